@@ -1,0 +1,51 @@
+#include "core/platform/app_paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString ensured(const QString &path)
+{
+    QDir().mkpath(path);
+    return QDir::cleanPath(path);
+}
+
+QString underHome(const char *sub)
+{
+    return ensured(AppPaths::ledraHome() + QLatin1Char('/') + QLatin1String(sub));
+}
+
+}  // namespace
+
+namespace AppPaths {
+
+QString ledraHome()
+{
+    return qEnvironmentVariable("LEDRA_HOME");
+}
+
+QString supportDir()
+{
+    if (!ledraHome().isEmpty())
+        return underHome("support");
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+}
+
+QString documentsDir()
+{
+    if (!ledraHome().isEmpty())
+        return underHome("documents");
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                   + QStringLiteral("/documents"));
+}
+
+QString tempDir()
+{
+    if (!ledraHome().isEmpty())
+        return underHome("temp");
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::TempLocation)
+                   + QStringLiteral("/ombrel"));
+}
+
+}  // namespace AppPaths

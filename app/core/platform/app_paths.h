@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The folders the application keeps its files in. Setting LEDRA_HOME moves all of them
+// under one folder (tests and isolated runs): $LEDRA_HOME/support, /documents and /temp.
+// Each accessor creates its folder when it is missing.
+namespace AppPaths {
+
+// The database and the preference file.
+QString supportDir();
+// Attachments, recordings and shared-in copies.
+QString documentsDir();
+// Share copies, event cards and other files that may vanish.
+QString tempDir();
+
+// The value of LEDRA_HOME, or an empty string when it is not set.
+QString ledraHome();
+
+}  // namespace AppPaths

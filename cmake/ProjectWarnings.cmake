@@ -1,0 +1,9 @@
+# Warnings are errors in our own code; third-party headers come in as system includes.
+function(ledra_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+endfunction()
+
+if(LEDRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "host_window.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QQmlEngine;
+
+// What the window starts the application with: the folder that holds libapp.so and the
+// arguments the application's entry point receives.
+struct AppProject
+{
+    QString dataDir;
+    std::vector<std::string> arguments;
+};
+
+// The main window: owns the QML engine, loads the application library into it and
+// becomes visible once the first frame has been drawn.
+class AppWindow final : public HostWindow
+{
+public:
+    explicit AppWindow(AppProject project);
+    ~AppWindow() override;
+
+    // Called once, right after the first frame made the window visible.
+    void setOnShown(std::function<void()> onShown) { m_onShown = std::move(onShown); }
+
+protected:
+    bool afterCreate() override;
+    void beforeDestroy() override;
+
+private:
+    bool startApplication(QString *error);
+    void releaseContent();
+
+    AppProject m_project;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::function<void()> m_onShown;
+    bool m_shown = false;
+};

@@ -1,0 +1,55 @@
+#include "host_window.h"
+
+#include "platform/system_theme.h"
+
+#include <QCoreApplication>
+
+namespace {
+int g_liveWindows = 0;
+}  // namespace
+
+HostWindow::HostWindow()
+{
+    ++g_liveWindows;
+}
+
+HostWindow::~HostWindow()
+{
+    --g_liveWindows;
+}
+
+int HostWindow::liveCount()
+{
+    return g_liveWindows;
+}
+
+bool HostWindow::open(const QString &title, QPoint origin, QSize size)
+{
+    setTitle(title);
+    setGeometry(QRect(origin, size));
+    create();
+    followSystemTheme(this);
+    return afterCreate();
+}
+
+bool HostWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::Close && !m_destroyed) {
+        const bool handled = QQuickWindow::event(event);
+        if (event->isAccepted()) {
+            m_destroyed = true;
+            beforeDestroy();
+            if (m_quitOnClose)
+                QCoreApplication::exit(0);
+        }
+        return handled;
+    }
+    return QQuickWindow::event(event);
+}
+
+bool HostWindow::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    if (isSystemThemeChangeMessage(message))
+        followSystemTheme(this);
+    return QQuickWindow::nativeEvent(eventType, message, result);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QQuickWindow>
+
+// A top-level window: opened hidden at a given place and size, with the title bar
+// following the system theme, ending the event loop on close when asked to.
+class HostWindow : public QQuickWindow
+{
+public:
+    HostWindow();
+    ~HostWindow() override;
+
+    // Places the window (hidden) and runs afterCreate; true when both succeeded.
+    bool open(const QString &title, QPoint origin, QSize size);
+    void setQuitOnClose(bool quit) { m_quitOnClose = quit; }
+    bool quitOnClose() const { return m_quitOnClose; }
+
+    // Number of HostWindow objects alive in the process.
+    static int liveCount();
+
+protected:
+    virtual bool afterCreate() { return true; }
+    virtual void beforeDestroy() {}
+
+    bool event(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    bool m_quitOnClose = false;
+    bool m_destroyed = false;
+};

@@ -1,0 +1,40 @@
+#include "app_window.h"
+#include "arguments.h"
+#include "window_geometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <iostream>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
+    QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
+    QGuiApplication::setApplicationVersion(QStringLiteral("2.2.46+106"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return 1;
+
+    AppWindow window({QCoreApplication::applicationDirPath() + QStringLiteral("/data"),
+                      collectArguments(QCoreApplication::arguments())});
+
+    // Smoke runs (the test suite) close the window as soon as it has appeared.
+    if (qEnvironmentVariableIsSet("OMBREL_CLOSE_WHEN_SHOWN")) {
+        window.setOnShown([&window] {
+            std::cout << "Ombrel: window shown" << std::endl;
+            QTimer::singleShot(0, &window, [&window] { window.close(); });
+        });
+    }
+
+    const QRect place = initialWindowGeometry(screen->size());
+    if (!window.open(QStringLiteral("Ombrel"), screen->geometry().topLeft() + place.topLeft(),
+                     place.size()))
+        return 1;
+    window.setQuitOnClose(true);
+    return application.exec();
+}
