@@ -1,0 +1,319 @@
+#include "core/db/sql_connection.h"
+
+#include "core/db/sql_error.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Resets a cached statement however the caller leaves.
+struct StatementReset
+{
+    sqlite3_stmt *statement;
+    ~StatementReset()
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+};
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &n : names)
+        quoted << quoteIdentifier(n);
+    return quoted.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+SqlConnection::SqlConnection(const QString &path) : m_path(path)
+{
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw SqlError(QStringLiteral("Cannot open %1: %2").arg(path, message), rc);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+SqlConnection::~SqlConnection()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    sqlite3_close(m_db);
+}
+
+void SqlConnection::fail(const QString &what, int code)
+{
+    throw SqlError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))), code);
+}
+
+sqlite3_stmt *SqlConnection::prepare(const QString &sql)
+{
+    if (sqlite3_stmt *cached = m_statements.value(sql))
+        return cached;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Cannot prepare \"%1\"").arg(sql), rc);
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql)
+{
+    if (int(params.size()) != sqlite3_bind_parameter_count(statement))
+        throw SqlError(QStringLiteral("\"%1\" takes %2 parameters, %3 given")
+                           .arg(sql)
+                           .arg(sqlite3_bind_parameter_count(statement))
+                           .arg(params.size()));
+    for (int i = 0; i < int(params.size()); ++i) {
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        std::visit([&](const auto &v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                rc = sqlite3_bind_null(statement, index);
+            } else if constexpr (std::is_same_v<T, qint64>) {
+                rc = sqlite3_bind_int64(statement, index, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                rc = sqlite3_bind_double(statement, index, v);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                const QByteArray utf8 = v.toUtf8();
+                rc = sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            } else {
+                rc = sqlite3_bind_blob64(statement, index, v.constData(), sqlite3_uint64(v.size()),
+                                         SQLITE_TRANSIENT);
+            }
+        }, params[size_t(i)]);
+        if (rc != SQLITE_OK)
+            fail(QStringLiteral("Cannot bind parameter %1 of \"%2\"").arg(index).arg(sql), rc);
+    }
+}
+
+void SqlConnection::execute(const QString &sql, const SqlParams &params)
+{
+    sqlite3_stmt *statement = prepare(sql);
+    StatementReset reset{statement};
+    bind(statement, params, sql);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+}
+
+std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
+{
+    sqlite3_stmt *statement = prepare(sql);
+    StatementReset reset{statement};
+    bind(statement, params, sql);
+    const int count = sqlite3_column_count(statement);
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(statement, i));
+
+    std::vector<SqlRow> rows;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::vector<SqlValue> values;
+        values.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                values.emplace_back(qint64(sqlite3_column_int64(statement, i)));
+                break;
+            case SQLITE_FLOAT:
+                values.emplace_back(sqlite3_column_double(statement, i));
+                break;
+            case SQLITE_TEXT:
+                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)),
+                                                      sqlite3_column_bytes(statement, i)));
+                break;
+            case SQLITE_BLOB:
+                values.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
+                                               sqlite3_column_bytes(statement, i)));
+                break;
+            default:
+                values.emplace_back(nullptr);
+            }
+        }
+        rows.emplace_back(names, std::move(values));
+    }
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+    return rows;
+}
+
+std::optional<SqlRow> SqlConnection::selectOne(const QString &sql, const SqlParams &params)
+{
+    std::vector<SqlRow> rows = select(sql, params);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict)
+{
+    QString verb = QStringLiteral("INSERT");
+    if (onConflict == OnConflict::Ignore)
+        verb = QStringLiteral("INSERT OR IGNORE");
+    else if (onConflict == OnConflict::Replace)
+        verb = QStringLiteral("INSERT OR REPLACE");
+    const QString sql = columns.isEmpty()
+        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
+        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+              .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
+    execute(sql, columns.values());
+    markTouched(table.name);
+    return lastInsertRowId();
+}
+
+void SqlConnection::upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns)
+{
+    const QStringList key = table.primaryKey();
+    QStringList toUpdate = updateColumns;
+    if (toUpdate.isEmpty()) {
+        for (const QString &name : columns.names()) {
+            if (!key.contains(name))
+                toUpdate << name;
+        }
+    }
+    QStringList sets;
+    for (const QString &name : toUpdate)
+        sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
+    const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
+                                          : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
+                            .arg(quoteIdentifier(table.name), quotedList(columns.names()),
+                                 placeholders(columns.size()), quotedList(key), action);
+    execute(sql, columns.values());
+    markTouched(table.name);
+}
+
+int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const QString &where,
+                          const SqlParams &whereParams)
+{
+    if (columns.isEmpty())
+        return 0;
+    QStringList sets;
+    for (const QString &name : columns.names())
+        sets << quoteIdentifier(name) + QStringLiteral(" = ?");
+    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", ")));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    SqlParams params = columns.values();
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    execute(sql, params);
+    markTouched(table.name);
+    return changes();
+}
+
+int SqlConnection::remove(const TableSchema &table, const QString &where, const SqlParams &whereParams)
+{
+    QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    execute(sql, whereParams);
+    markTouched(table.name);
+    return changes();
+}
+
+void SqlConnection::transaction(const std::function<void()> &body)
+{
+    const QString savepoint = QStringLiteral("sp%1").arg(m_depth);
+    execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
+    ++m_depth;
+    m_pending.emplace_back();
+    try {
+        body();
+    } catch (...) {
+        --m_depth;
+        m_pending.pop_back();
+        if (m_depth == 0) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            const QByteArray sp = savepoint.toUtf8();
+            sqlite3_exec(m_db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    try {
+        execute(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
+    } catch (...) {
+        --m_depth;
+        m_pending.pop_back();
+        if (m_depth == 0)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    --m_depth;
+    QSet<QString> done = std::move(m_pending.back());
+    m_pending.pop_back();
+    if (m_pending.empty())
+        m_touched.unite(done);
+    else
+        m_pending.back().unite(done);
+}
+
+void SqlConnection::markTouched(const QString &table)
+{
+    if (m_pending.empty())
+        m_touched.insert(table);
+    else
+        m_pending.back().insert(table);
+}
+
+QSet<QString> SqlConnection::takeTouchedTables()
+{
+    return std::exchange(m_touched, {});
+}
+
+int SqlConnection::userVersion()
+{
+    return int(selectOne(QStringLiteral("PRAGMA user_version"))->integer(QStringLiteral("user_version")));
+}
+
+void SqlConnection::setUserVersion(int version)
+{
+    // PRAGMA takes no parameters; the version is a number we chose, never outside text.
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+bool SqlConnection::tableExists(const QString &table)
+{
+    return selectOne(QStringLiteral("SELECT COUNT(*) AS c FROM sqlite_master WHERE type='table' AND name=?"),
+                     {table})->integer(QStringLiteral("c")) > 0;
+}
+
+QSet<QString> SqlConnection::columnNames(const QString &table)
+{
+    QSet<QString> names;
+    for (const SqlRow &row : select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        names.insert(row.text(QStringLiteral("name")));
+    return names;
+}
+
+qint64 SqlConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int SqlConnection::changes() const
+{
+    return sqlite3_changes(m_db);
+}

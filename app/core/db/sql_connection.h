@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/db/sql_value.h"
+#include "core/db/table_schema.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection. Every statement binds its values as parameters; only names from
+// table descriptions are ever put into SQL text. Not thread-safe: AppDatabase keeps it on
+// its worker thread.
+//
+// Writes made through a table description (insert, upsert, update, remove) record the
+// table as touched; AppDatabase wakes the watchers of touched tables once the outermost
+// transaction has committed. Raw statements (execute) touch nothing.
+class SqlConnection
+{
+public:
+    // Opens (creating when missing) the database file; throws SqlError on failure.
+    explicit SqlConnection(const QString &path);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    QString path() const { return m_path; }
+
+    // Raw SQL: runs the statement and wakes no watcher.
+    void execute(const QString &sql, const SqlParams &params = {});
+    std::vector<SqlRow> select(const QString &sql, const SqlParams &params = {});
+    // The first row of a query, or nothing.
+    std::optional<SqlRow> selectOne(const QString &sql, const SqlParams &params = {});
+
+    enum class OnConflict { Abort, Ignore, Replace };
+    // Inserts the row's columns into the table; returns the new row id.
+    qint64 insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict = OnConflict::Abort);
+    // Inserts, or on a conflict over the table's primary key updates the columns in
+    // `updateColumns` (all given columns but the key when empty) from the incoming row.
+    void upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns = {});
+    // UPDATE table SET columns WHERE where; returns the number of changed rows.
+    int update(const TableSchema &table, const SqlRow &columns, const QString &where, const SqlParams &whereParams = {});
+    // DELETE FROM table WHERE where (every row when where is empty); returns the count.
+    int remove(const TableSchema &table, const QString &where = {}, const SqlParams &whereParams = {});
+
+    // Runs body inside a transaction (a savepoint when one is open already): committed
+    // when body returns, rolled back when it throws (and the exception goes on).
+    void transaction(const std::function<void()> &body);
+    bool inTransaction() const { return m_depth > 0; }
+
+    // Tables written through a description since the last call, counting only committed
+    // work; clears the set.
+    QSet<QString> takeTouchedTables();
+    void markTouched(const QString &table);
+
+    int userVersion();
+    void setUserVersion(int version);
+    bool tableExists(const QString &table);
+    QSet<QString> columnNames(const QString &table);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+private:
+    sqlite3_stmt *prepare(const QString &sql);
+    void bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql);
+    [[noreturn]] void fail(const QString &what, int code);
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    QSet<QString> m_touched;
+    // Touched tables of the open transactions, outermost first.
+    std::vector<QSet<QString>> m_pending;
+    int m_depth = 0;
+};
