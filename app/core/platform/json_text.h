@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/platform/ordered_json.h"
+
+#include <QString>
+
+#include <optional>
+
+// Text in and out of OrderedJson without exceptions: the shared plumbing of the document
+// codecs. Written text is compact (no spaces) with non-ASCII characters as they are, so that
+// equal documents give equal bytes.
+namespace JsonText {
+
+// The parsed value, or nothing when the text (taken as it is, not trimmed) is not JSON.
+std::optional<OrderedJson> parse(const QString &text);
+
+// Compact text of a value.
+QString dump(const OrderedJson &value);
+
+// A JSON string holding the text.
+OrderedJson string(const QString &text);
+
+// The member of an object, or nullptr when the value is not an object or has no such key.
+const OrderedJson *member(const OrderedJson &object, const char *key);
+
+// The text form of a value: empty for null, the string itself for a string, and the
+// compact JSON text for anything else (the number 5 gives "5", true gives "true").
+QString textForm(const OrderedJson &value);
+
+// The text form of an object's member; empty when the member is missing.
+QString textFormOf(const OrderedJson &object, const char *key);
+
+// List documents: an object whose "items" member is an array, optionally after a version "v".
+
+// The "items" array of a list document; nothing for blank text, text that is not JSON, a value
+// that is not an object, or an "items" member that is not an array.
+std::optional<OrderedJson> itemsOf(const QString &text);
+
+// The text of {"v":version,"items":items}, or of {"items":items} without a version.
+QString dumpItemsDocument(std::optional<int> version, OrderedJson items);
+
+}  // namespace JsonText
