@@ -1,14 +1,10 @@
 #include "core/logic/repeat_rules.h"
 
+#include "core/utils/date_utils.h"
+
 #include <algorithm>
 
 namespace {
-
-bool isEndOfDay(const QDateTime &at)
-{
-    const QTime t = at.time();
-    return t.hour() == 23 && t.minute() == 59 && t.second() == 59;
-}
 
 // The time of day to the whole second.
 QTime wholeSeconds(const QTime &t)

@@ -68,12 +68,11 @@ ChecklistItem ChecklistItem::fromJson(const OrderedJson &object)
 
 OrderedJson ChecklistItem::toJson() const
 {
-    using JsonFields::fromText;
     OrderedJson json = OrderedJson::object();
-    json["id"] = fromText(m_id);
-    json["text"] = fromText(m_text);
+    json["id"] = JsonText::string(m_id);
+    json["text"] = JsonText::string(m_text);
     json["done"] = m_done;
-    json["doneAt"] = fromText(isoLocalTextOrEmpty(m_doneAt));
+    json["doneAt"] = JsonText::string(isoLocalTextOrEmpty(m_doneAt));
     if (!m_attIds.isEmpty()) {
         OrderedJson ids = OrderedJson::array();
         for (qint64 id : m_attIds)
@@ -81,7 +80,7 @@ OrderedJson ChecklistItem::toJson() const
         json["attIds"] = std::move(ids);
     }
     if (m_stage && !m_stage->isEmpty())
-        json["stage"] = fromText(*m_stage);
+        json["stage"] = JsonText::string(*m_stage);
     return json;
 }
 
@@ -89,11 +88,11 @@ QList<ChecklistItem> ChecklistItem::listFromJson(const std::optional<QString> &t
 {
     if (!text || text->isEmpty())
         return {};
-    const OrderedJson json = JsonFields::parse(*text);
-    if (!json.is_array())
+    const std::optional<OrderedJson> parsed = JsonText::parse(*text);
+    if (!parsed || !parsed->is_array())
         return {};
     QList<ChecklistItem> items;
-    for (const OrderedJson &element : json) {
+    for (const OrderedJson &element : *parsed) {
         if (!element.is_object())
             continue;
         ChecklistItem item = fromJson(element);
@@ -110,7 +109,7 @@ QString ChecklistItem::listToJson(const QList<ChecklistItem> &items)
         if (hasText(item))
             array.push_back(item.toJson());
     }
-    return JsonFields::compactText(array);
+    return JsonText::dump(array);
 }
 
 std::optional<ChecklistSummary> ChecklistItem::summary(const QList<ChecklistItem> &items)

@@ -5,21 +5,9 @@
 
 namespace JsonFields {
 
-const OrderedJson *member(const OrderedJson &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 QString asText(const OrderedJson *value)
 {
-    if (value == nullptr || value->is_null())
-        return {};
-    if (value->is_string())
-        return QString::fromStdString(value->get<std::string>());
-    return compactText(*value);
+    return value == nullptr ? QString() : JsonText::textForm(*value);
 }
 
 std::optional<qint64> truncatedInteger(const OrderedJson &value)
@@ -59,21 +47,6 @@ std::optional<IsoTime> isoTime(const OrderedJson *value)
     if (raw.isEmpty())
         return std::nullopt;
     return parseIsoTime(raw);
-}
-
-OrderedJson fromText(const QString &text)
-{
-    return OrderedJson(text.toStdString());
-}
-
-QString compactText(const OrderedJson &json)
-{
-    return QString::fromStdString(json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
-}
-
-OrderedJson parse(const QString &text)
-{
-    return OrderedJson::parse(text.toStdString(), nullptr, false);
 }
 
 }  // namespace JsonFields

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/json_text.h"
 #include "core/platform/ordered_json.h"
 #include "core/utils/iso_time.h"
 
@@ -12,8 +13,7 @@
 // them throws.
 namespace JsonFields {
 
-// The member under `key` of an object, or nullptr when the value is no object or lacks it.
-const OrderedJson *member(const OrderedJson &object, const char *key);
+using JsonText::member;
 
 // A value turned to text: a string as it is, null or a missing value as "", anything else as
 // its JSON text (5, true, 2.5).
@@ -26,10 +26,5 @@ bool isTrue(const OrderedJson *value);
 // nothing.
 std::optional<IsoTime> isoTime(const OrderedJson *value);
 
-OrderedJson fromText(const QString &text);
-// Compact JSON text (no blanks), as the synchronised documents are compared byte for byte.
-QString compactText(const OrderedJson &json);
-// Parses a JSON text; a text that is not JSON gives a discarded value (is_discarded()).
-OrderedJson parse(const QString &text);
 
 }  // namespace JsonFields

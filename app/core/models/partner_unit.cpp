@@ -44,25 +44,24 @@ std::optional<PartnerUnit> PartnerUnit::fromJson(const OrderedJson &object)
 
 OrderedJson PartnerUnit::toJson() const
 {
-    using JsonFields::fromText;
     OrderedJson json = OrderedJson::object();
-    json["name"] = fromText(m_name);
-    json["contact"] = fromText(m_contact);
-    json["notifiedAt"] = fromText(isoLocalTextOrEmpty(m_notifiedAt));
+    json["name"] = JsonText::string(m_name);
+    json["contact"] = JsonText::string(m_contact);
+    json["notifiedAt"] = JsonText::string(isoLocalTextOrEmpty(m_notifiedAt));
     json["headcount"] = m_headcount;
     json["received"] = m_received;
-    json["receivedAt"] = fromText(isoLocalTextOrEmpty(m_receivedAt));
-    json["feedback"] = fromText(m_feedback);
+    json["receivedAt"] = JsonText::string(isoLocalTextOrEmpty(m_receivedAt));
+    json["feedback"] = JsonText::string(m_feedback);
     return json;
 }
 
 QList<PartnerUnit> PartnerUnit::listFromJson(const QString &text)
 {
-    const OrderedJson json = JsonFields::parse(text);
-    if (!json.is_array())
+    const std::optional<OrderedJson> parsed = JsonText::parse(text);
+    if (!parsed || !parsed->is_array())
         return {};
     QList<PartnerUnit> units;
-    for (const OrderedJson &element : json) {
+    for (const OrderedJson &element : *parsed) {
         if (element.is_string()) {
             QString name = QString::fromStdString(element.get<std::string>());
             if (!name.isEmpty())
@@ -82,5 +81,5 @@ QString PartnerUnit::listToJson(const QList<PartnerUnit> &units)
     OrderedJson array = OrderedJson::array();
     for (const PartnerUnit &unit : units)
         array.push_back(unit.toJson());
-    return JsonFields::compactText(array);
+    return JsonText::dump(array);
 }
