@@ -1,0 +1,129 @@
+#include "core/utils/iso_time.h"
+
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr qint64 kMillisPerDay = 86'400'000;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+QString padded(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+QString yearText(int year)
+{
+    if (year >= 0 && year <= 9999)
+        return padded(year, 4);
+    // Expanded form of years outside 0..9999: a sign and six digits.
+    return (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + padded(std::abs(year), 6);
+}
+
+// The local date-time of a wall-clock reading; a reading inside a spring-forward gap is taken
+// with the offset in force a day earlier, which moves it past the gap.
+QDateTime localDateTime(const QDate &date, const QTime &time)
+{
+    QDateTime local(date, time, Qt::LocalTime);
+    if (local.isValid())
+        return local;
+    const qint64 wallAsUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const int offsetBefore = QDateTime::fromMSecsSinceEpoch(wallAsUtc - kMillisPerDay).offsetFromUtc();
+    return QDateTime::fromMSecsSinceEpoch(wallAsUtc - qint64(offsetBefore) * 1000);
+}
+
+const QRegularExpression &isoPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^([+-]\d{6}|\d{4})-?(\d\d)-?(\d\d))"                       // date
+        R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"     // time, fraction
+        R"((Z|([+-])(\d\d)(?::?(\d\d))?)?)?$)"));                      // zone
+    return pattern;
+}
+
+int capturedInt(const QRegularExpressionMatch &match, int group)
+{
+    return match.captured(group).isEmpty() ? 0 : match.captured(group).toInt();
+}
+
+}  // namespace
+
+IsoTime IsoTime::fromEpochMicros(qint64 micros)
+{
+    const qint64 millis = floorDiv(micros, 1000);
+    return IsoTime(QDateTime::fromMSecsSinceEpoch(millis), int(micros - millis * 1000));
+}
+
+qint64 IsoTime::toEpochMicros() const
+{
+    return at.toMSecsSinceEpoch() * 1000 + subMilliMicros;
+}
+
+QString isoLocalText(const IsoTime &time)
+{
+    if (!time.isValid())
+        return {};
+    const QDateTime local = time.at.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    QString text = yearText(d.year()) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-')
+                   + padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':')
+                   + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2)
+                   + QLatin1Char('.') + padded(t.msec(), 3);
+    if (time.subMilliMicros != 0)
+        text += padded(time.subMilliMicros, 3);
+    return text;
+}
+
+QString isoLocalTextFromEpochMicros(qint64 micros)
+{
+    return isoLocalText(IsoTime::fromEpochMicros(micros));
+}
+
+QString isoLocalTextOrEmpty(const std::optional<IsoTime> &time)
+{
+    return time ? isoLocalText(*time) : QString();
+}
+
+std::optional<IsoTime> parseIsoTime(const QString &text)
+{
+    const QRegularExpressionMatch match = isoPattern().match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const int hour = capturedInt(match, 4);
+    const int minute = capturedInt(match, 5);
+    const int second = capturedInt(match, 6);
+    // Six digits of the fraction are microseconds; later digits are dropped.
+    const int fractionMicros = match.captured(7).leftJustified(6, QLatin1Char('0'), true).toInt();
+    const QTime time(hour, minute, second, fractionMicros / 1000);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+
+    QDateTime at;
+    if (match.captured(8).isEmpty()) {
+        at = localDateTime(date, time);
+    } else {
+        int offsetSeconds = 0;
+        if (match.captured(8) != QLatin1String("Z")) {
+            const int offsetHours = capturedInt(match, 10);
+            const int offsetMinutes = capturedInt(match, 11);
+            if (offsetHours > 23 || offsetMinutes > 59)
+                return std::nullopt;
+            offsetSeconds = (offsetHours * 3600 + offsetMinutes * 60)
+                            * (match.captured(9) == QLatin1String("-") ? -1 : 1);
+        }
+        const qint64 wallAsUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+        at = QDateTime::fromMSecsSinceEpoch(wallAsUtc - qint64(offsetSeconds) * 1000);
+    }
+    if (!at.isValid())
+        return std::nullopt;
+    return IsoTime(at, fractionMicros % 1000);
+}

@@ -1,0 +1,4 @@
+target_sources(core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/iso_time.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/date_utils.cpp
+)
