@@ -1,7 +1,7 @@
 #include "core/logic/calendar_entries.h"
 
 #include "core/logic/calendar_grid.h"
-#include "core/logic/json_value_text.h"
+#include "core/models/json_fields.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -16,7 +16,7 @@ QString detailField(const CalendarModuleItem &item, const char *key)
 {
     if (item.detail.isEmpty())
         return {};
-    return jsonFieldText(parseJsonText(item.detail), key);
+    return JsonFields::asText(JsonFields::member(JsonFields::parse(item.detail), key));
 }
 
 DayEntry moduleEntry(DayEntryKind kind, const CalendarModuleItem &item)

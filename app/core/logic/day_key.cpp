@@ -2,11 +2,6 @@
 
 #include <QRegularExpression>
 
-QString dayKey(const QDate &day)
-{
-    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
-}
-
 std::optional<QDate> parseDayKey(const QString &text)
 {
     // [0-9] rather than \d: Qt's \d also matches full-width and other Unicode digits; \z

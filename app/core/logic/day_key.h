@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/utils/date_utils.h"
+
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
-// The "YYYY-MM-DD" text of a calendar day, used as the key of the solar-term and holiday
-// tables and for every date of the duty roster. (The statistics code has its own integer
-// day key; this one is text.)
-QString dayKey(const QDate &day);
+// Day keys are the "YYYY-MM-DD" texts of calendar days (`dayKey` of the date helpers), the
+// keys of the solar-term and holiday tables and the dates of the duty roster.
 
 // The day of a "YYYY-MM-DD" text (surrounding blanks allowed), or nothing when the text
 // has another shape or names a day that does not exist (2026-02-30).

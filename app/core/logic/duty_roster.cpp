@@ -1,10 +1,7 @@
 #include "core/logic/duty_roster.h"
 
 #include "core/logic/day_key.h"
-#include "core/logic/json_value_text.h"
-
-#include <cmath>
-#include <limits>
+#include "core/models/json_fields.h"
 
 namespace {
 
@@ -13,36 +10,27 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
+// The text form of a field: empty for a missing or null value.
+QString fieldText(const OrderedJson &object, const char *key)
+{
+    return JsonFields::asText(JsonFields::member(object, key));
+}
+
 QString trimmedField(const OrderedJson &object, const char *key)
 {
-    return jsonFieldText(object, key).trimmed();
+    return fieldText(object, key).trimmed();
 }
 
 std::optional<QDate> dayField(const OrderedJson &object, const char *key)
 {
-    return parseDayKey(jsonFieldText(object, key));
+    return parseDayKey(fieldText(object, key));
 }
 
-// A JSON number under the key as a whole number (a fraction is cut off); nothing for a
-// missing key, another type, or a number beyond the 64-bit range.
+// A JSON number under the key, a fraction cut off; nothing for a missing key or another type.
 std::optional<qint64> wholeNumberField(const OrderedJson &object, const char *key)
 {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number())
-        return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const auto value = it->get<std::uint64_t>();
-        if (value > std::uint64_t(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return qint64(value);
-    }
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    const double value = std::trunc(it->get<double>());
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
-        return std::nullopt;
-    return qint64(value);
+    const OrderedJson *value = JsonFields::member(object, key);
+    return value ? JsonFields::truncatedInteger(*value) : std::nullopt;
 }
 
 // The usable entries of the array under the key; none when it is not an array.
@@ -50,10 +38,10 @@ template<class T>
 QList<T> listField(const OrderedJson &object, const char *key)
 {
     QList<T> items;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_array())
+    const OrderedJson *array = JsonFields::member(object, key);
+    if (!array || !array->is_array())
         return items;
-    for (const OrderedJson &element : *it) {
+    for (const OrderedJson &element : *array) {
         if (std::optional<T> item = T::fromMap(element))
             items.append(std::move(*item));
     }
@@ -96,8 +84,7 @@ std::optional<DutyMember> DutyMember::fromMap(const OrderedJson &value)
     member.name = trimmedField(value, "name");
     if (member.id.isEmpty() || member.name.isEmpty())
         return std::nullopt;
-    const auto leader = value.find("leaderOnly");
-    member.leaderOnly = leader != value.end() && leader->is_boolean() && leader->get<bool>();
+    member.leaderOnly = JsonFields::isTrue(JsonFields::member(value, "leaderOnly"));
     return member;
 }
 
@@ -140,7 +127,7 @@ std::optional<DutyRosterConfig> DutyRosterConfig::fromMap(const OrderedJson &val
     if (!anchor)
         return std::nullopt;
     return DutyRosterConfig{listField<DutyMember>(value, "members"), *anchor,
-                            jsonFieldText(value, "selfId")};
+                            fieldText(value, "selfId")};
 }
 
 // ---- absences, swaps and check-ins ----
@@ -164,7 +151,7 @@ std::optional<DutyAbsence> DutyAbsence::fromMap(const OrderedJson &value)
     const std::optional<QDate> end = dayField(value, "end");
     if (id.isEmpty() || memberId.isEmpty() || !start || !end)
         return std::nullopt;
-    return DutyAbsence{id, memberId, *start, *end, jsonFieldText(value, "reason")};
+    return DutyAbsence{id, memberId, *start, *end, fieldText(value, "reason")};
 }
 
 QString nameOf(DutySwapKind kind)
@@ -206,7 +193,7 @@ std::optional<DutySwapRecord> DutySwapRecord::fromMap(const OrderedJson &value)
         return std::nullopt;
     record.date = *date;
     record.seq = *seq;
-    record.kind = dutySwapKindFromName(jsonFieldText(value, "kind"));
+    record.kind = dutySwapKindFromName(fieldText(value, "kind"));
     return record;
 }
 
@@ -236,7 +223,7 @@ QString DutyRosterData::encode() const
                                   {"absences", arrayOf(absences)},
                                   {"swaps", arrayOf(swaps)},
                                   {"checkins", arrayOf(checkins)}};
-    return compactJsonText(document);
+    return JsonFields::compactText(document);
 }
 
 DutyRosterData DutyRosterData::decode(const QString &text)
@@ -245,13 +232,12 @@ DutyRosterData DutyRosterData::decode(const QString &text)
     if (trimmed.isEmpty())
         return empty();
     try {
-        const OrderedJson document = parseJsonText(trimmed);
+        const OrderedJson document = JsonFields::parse(trimmed);
         if (!document.is_object())
             return empty();
         DutyRosterData data;
-        const auto config = document.find("config");
-        data.config = (config == document.end() ? std::nullopt : DutyRosterConfig::fromMap(*config))
-                          .value_or(empty().config);
+        const OrderedJson *config = JsonFields::member(document, "config");
+        data.config = (config ? DutyRosterConfig::fromMap(*config) : std::nullopt).value_or(empty().config);
         data.absences = listField<DutyAbsence>(document, "absences");
         data.swaps = listField<DutySwapRecord>(document, "swaps");
         data.checkins = listField<DutyCheckin>(document, "checkins");

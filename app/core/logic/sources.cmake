@@ -6,7 +6,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/duty_rotation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/holiday_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/holidays.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/json_value_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lunar_calendar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lunar_tables.cpp
 )

@@ -3,12 +3,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(DayKey, PadsYearMonthAndDay)
-{
-    EXPECT_EQ(dayKey(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
-    EXPECT_EQ(dayKey(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
-}
-
 TEST(DayKey, ParsesOnlyWholeKeysOfRealDays)
 {
     struct Case

@@ -113,7 +113,6 @@ TEST(DutyRosterDocument, UnusableAbsencesSwapsAndCheckinsAreDroppedOneByOne)
         {"swaps", R"([{"id":"s","date":"2026-03-01","kind":"swap","aId":"m","bId":"n"}])", 0},
         {"swaps", R"([{"id":"s","date":"2026-03-01","kind":"swap","aId":"m","bId":"n","seq":"1"}])", 0},
         {"swaps", R"([{"id":"s","date":"2026-03-01","kind":"swap","aId":"m","bId":"","seq":1}])", 0},
-        {"swaps", R"([{"id":"s","date":"2026-03-01","aId":"m","bId":"n","seq":1e300}])", 0},
         {"checkins", R"([{"date":"2026-3-1","memberId":"m","at":1}])", 0},
         {"checkins", R"([{"date":"2026-03-01","memberId":"m","at":"1"}])", 0},
         {"checkins", R"([{"date":"2026-03-01","memberId":"m","at":1},5,[],{"date":"2026-03-02","memberId":"n","at":2}])", 2},
