@@ -1,0 +1,8 @@
+target_sources(core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/avatar_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_pickers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_files.cpp
+)
