@@ -62,8 +62,8 @@ TEST_F(TasksTableTest, ADeadlineWithMillisecondsIsStoredAsWholeSecondsAndReadAsL
 TEST_F(TasksTableTest, AnInsertLackingTheDeadlineIsRefusedNamingItAndLeavesTheTableUnchanged)
 {
     insertRow(db, required());
-    auto insert = required(QStringLiteral("second"));
-    insert.deadline = ColumnValue<QDateTime>();
+    const TasksCompanion insert{.name = QStringLiteral("second"), .source = TaskSource::oral, .assignDate = kAssigned,
+                                .status = TaskStatus::progress, .priority = TaskPriority::low};
     try {
         insertRow(db, insert);
         FAIL() << "the insert was accepted";
