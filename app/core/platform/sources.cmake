@@ -2,5 +2,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/keychain_credential_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
 )

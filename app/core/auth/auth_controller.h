@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/auth/auth_state.h"
+
+#include <QFuture>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class AuthEventBus;
+class AuthService;
+class PreferenceStore;
+class TokenStore;
+enum class AuthEvent;
+struct AuthResult;
+
+// Removes every local record and attachment file after the account was deleted on the
+// service (the database's deleteAllLocalData).
+using LocalDataWipe = std::function<QFuture<void>()>;
+
+// Owns the sign-in state: builds it at start from the stored credentials and preferences,
+// and changes it on sign-in, registration, guest entry, sign-out, account deletion, phone
+// binding, and when the service rejects the token (a 401 while an account is signed in
+// leaves the expired state with the name kept). Every operation's future finishes after
+// the state has been set; operations with a result give nothing on success or the
+// ready-to-show text of the failure, and then leave the state untouched.
+//
+// Build it after TokenStore::load() has finished. Used from the UI thread.
+class AuthController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loggedIn READ loggedIn NOTIFY stateChanged)
+    Q_PROPERTY(bool guest READ guest NOTIFY stateChanged)
+    Q_PROPERTY(bool expired READ expired NOTIFY stateChanged)
+    Q_PROPERTY(QString name READ name NOTIFY stateChanged)
+    Q_PROPERTY(QString org READ org NOTIFY stateChanged)
+    Q_PROPERTY(QString role READ role NOTIFY stateChanged)
+    Q_PROPERTY(QString avatar READ avatar NOTIFY stateChanged)
+    Q_PROPERTY(qint64 userId READ userId NOTIFY stateChanged)
+    // Empty when no phone is bound.
+    Q_PROPERTY(QString phone READ phone NOTIFY stateChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY stateChanged)
+public:
+    using MaybeText = std::optional<QString>;
+
+    AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs,
+                   AuthEventBus &events, LocalDataWipe wipeLocalData, QObject *parent = nullptr);
+    ~AuthController() override;
+
+    const AuthState &state() const { return m_state; }
+
+    bool loggedIn() const { return m_state.loggedIn; }
+    bool guest() const { return m_state.guest; }
+    bool expired() const { return m_state.expired; }
+    QString name() const { return m_state.name; }
+    QString org() const { return m_state.org; }
+    QString role() const { return m_state.role; }
+    QString avatar() const { return m_state.avatar; }
+    qint64 userId() const { return m_state.userId; }
+    QString phone() const { return m_state.phone.value_or(QString()); }
+    QString subtitle() const { return m_state.subtitle(); }
+
+    QFuture<MaybeText> login(const QString &username, const QString &password);
+    QFuture<MaybeText> registerAccount(const QString &username, const QString &password);
+    QFuture<void> enterAsGuest();
+    QFuture<void> logout();
+    // The sign-out after the service rejected the token.
+    QFuture<void> forceLogout();
+    // Deletes the account on the service, signs out, then wipes the local data.
+    QFuture<MaybeText> deleteAccount();
+    QFuture<MaybeText> changePassword(const QString &oldPassword, const QString &newPassword);
+    QFuture<MaybeText> setPhone(const QString &phone);
+
+signals:
+    void stateChanged();
+
+private:
+    AuthState restore() const;
+    QFuture<MaybeText> finishSignIn(QFuture<AuthResult> pending);
+    QFuture<void> adopt(const AuthResult &result);
+    void onAuthEvent(AuthEvent event);
+    void setState(const AuthState &state);
+
+    AuthService &m_service;
+    TokenStore &m_tokens;
+    PreferenceStore &m_prefs;
+    AuthEventBus &m_events;
+    LocalDataWipe m_wipeLocalData;
+    AuthState m_state;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/network/service_response.h"
+
+#include <QException>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// Why a request to the service failed.
+enum class ServiceFailure {
+    connectionTimeout,
+    sendTimeout,
+    receiveTimeout,
+    badCertificate,
+    // An answer arrived but its status is outside 200..299 (or it had none).
+    badResponse,
+    cancelled,
+    connectionError,
+    // Anything the client cannot classify.
+    unknown,
+    // No service origin is configured, so nothing was sent.
+    notConfigured,
+};
+
+// The failure of one request of the service client, carrying the answer when one arrived.
+// what() and message() give the ready-to-show Chinese text of friendlyHttpError.
+class ServiceError : public QException
+{
+public:
+    explicit ServiceError(ServiceFailure kind, std::optional<ServiceResponse> response = {});
+
+    ServiceFailure kind() const { return m_kind; }
+    const std::optional<ServiceResponse> &response() const { return m_response; }
+    // The answer's status, 0 without one.
+    int status() const { return m_response ? m_response->status : 0; }
+    bool isTimeout() const;
+
+    QString message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+    void raise() const override { throw *this; }
+    ServiceError *clone() const override { return new ServiceError(*this); }
+
+private:
+    ServiceFailure m_kind;
+    std::optional<ServiceResponse> m_response;
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The ready-to-show text for anything thrown while talking to the service. Failures of the
+// service client get the text of their kind and status, with the service's own "error"
+// message winning for answers that carry one; anything else reads "操作失败，请重试".
+QString friendlyHttpError(const std::exception &error);
+QString friendlyHttpError(const std::exception_ptr &error);
+
+// The text shown when no service origin is configured.
+QString notConfiguredMessage();

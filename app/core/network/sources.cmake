@@ -1,0 +1,9 @@
+target_sources(core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/auth_event_bus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/request_watchdog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/service_client.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/service_config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/service_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/service_response.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/token_store.cpp
+)

@@ -1,0 +1,277 @@
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_service.h"
+#include "support/service_harness.h"
+
+#include <QException>
+#include <QPromise>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using MaybeText = AuthController::MaybeText;
+
+QFuture<void> failedWipe()
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(QException());
+    promise.finish();
+    return promise.future();
+}
+
+// Each boot() is one run of the program: the client side and the controller are built again
+// from what the previous run stored, against the same stand-in service.
+class AuthControllerTest : public ::testing::Test
+{
+protected:
+    AuthControllerTest()
+    {
+        aliceId = harness.service().seedAccount(QStringLiteral("alice"), QStringLiteral("secret1"));
+        boot();
+    }
+
+    void boot()
+    {
+        controller.reset();
+        service.reset();
+        harness.restart();
+        service = std::make_unique<AuthService>(harness.client());
+        controller = std::make_unique<AuthController>(
+            *service, harness.tokens(), harness.prefs(), harness.events(), [this] {
+                ++wipes;
+                stateAtWipe = controller->state();
+                return wipeFails ? failedWipe() : QtFuture::makeReadyFuture();
+            });
+        QObject::connect(controller.get(), &AuthController::stateChanged, [this] { ++changes; });
+    }
+
+    void signInAsAlice()
+    {
+        ASSERT_EQ(awaitFuture(controller->login(QStringLiteral("alice"), QStringLiteral("secret1"))), MaybeText());
+    }
+
+    // Any account call that the service answers with 401.
+    void provoke401()
+    {
+        harness.service().answerOnce(QStringLiteral("/api/data"), 401, {{"ok", false}});
+        try {
+            awaitFuture(harness.client().get(QStringLiteral("/api/data")));
+        } catch (const std::exception &) {
+        }
+        // The forced sign-out is not awaited by the failing request; let it finish.
+        spinUntil([this] { return !controller->state().isAccount(); }, 2'000);
+    }
+
+    const AuthState &state() const { return controller->state(); }
+    PreferenceStore &prefs() { return harness.prefs(); }
+
+    ServiceHarness harness;
+    std::unique_ptr<AuthService> service;
+    std::unique_ptr<AuthController> controller;
+    qint64 aliceId = 0;
+    int changes = 0;
+    int wipes = 0;
+    bool wipeFails = false;
+    AuthState stateAtWipe;
+};
+
+TEST_F(AuthControllerTest, ASignInSurvivesARestart)
+{
+    EXPECT_EQ(state(), AuthState::signedOut());
+    signInAsAlice();
+
+    EXPECT_TRUE(state().isAccount());
+    EXPECT_EQ(state().name, QStringLiteral("alice"));
+    EXPECT_EQ(state().userId, aliceId);
+    ASSERT_TRUE(state().token.has_value());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(prefs().getString(QStringLiteral("auth_name")), QStringLiteral("alice"));
+    EXPECT_EQ(prefs().getBool(QStringLiteral("auth_guest")), false);
+    EXPECT_EQ(harness.credentials().entries().value(QStringLiteral("auth_token")), *state().token);
+    EXPECT_FALSE(prefs().contains(QStringLiteral("auth_token")));
+
+    const AuthState before = state();
+    boot();
+    EXPECT_EQ(state(), before);
+}
+
+TEST_F(AuthControllerTest, TheProfileNameShowsFromTheNextStartAndABlankOneCountsAsUnset)
+{
+    prefs().setString(QStringLiteral("profile.name.v1"), QStringLiteral(" 王小明 "));
+    prefs().setString(QStringLiteral("profile.org.v1"), QStringLiteral(" 办公室 "));
+    signInAsAlice();
+    EXPECT_EQ(state().name, QStringLiteral("alice"));
+    EXPECT_EQ(state().org, QStringLiteral("办公室"));
+
+    boot();
+    EXPECT_EQ(state().name, QStringLiteral("王小明"));
+
+    prefs().setString(QStringLiteral("profile.name.v1"), QStringLiteral("   "));
+    boot();
+    EXPECT_EQ(state().name, QStringLiteral("alice"));
+}
+
+TEST_F(AuthControllerTest, GuestModeWinsOverAStoredToken)
+{
+    signInAsAlice();
+    prefs().setBool(QStringLiteral("auth_guest"), true);
+    boot();
+
+    EXPECT_TRUE(state().loggedIn);
+    EXPECT_TRUE(state().guest);
+    EXPECT_EQ(state().name, QStringLiteral("游客"));
+    EXPECT_FALSE(state().token.has_value());
+    EXPECT_EQ(state().userId, 0);
+}
+
+TEST_F(AuthControllerTest, ATokenWithoutAReadableUserFallsBackToTheSavedName)
+{
+    const struct
+    {
+        std::optional<QString> userJson;
+        std::optional<QString> authName;
+        const char *name;
+    } cases[] = {
+        {std::nullopt, QStringLiteral("老王"), "老王"},
+        {std::nullopt, std::nullopt, "用户"},
+        {QStringLiteral("{\"id\":\"x\"}"), QStringLiteral("老王"), "老王"},
+    };
+    for (const auto &c : cases) {
+        harness.credentials().put(QStringLiteral("auth_token"), QStringLiteral("t"));
+        if (c.userJson)
+            harness.credentials().put(QStringLiteral("auth_user_json"), *c.userJson);
+        else
+            harness.credentials().remove(QStringLiteral("auth_user_json"));
+        if (c.authName)
+            prefs().setString(QStringLiteral("auth_name"), *c.authName);
+        else
+            prefs().remove(QStringLiteral("auth_name"));
+        boot();
+        EXPECT_TRUE(state().isAccount()) << c.name;
+        EXPECT_EQ(state().name, QString::fromUtf8(c.name));
+        EXPECT_EQ(state().userId, 0);
+        EXPECT_FALSE(state().phone.has_value());
+    }
+}
+
+TEST_F(AuthControllerTest, A401WhileSignedInExpiresTheSignInAndKeepsTheName)
+{
+    signInAsAlice();
+    prefs().setString(QStringLiteral("profile.name.v1"), QStringLiteral("王小明"));
+    boot();
+    ASSERT_EQ(state().name, QStringLiteral("王小明"));
+
+    provoke401();
+
+    EXPECT_FALSE(state().loggedIn);
+    EXPECT_TRUE(state().expired);
+    EXPECT_EQ(state().name, QStringLiteral("王小明"));
+    EXPECT_FALSE(state().token.has_value());
+    EXPECT_EQ(state().userId, 0);
+    EXPECT_EQ(prefs().getString(QStringLiteral("auth_name")), QStringLiteral("王小明"));
+    EXPECT_TRUE(harness.credentials().entries().isEmpty());
+
+    // Later 401s change nothing, and the next start is plainly signed out.
+    const int changesBefore = changes;
+    provoke401();
+    EXPECT_EQ(changes, changesBefore);
+    boot();
+    EXPECT_EQ(state(), AuthState::signedOut());
+}
+
+TEST_F(AuthControllerTest, A401ForAGuestOrWhenSignedOutChangesNothing)
+{
+    EXPECT_EQ(awaitFuture(controller->login(QStringLiteral("alice"), QStringLiteral("wrong1"))),
+              QStringLiteral("用户名或密码错误"));
+    EXPECT_EQ(state(), AuthState::signedOut());
+    EXPECT_FALSE(prefs().contains(QStringLiteral("auth_name")));
+
+    awaitFuture(controller->enterAsGuest());
+    const AuthState guest = state();
+    provoke401();
+    EXPECT_EQ(state(), guest);
+    EXPECT_TRUE(prefs().getBool(QStringLiteral("auth_guest")).value_or(false));
+}
+
+TEST_F(AuthControllerTest, SigningOutForgetsTheAccountButKeepsTheProfile)
+{
+    signInAsAlice();
+    prefs().setString(QStringLiteral("profile.name.v1"), QStringLiteral("王小明"));
+    awaitFuture(controller->logout());
+
+    EXPECT_EQ(state(), AuthState::signedOut());
+    EXPECT_TRUE(harness.credentials().entries().isEmpty());
+    EXPECT_FALSE(prefs().contains(QStringLiteral("auth_name")));
+    EXPECT_FALSE(prefs().contains(QStringLiteral("auth_guest")));
+    EXPECT_EQ(prefs().getString(QStringLiteral("profile.name.v1")), QStringLiteral("王小明"));
+    boot();
+    EXPECT_EQ(state(), AuthState::signedOut());
+}
+
+TEST_F(AuthControllerTest, GuestEntryReplacesTheAccountAndASignInLeavesGuestMode)
+{
+    signInAsAlice();
+    prefs().setString(QStringLiteral("profile.avatar.v1"), QStringLiteral("iVBORw0KGgo="));
+    awaitFuture(controller->enterAsGuest());
+    EXPECT_TRUE(state().guest);
+    EXPECT_TRUE(state().avatar.isEmpty());
+    EXPECT_TRUE(harness.credentials().entries().isEmpty());
+    EXPECT_FALSE(prefs().contains(QStringLiteral("auth_name")));
+
+    boot();
+    EXPECT_TRUE(state().guest);
+    EXPECT_EQ(state().avatar, QStringLiteral("iVBORw0KGgo="));
+
+    signInAsAlice();
+    boot();
+    EXPECT_TRUE(state().isAccount());
+    EXPECT_EQ(state().userId, aliceId);
+}
+
+TEST_F(AuthControllerTest, DeletingTheAccountSignsOutBeforeTheLocalDataIsWiped)
+{
+    signInAsAlice();
+    EXPECT_EQ(awaitFuture(controller->deleteAccount()), MaybeText());
+
+    EXPECT_FALSE(harness.service().account(QStringLiteral("alice")).has_value());
+    EXPECT_EQ(wipes, 1);
+    EXPECT_EQ(stateAtWipe, AuthState::signedOut());
+    EXPECT_EQ(state(), AuthState::signedOut());
+    EXPECT_TRUE(harness.credentials().entries().isEmpty());
+}
+
+TEST_F(AuthControllerTest, AFailedDeletionChangesNothingAndAFailedWipeIsNotHidden)
+{
+    signInAsAlice();
+    const AuthState signedIn = state();
+    harness.service().answerOnce(QStringLiteral("/api/account/delete"), 200, {{"ok", false}, {"error", "请先解绑设备"}});
+    EXPECT_EQ(awaitFuture(controller->deleteAccount()), QStringLiteral("请先解绑设备"));
+    EXPECT_EQ(state(), signedIn);
+    EXPECT_EQ(wipes, 0);
+
+    wipeFails = true;
+    EXPECT_EQ(awaitFuture(controller->deleteAccount()), QStringLiteral("账号已注销，但本机数据未能清除"));
+    EXPECT_EQ(state(), AuthState::signedOut());
+    EXPECT_EQ(wipes, 1);
+}
+
+TEST_F(AuthControllerTest, ABoundPhoneIsKeptWithTheStoredUser)
+{
+    signInAsAlice();
+    EXPECT_EQ(awaitFuture(controller->setPhone(QStringLiteral(" 13800000000 "))), MaybeText());
+    EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
+    EXPECT_EQ(controller->phone(), QStringLiteral("13800000000"));
+
+    boot();
+    EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
+    EXPECT_EQ(state().userId, aliceId);
+
+    EXPECT_EQ(awaitFuture(controller->setPhone(QStringLiteral("123"))),
+              QStringLiteral("手机号格式不正确（1 开头 11 位数字）"));
+    EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
+}
+
+}  // namespace
