@@ -2,4 +2,5 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timer_source.cpp
 )
