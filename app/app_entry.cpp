@@ -1,5 +1,7 @@
 #include "app_entry.h"
 
+#include "design_system/theme.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +20,7 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     if (!engine || !window)
         return false;
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    Theme::applyApplicationFont();
 
     QQmlComponent component(engine, kRootScene);
     QObject *object = component.create();

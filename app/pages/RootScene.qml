@@ -1,18 +1,38 @@
 import QtQuick
+import Ledra
 
-// The first scene: the product name on the page background.
-Rectangle {
+// The first scene: the brand mark and the product name on the page background, with the
+// app-wide toasts above everything.
+Item {
     id: root
     objectName: "rootScene"
-    color: "#F2F2F7"
 
-    Text {
-        objectName: "productName"
-        anchors.centerIn: parent
-        text: "Ombrel"
-        color: "#1C1C1E"
-        font.pixelSize: 32
-        font.weight: Font.DemiBold
-        font.family: "Noto Sans CJK SC"
+    AppPageBackground {
+        objectName: "rootPageBackground"
+        anchors.fill: parent
+        safeArea: true
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 14
+
+            BrandMark {
+                objectName: "rootBrandMark"
+                anchors.horizontalCenter: parent.horizontalCenter
+                size: BrandMarkSize.S72
+            }
+
+            Text {
+                objectName: "productName"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Ombrel"
+                color: Theme.palette.ink
+                font: Theme.textFont(32, 600)
+            }
+        }
+    }
+
+    AppToastHost {
+        anchors.fill: parent
     }
 }

@@ -1,14 +1,36 @@
 #include "app_entry.h"
+#include "design_system/theme.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtTest>
 
-// Loads the application's first scene into a window, as the host does, and fails on any
-// QML warning.
+// Loads the application's first scene into a window, as the host does, and every QML file of
+// the Ledra module on its own, and fails on any QML warning.
+namespace {
+
+// What files with required properties are given when they are made on their own.
+QVariantMap requiredProperties(const QString &url)
+{
+    if (url.endsWith(QStringLiteral("/AppToastCard.qml"))) {
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("message"), QStringLiteral("已删除")},
+                {QStringLiteral("icon"), QStringLiteral("delete_outline")},
+                {QStringLiteral("actionLabel"), QStringLiteral("撤销")},
+                {QStringLiteral("hasAction"), true},
+                {QStringLiteral("leaving"), false},
+                {QStringLiteral("key"), QStringLiteral("app-toast-已删除")}};
+    }
+    return {};
+}
+
+}  // namespace
+
 class RootSceneTest : public QObject
 {
     Q_OBJECT
@@ -41,6 +63,46 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/root_scene.png")));
         // Clean up the scene before the engine goes.
         qDeleteAll(window.contentItem()->childItems());
+    }
+
+    void loadsEveryModuleFileWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("url");
+        QDirIterator files(QStringLiteral(":/qt/qml/Ledra"), {QStringLiteral("*.qml")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        int count = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QTest::newRow(qPrintable(path.mid(QStringLiteral(":/qt/qml/Ledra/").size())))
+                << QStringLiteral("qrc") + path;
+            ++count;
+        }
+        QVERIFY(count > 0);
+    }
+
+    // Each file is made on its own in a window and drawn once, in light and in dark.
+    void loadsEveryModuleFileWithoutWarnings()
+    {
+        QFETCH(QString, url);
+        if (url.endsWith(QStringLiteral("/GlassBackdropBlur.qml")) && !Theme::rendererCanBlur())
+            QSKIP("Shader effects cannot be drawn by this renderer; glass loads this file only where they can.");
+        for (bool dark : {false, true}) {
+            QQmlEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            Theme::of(&engine)->setDark(dark);
+            QQuickWindow window;
+            window.resize(640, 480);
+            QQmlComponent component(&engine, QUrl(url));
+            std::unique_ptr<QObject> object(component.createWithInitialProperties(requiredProperties(url)));
+            QVERIFY2(object, qPrintable(component.errorString()));
+            auto *item = qobject_cast<QQuickItem *>(object.get());
+            QVERIFY(item);
+            item->setParentItem(window.contentItem());
+            item->setSize(QSizeF(640, 480));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(!window.grabWindow().isNull());
+        }
     }
 };
 

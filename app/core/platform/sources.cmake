@@ -4,4 +4,5 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keychain_credential_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timer_source.cpp
 )

@@ -1,0 +1,39 @@
+import QtQuick
+import Ledra
+
+// The square seal-red brand mark with the glyph "枢", the same in both themes except for its
+// shadow.
+Item {
+    id: root
+
+    property int size: BrandMarkSize.S36
+    readonly property brandMarkMetrics metrics: Theme.brandMark(size)
+
+    implicitWidth: metrics.side
+    implicitHeight: metrics.side
+
+    SoftShadow {
+        anchors.fill: box
+        shadow: Theme.palette.sealShadow
+        radius: root.metrics.radius
+    }
+
+    GradientPaint {
+        id: box
+        objectName: "brandMarkBox"
+        anchors.fill: parent
+        radius: root.metrics.radius
+        colors: [Theme.brandGradientStart(), Theme.brandGradientEnd()]
+        begin: Qt.point(-1, -1)
+        end: Qt.point(1, 1)
+    }
+
+    Text {
+        objectName: "brandMarkGlyph"
+        anchors.centerIn: parent
+        text: Theme.brandGlyph()
+        color: Theme.brandGlyphColor()
+        font: Theme.brandGlyphFont(root.metrics.glyphSize)
+        lineHeight: 1.0
+    }
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import Ledra
+
+// The frosted glass surface that cards, groups, sheets and dialogs sit on. Its level gives
+// fill, border and shadow; g1 blurs what lies behind it unless `blur` says otherwise. Where
+// the renderer cannot blur (the software one) the surface shows its flat fill.
+Item {
+    id: root
+
+    property int level: GlassLevel.G2
+    property real radius: 15
+    property real padding: 0
+    property real leftPadding: padding
+    property real rightPadding: padding
+    property real topPadding: padding
+    property real bottomPadding: padding
+    // Space around the surface.
+    property real margin: 0
+    property bool topSheen: false
+    // true or false to choose; left undefined, only level g1 blurs.
+    property var blur
+    // Makes the whole surface tappable; each tap emits tapped().
+    property bool tappable: false
+    default property alias content: contentArea.data
+
+    readonly property glassStyle look: Theme.glassLevels[level]
+    readonly property bool blurs: Theme.glassBlurs(level, blur)
+    readonly property Item backdrop: Theme.backdropBehind(root)
+
+    signal tapped()
+
+    implicitWidth: contentArea.childrenRect.width + leftPadding + rightPadding + 2 * margin
+    implicitHeight: contentArea.childrenRect.height + topPadding + bottomPadding + 2 * margin
+
+    SoftShadow {
+        anchors.fill: surface
+        shadow: root.look.shadow
+        radius: root.radius
+    }
+
+    // Made only where it can be drawn and is wanted.
+    Loader {
+        id: blurLoader
+        objectName: "glassBlur"
+        anchors.fill: surface
+        active: root.blurs && Theme.rendererCanBlur && root.backdrop !== null
+        source: "GlassBackdropBlur.qml"
+    }
+
+    Binding {
+        target: blurLoader.item
+        property: "glass"
+        value: root
+        when: blurLoader.status === Loader.Ready
+    }
+
+    Rectangle {
+        id: surface
+        objectName: "glassSurface"
+        anchors.fill: parent
+        anchors.margins: root.margin
+        radius: root.radius
+        color: root.look.fill
+        border.width: 1
+        border.color: root.look.border
+    }
+
+    Item {
+        anchors.fill: surface
+        clip: true
+
+        Item {
+            id: contentArea
+            anchors.fill: parent
+            anchors.leftMargin: root.leftPadding
+            anchors.rightMargin: root.rightPadding
+            anchors.topMargin: root.topPadding
+            anchors.bottomMargin: root.bottomPadding
+        }
+    }
+
+    Rectangle {
+        objectName: "glassSheen"
+        visible: root.topSheen
+        anchors.fill: surface
+        radius: root.radius
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.look.sheenTop }
+            GradientStop { position: root.look.sheenEndStop; color: root.look.sheenBottom }
+        }
+    }
+
+    // Present only on a tappable surface: an untappable one takes no pointer input at all.
+    MouseArea {
+        id: tapArea
+        objectName: "glassTapArea"
+        anchors.fill: surface
+        visible: root.tappable
+        enabled: root.tappable
+        onClicked: root.tapped()
+
+        Rectangle {
+            anchors.fill: parent
+            radius: root.radius
+            visible: tapArea.pressed
+            color: Theme.palette.faintFill
+        }
+    }
+}

@@ -1,0 +1,210 @@
+#include "design_system/theme.h"
+
+#include "design_system/fm_tokens.h"
+#include "design_system/module_singleton.h"
+#include "design_system/page_backdrop.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+const QString kIconFontFile = QStringLiteral(":/qt/qml/Ledra/design_system/fonts/MaterialIcons-Regular.ttf");
+const QString kIconFontFamily = QStringLiteral("Material Icons");
+
+void loadIconFont()
+{
+    static const bool loaded = QFontDatabase::addApplicationFont(kIconFontFile) >= 0;
+    if (!loaded)
+        qWarning("The icon font %s could not be loaded.", qPrintable(kIconFontFile));
+}
+
+QFont fontOf(const QStringList &families, qreal pixelSize, int weight)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setWeight(static_cast<QFont::Weight>(qBound(100, weight, 900)));
+    return font;
+}
+
+template<class E>
+E enumAt(int value, E fallback, E last)
+{
+    if (value < 0 || value > static_cast<int>(last))
+        return fallback;
+    return static_cast<E>(value);
+}
+
+}  // namespace
+
+Theme::Theme(QObject *parent) : QObject(parent)
+{
+    loadIconFont();
+    rebuild();
+}
+
+Theme *Theme::of(QQmlEngine *engine)
+{
+    return ledraSingleton<Theme>(engine, "Theme");
+}
+
+void Theme::applyApplicationFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies(textFontFamilies());
+    QGuiApplication::setFont(font);
+}
+
+void Theme::setDark(bool dark)
+{
+    const auto brightness = dark ? AppPalette::Brightness::dark : AppPalette::Brightness::light;
+    if (brightness == m_brightness)
+        return;
+    m_brightness = brightness;
+    rebuild();
+    emit modeChanged();
+    emit themeChanged();
+}
+
+void Theme::setAccent(const QString &name)
+{
+    setAccentValue(accentFromName(name).value_or(AppAccent::blue));
+}
+
+void Theme::setAccentValue(AppAccent accent)
+{
+    if (accent == m_accent)
+        return;
+    m_accent = accent;
+    rebuild();
+    emit accentChanged();
+    emit themeChanged();
+}
+
+QStringList Theme::accentNames() const
+{
+    QStringList names;
+    for (AppAccent accent : kAllAccents)
+        names.append(nameOf(accent));
+    return names;
+}
+
+bool Theme::rendererCanBlur()
+{
+    return QQuickWindow::graphicsApi() != QSGRendererInterface::Software
+        && QQuickWindow::sceneGraphBackend() != QLatin1String("software");
+}
+
+QVariantList Theme::motionCurve() const
+{
+    return {0.22, 0.9, 0.32, 1.0, 1.0, 1.0};
+}
+
+QVariantList Theme::motionCurveReversed() const
+{
+    return {0.68, 0.0, 0.78, 0.1, 1.0, 1.0};
+}
+
+QVariantList Theme::glassLevels() const
+{
+    QVariantList levels;
+    for (GlassLevel level : {GlassLevel::g1, GlassLevel::g2, GlassLevel::g3})
+        levels.append(QVariant::fromValue(glass(level)));
+    return levels;
+}
+
+QVariantList Theme::dueTones() const
+{
+    QVariantList tones;
+    for (FmDueTone tone : {FmDueTone::overdue, FmDueTone::soon, FmDueTone::done, FmDueTone::ignored})
+        tones.append(QVariant::fromValue(FmTokens::dueToneStyle(tone, m_data.palette)));
+    return tones;
+}
+
+bool Theme::glassBlurs(int level, const QVariant &blur) const
+{
+    std::optional<bool> choice;
+    if (blur.typeId() == QMetaType::Bool)
+        choice = blur.toBool();
+    return ::glassBlurs(enumAt(level, GlassLevel::g2, GlassLevel::g3), choice);
+}
+
+BrandMarkMetrics Theme::brandMark(int size) const
+{
+    return brandMarkMetrics(enumAt(size, BrandMarkSize::s36, BrandMarkSize::s72));
+}
+
+QFont Theme::textFont(qreal pixelSize, int weight) const
+{
+    return fontOf(textFontFamilies(), pixelSize, weight);
+}
+
+QFont Theme::brandGlyphFont(qreal pixelSize) const
+{
+    return fontOf(brandGlyphFontFamilies(), pixelSize, 700);
+}
+
+QFont Theme::iconFont(qreal pixelSize) const
+{
+    return fontOf({kIconFontFamily}, pixelSize, 400);
+}
+
+QString Theme::iconGlyph(const QString &name) const
+{
+    // The icon font has the filled style only: an "_outlined" icon draws as its filled form.
+    static const QString outlined = QStringLiteral("_outlined");
+    return name.endsWith(outlined) ? name.chopped(outlined.size()) : name;
+}
+
+QColor Theme::fileTypeColor(const QString &extension) const
+{
+    return FmTokens::typeColorOf(extension);
+}
+
+QString Theme::accentLabel(const QString &name) const
+{
+    return accentColors(accentFromName(name).value_or(AppAccent::blue)).label;
+}
+
+QColor Theme::accentGradientStart(const QString &name) const
+{
+    return accentColors(accentFromName(name).value_or(AppAccent::blue)).gradientStart;
+}
+
+QColor Theme::accentGradientEnd(const QString &name) const
+{
+    return accentColors(accentFromName(name).value_or(AppAccent::blue)).gradientEnd;
+}
+
+bool Theme::pageBackgroundProvidedAbove(QQuickItem *item) const
+{
+    for (QQuickItem *above = item ? item->parentItem() : nullptr; above; above = above->parentItem()) {
+        if (qobject_cast<AppPageBackgroundScope *>(above))
+            return true;
+    }
+    return false;
+}
+
+QQuickItem *Theme::backdropBehind(QQuickItem *item) const
+{
+    QQuickItem *inside = item;
+    for (QQuickItem *above = item ? item->parentItem() : nullptr; above;
+         inside = above, above = above->parentItem()) {
+        const QList<QQuickItem *> children = above->childItems();
+        for (QQuickItem *child : children) {
+            auto *backdrop = qobject_cast<PageBackdrop *>(child);
+            if (backdrop && child != inside && !pageBackgroundProvidedAbove(backdrop))
+                return backdrop;
+        }
+    }
+    return nullptr;
+}
+
+void Theme::rebuild()
+{
+    m_data = buildTheme(m_brightness, m_accent);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app_export.h"
+#include "design_system/category_style.h"
+#include "design_system/surface_tokens.h"
+#include "design_system/theme_data.h"
+
+#include <QFont>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QQuickItem;
+
+// The design system as QML sees it: the `Theme` singleton of the Ledra module, one per
+// engine. It holds the mode (light or dark) and the accent, and gives the palette, the text
+// styles and every other token of the current theme; `themeChanged` tells every binding to
+// read them again. QML writes `Theme.palette.primary`, `Theme.glassLevels[GlassLevel.G2].fill`;
+// C++ reaches the same object with Theme::of(engine). Tokens that change with the theme are
+// properties, so that bindings follow them; invokables give only what never changes.
+class LEDRA_APP_EXPORT Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY modeChanged)
+    Q_PROPERTY(QString accent READ accent WRITE setAccent NOTIFY accentChanged)
+    Q_PROPERTY(AppPalette palette READ palette NOTIFY themeChanged)
+    Q_PROPERTY(ColorScheme colorScheme READ colorScheme NOTIFY themeChanged)
+    Q_PROPERTY(TextTheme textTheme READ textTheme NOTIFY themeChanged)
+    Q_PROPERTY(ToastCardStyle toastCard READ toastCard NOTIFY themeChanged)
+    Q_PROPERTY(QColor todoPageTint READ todoPageTint NOTIFY themeChanged)
+    Q_PROPERTY(QVariantList glassLevels READ glassLevels NOTIFY themeChanged)
+    Q_PROPERTY(QVariantList dueTones READ dueTones NOTIFY themeChanged)
+    Q_PROPERTY(QStringList accentNames READ accentNames CONSTANT)
+    Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
+    Q_PROPERTY(bool rendererCanBlur READ rendererCanBlur CONSTANT)
+    Q_PROPERTY(int shortMillis READ shortMillis CONSTANT)
+    Q_PROPERTY(int mediumMillis READ mediumMillis CONSTANT)
+    Q_PROPERTY(QVariantList motionCurve READ motionCurve CONSTANT)
+    Q_PROPERTY(QVariantList motionCurveReversed READ motionCurveReversed CONSTANT)
+
+public:
+    explicit Theme(QObject *parent = nullptr);
+
+    // The engine's Theme singleton (made on first use).
+    static Theme *of(QQmlEngine *engine);
+    // Makes the theme's font families the application's default font.
+    static void applyApplicationFont();
+
+    bool dark() const { return m_brightness == AppPalette::Brightness::dark; }
+    void setDark(bool dark);
+    // The accent's name ("blue", "seal", "cyan", "purple", "green"); an unknown name sets blue.
+    QString accent() const { return nameOf(m_accent); }
+    void setAccent(const QString &name);
+    AppAccent accentValue() const { return m_accent; }
+    void setAccentValue(AppAccent accent);
+
+    const ThemeData &data() const { return m_data; }
+    AppPalette palette() const { return m_data.palette; }
+    ColorScheme colorScheme() const { return m_data.colorScheme; }
+    TextTheme textTheme() const { return m_data.textTheme; }
+    ToastCardStyle toastCard() const { return toastCardStyle(m_data.palette); }
+    QColor todoPageTint() const { return ::todoPageTint(m_data.palette); }
+    QStringList accentNames() const;
+    QStringList fontFamilies() const { return textFontFamilies(); }
+    // False where the scene graph draws in software: no blur and no shader effects there.
+    static bool rendererCanBlur();
+    // Durations of short animations: collapses, exits and size changes; entries, surfaces
+    // and the theme switch.
+    int shortMillis() const { return 150; }
+    int mediumMillis() const { return 200; }
+    // The motion curve Cubic(0.22, 0.9, 0.32, 1.0) in the form of Easing.BezierSpline.
+    QVariantList motionCurve() const;
+    // The same curve run backwards (a value going from 1 to 0 traces the curve in reverse):
+    // its control points mirrored through the centre.
+    QVariantList motionCurveReversed() const;
+
+    // The looks of the glass levels, indexed by GlassLevel: Theme.glassLevels[GlassLevel.G2].
+    QVariantList glassLevels() const;
+    // The badge colours of the due tones, indexed by FmDueTone.
+    QVariantList dueTones() const;
+    GlassStyle glass(GlassLevel level) const { return glassStyle(level, m_data.palette); }
+    // Whether a glass surface of that level blurs: `blur` when it is a bool, else only g1.
+    Q_INVOKABLE bool glassBlurs(int level, const QVariant &blur) const;
+    Q_INVOKABLE BrandMarkMetrics brandMark(int size) const;
+    Q_INVOKABLE QColor brandGradientStart() const { return brandMarkGradientStart(); }
+    Q_INVOKABLE QColor brandGradientEnd() const { return brandMarkGradientEnd(); }
+    Q_INVOKABLE QString brandGlyph() const { return brandMarkGlyph(); }
+    Q_INVOKABLE QColor brandGlyphColor() const { return Qt::white; }
+    // The colour at the opacity (0 to 1): "primary at 12 %" is withOpacity(primary, 0.12).
+    Q_INVOKABLE QColor withOpacity(const QColor &color, qreal opacity) const { return ::withOpacity(color, opacity); }
+    Q_INVOKABLE QFont textFont(qreal pixelSize, int weight) const;
+    Q_INVOKABLE QFont brandGlyphFont(qreal pixelSize) const;
+    // The font of the named Material icons and the text that draws an icon in it.
+    Q_INVOKABLE QFont iconFont(qreal pixelSize) const;
+    Q_INVOKABLE QString iconGlyph(const QString &name) const;
+    Q_INVOKABLE CategoryStyle category(const QString &name) const { return CategoryStyle::of(name); }
+    Q_INVOKABLE QColor fileTypeColor(const QString &extension) const;
+    Q_INVOKABLE QString accentLabel(const QString &name) const;
+    Q_INVOKABLE QColor accentGradientStart(const QString &name) const;
+    Q_INVOKABLE QColor accentGradientEnd(const QString &name) const;
+
+    // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
+    // paints the page background.
+    Q_INVOKABLE bool pageBackgroundProvidedAbove(QQuickItem *item) const;
+    // The painted page background nearest behind the item, which blurred glass shows
+    // through; null when there is none.
+    Q_INVOKABLE QQuickItem *backdropBehind(QQuickItem *item) const;
+
+signals:
+    void modeChanged();
+    void accentChanged();
+    // Emitted after the mode or the accent changed: every token may have a new value.
+    void themeChanged();
+
+private:
+    void rebuild();
+
+    AppPalette::Brightness m_brightness = AppPalette::Brightness::light;
+    AppAccent m_accent = AppAccent::blue;
+    ThemeData m_data;
+};

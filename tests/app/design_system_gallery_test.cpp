@@ -1,0 +1,324 @@
+// Renders the design-system components offscreen, light and dark, narrow and wide, in every
+// accent, to PNG files in the screens folder, and checks what they show.
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The item of that name in the visual tree below `root` (delegates of repeaters included,
+// which are not QObject children of anything in the tree).
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == name)
+            return child;
+    }
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+const QString kDeleted = QStringLiteral("已删除 1 项任务");
+const QString kSaved = QStringLiteral("已保存");
+
+// One window with the gallery in it, on its own engine (and so its own Theme and AppToast).
+class GalleryScene
+{
+public:
+    GalleryScene(int width, int height, bool dark, const QString &accent)
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        theme()->setDark(dark);
+        theme()->setAccent(accent);
+        toast()->useTimers(m_timers);
+        m_window.resize(width, height);
+        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_GALLERY_QML)));
+        m_root = qobject_cast<QQuickItem *>(component.create());
+        if (!m_root) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        m_root->setParentItem(m_window.contentItem());
+        m_root->setSize(QSizeF(width, height));
+        m_window.show();
+    }
+
+    ~GalleryScene() { delete m_root; }
+
+    bool ready() { return m_root && QTest::qWaitForWindowExposed(&m_window); }
+    QQuickWindow &window() { return m_window; }
+    QQuickItem *root() const { return m_root; }
+    Theme *theme() { return Theme::of(&m_engine); }
+    AppToast *toast() { return AppToast::of(&m_engine); }
+    ManualTimerSource &timers() { return m_timers; }
+
+    QQuickItem *item(const QString &name) const
+    {
+        return findItem(m_root, name);
+    }
+
+    QQuickItem *child(const QString &parent, const QString &name) const
+    {
+        return findItem(item(parent), name);
+    }
+
+    QPointF centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    }
+
+private:
+    ManualTimerSource m_timers;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    QQuickItem *m_root = nullptr;
+};
+
+AppToast::Options withIcon(const QString &icon)
+{
+    AppToast::Options options;
+    options.icon = icon;
+    return options;
+}
+
+QColor colorOf(QQuickItem *item, const char *property = "color")
+{
+    return item ? item->property(property).value<QColor>() : QColor();
+}
+
+QList<QColor> gradientColors(QQuickItem *item)
+{
+    return item ? item->property("colors").value<QList<QColor>>() : QList<QColor>();
+}
+
+}  // namespace
+
+class DesignSystemGalleryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Theme::applyApplicationFont();
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+    }
+
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void rendersEveryComponent_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("accent");
+        for (bool dark : {false, true}) {
+            for (int width : {400, 1280}) {
+                for (const char *accent : {"blue", "seal", "cyan", "purple", "green"}) {
+                    const QString name = QStringLiteral("gallery-%1-%2-%3")
+                                             .arg(dark ? "dark" : "light").arg(width).arg(accent);
+                    QTest::newRow(qPrintable(name)) << dark << width << QString::fromLatin1(accent);
+                }
+            }
+        }
+    }
+
+    // Writes gallery-<mode>-<width>-<accent>.png and checks that the page, the glass
+    // surfaces, the brand marks and the toasts show the theme's tokens.
+    void rendersEveryComponent()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QFETCH(QString, accent);
+        const int height = width < 420 ? 1500 : 820;
+        GalleryScene scene(width, height, dark, accent);
+        QVERIFY(scene.ready());
+        const AppPalette palette = scene.theme()->palette();
+        QCOMPARE(palette.isDark(), dark);
+
+        // Page background: the palette's gradient and halos, the warm one past the corner.
+        QCOMPARE(gradientColors(scene.child(QStringLiteral("galleryPage"), QStringLiteral("pageGradient"))),
+                 (QList<QColor>{palette.pageGradient.first, palette.pageGradient.middle, palette.pageGradient.last}));
+        QQuickItem *halo = scene.child(QStringLiteral("galleryPage"), QStringLiteral("haloPrimary"));
+        QVERIFY(halo);
+        QCOMPARE(gradientColors(halo).first(), palette.haloPrimary);
+        QCOMPARE(halo->position(), QPointF(-110, -100));
+        QQuickItem *warm = scene.child(QStringLiteral("galleryPage"), QStringLiteral("haloWarm"));
+        QVERIFY(warm);
+        QCOMPARE(gradientColors(warm).first(), palette.haloWarm);
+        QCOMPARE(warm->position(), QPointF(width + 120 - 320, height + 90 - 320));
+
+        // Glass levels take fill and border from the palette; they blur only where the
+        // renderer can (never with the software renderer of the test runs).
+        const std::pair<const char *, QColor> fills[] = {
+            {"glassG1", palette.glass1Fill}, {"glassG2", palette.glass2Fill}, {"glassG3", palette.glass3Fill}};
+        for (const auto &[name, fill] : fills) {
+            QQuickItem *surface = scene.child(QString::fromLatin1(name), QStringLiteral("glassSurface"));
+            QVERIFY2(surface, name);
+            QCOMPARE(colorOf(surface), fill);
+            const bool blurs = scene.item(QString::fromLatin1(name))->property("blurs").toBool();
+            QCOMPARE(scene.child(QString::fromLatin1(name), QStringLiteral("glassBlur"))->property("active").toBool(),
+                     blurs && Theme::rendererCanBlur());
+        }
+        QVERIFY(scene.item(QStringLiteral("glassG1"))->property("blurs").toBool());
+        QVERIFY(!scene.item(QStringLiteral("glassG1Flat"))->property("blurs").toBool());
+        QVERIFY(scene.item(QStringLiteral("glassG2Blurred"))->property("blurs").toBool());
+        QVERIFY(!scene.item(QStringLiteral("glassG3"))->property("blurs").toBool());
+        QVERIFY(scene.child(QStringLiteral("glassG1"), QStringLiteral("glassSheen"))->isVisible());
+        QVERIFY(!scene.child(QStringLiteral("glassG3"), QStringLiteral("glassSheen"))->isVisible());
+
+        // Brand marks at their three sizes, with the seal-red glyph box.
+        for (const auto &[name, side] : {std::pair{"brandMarkS30", 30.0}, {"brandMarkS36", 36.0}, {"brandMarkS72", 72.0}}) {
+            QQuickItem *mark = scene.item(QString::fromLatin1(name));
+            QVERIFY2(mark, name);
+            QCOMPARE(mark->width(), side);
+            QCOMPARE(findItem(mark, QStringLiteral("brandMarkGlyph"))->property("text").toString(),
+                     QStringLiteral("枢"));
+            QCOMPARE(gradientColors(findItem(mark, QStringLiteral("brandMarkBox"))),
+                     (QList<QColor>{QColor::fromRgba(0xFFB23328), QColor::fromRgba(0xFF8C211B)}));
+        }
+
+        // A page inside a scope paints nothing of its own.
+        QVERIFY(!scene.child(QStringLiteral("scopedBackground"), QStringLiteral("pageBackdrop"))->isVisible());
+        QVERIFY(scene.child(QStringLiteral("galleryPage"), QStringLiteral("pageBackdrop"))->isVisible());
+
+        // Toasts: one from C++, one with an action from QML, one too long for a line.
+        scene.toast()->show(kSaved, withIcon(QStringLiteral("check_circle_outline")));
+        QVERIFY(QMetaObject::invokeMethod(scene.root(), "showUndoToast"));
+        scene.toast()->show(QStringLiteral("导出失败：无法写入所选文件夹，请检查磁盘空间和写入权限后再试一次"),
+                            withIcon(QStringLiteral("error_outline")));
+        QQuickItem *saved = nullptr;
+        QTRY_VERIFY((saved = scene.item(QStringLiteral("app-toast-") + kSaved)) != nullptr);
+        QQuickItem *deleted = scene.item(QStringLiteral("app-toast-") + kDeleted);
+        QVERIFY(deleted);
+        QTRY_COMPARE(deleted->opacity(), 1.0);
+        QCOMPARE(findItem(deleted, QStringLiteral("toastAction"))->property("text").toString(),
+                 QStringLiteral("撤销"));
+        QCOMPARE(findItem(deleted, QStringLiteral("toastMessage"))->property("text").toString(), kDeleted);
+        QCOMPARE(colorOf(findItem(deleted, QStringLiteral("toastIcon"))), QColor::fromRgba(0xFF409CFF));
+
+        const QRectF first = saved->mapRectToScene(QRectF(0, 0, saved->width(), saved->height()));
+        if (width >= 420) {
+            QCOMPARE(first.right(), qreal(width - 14));
+            QCOMPARE(first.top(), 12.0);
+            QVERIFY(first.width() <= 420);
+        } else {
+            const QRectF last = deleted->mapRectToScene(QRectF(0, 0, deleted->width(), deleted->height()));
+            QCOMPARE(first.left(), 24.0);
+            QCOMPARE(first.width(), qreal(width - 48));
+            QVERIFY(last.bottom() <= height - 88);
+        }
+
+        const QImage shot = scene.window().grabWindow();
+        QVERIFY(!shot.isNull());
+        // Shots of a renderer that blurs (a run under a real display) get their own names.
+        const QString file = QStringLiteral(LEDRA_SCREENS_DIR "/%1%2.png")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()),
+                                      Theme::rendererCanBlur() ? QStringLiteral("-blurred") : QString());
+        QVERIFY(shot.save(file));
+    }
+
+    void themeChangesReachTheBoundComponents()
+    {
+        GalleryScene scene(1280, 820, false, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        QSignalSpy themeChanged(scene.theme(), &Theme::themeChanged);
+        QSignalSpy modeChanged(scene.theme(), &Theme::modeChanged);
+        QSignalSpy accentChanged(scene.theme(), &Theme::accentChanged);
+        QQuickItem *surface = scene.child(QStringLiteral("glassG2"), QStringLiteral("glassSurface"));
+        QQuickItem *halo = scene.child(QStringLiteral("galleryPage"), QStringLiteral("haloPrimary"));
+
+        scene.theme()->setDark(true);
+        QCOMPARE(colorOf(surface), AppPalette::dark().glass2Fill);
+        scene.theme()->setAccent(QStringLiteral("purple"));
+        QCOMPARE(gradientColors(halo).first(), QColor::fromRgba(0x148A88E8));
+        scene.theme()->setAccent(QStringLiteral("purple"));
+        scene.theme()->setAccent(QStringLiteral("no such accent"));
+        QCOMPARE(scene.theme()->accent(), QStringLiteral("blue"));
+        QCOMPARE(themeChanged.count(), 3);
+        QCOMPARE(modeChanged.count(), 1);
+        QCOMPARE(accentChanged.count(), 2);
+    }
+
+    void aTappableGlassSurfaceReportsTapsAndAPlainOneTakesNone()
+    {
+        GalleryScene scene(1280, 820, false, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        QQuickItem *tapArea = scene.child(QStringLiteral("glassG2"), QStringLiteral("glassTapArea"));
+        QVERIFY(tapArea->isVisible() && tapArea->property("enabled").toBool());
+        QQuickItem *noTapArea = scene.child(QStringLiteral("glassG3"), QStringLiteral("glassTapArea"));
+        QVERIFY(!noTapArea->isVisible() && !noTapArea->property("enabled").toBool());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(scene.item(QStringLiteral("glassG2"))).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(scene.item(QStringLiteral("glassG3"))).toPoint());
+        QCOMPARE(scene.root()->property("taps").toInt(), 1);
+    }
+
+    void theUndoActionRunsOnceAndTheCardLeaves()
+    {
+        GalleryScene scene(1280, 820, false, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        QVERIFY(QMetaObject::invokeMethod(scene.root(), "showUndoToast"));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = scene.item(QStringLiteral("app-toast-") + kDeleted)) != nullptr);
+        QTRY_COMPARE(card->opacity(), 1.0);
+
+        // A tap on the message of a card with an action does nothing.
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findItem(card, QStringLiteral("toastMessage"))).toPoint());
+        QVERIFY(scene.toast()->cards()->leavingMessages().isEmpty());
+
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findItem(card, QStringLiteral("toastAction"))).toPoint());
+        QCOMPARE(scene.root()->property("undoCount").toInt(), 1);
+        QCOMPARE(scene.toast()->cards()->leavingMessages(), QStringList{kDeleted});
+        scene.timers().advance(150);
+        QTRY_VERIFY(scene.item(QStringLiteral("app-toast-") + kDeleted) == nullptr);
+    }
+
+    void aTapOnAPlainToastDismissesItAndTimersEndTheRest()
+    {
+        GalleryScene scene(400, 900, true, QStringLiteral("seal"));
+        QVERIFY(scene.ready());
+        scene.toast()->show(kSaved, AppToast::Options());
+        scene.toast()->show(QStringLiteral("已复制"), AppToast::Options());
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = scene.item(QStringLiteral("app-toast-") + kSaved)) != nullptr);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(card).toPoint());
+        QCOMPARE(scene.toast()->cards()->leavingMessages(), QStringList{kSaved});
+        scene.timers().advance(2500 + 150);
+        QCOMPARE(scene.toast()->cards()->count(), 0);
+        QTRY_VERIFY(!scene.item(QStringLiteral("appToastStack"))->isVisible());
+    }
+
+    void toastsAreDroppedWhileNoHostIsThere()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        AppToast *toast = AppToast::of(&engine);
+        QVERIFY(toast);
+        toast->show(kSaved, AppToast::Options());
+        QCOMPARE(toast->cards()->heldMessages(), QStringList());
+    }
+};
+
+QTEST_MAIN(DesignSystemGalleryTest)
+#include "design_system_gallery_test.moc"
