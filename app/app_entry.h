@@ -1,15 +1,9 @@
 #pragma once
 
-#include <QtGlobal>
+#include "app_export.h"
 
 class QQmlEngine;
 class QQuickWindow;
-
-#if defined(LEDRA_APP_LIBRARY)
-#define LEDRA_APP_EXPORT Q_DECL_EXPORT
-#else
-#define LEDRA_APP_EXPORT Q_DECL_IMPORT
-#endif
 
 // The one entry point of libapp.so. The host hands over its engine, its window and the
 // command-line arguments after the program path (which the application ignores). The

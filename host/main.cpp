@@ -2,7 +2,7 @@
 #include "arguments.h"
 #include "window_geometry.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral("2.2.46+106"));

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The system clipboard, for text.
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const QString &text) = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+
+#include <optional>
+
+// A file the user chose: its own name (without folders) and its bytes.
+struct PickedFile
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// What an open-file dialog offers.
+enum class PickKind { anyFile, images };
+
+// The platform's open-file dialog for one file. Gives nothing when the user cancels; a file
+// that cannot be read fails the future with a DeviceError.
+class FileOpenPicker
+{
+public:
+    virtual ~FileOpenPicker() = default;
+    virtual QFuture<std::optional<PickedFile>> pickFile(PickKind kind) = 0;
+};

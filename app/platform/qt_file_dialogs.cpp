@@ -1,0 +1,58 @@
+#include "platform/qt_file_dialogs.h"
+
+#include "core/platform/device_error.h"
+#include "core/platform/ready_future.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// Both letter cases: name filters follow the file system's case rules.
+const QString kImageFilter = QStringLiteral(
+    "图片 (*.jpg *.jpeg *.png *.gif *.webp *.heic *.bmp "
+    "*.JPG *.JPEG *.PNG *.GIF *.WEBP *.HEIC *.BMP)");
+const QString kAnyFilter = QStringLiteral("所有文件 (*)");
+
+PickedFile readChosenFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DeviceError(QStringLiteral("无法读取所选文件：%1").arg(name));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DeviceError(QStringLiteral("无法读取所选文件：%1").arg(name));
+    return PickedFile{name, std::move(bytes)};
+}
+
+}  // namespace
+
+QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
+{
+    return settledFuture([kind]() -> std::optional<PickedFile> {
+        const bool images = kind == PickKind::images;
+        const QString path = QFileDialog::getOpenFileName(
+            nullptr, images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), QString(),
+            images ? kImageFilter : kAnyFilter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return readChosenFile(path);
+    });
+}
+
+QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &title,
+                                                                 const QString &suggestedName)
+{
+    return settledFuture([&title, &suggestedName]() -> std::optional<QString> {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString start = pictures.isEmpty() ? suggestedName : QDir(pictures).filePath(suggestedName);
+        const QString path = QFileDialog::getSaveFileName(nullptr, title, start, kAnyFilter);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    });
+}

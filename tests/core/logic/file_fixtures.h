@@ -1,0 +1,50 @@
+#pragma once
+
+// Helpers of the tests that write and read files.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a file, creating its folder.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// File names that try to leave their folder or to break the file system.
+inline QStringList hostileNames()
+{
+    return {
+        QStringLiteral("../../etc/passwd"),
+        QStringLiteral("a/b"),
+        QStringLiteral("a\\b.png"),
+        QStringLiteral(".."),
+        QStringLiteral("."),
+        QStringLiteral("..."),
+        QStringLiteral(". . ."),
+        QStringLiteral("con\n"),
+        QStringLiteral("NUL.png"),
+        QStringLiteral("x\x01y\ty.png"),
+        QStringLiteral("/abs/path.png"),
+        QStringLiteral(""),
+        QString(300, QChar(0x957F)) + QStringLiteral(".png"),
+        QString(400, QLatin1Char('x')),
+        QStringLiteral("..\\..\\windows\\win.ini"),
+    };
+}

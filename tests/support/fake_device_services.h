@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/platform/clipboard.h"
+#include "core/platform/device_error.h"
+#include "core/platform/file_open_picker.h"
+#include "core/platform/file_save_dialog.h"
+#include "core/platform/image_picker.h"
+#include "core/platform/ready_future.h"
+#include "core/platform/share_sheet.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Stand-ins for the platform's dialogs, camera, share sheet and clipboard. Each answers at
+// once with what the test set and records what it was asked.
+
+class FakeFileOpenPicker final : public FileOpenPicker
+{
+public:
+    std::optional<PickedFile> next;  // what every pick gives; nothing = the user cancels
+    QList<PickKind> asked;
+
+    QFuture<std::optional<PickedFile>> pickFile(PickKind kind) override
+    {
+        asked.append(kind);
+        return readyFuture(next);
+    }
+};
+
+class FakeFileSaveDialog final : public FileSaveDialog
+{
+public:
+    std::optional<QString> chosenPath;  // nothing = the user cancels
+    QString askedTitle;
+    QString askedName;
+    int calls = 0;
+
+    QFuture<std::optional<QString>> chooseSavePath(const QString &title,
+                                                   const QString &suggestedName) override
+    {
+        ++calls;
+        askedTitle = title;
+        askedName = suggestedName;
+        return readyFuture(chosenPath);
+    }
+};
+
+class FakeImagePicker final : public ImagePicker
+{
+public:
+    std::optional<QByteArray> photo;  // nothing = the user cancels
+    bool hasCamera = true;
+    QList<CameraRequest> asked;
+
+    QFuture<std::optional<QByteArray>> takePhoto(const CameraRequest &request) override
+    {
+        asked.append(request);
+        if (!hasCamera) {
+            return failedFuture<std::optional<QByteArray>>(
+                std::make_exception_ptr(DeviceError(QStringLiteral("此设备没有可用的相机"))));
+        }
+        return readyFuture(photo);
+    }
+};
+
+class FakeShareSheet final : public ShareSheet
+{
+public:
+    QString sharedText;
+    QList<ShareFile> sharedFiles;
+    int calls = 0;
+
+    QFuture<void> share(const QString &text, const QList<ShareFile> &files) override
+    {
+        ++calls;
+        sharedText = text;
+        sharedFiles = files;
+        return readyFuture();
+    }
+};
+
+class FakeClipboard final : public Clipboard
+{
+public:
+    QString text;
+
+    void setText(const QString &value) override { text = value; }
+};
