@@ -3,7 +3,6 @@
 #include "core/logic/file_io.h"
 #include "core/logic/file_names.h"
 #include "core/platform/app_paths.h"
-#include "core/platform/device_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,33 +10,12 @@
 
 namespace {
 
-// How many later millisecond numbers are tried when the current one is taken.
-constexpr int kNameAttempts = 1000;
-
 constexpr Qt::CaseSensitivity kPathCase =
 #ifdef Q_OS_WIN
     Qt::CaseInsensitive;
 #else
     Qt::CaseSensitive;
 #endif
-
-// Writes into a file that did not exist before; false when the name is taken.
-bool writeNewFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo::exists(path))
-            return false;
-        throw DeviceError(QStringLiteral("附件保存失败：无法创建 %1").arg(QFileInfo(path).fileName()));
-    }
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        file.remove();
-        throw DeviceError(QStringLiteral("附件保存失败：无法写入 %1").arg(QFileInfo(path).fileName()));
-    }
-    return true;
-}
 
 bool isInside(const QString &path, const QString &folder)
 {
@@ -56,15 +34,8 @@ QString storeAttachmentBytes(const QByteArray &bytes, const QString &name, const
 {
     const QString dir = attachmentsDir();
     ensureFolder(dir);
-    const QString extension = storedExtension(name);
-    const qint64 millis = clock.nowMillis();
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString fileName = QLatin1Char('a') + QString::number(millis + attempt) + extension;
-        const QString path = pathInFolder(dir, fileName);
-        if (writeNewFile(path, bytes))
-            return path;
-    }
-    throw DeviceError(QStringLiteral("附件保存失败：没有可用的文件名"));
+    return writeNumberedNewFile(dir, QStringLiteral("a"), clock.nowMillis(), storedExtension(name),
+                                bytes);
 }
 
 std::optional<QByteArray> readAttachmentBytes(const QString &path)

@@ -1,6 +1,10 @@
 target_sources(core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/app_shortcuts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_draft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_pickers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_upload_service.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio_player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/avatar_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
@@ -8,6 +12,9 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/doc_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_roster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_rotation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/external_attachment_importer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/external_file_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/external_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/holiday_tables.cpp
@@ -15,8 +22,14 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lunar_calendar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lunar_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notify_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeat_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_in_channel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_in_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_in_item.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/share_in_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/template_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/work_categories.cpp

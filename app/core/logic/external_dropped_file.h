@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file that reached the application from outside (dropped on the window, or a shared-in
+// copy): its name, one file-name component without any folder, and its content. A file
+// whose type or size was refused before it was read carries its size but no bytes, so that
+// a huge file never enters memory; `size` is what the size limit is judged by.
+struct ExternalDroppedFile
+{
+    QString name;
+    QByteArray bytes;
+    qint64 size = 0;
+    bool read = true;
+
+    ExternalDroppedFile(QString fileName, QByteArray content)
+        : name(std::move(fileName)), bytes(std::move(content)), size(bytes.size())
+    {
+    }
+
+    // A file kept out before its bytes were read.
+    static ExternalDroppedFile unread(QString fileName, qint64 fileSize)
+    {
+        ExternalDroppedFile file(std::move(fileName), {});
+        file.size = fileSize;
+        file.read = false;
+        return file;
+    }
+
+    friend bool operator==(const ExternalDroppedFile &, const ExternalDroppedFile &) = default;
+};
