@@ -30,3 +30,24 @@ const TableSchema &AttachmentsTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &AttachmentsTable::integrityRules()
+{
+    static const IntegrityRules rules{{QStringLiteral("name"), QStringLiteral("path")}, {}};
+    return rules;
+}
+
+AttachmentsCompanion AttachmentsCompanion::insert(QString name, QString path)
+{
+    AttachmentsCompanion c;
+    c.name = std::move(name);
+    c.path = std::move(path);
+    return c;
+}
+
+SqlRow AttachmentsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString AttachmentsCompanion::toString() const { return CompanionFields::toString(*this); }
+AttachmentsCompanion AttachmentsCompanion::copyWith(const AttachmentsCompanion &changes) const
+{
+    return CompanionFields::copyWith(*this, changes);
+}

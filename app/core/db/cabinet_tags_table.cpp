@@ -13,3 +13,19 @@ const TableSchema &CabinetTagsTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &CabinetTagsTable::integrityRules()
+{
+    static const IntegrityRules rules{{QStringLiteral("name")}, {}};
+    return rules;
+}
+
+CabinetTagsCompanion CabinetTagsCompanion::insert(QString name)
+{
+    CabinetTagsCompanion c;
+    c.name = std::move(name);
+    return c;
+}
+
+SqlRow CabinetTagsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString CabinetTagsCompanion::toString() const { return CompanionFields::toString(*this); }

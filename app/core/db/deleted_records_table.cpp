@@ -15,3 +15,20 @@ const TableSchema &DeletedRecordsTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &DeletedRecordsTable::integrityRules()
+{
+    static const IntegrityRules rules{{QStringLiteral("kind"), QStringLiteral("remote_id")}, {}};
+    return rules;
+}
+
+DeletedRecordsCompanion DeletedRecordsCompanion::insert(QString kind, qint64 remoteId)
+{
+    DeletedRecordsCompanion c;
+    c.kind = std::move(kind);
+    c.remoteId = remoteId;
+    return c;
+}
+
+SqlRow DeletedRecordsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString DeletedRecordsCompanion::toString() const { return CompanionFields::toString(*this); }

@@ -18,3 +18,22 @@ const TableSchema &FoldersTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &FoldersTable::integrityRules()
+{
+    static const IntegrityRules rules{{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("created_at"), QStringLiteral("updated_at")}, {}};
+    return rules;
+}
+
+FoldersCompanion FoldersCompanion::insert(QString id, QString name, qint64 createdAt, qint64 updatedAt)
+{
+    FoldersCompanion c;
+    c.id = std::move(id);
+    c.name = std::move(name);
+    c.createdAt = createdAt;
+    c.updatedAt = updatedAt;
+    return c;
+}
+
+SqlRow FoldersCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString FoldersCompanion::toString() const { return CompanionFields::toString(*this); }

@@ -19,3 +19,22 @@ const TableSchema &ModuleItemsTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &ModuleItemsTable::integrityRules()
+{
+    static const IntegrityRules rules{{QStringLiteral("title"), QStringLiteral("date")}, {QStringLiteral("module"), QStringLiteral("status")}};
+    return rules;
+}
+
+ModuleItemsCompanion ModuleItemsCompanion::insert(WorkModule module, QString title, QDateTime date, TaskStatus status)
+{
+    ModuleItemsCompanion c;
+    c.module = module;
+    c.title = std::move(title);
+    c.date = std::move(date);
+    c.status = status;
+    return c;
+}
+
+SqlRow ModuleItemsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString ModuleItemsCompanion::toString() const { return CompanionFields::toString(*this); }

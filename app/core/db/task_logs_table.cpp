@@ -16,3 +16,21 @@ const TableSchema &TaskLogsTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &TaskLogsTable::integrityRules()
+{
+    static const IntegrityRules rules{{QStringLiteral("task_id"), QStringLiteral("content")}, {QStringLiteral("type")}};
+    return rules;
+}
+
+TaskLogsCompanion TaskLogsCompanion::insert(qint64 taskId, LogType type, QString content)
+{
+    TaskLogsCompanion c;
+    c.taskId = taskId;
+    c.type = type;
+    c.content = std::move(content);
+    return c;
+}
+
+SqlRow TaskLogsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString TaskLogsCompanion::toString() const { return CompanionFields::toString(*this); }

@@ -34,3 +34,27 @@ const TableSchema &TasksTable::schema()
         {}};
     return table;
 }
+
+const IntegrityRules &TasksTable::integrityRules()
+{
+    static const IntegrityRules rules{
+        {QStringLiteral("name"), QStringLiteral("assign_date"), QStringLiteral("deadline")},
+        {QStringLiteral("source"), QStringLiteral("status"), QStringLiteral("priority")}};
+    return rules;
+}
+
+TasksCompanion TasksCompanion::insert(QString name, TaskSource source, QDateTime assignDate, QDateTime deadline,
+                                      TaskStatus status, TaskPriority priority)
+{
+    TasksCompanion c;
+    c.name = std::move(name);
+    c.source = source;
+    c.assignDate = std::move(assignDate);
+    c.deadline = std::move(deadline);
+    c.status = status;
+    c.priority = priority;
+    return c;
+}
+
+SqlRow TasksCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
+QString TasksCompanion::toString() const { return CompanionFields::toString(*this); }

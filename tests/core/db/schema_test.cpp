@@ -1,9 +1,5 @@
-#include "core/db/schema.h"
-#include "core/db/sql_connection.h"
 #include "core/db/sql_error.h"
-#include "support/temp_home.h"
-
-#include <gtest/gtest.h>
+#include "tables_fixture.h"
 
 #include <map>
 
@@ -117,18 +113,7 @@ QString describe(const QString &name, const QString &type, bool notNull, const s
         .arg(key);
 }
 
-class SchemaTest : public ::testing::Test
-{
-protected:
-    TempHome home;
-    SqlConnection db{home.filePath(QStringLiteral("schema.sqlite3"))};
-
-    void SetUp() override
-    {
-        for (const TableSchema *table : allTableSchemas())
-            db.execute(table->createSql());
-    }
-};
+using SchemaTest = TablesTest;
 
 }  // namespace
 
