@@ -21,27 +21,24 @@ const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
 
 void insertTasks(SqlConnection &c, int count)
 {
-    const QStringList columns{QStringLiteral("name"), QStringLiteral("source"), QStringLiteral("assign_date"),
-                              QStringLiteral("deadline"), QStringLiteral("status"), QStringLiteral("priority")};
     c.transaction([&] {
         for (int i = 0; i < count; ++i) {
-            c.insert(TasksTable::schema(),
-                     SqlRow(columns, {QStringLiteral("任务 %1").arg(i), QStringLiteral("oral"), qint64(1'700'000'000),
-                                      qint64(1'700'000'000 + i * 60), QStringLiteral("progress"),
-                                      QStringLiteral("mid")}));
+            insertRow(c, TasksCompanion::insert(QStringLiteral("任务 %1").arg(i), TaskSource::oral,
+                                                fromUnixSeconds(1'700'000'000),
+                                                fromUnixSeconds(1'700'000'000 + i * 60), TaskStatus::progress,
+                                                TaskPriority::mid));
         }
     });
 }
 
 void insertAttachments(SqlConnection &c, int count, int tasks)
 {
-    const QStringList columns{QStringLiteral("task_id"), QStringLiteral("name"), QStringLiteral("path")};
     c.transaction([&] {
         for (int i = 0; i < count; ++i) {
-            c.insert(AttachmentsTable::schema(),
-                     SqlRow(columns, {i % 4 == 0 ? SqlValue(nullptr) : SqlValue(qint64(i % tasks + 1)),
-                                      QStringLiteral("附件 %1.pdf").arg(i),
-                                      QStringLiteral("/documents/attachments/a%1.pdf").arg(i)}));
+            AttachmentsCompanion file = AttachmentsCompanion::insert(
+                QStringLiteral("附件 %1.pdf").arg(i), QStringLiteral("/documents/attachments/a%1.pdf").arg(i));
+            file.taskId = i % 4 == 0 ? ColumnValue<qint64>::null() : ColumnValue<qint64>(qint64(i % tasks + 1));
+            insertRow(c, file);
         }
     });
 }
@@ -113,7 +110,7 @@ void BM_WatchedQueryAfterOneWrite(benchmark::State &state)
         const size_t before = recorder.values().size();
         const QString name = QStringLiteral("改名 %1").arg(++round);
         db->run([name](SqlConnection &c) {
-            c.update(TasksTable::schema(), SqlRow({QStringLiteral("name")}, {name}), QStringLiteral("id = 1"));
+            updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1"));
         });
         recorder.waitForValues(before + 1);
     }
@@ -132,7 +129,7 @@ void BM_OneDescribedWrite(benchmark::State &state)
     for (auto _ : state) {
         const QString name = QStringLiteral("改名 %1").arg(++round);
         waitFor(db->run([name](SqlConnection &c) {
-            c.update(TasksTable::schema(), SqlRow({QStringLiteral("name")}, {name}), QStringLiteral("id = 1"));
+            updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1"));
         }));
     }
 }

@@ -10,17 +10,14 @@
 void markOverdueTasks(SqlConnection &connection, const QDateTime &now)
 {
     const qint64 today = toUnixSeconds(now.date().startOfDay());
-    const QString progress = TaskStatusTextConverter::toSql(TaskStatus::progress);
     const QString done = TaskStatusTextConverter::toSql(TaskStatus::done);
     const QString overdue = TaskStatusTextConverter::toSql(TaskStatus::overdue);
-    const TableSchema &tasks = TasksTable::schema();
-    const QString status = QStringLiteral("status");
     connection.transaction([&] {
-        connection.update(tasks, SqlRow({status}, {progress}),
-                          QStringLiteral("status = ? AND deadline >= ? AND deleted_at IS NULL"), {overdue, today});
-        connection.update(tasks, SqlRow({status}, {overdue}),
-                          QStringLiteral("status NOT IN (?, ?) AND deadline < ? AND deleted_at IS NULL"),
-                          {done, overdue, today});
+        updateRows(connection, TasksCompanion{.status = TaskStatus::progress},
+                   QStringLiteral("status = ? AND deadline >= ? AND deleted_at IS NULL"), {overdue, today});
+        updateRows(connection, TasksCompanion{.status = TaskStatus::overdue},
+                   QStringLiteral("status NOT IN (?, ?) AND deadline < ? AND deleted_at IS NULL"),
+                   {done, overdue, today});
     });
 }
 
