@@ -15,4 +15,10 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/folders_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cabinet_tags_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/schema.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/subscription.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database_executor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app_migration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database_maintenance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_file.cpp
 )

@@ -17,12 +17,6 @@ constexpr Qt::CaseSensitivity kPathCase =
     Qt::CaseSensitive;
 #endif
 
-bool isInside(const QString &path, const QString &folder)
-{
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'), kPathCase);
-}
-
 }  // namespace
 
 QString attachmentsDir()
@@ -49,24 +43,6 @@ std::optional<QByteArray> readAttachmentBytes(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
-}
-
-void deleteAttachmentFile(const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    if ((!info.exists() && !info.isSymLink()) || info.isDir())
-        return;
-    // The folder is resolved, the entry itself is not: a link inside our folders is removed
-    // as a link, while a path through a linked folder that leads elsewhere is refused.
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        return;
-    const QString entry = folder + QLatin1Char('/') + info.fileName();
-    if (!isInside(entry, AppPaths::documentsDir()) && !isInside(entry, AppPaths::tempDir()))
-        return;
-    QFile::remove(entry);
 }
 
 std::optional<QUrl> attachmentImageProvider(const QString &path)

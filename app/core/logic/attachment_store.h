@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/attachment_file.h"
+
 #include "core/platform/clock.h"
 
 #include <QByteArray>
@@ -26,10 +28,6 @@ QString storeAttachmentBytes(const QByteArray &bytes, const QString &name,
 // The whole file's bytes; nothing when no file is at the path or it cannot be read.
 std::optional<QByteArray> readAttachmentBytes(const QString &path);
 
-// Deletes the file at the path when it lies inside the application's own folders (the
-// documents and the temporary folder, symbolic links of its folders resolved). A missing
-// file, a path outside those folders, a folder, and every failure are ignored silently.
-void deleteAttachmentFile(const QString &path);
 
 // The address an image view reads the file from; nothing when no file is at the path.
 std::optional<QUrl> attachmentImageProvider(const QString &path);

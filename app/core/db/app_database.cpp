@@ -1,0 +1,54 @@
+#include "core/db/app_database.h"
+
+#include "core/db/database_maintenance.h"
+
+#include <algorithm>
+
+AppDatabase::AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock &clock, QObject *parent)
+    : QObject(parent), m_executor(std::move(executor)), m_clock(clock)
+{
+    m_executor->setOpenStep([&clock](SqlConnection &connection) { migrateAppDatabase(connection, clock); });
+    // Runs on the worker; the executor is stopped before this object goes away, so the
+    // queued call always finds it.
+    m_executor->setCommitListener([this](const QSet<QString> &tables) {
+        QMetaObject::invokeMethod(this, [this, tables] { tablesCommitted(tables); }, Qt::QueuedConnection);
+    });
+}
+
+AppDatabase::~AppDatabase()
+{
+    // Before anything else goes: the worker may still post to this object.
+    m_executor.reset();
+}
+
+void AppDatabase::tablesCommitted(const QSet<QString> &tables)
+{
+    // A copy: waking may end up cancelling watches.
+    const std::vector<std::shared_ptr<WatchBase>> watches = m_watches;
+    for (const std::shared_ptr<WatchBase> &watch : watches) {
+        if (watch->isActive() && watch->tables().intersects(tables))
+            watch->wake();
+    }
+}
+
+void AppDatabase::addWatch(const std::shared_ptr<WatchBase> &watch)
+{
+    m_watches.push_back(watch);
+}
+
+void AppDatabase::removeWatch(const WatchBase *watch)
+{
+    std::erase_if(m_watches, [watch](const std::shared_ptr<WatchBase> &w) { return w.get() == watch; });
+}
+
+QFuture<void> AppDatabase::scanOverdue()
+{
+    const Clock &clock = m_clock;
+    return run<void>([&clock](SqlConnection &connection) { markOverdueTasks(connection, clock.now()); });
+}
+
+QFuture<void> AppDatabase::deleteAllLocalData()
+{
+    const Clock &clock = m_clock;
+    return run<void>([&clock](SqlConnection &connection) { wipeLocalData(connection, clock); });
+}

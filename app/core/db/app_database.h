@@ -1,0 +1,221 @@
+#pragma once
+
+#include "core/db/app_migration.h"
+#include "core/db/database_executor.h"
+#include "core/db/sql_connection.h"
+#include "core/db/stream.h"
+#include "core/platform/clock.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QSet>
+#include <QtDebug>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+template<class T>
+class QueryWatch;
+
+// The application's one database object. Lives on the UI thread; every statement runs on
+// the executor's worker, one job at a time. The file opens (and is created or upgraded to
+// schema version 10) with the first job.
+//
+// Jobs are plain synchronous SQL on the worker; their results come back as futures:
+//   db.run([](SqlConnection &c) { return c.select(...).size(); })
+//     .then(screen, [](size_t n) { ... })
+//     .onFailed(screen, [](const SqlError &e) { ... });
+// A job that throws fails its future with that exception, type kept. After each job, the
+// tables it wrote through a table description (committed work only) wake the watches that
+// read them; raw SQL wakes nothing.
+class AppDatabase : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kSchemaVersion = kAppSchemaVersion;
+
+    explicit AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock &clock = systemClock(),
+                         QObject *parent = nullptr);
+    // Waits for the jobs already posted, then closes the file.
+    ~AppDatabase() override;
+
+    template<class T>
+    QFuture<T> run(std::function<T(SqlConnection &)> job);
+    template<class F>
+    auto run(F job) -> QFuture<std::invoke_result_t<F &, SqlConnection &>>
+    {
+        return run<std::invoke_result_t<F &, SqlConnection &>>(std::move(job));
+    }
+
+    // A stream over query, re-run after each committed described write to one of tables.
+    template<class T>
+    Stream<T> watch(QSet<QString> tables, std::function<T(SqlConnection &)> query);
+    template<class F>
+    auto watch(QSet<QString> tables, F query) -> Stream<std::invoke_result_t<F &, SqlConnection &>>
+    {
+        return watch<std::invoke_result_t<F &, SqlConnection &>>(std::move(tables), std::move(query));
+    }
+
+    // Moves live tasks between in progress and overdue against today's local midnight, in
+    // one transaction through the tasks description (watchers of "tasks" wake). Update
+    // times are left alone; tasks in the recycle bin are not touched.
+    QFuture<void> scanOverdue();
+    // Empties all eight tables and puts a fresh cabinet root back, in one transaction;
+    // then deletes the files that the removed attachment rows named. Finishes when both
+    // are done.
+    QFuture<void> deleteAllLocalData();
+
+    // The data-access objects TaskDao and CabinetDao are created here, on first use, and
+    // live as long as the database object.
+
+private:
+    template<class T>
+    friend class QueryWatch;
+
+    void tablesCommitted(const QSet<QString> &tables);
+    void addWatch(const std::shared_ptr<WatchBase> &watch);
+    void removeWatch(const WatchBase *watch);
+
+    std::unique_ptr<DatabaseExecutor> m_executor;
+    const Clock &m_clock;
+    std::vector<std::shared_ptr<WatchBase>> m_watches;
+};
+
+// One listener's watch: runs the query on the worker, delivers on the UI thread, and runs
+// again when woken. At most one run is under way; wakes that arrive meanwhile fold into
+// one more run after it, so the last state is always delivered.
+template<class T>
+class QueryWatch final : public WatchBase, public std::enable_shared_from_this<QueryWatch<T>>
+{
+public:
+    QueryWatch(AppDatabase *db, QSet<QString> tables, std::function<T(SqlConnection &)> query, QObject *context,
+               typename Stream<T>::DataHandler onData, typename Stream<T>::ErrorHandler onError)
+        : WatchBase(std::move(tables)), m_db(db), m_query(std::move(query)), m_context(context),
+          m_onData(std::move(onData)), m_onError(std::move(onError))
+    {
+    }
+
+    void wake() override
+    {
+        if (!isActive() || !m_db)
+            return;
+        if (m_running) {
+            m_rerun = true;
+            return;
+        }
+        m_running = true;
+        m_starting = true;
+        std::weak_ptr<QueryWatch> weak = this->weak_from_this();
+        // The database object (not the listener's context) carries the continuation: it
+        // outlives its worker, so the run always reports back and the watch never stalls.
+        m_db->template run<T>(m_query).then(m_db, [weak](QFuture<T> done) {
+            if (auto self = weak.lock())
+                self->finished(done);
+        });
+        m_starting = false;
+    }
+
+private:
+    void finished(QFuture<T> &done)
+    {
+        if (m_starting) {
+            // The run was over before its continuation was attached, so Qt calls it right
+            // here, inside wake() (inside listen() for the first run). Deliver from the
+            // event loop instead, as always.
+            std::weak_ptr<QueryWatch> weak = this->weak_from_this();
+            QMetaObject::invokeMethod(m_db, [weak, done]() mutable {
+                if (auto self = weak.lock())
+                    self->finished(done);
+            }, Qt::QueuedConnection);
+            return;
+        }
+        m_running = false;
+        if (isActive() && m_context)
+            deliver(done);
+        if (m_rerun && isActive()) {
+            m_rerun = false;
+            wake();
+        }
+    }
+
+    void deliver(QFuture<T> &done)
+    {
+        try {
+            if (done.resultCount() == 0) {
+                done.waitForFinished();  // rethrows the job's exception
+                return;                  // cancelled: the database is closing
+            }
+            const T value = done.result();
+            m_onData(value);
+        } catch (...) {
+            if (m_onError)
+                m_onError(std::current_exception());
+            else
+                qWarning("A watched query failed; it runs again after the next write");
+        }
+    }
+
+    QPointer<AppDatabase> m_db;
+    std::function<T(SqlConnection &)> m_query;
+    QPointer<QObject> m_context;
+    typename Stream<T>::DataHandler m_onData;
+    typename Stream<T>::ErrorHandler m_onError;
+    bool m_running = false;
+    bool m_starting = false;
+    bool m_rerun = false;
+};
+
+template<class T>
+QFuture<T> AppDatabase::run(std::function<T(SqlConnection &)> job)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    QFuture<T> future = promise->future();
+    m_executor->post(
+        [promise, job = std::move(job)](SqlConnection &connection) {
+            if constexpr (std::is_void_v<T>)
+                job(connection);
+            else
+                promise->addResult(job(connection));
+            promise->finish();
+        },
+        [promise](std::exception_ptr error) {
+            promise->setException(error);
+            promise->finish();
+        });
+    return future;
+}
+
+template<class T>
+Stream<T> AppDatabase::watch(QSet<QString> tables, std::function<T(SqlConnection &)> query)
+{
+    static_assert(!std::is_void_v<T>, "a watched query gives a result");
+    QPointer<AppDatabase> self(this);
+    return Stream<T>([self, tables = std::move(tables), query = std::move(query)](
+                         QObject *context, typename Stream<T>::DataHandler onData,
+                         typename Stream<T>::ErrorHandler onError) -> Subscription {
+        if (!self)
+            return {};
+        auto watch = std::make_shared<QueryWatch<T>>(self.data(), tables, query, context, std::move(onData),
+                                                     std::move(onError));
+        std::weak_ptr<WatchBase> weak = watch;
+        const QMetaObject::Connection contextGone =
+            QObject::connect(context, &QObject::destroyed, self.data(), [weak] {
+                if (auto w = weak.lock())
+                    w->cancel();
+            });
+        WatchBase *raw = watch.get();
+        watch->setOnCancel([self, raw, contextGone] {
+            QObject::disconnect(contextGone);
+            if (self)
+                self->removeWatch(raw);
+        });
+        self->addWatch(watch);
+        watch->wake();
+        return Subscription(watch);
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/db/subscription.h"
+
+#include <QObject>
+
+#include <exception>
+#include <functional>
+
+// A watched query: listening delivers the query's current result, and again after every
+// committed write through a table description to a table the query reads. Results and
+// errors arrive on the thread of the context object (the UI thread), never after the
+// context is destroyed and never after the subscription is gone. Writes in quick
+// succession may share one re-run; the result of the last state is always delivered.
+// A cheap value: each listen() starts an independent watch.
+template<class T>
+class Stream
+{
+public:
+    using DataHandler = std::function<void(const T &)>;
+    using ErrorHandler = std::function<void(std::exception_ptr)>;
+    using ListenFunction = std::function<Subscription(QObject *, DataHandler, ErrorHandler)>;
+
+    Stream() = default;
+    explicit Stream(ListenFunction listen) : m_listen(std::move(listen)) {}
+
+    // context must live on the database object's thread (the UI thread); without one the
+    // subscription listens to nothing. Without an error handler a failed run is logged as
+    // a warning; the watch goes on and runs again after the next write.
+    [[nodiscard]] Subscription listen(QObject *context, DataHandler onData, ErrorHandler onError = {}) const
+    {
+        if (!m_listen || !context)
+            return {};
+        return m_listen(context, std::move(onData), std::move(onError));
+    }
+
+private:
+    ListenFunction m_listen;
+};
