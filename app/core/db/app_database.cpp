@@ -1,5 +1,7 @@
 #include "core/db/app_database.h"
 
+#include "core/db/task_dao.h"
+
 #include "core/db/database_maintenance.h"
 
 #include <algorithm>
@@ -19,6 +21,13 @@ AppDatabase::~AppDatabase()
 {
     // Before anything else goes: the worker may still post to this object.
     m_executor.reset();
+}
+
+TaskDao &AppDatabase::taskDao()
+{
+    if (!m_taskDao)
+        m_taskDao = std::make_unique<TaskDao>(*this);
+    return *m_taskDao;
 }
 
 void AppDatabase::tablesCommitted(const QSet<QString> &tables)

@@ -19,6 +19,7 @@
 
 template<class T>
 class QueryWatch;
+class TaskDao;
 
 // The application's one database object. Lives on the UI thread; every statement runs on
 // the executor's worker, one job at a time. The file opens (and is created or upgraded to
@@ -69,8 +70,11 @@ public:
     // are done.
     QFuture<void> deleteAllLocalData();
 
-    // The data-access objects TaskDao and CabinetDao are created here, on first use, and
-    // live as long as the database object.
+    // The data-access objects, created on first use; they live as long as the database
+    // object.
+    TaskDao &taskDao();
+
+    const Clock &clock() const { return m_clock; }
 
 private:
     template<class T>
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<DatabaseExecutor> m_executor;
     const Clock &m_clock;
     std::vector<std::shared_ptr<WatchBase>> m_watches;
+    std::unique_ptr<TaskDao> m_taskDao;
 };
 
 // One listener's watch: runs the query on the worker, delivers on the UI thread, and runs

@@ -1,4 +1,4 @@
-#include "core/sync/sync_keys.h"
+#include "core/models/sync_keys.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

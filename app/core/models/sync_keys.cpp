@@ -1,4 +1,4 @@
-#include "core/sync/sync_keys.h"
+#include "core/models/sync_keys.h"
 
 std::optional<QString> moduleDocumentKey(WorkModule module)
 {
