@@ -1,11 +1,16 @@
 target_sources(core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/activity_stats.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_collection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_pickers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/avatar_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/category_colors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classification_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/day_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/domain_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_roster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_rotation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
@@ -15,9 +20,12 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lunar_calendar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lunar_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notify_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeat_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/template_id.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/work_categories.cpp
 )
