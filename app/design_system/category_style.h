@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QString>
 
-// The icon (a Material Icons name) and colour of a work category.
+// The icon (a Material Icons name) and colour of a work category, from the core's category
+// table (core/logic/category_colors.h), which task rows use as well.
 struct CategoryStyle
 {
     Q_GADGET

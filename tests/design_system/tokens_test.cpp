@@ -1,3 +1,4 @@
+#include "core/logic/category_colors.h"
 #include "design_system/category_style.h"
 #include "design_system/fm_tokens.h"
 #include "design_system/surface_tokens.h"
@@ -13,30 +14,16 @@ QColor argb(quint32 value)
 
 }  // namespace
 
-TEST(CategoryStyle, LooksUpTrimmedNamesAndFallsBackToTheDefault)
+// The table itself is the core's (tests/core/logic/category_colors_test.cpp); the style
+// carries its icon and colour for a name as QML reads them.
+TEST(CategoryStyle, CarriesTheCoreTablesIconAndColourOfTheTrimmedName)
 {
-    struct Case
-    {
-        const char *name;
-        const char *icon;
-        quint32 color;
-    };
-    const Case cases[] = {
-        {"会议", "event", 0xFF0A84FF},
-        {" 公文 ", "description", 0xFF5856D6},
-        {"外出", "directions_car", 0xFF30B15C},
-        {"用章", "approval", 0xFFFF453A},
-        {"物资", "inventory_2", 0xFFFF9F0A},
-        {"日程", "calendar_month", 0xFF32ADE6},
-        {"任务 ", "checklist", 0xFF0A84FF},
-        {"", "category_outlined", 0xFF0A84FF},
-        {"  ", "category_outlined", 0xFF0A84FF},
-        {"培训", "category_outlined", 0xFF0A84FF},
-    };
-    for (const Case &c : cases) {
-        const QString name = QString::fromUtf8(c.name);
-        EXPECT_EQ(CategoryStyle::of(name), (CategoryStyle{QLatin1String(c.icon), argb(c.color)})) << c.name;
-        EXPECT_EQ(CategoryStyle::colorOf(name), argb(c.color)) << c.name;
+    EXPECT_EQ(CategoryStyle::of(QStringLiteral(" 公文 ")), (CategoryStyle{QStringLiteral("description"), argb(0xFF5856D6)}));
+    EXPECT_EQ(CategoryStyle::of(QString()), (CategoryStyle{QStringLiteral("category_outlined"), argb(0xFF0A84FF)}));
+    for (const char *name : {"会议", "外出 ", "用章", "物资", "日程", "任务", "培训"}) {
+        const QString category = QString::fromUtf8(name);
+        EXPECT_EQ(CategoryStyle::of(category), (CategoryStyle{categoryIconOf(category), categoryColorOf(category)})) << name;
+        EXPECT_EQ(CategoryStyle::colorOf(category), categoryColorOf(category)) << name;
     }
 }
 

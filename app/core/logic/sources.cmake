@@ -1,5 +1,7 @@
 target_sources(core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/activity_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_shortcuts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_collection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_draft.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_pickers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_store.cpp
@@ -8,8 +10,11 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/avatar_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/category_colors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classification_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/day_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/domain_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_roster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_rotation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/external_attachment_importer.cpp
@@ -24,13 +29,16 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/notify_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeat_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_channel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/template_id.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/work_categories.cpp
 )

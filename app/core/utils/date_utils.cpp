@@ -52,6 +52,11 @@ int overdueDays(const QDateTime &deadline, const QDateTime &now)
     return daysBetween(deadline, now);
 }
 
+QDateTime mondayOfWeek(const QDateTime &date)
+{
+    return startOfDay(date.addDays(1 - date.date().dayOfWeek()));
+}
+
 bool isEndOfDay(const QDateTime &dateTime)
 {
     const QTime time = dateTime.time();

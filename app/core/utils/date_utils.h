@@ -19,6 +19,9 @@ bool isBeforeToday(const QDateTime &date, const QDateTime &now);
 int daysUntil(const QDateTime &date, const QDateTime &now);
 // Whole days from the deadline's day to now's day; positive when the deadline lies before.
 int overdueDays(const QDateTime &deadline, const QDateTime &now);
+// Monday 00:00 of the date's Monday-based week: the local midnight of the day (weekday - 1)
+// calendar days before the date.
+QDateTime mondayOfWeek(const QDateTime &date);
 // True when the time of day is 23:59:59 (fractions ignored): a deadline meaning "by the end
 // of the day".
 bool isEndOfDay(const QDateTime &dateTime);

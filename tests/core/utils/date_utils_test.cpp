@@ -102,6 +102,20 @@ TEST(DayArithmetic, StartOfDayIsLocalMidnightOfTheSameDay)
     EXPECT_EQ(startOfDay(localTime(2026, 12, 31, 23, 59, 59, 999)), localTime(2026, 12, 31));
 }
 
+TEST(DayArithmetic, MondayOfWeekIsMidnightOfTheWeeksMondayAcrossMonthAndYearEnds)
+{
+    const std::pair<QDateTime, QDateTime> cases[] = {
+        {localTime(2026, 3, 9), localTime(2026, 3, 9)},                       // Monday midnight itself
+        {localTime(2026, 3, 9, 10, 30), localTime(2026, 3, 9)},
+        {localTime(2026, 3, 15, 23, 59, 59, 999), localTime(2026, 3, 9)},    // Sunday belongs to the week before
+        {localTime(2026, 3, 16), localTime(2026, 3, 16)},
+        {localTime(2026, 3, 1, 12, 0), localTime(2026, 2, 23)},               // Sunday 1 March
+        {localTime(2026, 1, 1, 8, 0), localTime(2025, 12, 29)},               // Thursday 1 January
+    };
+    for (const auto &[date, monday] : cases)
+        EXPECT_EQ(mondayOfWeek(date), monday) << date.toString(Qt::ISODate).toStdString();
+}
+
 TEST(DayArithmetic, EndOfDayIsExactly235959WhateverTheFraction)
 {
     EXPECT_TRUE(isEndOfDay(localTime(2026, 3, 7, 23, 59, 59, 999)));
