@@ -1,3 +1,324 @@
 #include "core/db/task_dao.h"
 
+#include "core/db/attachment_file.h"
+#include "core/logic/repeat_rules.h"
+
+namespace {
+
+// 30 days of 24 hours: how long a task stays in the recycle bin.
+constexpr qint64 kRecycleBinSeconds = 30LL * 24 * 60 * 60;
+
+const QString kById = QStringLiteral("id = ?");
+
+std::optional<Task> taskById(SqlConnection &c, qint64 id)
+{
+    return selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id});
+}
+
+// One UPDATE of the present columns on the row with the id; gives the number changed.
+int updateTaskColumns(SqlConnection &c, qint64 id, const TasksCompanion &changes)
+{
+    return updateRows(c, changes, kById, {id});
+}
+
+// Replaces every column of the row with the task's id.
+bool replaceTask(SqlConnection &c, const Task &task)
+{
+    return updateRows(c, task, kById, {task.id()}) > 0;
+}
+
+// Runs a read-then-write on one task inside one transaction.
+template<class Body>
+auto inTransaction(SqlConnection &c, Body body)
+{
+    std::invoke_result_t<Body> result{};
+    c.transaction([&] { result = body(); });
+    return result;
+}
+
+// One UPDATE of the columns on the row with the id, with the update time stamped now; an id
+// without a row changes nothing.
+QFuture<void> stampColumns(AppDatabase &db, qint64 id, TasksCompanion changes)
+{
+    changes.updatedAt = db.clock().now();
+    return db.run([id, changes](SqlConnection &c) { updateTaskColumns(c, id, changes); });
+}
+
+void deleteFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        deleteAttachmentFile(path);
+}
+
+// The columns a status change writes. Done on a repeating task rolls it on to its next
+// occurrence instead of being completed.
+TasksCompanion statusChange(const std::optional<Task> &task, TaskStatus status, const QDateTime &now)
+{
+    if (status == TaskStatus::done && task) {
+        if (const std::optional<RepeatRule> rule = repeatRuleFromName(task->repeatRule())) {
+            const QDateTime next = nextOccurrence(task->deadline(), *rule);
+            const bool overdue = next < now.date().startOfDay();
+            return TasksCompanion{.deadline = next,
+                                  .status = overdue ? TaskStatus::overdue : TaskStatus::progress,
+                                  .updatedAt = now,
+                                  .completedAt = ColumnValue<QDateTime>::null(),
+                                  .repeatCount = task->repeatCount().value_or(0) + 1};
+        }
+    }
+    return TasksCompanion{.status = status,
+                          .updatedAt = now,
+                          .completedAt = status == TaskStatus::done ? ColumnValue<QDateTime>(now)
+                                                                    : ColumnValue<QDateTime>::null()};
+}
+
+}  // namespace
+
 TaskDao::TaskDao(AppDatabase &db) : m_db(db) {}
+
+// ---- Reads and watches --------------------------------------------------------------------
+
+QFuture<std::vector<Task>> TaskDao::getAllTasks()
+{
+    return m_db.run([](SqlConnection &c) { return selectRows<TasksTable>(c); });
+}
+
+QFuture<std::vector<Task>> TaskDao::getActiveTasks()
+{
+    return m_db.run(
+        [](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("WHERE deleted_at IS NULL")); });
+}
+
+QFuture<std::optional<Task>> TaskDao::getById(qint64 id)
+{
+    return m_db.run([id](SqlConnection &c) { return taskById(c, id); });
+}
+
+QFuture<qint64> TaskDao::countByDepartment(const QString &department)
+{
+    return m_db.run([department](SqlConnection &c) {
+        const QString sql =
+            QStringLiteral("SELECT COUNT(*) AS n FROM tasks WHERE department = ? AND deleted_at IS NULL");
+        return c.selectOne(sql, {department})->integer(QStringLiteral("n"));
+    });
+}
+
+Stream<std::vector<Task>> TaskDao::watchAll()
+{
+    return m_db.watch({TasksTable::schema().name}, [](SqlConnection &c) {
+        return selectRows<TasksTable>(c, QStringLiteral("WHERE deleted_at IS NULL ORDER BY deadline ASC"));
+    });
+}
+
+Stream<std::vector<Task>> TaskDao::watchAllIncludingDeleted()
+{
+    return m_db.watch({TasksTable::schema().name}, [](SqlConnection &c) {
+        return selectRows<TasksTable>(c, QStringLiteral("ORDER BY deadline ASC"));
+    });
+}
+
+Stream<std::vector<Task>> TaskDao::watchDeleted()
+{
+    return m_db.watch({TasksTable::schema().name}, [](SqlConnection &c) {
+        return selectRows<TasksTable>(c,
+                                      QStringLiteral("WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC"));
+    });
+}
+
+Stream<std::optional<Task>> TaskDao::watchById(qint64 id)
+{
+    return m_db.watch({TasksTable::schema().name}, [id](SqlConnection &c) { return taskById(c, id); });
+}
+
+// ---- Writes -------------------------------------------------------------------------------
+
+QFuture<qint64> TaskDao::insertTask(const TasksCompanion &task)
+{
+    return m_db.run([task](SqlConnection &c) { return insertRow(c, task); });
+}
+
+QFuture<bool> TaskDao::updateTask(const Task &task)
+{
+    const QDateTime now = m_db.clock().now();
+    const TaskStatus status = resolveStatusForDeadline(task.status(), task.deadline(), now);
+    const Task stored = status == task.status() ? task : task.copyWith(TasksCompanion{.status = status});
+    // One UPDATE of every column: nothing is read first.
+    return m_db.run([stored](SqlConnection &c) { return replaceTask(c, stored); });
+}
+
+QFuture<void> TaskDao::updateStatus(qint64 id, TaskStatus status, std::optional<QDateTime> now)
+{
+    const QDateTime at = now.value_or(m_db.clock().now());
+    return m_db.run([id, status, at](SqlConnection &c) {
+        c.transaction([&] {
+            const std::optional<Task> task = status == TaskStatus::done ? taskById(c, id) : std::nullopt;
+            updateTaskColumns(c, id, statusChange(task, status, at));
+        });
+    });
+}
+
+QFuture<bool> TaskDao::postponeTask(qint64 id, const QDateTime &deadline, std::optional<QDateTime> at)
+{
+    const QDateTime changedAt = at.value_or(m_db.clock().now());
+    return m_db.run([id, deadline, changedAt](SqlConnection &c) {
+        return inTransaction(c, [&] {
+            const std::optional<Task> task = taskById(c, id);
+            if (!task)
+                return false;
+            return replaceTask(c, task->copyWith(TasksCompanion{
+                                      .deadline = deadline,
+                                      .status = resolveStatusForDeadline(task->status(), deadline, changedAt),
+                                      .updatedAt = changedAt}));
+        });
+    });
+}
+
+QFuture<void> TaskDao::saveName(qint64 id, const QString &name)
+{
+    return stampColumns(m_db, id, TasksCompanion{.name = name});
+}
+
+QFuture<void> TaskDao::saveChecklist(qint64 id, const QList<ChecklistItem> &items)
+{
+    return stampColumns(m_db, id, TasksCompanion{.checklist = ChecklistItem::listToJson(items)});
+}
+
+QFuture<void> TaskDao::saveRemark(qint64 id, const QString &remark)
+{
+    return stampColumns(m_db, id, TasksCompanion{.remark = remark});
+}
+
+QFuture<void> TaskDao::saveWorkSummary(qint64 id, const QString &summary)
+{
+    return stampColumns(m_db, id, TasksCompanion{.workSummary = summary});
+}
+
+QFuture<void> TaskDao::savePartners(qint64 id, const QList<PartnerUnit> &partners)
+{
+    // An UPDATE filtered on the id writes only when the row exists: one atomic statement.
+    return stampColumns(m_db, id, TasksCompanion{.partners = PartnerUnit::listToJson(partners)});
+}
+
+QFuture<void> TaskDao::softDeleteTask(qint64 id)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([id, changes = TasksCompanion{.deletedAt = now, .updatedAt = now}](SqlConnection &c) {
+        updateTaskColumns(c, id, changes);
+    });
+}
+
+QFuture<int> TaskDao::softDeleteRange(const QStringList &categories, std::optional<QDateTime> cutoff)
+{
+    if (categories.isEmpty())
+        return QtFuture::makeReadyFuture(0);
+    const QDateTime now = m_db.clock().now();
+    QStringList marks;
+    SqlParams params;
+    for (const QString &category : categories) {
+        marks << QStringLiteral("?");
+        params.emplace_back(category);
+    }
+    QString where = QStringLiteral("deleted_at IS NULL AND category IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    if (cutoff) {
+        where += QStringLiteral(" AND deadline <= ?");
+        params.emplace_back(toUnixSeconds(*cutoff));
+    }
+    return m_db.run([where, params, changes = TasksCompanion{.deletedAt = now, .updatedAt = now}](SqlConnection &c) {
+        return updateRows(c, changes, where, params);
+    });
+}
+
+QFuture<bool> TaskDao::restoreTask(qint64 id)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([id, now](SqlConnection &c) {
+        return inTransaction(c, [&] {
+            const std::optional<Task> task = taskById(c, id);
+            if (!task)
+                return false;
+            return replaceTask(c, task->copyWith(TasksCompanion{
+                                      .status = resolveStatusForDeadline(task->status(), task->deadline(), now),
+                                      .deletedAt = ColumnValue<QDateTime>::null(),
+                                      .updatedAt = now}));
+        });
+    });
+}
+
+QFuture<int> TaskDao::reassignCategory(const QString &from, const QString &to)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([from, changes = TasksCompanion{.category = to, .updatedAt = now}](SqlConnection &c) {
+        return updateRows(c, changes, QStringLiteral("category = ?"), {from});
+    });
+}
+
+QFuture<int> TaskDao::reassignDepartment(const QString &from, const std::optional<QString> &to)
+{
+    const QDateTime now = m_db.clock().now();
+    const QString trimmed = to.value_or(QString()).trimmed();
+    const ColumnValue<QString> department =
+        trimmed.isEmpty() ? ColumnValue<QString>::null() : ColumnValue<QString>(trimmed);
+    return m_db.run([from, changes = TasksCompanion{.department = department, .updatedAt = now}](SqlConnection &c) {
+        return updateRows(c, changes, QStringLiteral("department = ?"), {from});
+    });
+}
+
+// ---- Removal for good and sync ------------------------------------------------------------
+
+QStringList TaskDao::removeTaskForGood(SqlConnection &connection, qint64 id)
+{
+    QStringList paths;
+    connection.transaction([&] {
+        const std::vector<Attachment> attachments =
+            selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE task_id = ? ORDER BY id"), {id});
+        for (const Attachment &attachment : attachments) {
+            paths << attachment.path();
+            insertRow(connection, DeletedRecordsCompanion::insert(QStringLiteral("attachment"), attachment.id()));
+        }
+        connection.remove(TaskLogsTable::schema(), QStringLiteral("task_id = ?"), {id});
+        connection.remove(AttachmentsTable::schema(), QStringLiteral("task_id = ?"), {id});
+        insertRow(connection, DeletedRecordsCompanion::insert(QStringLiteral("task"), id));
+        connection.remove(TasksTable::schema(), kById, {id});
+    });
+    return paths;
+}
+
+QFuture<void> TaskDao::deleteTask(qint64 id)
+{
+    return m_db.run([id](SqlConnection &c) {
+        // The files go only once the rows are gone for good: after the commit.
+        deleteFiles(removeTaskForGood(c, id));
+    });
+}
+
+QFuture<int> TaskDao::purgeExpiredRecycleBin()
+{
+    const qint64 cutoff = toUnixSeconds(m_db.clock().now()) - kRecycleBinSeconds;
+    return m_db.run([cutoff](SqlConnection &c) {
+        const std::vector<SqlRow> expired = c.select(
+            QStringLiteral("SELECT id FROM tasks WHERE deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
+        // Each task in a transaction of its own, its files deleted after that commit. No other
+        // job runs in between: the worker runs one job at a time.
+        for (const SqlRow &row : expired)
+            deleteFiles(removeTaskForGood(c, row.integer(QStringLiteral("id"))));
+        return int(expired.size());
+    });
+}
+
+QFuture<bool> TaskDao::upsertTaskFromSync(const TasksCompanion &task, qint64 id, const QDateTime &remoteUpdatedAt)
+{
+    const qint64 remoteSeconds = toUnixSeconds(remoteUpdatedAt);
+    return m_db.run([task, id, remoteSeconds](SqlConnection &c) {
+        return inTransaction(c, [&] {
+            const std::optional<Task> local = taskById(c, id);
+            if (local && remoteSeconds <= toUnixSeconds(local->updatedAt()))
+                return false;
+            TasksCompanion incoming = task;
+            incoming.id = id;
+            // The service's and the backup's records carry no repeat fields: the local ones stay.
+            incoming.repeatRule = local ? ColumnValue<QString>(local->repeatRule()) : ColumnValue<QString>::null();
+            incoming.repeatCount = local ? ColumnValue<qint64>(local->repeatCount()) : ColumnValue<qint64>::null();
+            insertRow(c, incoming, SqlConnection::OnConflict::Replace);
+            return true;
+        });
+    });
+}
