@@ -1,5 +1,6 @@
 #include "core/db/app_database.h"
 
+#include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
 
 #include "core/db/database_maintenance.h"
@@ -28,6 +29,13 @@ TaskDao &AppDatabase::taskDao()
     if (!m_taskDao)
         m_taskDao = std::make_unique<TaskDao>(*this);
     return *m_taskDao;
+}
+
+CabinetDao &AppDatabase::cabinetDao()
+{
+    if (!m_cabinetDao)
+        m_cabinetDao = std::make_unique<CabinetDao>(*this);
+    return *m_cabinetDao;
 }
 
 void AppDatabase::tablesCommitted(const QSet<QString> &tables)

@@ -20,6 +20,7 @@
 template<class T>
 class QueryWatch;
 class TaskDao;
+class CabinetDao;
 
 // The application's one database object. Lives on the UI thread; every statement runs on
 // the executor's worker, one job at a time. The file opens (and is created or upgraded to
@@ -73,6 +74,7 @@ public:
     // The data-access objects, created on first use; they live as long as the database
     // object.
     TaskDao &taskDao();
+    CabinetDao &cabinetDao();
 
     const Clock &clock() const { return m_clock; }
 
@@ -88,6 +90,7 @@ private:
     const Clock &m_clock;
     std::vector<std::shared_ptr<WatchBase>> m_watches;
     std::unique_ptr<TaskDao> m_taskDao;
+    std::unique_ptr<CabinetDao> m_cabinetDao;
 };
 
 // One listener's watch: runs the query on the worker, delivers on the UI thread, and runs
