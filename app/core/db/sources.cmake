@@ -7,7 +7,10 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/row_value.cpp
   ${CMAKE_CURRENT_LIST_DIR}/typed_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_dao.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_sync_merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cabinet_dao.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_dao_records.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_dao_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tasks_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_logs_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_settings_table.cpp

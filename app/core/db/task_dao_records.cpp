@@ -1,0 +1,297 @@
+#include "core/db/attachment_file.h"
+#include "core/db/attachment_sync_merge.h"
+#include "core/db/task_dao.h"
+#include "core/models/sync_keys.h"
+#include "core/platform/json_text.h"
+
+namespace {
+
+const QString kAttachmentKind = QStringLiteral("attachment");
+const QString kTaskKind = QStringLiteral("task");
+
+const QString &attachmentsTable() { return AttachmentsTable::schema().name; }
+const QString &moduleItemsTable() { return ModuleItemsTable::schema().name; }
+
+// Local rows hold whole seconds, so update times are compared at that precision: a record
+// whose time differs only in its fraction of a second is the same version.
+bool strictlyLater(const QDateTime &candidate, const QDateTime &than)
+{
+    return toUnixSeconds(candidate) > toUnixSeconds(than);
+}
+
+// A record from the service or a backup: written whole (INSERT OR REPLACE) with the row
+// that build makes from the local row, when there is no local row or the record's update
+// time is strictly later. The read and the write share one transaction, so a local edit
+// that lands in between is never overwritten. True when written.
+template<class Table, class Build>
+bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remoteUpdatedAt, Build build)
+{
+    bool written = false;
+    connection.transaction([&] {
+        const auto local = selectRow<Table>(connection, QStringLiteral("WHERE id = ?"), {id});
+        if (local && !strictlyLater(remoteUpdatedAt, local->updatedAt()))
+            return;
+        insertRow(connection, build(local), SqlConnection::OnConflict::Replace);
+        written = true;
+    });
+    return written;
+}
+
+void deleteFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        deleteAttachmentFile(path);
+}
+
+}  // namespace
+
+// ---- Attachments ----------------------------------------------------------------------
+
+QFuture<std::vector<Attachment>> TaskDao::getAllAttachments()
+{
+    return m_db.run([](SqlConnection &c) { return selectRows<AttachmentsTable>(c); });
+}
+
+QFuture<std::optional<Attachment>> TaskDao::getAttachment(qint64 id)
+{
+    return m_db.run([id](SqlConnection &c) { return selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
+}
+
+QFuture<std::vector<Attachment>> TaskDao::getTaskAttachments(qint64 taskId)
+{
+    return m_db.run(
+        [taskId](SqlConnection &c) { return selectRows<AttachmentsTable>(c, QStringLiteral("WHERE task_id = ?"), {taskId}); });
+}
+
+Stream<std::vector<Attachment>> TaskDao::watchAllAttachments()
+{
+    return m_db.watch({attachmentsTable()}, [](SqlConnection &c) {
+        return selectRows<AttachmentsTable>(c, QStringLiteral("ORDER BY created_at DESC"));
+    });
+}
+
+Stream<std::vector<Attachment>> TaskDao::watchTaskAttachments(qint64 taskId)
+{
+    return m_db.watch({attachmentsTable()}, [taskId](SqlConnection &c) {
+        return selectRows<AttachmentsTable>(c, QStringLiteral("WHERE task_id = ?"), {taskId});
+    });
+}
+
+Stream<std::vector<Attachment>> TaskDao::watchModuleAttachments(qint64 moduleItemId)
+{
+    return m_db.watch({attachmentsTable()}, [moduleItemId](SqlConnection &c) {
+        return selectRows<AttachmentsTable>(c, QStringLiteral("WHERE module_item_id = ? ORDER BY created_at DESC"),
+                                            {moduleItemId});
+    });
+}
+
+QFuture<qint64> TaskDao::insertAttachment(const AttachmentsCompanion &row)
+{
+    return m_db.run([row](SqlConnection &c) { return insertRow(c, row); });
+}
+
+QFuture<void> TaskDao::renameAttachment(qint64 id, const QString &name)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([id, name, now](SqlConnection &c) {
+        updateRows(c, AttachmentsCompanion{.name = name, .updatedAt = now}, QStringLiteral("id = ?"), {id});
+    });
+}
+
+QFuture<void> TaskDao::updateAttachmentTags(qint64 id, const QStringList &tags)
+{
+    OrderedJson array = OrderedJson::array();
+    for (const QString &tag : tags)
+        array.push_back(JsonText::string(tag));
+    const QString text = JsonText::dump(array);
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([id, text, now](SqlConnection &c) {
+        updateRows(c, AttachmentsCompanion{.tags = text, .updatedAt = now}, QStringLiteral("id = ?"), {id});
+    });
+}
+
+QFuture<void> TaskDao::updateAttachmentRemoteUrl(qint64 id, const QString &remoteUrl)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([id, remoteUrl, now](SqlConnection &c) {
+        updateRows(c, AttachmentsCompanion{.remoteUrl = remoteUrl, .updatedAt = now}, QStringLiteral("id = ?"), {id});
+    });
+}
+
+QFuture<void> TaskDao::deleteAttachment(qint64 id)
+{
+    return m_db.run([id](SqlConnection &c) { c.transaction([&] { deleteAttachmentInTransaction(c, id); }); });
+}
+
+QFuture<bool> TaskDao::upsertAttachmentFromSync(const AttachmentsCompanion &row, qint64 id,
+                                                const QDateTime &remoteUpdatedAt)
+{
+    return m_db.run([row, id, remoteUpdatedAt](SqlConnection &c) {
+        return writeWhenNewer<AttachmentsTable>(c, id, remoteUpdatedAt,
+                                                [&](const auto &local) { return mergeSyncedAttachment(row, id, local); });
+    });
+}
+
+// ---- Module records -------------------------------------------------------------------
+
+QFuture<std::vector<ModuleItem>> TaskDao::getAllModuleItems()
+{
+    return m_db.run([](SqlConnection &c) { return selectRows<ModuleItemsTable>(c); });
+}
+
+QFuture<std::optional<ModuleItem>> TaskDao::getModuleItem(qint64 id)
+{
+    return m_db.run([id](SqlConnection &c) { return selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
+}
+
+Stream<std::vector<ModuleItem>> TaskDao::watchAllModuleItems()
+{
+    return m_db.watch({moduleItemsTable()}, [](SqlConnection &c) { return selectRows<ModuleItemsTable>(c); });
+}
+
+Stream<std::vector<ModuleItem>> TaskDao::watchModuleDesc(WorkModule module)
+{
+    const QString name = nameOf(module);
+    return m_db.watch({moduleItemsTable()}, [name](SqlConnection &c) {
+        return selectRows<ModuleItemsTable>(c, QStringLiteral("WHERE module = ? ORDER BY date DESC, id DESC"), {name});
+    });
+}
+
+Stream<std::optional<ModuleItem>> TaskDao::watchModuleItemById(qint64 id)
+{
+    return m_db.watch({moduleItemsTable()}, [id](SqlConnection &c) {
+        return selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id});
+    });
+}
+
+QFuture<qint64> TaskDao::insertModuleItem(const ModuleItemsCompanion &row)
+{
+    return m_db.run([row](SqlConnection &c) { return insertRow(c, row); });
+}
+
+QFuture<bool> TaskDao::updateModuleItem(const ModuleItem &item)
+{
+    return m_db.run([item](SqlConnection &c) { return updateRows(c, item, QStringLiteral("id = ?"), {item.id()}) > 0; });
+}
+
+QFuture<void> TaskDao::deleteModuleItem(const ModuleItem &item)
+{
+    return m_db.run([item](SqlConnection &c) {
+        QStringList files;
+        c.transaction([&] { deleteModuleItemInTransaction(c, item, &files); });
+        deleteFiles(files);
+    });
+}
+
+QFuture<bool> TaskDao::upsertModuleItemFromSync(const ModuleItemsCompanion &row, qint64 id,
+                                                const QDateTime &remoteUpdatedAt)
+{
+    return m_db.run([row, id, remoteUpdatedAt](SqlConnection &c) {
+        return writeWhenNewer<ModuleItemsTable>(c, id, remoteUpdatedAt, [&](const auto &) {
+            ModuleItemsCompanion incoming = row;
+            incoming.id = id;
+            return incoming;
+        });
+    });
+}
+
+// ---- Cabinet tags ---------------------------------------------------------------------
+
+Stream<std::vector<CabinetTag>> TaskDao::watchCabinetTags()
+{
+    return m_db.watch({CabinetTagsTable::schema().name}, [](SqlConnection &c) {
+        return selectRows<CabinetTagsTable>(c, QStringLiteral("ORDER BY created_at ASC"));
+    });
+}
+
+QFuture<void> TaskDao::addCabinetTag(const QString &name)
+{
+    return m_db.run([name](SqlConnection &c) {
+        upsertRow(c, CabinetTagsCompanion::insert(name));
+    });
+}
+
+QFuture<int> TaskDao::removeCabinetTag(const QString &name)
+{
+    return m_db.run([name](SqlConnection &c) {
+        return c.remove(CabinetTagsTable::schema(), QStringLiteral("name = ?"), {name});
+    });
+}
+
+// ---- Tombstones -----------------------------------------------------------------------
+
+QFuture<std::vector<DeletedRecord>> TaskDao::pendingDeletes()
+{
+    return m_db.run([](SqlConnection &c) { return selectRows<DeletedRecordsTable>(c); });
+}
+
+QFuture<void> TaskDao::clearDeletes(const std::vector<DeletedRecordKey> &keys)
+{
+    return m_db.run([keys](SqlConnection &c) {
+        c.transaction([&] {
+            for (const auto &[kind, remoteId] : keys)
+                c.remove(DeletedRecordsTable::schema(), QStringLiteral("kind = ? AND remote_id = ?"), {kind, remoteId});
+        });
+    });
+}
+
+QFuture<bool> TaskDao::applyDeletedTombstone(const QString &kind, qint64 id, const QDateTime &deletedAt)
+{
+    return m_db.run([kind, id, deletedAt](SqlConnection &c) {
+        if (!syncKeyOfKind(kind))
+            return false;
+        // A row changed after the removal on the service stays; an equal time removes it.
+        const auto removable = [&](const auto &row) { return row && !strictlyLater(row->updatedAt(), deletedAt); };
+        bool removed = false;
+        QStringList files;
+        c.transaction([&] {
+            if (kind == kTaskKind) {
+                if ((removed = removable(selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id}))))
+                    files += removeTaskForGood(c, id);
+            } else if (kind == kAttachmentKind) {
+                if ((removed = removable(selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}))))
+                    deleteAttachmentInTransaction(c, id);
+            } else {
+                const auto item = selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id});
+                if ((removed = removable(item)))
+                    deleteModuleItemInTransaction(c, *item, &files);
+            }
+        });
+        deleteFiles(files);
+        return removed;
+    });
+}
+
+// ---- Removal cores --------------------------------------------------------------------
+
+void TaskDao::addTombstone(SqlConnection &connection, const QString &kind, qint64 remoteId)
+{
+    insertRow(connection, DeletedRecordsCompanion::insert(kind, remoteId));
+}
+
+void TaskDao::removeOwnedAttachments(SqlConnection &connection, const QString &ownerColumn, qint64 ownerId,
+                                     QStringList *filesToDelete)
+{
+    const QString where = quoteIdentifier(ownerColumn) + QStringLiteral(" = ?");
+    for (const Attachment &attachment : selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE ") + where, {ownerId})) {
+        filesToDelete->append(attachment.path());
+        addTombstone(connection, kAttachmentKind, attachment.id());
+    }
+    connection.remove(AttachmentsTable::schema(), where, {ownerId});
+}
+
+void TaskDao::deleteAttachmentInTransaction(SqlConnection &connection, qint64 id)
+{
+    addTombstone(connection, kAttachmentKind, id);
+    connection.remove(AttachmentsTable::schema(), QStringLiteral("id = ?"), {id});
+}
+
+void TaskDao::deleteModuleItemInTransaction(SqlConnection &connection, const ModuleItem &item,
+                                            QStringList *filesToDelete)
+{
+    removeOwnedAttachments(connection, QStringLiteral("module_item_id"), item.id(), filesToDelete);
+    // Records of a module that is not synchronised (duty) stay on the device: no tombstone.
+    if (moduleDocumentKey(item.module()))
+        addTombstone(connection, nameOf(item.module()), item.id());
+    connection.remove(ModuleItemsTable::schema(), QStringLiteral("id = ?"), {item.id()});
+}
