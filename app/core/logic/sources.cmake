@@ -32,11 +32,20 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeat_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_row.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_channel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_field_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_fields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_fields_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_stage_edits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_stage_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_stage_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_stages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_stages_cache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/template_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timeline.cpp

@@ -69,4 +69,25 @@ QString dumpItemsDocument(std::optional<int> version, OrderedJson items)
     return dump(document);
 }
 
+std::optional<OrderedJson> objectMemberOf(const QString &text, const char *key)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const auto value = parse(text);
+    if (!value)
+        return std::nullopt;
+    const OrderedJson *object = member(*value, key);
+    if (!object || !object->is_object())
+        return std::nullopt;
+    return *object;
+}
+
+QString dumpMapDocument(int version, const char *key, OrderedJson value)
+{
+    OrderedJson document = OrderedJson::object();
+    document["v"] = version;
+    document[key] = std::move(value);
+    return dump(document);
+}
+
 }  // namespace JsonText

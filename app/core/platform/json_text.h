@@ -39,4 +39,13 @@ std::optional<OrderedJson> itemsOf(const QString &text);
 // The text of {"v":version,"items":items}, or of {"items":items} without a version.
 QString dumpItemsDocument(std::optional<int> version, OrderedJson items);
 
+// Map documents: an object holding a version "v" and one object member (such as "tasks").
+
+// The object member of a map document; nothing for blank text, text that is not JSON, a value
+// that is not an object, or a member that is missing or not an object.
+std::optional<OrderedJson> objectMemberOf(const QString &text, const char *key);
+
+// The text of {"v":version,key:value}.
+QString dumpMapDocument(int version, const char *key, OrderedJson value);
+
 }  // namespace JsonText
