@@ -1,6 +1,7 @@
 target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_pickers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/attachment_upload_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/avatar_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
