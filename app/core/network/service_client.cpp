@@ -122,6 +122,12 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
         reply, {m_config.connectTimeout, request.sendTimeout.value_or(m_config.sendTimeout),
                 request.receiveTimeout.value_or(m_config.receiveTimeout)},
         !body.isEmpty());
+    if (request.uploadProgress) {
+        connect(reply, &QNetworkReply::uploadProgress, this,
+                [progress = request.uploadProgress](qint64 sent, qint64 total) {
+                    progress(sent, total);
+                });
+    }
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, watchdog, promise] {
         reply->deleteLater();

@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QUrlQuery>
 
+#include <functional>
 #include <optional>
 
 class AuthEventBus;
@@ -31,6 +32,8 @@ struct ServiceRequest
     // Limits for this request only; the client's own apply when unset.
     std::optional<ServiceConfig::Millis> sendTimeout;
     std::optional<ServiceConfig::Millis> receiveTimeout;
+    // Called on the UI thread with the bytes of the body sent so far and the total.
+    std::function<void(qint64 sent, qint64 total)> uploadProgress;
 };
 
 // The HTTP client of the account service. Every request goes to the configured origin with

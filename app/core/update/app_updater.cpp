@@ -1,0 +1,82 @@
+#include "core/update/app_updater.h"
+
+#include "core/network/request_watchdog.h"
+#include "core/update/download_site.h"
+
+#include <QDesktopServices>
+#include <QNetworkReply>
+#include <QPromise>
+
+#include <memory>
+
+AppUpdater::AppUpdater(QString downloadSite, const Clock &clock, BrowserOpener openBrowser,
+                       QObject *parent)
+    : QObject(parent), m_site(std::move(downloadSite)), m_clock(clock),
+      m_openBrowser(openBrowser ? std::move(openBrowser) : BrowserOpener(&QDesktopServices::openUrl))
+{
+}
+
+AppUpdater::~AppUpdater()
+{
+    for (QNetworkReply *reply : m_nam.findChildren<QNetworkReply *>()) {
+        reply->disconnect(this);
+        reply->abort();
+    }
+}
+
+void AppUpdater::setTimeouts(Millis connect, Millis receive)
+{
+    m_connectTimeout = connect;
+    m_receiveTimeout = receive;
+}
+
+QString AppUpdater::manifestUrl() const
+{
+    if (!isConfigured())
+        return {};
+    return m_site + QStringLiteral("/downloads/manifest.json?ts=") + QString::number(m_clock.nowMillis());
+}
+
+QFuture<std::optional<UpdateManifest>> AppUpdater::fetchManifest()
+{
+    using Result = std::optional<UpdateManifest>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    const auto settle = [promise](Result result) {
+        promise->addResult(std::move(result));
+        promise->finish();
+    };
+    if (!isConfigured()) {
+        settle(std::nullopt);
+        return future;
+    }
+    QNetworkRequest request{QUrl(manifestUrl())};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = m_nam.get(request);
+    // No body goes out, so only the connect and receive limits apply.
+    new RequestWatchdog(reply, {m_connectTimeout, m_receiveTimeout, m_receiveTimeout}, false);
+    connect(reply, &QNetworkReply::finished, this, [reply, settle] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            settle(std::nullopt);
+            return;
+        }
+        const QString text = QString::fromUtf8(reply->readAll());
+        settle(text.isEmpty() ? std::nullopt : parseUpdateManifest(text));
+    });
+    return future;
+}
+
+std::optional<QString> AppUpdater::openWinDownload(const UpdateManifest &manifest)
+{
+    const QUrl target(winUpdateTargetUrl(m_site, manifest), QUrl::StrictMode);
+    const QString scheme = target.scheme();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (target.isValid() && web && !target.host().isEmpty() && m_openBrowser(target))
+        return std::nullopt;
+    if (!isConfigured())
+        return updatesNotConfiguredMessage();
+    return QStringLiteral("无法打开浏览器，请手动访问 ") + downloadPageUrl(m_site);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/platform/clock.h"
+#include "core/update/update_manifest.h"
+
+#include <QFuture>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// Talks to the download site: fetches the update manifest and opens the Windows download in
+// the system browser. It has an HTTP client of its own, separate from the service client:
+// no token, connect limit 10 s, receive limit 600 s. Nothing is downloaded or run here; the
+// browser fetches the installer and the user decides to start it. Without a configured site
+// nothing is requested.
+class AppUpdater : public QObject
+{
+    Q_OBJECT
+public:
+    using Millis = std::chrono::milliseconds;
+    // Opens an address in the system browser; false when it could not.
+    using BrowserOpener = std::function<bool(const QUrl &)>;
+
+    // openBrowser defaults to the desktop's handler of web addresses.
+    explicit AppUpdater(QString downloadSite, const Clock &clock = systemClock(),
+                        BrowserOpener openBrowser = {}, QObject *parent = nullptr);
+    ~AppUpdater() override;
+
+    QString downloadSite() const { return m_site; }
+    bool isConfigured() const { return !m_site.isEmpty(); }
+
+    // The manifest address with "?ts=" and the current epoch milliseconds, so no cache
+    // answers; empty without a site.
+    QString manifestUrl() const;
+    // The usable manifest, or nothing for no site, a failed request, a status outside
+    // 200..299, an empty answer or an unusable manifest. Never fails.
+    QFuture<std::optional<UpdateManifest>> fetchManifest();
+    // Opens winUpdateTargetUrl in the browser: nothing when that worked, else
+    // "无法打开浏览器，请手动访问 " and the download page (or the not-configured text when
+    // there is no site to send the user to).
+    std::optional<QString> openWinDownload(const UpdateManifest &manifest);
+
+    // Time limits; tests shorten them.
+    void setTimeouts(Millis connect, Millis receive);
+
+private:
+    QString m_site;
+    const Clock &m_clock;
+    BrowserOpener m_openBrowser;
+    QNetworkAccessManager m_nam;
+    Millis m_connectTimeout{10'000};
+    Millis m_receiveTimeout{600'000};
+};

@@ -1,0 +1,46 @@
+#include "core/sync/attachment_remote_image.h"
+
+#include "core/logic/attachment_store.h"
+#include "fake_upload_store.h"
+#include "support/qt_printers.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kOrigin = QStringLiteral("https://svc.example");
+
+TEST(AttachmentRemoteImageUrl, acceptsOnlyTheStoredFileFormAndEncodesTheToken)
+{
+    EXPECT_EQ(attachmentRemoteImageUrl(kOrigin, QStringLiteral("/api/files/ab-12.jpg"), QStringLiteral("t+/=k")),
+              QStringLiteral("https://svc.example/api/files/ab-12.jpg?token=t%2B%2F%3Dk"));
+    for (const char *remote : {"/api/files/a_b.jpg", "/api/files/ab.JPG", "/api/files/ab.gif",
+                               "/api/files/../x.jpg", "/api/files/ab.jpg?x=1", "https://x/api/files/ab.jpg",
+                               "/api/file/ab.jpg", ""}) {
+        EXPECT_EQ(attachmentRemoteImageUrl(kOrigin, QString::fromUtf8(remote), QStringLiteral("t")), std::nullopt)
+            << remote;
+    }
+    EXPECT_EQ(attachmentRemoteImageUrl(QString(), QStringLiteral("/api/files/ab.jpg"), QStringLiteral("t")),
+              std::nullopt);
+}
+
+TEST(AttachmentDisplayImage, prefersTheLocalFileThenTheRemoteAddressWithAToken)
+{
+    TempHome home;
+    const QString stored = storeAttachmentBytes(QByteArray("img"), QStringLiteral("a.jpg"));
+    const QString remote = QStringLiteral("/api/files/ab.jpg");
+
+    const Attachment local = FakeUploadStore::makeRow(1, QStringLiteral("a.jpg"), stored, remote);
+    EXPECT_EQ(attachmentDisplayImage(local, kOrigin, QStringLiteral("tok")), QUrl::fromLocalFile(stored));
+
+    const Attachment gone = FakeUploadStore::makeRow(2, QStringLiteral("a.jpg"), home.filePath("gone.jpg"), remote);
+    EXPECT_EQ(attachmentDisplayImage(gone, kOrigin, QStringLiteral("tok")),
+              QUrl(QStringLiteral("https://svc.example/api/files/ab.jpg?token=tok")));
+    EXPECT_EQ(attachmentDisplayImage(gone, kOrigin, QString()), std::nullopt);
+
+    const Attachment never = FakeUploadStore::makeRow(3, QStringLiteral("a.jpg"), home.filePath("gone.jpg"));
+    EXPECT_EQ(attachmentDisplayImage(never, kOrigin, QStringLiteral("tok")), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "core/update/app_updater.h"
+
+#include "core/update/download_site.h"
+#include "download_site_stub.h"
+#include "support/await_future.h"
+#include "support/qt_printers.h"
+
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppUpdaterTest : public ::testing::Test
+{
+protected:
+    AppUpdater updaterFor(const QString &site)
+    {
+        return AppUpdater(site, clock, [this](const QUrl &url) {
+            opened << url;
+            return browserWorks;
+        });
+    }
+
+    DownloadSiteStub site;
+    FixedClock clock{QDateTime::fromMSecsSinceEpoch(1'709'602'200'123)};
+    QList<QUrl> opened;
+    bool browserWorks = true;
+};
+
+TEST_F(AppUpdaterTest, fetchesTheManifestFreshFromTheSiteWithoutCredentials)
+{
+    site.manifest = manifestText(107, "/downloads/ombrel-setup.exe");
+    AppUpdater updater(site.origin(), clock);
+    const std::optional<UpdateManifest> manifest = awaitFuture(updater.fetchManifest());
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->build, 107);
+    EXPECT_EQ(manifest->notes, QStringList{"修复若干问题"});
+
+    ASSERT_EQ(site.seen().size(), 1);
+    EXPECT_EQ(site.seen().front().url.path(), QStringLiteral("/downloads/manifest.json"));
+    EXPECT_EQ(QUrlQuery(site.seen().front().url).queryItemValue(QStringLiteral("ts")),
+              QStringLiteral("1709602200123"));
+    EXPECT_FALSE(site.seen().front().hadAuthorization);
+}
+
+TEST_F(AppUpdaterTest, anythingButAUsableManifestGivesNone)
+{
+    const struct
+    {
+        int status;
+        QByteArray body;
+    } answers[] = {
+        {404, manifestText(107)},
+        {500, manifestText(107)},
+        {200, QByteArray()},
+        {200, QByteArray("<html>maintenance</html>")},
+        {200, QByteArray(R"({"version":"2.2.47","build":107,"apk":"/a.apk"})")},
+    };
+    AppUpdater updater(site.origin(), clock);
+    for (const auto &answer : answers) {
+        site.status = answer.status;
+        site.manifest = answer.body;
+        EXPECT_EQ(awaitFuture(updater.fetchManifest()), std::nullopt) << answer.status << answer.body.toStdString();
+    }
+}
+
+TEST_F(AppUpdaterTest, anUnreachableOrMissingSiteGivesNoneWithoutFailing)
+{
+    AppUpdater unreachable(QStringLiteral("http://127.0.0.1:1"), clock);
+    EXPECT_EQ(awaitFuture(unreachable.fetchManifest()), std::nullopt);
+
+    AppUpdater none(QString(), clock);
+    EXPECT_FALSE(none.isConfigured());
+    EXPECT_EQ(none.manifestUrl(), QString());
+    EXPECT_EQ(awaitFuture(none.fetchManifest()), std::nullopt);
+}
+
+TEST_F(AppUpdaterTest, theWindowsDownloadOpensInTheBrowserOrSaysWhereToGo)
+{
+    const QString origin = QStringLiteral("https://dl.example");
+    AppUpdater updater = updaterFor(origin);
+    UpdateManifest manifest = *parseUpdateManifest(QString::fromUtf8(manifestText(107, "/downloads/setup.exe")));
+
+    EXPECT_EQ(updater.openWinDownload(manifest), std::nullopt);
+    manifest.win.clear();
+    EXPECT_EQ(updater.openWinDownload(manifest), std::nullopt);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/downloads/setup.exe")),
+                                   QUrl(QStringLiteral("https://dl.example/#download"))}));
+
+    browserWorks = false;
+    EXPECT_EQ(updater.openWinDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+
+    opened.clear();
+    manifest.win = QStringLiteral("https://bad host/setup.exe");
+    browserWorks = true;
+    EXPECT_EQ(updater.openWinDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+    EXPECT_TRUE(opened.isEmpty()) << "an address that does not parse is never handed to the browser";
+}
+
+TEST_F(AppUpdaterTest, withoutASiteOnlyAnAbsoluteLinkCanBeOpened)
+{
+    AppUpdater updater = updaterFor(QString());
+    UpdateManifest manifest = *parseUpdateManifest(QString::fromUtf8(manifestText(107, "/downloads/setup.exe")));
+    EXPECT_EQ(updater.openWinDownload(manifest), updatesNotConfiguredMessage());
+    manifest.win = QStringLiteral("https://mirror.example/setup.exe");
+    EXPECT_EQ(updater.openWinDownload(manifest), std::nullopt);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(manifest.win)});
+}
+
+TEST(DownloadSite, comesFromTheEnvironmentAndOnlyAsASafeOrigin)
+{
+    const QByteArray previous = qgetenv("LEDRA_DOWNLOAD_SITE");
+    const struct
+    {
+        const char *value;
+        const char *site;
+    } cases[] = {{"https://dl.example/", "https://dl.example"},
+                 {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+                 {"http://dl.example", ""},
+                 {"https://dl.example/downloads", ""},
+                 {"", ""}};
+    for (const auto &c : cases) {
+        qputenv("LEDRA_DOWNLOAD_SITE", c.value);
+        EXPECT_EQ(downloadSiteFromEnvironment(), QString::fromUtf8(c.site)) << c.value;
+    }
+    qputenv("LEDRA_DOWNLOAD_SITE", previous);
+}
+
+}  // namespace
