@@ -21,9 +21,10 @@ QFuture<MaybeText> readyText(MaybeText text)
 }  // namespace
 
 AuthController::AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs,
-                               AuthEventBus &events, LocalDataWipe wipeLocalData, QObject *parent)
+                               AuthEventBus &events, LocalDataWipe wipeLocalData,
+                               const Clock &clock, QObject *parent)
     : QObject(parent), m_service(service), m_tokens(tokens), m_prefs(prefs), m_events(events),
-      m_wipeLocalData(std::move(wipeLocalData))
+      m_wipeLocalData(std::move(wipeLocalData)), m_clock(clock)
 {
     m_events.addListener(this, [this](AuthEvent event) { onAuthEvent(event); });
     m_state = restore();
@@ -214,4 +215,96 @@ QFuture<MaybeText> AuthController::setPhone(const QString &phone)
                   });
               })
         .unwrap();
+}
+
+QString AuthController::accountFallbackName() const
+{
+    return m_state.name.isEmpty() ? QStringLiteral("用户") : m_state.name;
+}
+
+std::optional<UserProfileKv> AuthController::documentToSync(qint64 updatedAt) const
+{
+    if (!m_state.isAccount())
+        return std::nullopt;
+    return profileKvFromPrefs(m_prefs, updatedAt);
+}
+
+std::optional<UserProfileKv> AuthController::updateFullProfile(const QString &name,
+                                                               const QString &org,
+                                                               const QString &role,
+                                                               const ProfileResume &resume)
+{
+    const qint64 now = m_clock.nowMillis();
+    m_prefs.setString(ProfilePrefs::nameKey, name.trimmed());
+    m_prefs.setString(ProfilePrefs::orgKey, org.trimmed());
+    m_prefs.setString(ProfilePrefs::roleKey, role.trimmed());
+    ProfilePrefs::storeResume(m_prefs, resume);
+    m_prefs.setInt(ProfilePrefs::updatedAtKey, now);
+
+    AuthStateEdit edit;
+    edit.name = ProfilePrefs::name(m_prefs, m_state.guest ? QStringLiteral("游客")
+                                                          : accountFallbackName());
+    edit.org = ProfilePrefs::org(m_prefs);
+    edit.role = ProfilePrefs::role(m_prefs);
+    setState(m_state.copyWith(edit));
+    return documentToSync(now);
+}
+
+std::optional<UserProfileKv> AuthController::updateAvatar(const QString &avatar)
+{
+    const qint64 now = m_clock.nowMillis();
+    m_prefs.setString(ProfilePrefs::avatarKey, avatar);
+    m_prefs.setInt(ProfilePrefs::updatedAtKey, now);
+    AuthStateEdit edit;
+    edit.avatar = avatar;
+    setState(m_state.copyWith(edit));
+    return documentToSync(now);
+}
+
+UserProfileKv AuthController::profileKvFromPrefs(const PreferenceStore &prefs,
+                                                 qint64 updatedAt) const
+{
+    UserProfileKv kv;
+    kv.name = ProfilePrefs::name(prefs, accountFallbackName());
+    kv.org = ProfilePrefs::org(prefs);
+    kv.role = ProfilePrefs::role(prefs);
+    kv.updatedAt = updatedAt;
+    kv.avatar = ProfilePrefs::avatar(prefs);
+    kv.resume = ProfilePrefs::resume(prefs);
+    return kv;
+}
+
+std::optional<ProfileResume> AuthController::profileResumeFromPrefs(const PreferenceStore &prefs)
+{
+    return ProfilePrefs::resume(prefs);
+}
+
+void AuthController::applyCloudProfile(const UserProfileKv &profile)
+{
+    if (!m_state.isAccount())
+        return;
+    if (ProfilePrefs::updatedAt(m_prefs) >= profile.updatedAt) {
+        // The local profile is as new or newer; only a missing resume is taken over.
+        const std::optional<ProfileResume> local = ProfilePrefs::resume(m_prefs);
+        if (profile.resume && !profile.resume->isEmpty() && (!local || local->isEmpty()))
+            ProfilePrefs::storeResume(m_prefs, *profile.resume);
+        return;
+    }
+
+    m_prefs.setString(ProfilePrefs::nameKey, profile.name);
+    m_prefs.setString(ProfilePrefs::orgKey, profile.org);
+    m_prefs.setString(ProfilePrefs::roleKey, profile.role);
+    // A document without a picture keeps the local one.
+    if (!profile.avatar.isEmpty())
+        m_prefs.setString(ProfilePrefs::avatarKey, profile.avatar);
+    if (profile.resume)
+        ProfilePrefs::storeResume(m_prefs, *profile.resume);
+    m_prefs.setInt(ProfilePrefs::updatedAtKey, profile.updatedAt);
+
+    AuthStateEdit edit;
+    edit.name = ProfilePrefs::name(m_prefs, accountFallbackName());
+    edit.org = ProfilePrefs::org(m_prefs);
+    edit.role = ProfilePrefs::role(m_prefs);
+    edit.avatar = ProfilePrefs::avatar(m_prefs);
+    setState(m_state.copyWith(edit));
 }

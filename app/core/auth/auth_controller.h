@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/auth/auth_state.h"
+#include "core/logic/user_profile.h"
+#include "core/platform/clock.h"
 
 #include <QFuture>
 #include <QObject>
@@ -22,7 +24,9 @@ using LocalDataWipe = std::function<QFuture<void>()>;
 // Owns the sign-in state: builds it at start from the stored credentials and preferences,
 // and changes it on sign-in, registration, guest entry, sign-out, account deletion, phone
 // binding, and when the service rejects the token (a 401 while an account is signed in
-// leaves the expired state with the name kept). Every operation's future finishes after
+// leaves the expired state with the name kept). It also keeps the device's profile in the
+// preferences with its update time, so that it can be exchanged with the synchronised
+// profile document. Every operation's future finishes after
 // the state has been set; operations with a result give nothing on success or the
 // ready-to-show text of the failure, and then leave the state untouched.
 //
@@ -45,7 +49,8 @@ public:
     using MaybeText = std::optional<QString>;
 
     AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs,
-                   AuthEventBus &events, LocalDataWipe wipeLocalData, QObject *parent = nullptr);
+                   AuthEventBus &events, LocalDataWipe wipeLocalData,
+                   const Clock &clock = systemClock(), QObject *parent = nullptr);
     ~AuthController() override;
 
     const AuthState &state() const { return m_state; }
@@ -72,6 +77,21 @@ public:
     QFuture<MaybeText> changePassword(const QString &oldPassword, const QString &newPassword);
     QFuture<MaybeText> setPhone(const QString &phone);
 
+    // The profile operations below finish at once (the preferences are written directly).
+    // The two savers stamp the profile with the current time and give the profile document
+    // to synchronise while an account is signed in; for a guest or when signed out they
+    // give nothing. An empty resume removes the stored one.
+    std::optional<UserProfileKv> updateFullProfile(const QString &name, const QString &org,
+                                                   const QString &role,
+                                                   const ProfileResume &resume);
+    std::optional<UserProfileKv> updateAvatar(const QString &avatar);
+    // The profile document of the given preferences, stamped with updatedAt.
+    UserProfileKv profileKvFromPrefs(const PreferenceStore &prefs, qint64 updatedAt) const;
+    static std::optional<ProfileResume> profileResumeFromPrefs(const PreferenceStore &prefs);
+    // Takes over the synchronised profile when it is newer than the local one; otherwise it
+    // only fills in a missing local resume. Ignored unless an account is signed in.
+    void applyCloudProfile(const UserProfileKv &profile);
+
 signals:
     void stateChanged();
 
@@ -81,11 +101,15 @@ private:
     QFuture<void> adopt(const AuthResult &result);
     void onAuthEvent(AuthEvent event);
     void setState(const AuthState &state);
+    // The account's name when no profile name is set.
+    QString accountFallbackName() const;
+    std::optional<UserProfileKv> documentToSync(qint64 updatedAt) const;
 
     AuthService &m_service;
     TokenStore &m_tokens;
     PreferenceStore &m_prefs;
     AuthEventBus &m_events;
     LocalDataWipe m_wipeLocalData;
+    const Clock &m_clock;
     AuthState m_state;
 };

@@ -25,4 +25,22 @@ QString avatar(const PreferenceStore &prefs)
     return prefs.getString(avatarKey).value_or(QString());
 }
 
+std::optional<ProfileResume> resume(const PreferenceStore &prefs)
+{
+    return ProfileResume::decode(prefs.getString(resumeKey).value_or(QString()));
+}
+
+qint64 updatedAt(const PreferenceStore &prefs)
+{
+    return prefs.getInt(updatedAtKey).value_or(0);
+}
+
+void storeResume(PreferenceStore &prefs, const ProfileResume &resume)
+{
+    if (resume.isEmpty())
+        prefs.remove(resumeKey);
+    else
+        prefs.setString(resumeKey, resume.encode());
+}
+
 }  // namespace ProfilePrefs

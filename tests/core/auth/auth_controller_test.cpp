@@ -44,7 +44,8 @@ protected:
                 ++wipes;
                 stateAtWipe = controller->state();
                 return wipeFails ? failedWipe() : QtFuture::makeReadyFuture();
-            });
+            },
+            clock);
         QObject::connect(controller.get(), &AuthController::stateChanged, [this] { ++changes; });
     }
 
@@ -68,6 +69,7 @@ protected:
     const AuthState &state() const { return controller->state(); }
     PreferenceStore &prefs() { return harness.prefs(); }
 
+    FixedClock clock{QDateTime(QDate(2024, 5, 6), QTime(9, 30))};
     ServiceHarness harness;
     std::unique_ptr<AuthService> service;
     std::unique_ptr<AuthController> controller;
@@ -272,6 +274,170 @@ TEST_F(AuthControllerTest, ABoundPhoneIsKeptWithTheStoredUser)
     EXPECT_EQ(awaitFuture(controller->setPhone(QStringLiteral("123"))),
               QStringLiteral("手机号格式不正确（1 开头 11 位数字）"));
     EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
+}
+
+ProfileResume resumeWithBio(const char *bio)
+{
+    ProfileResume resume;
+    resume.bio = QString::fromUtf8(bio);
+    return resume;
+}
+
+TEST_F(AuthControllerTest, SavingTheProfileStoresItAndGivesTheDocumentOnlyForAnAccount)
+{
+    for (const bool asGuest : {true, false}) {
+        SCOPED_TRACE(asGuest ? "guest" : "account");
+        if (asGuest)
+            awaitFuture(controller->enterAsGuest());
+        else
+            signInAsAlice();
+        clock.advanceMillis(60'000);
+
+        const std::optional<UserProfileKv> kv = controller->updateFullProfile(
+            QStringLiteral(" 王小明 "), QStringLiteral(" 办公室 "), QStringLiteral(" 科员 "),
+            resumeWithBio("十年文秘"));
+
+        const qint64 stamped = prefs().getInt(QStringLiteral("profile.updatedAt.v1")).value_or(0);
+        EXPECT_EQ(stamped, clock.nowMillis());
+        EXPECT_EQ(prefs().getString(QStringLiteral("profile.name.v1")), QStringLiteral("王小明"));
+        EXPECT_EQ(prefs().getString(QStringLiteral("profile.org.v1")), QStringLiteral("办公室"));
+        EXPECT_EQ(prefs().getString(QStringLiteral("profile.role.v1")), QStringLiteral("科员"));
+        EXPECT_EQ(controller->profileResumeFromPrefs(prefs()), resumeWithBio("十年文秘"));
+        EXPECT_EQ(state().name, QStringLiteral("王小明"));
+        EXPECT_EQ(state().subtitle(), asGuest ? QStringLiteral("办公室 · 科员 · 游客")
+                                              : QStringLiteral("办公室 · 科员 · 负责人"));
+        if (asGuest) {
+            EXPECT_FALSE(kv.has_value());
+            continue;
+        }
+        ASSERT_TRUE(kv.has_value());
+        EXPECT_EQ(kv->updatedAt, stamped);
+        EXPECT_EQ(kv->name, QStringLiteral("王小明"));
+        EXPECT_EQ(kv->org, QStringLiteral("办公室"));
+        EXPECT_EQ(kv->role, QStringLiteral("科员"));
+        EXPECT_EQ(kv->resume, resumeWithBio("十年文秘"));
+    }
+}
+
+TEST_F(AuthControllerTest, ABlankProfileNameFallsBackAndAnEmptyResumeIsRemoved)
+{
+    signInAsAlice();
+    controller->updateFullProfile(QStringLiteral("王小明"), {}, {}, resumeWithBio("简介"));
+    ProfileResume blank = resumeWithBio("   ");
+    const std::optional<UserProfileKv> kv =
+        controller->updateFullProfile(QStringLiteral("  "), {}, {}, blank);
+
+    EXPECT_FALSE(prefs().contains(QStringLiteral("profile.resume.v1")));
+    EXPECT_EQ(controller->profileResumeFromPrefs(prefs()), std::nullopt);
+    // The account's current display name stays when no profile name is set.
+    EXPECT_EQ(state().name, QStringLiteral("王小明"));
+    ASSERT_TRUE(kv.has_value());
+    EXPECT_EQ(kv->name, QStringLiteral("王小明"));
+    EXPECT_FALSE(kv->resume.has_value());
+
+    awaitFuture(controller->enterAsGuest());
+    controller->updateFullProfile(QStringLiteral(" "), {}, {}, {});
+    EXPECT_EQ(state().name, QStringLiteral("游客"));
+}
+
+TEST_F(AuthControllerTest, ChangingTheAvatarStampsTheProfile)
+{
+    awaitFuture(controller->enterAsGuest());
+    EXPECT_FALSE(controller->updateAvatar(QStringLiteral("R1VFU1Q=")).has_value());
+    EXPECT_EQ(state().avatar, QStringLiteral("R1VFU1Q="));
+
+    signInAsAlice();
+    clock.advanceMillis(5'000);
+    const std::optional<UserProfileKv> kv = controller->updateAvatar(QStringLiteral("QUxJQ0U="));
+    ASSERT_TRUE(kv.has_value());
+    EXPECT_EQ(kv->avatar, QStringLiteral("QUxJQ0U="));
+    EXPECT_EQ(kv->name, QStringLiteral("alice"));
+    EXPECT_EQ(kv->updatedAt, clock.nowMillis());
+    EXPECT_EQ(prefs().getInt(QStringLiteral("profile.updatedAt.v1")), clock.nowMillis());
+    EXPECT_EQ(state().avatar, QStringLiteral("QUxJQ0U="));
+
+    boot();
+    EXPECT_EQ(state().avatar, QStringLiteral("QUxJQ0U="));
+}
+
+TEST_F(AuthControllerTest, TheSynchronisedProfileIsTakenOverOnlyWhenNewer)
+{
+    const qint64 localTime = 1'000;
+    const struct
+    {
+        const char *what;
+        bool guest;
+        qint64 docTime;
+        const char *docAvatar;
+        std::optional<ProfileResume> docResume;
+        std::optional<ProfileResume> localResume;
+        // Expected afterwards.
+        bool takenOver;
+        std::optional<ProfileResume> resume;
+    } cases[] = {
+        {"newer document with a picture", false, 2'000, "Q0xPVUQ=", std::nullopt, std::nullopt, true,
+         std::nullopt},
+        {"newer document without a picture keeps the local one", false, 2'000, "",
+         resumeWithBio("云端"), resumeWithBio("本机"), true, resumeWithBio("云端")},
+        {"newer document with an empty resume removes the local one", false, 2'000, "",
+         ProfileResume(), resumeWithBio("本机"), true, std::nullopt},
+        {"newer document without a resume keeps the local one", false, 2'000, "", std::nullopt,
+         resumeWithBio("本机"), true, resumeWithBio("本机")},
+        {"equal time only fills a missing resume", false, localTime, "Q0xPVUQ=",
+         resumeWithBio("云端"), std::nullopt, false, resumeWithBio("云端")},
+        {"equal time keeps a local resume", false, localTime, "Q0xPVUQ=", resumeWithBio("云端"),
+         resumeWithBio("本机"), false, resumeWithBio("本机")},
+        {"older document is ignored", false, 500, "Q0xPVUQ=", resumeWithBio("云端"),
+         resumeWithBio("本机"), false, resumeWithBio("本机")},
+        {"older document still fills a missing resume", false, 500, "Q0xPVUQ=",
+         resumeWithBio("云端"), std::nullopt, false, resumeWithBio("云端")},
+        {"a guest ignores it", true, 2'000, "Q0xPVUQ=", resumeWithBio("云端"), std::nullopt, false,
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs().setString(QStringLiteral("profile.name.v1"), QStringLiteral("本机名"));
+        prefs().setString(QStringLiteral("profile.org.v1"), QStringLiteral("本机单位"));
+        prefs().setString(QStringLiteral("profile.role.v1"), QStringLiteral("本机职务"));
+        prefs().setString(QStringLiteral("profile.avatar.v1"), QStringLiteral("TE9DQUw="));
+        prefs().setInt(QStringLiteral("profile.updatedAt.v1"), localTime);
+        if (c.localResume)
+            prefs().setString(QStringLiteral("profile.resume.v1"), c.localResume->encode());
+        else
+            prefs().remove(QStringLiteral("profile.resume.v1"));
+        if (c.guest)
+            awaitFuture(controller->enterAsGuest());
+        else
+            signInAsAlice();
+        boot();
+        const AuthState before = state();
+
+        UserProfileKv doc;
+        doc.name = QStringLiteral("云端名");
+        doc.org = QStringLiteral("云端单位");
+        doc.role = QStringLiteral("云端职务");
+        doc.updatedAt = c.docTime;
+        doc.avatar = QString::fromUtf8(c.docAvatar);
+        doc.resume = c.docResume;
+        controller->applyCloudProfile(doc);
+
+        const char *expectedAvatar = c.takenOver && *c.docAvatar ? c.docAvatar : "TE9DQUw=";
+        EXPECT_EQ(prefs().getString(QStringLiteral("profile.name.v1")),
+                  c.takenOver ? QStringLiteral("云端名") : QStringLiteral("本机名"));
+        EXPECT_EQ(prefs().getString(QStringLiteral("profile.avatar.v1")),
+                  QString::fromUtf8(expectedAvatar));
+        EXPECT_EQ(prefs().getInt(QStringLiteral("profile.updatedAt.v1")),
+                  c.takenOver ? c.docTime : localTime);
+        EXPECT_EQ(controller->profileResumeFromPrefs(prefs()), c.resume);
+        if (c.takenOver) {
+            EXPECT_EQ(state().name, QStringLiteral("云端名"));
+            EXPECT_EQ(state().org, QStringLiteral("云端单位"));
+            EXPECT_EQ(state().role, QStringLiteral("云端职务"));
+            EXPECT_EQ(state().avatar, QString::fromUtf8(expectedAvatar));
+        } else {
+            EXPECT_EQ(state(), before);
+        }
+    }
 }
 
 }  // namespace
