@@ -11,7 +11,7 @@ struct CategoryFields
     CategoryFieldSpec second;
 };
 
-CategoryFieldSpec spec(const char16_t *label, CategoryFieldType type = CategoryFieldType::text)
+CategoryFieldSpec field(const char16_t *label, CategoryFieldType type = CategoryFieldType::text)
 {
     return CategoryFieldSpec{QString::fromUtf16(label), type};
 }
@@ -19,12 +19,12 @@ CategoryFieldSpec spec(const char16_t *label, CategoryFieldType type = CategoryF
 const QList<CategoryFields> &fieldTable()
 {
     static const QList<CategoryFields> table = {
-        {u"会议", spec(u"参会人员"), spec(u"会议地点")},
-        {u"外出", spec(u"目的地"), spec(u"同行人")},
-        {u"用章", spec(u"用印类型"), spec(u"份数", CategoryFieldType::number)},
-        {u"物资", spec(u"物资名称"), spec(u"数量", CategoryFieldType::number)},
-        {u"公文", spec(u"文号"), spec(u"收文日期", CategoryFieldType::date)},
-        {u"文件收发", spec(u"文号"), spec(u"来文单位")},
+        {u"会议", field(u"参会人员"), field(u"会议地点")},
+        {u"外出", field(u"目的地"), field(u"同行人")},
+        {u"用章", field(u"用印类型"), field(u"份数", CategoryFieldType::number)},
+        {u"物资", field(u"物资名称"), field(u"数量", CategoryFieldType::number)},
+        {u"公文", field(u"文号"), field(u"收文日期", CategoryFieldType::date)},
+        {u"文件收发", field(u"文号"), field(u"来文单位")},
     };
     return table;
 }

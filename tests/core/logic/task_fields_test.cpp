@@ -28,8 +28,8 @@ TEST(TaskFieldSpecs, EachCategoryOffersItsTwoFieldsAndOthersNone)
     for (const Case &c : cases) {
         EXPECT_EQ(taskFieldSpecsFor(qs(c.category)), c.specs) << c.category;
         QStringList labels;
-        for (const CategoryFieldSpec &spec : c.specs)
-            labels << spec.label;
+        for (const CategoryFieldSpec &field : c.specs)
+            labels << field.label;
         EXPECT_EQ(taskFieldKeysFor(qs(c.category)), labels) << c.category;
     }
 }
