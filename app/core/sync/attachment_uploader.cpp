@@ -1,4 +1,5 @@
 #include "core/sync/attachment_uploader.h"
+#include "core/logic/recordings.h"
 
 #include "core/auth/auth_controller.h"
 #include "core/db/attachments_table.h"
@@ -75,7 +76,7 @@ QFuture<void> AttachmentUploader::onAttachmentSaved(const Attachment &row)
 
 QFuture<void> AttachmentUploader::attempt(const Attachment &row)
 {
-    if (isRecordingFile(row.name()) || isRecordingFile(row.path()))
+    if (isRecordingName(row.name()) || isRecordingName(row.path()))
         return readyFuture();
     if (!row.remoteUrl().value_or(QString()).isEmpty())
         return readyFuture();

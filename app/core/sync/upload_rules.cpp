@@ -1,5 +1,7 @@
 #include "core/sync/upload_rules.h"
 
+#include "core/logic/recordings.h"
+
 #include "core/db/attachments_table.h"
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
@@ -14,15 +16,6 @@ namespace {
 
 // The lower-cased text after the last dot of the last "/" component, when that dot is
 // neither its first nor its last character.
-QString extensionOf(const QString &nameOrPath)
-{
-    const QString last = nameOrPath.mid(nameOrPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == last.size() - 1)
-        return {};
-    return last.mid(dot + 1).toLower();
-}
-
 std::optional<qint64> decimalInteger(const QString &text)
 {
     bool ok = false;
@@ -50,16 +43,6 @@ QString uploadableExtOf(const QString &name)
     if (lower.endsWith(QLatin1String(".pdf")))
         return QStringLiteral("pdf");
     return {};
-}
-
-bool isRecordingFile(const QString &nameOrPath)
-{
-    static const QSet<QString> audio = {
-        QStringLiteral("m4a"), QStringLiteral("aac"),  QStringLiteral("mp3"),
-        QStringLiteral("wav"), QStringLiteral("amr"),  QStringLiteral("ogg"),
-        QStringLiteral("flac"), QStringLiteral("3gp"), QStringLiteral("opus"),
-    };
-    return audio.contains(extensionOf(nameOrPath));
 }
 
 QString encodeUploadQueue(const UploadQueue &queue)
@@ -100,7 +83,7 @@ UploadQueue decodeUploadQueue(const QString &text)
 
 bool shouldAttemptUpload(const Attachment &row, const UploadQueue &queue, bool fileHasBytes)
 {
-    if (isRecordingFile(row.name()) || isRecordingFile(row.path()))
+    if (isRecordingName(row.name()) || isRecordingName(row.path()))
         return false;
     const auto entry = queue.find(row.id());
     if (entry == queue.end() || entry->second >= kUploadMaxTries)

@@ -25,8 +25,6 @@ using UploadQueue = std::map<qint64, int>;
 // empty text (not uploaded).
 QString uploadableExtOf(const QString &name);
 
-// Voice recordings (by the extension of a name or path) are never uploaded.
-bool isRecordingFile(const QString &nameOrPath);
 
 QString encodeUploadQueue(const UploadQueue &queue);
 // Lenient: text that is not a JSON object gives an empty queue; keys that are not decimal

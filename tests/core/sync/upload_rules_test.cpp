@@ -1,4 +1,5 @@
 #include "core/sync/upload_rules.h"
+#include "core/logic/recordings.h"
 
 #include "fake_upload_store.h"
 
@@ -23,11 +24,11 @@ TEST(UploadRules, onlyImagesAndPdfsHaveAnUploadKindWhateverTheirLetterCase)
 
 TEST(UploadRules, recordingsAreKnownByTheExtensionOfTheirLastPathComponent)
 {
-    EXPECT_TRUE(isRecordingFile(QStringLiteral("录音_0305_093000.m4a")));
-    EXPECT_TRUE(isRecordingFile(QStringLiteral("/docs/recordings/r1.OPUS")));
-    EXPECT_FALSE(isRecordingFile(QStringLiteral("/docs/a.m4a/photo.jpg")));
-    EXPECT_FALSE(isRecordingFile(QStringLiteral(".mp3")));
-    EXPECT_FALSE(isRecordingFile(QStringLiteral("voice.")));
+    EXPECT_TRUE(isRecordingName(QStringLiteral("录音_0305_093000.m4a")));
+    EXPECT_TRUE(isRecordingName(QStringLiteral("/docs/recordings/r1.OPUS")));
+    EXPECT_FALSE(isRecordingName(QStringLiteral("/docs/a.m4a/photo.jpg")));
+    EXPECT_FALSE(isRecordingName(QStringLiteral(".mp3")));
+    EXPECT_FALSE(isRecordingName(QStringLiteral("voice.")));
 }
 
 TEST(UploadQueueDocument, writesOneTriesObjectPerAttachment)
