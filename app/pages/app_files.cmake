@@ -1,0 +1,3 @@
+list(APPEND LEDRA_APP_QML
+  pages/RootScene.qml
+)
