@@ -4,4 +4,5 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_uploader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_bytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_record_codec.cpp
 )
