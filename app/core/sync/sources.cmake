@@ -5,4 +5,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/upload_bytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_record_codec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deleted_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/array_merge.cpp
 )
