@@ -9,4 +9,5 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/array_merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_meta_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_documents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/seed_rows.cpp
 )
