@@ -16,11 +16,17 @@ Text {
     maximumLineCount: 1
     verticalAlignment: Text.AlignVCenter
 
+    FontMetrics {
+        id: metrics
+        font: root.font
+    }
+
+    // Drawn apart from the text, in its own colour.
     Rectangle {
         objectName: "titleStrike"
         visible: root.done
         x: 0
-        y: Math.round(root.height / 2)
+        y: Math.round(root.baselineOffset - metrics.strikeOutPosition)
         width: Math.min(root.contentWidth, root.width)
         height: 1
         color: root.look.strike
