@@ -229,6 +229,25 @@ private slots:
         QVERIFY(scene.in("timelineView", QStringLiteral("tl-row-41")));
     }
 
+    void newRowsUpdateTheShownCardsInPlace()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        QQuickItem *card = scene.in("timelineView", QStringLiteral("tl-row-31"));
+        QList<TimelineGroupData> groups = fixtures::timelineGroups();
+        groups[2].items[0].title = QStringLiteral("筹备春季运动会物资（已改期）");
+        groups[2].items.removeAt(1);
+        groups[2].title = QStringLiteral("明天及后续");
+        scene.timeline().setGroups(groups);
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-row-31")), card);
+        QCOMPARE(textOf(findItem(card, QStringLiteral("tl-title-31"))), QStringLiteral("筹备春季运动会物资（已改期）"));
+        QVERIFY(!scene.in("timelineView", QStringLiteral("tl-row-32")));
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-count-later"))->property("text").toString(),
+                 QStringLiteral("1"));
+        // The group's last card now draws no divider.
+        QVERIFY(!shown(findItem(card, QStringLiteral("rowDivider"))));
+    }
+
     void timelineRowsReportTapsLongPressesAndSecondaryPresses()
     {
         TaskViewsScene scene(1280, 760);
