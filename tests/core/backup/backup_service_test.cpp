@@ -313,3 +313,21 @@ TEST_F(BackupServiceTest, longWorkReportsItsProgressUpToTheWhole)
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), std::make_pair(qint64(5017), qint64(5017)));
 }
+
+TEST_F(BackupServiceTest, anEmptyDatabaseGivesATwoEntryArchiveThatAnalysesAsNothing)
+{
+    const QString archive = exportFrom(target);
+    QuaZip zip(archive);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    EXPECT_EQ(zip.getFileNameList(), QStringList({"backup.json", "checksum.txt"}));
+    const BackupBundle bundle = parseBackup(archive);
+    for (const auto &[key, count] : bundle.manifest.counts)
+        EXPECT_EQ(count, 0) << key.toStdString();
+    EXPECT_TRUE(bundle.tasks.empty() && bundle.attachments.empty() && bundle.kv.empty() && bundle.files.empty());
+
+    const ImportPreview preview = awaitFuture(target.service.analyze(archive));
+    for (const auto &[key, diff] : preview.tables)
+        EXPECT_EQ(diff, TableDiff()) << key.toStdString();
+    EXPECT_EQ(preview.kvTotal, 0);
+    EXPECT_EQ(preview.fileCount, 0);
+}
