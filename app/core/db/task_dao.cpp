@@ -306,19 +306,25 @@ QFuture<int> TaskDao::purgeExpiredRecycleBin()
 
 QFuture<bool> TaskDao::upsertTaskFromSync(const TasksCompanion &task, qint64 id, const QDateTime &remoteUpdatedAt)
 {
+    return m_db.run([task, id, remoteUpdatedAt](SqlConnection &c) {
+        return upsertTaskFromSync(c, task, id, remoteUpdatedAt);
+    });
+}
+
+bool TaskDao::upsertTaskFromSync(SqlConnection &c, const TasksCompanion &task, qint64 id,
+                                 const QDateTime &remoteUpdatedAt)
+{
     const qint64 remoteSeconds = toUnixSeconds(remoteUpdatedAt);
-    return m_db.run([task, id, remoteSeconds](SqlConnection &c) {
-        return inTransaction(c, [&] {
-            const std::optional<Task> local = taskById(c, id);
-            if (local && remoteSeconds <= toUnixSeconds(local->updatedAt()))
-                return false;
-            TasksCompanion incoming = task;
-            incoming.id = id;
-            // The service's and the backup's records carry no repeat fields: the local ones stay.
-            incoming.repeatRule = local ? ColumnValue<QString>(local->repeatRule()) : ColumnValue<QString>::null();
-            incoming.repeatCount = local ? ColumnValue<qint64>(local->repeatCount()) : ColumnValue<qint64>::null();
-            insertRow(c, incoming, SqlConnection::OnConflict::Replace);
-            return true;
-        });
+    return inTransaction(c, [&] {
+        const std::optional<Task> local = taskById(c, id);
+        if (local && remoteSeconds <= toUnixSeconds(local->updatedAt()))
+            return false;
+        TasksCompanion incoming = task;
+        incoming.id = id;
+        // The service's and the backup's records carry no repeat fields: the local ones stay.
+        incoming.repeatRule = local ? ColumnValue<QString>(local->repeatRule()) : ColumnValue<QString>::null();
+        incoming.repeatCount = local ? ColumnValue<qint64>(local->repeatCount()) : ColumnValue<qint64>::null();
+        insertRow(c, incoming, SqlConnection::OnConflict::Replace);
+        return true;
     });
 }

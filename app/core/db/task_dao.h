@@ -108,6 +108,15 @@ public:
     // the outermost transaction has committed.
     static QStringList removeTaskForGood(SqlConnection &connection, qint64 id);
 
+    // The cores of the three guarded upserts below, for a job on the worker that writes more
+    // than one record in its own transaction (a backup import). Same rules and results.
+    static bool upsertTaskFromSync(SqlConnection &connection, const TasksCompanion &task, qint64 id,
+                                   const QDateTime &remoteUpdatedAt);
+    static bool upsertAttachmentFromSync(SqlConnection &connection, const AttachmentsCompanion &row, qint64 id,
+                                         const QDateTime &remoteUpdatedAt);
+    static bool upsertModuleItemFromSync(SqlConnection &connection, const ModuleItemsCompanion &row, qint64 id,
+                                         const QDateTime &remoteUpdatedAt);
+
     // ---- Attachments, module records, cabinet tags, tombstones and settings documents ----
 
     // A tombstone to clear: its kind and the id of the removed row.

@@ -127,9 +127,15 @@ QFuture<bool> TaskDao::upsertAttachmentFromSync(const AttachmentsCompanion &row,
                                                 const QDateTime &remoteUpdatedAt)
 {
     return m_db.run([row, id, remoteUpdatedAt](SqlConnection &c) {
-        return writeWhenNewer<AttachmentsTable>(c, id, remoteUpdatedAt,
-                                                [&](const auto &local) { return mergeSyncedAttachment(row, id, local); });
+        return upsertAttachmentFromSync(c, row, id, remoteUpdatedAt);
     });
+}
+
+bool TaskDao::upsertAttachmentFromSync(SqlConnection &c, const AttachmentsCompanion &row, qint64 id,
+                                       const QDateTime &remoteUpdatedAt)
+{
+    return writeWhenNewer<AttachmentsTable>(c, id, remoteUpdatedAt,
+                                            [&](const auto &local) { return mergeSyncedAttachment(row, id, local); });
 }
 
 // ---- Module records -------------------------------------------------------------------
@@ -187,11 +193,17 @@ QFuture<bool> TaskDao::upsertModuleItemFromSync(const ModuleItemsCompanion &row,
                                                 const QDateTime &remoteUpdatedAt)
 {
     return m_db.run([row, id, remoteUpdatedAt](SqlConnection &c) {
-        return writeWhenNewer<ModuleItemsTable>(c, id, remoteUpdatedAt, [&](const auto &) {
-            ModuleItemsCompanion incoming = row;
-            incoming.id = id;
-            return incoming;
-        });
+        return upsertModuleItemFromSync(c, row, id, remoteUpdatedAt);
+    });
+}
+
+bool TaskDao::upsertModuleItemFromSync(SqlConnection &c, const ModuleItemsCompanion &row, qint64 id,
+                                       const QDateTime &remoteUpdatedAt)
+{
+    return writeWhenNewer<ModuleItemsTable>(c, id, remoteUpdatedAt, [&](const auto &) {
+        ModuleItemsCompanion incoming = row;
+        incoming.id = id;
+        return incoming;
     });
 }
 

@@ -1,0 +1,303 @@
+#include "core/backup/backup_format.h"
+
+#include "core/db/app_settings_table.h"
+#include "core/db/attachments_table.h"
+#include "core/db/module_items_table.h"
+#include "core/db/tasks_table.h"
+#include "core/models/json_fields.h"
+#include "core/platform/json_text.h"
+#include "core/sync/sync_record_codec.h"
+#include "core/utils/iso_time.h"
+
+#include <algorithm>
+
+using JsonFields::member;
+
+namespace {
+
+const QString kSyncKvPrefix = QStringLiteral("sync_kv_");
+
+// A number truncated; fallback when absent or null; the data failure for any other value.
+qint64 numberOr(const OrderedJson *value, qint64 fallback)
+{
+    if (value == nullptr || value->is_null())
+        return fallback;
+    if (const auto number = JsonFields::truncatedInteger(*value))
+        return *number;
+    throw BackupFormatException(BackupMessages::damagedData());
+}
+
+template<class Row>
+OrderedJson arrayOf(const std::vector<Row> &rows, OrderedJson (*encode)(const Row &))
+{
+    OrderedJson array = OrderedJson::array();
+    for (const Row &row : rows)
+        array.push_back(encode(row));
+    return array;
+}
+
+template<class Row>
+void sortById(std::vector<Row> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.id() < b.id(); });
+}
+
+}  // namespace
+
+BackupFormatException::BackupFormatException(const QString &message)
+    : std::runtime_error(message.toStdString()), m_message(message)
+{
+}
+
+namespace BackupMessages {
+QString notAnArchive() { return QStringLiteral("无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"); }
+QString missingDocument() { return QStringLiteral("备份文件缺少 backup.json，可能已损坏"); }
+QString unreadableDocument() { return QStringLiteral("备份文件内容读取失败，可能已损坏"); }
+QString missingChecksum() { return QStringLiteral("备份文件缺少校验信息，可能已损坏"); }
+QString unreadableChecksum() { return QStringLiteral("备份文件校验信息读取失败，可能已损坏"); }
+QString checksumMismatch() { return QStringLiteral("备份文件校验不一致，文件可能被篡改或传输损坏，请重新导出"); }
+QString unparsableDocument() { return QStringLiteral("备份文件内容无法解析，可能已损坏"); }
+QString newerFormat(qint64 version)
+{
+    return QStringLiteral("备份来自更新版本的 App（格式 v%1），请先将 App 升级到最新版本再导入").arg(version);
+}
+QString outdatedFormat(qint64 version)
+{
+    return QStringLiteral("备份格式版本过旧（v%1），当前 App 无法导入，请在原来版本的设备上重新导出").arg(version);
+}
+QString damagedData() { return QStringLiteral("备份文件数据段解析失败，可能已损坏"); }
+QString entryTooLarge(const QString &entry)
+{
+    return QStringLiteral("备份文件中的 %1 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入").arg(entry);
+}
+}  // namespace BackupMessages
+
+BackupAccountInfo BackupAccountInfo::fromJson(const OrderedJson *value)
+{
+    BackupAccountInfo account;
+    if (value == nullptr || !value->is_object())
+        return account;
+    account.name = JsonFields::asText(member(*value, "name"));
+    account.userId = numberOr(member(*value, "userId"), 0);
+    account.guest = JsonFields::isTrue(member(*value, "guest"));
+    return account;
+}
+
+OrderedJson BackupAccountInfo::toJson() const
+{
+    OrderedJson json = OrderedJson::object();
+    json["name"] = JsonText::string(name);
+    json["userId"] = userId;
+    json["guest"] = guest;
+    return json;
+}
+
+qint64 BackupManifest::count(const QString &key) const
+{
+    for (const auto &[name, value] : counts) {
+        if (name == key)
+            return value;
+    }
+    return 0;
+}
+
+BackupManifest manifestOfDocument(const OrderedJson &document)
+{
+    BackupManifest manifest;
+    const OrderedJson *format = member(document, "formatVersion");
+    const auto formatNumber = format ? JsonFields::truncatedInteger(*format) : std::nullopt;
+    manifest.formatVersion = formatNumber.value_or(0);
+    manifest.schemaVersion = numberOr(member(document, "schemaVersion"), 0);
+    manifest.appVersion = JsonFields::asText(member(document, "appVersion"));
+    manifest.createdAt = JsonFields::asText(member(document, "createdAt"));
+    manifest.account = BackupAccountInfo::fromJson(member(document, "account"));
+    if (const OrderedJson *counts = member(document, "counts"); counts && counts->is_object()) {
+        for (const auto &[key, value] : counts->items())
+            manifest.counts.emplace_back(QString::fromStdString(key), numberOr(&value, 0));
+    }
+    return manifest;
+}
+
+BackupManifest manifestFromBackupJson(const QString &json)
+{
+    const std::optional<OrderedJson> document = JsonText::parse(json);
+    if (!document || !document->is_object())
+        throw BackupFormatException(BackupMessages::unparsableDocument());
+    const OrderedJson *format = member(*document, "formatVersion");
+    try {
+        if (format && !format->is_null() && !format->is_number())
+            throw BackupFormatException(BackupMessages::unparsableDocument());
+        return manifestOfDocument(*document);
+    } catch (const BackupFormatException &) {
+        throw BackupFormatException(BackupMessages::unparsableDocument());
+    }
+}
+
+QString lastPathComponent(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QString suggestedBackupFileName(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    return QStringLiteral("Ombrel备份-%1%2%3-%4%5.ombak")
+        .arg(local.date().year())
+        .arg(local.date().month(), 2, 10, QLatin1Char('0'))
+        .arg(local.date().day(), 2, 10, QLatin1Char('0'))
+        .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
+        .arg(local.time().minute(), 2, 10, QLatin1Char('0'));
+}
+
+OrderedJson encodeTaskLog(const TaskLog &log)
+{
+    OrderedJson json = OrderedJson::object();
+    json["id"] = log.id();
+    json["taskId"] = log.taskId();
+    json["timestamp"] = JsonText::string(syncDateText(log.timestamp()));
+    json["type"] = JsonText::string(nameOf(log.type()));
+    json["content"] = JsonText::string(log.content());
+    return json;
+}
+
+OrderedJson encodeCabinetTag(const CabinetTag &tag)
+{
+    OrderedJson json = OrderedJson::object();
+    json["name"] = JsonText::string(tag.name());
+    json["createdAt"] = JsonText::string(syncDateText(tag.createdAt()));
+    return json;
+}
+
+OrderedJson encodeDeletedRecord(const DeletedRecord &record)
+{
+    OrderedJson json = OrderedJson::object();
+    json["id"] = record.id();
+    json["kind"] = JsonText::string(record.kind());
+    json["remoteId"] = record.remoteId();
+    json["deletedAt"] = JsonText::string(syncDateText(record.deletedAt()));
+    return json;
+}
+
+OrderedJson encodeBackupAttachment(const Attachment &attachment)
+{
+    OrderedJson json = encodeAttachment(attachment);
+    QString localFile;
+    const QString &path = attachment.path();
+    if (!path.isEmpty() && !path.startsWith(QLatin1String("data:"))) {
+        const QString last = lastPathComponent(path);
+        if (!last.isEmpty() && last != QLatin1String(".") && last != QLatin1String(".."))
+            localFile = last;
+    }
+    json.erase("localFile");
+    json["localFile"] = JsonText::string(localFile);
+    return json;
+}
+
+std::optional<TaskLogsCompanion> decodeTaskLogCompanion(const OrderedJson &record)
+{
+    const OrderedJson *id = member(record, "id");
+    const OrderedJson *taskId = member(record, "taskId");
+    const OrderedJson *content = member(record, "content");
+    const auto idValue = id ? JsonFields::truncatedInteger(*id) : std::nullopt;
+    const auto taskValue = taskId ? JsonFields::truncatedInteger(*taskId) : std::nullopt;
+    const std::optional<QDateTime> timestamp = parseSyncDate(member(record, "timestamp"));
+    if (!idValue || !taskValue || content == nullptr || !content->is_string() || !timestamp)
+        return std::nullopt;
+    return TaskLogsCompanion{.id = *idValue,
+                             .taskId = *taskValue,
+                             .timestamp = *timestamp,
+                             .type = enumFromName<LogType>(JsonText::textFormOf(record, "type")).value_or(LogType::did),
+                             .content = JsonText::textForm(*content)};
+}
+
+std::optional<CabinetTagsCompanion> decodeCabinetTagCompanion(const OrderedJson &record, const QDateTime &now)
+{
+    const OrderedJson *name = member(record, "name");
+    if (name == nullptr || !name->is_string() || name->get_ref<const std::string &>().empty())
+        return std::nullopt;
+    CabinetTagsCompanion tag;
+    tag.name = JsonText::textForm(*name);
+    tag.createdAt = parseSyncDate(member(record, "createdAt")).value_or(now);
+    return tag;
+}
+
+std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const OrderedJson &record, const QDateTime &now)
+{
+    const OrderedJson *id = member(record, "id");
+    const OrderedJson *remoteId = member(record, "remoteId");
+    const OrderedJson *kind = member(record, "kind");
+    const auto idValue = id ? JsonFields::truncatedInteger(*id) : std::nullopt;
+    const auto remoteValue = remoteId ? JsonFields::truncatedInteger(*remoteId) : std::nullopt;
+    if (!idValue || !remoteValue || kind == nullptr || !kind->is_string() || kind->get_ref<const std::string &>().empty())
+        return std::nullopt;
+    DeletedRecordsCompanion row;
+    row.id = *idValue;
+    row.kind = JsonText::textForm(*kind);
+    row.remoteId = *remoteValue;
+    row.deletedAt = parseSyncDate(member(record, "deletedAt")).value_or(now);
+    return row;
+}
+
+QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QString &appVersion, qint64 fileCount,
+                                    AppDatabase &database)
+{
+    const QString createdAt = isoLocalTextFromEpochMicros(database.clock().nowMicros());
+    return database.run([account, appVersion, fileCount, createdAt](SqlConnection &c) {
+        std::vector<Task> tasks = selectRows<TasksTable>(c);
+        std::vector<ModuleItem> modules = selectRows<ModuleItemsTable>(c);
+        std::vector<Attachment> attachments = selectRows<AttachmentsTable>(c);
+        std::vector<CabinetTag> tags = selectRows<CabinetTagsTable>(c);
+        std::vector<TaskLog> logs = selectRows<TaskLogsTable>(c);
+        std::vector<DeletedRecord> tombstones = selectRows<DeletedRecordsTable>(c);
+        std::vector<AppSetting> settings = selectRows<AppSettingsTable>(c);
+
+        sortById(tasks);
+        sortById(modules);
+        sortById(attachments);
+        sortById(logs);
+        sortById(tombstones);
+        std::stable_sort(tags.begin(), tags.end(), [](const CabinetTag &a, const CabinetTag &b) { return a.name() < b.name(); });
+        std::stable_sort(settings.begin(), settings.end(),
+                         [](const AppSetting &a, const AppSetting &b) { return a.key() < b.key(); });
+
+        OrderedJson kv = OrderedJson::object();
+        for (const AppSetting &setting : settings) {
+            if (setting.key().startsWith(kSyncKvPrefix))
+                kv[setting.key().toStdString()] = JsonText::string(setting.value());
+        }
+
+        BackupDocument document;
+        document.counts = {{QStringLiteral("tasks"), qint64(tasks.size())},
+                           {QStringLiteral("moduleItems"), qint64(modules.size())},
+                           {QStringLiteral("attachments"), qint64(attachments.size())},
+                           {QStringLiteral("cabinetTags"), qint64(tags.size())},
+                           {QStringLiteral("taskLogs"), qint64(logs.size())},
+                           {QStringLiteral("deletedRecords"), qint64(tombstones.size())},
+                           {QStringLiteral("kv"), qint64(kv.size())},
+                           {QStringLiteral("files"), fileCount}};
+        OrderedJson counts = OrderedJson::object();
+        for (const auto &[key, value] : document.counts)
+            counts[key.toStdString()] = value;
+
+        OrderedJson data = OrderedJson::object();
+        data["tasks"] = arrayOf(tasks, encodeTask);
+        data["moduleItems"] = arrayOf(modules, encodeModuleItem);
+        data["attachments"] = arrayOf(attachments, encodeBackupAttachment);
+        data["cabinetTags"] = arrayOf(tags, encodeCabinetTag);
+        data["taskLogs"] = arrayOf(logs, encodeTaskLog);
+        data["deletedRecords"] = arrayOf(tombstones, encodeDeletedRecord);
+        data["kv"] = std::move(kv);
+
+        OrderedJson root = OrderedJson::object();
+        root["formatVersion"] = kBackupFormatVersion;
+        root["schemaVersion"] = AppDatabase::kSchemaVersion;
+        root["appVersion"] = JsonText::string(appVersion);
+        root["createdAt"] = JsonText::string(createdAt);
+        root["account"] = account.toJson();
+        root["counts"] = std::move(counts);
+        root["data"] = std::move(data);
+        document.json = JsonText::dump(root);
+        return document;
+    });
+}

@@ -1,0 +1,235 @@
+#include "core/backup/backup_import.h"
+
+#include "core/db/app_settings_table.h"
+#include "core/db/attachments_table.h"
+#include "core/db/cabinet_tags_table.h"
+#include "core/db/deleted_records_table.h"
+#include "core/db/module_items_table.h"
+#include "core/db/task_dao.h"
+#include "core/db/task_logs_table.h"
+#include "core/db/tasks_table.h"
+#include "core/logic/settings_row.h"
+#include "core/sync/sync_record_codec.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kSyncKvPrefix = QStringLiteral("sync_kv_");
+
+template<class Table>
+QSet<qint64> idsOf(SqlConnection &c)
+{
+    QSet<qint64> ids;
+    for (const auto &row : selectRows<Table>(c))
+        ids.insert(row.id());
+    return ids;
+}
+
+QSet<QString> tagNames(SqlConnection &c)
+{
+    QSet<QString> names;
+    for (const CabinetTag &tag : selectRows<CabinetTagsTable>(c))
+        names.insert(tag.name());
+    return names;
+}
+
+// The local keys read before any write.
+struct LocalKeys
+{
+    QSet<qint64> tasks, modules, attachments, logs, tombstones;
+    QSet<QString> tags;
+};
+
+LocalKeys readLocalKeys(SqlConnection &c)
+{
+    return {idsOf<TasksTable>(c),        idsOf<ModuleItemsTable>(c),    idsOf<AttachmentsTable>(c),
+            idsOf<TaskLogsTable>(c),     idsOf<DeletedRecordsTable>(c), tagNames(c)};
+}
+
+class Importer
+{
+public:
+    Importer(SqlConnection &c, const BackupBundle &bundle, ImportStrategy strategy,
+             const QHash<qint64, QString> &restored, const QDateTime &now)
+        : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now)
+    {
+        result.strategy = strategy;
+        for (const char *key : {"tasks", "moduleItems", "attachments", "taskLogs", "deletedRecords", "cabinetTags"})
+            result.tables[QString::fromLatin1(key)] = {};
+    }
+
+    ImportResult run()
+    {
+        if (strategy == ImportStrategy::overwrite) {
+            for (const TableSchema *table : {&TasksTable::schema(), &TaskLogsTable::schema(), &AttachmentsTable::schema(),
+                                             &CabinetTagsTable::schema(), &ModuleItemsTable::schema(),
+                                             &DeletedRecordsTable::schema(), &AppSettingsTable::schema()})
+                c.remove(*table);
+        } else {
+            local = readLocalKeys(c);
+        }
+        records<TasksTable>("tasks", bundle.tasks, decodeTaskCompanion,
+                            [](SqlConnection &sql, const TasksCompanion &row, qint64 id, const QDateTime &at) {
+                                return TaskDao::upsertTaskFromSync(sql, row, id, at);
+                            },
+                            local.tasks);
+        records<ModuleItemsTable>("moduleItems", bundle.moduleItems, decodeModuleItemCompanion,
+                                  [](SqlConnection &sql, const ModuleItemsCompanion &row, qint64 id, const QDateTime &at) {
+                                      return TaskDao::upsertModuleItemFromSync(sql, row, id, at);
+                                  },
+                                  local.modules);
+        records<AttachmentsTable>("attachments", bundle.attachments, decodeAttachmentCompanion,
+                                  [](SqlConnection &sql, const AttachmentsCompanion &row, qint64 id, const QDateTime &at) {
+                                      return TaskDao::upsertAttachmentFromSync(sql, row, id, at);
+                                  },
+                                  local.attachments);
+        if (strategy != ImportStrategy::skipNew)
+            settings();
+        plain<TaskLogsTable>("taskLogs", bundle.taskLogs, [](const OrderedJson &r, const QDateTime &) {
+            return decodeTaskLogCompanion(r);
+        }, [](const TaskLogsCompanion &row) { return row.id.value(); }, local.logs);
+        plain<DeletedRecordsTable>("deletedRecords", bundle.deletedRecords, decodeDeletedRecordCompanion,
+                                   [](const DeletedRecordsCompanion &row) { return row.id.value(); }, local.tombstones);
+        plain<CabinetTagsTable>("cabinetTags", bundle.cabinetTags, decodeCabinetTagCompanion,
+                                [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
+        return result;
+    }
+
+private:
+    // Tasks, module records and attachments: merge by update time, overwrite, or add new.
+    // An attachment row takes the path of its restored file.
+    template<class Table, class Decode, class Upsert>
+    void records(const char *key, const std::vector<OrderedJson> &section, Decode decode, Upsert upsert,
+                 const QSet<qint64> &localIds)
+    {
+        TableChange &change = result.tables[QString::fromLatin1(key)];
+        for (const OrderedJson &record : section) {
+            std::optional<typename Table::Row::Companion> row;
+            try {
+                row = decode(record, now);
+            } catch (const SyncRecordTypeError &) {
+                throw BackupFormatException(BackupMessages::damagedData());
+            }
+            if constexpr (std::is_same_v<Table, AttachmentsTable>) {
+                if (row) {
+                    if (const auto path = restored.constFind(row->id.value()); path != restored.cend())
+                        row->path = *path;
+                }
+            }
+            if (!row) {
+                ++change.skipped;
+                continue;
+            }
+            const qint64 id = row->id.value();
+            switch (strategy) {
+            case ImportStrategy::merge:
+                if (!upsert(c, *row, id, row->updatedAt.value()))
+                    ++change.skipped;
+                else if (localIds.contains(id))
+                    ++change.updated;
+                else
+                    ++change.added;
+                break;
+            case ImportStrategy::overwrite:
+                insertRow(c, *row, SqlConnection::OnConflict::Replace);
+                ++change.added;
+                break;
+            case ImportStrategy::skipNew:
+                if (localIds.contains(id)) {
+                    ++change.skipped;
+                } else {
+                    insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+                    ++change.added;
+                }
+                break;
+            }
+        }
+    }
+
+    template<class Table, class Decode, class KeyOf, class Key>
+    void plain(const char *key, const std::vector<OrderedJson> &section, Decode decode, KeyOf keyOf,
+               const QSet<Key> &localKeys)
+    {
+        TableChange &change = result.tables[QString::fromLatin1(key)];
+        for (const OrderedJson &record : section) {
+            const auto row = decode(record, now);
+            if (!row) {
+                ++change.skipped;
+                continue;
+            }
+            if (strategy == ImportStrategy::overwrite) {
+                insertRow(c, *row, SqlConnection::OnConflict::Replace);
+                ++change.added;
+            } else if (localKeys.contains(keyOf(*row))) {
+                ++change.skipped;
+            } else {
+                insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+                ++change.added;
+            }
+        }
+    }
+
+    void settings()
+    {
+        const QHash<QString, QString> existing = strategy == ImportStrategy::merge ? userKv(c) : QHash<QString, QString>();
+        for (const auto &[key, value] : bundle.kv) {
+            if (!key.startsWith(kSyncKvPrefix)) {
+                ++result.kvSkipped;
+                continue;
+            }
+            if (strategy == ImportStrategy::merge) {
+                const auto local = existing.constFind(key);
+                if (local != existing.cend() && *local == value)
+                    continue;
+            }
+            writeSettingValue(c, key, value);
+            ++result.kvWritten;
+            result.kvKeys << key;
+        }
+    }
+
+    SqlConnection &c;
+    const BackupBundle &bundle;
+    ImportStrategy strategy;
+    const QHash<qint64, QString> &restored;
+    QDateTime now;
+    LocalKeys local;
+    ImportResult result;
+};
+
+}  // namespace
+
+QString labelOf(ImportStrategy strategy)
+{
+    switch (strategy) {
+    case ImportStrategy::merge: return QStringLiteral("合并（新者胜）");
+    case ImportStrategy::overwrite: return QStringLiteral("覆盖（以备份为准）");
+    case ImportStrategy::skipNew: return QStringLiteral("仅新增（不动已有）");
+    }
+    return {};
+}
+
+TableChange ImportResult::table(const QString &key) const
+{
+    const auto found = tables.find(key);
+    return found == tables.end() ? TableChange() : found->second;
+}
+
+QHash<QString, QString> userKv(SqlConnection &connection)
+{
+    QHash<QString, QString> kv;
+    for (const AppSetting &setting : selectRows<AppSettingsTable>(connection)) {
+        if (setting.key().startsWith(kSyncKvPrefix))
+            kv.insert(setting.key(), setting.value());
+    }
+    return kv;
+}
+
+ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
+                                 const QHash<qint64, QString> &restored, const QDateTime &now)
+{
+    ImportResult result;
+    connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now).run(); });
+    return result;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/backup/backup_archive.h"
+#include "core/db/sql_connection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+// The three ways a backup's records go into the local database.
+enum class ImportStrategy { merge, overwrite, skipNew };
+
+// "合并（新者胜）", "覆盖（以备份为准）", "仅新增（不动已有）".
+QString labelOf(ImportStrategy strategy);
+
+// The outcome for one table.
+struct TableChange
+{
+    int added = 0;
+    int updated = 0;
+    int skipped = 0;
+    bool operator==(const TableChange &) const = default;
+};
+
+// What an import did. tables always holds tasks, moduleItems, attachments, taskLogs,
+// deletedRecords and cabinetTags. Settings documents in the archive whose key does not begin
+// with "sync_kv_" are never written; kvSkipped counts them.
+struct ImportResult
+{
+    ImportStrategy strategy = ImportStrategy::merge;
+    std::map<QString, TableChange> tables;
+    int kvWritten = 0;
+    int kvSkipped = 0;
+    int filesRestored = 0;
+    QStringList kvKeys;
+
+    TableChange table(const QString &key) const;
+};
+
+// Applies the strategy to every table and to the settings documents, inside one transaction
+// (for a job on the database worker): a failure midway rolls every write back and goes on
+// to the caller. restored maps attachment ids to restored file paths. A task, module or
+// attachment record whose id (or a task's progress) is present but not a number fails the
+// whole import with the damaged-data message.
+ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
+                                 const QHash<qint64, QString> &restored, const QDateTime &now);
+
+// Every app_settings row whose key begins with "sync_kv_", key to value.
+QHash<QString, QString> userKv(SqlConnection &connection);

@@ -1,0 +1,187 @@
+#include "core/backup/backup_service.h"
+
+#include "core/backup/backup_files.h"
+#include "core/db/attachments_table.h"
+#include "core/platform/app_paths.h"
+#include "core/platform/file_save_dialog.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/worker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr qint64 kCopySlice = 1024 * 1024;
+
+// The attachment files worth packing: rows with a local path to a readable, non-empty file.
+std::vector<BackupFileSource> fileSources(const std::vector<Attachment> &attachments)
+{
+    std::vector<BackupFileSource> files;
+    for (const Attachment &attachment : attachments) {
+        if (attachment.path().isEmpty())
+            continue;
+        const QFileInfo info(attachment.path());
+        if (!info.isFile() || !info.isReadable() || info.size() < 1)
+            continue;
+        files.push_back({QString::number(attachment.id()), attachment.path(), info.size()});
+    }
+    return files;
+}
+
+}  // namespace
+
+BackupService::BackupService(AppDatabase &db, PreferenceStore &prefs, AccountFunction account,
+                             DirectoryResolver attachmentsDir, VersionFunction appVersion, QObject *parent)
+    : QObject(parent), m_db(db), m_prefs(prefs), m_account(std::move(account)),
+      m_attachmentsDir(std::move(attachmentsDir)), m_appVersion(std::move(appVersion))
+{
+}
+
+QString BackupService::fallbackAppVersion()
+{
+    return QStringLiteral("1.5.1+22");
+}
+
+std::optional<QString> BackupService::resolveDefaultDir()
+{
+    return resolveBackupAttachmentsDir();
+}
+
+QFuture<ExportOutcome> BackupService::exportAll()
+{
+    const BackupAccountInfo account = m_account ? m_account() : BackupAccountInfo();
+    QString version = m_appVersion ? m_appVersion() : QString();
+    if (version.isEmpty())
+        version = fallbackAppVersion();
+    const QDateTime now = m_db.clock().now();
+    QPointer<BackupService> self(this);
+    AppDatabase *db = &m_db;
+
+    return m_db.run([](SqlConnection &c) { return selectRows<AttachmentsTable>(c); })
+        .then(this, [db, account, version](const std::vector<Attachment> &attachments) {
+            auto files = std::make_shared<std::vector<BackupFileSource>>(fileSources(attachments));
+            return buildBackup(account, version, qint64(files->size()), *db).then([files](const BackupDocument &doc) {
+                return std::make_pair(doc.json, files);
+            });
+        })
+        .unwrap()
+        .then(this, [self, now](const std::pair<QString, std::shared_ptr<std::vector<BackupFileSource>>> &built) {
+            const QString fileName = suggestedBackupFileName(now);
+            return runOnWorker([self, built, fileName] {
+                QDir().mkpath(AppPaths::tempDir());
+                const QString path = QDir(AppPaths::tempDir()).absoluteFilePath(fileName);
+                // The archive goes to a side file first and takes its name only when whole.
+                // (The ZIP writer closes its device, which a QSaveFile does not allow.)
+                const QString partial = path + QStringLiteral(".part");
+                QFile out(partial);
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw std::runtime_error("the archive cannot be written: " + out.errorString().toStdString());
+                try {
+                    packBackupZip(built.first, *built.second, out, [self](qint64 done, qint64 total) {
+                        if (self)
+                            emit self->progress(done, total);
+                    });
+                } catch (...) {
+                    out.close();
+                    QFile::remove(partial);
+                    throw;
+                }
+                out.close();
+                QFile::remove(path);
+                if (!QFile::rename(partial, path))
+                    throw std::runtime_error("the archive cannot be written");
+                return ExportOutcome{path, fileName};
+            });
+        })
+        .unwrap()
+        .then(this, [this](const ExportOutcome &outcome) {
+            m_prefs.setInt(QString::fromLatin1(kLastExportKey), m_db.clock().nowMillis());
+            return outcome;
+        });
+}
+
+QString BackupService::saveArchiveTo(const QString &archivePath, const QString &destination)
+{
+    QFile source(archivePath);
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the exported archive cannot be read: " + source.errorString().toStdString());
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error(out.errorString().toStdString());
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kCopySlice);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            throw std::runtime_error(out.errorString().toStdString());
+    }
+    if (!out.commit())
+        throw std::runtime_error(out.errorString().toStdString());
+    return destination;
+}
+
+QFuture<std::optional<QString>> BackupService::saveBackupFile(const ExportOutcome &outcome, FileSaveDialog &dialog)
+{
+    const QString archive = outcome.archivePath;
+    return dialog.chooseSavePath(QStringLiteral("导出数据备份"), outcome.fileName)
+        .then(this, [archive](const std::optional<QString> &chosen) {
+            return runOnWorker([archive, chosen]() -> std::optional<QString> {
+                struct RemoveTemporary
+                {
+                    QString path;
+                    ~RemoveTemporary() { QFile::remove(path); }
+                } cleanup{archive};
+                if (!chosen || chosen->isEmpty())
+                    return std::nullopt;
+                return saveArchiveTo(archive, *chosen);
+            });
+        })
+        .unwrap();
+}
+
+QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
+{
+    const BackupAccountInfo current = m_account ? m_account() : BackupAccountInfo();
+    AppDatabase *db = &m_db;
+    return runOnWorker([archivePath] { return std::make_shared<BackupBundle>(parseBackup(archivePath)); })
+        .then(this, [db, current](const std::shared_ptr<BackupBundle> &bundle) {
+            return db->run([bundle, current](SqlConnection &c) { return analyzeBackup(c, *bundle, current); });
+        })
+        .unwrap();
+}
+
+QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStrategy strategy)
+{
+    const std::optional<QString> directory = m_attachmentsDir ? m_attachmentsDir() : std::nullopt;
+    QPointer<BackupService> self(this);
+    AppDatabase *db = &m_db;
+    using Restored = std::pair<std::shared_ptr<BackupBundle>, QHash<qint64, QString>>;
+    return runOnWorker([archivePath, directory, self]() -> Restored {
+               auto bundle = std::make_shared<BackupBundle>(parseBackup(archivePath));
+               QHash<qint64, QString> restored;
+               if (directory) {
+                   restored = restoreBackupFiles(*bundle, *directory, [self](qint64 done, qint64 total) {
+                       if (self)
+                           emit self->progress(done, total);
+                   });
+               }
+               return {bundle, restored};
+           })
+        .then(this, [db, strategy](const Restored &ready) {
+            const QDateTime now = db->clock().now();
+            return db->run([ready, strategy, now](SqlConnection &c) {
+                ImportResult result = applyBackupStrategy(c, *ready.first, strategy, ready.second, now);
+                result.filesRestored = int(ready.second.size());
+                return result;
+            });
+        })
+        .unwrap()
+        .then(this, [this](const ImportResult &result) {
+            m_prefs.setInt(QString::fromLatin1(kLastImportKey), m_db.clock().nowMillis());
+            return result;
+        });
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/backup/backup_analysis.h"
+#include "core/backup/backup_import.h"
+#include "core/db/app_database.h"
+#include "core/platform/clock.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FileSaveDialog;
+class PreferenceStore;
+
+// An export: the archive, written to a temporary file, and the name to offer for it.
+struct ExportOutcome
+{
+    QString archivePath;
+    QString fileName;
+};
+
+// Exports the local data to an .ombak archive, compares an archive with the local data, and
+// imports one by a strategy. Archives are files, read and written in slices on a worker
+// thread, so the attachment files are never held whole in memory. progress() reports long
+// work; it is emitted from the worker and so reaches receivers through their event loop.
+class BackupService : public QObject
+{
+    Q_OBJECT
+
+public:
+    using AccountFunction = std::function<BackupAccountInfo()>;
+    using DirectoryResolver = std::function<std::optional<QString>()>;
+    using VersionFunction = std::function<QString()>;
+
+    BackupService(AppDatabase &db, PreferenceStore &prefs, AccountFunction account,
+                  DirectoryResolver attachmentsDir = resolveDefaultDir, VersionFunction appVersion = {},
+                  QObject *parent = nullptr);
+
+    static constexpr const char *kLastExportKey = "backup.lastExportAt.v1";
+    static constexpr const char *kLastImportKey = "backup.lastImportAt.v1";
+    // The version text when the application's own cannot be read.
+    static QString fallbackAppVersion();
+
+    // Writes the whole database and the attachment files (those that can be read and are not
+    // empty) to an archive in the temporary folder; sets backup.lastExportAt.v1.
+    QFuture<ExportOutcome> exportAll();
+    // Asks where to save the export (title "导出数据备份", the suggested name) and copies the
+    // archive there atomically, replacing any file; gives the path, or nothing when the user
+    // cancelled. The temporary archive is removed either way.
+    QFuture<std::optional<QString>> saveBackupFile(const ExportOutcome &outcome, FileSaveDialog &dialog);
+    // Copies the archive to the destination through a save file, so a reader never sees half
+    // of it; gives the destination. Throws std::runtime_error when it cannot be written.
+    static QString saveArchiveTo(const QString &archivePath, const QString &destination);
+
+    // Compares the archive at the path with the local data; writes nothing.
+    QFuture<ImportPreview> analyze(const QString &archivePath);
+    // Restores the attachment files, then applies the strategy in one transaction; sets
+    // backup.lastImportAt.v1 after the commit. A failure leaves the database as it was.
+    QFuture<ImportResult> apply(const QString &archivePath, ImportStrategy strategy);
+
+signals:
+    // Bytes done of bytes in all for the running export or import.
+    void progress(qint64 done, qint64 total);
+
+private:
+    static std::optional<QString> resolveDefaultDir();
+
+    AppDatabase &m_db;
+    PreferenceStore &m_prefs;
+    AccountFunction m_account;
+    DirectoryResolver m_attachmentsDir;
+    VersionFunction m_appVersion;
+};

@@ -1,0 +1,105 @@
+// A timed run of a backup at the size of a long-used workbench: 10,000 tasks and 1,000
+// attachment files (100 MB in all by default) are exported to an archive and imported
+// (overwrite) into a second, empty database. Run under /usr/bin/time -v to see the peak
+// memory; it should stay the same when the files grow:
+//   build-bench/bench/backup_bench          100 MB of files
+//   build-bench/bench/backup_bench 400      400 MB of files
+#include "core/backup/backup_service.h"
+#include "core/db/task_dao.h"
+#include "core/platform/preference_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kTasks = 10'000;
+constexpr int kFiles = 1'000;
+
+// A database, preferences, attachment folder and backup service under one folder.
+struct Device
+{
+    explicit Device(const QString &folder, const Clock &clock)
+        : folder((QDir().mkpath(folder + QStringLiteral("/attachments")), folder)),
+          db(std::make_unique<DatabaseExecutor>(folder + QStringLiteral("/ledra.sqlite3")), clock),
+          prefs(folder + QStringLiteral("/prefs.json")),
+          service(db, prefs, [] { return BackupAccountInfo{QStringLiteral("bench"), 1, false}; },
+                  [this] { return std::optional<QString>(this->folder + QStringLiteral("/attachments")); },
+                  [] { return QStringLiteral("bench+0"); })
+    {
+    }
+
+    QString folder;
+    AppDatabase db;
+    PreferenceStore prefs;
+    BackupService service;
+};
+
+void seed(Device &device, qint64 bytesPerFile)
+{
+    const QString files = device.folder + QStringLiteral("/attachments");
+    QRandomGenerator random(42);
+    QByteArray block(int(qMin<qint64>(bytesPerFile, 1 << 20)), Qt::Uninitialized);
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(files + QStringLiteral("/a%1.bin").arg(i));
+        file.open(QIODevice::WriteOnly);
+        for (qint64 written = 0; written < bytesPerFile; written += block.size()) {
+            random.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+            file.write(block.constData(), qMin<qint64>(block.size(), bytesPerFile - written));
+        }
+    }
+    waitFor(device.db.run([files](SqlConnection &c) {
+        c.transaction([&] {
+            const QDateTime day(QDate(2024, 5, 15), QTime(9, 0));
+            for (int i = 0; i < kTasks; ++i) {
+                TasksCompanion task = TasksCompanion::insert(QStringLiteral("任务 %1").arg(i), TaskSource::oral, day,
+                                                             day.addSecs(i * 60), TaskStatus::progress, TaskPriority::mid);
+                task.remark = QStringLiteral("备注 %1").arg(i);
+                insertRow(c, task);
+            }
+            for (int i = 0; i < kFiles; ++i) {
+                AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("附件 %1.bin").arg(i),
+                                                                        files + QStringLiteral("/a%1.bin").arg(i));
+                row.taskId = qint64(i % kTasks + 1);
+                insertRow(c, row);
+            }
+        });
+    }));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const qint64 totalMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
+    const qint64 bytesPerFile = totalMb * 1024 * 1024 / kFiles;
+    TempHome home;
+    FixedClock clock(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+    Device source(home.filePath(QStringLiteral("source")), clock);
+    Device target(home.filePath(QStringLiteral("target")), clock);
+    seed(source, bytesPerFile);
+
+    QElapsedTimer timer;
+    timer.start();
+    const ExportOutcome outcome = waitFor(source.service.exportAll());
+    const qint64 exportMs = timer.restart();
+    const ImportResult result = waitFor(target.service.apply(outcome.archivePath, ImportStrategy::overwrite));
+    const qint64 importMs = timer.elapsed();
+
+    std::printf("files: %d x %lld bytes (%lld MB)\n", kFiles, static_cast<long long>(bytesPerFile),
+                static_cast<long long>(totalMb));
+    std::printf("archive: %lld bytes\n", static_cast<long long>(QFileInfo(outcome.archivePath).size()));
+    std::printf("export: %lld ms\n", static_cast<long long>(exportMs));
+    std::printf("import (overwrite): %lld ms, %d tasks, %d files restored\n", static_cast<long long>(importMs),
+                result.table(QStringLiteral("tasks")).added, result.filesRestored);
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "backup_fixture.h"
+
+#include "core/backup/backup_archive.h"
+#include "core/backup/backup_files.h"
+#include "support/qt_printers.h"
+#include "support/temp_home.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Entries = ArchiveEntries;
+
+QByteArray sha(const QByteArray &bytes)
+{
+    return checksumOf(bytes);
+}
+
+const QByteArray kDocument = R"({"formatVersion":1,"schemaVersion":10,"appVersion":"2.0.0+7","createdAt":"x",)"
+                             R"("account":{"name":"张三","userId":7,"guest":false},"counts":{},)"
+                             R"("data":{"tasks":[{"id":1},5],"attachments":"no","kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
+
+QString archiveOf(const TempHome &home, const Entries &entries, const QString &name = QStringLiteral("t.ombak"))
+{
+    return writeTestArchive(home.filePath(name), entries);
+}
+
+Entries validEntries(const QByteArray &document = kDocument)
+{
+    return {{"backup.json", document}, {"checksum.txt", sha(document)}};
+}
+
+QString writeBytes(const TempHome &home, const QByteArray &bytes)
+{
+    QFile file(home.filePath(QStringLiteral("raw.ombak")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return file.fileName();
+}
+
+QString refusal(const QString &path, const BackupLimits &limits = {})
+{
+    try {
+        parseBackup(path, limits);
+    } catch (const BackupFormatException &error) {
+        return error.message();
+    }
+    return QStringLiteral("(accepted)");
+}
+
+}  // namespace
+
+TEST(BackupArchiveTest, aDamagedForeignOrNewerArchiveIsRefusedWithItsMessage)
+{
+    TempHome home;
+    QByteArray tampered = kDocument;
+    tampered.replace("张三", "李四");
+    QByteArray newer = kDocument;
+    newer.replace("\"formatVersion\":1", "\"formatVersion\":2");
+    QByteArray noVersion = kDocument;
+    noVersion.replace("\"formatVersion\":1,", "");
+    const QByteArray notJson = "[1,2";
+
+    const struct
+    {
+        const char *name;
+        std::function<QString()> archive;
+        QString message;
+    } cases[] = {
+        {"foreign", [&] { return writeBytes(home, "PK but not really a zip file"); },
+         "无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"},
+        {"no document", [&] { return archiveOf(home, {{"checksum.txt", sha(kDocument)}}); },
+         "备份文件缺少 backup.json，可能已损坏"},
+        {"document not UTF-8", [&] { return archiveOf(home, {{"backup.json", "\xff\xfe"}, {"checksum.txt", sha("\xff\xfe")}}); },
+         "备份文件内容读取失败，可能已损坏"},
+        {"no checksum", [&] { return archiveOf(home, {{"backup.json", kDocument}}); }, "备份文件缺少校验信息，可能已损坏"},
+        {"checksum not UTF-8", [&] { return archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", "\xc3"}}); },
+         "备份文件校验信息读取失败，可能已损坏"},
+        {"tampered", [&] { return archiveOf(home, {{"backup.json", tampered}, {"checksum.txt", sha(kDocument)}}); },
+         "备份文件校验不一致，文件可能被篡改或传输损坏，请重新导出"},
+        {"not an object", [&] { return archiveOf(home, validEntries(notJson)); }, "备份文件内容无法解析，可能已损坏"},
+        {"newer", [&] { return archiveOf(home, validEntries(newer)); },
+         "备份来自更新版本的 App（格式 v2），请先将 App 升级到最新版本再导入"},
+        {"outdated", [&] { return archiveOf(home, validEntries(noVersion)); },
+         "备份格式版本过旧（v0），当前 App 无法导入，请在原来版本的设备上重新导出"},
+        {"truncated",
+         [&] {
+             QFile whole(archiveOf(home, validEntries(), QStringLiteral("whole.ombak")));
+             EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
+             return writeBytes(home, whole.readAll().chopped(40));
+         },
+         "无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal(c.archive()), c.message) << c.name;
+}
+
+TEST(BackupArchiveTest, aChecksumInUpperCaseOrWithTrailingBlanksIsAccepted)
+{
+    TempHome home;
+    const BackupBundle bundle = parseBackup(
+        archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", sha(kDocument).toUpper() + " \r\n"}, {"files/", "x"},
+                         {"files/abc", "123"}, {"other.txt", "ignored"}}));
+    ASSERT_EQ(bundle.tasks.size(), 1u);
+    EXPECT_TRUE(bundle.attachments.empty());
+    EXPECT_EQ(bundle.kv, (std::vector<std::pair<QString, QString>>{{"sync_kv_a", "x"}, {"sync_kv_n", "3"}}));
+    ASSERT_EQ(bundle.files.size(), 1u);
+    EXPECT_EQ(bundle.files[0].key, "abc");
+    EXPECT_EQ(bundle.files[0].size, 3);
+    EXPECT_EQ(bundle.manifest.account, (BackupAccountInfo{QStringLiteral("张三"), 7, false}));
+}
+
+TEST(BackupArchiveTest, packedEntriesComeInOrderWithFilesByKeyText)
+{
+    TempHome home;
+    const QString nine = home.filePath(QStringLiteral("nine.bin"));
+    const QString ten = home.filePath(QStringLiteral("ten.bin"));
+    for (const auto &[path, bytes] : {std::pair{nine, QByteArray("nine")}, std::pair{ten, QByteArray(3000, 'x')}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    std::vector<std::pair<qint64, qint64>> reports;
+    packBackupZip(QString::fromUtf8(kDocument), {{"9", nine, 4}, {"10", ten, 3000}}, buffer,
+                  [&](qint64 done, qint64 total) { reports.emplace_back(done, total); });
+    buffer.close();
+
+    QuaZip zip(&buffer);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    QStringList names;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        zip.getCurrentFileInfo(&info);
+        names << info.name;
+        EXPECT_EQ(info.method, 8) << info.name.toStdString();
+        EXPECT_EQ(info.getPermissions(), QFile::ReadOwner | QFile::WriteOwner
+                                             | QFile::ReadGroup | QFile::ReadOther);
+    }
+    EXPECT_EQ(names, QStringList({"backup.json", "checksum.txt", "files/10", "files/9"}));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(kDocument.size() + 3004), qint64(kDocument.size() + 3004)));
+}
+
+TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
+{
+    TempHome home;
+    Entries entries = validEntries();
+    entries.emplace_back("files/1", QByteArray(64 * 1024, '\0'));
+    const QString path = archiveOf(home, entries);
+    BackupLimits small;
+    small.file = 1024;
+    EXPECT_EQ(refusal(path, small), "备份文件中的 files/1 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+
+    small = BackupLimits();
+    small.document = 100;
+    EXPECT_EQ(refusal(path, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+}
+
+TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFolder)
+{
+    TempHome home;
+    const QString folder = home.filePath(QStringLiteral("attachments"));
+    QDir().mkpath(folder);
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(QStringLiteral("same.png"), "same bytes");
+    put(QStringLiteral("taken.png"), "someone else's picture");
+
+    const QByteArray document = R"({"formatVersion":1,"data":{"attachments":[)"
+                                R"({"id":1,"name":"x.png","localFile":"same.png"},)"
+                                R"({"id":2,"name":"y.png","localFile":"taken.png"},)"
+                                R"({"id":3,"name":"照片.JPG","localFile":""},)"
+                                R"({"id":4,"name":"说明"},)"
+                                R"({"id":5,"name":"z","localFile":".."}]}})";
+    Entries entries = validEntries(document);
+    entries.insert(entries.end(), {{"files/1", "same bytes"}, {"files/2", "new picture"}, {"files/3", "jpg"},
+                                   {"files/4", "text"}, {"files/5", "dots"}, {"files/x", "not an id"},
+                                   {"files/../../evil", "escape"}});
+    const BackupBundle bundle = parseBackup(archiveOf(home, entries));
+    const QHash<qint64, QString> restored = restoreBackupFiles(bundle, folder);
+
+    EXPECT_EQ(restored.value(1), folder + QStringLiteral("/same.png"));
+    EXPECT_EQ(restored.value(2), folder + QStringLiteral("/taken-1.png"));
+    EXPECT_EQ(restored.value(3), folder + QStringLiteral("/a3.JPG"));
+    EXPECT_EQ(restored.value(4), folder + QStringLiteral("/a4"));
+    EXPECT_EQ(restored.value(5), folder + QStringLiteral("/a5"));
+    EXPECT_EQ(restored.size(), 5);
+    QFile taken(folder + QStringLiteral("/taken.png"));
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "someone else's picture");
+    QFile fresh(restored.value(2));
+    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fresh.readAll(), "new picture");
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("evil"))));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);  // no temporary left
+}
+
+TEST(BackupArchiveTest, fileNamesKeepOnlyShortPlainExtensions)
+{
+    const std::pair<const char *, const char *> cases[] = {{"a.PDF", ".PDF"}, {"b.jpeg", ".jpeg"}, {"c.tar.gz", ".gz"},
+                                                           {".hidden", ""},    {"d.ab c", ""},      {"e.文档", ""},
+                                                           {"f.abcdefghijk", ""}, {"dir.x/name", ""}, {"g", ""}};
+    for (const auto &[name, ext] : cases)
+        EXPECT_EQ(safeExtOf(QString::fromUtf8(name)), QString::fromUtf8(ext)) << name;
+}
