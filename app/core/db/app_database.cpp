@@ -48,6 +48,12 @@ void AppDatabase::tablesCommitted(const QSet<QString> &tables)
     }
 }
 
+bool AppDatabase::watchesIdle() const
+{
+    return std::none_of(m_watches.begin(), m_watches.end(),
+                        [](const std::shared_ptr<WatchBase> &watch) { return watch->isActive() && watch->isBusy(); });
+}
+
 void AppDatabase::addWatch(const std::shared_ptr<WatchBase> &watch)
 {
     m_watches.push_back(watch);

@@ -78,6 +78,9 @@ public:
 
     const Clock &clock() const { return m_clock; }
 
+    // True when no watch has a run under way or owed.
+    bool watchesIdle() const;
+
 private:
     template<class T>
     friend class QueryWatch;
@@ -126,6 +129,8 @@ public:
         });
         m_starting = false;
     }
+
+    bool isBusy() const override { return m_running || m_rerun; }
 
 private:
     void finished(QFuture<T> &done)

@@ -21,6 +21,8 @@ public:
 
     // Runs the query again, or remembers to once the run under way has finished.
     virtual void wake() = 0;
+    // Whether a run is under way or owed.
+    virtual bool isBusy() const = 0;
 
     // Stops all later deliveries and unregisters the watch; safe to call more than once.
     void cancel();
