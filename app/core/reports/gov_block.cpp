@@ -1,14 +1,5 @@
 #include "core/reports/gov_block.h"
 
-#include <array>
-
-namespace {
-
-constexpr std::array<GovBlockKind, 4> kKinds{GovBlockKind::title, GovBlockKind::dateLine, GovBlockKind::h1,
-                                             GovBlockKind::body};
-
-}  // namespace
-
 QString nameOf(GovBlockKind kind)
 {
     switch (kind) {
@@ -26,9 +17,5 @@ QString nameOf(GovBlockKind kind)
 
 std::optional<GovBlockKind> govBlockKindFromName(const QString &name)
 {
-    for (GovBlockKind kind : kKinds) {
-        if (nameOf(kind) == name)
-            return kind;
-    }
-    return std::nullopt;
+    return enumFromName<GovBlockKind>(name);
 }

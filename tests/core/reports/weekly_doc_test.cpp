@@ -144,3 +144,11 @@ TEST(WeeklyLabels, CategoryOptionsListTaskCategoriesThenTheModulesOnce)
               (QStringList{u8("督办"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资")}));
     EXPECT_EQ(weeklyCategoryOptions({}), (QStringList{u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资")}));
 }
+
+TEST(WeeklyDoc, BlockKindsTravelByTheirValueNames)
+{
+    for (GovBlockKind kind : EnumValues<GovBlockKind>::all)
+        EXPECT_EQ(govBlockKindFromName(nameOf(kind)), kind);
+    EXPECT_EQ(nameOf(GovBlockKind::dateLine), QStringLiteral("dateLine"));
+    EXPECT_EQ(govBlockKindFromName(QStringLiteral("H1")), std::nullopt);
+}
