@@ -54,6 +54,34 @@ bool ServiceError::isTimeout() const
            || m_kind == ServiceFailure::receiveTimeout;
 }
 
+ServiceFailure classifyNetworkError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::NoError:
+        // Finished without an HTTP status.
+        return ServiceFailure::badResponse;
+    case QNetworkReply::OperationCanceledError:
+        return ServiceFailure::cancelled;
+    case QNetworkReply::TimeoutError:
+        return ServiceFailure::connectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ServiceFailure::badCertificate;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ServiceFailure::connectionError;
+    default:
+        return ServiceFailure::unknown;
+    }
+}
+
 QString notConfiguredMessage()
 {
     return QStringLiteral("未配置服务地址，账号功能暂不可用，可以游客身份继续使用");

@@ -3,6 +3,7 @@
 #include "core/network/service_response.h"
 
 #include <QException>
+#include <QNetworkReply>
 #include <QString>
 
 #include <exception>
@@ -49,6 +50,9 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// The kind of failure of a reply that ended with this error.
+ServiceFailure classifyNetworkError(QNetworkReply::NetworkError error);
 
 // The ready-to-show text for anything thrown while talking to the service. Failures of the
 // service client get the text of their kind and status, with the service's own "error"

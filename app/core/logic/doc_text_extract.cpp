@@ -1,0 +1,140 @@
+#include "core/logic/doc_text_extract.h"
+
+#include "core/logic/capped_inflate.h"
+#include "core/logic/pdf_text.h"
+
+#include <QBuffer>
+#include <QRegularExpression>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <stdexcept>
+
+namespace {
+
+DocTextResult failure(const QString &format, const QString &message)
+{
+    return {QString(), format, message};
+}
+
+DocTextResult extractPlain(const QByteArray &bytes, const QString &format)
+{
+    if (bytes.size() >= 4 && (bytes.startsWith("PK") || bytes.contains('\0')))
+        return failure(format, QStringLiteral("不是文本文件：请选择 txt / md / docx / pdf"));
+    const QString text = QString::fromUtf8(bytes).left(DocTextLimits::maxText);
+    if (text.trimmed().isEmpty())
+        return failure(format, QStringLiteral("文档内容为空"));
+    return {text, format, std::nullopt};
+}
+
+QString codePointText(const QString &digits, int base)
+{
+    bool ok = false;
+    const qulonglong code = digits.toULongLong(&ok, base);
+    if (!ok || code > 0x10FFFF)
+        throw std::runtime_error("character reference out of range");
+    const char32_t point = char32_t(code);
+    return QString::fromUcs4(&point, 1);
+}
+
+QString replaceReferences(const QString &text, const QRegularExpression &pattern, int base)
+{
+    QString out;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch &match : pattern.globalMatch(text)) {
+        out += QStringView(text).mid(last, match.capturedStart() - last);
+        out += codePointText(match.captured(1), base);
+        last = match.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+// Numeric references first, then the named ones, "&amp;" last so nothing decodes twice.
+QString decodeXmlEntities(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("&#x([0-9A-Fa-f]+);"));
+    static const QRegularExpression decimal(QStringLiteral("&#(\\d+);"));
+    QString out = replaceReferences(replaceReferences(text, hex, 16), decimal, 10);
+    out.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    out.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    out.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    out.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    out.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return out;
+}
+
+// The text runs of each paragraph, joined; empty paragraphs left out. Nothing else of the
+// XML is read.
+QString docxXmlToText(const QString &xml)
+{
+    static const QRegularExpression paragraph(QStringLiteral("<w:p\\b[^>]*>(.*?)</w:p\\s*>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression run(QStringLiteral("<w:t\\b[^>]*>(.*?)</w:t\\s*>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    QStringList lines;
+    for (const QRegularExpressionMatch &p : paragraph.globalMatch(xml)) {
+        QString line;
+        const QString content = p.captured(1);
+        for (const QRegularExpressionMatch &r : run.globalMatch(content))
+            line += decodeXmlEntities(r.captured(1));
+        line.remove(QChar(u'\0'));
+        line = line.trimmed();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The main part of a Word package, read up to the inflate cap; nothing when the package has
+// none. Throws on a damaged entry.
+std::optional<QByteArray> readDocumentXml(QuaZip &zip)
+{
+    if (!zip.setCurrentFile(QStringLiteral("word/document.xml"), QuaZip::csSensitive))
+        return std::nullopt;
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly))
+        throw std::runtime_error("entry cannot be opened");
+    return readCapped(entry, DocTextLimits::maxInflated);
+}
+
+DocTextResult extractDocx(const QByteArray &bytes)
+{
+    const QString format = QStringLiteral("docx");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return failure(format, QStringLiteral("不是有效的 docx 文档（可能已损坏或为 doc 旧格式）"));
+    const std::optional<QByteArray> xml = readDocumentXml(zip);
+    if (!xml)
+        return failure(format, QStringLiteral("docx 缺少正文部件（word/document.xml）"));
+    const QString text = docxXmlToText(QString::fromUtf8(*xml));
+    if (text.trimmed().isEmpty())
+        return failure(format, QStringLiteral("docx 中未提取到文字"));
+    return {text.left(DocTextLimits::maxText), format, std::nullopt};
+}
+
+DocTextResult dispatch(const QString &fileName, const QByteArray &bytes)
+{
+    const QString name = fileName.toLower();
+    if (name.endsWith(QLatin1String(".docx")))
+        return extractDocx(bytes);
+    if (name.endsWith(QLatin1String(".pdf")))
+        return extractPdfText(bytes);
+    if (name.endsWith(QLatin1String(".md")) || name.endsWith(QLatin1String(".markdown")))
+        return extractPlain(bytes, QStringLiteral("md"));
+    return extractPlain(bytes, QStringLiteral("txt"));
+}
+
+}  // namespace
+
+DocTextResult extractDocText(const QString &fileName, const QByteArray &bytes)
+{
+    try {
+        return dispatch(fileName, bytes);
+    } catch (...) {
+        return failure(QStringLiteral("txt"), QStringLiteral("文档读取失败，文件可能已损坏"));
+    }
+}
