@@ -15,6 +15,8 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/category_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classification_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/day_key.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_task_extract.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_task_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_text_extract.cpp
   ${CMAKE_CURRENT_LIST_DIR}/domain_stats.cpp
