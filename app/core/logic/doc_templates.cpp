@@ -1,7 +1,10 @@
 #include "core/logic/doc_templates.h"
 
 #include "core/logic/template_id.h"
+#include "core/logic/template_lists.h"
 #include "core/platform/json_text.h"
+
+#include <QRegularExpression>
 
 QString DocTemplate::newId(const Clock &clock)
 {
@@ -79,4 +82,124 @@ QList<DocTemplate> decodeDocTemplates(const QString &text, const Clock &clock)
         templates.append(t);
     }
     return templates;
+}
+
+namespace {
+
+const QRegularExpression &placeholderPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\{\\{([^{}\\n]{1,20}?)\\}\\}"));
+    return pattern;
+}
+
+const QString kSignTableName = QStringLiteral("签到表");
+
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    return text.left(end);
+}
+
+}  // namespace
+
+QList<DocTemplate> upsertDocTemplate(const QList<DocTemplate> &templates, const DocTemplate &replacement)
+{
+    return TemplateLists::upsert(templates, replacement);
+}
+
+QList<DocTemplate> removeDocTemplate(const QList<DocTemplate> &templates, const QString &id)
+{
+    return TemplateLists::remove(templates, id);
+}
+
+std::optional<QString> validateDocTemplateName(const QString &name, const QList<DocTemplate> &existing,
+                                               const std::optional<QString> &selfId)
+{
+    return TemplateLists::validateName(name, existing, selfId, 16);
+}
+
+std::optional<QString> validateDocTemplateBody(const QString &body)
+{
+    if (body.trimmed().isEmpty())
+        return QStringLiteral("正文骨架不能为空（用 {{占位符}} 标注待填处）");
+    return std::nullopt;
+}
+
+QStringList extractDocPlaceholders(const QString &body)
+{
+    QStringList names;
+    for (const QRegularExpressionMatch &match : placeholderPattern().globalMatch(body)) {
+        const QString name = match.captured(1).trimmed();
+        if (!name.isEmpty() && name != kSignTableName && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QString replaceDocPlaceholders(const QString &text, const DocPlaceholderValues &values)
+{
+    QString result;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch &match : placeholderPattern().globalMatch(text)) {
+        result += text.mid(from, match.capturedStart() - from);
+        result += values.value(match.captured(1).trimmed());
+        from = match.capturedEnd();
+    }
+    return result + text.mid(from);
+}
+
+DocPlaceholderValues defaultDocPlaceholderValues(const QStringList &names, const QString &organisation,
+                                                 const QDate &today)
+{
+    DocPlaceholderValues values;
+    for (const QString &name : names) {
+        if (name == QStringLiteral("日期") || name == QStringLiteral("时间"))
+            values.insert(name, cnDocDate(today));
+        else if (name == QStringLiteral("单位"))
+            values.insert(name, organisation.trimmed());
+        else
+            values.insert(name, QString());
+    }
+    return values;
+}
+
+QString cnDocDate(const QDate &date)
+{
+    return QStringLiteral("%1年%2月%3日")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString renderDocPreview(const QString &body, const DocPlaceholderValues &values)
+{
+    QString preview;
+    for (const QString &line : body.split(u'\n')) {
+        if (line.trimmed() == QStringLiteral("{{签到表}}"))
+            preview += QStringLiteral("── 签到表：序号 / 姓名 / 单位 / 备注 × 15 行（导出 Word 生成表格）──");
+        else
+            preview += withoutTrailingBlanks(replaceDocPlaceholders(line, values));
+        preview += u'\n';
+    }
+    return preview;
+}
+
+QString docTemplateFileName(const QString &name, const QDate &date)
+{
+    QString base = name;
+    for (QChar &c : base) {
+        if (QStringLiteral("/\\:?*\"<>|").contains(c))
+            c = u'_';
+    }
+    base = base.trimmed();
+    if (base.isEmpty())
+        base = QStringLiteral("文档");
+    // The name is joined, not passed through arg(), so a "%1" typed in it stays as typed.
+    return base + u'_'
+           + QStringLiteral("%1-%2-%3.docx")
+                 .arg(date.year(), 4, 10, QLatin1Char('0'))
+                 .arg(date.month(), 2, 10, QLatin1Char('0'))
+                 .arg(date.day(), 2, 10, QLatin1Char('0'));
 }

@@ -1,7 +1,10 @@
 #include "core/logic/notify_templates.h"
 
 #include "core/logic/template_id.h"
+#include "core/logic/template_lists.h"
 #include "core/platform/json_text.h"
+
+#include <QSet>
 
 OrderedJson NotifyTemplateUnit::toJson() const
 {
@@ -85,4 +88,41 @@ QList<NotifyTemplate> decodeNotifyTemplates(const QString &text)
         templates.append(*t);
     }
     return templates;
+}
+
+QList<NotifyTemplate> upsertNotifyTemplate(const QList<NotifyTemplate> &templates, const NotifyTemplate &replacement)
+{
+    return TemplateLists::upsert(templates, replacement);
+}
+
+QList<NotifyTemplate> removeNotifyTemplate(const QList<NotifyTemplate> &templates, const QString &id)
+{
+    return TemplateLists::remove(templates, id);
+}
+
+std::optional<QString> validateTemplateName(const QString &name, const QList<NotifyTemplate> &existing,
+                                            const std::optional<QString> &selfId)
+{
+    return TemplateLists::validateName(name, existing, selfId, 12);
+}
+
+ApplyTemplateResult applyTemplateToPartners(const QList<PartnerUnit> &partners, const NotifyTemplate &notifyTemplate)
+{
+    ApplyTemplateResult result{partners, 0, 0};
+    QSet<QString> taken;
+    for (const PartnerUnit &unit : partners)
+        taken.insert(unit.name());
+    for (const NotifyTemplateUnit &unit : notifyTemplate.units) {
+        const QString name = unit.name.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (taken.contains(name)) {
+            ++result.skipped;
+            continue;
+        }
+        taken.insert(name);
+        result.partners.append(PartnerUnit(name, unit.contact.trimmed()));
+        ++result.added;
+    }
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "core/logic/attachment_store.h"
 #include "core/logic/file_io.h"
 #include "core/logic/file_names.h"
+#include "core/logic/save_as.h"
 #include "core/platform/app_paths.h"
 
 #include <QFileInfo>
@@ -87,12 +88,5 @@ QString writeEventShareTempFile(const QByteArray &png, const QString &fileName)
 QFuture<std::optional<QString>> saveEventImage(const QByteArray &png, const QString &suggestedName,
                                                FileSaveDialog &dialog)
 {
-    return dialog
-        .chooseSavePath(QStringLiteral("保存事件卡"), safeFileName(suggestedName, kEventCardFallback))
-        .then([png](std::optional<QString> path) -> std::optional<QString> {
-            if (!path || path->isEmpty())
-                return std::nullopt;
-            writeFileReplacing(*path, png);
-            return path;
-        });
+    return saveBytesAs(dialog, QStringLiteral("保存事件卡"), safeFileName(suggestedName, kEventCardFallback), png);
 }

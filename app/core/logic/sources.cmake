@@ -31,11 +31,13 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/holidays.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lunar_calendar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lunar_tables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/module_detail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notify_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/save_as.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repeat_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_row.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_files.cpp

@@ -103,3 +103,98 @@ TEST(DocTemplates, CopyWithChangesOnlyTheId)
     EXPECT_EQ(copy.id, QStringLiteral("dt1"));
     EXPECT_EQ(copy.copyWith(original.id), original);
 }
+
+TEST(DocTemplates, UpsertReplacesInPlaceOrAppendsAndRemoveDropsEveryCopy)
+{
+    const QList<DocTemplate> list{tpl("a", "甲", "", ""), tpl("b", "乙", "", ""), tpl("a", "甲2", "", "")};
+    EXPECT_EQ(upsertDocTemplate(list, tpl("a", "新", "c", "b")),
+              (QList<DocTemplate>{tpl("a", "新", "c", "b"), tpl("b", "乙", "", ""), tpl("a", "甲2", "", "")}));
+    EXPECT_EQ(upsertDocTemplate(list, tpl("c", "丙", "", "")).last(), tpl("c", "丙", "", ""));
+    EXPECT_EQ(removeDocTemplate(list, QStringLiteral("a")), QList<DocTemplate>{tpl("b", "乙", "", "")});
+    EXPECT_EQ(list.size(), 3);
+}
+
+TEST(DocTemplates, NamesAndBodiesAreValidatedForTheEditSheet)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> selfId;
+        const char *error;  // "" = accepted
+    };
+    const QList<DocTemplate> existing = builtinDocTemplates();
+    const Case cases[] = {
+        {"   ", std::nullopt, "模板名称不能为空"},
+        {"一二三四五六七八九十一二三四五六", std::nullopt, ""},
+        {"一二三四五六七八九十一二三四五六七", std::nullopt, "模板名称限 16 字以内"},
+        {" 会议通知 ", std::nullopt, "「会议通知」已存在"},
+        {"会议通知", QStringLiteral("builtin-red-doc"), "「会议通知」已存在"},
+        {"会议通知", QStringLiteral("builtin-meeting-notice"), ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(validateDocTemplateName(QString::fromUtf8(c.name), existing, c.selfId).value_or(QString()),
+                  QString::fromUtf8(c.error))
+            << c.name;
+    EXPECT_EQ(validateDocTemplateBody(QStringLiteral(" \n ")), QStringLiteral("正文骨架不能为空（用 {{占位符}} 标注待填处）"));
+    EXPECT_EQ(validateDocTemplateBody(QStringLiteral("正文")), std::nullopt);
+}
+
+TEST(DocTemplates, PlaceholdersAreFoundOnceAndFilledWithoutRescanning)
+{
+    const QString body = QStringLiteral("{{标题}}\n{{ 标题 }}{{签到表}}\n{{ 签到表 }}{{}}{{  }}{{一二三四五六七八九十一二三四五六七八九十一}}\n"
+                                        "{{日期}}{{标题}}");
+    EXPECT_EQ(extractDocPlaceholders(body), (QStringList{QStringLiteral("标题"), QStringLiteral("日期")}));
+
+    struct Case
+    {
+        const char *text;
+        const char *filled;
+    };
+    const DocPlaceholderValues values{{QStringLiteral("标题"), QStringLiteral("{{日期}}")},
+                                      {QStringLiteral("日期"), QStringLiteral("今天")}};
+    const Case cases[] = {
+        {"《{{ 标题 }}》{{日期}}", "《{{日期}}》今天"},
+        {"{{无值}}尾", "尾"},
+        {"{{一二三四五六七八九十一二三四五六七八九十一}}", "{{一二三四五六七八九十一二三四五六七八九十一}}"},
+        {"{{{日期}}}", "{今天}"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(replaceDocPlaceholders(QString::fromUtf8(c.text), values), QString::fromUtf8(c.filled)) << c.text;
+}
+
+TEST(DocTemplates, AFormStartsWithTodayAndTheOrganisation)
+{
+    const DocPlaceholderValues values = defaultDocPlaceholderValues(
+        {QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("单位"), QStringLiteral("地点")},
+        QStringLiteral("  某某局 "), QDate(2024, 3, 5));
+    EXPECT_EQ(values, (DocPlaceholderValues{{QStringLiteral("日期"), QStringLiteral("2024年03月05日")},
+                                            {QStringLiteral("时间"), QStringLiteral("2024年03月05日")},
+                                            {QStringLiteral("单位"), QStringLiteral("某某局")},
+                                            {QStringLiteral("地点"), QString()}}));
+}
+
+TEST(DocTemplates, ThePreviewFillsEachLineAndNotesTheSignInTable)
+{
+    const DocPlaceholderValues values{{QStringLiteral("地点"), QStringLiteral("三楼")}};
+    EXPECT_EQ(renderDocPreview(QStringLiteral("地点：{{地点}}   \n  {{签到表}} \n{{ 签到表 }}"), values),
+              QStringLiteral("地点：三楼\n── 签到表：序号 / 姓名 / 单位 / 备注 × 15 行（导出 Word 生成表格）──\n\n"));
+    EXPECT_EQ(renderDocPreview(QStringLiteral("甲\n乙"), {}), QStringLiteral("甲\n乙\n"));
+}
+
+TEST(DocTemplates, ExportNamesReplaceReservedCharacters)
+{
+    struct Case
+    {
+        const char *name;
+        const char *fileName;
+    };
+    const Case cases[] = {
+        {"a/b:c", "a_b_c_2024-03-05.docx"},
+        {"   ", "文档_2024-03-05.docx"},
+        {"/\\:?*\"<>|", "__________2024-03-05.docx"},
+        {" 通知 %1 ", "通知 %1_2024-03-05.docx"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(docTemplateFileName(QString::fromUtf8(c.name), QDate(2024, 3, 5)), QString::fromUtf8(c.fileName));
+    EXPECT_EQ(cnDocDate(QDate(2024, 3, 5)), QStringLiteral("2024年03月05日"));
+}

@@ -86,3 +86,51 @@ TEST(NotifyTemplates, NewIdsAreTimeBasedAndCopyWithReplacesOnlyTheUnits)
     EXPECT_EQ(changed.name, original.name);
     EXPECT_EQ(changed.units, QList<NotifyTemplateUnit>({unit("教育局")}));
 }
+
+TEST(NotifyTemplates, UpsertAndRemoveCompareIdsOnly)
+{
+    const QList<NotifyTemplate> list = sample();
+    const NotifyTemplate renamed = tpl("nt1", "新名", {});
+    EXPECT_EQ(upsertNotifyTemplate(list, renamed), (QList<NotifyTemplate>{renamed, list[1]}));
+    EXPECT_EQ(upsertNotifyTemplate(list, tpl("nt9", "另", {})).size(), 3);
+    EXPECT_EQ(removeNotifyTemplate(list, QStringLiteral("nt1")), QList<NotifyTemplate>{list[1]});
+}
+
+TEST(NotifyTemplates, NamesAreValidatedForTheEditSheet)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> selfId;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, "模板名称不能为空"},
+        {"一二三四五六七八九十一二", std::nullopt, ""},
+        {"一二三四五六七八九十一二三", std::nullopt, "模板名称限 12 字以内"},
+        {"区直单位", std::nullopt, "「区直单位」已存在"},
+        {" 区直单位 ", QStringLiteral("nt1"), ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(validateTemplateName(QString::fromUtf8(c.name), sample(), c.selfId).value_or(QString()),
+                  QString::fromUtf8(c.error))
+            << c.name;
+}
+
+TEST(NotifyTemplates, ApplyingATemplateAddsOnlyUnitsTheTaskDoesNotHaveYet)
+{
+    const PartnerUnit existing(QStringLiteral("B"), QStringLiteral("老联系人"), std::nullopt, 3, true);
+    const PartnerUnit spaced(QStringLiteral(" C "));
+    const ApplyTemplateResult result = applyTemplateToPartners(
+        {existing, spaced}, tpl("nt", "组", {unit("A", " 张三 "), unit(" A "), unit("B", "新"), unit("  "), unit("C")}));
+    // A is added once; B is kept as it was; " C " as stored differs from the trimmed C.
+    EXPECT_EQ(result.partners, (QList<PartnerUnit>{existing, spaced, PartnerUnit(QStringLiteral("A"), QStringLiteral("张三")),
+                                                   PartnerUnit(QStringLiteral("C"))}));
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.skipped, 2);
+
+    const ApplyTemplateResult again = applyTemplateToPartners(result.partners, tpl("nt", "组", {unit("A"), unit("B")}));
+    EXPECT_EQ(again.added, 0);
+    EXPECT_EQ(again.skipped, 2);
+    EXPECT_EQ(again.partners, result.partners);
+}
