@@ -15,9 +15,7 @@ QString failureText(const std::exception_ptr &failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const LlmException &error) {
-        return error.message();
-    } catch (const SuggestionFormatError &error) {
+    } catch (const ShownError &error) {
         return error.message();
     } catch (const std::exception &error) {
         return QString::fromUtf8(error.what());

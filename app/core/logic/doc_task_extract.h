@@ -3,9 +3,9 @@
 #include "core/logic/doc_task_rules.h"
 #include "core/network/llm_chat.h"
 #include "core/network/llm_config.h"
+#include "core/platform/shown_error.h"
 
 #include <QDateTime>
-#include <QException>
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -27,20 +27,13 @@ struct DocExtractOutcome
     bool operator==(const DocExtractOutcome &) const = default;
 };
 
-// A model answer that does not hold the expected JSON array; message() is ready to show.
-class SuggestionFormatError : public QException
+// A model answer that does not hold the expected JSON array.
+class SuggestionFormatError : public ShownError
 {
 public:
-    explicit SuggestionFormatError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
+    using ShownError::ShownError;
     void raise() const override { throw *this; }
     SuggestionFormatError *clone() const override { return new SuggestionFormatError(*this); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
 };
 
 // The instructions that ask the model for a JSON array of tasks.

@@ -65,25 +65,66 @@ QString decodeXmlEntities(const QString &text)
     return out;
 }
 
+bool isWordChar(QChar c)
+{
+    return c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+}
+
+// Calls `content` with what lies between each element "<name …>" and its first following
+// "</name>" (white space allowed before the ">"), in document order, as the lazy pattern
+// "<name\b[^>]*>(.*?)</name\s*>" would match them; found by plain searching, so that
+// hostile XML cannot make the search quadratic.
+template<class F>
+void forEachElement(QStringView xml, QStringView name, F content)
+{
+    const QString open = QLatin1Char('<') + name.toString();
+    const QString close = QStringLiteral("</") + name.toString();
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype start = xml.indexOf(open, pos);
+        if (start < 0)
+            return;
+        const qsizetype afterName = start + open.size();
+        if (afterName < xml.size() && isWordChar(xml[afterName])) {
+            pos = afterName;
+            continue;
+        }
+        const qsizetype tagEnd = xml.indexOf(QLatin1Char('>'), afterName);
+        if (tagEnd < 0)
+            return;
+        // The first closing tag after the opening one; with none, no later element closes.
+        qsizetype closeAt = tagEnd + 1;
+        qsizetype closeEnd = -1;
+        while (closeEnd < 0) {
+            closeAt = xml.indexOf(close, closeAt);
+            if (closeAt < 0)
+                return;
+            qsizetype k = closeAt + close.size();
+            while (k < xml.size() && xml[k].isSpace() && xml[k].unicode() < 128)
+                ++k;
+            if (k < xml.size() && xml[k] == QLatin1Char('>'))
+                closeEnd = k + 1;
+            else
+                closeAt += close.size();
+        }
+        content(xml.sliced(tagEnd + 1, closeAt - tagEnd - 1));
+        pos = closeEnd;
+    }
+}
+
 // The text runs of each paragraph, joined; empty paragraphs left out. Nothing else of the
 // XML is read.
 QString docxXmlToText(const QString &xml)
 {
-    static const QRegularExpression paragraph(QStringLiteral("<w:p\\b[^>]*>(.*?)</w:p\\s*>"),
-                                              QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression run(QStringLiteral("<w:t\\b[^>]*>(.*?)</w:t\\s*>"),
-                                        QRegularExpression::DotMatchesEverythingOption);
     QStringList lines;
-    for (const QRegularExpressionMatch &p : paragraph.globalMatch(xml)) {
+    forEachElement(xml, u"w:p", [&lines](QStringView paragraph) {
         QString line;
-        const QString content = p.captured(1);
-        for (const QRegularExpressionMatch &r : run.globalMatch(content))
-            line += decodeXmlEntities(r.captured(1));
+        forEachElement(paragraph, u"w:t", [&line](QStringView run) { line += decodeXmlEntities(run.toString()); });
         line.remove(QChar(u'\0'));
         line = line.trimmed();
         if (!line.isEmpty())
             lines << line;
-    }
+    });
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,31 +1,21 @@
 #pragma once
 
 #include "core/network/llm_config.h"
+#include "core/platform/shown_error.h"
 
-#include <QByteArray>
-#include <QException>
 #include <QFuture>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 
-// A failed chat-completion call, carrying the ready-to-show Chinese text; callers show
-// message() unchanged.
-class LlmException : public QException
+// A failed chat-completion call, carrying the ready-to-show Chinese text.
+class LlmException : public ShownError
 {
 public:
-    explicit LlmException(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
+    using ShownError::ShownError;
     void raise() const override { throw *this; }
     LlmException *clone() const override { return new LlmException(*this); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
 };
 
 // How long one chat call may wait: until connected, each pause while the request goes out,

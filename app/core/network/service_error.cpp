@@ -43,8 +43,7 @@ QString describe(ServiceFailure kind, const std::optional<ServiceResponse> &resp
 }  // namespace
 
 ServiceError::ServiceError(ServiceFailure kind, std::optional<ServiceResponse> response)
-    : m_kind(kind), m_response(std::move(response)), m_message(describe(m_kind, m_response)),
-      m_utf8(m_message.toUtf8())
+    : ShownError(describe(kind, response)), m_kind(kind), m_response(std::move(response))
 {
 }
 

@@ -130,6 +130,15 @@ TEST(DocTextExtractTest, AWordDocumentWhosePartInflatesHugelyIsReadOnlyUpToTheCa
     EXPECT_EQ(result.text, QStringLiteral("开头"));
 }
 
+TEST(DocTextExtractTest, WordXmlFullOfUnclosedElementsIsReadInOnePass)
+{
+    // Each unclosed opening would send a backtracking search to the end of the part again.
+    const QByteArray unclosed = "<w:p><w:r><w:t>标题</w:t></w:r></w:p>" + QByteArray("<w:p><w:t>").repeated(200'000);
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(unclosed)).text, QStringLiteral("标题"));
+    const QByteArray noTagEnd = "<w:p><w:t>开头</w:t></w:p>" + QByteArray("<w:p ").repeated(200'000);
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(noTagEnd)).text, QStringLiteral("开头"));
+}
+
 TEST(PdfTextTest, AShownStringComesOutWithTheLineBreakOfET)
 {
     const QByteArray content = "BT /F1 12 Tf 72 712 Td (Hello) Tj ET";
