@@ -5,49 +5,6 @@
 #include <QRandomGenerator>
 #include <QWebSocket>
 
-namespace {
-
-QByteArray methodName(QHttpServerRequest::Method method)
-{
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    default:
-        return "OTHER";
-    }
-}
-
-StandInService::Request recorded(const QHttpServerRequest &request)
-{
-    StandInService::Request out;
-    out.method = methodName(request.method());
-    out.path = request.url().path();
-    out.query = request.query();
-    for (const auto &[name, value] : request.headers())
-        out.headers.insert(name.toLower(), value);
-    out.body = request.body();
-    return out;
-}
-
-}  // namespace
-
-OrderedJson StandInService::Request::json() const
-{
-    return OrderedJson::parse(body.cbegin(), body.cend(), nullptr, false);
-}
-
 StandInService::StandInService(QObject *parent)
     : QObject(parent), m_http(std::make_unique<QHttpServer>())
 {
@@ -56,7 +13,7 @@ StandInService::StandInService(QObject *parent)
     m_http->route(QStringLiteral("/ws"), [](QHttpServerResponder &&) {});
     m_http->setMissingHandler([this](const QHttpServerRequest &request,
                                      QHttpServerResponder &&responder) {
-        const Request call = recorded(request);
+        const Request call = recordRequest(request);
         m_requests.append(call);
         const Answer answer = dispatch(call);
         responder.write(answer.body, answer.contentType,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/ordered_json.h"
+#include "support/recorded_request.h"
 
 #include <QByteArray>
 #include <QList>
@@ -49,20 +50,7 @@ public:
         QByteArray plainHash;
     };
 
-    // One request as it arrived.
-    struct Request
-    {
-        QByteArray method;
-        QString path;
-        QUrlQuery query;
-        // Header names in lower case.
-        QMap<QByteArray, QByteArray> headers;
-        QByteArray body;
-
-        QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
-        // The body parsed as JSON; discarded when it is not JSON.
-        OrderedJson json() const;
-    };
+    using Request = RecordedRequest;
 
     // A scripted answer.
     struct Answer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,4 +14,11 @@ inline QString writeTestFile(const QString &path)
     if (file.open(QIODevice::WriteOnly))
         file.write("content");
     return path;
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray testFileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -11,10 +11,14 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cabinet_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/capped_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/category_colors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classification_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/day_key.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_task_extract.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_task_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_text_extract.cpp
   ${CMAKE_CURRENT_LIST_DIR}/domain_stats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_roster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/duty_rotation.cpp
@@ -29,6 +33,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lunar_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/module_detail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notify_templates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp

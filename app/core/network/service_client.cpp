@@ -14,34 +14,6 @@ namespace {
 
 using Promise = QPromise<ServiceResponse>;
 
-ServiceFailure classify(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::NoError:
-        // Finished without an HTTP status.
-        return ServiceFailure::badResponse;
-    case QNetworkReply::OperationCanceledError:
-        return ServiceFailure::cancelled;
-    case QNetworkReply::TimeoutError:
-        return ServiceFailure::connectionTimeout;
-    case QNetworkReply::SslHandshakeFailedError:
-        return ServiceFailure::badCertificate;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return ServiceFailure::connectionError;
-    default:
-        return ServiceFailure::unknown;
-    }
-}
-
 bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name)
 {
     for (const auto &header : headers) {
@@ -147,11 +119,11 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
             // A successful status whose body was cut short or could not be decoded is a
             // failure of the transfer, not an answer.
             if (success)
-                failure.emplace(classify(reply->error()));
+                failure.emplace(classifyNetworkError(reply->error()));
             else
                 failure.emplace(ServiceFailure::badResponse, std::move(response));
         } else {
-            const ServiceFailure kind = classify(reply->error());
+            const ServiceFailure kind = classifyNetworkError(reply->error());
             if (kind == ServiceFailure::badResponse)
                 failure.emplace(kind, ServiceResponse::fromBytes(0, {}, reply->readAll()));
             else

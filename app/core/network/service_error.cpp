@@ -43,8 +43,7 @@ QString describe(ServiceFailure kind, const std::optional<ServiceResponse> &resp
 }  // namespace
 
 ServiceError::ServiceError(ServiceFailure kind, std::optional<ServiceResponse> response)
-    : m_kind(kind), m_response(std::move(response)), m_message(describe(m_kind, m_response)),
-      m_utf8(m_message.toUtf8())
+    : ShownError(describe(kind, response)), m_kind(kind), m_response(std::move(response))
 {
 }
 
@@ -52,6 +51,34 @@ bool ServiceError::isTimeout() const
 {
     return m_kind == ServiceFailure::connectionTimeout || m_kind == ServiceFailure::sendTimeout
            || m_kind == ServiceFailure::receiveTimeout;
+}
+
+ServiceFailure classifyNetworkError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::NoError:
+        // Finished without an HTTP status.
+        return ServiceFailure::badResponse;
+    case QNetworkReply::OperationCanceledError:
+        return ServiceFailure::cancelled;
+    case QNetworkReply::TimeoutError:
+        return ServiceFailure::connectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ServiceFailure::badCertificate;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ServiceFailure::connectionError;
+    default:
+        return ServiceFailure::unknown;
+    }
 }
 
 QString notConfiguredMessage()

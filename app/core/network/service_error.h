@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/network/service_response.h"
+#include "core/platform/shown_error.h"
 
-#include <QException>
+#include <QNetworkReply>
 #include <QString>
 
 #include <exception>
@@ -26,7 +27,7 @@ enum class ServiceFailure {
 
 // The failure of one request of the service client, carrying the answer when one arrived.
 // what() and message() give the ready-to-show Chinese text of friendlyHttpError.
-class ServiceError : public QException
+class ServiceError : public ShownError
 {
 public:
     explicit ServiceError(ServiceFailure kind, std::optional<ServiceResponse> response = {});
@@ -37,18 +38,16 @@ public:
     int status() const { return m_response ? m_response->status : 0; }
     bool isTimeout() const;
 
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
     void raise() const override { throw *this; }
     ServiceError *clone() const override { return new ServiceError(*this); }
 
 private:
     ServiceFailure m_kind;
     std::optional<ServiceResponse> m_response;
-    QString m_message;
-    QByteArray m_utf8;
 };
+
+// The kind of failure of a reply that ended with this error.
+ServiceFailure classifyNetworkError(QNetworkReply::NetworkError error);
 
 // The ready-to-show text for anything thrown while talking to the service. Failures of the
 // service client get the text of their kind and status, with the service's own "error"

@@ -2,6 +2,8 @@
 
 // Helpers of the tests that write and read files.
 
+#include "support/test_file.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,8 +16,7 @@
 // The whole content of a file; empty when it cannot be read.
 inline QByteArray contentOf(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testFileContent(path);
 }
 
 // Writes a file, creating its folder.

@@ -5,8 +5,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
-
-#include <QFile>
+#include "support/test_file.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +30,7 @@ protected:
         return tokens;
     }
 
-    QByteArray prefsFile() const
-    {
-        QFile file(prefs->filePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray prefsFile() const { return testFileContent(prefs->filePath()); }
 
     TempHome home;
     InMemoryCredentialStore credentials;

@@ -1,0 +1,102 @@
+#include "core/network/llm_config_notifier.h"
+
+#include "core/platform/json_text.h"
+#include "core/platform/preference_store.h"
+
+const QString LlmConfigNotifier::prefsKey = QStringLiteral("llm_config_v1");
+const QString LlmConfigNotifier::credentialKey = QStringLiteral("llm_api_key");
+
+LlmConfigNotifier::LlmConfigNotifier(PreferenceStore &prefs, CredentialStore &credentials,
+                                     QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_credentials(credentials),
+      m_state(readStoredForm(prefs.getString(prefsKey).value_or(QString())))
+{
+}
+
+QString LlmConfigNotifier::storedForm(const LlmConfig &config)
+{
+    return JsonText::dump(config.withKey(QString()).toJsonMap());
+}
+
+LlmConfig LlmConfigNotifier::readStoredForm(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<OrderedJson> json = JsonText::parse(text);
+    if (!json || !json->is_object())
+        return {};
+    return LlmConfig::fromJsonMap(*json);
+}
+
+QFuture<void> LlmConfigNotifier::load()
+{
+    const QString legacyKey =
+        readStoredForm(m_prefs.getString(prefsKey).value_or(QString())).key();
+    const quint64 generation = m_generation;
+    return m_credentials.read(credentialKey)
+        .then(this, [this, legacyKey, generation](const CredentialReply &reply) {
+            onKeyRead(reply, legacyKey, generation);
+        });
+}
+
+void LlmConfigNotifier::onKeyRead(const CredentialReply &reply, const QString &legacyKey,
+                                  quint64 generation)
+{
+    noteReply(reply);
+    if (generation != m_generation)
+        return;
+    QString key = legacyKey;
+    if (reply.status == CredentialReply::Status::ok) {
+        key = reply.value;
+        dropLegacyKey();
+    } else if (reply.status == CredentialReply::Status::notFound && !legacyKey.isEmpty()) {
+        // Move the clear-text key of an older version into the credential store; the
+        // preference loses it only once the credential store has it.
+        storeKey(legacyKey).then(this, [this, generation] {
+            if (m_keyPersistent && generation == m_generation)
+                dropLegacyKey();
+        });
+    }
+    if (key != m_state.key()) {
+        m_state = m_state.withKey(key);
+        emit stateChanged();
+    }
+}
+
+QFuture<void> LlmConfigNotifier::save(const LlmConfig &config)
+{
+    ++m_generation;
+    const bool changed = config != m_state;
+    m_state = config;
+    if (changed)
+        emit stateChanged();
+    // A failed write leaves the saved state in memory; the preference store keeps it too.
+    m_prefs.setString(prefsKey, storedForm(config));
+    return storeKey(config.key());
+}
+
+QFuture<void> LlmConfigNotifier::storeKey(const QString &key)
+{
+    return m_writes
+        .add<CredentialReply>([this, key] {
+            return key.trimmed().isEmpty() ? m_credentials.remove(credentialKey)
+                                           : m_credentials.write(credentialKey, key);
+        })
+        .then(this, [this](const CredentialReply &reply) { noteReply(reply); });
+}
+
+void LlmConfigNotifier::noteReply(const CredentialReply &reply)
+{
+    if (reply.status != CredentialReply::Status::unavailable || !m_keyPersistent)
+        return;
+    m_keyPersistent = false;
+    emit keyPersistentChanged();
+}
+
+void LlmConfigNotifier::dropLegacyKey()
+{
+    const std::optional<QString> stored = m_prefs.getString(prefsKey);
+    if (!stored || readStoredForm(*stored).key().isEmpty())
+        return;
+    m_prefs.setString(prefsKey, storedForm(readStoredForm(*stored)));
+}

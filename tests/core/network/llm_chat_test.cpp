@@ -1,0 +1,156 @@
+#include "core/network/llm_chat.h"
+#include "support/await_future.h"
+#include "support/chat_stand_in.h"
+#include "support/qt_printers.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// The message of the failure the call ended with, or nothing when it succeeded.
+std::optional<QString> failureOf(QFuture<QString> future)
+{
+    try {
+        awaitFuture(future);
+    } catch (const LlmException &error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+class LlmChatTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(service.start()); }
+
+    LlmConfig config(const QString &key = QStringLiteral("sk-1")) const
+    {
+        return {service.origin() + QStringLiteral("/v1/"), key, QStringLiteral(" qwen-plus ")};
+    }
+
+    QFuture<QString> chat(const LlmConfig &config, LlmTimeouts timeouts = {})
+    {
+        return llmChatCompletion(config, QStringLiteral("你是助手"), QStringLiteral("正文"), timeouts);
+    }
+
+    ChatStandIn service;
+};
+
+TEST_F(LlmChatTest, ACallPostsTheBodyToTheChatPathAndGivesTheTrimmedReply)
+{
+    service.replyOnce(QStringLiteral("  润色后的文字\n"));
+    EXPECT_EQ(awaitFuture(chat(config(QStringLiteral("  sk-1  ")))), QStringLiteral("润色后的文字"));
+
+    ASSERT_EQ(service.requests().size(), 1);
+    const ChatStandIn::Request request = service.requests().first();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, QStringLiteral("/v1/chat/completions"));
+    EXPECT_EQ(request.header("Content-Type"), "application/json");
+    EXPECT_EQ(request.header("Authorization"), "Bearer sk-1");
+    EXPECT_EQ(request.json().dump(),
+              R"({"model":"qwen-plus","messages":[{"role":"system","content":"你是助手"},)"
+              R"({"role":"user","content":"正文"}],"temperature":0.3,"stream":false})");
+}
+
+TEST_F(LlmChatTest, ABlankKeySendsNoAuthorizationHeader)
+{
+    for (const QString &key : {QString(), QStringLiteral("   ")}) {
+        awaitFuture(chat(config(key)));
+        EXPECT_FALSE(service.requests().last().hasHeader("Authorization"));
+    }
+}
+
+TEST_F(LlmChatTest, AnUnusableBaseOrABlankModelFailsBeforeAnyRequest)
+{
+    const LlmConfig upperScheme(service.origin().replace(QStringLiteral("http"), QStringLiteral("HTTP")),
+                                QString(), QStringLiteral("m"));
+    EXPECT_EQ(failureOf(chat(upperScheme)), QStringLiteral("API 地址无效：需以 http(s):// 开头"));
+    EXPECT_EQ(failureOf(chat(LlmConfig(QStringLiteral(" "), QString(), QStringLiteral("m")))),
+              QStringLiteral("API 地址无效：需以 http(s):// 开头"));
+    EXPECT_EQ(failureOf(chat(LlmConfig(service.origin(), QString(), QStringLiteral("  ")))),
+              QStringLiteral("请先在设置中填写模型名"));
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(LlmChatTest, FailureAnswersGiveTheirReadyToShowTexts)
+{
+    struct Case
+    {
+        ChatStandIn::Answer answer;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{500, R"({"error":{"message":"  quota  "}})"}, "模型服务报错：quota"},
+        {{502, "<html>Bad Gateway</html>", "text/html"}, "模型服务异常（502），请稍后重试"},
+        {{400, R"({"error":"bad model"})"}, "模型服务报错：bad model"},
+        {{404, R"({"error":{"message":"no such model"}})"},
+         "接口不存在（404）：请检查 API 地址是否为 OpenAI 兼容格式、模型名是否正确"},
+        {{401, R"({"error":{"message":"invalid key"}})"}, "API Key 无效或无权限（401/403）"},
+        {{429, "{}"}, "请求太频繁或额度不足（429）"},
+        {{200, R"({"choices":[]})"}, "模型未返回内容，请重试或换一个模型"},
+        {{200, "[1,2,3]"}, "模型服务返回了无法解析的内容"},
+        {{200, "plain words", "text/plain"}, "模型服务返回了无法解析的内容"},
+    };
+    for (const Case &c : cases) {
+        service.answerOnce(c.answer);
+        EXPECT_EQ(failureOf(chat(config())), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
+TEST_F(LlmChatTest, AReplyInTheOlderCompletionFormIsAccepted)
+{
+    service.answerOnce({200, R"({"choices":[{"message":{"content":""},"text":" 旧格式 "}]})"});
+    EXPECT_EQ(awaitFuture(chat(config())), QStringLiteral("旧格式"));
+}
+
+TEST_F(LlmChatTest, AnAnswerSlowerThanTheReceiveLimitEndsAsATimeout)
+{
+    service.replyOnce(QStringLiteral("late"), 2'000);
+    LlmTimeouts shortLimits;
+    shortLimits.receive = std::chrono::milliseconds(200);
+    EXPECT_EQ(failureOf(chat(config(), shortLimits)), QStringLiteral("模型服务响应超时，请重试或换更快的模型"));
+}
+
+TEST_F(LlmChatTest, ASlowAnswerWithinTheLimitArrives)
+{
+    service.replyOnce(QStringLiteral("思考后的回答"), 300);
+    EXPECT_EQ(awaitFuture(chat(config())), QStringLiteral("思考后的回答"));
+}
+
+TEST_F(LlmChatTest, SeveralCallsInFlightEachGetTheirOwnAnswer)
+{
+    service.replyOnce(QStringLiteral("first"), 300);
+    service.replyOnce(QStringLiteral("second"));
+    QFuture<QString> first = chat(config());
+    // The second call starts once the first one is waiting for its held-back answer.
+    ASSERT_TRUE(spinUntil([this] { return service.requests().size() == 1; }));
+    QFuture<QString> second = chat(config());
+    EXPECT_EQ(awaitFuture(second), QStringLiteral("second"));
+    EXPECT_EQ(awaitFuture(first), QStringLiteral("first"));
+}
+
+TEST_F(LlmChatTest, NoServiceListeningGivesTheCannotConnectText)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const LlmConfig nobody(QStringLiteral("http://127.0.0.1:%1").arg(port), QString(), QStringLiteral("m"));
+    EXPECT_EQ(failureOf(chat(nobody)), QStringLiteral("连不上模型服务，请检查 API 地址与网络"));
+}
+
+TEST_F(LlmChatTest, TheChatFunctionHandsItsArgumentsToTheCall)
+{
+    const LlmChat chatFunction = llmChatFunction();
+    EXPECT_EQ(awaitFuture(chatFunction(config(), QStringLiteral("系统"), QStringLiteral("用户"))),
+              service.defaultReply());
+    const OrderedJson messages = service.requests().last().json()["messages"];
+    EXPECT_EQ(messages[0]["content"], "系统");
+    EXPECT_EQ(messages[1]["content"], "用户");
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "core/network/llm_config_notifier.h"
+#include "core/platform/preference_store.h"
+#include "support/await_future.h"
+#include "support/in_memory_credential_store.h"
+#include "support/qt_printers.h"
+#include "support/temp_home.h"
+#include "support/test_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPrefsKey = QStringLiteral("llm_config_v1");
+const QString kSecret = QStringLiteral("sk-secret-123");
+
+class LlmConfigNotifierTest : public ::testing::Test
+{
+protected:
+    // The notifier as the program builds it at start: fresh preferences, then load().
+    std::unique_ptr<LlmConfigNotifier> start()
+    {
+        prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
+        auto notifier = std::make_unique<LlmConfigNotifier>(*prefs, credentials);
+        awaitFuture(notifier->load());
+        return notifier;
+    }
+
+    void storePreference(const QString &text)
+    {
+        PreferenceStore old = PreferenceStore::openDefault();
+        old.setString(kPrefsKey, text);
+    }
+
+    QByteArray prefsFile() const { return testFileContent(prefs->filePath()); }
+
+    TempHome home;
+    InMemoryCredentialStore credentials;
+    std::unique_ptr<PreferenceStore> prefs;
+};
+
+TEST_F(LlmConfigNotifierTest, ASavedConfigurationComesBackAtTheNextStartWithTheKeyOnlyInTheCredentialStore)
+{
+    const LlmConfig config(QStringLiteral("https://api.example.com/v1"), kSecret, QStringLiteral("qwen-plus"));
+    {
+        auto notifier = start();
+        int changes = 0;
+        QObject::connect(notifier.get(), &LlmConfigNotifier::stateChanged, [&changes] { ++changes; });
+        QFuture<void> written = notifier->save(config);
+        EXPECT_EQ(notifier->state(), config);
+        EXPECT_EQ(changes, 1);
+        awaitFuture(written);
+    }
+    EXPECT_EQ(prefs->getString(kPrefsKey),
+              QStringLiteral(R"({"base":"https://api.example.com/v1","key":"","model":"qwen-plus"})"));
+    EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
+    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);
+
+    EXPECT_EQ(start()->state(), config);
+}
+
+TEST_F(LlmConfigNotifierTest, AKeyOlderVersionsLeftInThePreferenceIsTakenOverOnceAndRemovedThere)
+{
+    storePreference(QStringLiteral(R"({"base":"https://x","key":"sk-secret-123","model":"m"})"));
+    auto notifier = start();
+
+    EXPECT_EQ(notifier->state(), LlmConfig(QStringLiteral("https://x"), kSecret, QStringLiteral("m")));
+    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);
+    EXPECT_EQ(prefs->getString(kPrefsKey), QStringLiteral(R"({"base":"https://x","key":"","model":"m"})"));
+    EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
+}
+
+TEST_F(LlmConfigNotifierTest, TheCredentialStoreKeyWinsOverAPreferenceLeftoverWhichIsRemoved)
+{
+    credentials.put(LlmConfigNotifier::credentialKey, QStringLiteral("sk-current"));
+    storePreference(QStringLiteral(R"({"base":"https://x","key":"sk-old","model":"m"})"));
+    auto notifier = start();
+
+    EXPECT_EQ(notifier->state().key(), QStringLiteral("sk-current"));
+    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), QStringLiteral("sk-current"));
+    EXPECT_FALSE(prefsFile().contains("sk-old"));
+}
+
+TEST_F(LlmConfigNotifierTest, WithoutACredentialServiceTheKeyLivesForThisRunOnlyAndALeftoverStays)
+{
+    storePreference(QStringLiteral(R"({"base":"https://x","key":"sk-old","model":"m"})"));
+    credentials.setAvailable(false);
+    auto notifier = start();
+    EXPECT_EQ(notifier->state().key(), QStringLiteral("sk-old"));
+    EXPECT_FALSE(notifier->keyPersistent());
+    // Nothing is lost: the leftover stays where it was.
+    EXPECT_TRUE(prefsFile().contains("sk-old"));
+
+    awaitFuture(notifier->save(LlmConfig(QStringLiteral("https://x"), kSecret, QStringLiteral("m"))));
+    EXPECT_EQ(notifier->state().key(), kSecret);
+    EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
+    EXPECT_TRUE(credentials.entries().isEmpty());
+}
+
+TEST_F(LlmConfigNotifierTest, SavingABlankKeyRemovesTheStoredOne)
+{
+    credentials.put(LlmConfigNotifier::credentialKey, kSecret);
+    auto notifier = start();
+    awaitFuture(notifier->save(LlmConfig(QStringLiteral("http://127.0.0.1:11434"), QString(), QStringLiteral("m"))));
+    EXPECT_FALSE(credentials.entries().contains(LlmConfigNotifier::credentialKey));
+}
+
+TEST_F(LlmConfigNotifierTest, ASaveBeforeTheKeyHasBeenReadIsNotOverwrittenByTheRead)
+{
+    credentials.put(LlmConfigNotifier::credentialKey, QStringLiteral("sk-old"));
+    prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
+    LlmConfigNotifier notifier(*prefs, credentials);
+    QFuture<void> loading = notifier.load();
+    const LlmConfig saved(QStringLiteral("https://x"), kSecret, QStringLiteral("m"));
+    notifier.save(saved);
+    awaitFuture(loading);
+    drainEvents();
+    EXPECT_EQ(notifier.state(), saved);
+    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);
+}
+
+TEST_F(LlmConfigNotifierTest, AMissingOrMalformedPreferenceGivesTheEmptyConfiguration)
+{
+    for (const char *stored : {"", "   ", "not json", "[1,2]", "\"text\""}) {
+        storePreference(QString::fromUtf8(stored));
+        EXPECT_EQ(start()->state(), LlmConfig()) << stored;
+    }
+    storePreference(QStringLiteral(R"({"base":"https://x"})"));
+    const LlmConfig onlyBase = start()->state();
+    EXPECT_EQ(onlyBase, LlmConfig(QStringLiteral("https://x"), QString(), QString()));
+    EXPECT_FALSE(onlyBase.isReady());
+}
+
+}  // namespace
