@@ -175,6 +175,37 @@ int StandInService::socketCount(const QString &username) const
                              [&username](const Socket &s) { return s.username == username; }));
 }
 
+QStringList StandInService::socketConnectionIds(const QString &username) const
+{
+    QStringList ids;
+    for (const Socket &socket : m_sockets) {
+        if (socket.username == username)
+            ids << socket.connectionId;
+    }
+    return ids;
+}
+
+void StandInService::sendFrame(const QString &username, const QString &text, bool binary)
+{
+    for (const Socket &socket : std::as_const(m_sockets)) {
+        if (socket.username != username)
+            continue;
+        if (binary)
+            socket.socket->sendBinaryMessage(text.toUtf8());
+        else
+            socket.socket->sendTextMessage(text);
+    }
+}
+
+void StandInService::dropSockets(const QString &username)
+{
+    const QList<Socket> sockets = m_sockets;
+    for (const Socket &socket : sockets) {
+        if (socket.username == username)
+            socket.socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    }
+}
+
 void StandInService::answerOnce(const QString &path, Answer answer)
 {
     m_scripted[path].push_back(std::move(answer));

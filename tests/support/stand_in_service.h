@@ -102,6 +102,13 @@ public:
 
     // Open change-signal connections of the account.
     int socketCount(const QString &username) const;
+    // The connection ids the account's open change-signal connections gave.
+    QStringList socketConnectionIds(const QString &username) const;
+    // Sends a frame to every change-signal connection of the account, as a text or a binary
+    // frame.
+    void sendFrame(const QString &username, const QString &text, bool binary = false);
+    // Closes every change-signal connection of the account from the service's side.
+    void dropSockets(const QString &username);
 
     // The next request to this path (no query) gets this answer instead of the normal one.
     // Several calls queue up, first in first out.

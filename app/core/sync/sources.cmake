@@ -4,4 +4,8 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_uploader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_bytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_settings_rows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_ws_channel.cpp
 )
