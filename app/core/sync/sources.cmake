@@ -8,4 +8,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sync_settings_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_status.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_ws_channel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_record_codec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deleted_log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/array_merge.cpp
 )

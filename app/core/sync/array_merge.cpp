@@ -1,0 +1,87 @@
+#include "core/sync/array_merge.h"
+
+#include "core/platform/json_text.h"
+
+#include <QHash>
+
+#include <vector>
+
+namespace {
+
+// The stored records by id text, in the order their ids first appeared.
+class RecordsById
+{
+public:
+    void put(const OrderedJson &record, bool fromRemote)
+    {
+        const QString id = idOf(record);
+        const auto found = m_positions.constFind(id);
+        if (found == m_positions.cend()) {
+            m_positions.insert(id, m_records.size());
+            m_records.push_back(record);
+            return;
+        }
+        OrderedJson &stored = m_records[*found];
+        const QString newTime = timeOf(record);
+        const QString storedTime = timeOf(stored);
+        const bool remoteWithoutTime = fromRemote && (newTime.isEmpty() || storedTime.isEmpty());
+        const bool later = !newTime.isEmpty() && !storedTime.isEmpty() && newTime > storedTime;
+        if (remoteWithoutTime || later)
+            stored = record;
+    }
+
+    std::vector<OrderedJson> &records() { return m_records; }
+
+    static bool hasId(const OrderedJson &element)
+    {
+        const OrderedJson *id = JsonText::member(element, "id");
+        return id != nullptr && !id->is_null();
+    }
+
+private:
+    static QString idOf(const OrderedJson &record) { return JsonText::textFormOf(record, "id"); }
+    static QString timeOf(const OrderedJson &record) { return JsonText::textFormOf(record, "updatedAt"); }
+
+    std::vector<OrderedJson> m_records;
+    QHash<QString, size_t> m_positions;
+};
+
+}  // namespace
+
+QString mergeArrayValues(const QString &local, const QString &remote)
+{
+    try {
+        const std::optional<OrderedJson> localArray = JsonText::parse(local);
+        const std::optional<OrderedJson> remoteArray = JsonText::parse(remote);
+        if (!localArray || !localArray->is_array() || !remoteArray || !remoteArray->is_array())
+            return local;
+        if (localArray->empty())
+            return remote;
+        if (remoteArray->empty())
+            return local;
+        for (const OrderedJson &element : *localArray) {
+            if (!element.is_object() || !RecordsById::hasId(element))
+                return local;
+        }
+
+        RecordsById records;
+        for (const OrderedJson &element : *localArray)
+            records.put(element, false);
+        std::vector<OrderedJson> setAside;
+        for (const OrderedJson &element : *remoteArray) {
+            if (element.is_object() && RecordsById::hasId(element))
+                records.put(element, true);
+            else
+                setAside.push_back(element);
+        }
+
+        OrderedJson merged = OrderedJson::array();
+        for (OrderedJson &record : records.records())
+            merged.push_back(std::move(record));
+        for (OrderedJson &element : setAside)
+            merged.push_back(std::move(element));
+        return JsonText::dump(merged);
+    } catch (...) {
+        return local;
+    }
+}
