@@ -1,0 +1,163 @@
+#include "core/sync/sync_meta_store.h"
+
+#include "core/logic/settings_row.h"
+#include "core/platform/json_text.h"
+#include "core/utils/iso_time.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kTime = QStringLiteral("t");
+const QString kPushed = QStringLiteral("p");
+
+}  // namespace
+
+bool isKeyPending(const SyncMetaMap &map, const QString &key)
+{
+    const SyncMetaEntry *entry = map.find(key);
+    if (entry == nullptr)
+        return false;
+    const QString written = entry->value(kTime);
+    if (written.isEmpty())
+        return false;
+    // An absent "p" reads as "", which sorts before any stamp.
+    return entry->value(kPushed) < written;
+}
+
+QString syncNamespace(bool guest, const std::optional<QString> &storedUsername, const QString &baseName)
+{
+    if (guest)
+        return QStringLiteral("guest");
+    if (storedUsername && !storedUsername->isEmpty())
+        return *storedUsername;
+    return baseName;
+}
+
+SyncMetaStore::SyncMetaStore(AppDatabase &db, QString syncNamespace, const Clock &clock)
+    : m_db(db), m_namespace(std::move(syncNamespace)), m_clock(clock)
+{
+}
+
+QString SyncMetaStore::metaRowKey() const
+{
+    return QStringLiteral("sync_meta_") + m_namespace;
+}
+
+QString SyncMetaStore::watermarkRowKey() const
+{
+    return QStringLiteral("sync_deleted_log_wm_") + m_namespace;
+}
+
+SyncMetaMap SyncMetaStore::decodeMeta(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    const std::optional<OrderedJson> object = JsonText::parse(*text);
+    if (!object || !object->is_object())
+        return {};
+    SyncMetaMap map;
+    for (const auto &[key, value] : object->items()) {
+        if (!value.is_object())
+            return {};
+        SyncMetaEntry entry;
+        for (const auto &[member, stamp] : value.items()) {
+            if (!stamp.is_string())
+                return {};
+            entry.set(QString::fromStdString(member), JsonText::textForm(stamp));
+        }
+        map.set(QString::fromStdString(key), entry);
+    }
+    return map;
+}
+
+QString SyncMetaStore::encodeMeta(const SyncMetaMap &map)
+{
+    OrderedJson object = OrderedJson::object();
+    for (const auto &[key, entry] : map) {
+        OrderedJson stamps = OrderedJson::object();
+        for (const auto &[member, stamp] : entry)
+            stamps[member.toStdString()] = JsonText::string(stamp);
+        object[key.toStdString()] = std::move(stamps);
+    }
+    return JsonText::dump(object);
+}
+
+QFuture<SyncMetaMap> SyncMetaStore::load()
+{
+    const QString rowKey = metaRowKey();
+    return m_db.run([rowKey](SqlConnection &c) { return decodeMeta(readSettingValue(c, rowKey)); });
+}
+
+QFuture<void> SyncMetaStore::update(std::function<void(SyncMetaMap &)> change)
+{
+    const QString rowKey = metaRowKey();
+    return m_db.run([rowKey, change = std::move(change)](SqlConnection &c) {
+        c.transaction([&] {
+            SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
+            change(map);
+            writeSettingValue(c, rowKey, encodeMeta(map));
+        });
+    });
+}
+
+QString SyncMetaStore::nowText() const
+{
+    return isoLocalTextFromEpochMicros(m_clock.nowMicros());
+}
+
+QFuture<void> SyncMetaStore::markWrite(const QString &key)
+{
+    return update([key, now = nowText()](SyncMetaMap &map) {
+        SyncMetaEntry entry = map.value(key);
+        entry.set(kTime, now);
+        map.set(key, entry);
+    });
+}
+
+QFuture<void> SyncMetaStore::markPushed(const QStringList &keys)
+{
+    return update([keys, now = nowText()](SyncMetaMap &map) {
+        for (const QString &key : keys) {
+            SyncMetaEntry entry = map.value(key);
+            entry.set(kPushed, now);
+            if (!entry.contains(kTime))
+                entry.set(kTime, now);
+            map.set(key, entry);
+        }
+    });
+}
+
+QFuture<QStringList> SyncMetaStore::pendingKeys()
+{
+    const QString rowKey = metaRowKey();
+    return m_db.run([rowKey](SqlConnection &c) {
+        const SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
+        QStringList pending;
+        for (const auto &[key, entry] : map) {
+            if (isKeyPending(map, key))
+                pending << key;
+        }
+        return pending;
+    });
+}
+
+QFuture<std::optional<qint64>> SyncMetaStore::deletedLogWatermark()
+{
+    const QString rowKey = watermarkRowKey();
+    return m_db.run([rowKey](SqlConnection &c) -> std::optional<qint64> {
+        static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]+$"));
+        const std::optional<QString> text = readSettingValue(c, rowKey);
+        if (!text || !wholeNumber.match(*text).hasMatch())
+            return std::nullopt;
+        bool ok = false;
+        const qint64 value = text->toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    });
+}
+
+QFuture<void> SyncMetaStore::saveDeletedLogWatermark(qint64 value)
+{
+    const QString rowKey = watermarkRowKey();
+    return m_db.run([rowKey, value](SqlConnection &c) { writeSettingValue(c, rowKey, QString::number(value)); });
+}

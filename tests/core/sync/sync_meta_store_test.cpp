@@ -1,0 +1,176 @@
+#include "core/sync/sync_meta_store.h"
+
+#include "core/sync/sync_documents.h"
+
+#include "core/logic/settings_row.h"
+#include "support/await_future.h"
+#include "support/qt_printers.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A bookkeeping store of the account "zhang" over a fresh database, on a clock the test moves.
+class SyncMetaStoreTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("meta.sqlite3"))), clock};
+    SyncMetaStore store{db, QStringLiteral("zhang"), clock};
+
+    void putRow(const QString &key, const QString &value)
+    {
+        awaitFuture(db.run([key, value](SqlConnection &c) { writeSettingValue(c, key, value); }));
+    }
+
+    std::optional<QString> row(const QString &key)
+    {
+        return awaitFuture(db.run([key](SqlConnection &c) { return readSettingValue(c, key); }));
+    }
+};
+
+SyncMetaMap mapOf(const char *text)
+{
+    return SyncMetaStore::decodeMeta(QString::fromUtf8(text));
+}
+
+}  // namespace
+
+TEST(SyncMetaPendingTest, aKeyIsPendingWhileItsLastChangeIsNewerThanItsLastPush)
+{
+    struct Case
+    {
+        const char *meta;
+        bool pending;
+    };
+    const Case cases[] = {
+        {R"({"k":{"t":"2024-01-01T10:00:00.000"}})", true},
+        {R"({"k":{"t":"2024-01-01T10:00:00.000","p":"2024-01-01T09:00:00.000"}})", true},
+        {R"({"k":{"t":"2024-01-01T10:00:00.000","p":"2024-01-01T10:00:00.000"}})", false},
+        {R"({"k":{"t":"2024-01-01T10:00:00.000","p":"2024-01-01T10:00:00.000001"}})", false},
+        {R"({"k":{"p":"2024-01-01T10:00:00.000"}})", false},
+        {R"({"k":{"t":""}})", false},
+        {R"({"other":{"t":"2024-01-01T10:00:00.000"}})", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isKeyPending(mapOf(c.meta), QStringLiteral("k")), c.pending) << c.meta;
+}
+
+TEST(SyncMetaPendingTest, aStoredValueThatIsNotAnObjectOfStringsGivesTheEmptyMap)
+{
+    for (const char *text : {"", "[]", "not json", R"({"a":{"t":"x"},"b":5})", R"({"a":{"t":1}})"})
+        EXPECT_TRUE(mapOf(text).isEmpty()) << text;
+    EXPECT_TRUE(SyncMetaStore::decodeMeta(std::nullopt).isEmpty());
+    const SyncMetaMap kept = mapOf(R"({"b":{"t":"1","x":"y"},"a":{}})");
+    EXPECT_EQ(kept.keys(), QStringList({"b", "a"}));
+    EXPECT_EQ(SyncMetaStore::encodeMeta(kept), R"({"b":{"t":"1","x":"y"},"a":{}})");
+}
+
+TEST(SyncMetaPendingTest, theNamespaceIsTheLoginNameNotTheDisplayName)
+{
+    EXPECT_EQ(syncNamespace(true, QStringLiteral("zhang"), QStringLiteral("张三")), "guest");
+    EXPECT_EQ(syncNamespace(false, QStringLiteral("zhang"), QStringLiteral("张三")), "zhang");
+    EXPECT_EQ(syncNamespace(false, QStringLiteral("zhang"), QStringLiteral("张三丰")), "zhang");
+    EXPECT_EQ(syncNamespace(false, std::nullopt, QStringLiteral("用户")), "用户");
+}
+
+TEST_F(SyncMetaStoreTest, markingAWriteThenAPushThenAWriteAgainTogglesPending)
+{
+    awaitFuture(store.markWrite(QStringLiteral("work_tasks_data")));
+    EXPECT_EQ(awaitFuture(store.pendingKeys()), QStringList({"work_tasks_data"}));
+
+    clock.advanceMillis(5);
+    awaitFuture(store.markPushed({QStringLiteral("work_tasks_data")}));
+    EXPECT_TRUE(awaitFuture(store.pendingKeys()).isEmpty());
+
+    clock.setMicros(clock.nowMicros() + 7);
+    awaitFuture(store.markWrite(QStringLiteral("work_tasks_data")));
+    EXPECT_EQ(awaitFuture(store.pendingKeys()), QStringList({"work_tasks_data"}));
+    const SyncMetaEntry entry = awaitFuture(store.load()).value(QStringLiteral("work_tasks_data"));
+    EXPECT_EQ(entry.value(QStringLiteral("t")), "2024-05-15T10:00:00.005007");
+    EXPECT_EQ(entry.value(QStringLiteral("p")), "2024-05-15T10:00:00.005");
+}
+
+TEST_F(SyncMetaStoreTest, pushingAKeyWithoutEntryStampsBothTimesAlike)
+{
+    awaitFuture(store.markPushed({QStringLiteral("departments"), QStringLiteral("doc_templates")}));
+    EXPECT_EQ(row(store.metaRowKey()),
+              R"({"departments":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000"},)"
+              R"("doc_templates":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000"}})");
+    EXPECT_TRUE(awaitFuture(store.pendingKeys()).isEmpty());
+}
+
+TEST_F(SyncMetaStoreTest, aRowWithAMalformedEntryHasNothingPendingAndIsRewrittenByTheNextMark)
+{
+    putRow(store.metaRowKey(), QStringLiteral(R"({"a":{"t":"2024-01-01T00:00:00.000"},"b":7})"));
+    EXPECT_TRUE(awaitFuture(store.pendingKeys()).isEmpty());
+    awaitFuture(store.markWrite(QStringLiteral("c")));
+    EXPECT_EQ(awaitFuture(store.load()).keys(), QStringList({"c"}));
+}
+
+TEST_F(SyncMetaStoreTest, marksStartedWithoutWaitingAllSurvive)
+{
+    std::vector<QFuture<void>> marks;
+    QStringList written;
+    for (int i = 0; i < 40; ++i) {
+        const QString key = QStringLiteral("key_%1").arg(i);
+        written << key;
+        clock.advanceMillis(1);
+        marks.push_back(store.markWrite(key));
+        if (i % 3 == 0)
+            marks.push_back(store.markPushed({QStringLiteral("pushed_%1").arg(i)}));
+    }
+    for (QFuture<void> &mark : marks)
+        awaitFuture(mark);
+
+    const SyncMetaMap map = awaitFuture(store.load());
+    for (const QString &key : written)
+        EXPECT_TRUE(isKeyPending(map, key)) << key.toStdString();
+    for (int i = 0; i < 40; i += 3)
+        EXPECT_TRUE(map.contains(QStringLiteral("pushed_%1").arg(i))) << i;
+    EXPECT_EQ(awaitFuture(store.pendingKeys()), written);
+}
+
+TEST_F(SyncMetaStoreTest, eachAccountKeepsItsOwnBookkeeping)
+{
+    SyncMetaStore guest(db, QStringLiteral("guest"), clock);
+    awaitFuture(store.markWrite(QStringLiteral("work_tasks_data")));
+    awaitFuture(store.saveDeletedLogWatermark(42));
+    EXPECT_TRUE(awaitFuture(guest.pendingKeys()).isEmpty());
+    EXPECT_EQ(awaitFuture(guest.deletedLogWatermark()), std::nullopt);
+    EXPECT_EQ(awaitFuture(store.deletedLogWatermark()), 42);
+    EXPECT_EQ(row(QStringLiteral("sync_deleted_log_wm_zhang")), "42");
+}
+
+TEST_F(SyncMetaStoreTest, aWatermarkThatIsNotAWholeDecimalNumberReadsAsNone)
+{
+    EXPECT_EQ(awaitFuture(store.deletedLogWatermark()), std::nullopt);
+    const std::pair<const char *, std::optional<qint64>> cases[] = {
+        {"1700000000123", 1700000000123}, {"-5", -5}, {"12.5", std::nullopt}, {"12a", std::nullopt},
+        {" 12", std::nullopt}, {"", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const auto &[text, expected] : cases) {
+        putRow(store.watermarkRowKey(), QString::fromUtf8(text));
+        EXPECT_EQ(awaitFuture(store.deletedLogWatermark()), expected) << text;
+    }
+}
+
+TEST(SyncDocumentsTest, twentyThreeDocumentsOfWhichFourteenAreSettingsRows)
+{
+    const QList<SyncDocument> &documents = syncDocuments();
+    ASSERT_EQ(documents.size(), 23);
+    EXPECT_EQ(documents.first().key, "work_tasks_data");
+    EXPECT_EQ(documents.last().key, "task_stages");
+    int rows = 0;
+    int deviceBound = 0;
+    for (const SyncDocument &document : documents) {
+        rows += document.store == SyncDocumentStore::settingsRow;
+        deviceBound += !document.pushed;
+    }
+    EXPECT_EQ(rows, 14);
+    EXPECT_EQ(deviceBound, 8);
+    EXPECT_EQ(syncSettingsRowKey(QStringLiteral("doc_templates")), "sync_kv_doc_templates");
+}
