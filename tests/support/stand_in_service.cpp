@@ -206,14 +206,29 @@ void StandInService::dropSockets(const QString &username)
     }
 }
 
-void StandInService::answerOnce(const QString &path, Answer answer)
+void StandInService::answerOnce(const QString &path, Answer answer, const QByteArray &method)
 {
-    m_scripted[path].push_back(std::move(answer));
+    m_scripted[path].emplace_back(method, std::move(answer));
 }
 
-void StandInService::answerOnce(const QString &path, int status, const OrderedJson &body)
+void StandInService::answerOnce(const QString &path, int status, const OrderedJson &body, const QByteArray &method)
 {
-    answerOnce(path, Answer{status, QByteArray::fromStdString(body.dump()), "application/json"});
+    answerOnce(path, Answer{status, QByteArray::fromStdString(body.dump()), "application/json"}, method);
+}
+
+std::optional<StandInService::Answer> StandInService::scriptedAnswer(const Request &request)
+{
+    auto scripted = m_scripted.find(request.path);
+    if (scripted == m_scripted.end())
+        return std::nullopt;
+    for (auto it = scripted->begin(); it != scripted->end(); ++it) {
+        if (it->first.isEmpty() || it->first == request.method) {
+            Answer answer = it->second;
+            scripted->erase(it);
+            return answer;
+        }
+    }
+    return std::nullopt;
 }
 
 QList<StandInService::Request> StandInService::requestsTo(const QString &path) const

@@ -110,10 +110,11 @@ public:
     // Closes every change-signal connection of the account from the service's side.
     void dropSockets(const QString &username);
 
-    // The next request to this path (no query) gets this answer instead of the normal one.
-    // Several calls queue up, first in first out.
-    void answerOnce(const QString &path, Answer answer);
-    void answerOnce(const QString &path, int status, const OrderedJson &body);
+    // The next request to this path (no query) gets this answer instead of the normal one;
+    // with a method, the next request of that method to the path. Several calls queue up,
+    // first in first out.
+    void answerOnce(const QString &path, Answer answer, const QByteArray &method = {});
+    void answerOnce(const QString &path, int status, const OrderedJson &body, const QByteArray &method = {});
 
     QList<Request> requests() const { return m_requests; }
     // The requests to one path, in arrival order.
@@ -150,6 +151,7 @@ private:
     Answer fileCall(const Request &request);
     std::optional<Answer> agentKeyCall(const Request &request, const QString &username);
     Answer signIn(const Request &request, bool registering);
+    std::optional<Answer> scriptedAnswer(const Request &request);
     std::optional<QString> userOfBearer(const Request &request) const;
     std::optional<QString> userOfToken(const QString &token) const;
     void forgetAccount(const QString &username);
@@ -163,6 +165,7 @@ private:
     QMap<QString, QString> m_tokens;
     QMap<QString, StoredFile> m_files;
     QList<Socket> m_sockets;
-    QMap<QString, std::deque<Answer>> m_scripted;
+    // Scripted answers by path, each with the method it is for (empty: any).
+    QMap<QString, std::deque<std::pair<QByteArray, Answer>>> m_scripted;
     QList<Request> m_requests;
 };

@@ -8,6 +8,14 @@ const QString kDataPath = QStringLiteral("/api/data");
 
 }  // namespace
 
+std::optional<QString> syncDocumentText(const SyncDocuments &documents, const QString &key)
+{
+    const auto value = documents.find(key.toStdString());
+    if (value == documents.end() || !value->is_string())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
 QFuture<SyncDocuments> HttpSyncApi::pull()
 {
     return m_client.get(kDataPath).then([](const ServiceResponse &response) -> SyncDocuments {

@@ -17,6 +17,9 @@ class ServiceClient;
 // The documents of an account as the service holds them: a JSON object from document key to
 // value (used only where the value is a JSON string).
 using SyncDocuments = OrderedJson;
+// The text of a document, or nothing when it is absent or not a JSON string.
+std::optional<QString> syncDocumentText(const SyncDocuments &documents, const QString &key);
+
 // Documents to send, in the order they are sent: document key to document text.
 using SyncOutgoing = OrderedTextMap<QString>;
 // Extra request headers.

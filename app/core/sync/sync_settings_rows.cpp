@@ -14,9 +14,9 @@ std::optional<QString> valueOf(SqlConnection &connection, const QString &key)
 
 }  // namespace
 
-QString syncKvRowKey(const QString &documentKey)
+void upsertSettingRow(SqlConnection &connection, const QString &key, const QString &value)
 {
-    return QStringLiteral("sync_kv_") + documentKey;
+    upsertRow(connection, AppSettingsCompanion::insert(key, value));
 }
 
 QFuture<std::optional<QString>> readSettingRow(AppDatabase &db, const QString &key)
@@ -26,7 +26,7 @@ QFuture<std::optional<QString>> readSettingRow(AppDatabase &db, const QString &k
 
 QFuture<void> writeSettingRow(AppDatabase &db, const QString &key, const QString &value)
 {
-    return db.run([key, value](SqlConnection &c) { upsertRow(c, AppSettingsCompanion::insert(key, value)); });
+    return db.run([key, value](SqlConnection &c) { upsertSettingRow(c, key, value); });
 }
 
 Stream<std::optional<QString>> watchSettingRow(AppDatabase &db, const QString &key)

@@ -8,12 +8,14 @@
 #include <optional>
 
 class AppDatabase;
+class SqlConnection;
 
 // The app_settings rows the sync engine reads and writes directly: the synchronised
 // documents ("sync_kv_" + document key) that have no data-access call of their own.
 
-// The row key of a settings-like document.
-QString syncKvRowKey(const QString &documentKey);
+// Inserts the row or replaces its value, inside the caller's job.
+void upsertSettingRow(SqlConnection &connection, const QString &key, const QString &value);
+
 // The row's value, or nothing when the row is absent.
 QFuture<std::optional<QString>> readSettingRow(AppDatabase &db, const QString &key);
 // Inserts the row, or replaces its value when the key exists; watchers of app_settings wake.
