@@ -90,6 +90,7 @@ QFuture<void> SyncEngine::start()
         return readyFuture();
     m_running = true;
     m_stopped = false;
+    ++m_session;
     m_dirty.clear();
     m_dirtyStamps.clear();
     m_serverCopies.clear();
@@ -133,6 +134,8 @@ void SyncEngine::stop(bool notify)
     m_connectionId.clear();
     m_dirty.clear();
     m_dirtyStamps.clear();
+    // A pass or push still under way belongs to this session; it no longer blocks the next.
+    m_busy = false;
     m_stopped = true;
     if (notify)
         m_deps.status.setState(SyncStatus::initial());
@@ -268,8 +271,9 @@ QFuture<void> SyncEngine::flushPending()
 {
     if (!m_running)
         return readyFuture();
-    return meta().pendingKeys().then(this, [this](const QStringList &keys) {
-        if (!m_running || keys.isEmpty())
+    const quint64 session = m_session;
+    return meta().pendingKeys().then(this, [this, session](const QStringList &keys) {
+        if (!isCurrent(session) || keys.isEmpty())
             return;
         for (const QString &key : keys) {
             if (!m_dirty.contains(key))

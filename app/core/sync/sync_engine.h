@@ -106,6 +106,9 @@ private:
     // Sign-in state following (the engine's owner part).
     void onAuthStateChanged();
     bool isActive(const AuthState &state) const;
+    // True while the engine runs the session (the start) that a continuation belongs to;
+    // work of a stopped session leaves the engine's state alone.
+    bool isCurrent(quint64 session) const { return m_running && session == m_session; }
     bool hasToken() const;
 
     // Watching and scheduling.
@@ -126,14 +129,15 @@ private:
     void startPeriodic(TimerSource::TimerId &slot, int millis, std::function<void()> tick);
 
     // Pull (sync_engine_pull.cpp).
-    QFuture<void> doPull();
-    QFuture<TombstoneGroups> applyDeletedLog(const QString &text);
+    QFuture<void> doPull(quint64 session);
+    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store);
     // The settings documents, the stages sent when the service has none, the overdue scan.
-    QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written);
+    QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
+                            quint64 session);
 
     // Push (sync_engine_push.cpp).
     QFuture<void> doPushWithRetry(int attempt);
-    QFuture<void> sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps);
+    QFuture<void> sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session);
     void handlePushFailure(int attempt);
     void enterOffline();
     std::optional<SyncHeaders> wsHeaders() const;
@@ -162,6 +166,8 @@ private:
     bool m_running = false;
     bool m_stopped = true;
     bool m_busy = false;
+    // Counts the starts.
+    quint64 m_session = 0;
 
     QHash<QString, QString> m_serverCopies;
     // Insertion-ordered dirty keys, and how often each was marked: a key marked again while

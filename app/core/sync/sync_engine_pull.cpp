@@ -42,39 +42,50 @@ QFuture<void> SyncEngine::pullThenPush()
         return readyFuture();
     m_busy = true;
     setStatus(SyncPhase::pulling);
-    return doPull()
-        .then(this, [this] { doPushWithRetry(0); })
-        .onFailed(this, [this](const ServiceError &error) {
+    const quint64 session = m_session;
+    return doPull(session)
+        .then(this, [this, session] {
+            if (isCurrent(session))
+                doPushWithRetry(0);
+        })
+        .onFailed(this, [this, session](const ServiceError &error) {
             // An expired sign-in stops the engine through the sign-in state.
-            if (error.status() != 401)
+            if (error.status() != 401 && isCurrent(session))
                 enterOffline();
         })
-        .onFailed(this, [this] { enterOffline(); })
-        .then(this, [this] { m_busy = false; });
+        .onFailed(this, [this, session] {
+            if (isCurrent(session))
+                enterOffline();
+        })
+        .then(this, [this, session] {
+            if (session == m_session)
+                m_busy = false;
+        });
 }
 
-QFuture<void> SyncEngine::doPull()
+QFuture<void> SyncEngine::doPull(quint64 session)
 {
     auto run = std::make_shared<PullRun>();
+    auto store = std::make_shared<SyncMetaStore>(meta());
     return m_deps.api.pull()
-        .then(this, [this, run](const SyncDocuments &documents) {
+        .then(this, [run, store](const SyncDocuments &documents) {
             run->documents = documents;
-            return meta().load();
+            return store->load();
         })
         .unwrap()
-        .then(this, [this, run](const SyncMetaMap &map) {
+        .then(this, [this, run, store](const SyncMetaMap &map) {
             run->meta = map;
             const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
-            return log ? applyDeletedLog(*log) : readyFuture(TombstoneGroups());
+            return log ? applyDeletedLog(*log, store) : readyFuture(TombstoneGroups());
         })
         .unwrap()
-        .then(this, [this, run](const TombstoneGroups &tombstones) {
+        .then(this, [this, run, session](const TombstoneGroups &tombstones) {
             run->tombstones = tombstones;
             // The array documents one after another: tasks, the modules in their order, then
             // attachments. Each applied one's server copy becomes the local rows' text.
             auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                       + QStringList{kAttachmentsDocumentKey});
-            return FutureLoop::run(this, [this, run, keys]() -> QFuture<bool> {
+            return FutureLoop::run(this, [this, run, keys, session]() -> QFuture<bool> {
                 std::optional<QString> text;
                 QString key;
                 while (!text && !keys->isEmpty()) {
@@ -89,25 +100,26 @@ QFuture<void> SyncEngine::doPull()
                         return m_deps.db.run([key](SqlConnection &c) { return localArrayDocument(c, key); });
                     })
                     .unwrap()
-                    .then(this, [this, key](const QString &local) {
-                        m_serverCopies.insert(key, local);
+                    .then(this, [this, key, session](const QString &local) {
+                        if (isCurrent(session))
+                            m_serverCopies.insert(key, local);
                         return true;
                     });
             });
         })
         .unwrap()
-        .then(this, [this, run] {
+        .then(this, [this, run, session] {
             QSet<QString> pending;
             for (const auto &[key, entry] : run->meta) {
                 if (isKeyPending(run->meta, key))
                     pending.insert(key);
             }
-            return afterPull(run->documents, pending, run->written);
+            return afterPull(run->documents, pending, run->written, session);
         })
         .unwrap();
 }
 
-QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text)
+QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store)
 {
     const QList<DeletedLogEntry> entries = decodeDeletedLog(text);
     if (entries.isEmpty())
@@ -124,7 +136,6 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text)
     auto walk = std::make_shared<Walk>();
     walk->entries.assign(entries.begin(), entries.end());
     TaskDao *dao = &m_deps.db.taskDao();
-    auto store = std::make_shared<SyncMetaStore>(meta());
     return store->deletedLogWatermark()
         .then(this, [this, walk, dao](std::optional<qint64> mark) {
             walk->oldMark = mark;
@@ -158,7 +169,8 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text)
         .then([walk] { return walk->groups; });
 }
 
-QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written)
+QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
+                                    quint64 session)
 {
     const QString stagesKey = kTaskStagesDocumentKey;
     // The settings documents the service holds and this device has not changed since its
@@ -171,7 +183,7 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
             rows.emplace_back(document.key, *text);
     }
     for (const auto &[key, text] : rows) {
-        if (key == stagesKey) {
+        if (key == stagesKey && isCurrent(session)) {
             m_serverCopies.insert(key, text);
             m_deps.stagesCache.replaceAll(decodeTaskStagesKv(text));
         }
@@ -184,18 +196,21 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
         });
     });
     return written_rows
-        .then(this, [this, serverHasStages, stagesKey] {
+        .then(this, [this, serverHasStages, stagesKey, session] {
             if (serverHasStages)
                 return readyFuture();
             // The service has never seen this device's stages: send them.
             return readSettingRow(m_deps.db, syncSettingsRowKey(stagesKey))
-                .then(this, [this, stagesKey](const std::optional<QString> &local) {
-                    if (!m_running || !local || local->trimmed().isEmpty())
+                .then(this, [this, stagesKey, session](const std::optional<QString> &local) {
+                    if (!isCurrent(session) || !local || local->trimmed().isEmpty())
                         return readyFuture();
                     if (!m_dirty.contains(stagesKey))
                         m_dirty.append(stagesKey);
                     ++m_dirtyStamps[stagesKey];
-                    return meta().markWrite(stagesKey).then(this, [this] { schedulePush(); });
+                    return meta().markWrite(stagesKey).then(this, [this, session] {
+                        if (isCurrent(session))
+                            schedulePush();
+                    });
                 })
                 .unwrap();
         })

@@ -75,30 +75,40 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     m_busy = true;
     setStatus(SyncPhase::pushing);
     const QHash<QString, quint64> stamps = m_dirtyStamps;
+    const quint64 session = m_session;
     return readOutgoing(m_deps.db, m_dirty)
-        .then(this, [this, stamps](const SyncOutgoing &outgoing) {
+        .then(this, [this, stamps, session](const SyncOutgoing &outgoing) {
             if (outgoing.isEmpty()) {
-                if (m_running) {
+                if (isCurrent(session)) {
                     m_dirty.clear();
                     m_dirtyStamps.clear();
                     setStatus(SyncPhase::synced);
                 }
                 return readyFuture();
             }
-            return sendOutgoing(outgoing, stamps);
+            return sendOutgoing(outgoing, stamps, session);
         })
         .unwrap()
-        .onFailed(this, [this, attempt](const ServiceError &error) {
-            if (error.status() == 401)
-                setStatus(SyncPhase::idle, std::nullopt, QStringLiteral("登录已过期"));
-            else
+        .onFailed(this, [this, attempt, session](const ServiceError &error) {
+            if (error.status() == 401) {
+                // The expiry also signs the account out, which stops the engine.
+                if (session == m_session)
+                    setStatus(SyncPhase::idle, std::nullopt, QStringLiteral("登录已过期"));
+            } else if (isCurrent(session)) {
+                handlePushFailure(attempt);
+            }
+        })
+        .onFailed(this, [this, attempt, session] {
+            if (isCurrent(session))
                 handlePushFailure(attempt);
         })
-        .onFailed(this, [this, attempt] { handlePushFailure(attempt); })
-        .then(this, [this] { m_busy = false; });
+        .then(this, [this, session] {
+            if (session == m_session)
+                m_busy = false;
+        });
 }
 
-QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps)
+QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session)
 {
     struct Push
     {
@@ -107,6 +117,7 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, qui
         std::vector<TaskDao::DeletedRecordKey> tombstones;
     };
     auto push = std::make_shared<Push>(Push{std::move(outgoing), {}, {}});
+    auto store = std::make_shared<SyncMetaStore>(meta());
     TaskDao *dao = &m_deps.db.taskDao();
     return m_deps.api.pull()
         .then(this, [push, dao](const SyncDocuments &server) {
@@ -120,9 +131,11 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, qui
             return m_deps.api.push(push->outgoing, wsHeaders());
         })
         .unwrap()
-        .then(this, [this, push, stamps] {
+        .then(this, [this, push, stamps, store, session] {
             const QStringList pushed = push->outgoing.keys();
             for (const auto &[key, text] : push->outgoing) {
+                if (!isCurrent(session))
+                    break;
                 // A key marked again while this push was under way keeps its mark.
                 if (m_dirtyStamps.value(key) == stamps.value(key)) {
                     m_dirty.removeAll(key);
@@ -130,18 +143,19 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, qui
                 }
                 m_serverCopies.insert(key, text);
             }
-            return meta().markPushed(pushed);
+            return store->markPushed(pushed);
         })
         .unwrap()
         .then(this, [push, dao]() -> QFuture<void> {
             return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
         })
         .unwrap()
-        .then(this, [this] {
+        .then(this, [this, session] {
+            if (!isCurrent(session))
+                return;
             cancelTimer(m_retryTimer);
             cancelTimer(m_offlineTimer);
-            if (m_running)
-                setStatus(SyncPhase::synced);
+            setStatus(SyncPhase::synced);
         });
 }
 

@@ -82,6 +82,18 @@ TEST_F(SyncEngineTest, signingOutStopsTheEngineAndShowsLocalMode)
     EXPECT_EQ(count("POST"), 0) << "nothing fires after stop";
 }
 
+TEST_F(SyncEngineTest, signingInAgainDuringAPassStartsAFreshPass)
+{
+    device->signIn(kUser, kPassword);
+    engine().pullThenPush();
+    ASSERT_TRUE(engine().isBusy());
+    awaitFuture(device->auth->logout());
+    const int pulls = count("GET");
+    device->signIn(kUser, kPassword);
+    EXPECT_GT(count("GET"), pulls) << "the new session pulls without waiting for the old pass";
+    EXPECT_EQ(status().phase, SyncPhase::synced);
+}
+
 TEST_F(SyncEngineTest, editsInQuickSuccessionGiveOnePushHalfASecondAfterTheLast)
 {
     device->signIn(kUser, kPassword);
