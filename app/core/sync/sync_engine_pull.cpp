@@ -9,14 +9,13 @@
 #include "core/network/service_error.h"
 #include "core/platform/future_loop.h"
 #include "core/platform/json_text.h"
+#include "core/sync/deleted_log.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_outgoing.h"
-#include "core/sync/deleted_log.h"
 #include "core/sync/sync_settings_rows.h"
 
 namespace {
-
 
 // What one pass carries from step to step.
 struct PullRun
@@ -26,6 +25,7 @@ struct PullRun
     TombstoneGroups tombstones;
     int written = 0;
 
+    // The pulled text of a document this device is not waiting to push; nothing otherwise.
     std::optional<QString> applicable(const QString &key) const
     {
         if (isKeyPending(meta, key))

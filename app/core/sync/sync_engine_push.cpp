@@ -6,7 +6,6 @@
 #include "core/db/task_dao.h"
 #include "core/models/sync_keys.h"
 #include "core/network/service_error.h"
-#include "core/platform/json_text.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/array_merge.h"
 #include "core/sync/deleted_log.h"
