@@ -78,12 +78,8 @@ QByteArray randomHex(int bytes)
 
 StandInService::Answer StandInService::dispatch(const Request &request)
 {
-    if (auto scripted = m_scripted.find(request.path);
-        scripted != m_scripted.end() && !scripted->empty()) {
-        Answer answer = scripted->front();
-        scripted->pop_front();
-        return answer;
-    }
+    if (std::optional<Answer> scripted = scriptedAnswer(request))
+        return *scripted;
     const QString &path = request.path;
     if (request.method == "POST" && path == QLatin1String("/api/auth/login"))
         return signIn(request, false);

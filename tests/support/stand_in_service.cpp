@@ -132,14 +132,60 @@ int StandInService::socketCount(const QString &username) const
                              [&username](const Socket &s) { return s.username == username; }));
 }
 
-void StandInService::answerOnce(const QString &path, Answer answer)
+QStringList StandInService::socketConnectionIds(const QString &username) const
 {
-    m_scripted[path].push_back(std::move(answer));
+    QStringList ids;
+    for (const Socket &socket : m_sockets) {
+        if (socket.username == username)
+            ids << socket.connectionId;
+    }
+    return ids;
 }
 
-void StandInService::answerOnce(const QString &path, int status, const OrderedJson &body)
+void StandInService::sendFrame(const QString &username, const QString &text, bool binary)
 {
-    answerOnce(path, Answer{status, QByteArray::fromStdString(body.dump()), "application/json"});
+    for (const Socket &socket : std::as_const(m_sockets)) {
+        if (socket.username != username)
+            continue;
+        if (binary)
+            socket.socket->sendBinaryMessage(text.toUtf8());
+        else
+            socket.socket->sendTextMessage(text);
+    }
+}
+
+void StandInService::dropSockets(const QString &username)
+{
+    const QList<Socket> sockets = m_sockets;
+    for (const Socket &socket : sockets) {
+        if (socket.username == username)
+            socket.socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    }
+}
+
+void StandInService::answerOnce(const QString &path, Answer answer, const QByteArray &method)
+{
+    m_scripted[path].emplace_back(method, std::move(answer));
+}
+
+void StandInService::answerOnce(const QString &path, int status, const OrderedJson &body, const QByteArray &method)
+{
+    answerOnce(path, Answer{status, QByteArray::fromStdString(body.dump()), "application/json"}, method);
+}
+
+std::optional<StandInService::Answer> StandInService::scriptedAnswer(const Request &request)
+{
+    auto scripted = m_scripted.find(request.path);
+    if (scripted == m_scripted.end())
+        return std::nullopt;
+    for (auto it = scripted->begin(); it != scripted->end(); ++it) {
+        if (it->first.isEmpty() || it->first == request.method) {
+            Answer answer = it->second;
+            scripted->erase(it);
+            return answer;
+        }
+    }
+    return std::nullopt;
 }
 
 QList<StandInService::Request> StandInService::requestsTo(const QString &path) const

@@ -90,11 +90,19 @@ public:
 
     // Open change-signal connections of the account.
     int socketCount(const QString &username) const;
+    // The connection ids the account's open change-signal connections gave.
+    QStringList socketConnectionIds(const QString &username) const;
+    // Sends a frame to every change-signal connection of the account, as a text or a binary
+    // frame.
+    void sendFrame(const QString &username, const QString &text, bool binary = false);
+    // Closes every change-signal connection of the account from the service's side.
+    void dropSockets(const QString &username);
 
-    // The next request to this path (no query) gets this answer instead of the normal one.
-    // Several calls queue up, first in first out.
-    void answerOnce(const QString &path, Answer answer);
-    void answerOnce(const QString &path, int status, const OrderedJson &body);
+    // The next request to this path (no query) gets this answer instead of the normal one;
+    // with a method, the next request of that method to the path. Several calls queue up,
+    // first in first out.
+    void answerOnce(const QString &path, Answer answer, const QByteArray &method = {});
+    void answerOnce(const QString &path, int status, const OrderedJson &body, const QByteArray &method = {});
 
     QList<Request> requests() const { return m_requests; }
     // The requests to one path, in arrival order.
@@ -131,6 +139,7 @@ private:
     Answer fileCall(const Request &request);
     std::optional<Answer> agentKeyCall(const Request &request, const QString &username);
     Answer signIn(const Request &request, bool registering);
+    std::optional<Answer> scriptedAnswer(const Request &request);
     std::optional<QString> userOfBearer(const Request &request) const;
     std::optional<QString> userOfToken(const QString &token) const;
     void forgetAccount(const QString &username);
@@ -144,6 +153,7 @@ private:
     QMap<QString, QString> m_tokens;
     QMap<QString, StoredFile> m_files;
     QList<Socket> m_sockets;
-    QMap<QString, std::deque<Answer>> m_scripted;
+    // Scripted answers by path, each with the method it is for (empty: any).
+    QMap<QString, std::deque<std::pair<QByteArray, Answer>>> m_scripted;
     QList<Request> m_requests;
 };

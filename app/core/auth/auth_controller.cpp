@@ -35,6 +35,13 @@ AuthController::~AuthController()
     m_events.removeListener(this);
 }
 
+QString AuthController::accountBaseName() const
+{
+    const std::optional<AuthUser> user = decodeUser(m_tokens.userJson());
+    QString baseName = user ? user->username : m_prefs.getString(kAuthName).value_or(QString());
+    return baseName.isEmpty() ? QStringLiteral("用户") : baseName;
+}
+
 AuthState AuthController::restore() const
 {
     AuthState state;
@@ -53,11 +60,8 @@ AuthState AuthController::restore() const
 
     // A stored user that cannot be read counts as none.
     const std::optional<AuthUser> user = decodeUser(m_tokens.userJson());
-    QString baseName = user ? user->username : m_prefs.getString(kAuthName).value_or(QString());
-    if (baseName.isEmpty())
-        baseName = QStringLiteral("用户");
     state.loggedIn = true;
-    state.name = ProfilePrefs::name(m_prefs, baseName);
+    state.name = ProfilePrefs::name(m_prefs, accountBaseName());
     state.org = ProfilePrefs::org(m_prefs);
     state.role = ProfilePrefs::role(m_prefs);
     state.avatar = ProfilePrefs::avatar(m_prefs);

@@ -54,6 +54,10 @@ public:
     ~AuthController() override;
 
     const AuthState &state() const { return m_state; }
+    // The account's login name as stored with the credentials: the stored user's name, else
+    // the remembered sign-in name, else "用户". A changed display name does not change it;
+    // the sync bookkeeping of the account is kept under it.
+    QString accountBaseName() const;
 
     bool loggedIn() const { return m_state.loggedIn; }
     bool guest() const { return m_state.guest; }

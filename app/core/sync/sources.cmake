@@ -4,6 +4,16 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_uploader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_bytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/upload_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_settings_rows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_status.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_ws_channel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_engine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_engine_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_engine_pull.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_engine_push.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_outgoing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_record_apply.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_record_codec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deleted_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_merge.cpp

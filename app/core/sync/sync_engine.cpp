@@ -1,0 +1,340 @@
+#include "core/sync/sync_engine.h"
+
+#include "core/auth/auth_controller.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/logic/task_stages.h"
+#include "core/models/sync_keys.h"
+#include "core/sync/sync_record_codec.h"
+#include "core/sync/seed_rows.h"
+#include "core/sync/sync_meta_store.h"
+#include "core/sync/sync_settings_rows.h"
+#include "core/sync/sync_ws_channel.h"
+#include "core/sync/sync_engine_keys.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+int SyncEngine::pushRetryDelayMs(int attempt)
+{
+    switch (attempt) {
+    case 0:
+        return 1'000;
+    case 1:
+        return 3'000;
+    default:
+        return 10'000;
+    }
+}
+
+SyncEngine::SyncEngine(SyncEngineDeps deps, QObject *parent) : QObject(parent), m_deps(std::move(deps))
+{
+    // The sign-in state decides: an account starts the engine, anything else stops it. A
+    // change between two account states (a new display name) changes nothing.
+    connect(&m_deps.auth, &AuthController::stateChanged, this, &SyncEngine::onAuthStateChanged);
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                &SyncEngine::onApplicationStateChanged);
+    }
+    // The first start waits for the next turn of the event loop, so that whoever built the
+    // engine has finished wiring it.
+    QTimer::singleShot(0, this, [this] {
+        m_wasActive = isActive(m_deps.auth.state());
+        if (m_wasActive)
+            start();
+    });
+}
+
+SyncEngine::~SyncEngine()
+{
+    stop(false);
+}
+
+bool SyncEngine::isActive(const AuthState &state) const
+{
+    return state.isAccount();
+}
+
+bool SyncEngine::hasToken() const
+{
+    const std::optional<QString> &token = m_deps.auth.state().token;
+    return token && !token->isEmpty();
+}
+
+void SyncEngine::onAuthStateChanged()
+{
+    const bool active = isActive(m_deps.auth.state());
+    const bool was = m_wasActive;
+    m_wasActive = active;
+    if (!was && active)
+        start();
+    else if (was && !active)
+        stop(true);
+}
+
+void SyncEngine::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    m_foreground = state == Qt::ApplicationActive;
+    if (m_foreground)
+        onAppResumed();
+}
+
+SyncMetaStore SyncEngine::meta() const
+{
+    return SyncMetaStore(m_deps.db, m_namespace, m_deps.clock);
+}
+
+QFuture<void> SyncEngine::start()
+{
+    if (m_running)
+        return readyFuture();
+    m_running = true;
+    m_stopped = false;
+    ++m_session;
+    m_dirty.clear();
+    m_dirtyStamps.clear();
+    m_serverCopies.clear();
+    m_namespace = syncNamespace(m_deps.auth.state().guest, std::nullopt, m_deps.auth.accountBaseName());
+    return purgeSeedRowsIfUntouched(m_deps.db)
+        .then([](bool) {})
+        .onFailed([] {})
+        .then(this, [this] {
+            if (!m_running)
+                return readyFuture();
+            subscribe();
+            setStatus(SyncPhase::pulling);
+            startWsAndTicker();
+            return pullThenPush().then(this, [this] { return flushPending(); }).unwrap();
+        })
+        .unwrap();
+}
+
+void SyncEngine::stop(bool notify)
+{
+    if (!m_running) {
+        m_stopped = true;
+        return;
+    }
+    m_running = false;
+    m_tasksSub.cancel();
+    m_modulesSub.cancel();
+    m_attachmentsSub.cancel();
+    m_stagesSub.cancel();
+    m_stagesSeen = false;
+    m_stagesText.reset();
+    for (TimerSource::TimerId *slot : {&m_pushTimer, &m_retryTimer, &m_offlineTimer, &m_signalTimer, &m_ticker})
+        cancelTimer(*slot);
+    if (m_channel) {
+        // Closed without waiting; its socket goes with it.
+        std::unique_ptr<SyncWsChannel> channel = std::move(m_channel);
+        channel->stop();
+        channel.release()->deleteLater();
+        emit wsConnectedChanged();
+    }
+    m_connectionId.clear();
+    m_dirty.clear();
+    m_dirtyStamps.clear();
+    // A pass or push still under way belongs to this session; it no longer blocks the next.
+    m_busy = false;
+    m_stopped = true;
+    if (notify)
+        m_deps.status.setState(SyncStatus::initial());
+}
+
+// ---- Watching -----------------------------------------------------------------------------
+
+void SyncEngine::subscribe()
+{
+    TaskDao &dao = m_deps.db.taskDao();
+    m_tasksSub = dao.watchAllIncludingDeleted().listen(this, [this](const std::vector<Task> &rows) {
+        onTasksSnapshot(rows);
+    });
+    m_modulesSub = dao.watchAllModuleItems().listen(this, [this](const std::vector<ModuleItem> &rows) {
+        onModulesSnapshot(rows);
+    });
+    m_attachmentsSub = dao.watchAllAttachments().listen(this, [this](const std::vector<Attachment> &rows) {
+        onAttachmentsSnapshot(rows);
+    });
+    m_stagesSeen = false;
+    m_stagesSub = watchSettingRow(m_deps.db, QString::fromUtf8(kTaskStagesSettingKey))
+                      .listen(this, [this](const std::optional<QString> &value) { onTaskStagesKvSnapshot(value); });
+}
+
+void SyncEngine::onTasksSnapshot(const std::vector<Task> &rows)
+{
+    if (m_running)
+        checkDirty(kTasksDocumentKey, encodeTasks(rows));
+}
+
+void SyncEngine::onModulesSnapshot(const std::vector<ModuleItem> &rows)
+{
+    if (!m_running)
+        return;
+    const auto encoded = encodeModuleItems(rows);
+    for (const QString &key : syncedModuleDocumentKeys())
+        checkDirty(key, encoded.value(key, QStringLiteral("[]")));
+}
+
+void SyncEngine::onAttachmentsSnapshot(const std::vector<Attachment> &rows)
+{
+    if (m_running)
+        checkDirty(kAttachmentsDocumentKey, encodeAttachments(rows));
+}
+
+void SyncEngine::onTaskStagesKvSnapshot(const std::optional<QString> &value)
+{
+    if (!m_running)
+        return;
+    const QString text = value.value_or(QString()).trimmed();
+    if (!m_stagesSeen) {
+        m_stagesSeen = true;
+        m_stagesText = text;
+        return;
+    }
+    if (text.isEmpty() || text == m_stagesText)
+        return;
+    m_stagesText = text;
+    checkDirty(kTaskStagesDocumentKey, text);
+}
+
+void SyncEngine::checkDirty(const QString &key, const QString &text)
+{
+    if (!m_running)
+        return;
+    const auto copy = m_serverCopies.constFind(key);
+    if (copy != m_serverCopies.cend() && *copy == text)
+        return;
+    if (copy == m_serverCopies.cend() && text == QLatin1String("[]")) {
+        m_serverCopies.insert(key, text);
+        return;
+    }
+    markDirty(key);
+    schedulePush();
+}
+
+void SyncEngine::markDirty(const QString &key)
+{
+    if (!m_dirty.contains(key))
+        m_dirty.append(key);
+    ++m_dirtyStamps[key];
+    // Not awaited: the stamp only matters after a restart.
+    meta().markWrite(key);
+}
+
+std::optional<QString> SyncEngine::serverCopy(const QString &key) const
+{
+    const auto copy = m_serverCopies.constFind(key);
+    return copy == m_serverCopies.cend() ? std::nullopt : std::optional<QString>(*copy);
+}
+
+// ---- Scheduling ---------------------------------------------------------------------------
+
+void SyncEngine::cancelTimer(TimerSource::TimerId &slot)
+{
+    if (slot != 0)
+        m_deps.timers.cancel(slot);
+    slot = 0;
+}
+
+void SyncEngine::startPeriodic(TimerSource::TimerId &slot, int millis, std::function<void()> tick)
+{
+    cancelTimer(slot);
+    slot = m_deps.timers.startOneShot(millis, [this, &slot, millis, tick] {
+        // Armed again before the tick runs, so the period does not drift with the tick's work.
+        startPeriodic(slot, millis, tick);
+        tick();
+    });
+}
+
+void SyncEngine::schedulePush(bool immediate)
+{
+    cancelTimer(m_pushTimer);
+    if (immediate) {
+        doPushWithRetry(0);
+        return;
+    }
+    m_pushTimer = m_deps.timers.startOneShot(kPushDebounceMs, [this] {
+        m_pushTimer = 0;
+        doPushWithRetry(0);
+    });
+}
+
+void SyncEngine::requestKvPush(const QString &key)
+{
+    if (!m_running)
+        return;
+    markDirty(key);
+    schedulePush();
+}
+
+QFuture<void> SyncEngine::flushPending()
+{
+    if (!m_running)
+        return readyFuture();
+    const quint64 session = m_session;
+    return meta().pendingKeys().then(this, [this, session](const QStringList &keys) {
+        if (!isCurrent(session) || keys.isEmpty())
+            return;
+        for (const QString &key : keys) {
+            if (!m_dirty.contains(key))
+                m_dirty.append(key);
+            ++m_dirtyStamps[key];
+        }
+        schedulePush(true);
+    });
+}
+
+QFuture<void> SyncEngine::onAppResumed()
+{
+    if (!m_running)
+        return readyFuture();
+    return m_deps.db.scanOverdue()
+        .onFailed([] {})
+        .then(this, [this] { return pullThenPush(); })
+        .unwrap();
+}
+
+void SyncEngine::startWsAndTicker()
+{
+    if (!hasToken())
+        return;
+    startPeriodic(m_ticker, kForegroundTickMs, [this] {
+        if (m_foreground && m_running)
+            pullThenPush();
+    });
+    if (!m_deps.wsEnabled || m_deps.apiOrigin.isEmpty())
+        return;
+    m_connectionId = nextConnectionId(m_deps.clock.nowMillis());
+    const QUrl address = buildWsUrl(m_deps.apiOrigin, *m_deps.auth.state().token, m_connectionId);
+    m_channel = std::make_unique<SyncWsChannel>(address, [this] { onRemoteSignal(); }, m_deps.timers);
+    m_channel->start();
+    emit wsConnectedChanged();
+}
+
+bool SyncEngine::wsConnected() const
+{
+    return m_channel && m_channel->holdsSocket();
+}
+
+void SyncEngine::onRemoteSignal()
+{
+    if (!m_running)
+        return;
+    cancelTimer(m_signalTimer);
+    m_signalTimer = m_deps.timers.startOneShot(kSignalDebounceMs, [this] {
+        m_signalTimer = 0;
+        if (m_running)
+            pullThenPush();
+    });
+}
+
+void SyncEngine::setStatus(SyncPhase phase, std::optional<int> pendingCount, std::optional<QString> lastError)
+{
+    SyncStatus status;
+    status.phase = phase;
+    status.pendingCount = pendingCount.value_or(int(m_dirty.size()));
+    if (phase == SyncPhase::synced)
+        status.lastSyncedAt = m_deps.clock.now();
+    status.lastError = std::move(lastError);
+    m_deps.status.setState(status);
+}

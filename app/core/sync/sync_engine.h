@@ -1,0 +1,177 @@
+#pragma once
+
+#include "core/db/subscription.h"
+#include "core/platform/clock.h"
+#include "core/platform/ready_future.h"
+#include "core/platform/timer_source.h"
+#include "core/sync/sync_api.h"
+#include "core/sync/sync_record_apply.h"
+#include "core/sync/sync_status.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AppDatabase;
+class Attachment;
+class AuthController;
+class ModuleItem;
+class SyncMetaStore;
+class SyncWsChannel;
+class Task;
+class TaskStagesCacheNotifier;
+struct AuthState;
+
+// What the sync engine works with; every member outlives the engine.
+struct SyncEngineDeps
+{
+    AppDatabase &db;
+    const AuthController &auth;
+    SyncApi &api;
+    SyncStatusNotifier &status;
+    TaskStagesCacheNotifier &stagesCache;
+    TimerSource &timers;
+    const Clock &clock = systemClock();
+    // The service origin of the change-signal address; empty opens no socket.
+    QString apiOrigin;
+    // Whether the change-signal socket is opened at all.
+    bool wsEnabled = true;
+};
+
+// Keeps the local database and the account's documents on the service in step while an
+// account (not a guest) is signed in: it starts when the sign-in becomes an account and stops
+// when it ends (an expired token included). While running it watches the tasks, module
+// records, attachments and the stages row, marks the documents whose text differs from the
+// last known server copy as dirty and pushes them 500 ms after the last change; it pulls at
+// start, when the application returns to the foreground, every 60 seconds in the foreground
+// and 300 ms after the last change signal of the service's WebSocket. A failed push is
+// retried after 1, 3 and 10 seconds and then every 20 seconds while offline.
+//
+// All of it runs on the UI thread; one pass or push runs at a time (the busy flag). Timers
+// come from the TimerSource, so tests move time by hand.
+class SyncEngine : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool wsConnected READ wsConnected NOTIFY wsConnectedChanged)
+public:
+    static constexpr int kPushDebounceMs = 500;
+    static constexpr int kSignalDebounceMs = 300;
+    static constexpr int kForegroundTickMs = 60'000;
+    static constexpr int kOfflineRetryMs = 20'000;
+    // The wait after failed push attempt 0, 1 and 2; a failed attempt 3 goes offline.
+    static int pushRetryDelayMs(int attempt);
+
+    explicit SyncEngine(SyncEngineDeps deps, QObject *parent = nullptr);
+    ~SyncEngine() override;
+
+    // Finishes after the first pass and the flush of pending keys; nothing when running.
+    QFuture<void> start();
+    // Drops the watches, timers and the channel; with notify the status becomes the initial
+    // one. The server copies stay until the next start.
+    void stop(bool notify = true);
+
+    // A settings document (bare key, such as "departments") was saved: mark it dirty and
+    // schedule a push. Nothing unless running.
+    void requestKvPush(const QString &key);
+    // Pushes the keys the bookkeeping still holds as pending.
+    QFuture<void> flushPending();
+    // The application came back to the foreground: overdue scan, then a pass.
+    QFuture<void> onAppResumed();
+    // One pass: pull, apply, then a debounced push. Finishes when the pull is applied.
+    QFuture<void> pullThenPush();
+    // The application's lifecycle changed; active counts as resumed.
+    void onApplicationStateChanged(Qt::ApplicationState state);
+
+    bool isRunning() const { return m_running; }
+    bool isBusy() const { return m_busy; }
+    bool isForeground() const { return m_foreground; }
+    bool wsConnected() const;
+    QString connectionId() const { return m_connectionId; }
+    QStringList dirtyKeys() const { return m_dirty; }
+    std::optional<QString> serverCopy(const QString &key) const;
+    // A change signal arrived and its pass waits for the debounce.
+    bool signalPending() const { return m_signalTimer != 0; }
+
+signals:
+    void wsConnectedChanged();
+
+private:
+    // Sign-in state following (the engine's owner part).
+    void onAuthStateChanged();
+    bool isActive(const AuthState &state) const;
+    // True while the engine runs the session (the start) that a continuation belongs to;
+    // work of a stopped session leaves the engine's state alone.
+    bool isCurrent(quint64 session) const { return m_running && session == m_session; }
+    bool hasToken() const;
+
+    // Watching and scheduling.
+    void subscribe();
+    void onTasksSnapshot(const std::vector<Task> &rows);
+    void onModulesSnapshot(const std::vector<ModuleItem> &rows);
+    void onAttachmentsSnapshot(const std::vector<Attachment> &rows);
+    void onTaskStagesKvSnapshot(const std::optional<QString> &value);
+    void checkDirty(const QString &key, const QString &text);
+    void markDirty(const QString &key);
+    void schedulePush(bool immediate = false);
+    void startWsAndTicker();
+    void onRemoteSignal();
+    void setStatus(SyncPhase phase, std::optional<int> pendingCount = std::nullopt,
+                   std::optional<QString> lastError = std::nullopt);
+    SyncMetaStore meta() const;
+    void cancelTimer(TimerSource::TimerId &slot);
+    void startPeriodic(TimerSource::TimerId &slot, int millis, std::function<void()> tick);
+
+    // Pull (sync_engine_pull.cpp).
+    QFuture<void> doPull(quint64 session);
+    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store);
+    // The settings documents, the stages sent when the service has none, the overdue scan.
+    QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
+                            quint64 session);
+
+    // Push (sync_engine_push.cpp).
+    QFuture<void> doPushWithRetry(int attempt);
+    QFuture<void> sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session);
+    void handlePushFailure(int attempt);
+    void enterOffline();
+    std::optional<SyncHeaders> wsHeaders() const;
+
+    SyncEngineDeps m_deps;
+    bool m_wasActive = false;
+
+    Subscription m_tasksSub;
+    Subscription m_modulesSub;
+    Subscription m_attachmentsSub;
+    Subscription m_stagesSub;
+    bool m_stagesSeen = false;
+    std::optional<QString> m_stagesText;
+
+    TimerSource::TimerId m_pushTimer = 0;
+    TimerSource::TimerId m_retryTimer = 0;
+    TimerSource::TimerId m_offlineTimer = 0;
+    TimerSource::TimerId m_ticker = 0;
+    TimerSource::TimerId m_signalTimer = 0;
+    std::unique_ptr<SyncWsChannel> m_channel;
+    QString m_connectionId;
+    // The account's bookkeeping namespace, fixed at start.
+    QString m_namespace;
+
+    bool m_foreground = true;
+    bool m_running = false;
+    bool m_stopped = true;
+    bool m_busy = false;
+    // Counts the starts.
+    quint64 m_session = 0;
+
+    QHash<QString, QString> m_serverCopies;
+    // Insertion-ordered dirty keys, and how often each was marked: a key marked again while
+    // its push is under way stays dirty after that push.
+    QStringList m_dirty;
+    QHash<QString, quint64> m_dirtyStamps;
+};

@@ -1,0 +1,220 @@
+// One sync pass: fetch every document, apply the tombstone log, the array documents and the
+// settings documents, and record what the service now holds.
+#include "core/sync/sync_engine.h"
+
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/logic/task_stages.h"
+#include "core/logic/task_stages_cache.h"
+#include "core/network/service_error.h"
+#include "core/platform/future_loop.h"
+#include "core/platform/json_text.h"
+#include "core/sync/deleted_log.h"
+#include "core/sync/sync_engine_keys.h"
+#include "core/sync/sync_meta_store.h"
+#include "core/sync/sync_outgoing.h"
+#include "core/sync/sync_settings_rows.h"
+
+namespace {
+
+// What one pass carries from step to step.
+struct PullRun
+{
+    SyncDocuments documents;
+    SyncMetaMap meta;
+    TombstoneGroups tombstones;
+    int written = 0;
+
+    // The pulled text of a document this device is not waiting to push; nothing otherwise.
+    std::optional<QString> applicable(const QString &key) const
+    {
+        if (isKeyPending(meta, key))
+            return std::nullopt;
+        return syncDocumentText(documents, key);
+    }
+};
+
+}  // namespace
+
+QFuture<void> SyncEngine::pullThenPush()
+{
+    if (!m_running || m_busy || !hasToken())
+        return readyFuture();
+    m_busy = true;
+    setStatus(SyncPhase::pulling);
+    const quint64 session = m_session;
+    return doPull(session)
+        .then(this, [this, session] {
+            if (isCurrent(session))
+                doPushWithRetry(0);
+        })
+        .onFailed(this, [this, session](const ServiceError &error) {
+            // An expired sign-in stops the engine through the sign-in state.
+            if (error.status() != 401 && isCurrent(session))
+                enterOffline();
+        })
+        .onFailed(this, [this, session] {
+            if (isCurrent(session))
+                enterOffline();
+        })
+        .then(this, [this, session] {
+            if (session == m_session)
+                m_busy = false;
+        });
+}
+
+QFuture<void> SyncEngine::doPull(quint64 session)
+{
+    auto run = std::make_shared<PullRun>();
+    auto store = std::make_shared<SyncMetaStore>(meta());
+    return m_deps.api.pull()
+        .then(this, [run, store](const SyncDocuments &documents) {
+            run->documents = documents;
+            return store->load();
+        })
+        .unwrap()
+        .then(this, [this, run, store](const SyncMetaMap &map) {
+            run->meta = map;
+            const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
+            return log ? applyDeletedLog(*log, store) : readyFuture(TombstoneGroups());
+        })
+        .unwrap()
+        .then(this, [this, run, session](const TombstoneGroups &tombstones) {
+            run->tombstones = tombstones;
+            // The array documents one after another: tasks, the modules in their order, then
+            // attachments. Each applied one's server copy becomes the local rows' text.
+            auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
+                                                      + QStringList{kAttachmentsDocumentKey});
+            return FutureLoop::run(this, [this, run, keys, session]() -> QFuture<bool> {
+                std::optional<QString> text;
+                QString key;
+                while (!text && !keys->isEmpty()) {
+                    key = keys->takeFirst();
+                    text = run->applicable(key);
+                }
+                if (!text)
+                    return readyFuture(false);
+                return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones)
+                    .then(this, [this, run, key](int count) {
+                        run->written += count;
+                        return m_deps.db.run([key](SqlConnection &c) { return localArrayDocument(c, key); });
+                    })
+                    .unwrap()
+                    .then(this, [this, key, session](const QString &local) {
+                        if (isCurrent(session))
+                            m_serverCopies.insert(key, local);
+                        return true;
+                    });
+            });
+        })
+        .unwrap()
+        .then(this, [this, run, session] {
+            QSet<QString> pending;
+            for (const auto &[key, entry] : run->meta) {
+                if (isKeyPending(run->meta, key))
+                    pending.insert(key);
+            }
+            return afterPull(run->documents, pending, run->written, session);
+        })
+        .unwrap();
+}
+
+QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store)
+{
+    const QList<DeletedLogEntry> entries = decodeDeletedLog(text);
+    if (entries.isEmpty())
+        return readyFuture(TombstoneGroups());
+    struct Walk
+    {
+        std::vector<DeletedLogEntry> entries;
+        std::optional<qint64> oldMark;
+        qint64 newMark = -1;
+        size_t index = 0;
+        bool failed = false;
+        TombstoneGroups groups;
+    };
+    auto walk = std::make_shared<Walk>();
+    walk->entries.assign(entries.begin(), entries.end());
+    TaskDao *dao = &m_deps.db.taskDao();
+    return store->deletedLogWatermark()
+        .then(this, [this, walk, dao](std::optional<qint64> mark) {
+            walk->oldMark = mark;
+            walk->newMark = mark.value_or(-1);
+            for (const DeletedLogEntry &entry : walk->entries)
+                walk->newMark = std::max(walk->newMark, entry.at);
+            return FutureLoop::run(this, [walk, dao]() -> QFuture<bool> {
+                while (walk->index < walk->entries.size()) {
+                    const DeletedLogEntry entry = walk->entries[walk->index++];
+                    if (walk->oldMark && entry.at <= *walk->oldMark)
+                        continue;
+                    walk->groups[tombstoneGroupOfKind(entry.kind)].insert(entry.id, entry.at);
+                    return dao->applyDeletedTombstone(entry.kind, entry.id, QDateTime::fromMSecsSinceEpoch(entry.at))
+                        .then([](bool) { return true; })
+                        .onFailed([walk] {
+                            // Remembered; the watermark stays so the entry comes again.
+                            walk->failed = true;
+                            return true;
+                        });
+                }
+                return readyFuture(false);
+            });
+        })
+        .unwrap()
+        .then(this, [walk, store] {
+            if (walk->failed || walk->newMark <= walk->oldMark.value_or(-1))
+                return readyFuture();
+            return store->saveDeletedLogWatermark(walk->newMark);
+        })
+        .unwrap()
+        .then([walk] { return walk->groups; });
+}
+
+QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
+                                    quint64 session)
+{
+    const QString stagesKey = kTaskStagesDocumentKey;
+    // The settings documents the service holds and this device has not changed since its
+    // last push, written in one job.
+    std::vector<std::pair<QString, QString>> rows;
+    for (const SyncDocument &document : syncDocuments()) {
+        if (document.store != SyncDocumentStore::settingsRow || pendingKeys.contains(document.key))
+            continue;
+        if (const std::optional<QString> text = syncDocumentText(documents, document.key))
+            rows.emplace_back(document.key, *text);
+    }
+    for (const auto &[key, text] : rows) {
+        if (key == stagesKey && isCurrent(session)) {
+            m_serverCopies.insert(key, text);
+            m_deps.stagesCache.replaceAll(decodeTaskStagesKv(text));
+        }
+    }
+    const bool serverHasStages = JsonText::member(documents, kTaskStagesDocumentKey.toUtf8().constData()) != nullptr;
+    QFuture<void> written_rows = m_deps.db.run([rows](SqlConnection &c) {
+        c.transaction([&] {
+            for (const auto &[key, text] : rows)
+                upsertSettingRow(c, syncSettingsRowKey(key), text);
+        });
+    });
+    return written_rows
+        .then(this, [this, serverHasStages, stagesKey, session] {
+            if (serverHasStages)
+                return readyFuture();
+            // The service has never seen this device's stages: send them.
+            return readSettingRow(m_deps.db, syncSettingsRowKey(stagesKey))
+                .then(this, [this, stagesKey, session](const std::optional<QString> &local) {
+                    if (!isCurrent(session) || !local || local->trimmed().isEmpty())
+                        return readyFuture();
+                    if (!m_dirty.contains(stagesKey))
+                        m_dirty.append(stagesKey);
+                    ++m_dirtyStamps[stagesKey];
+                    return meta().markWrite(stagesKey).then(this, [this, session] {
+                        if (isCurrent(session))
+                            schedulePush();
+                    });
+                })
+                .unwrap();
+        })
+        .unwrap()
+        .then(this, [this, written] { return written > 0 ? m_deps.db.scanOverdue() : readyFuture(); })
+        .unwrap();
+}

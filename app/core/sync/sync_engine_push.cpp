@@ -1,0 +1,193 @@
+// The push: send every dirty document as a whole text, merged with the service's copy and
+// cleared of what this device deleted, with retries and the offline state.
+#include "core/sync/sync_engine.h"
+
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/models/sync_keys.h"
+#include "core/network/service_error.h"
+#include "core/sync/sync_engine_keys.h"
+#include "core/sync/array_merge.h"
+#include "core/sync/deleted_log.h"
+#include "core/sync/sync_meta_store.h"
+#include "core/sync/sync_outgoing.h"
+
+#include <QSet>
+
+namespace {
+
+// Merges every outgoing array document with the service's copy of it.
+void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
+{
+    const QString logKey = kDeletedLogKey;
+    for (const QString &key : outgoing.keys()) {
+        if (key == logKey)
+            continue;
+        const std::optional<QString> remote = syncDocumentText(server, key);
+        const QString local = outgoing.value(key);
+        if (remote && remote->startsWith(QLatin1Char('[')) && local.startsWith(QLatin1Char('[')))
+            outgoing.set(key, mergeArrayValues(local, *remote));
+    }
+}
+
+// Removes this device's deleted records from the outgoing documents and folds their
+// tombstones into the log; gives the tombstones that go out.
+std::vector<TaskDao::DeletedRecordKey> foldTombstones(SyncOutgoing &outgoing, const SyncDocuments &server,
+                                                      const std::vector<DeletedRecord> &pending)
+{
+    QHash<QString, QSet<qint64>> idsByKey;
+    QList<DeletedLogEntry> entries;
+    std::vector<TaskDao::DeletedRecordKey> sent;
+    for (const DeletedRecord &record : pending) {
+        const std::optional<QString> key = syncKeyOfKind(record.kind());
+        if (!key || !outgoing.contains(*key))
+            continue;  // waits until its document goes out
+        idsByKey[*key].insert(record.remoteId());
+        entries.append({record.kind(), record.remoteId(), record.deletedAt().toMSecsSinceEpoch()});
+        sent.emplace_back(record.kind(), record.remoteId());
+    }
+    for (auto it = idsByKey.cbegin(); it != idsByKey.cend(); ++it)
+        outgoing.set(it.key(), applyTombstones(outgoing.value(it.key()), it.value()));
+    if (!entries.isEmpty()) {
+        const QString logKey = kDeletedLogKey;
+        outgoing.set(logKey, mergeDeletedLogs(syncDocumentText(server, logKey), entries));
+    }
+    return sent;
+}
+
+}  // namespace
+
+QFuture<void> SyncEngine::doPushWithRetry(int attempt)
+{
+    if (!m_running)
+        return readyFuture();
+    if (m_busy) {
+        schedulePush();
+        return readyFuture();
+    }
+    if (!hasToken())
+        return readyFuture();
+    if (m_dirty.isEmpty()) {
+        setStatus(SyncPhase::synced);
+        return readyFuture();
+    }
+    m_busy = true;
+    setStatus(SyncPhase::pushing);
+    const QHash<QString, quint64> stamps = m_dirtyStamps;
+    const quint64 session = m_session;
+    return readOutgoing(m_deps.db, m_dirty)
+        .then(this, [this, stamps, session](const SyncOutgoing &outgoing) {
+            if (outgoing.isEmpty()) {
+                if (isCurrent(session)) {
+                    m_dirty.clear();
+                    m_dirtyStamps.clear();
+                    setStatus(SyncPhase::synced);
+                }
+                return readyFuture();
+            }
+            return sendOutgoing(outgoing, stamps, session);
+        })
+        .unwrap()
+        .onFailed(this, [this, attempt, session](const ServiceError &error) {
+            if (error.status() == 401) {
+                // The expiry also signs the account out, which stops the engine.
+                if (session == m_session)
+                    setStatus(SyncPhase::idle, std::nullopt, QStringLiteral("登录已过期"));
+            } else if (isCurrent(session)) {
+                handlePushFailure(attempt);
+            }
+        })
+        .onFailed(this, [this, attempt, session] {
+            if (isCurrent(session))
+                handlePushFailure(attempt);
+        })
+        .then(this, [this, session] {
+            if (session == m_session)
+                m_busy = false;
+        });
+}
+
+QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session)
+{
+    struct Push
+    {
+        SyncOutgoing outgoing;
+        SyncDocuments server;
+        std::vector<TaskDao::DeletedRecordKey> tombstones;
+    };
+    auto push = std::make_shared<Push>(Push{std::move(outgoing), {}, {}});
+    auto store = std::make_shared<SyncMetaStore>(meta());
+    TaskDao *dao = &m_deps.db.taskDao();
+    return m_deps.api.pull()
+        .then(this, [push, dao](const SyncDocuments &server) {
+            push->server = server;
+            mergeWithServer(push->outgoing, server);
+            return dao->pendingDeletes();
+        })
+        .unwrap()
+        .then(this, [this, push](const std::vector<DeletedRecord> &pending) {
+            push->tombstones = foldTombstones(push->outgoing, push->server, pending);
+            return m_deps.api.push(push->outgoing, wsHeaders());
+        })
+        .unwrap()
+        .then(this, [this, push, stamps, store, session] {
+            const QStringList pushed = push->outgoing.keys();
+            for (const auto &[key, text] : push->outgoing) {
+                if (!isCurrent(session))
+                    break;
+                // A key marked again while this push was under way keeps its mark.
+                if (m_dirtyStamps.value(key) == stamps.value(key)) {
+                    m_dirty.removeAll(key);
+                    m_dirtyStamps.remove(key);
+                }
+                m_serverCopies.insert(key, text);
+            }
+            return store->markPushed(pushed);
+        })
+        .unwrap()
+        .then(this, [push, dao]() -> QFuture<void> {
+            return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
+        })
+        .unwrap()
+        .then(this, [this, session] {
+            if (!isCurrent(session))
+                return;
+            cancelTimer(m_retryTimer);
+            cancelTimer(m_offlineTimer);
+            setStatus(SyncPhase::synced);
+        });
+}
+
+void SyncEngine::handlePushFailure(int attempt)
+{
+    if (!m_running)
+        return;
+    if (attempt > 2) {
+        enterOffline();
+        return;
+    }
+    setStatus(SyncPhase::pushing, std::nullopt, QStringLiteral("推送失败，即将重试"));
+    cancelTimer(m_retryTimer);
+    m_retryTimer = m_deps.timers.startOneShot(pushRetryDelayMs(attempt), [this, attempt] {
+        m_retryTimer = 0;
+        doPushWithRetry(attempt + 1);
+    });
+}
+
+void SyncEngine::enterOffline()
+{
+    if (!m_running)
+        return;
+    setStatus(SyncPhase::offline, std::max(1, int(m_dirty.size())), QStringLiteral("网络不可用"));
+    startPeriodic(m_offlineTimer, kOfflineRetryMs, [this] {
+        if (m_running && !m_dirty.isEmpty() && !m_busy)
+            doPushWithRetry(0);
+    });
+}
+
+std::optional<SyncHeaders> SyncEngine::wsHeaders() const
+{
+    if (m_connectionId.isEmpty())
+        return std::nullopt;
+    return SyncHeaders{{QByteArrayLiteral("x-ws-conn"), m_connectionId.toUtf8()}};
+}

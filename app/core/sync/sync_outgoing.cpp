@@ -1,0 +1,53 @@
+#include "core/sync/sync_outgoing.h"
+
+#include "core/db/app_database.h"
+#include "core/db/app_settings_table.h"
+#include "core/db/attachments_table.h"
+#include "core/db/module_items_table.h"
+#include "core/db/tasks_table.h"
+#include "core/sync/sync_engine_keys.h"
+#include "core/sync/sync_record_codec.h"
+#include "core/sync/sync_settings_rows.h"
+
+QString localArrayDocument(SqlConnection &connection, const QString &key)
+{
+    if (key == kTasksDocumentKey)
+        return encodeTasks(selectRows<TasksTable>(connection));
+    if (key == kAttachmentsDocumentKey)
+        return encodeAttachments(selectRows<AttachmentsTable>(connection));
+    return encodeModuleItems(selectRows<ModuleItemsTable>(connection)).value(key, QStringLiteral("[]"));
+}
+
+QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys)
+{
+    return db.run([dirtyKeys](SqlConnection &c) {
+        SyncOutgoing outgoing;
+        if (dirtyKeys.contains(kTasksDocumentKey))
+            outgoing.set(kTasksDocumentKey, localArrayDocument(c, kTasksDocumentKey));
+        const QStringList moduleKeys = syncedModuleDocumentKeys();
+        const bool anyModule = std::any_of(moduleKeys.cbegin(), moduleKeys.cend(),
+                                           [&](const QString &key) { return dirtyKeys.contains(key); });
+        if (anyModule) {
+            const auto encoded = encodeModuleItems(selectRows<ModuleItemsTable>(c));
+            for (const QString &key : moduleKeys) {
+                if (dirtyKeys.contains(key))
+                    outgoing.set(key, encoded.value(key, QStringLiteral("[]")));
+            }
+        }
+        if (dirtyKeys.contains(kAttachmentsDocumentKey))
+            outgoing.set(kAttachmentsDocumentKey, localArrayDocument(c, kAttachmentsDocumentKey));
+        for (const QString &key : dirtyKeys) {
+            const SyncDocument *document = syncDocumentOf(key);
+            if (!document || document->store != SyncDocumentStore::settingsRow)
+                continue;
+            const auto row = selectRow<AppSettingsTable>(c, QStringLiteral("WHERE key = ?"), {syncSettingsRowKey(key)});
+            if (key == kTaskStagesDocumentKey) {
+                if (row && !row->value().trimmed().isEmpty())
+                    outgoing.set(key, row->value());
+                continue;
+            }
+            outgoing.set(key, row ? row->value() : QStringLiteral("{\"items\":[]}"));
+        }
+        return outgoing;
+    });
+}

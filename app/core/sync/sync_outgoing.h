@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/sync/sync_api.h"
+
+#include <QFuture>
+#include <QStringList>
+
+class AppDatabase;
+class SqlConnection;
+
+// The documents a push sends for the dirty keys, read from the database in one job: the
+// tasks, the dirty module documents ("[]" for a module without records) and the attachments
+// as array texts from the table's rows, then every other dirty document of the synchronised
+// list as its stored row, or {"items":[]} when the row is absent. The stages document is left
+// out while its row is absent or blank; the tombstone log and keys outside the list are never
+// sent.
+QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys);
+
+// The local text of an array document from the table's rows, inside the caller's job: the
+// tasks in table order, the attachments by id, or a module's records ("[]" without any).
+QString localArrayDocument(SqlConnection &connection, const QString &key);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// What the sync engine is doing, in the order the status screen lists the phases.
+enum class SyncPhase { idle, pulling, pushing, synced, offline };
+
+// The observable state of the sync engine at one moment: its phase, how many documents wait
+// to be pushed, when it last reached the synced phase and the last ready-to-show error.
+struct SyncStatus
+{
+    SyncPhase phase = SyncPhase::idle;
+    int pendingCount = 0;
+    // Local time; set only in the synced phase.
+    std::optional<QDateTime> lastSyncedAt;
+    std::optional<QString> lastError;
+
+    static SyncStatus initial() { return {}; }
+
+    // The short text of the shells' badge: "本地模式", "正在同步…", "已同步 09:05" or
+    // "离线待同步 3 条".
+    QString badgeText() const;
+
+    bool operator==(const SyncStatus &) const = default;
+};
+
+// "已同步", followed by " HH:mm" of the local time when there is one.
+QString syncedBadgeText(const std::optional<QDateTime> &lastSyncedAt);
+
+// Holds the current SyncStatus for the screens; only the sync engine sets it. changed() is
+// emitted once per new status that differs from the previous one.
+class SyncStatusNotifier : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
+    Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
+    // Empty when there is no error.
+    Q_PROPERTY(QString lastError READ lastError NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+public:
+    using QObject::QObject;
+
+    const SyncStatus &state() const { return m_state; }
+    void setState(const SyncStatus &status);
+
+    QString badgeText() const { return m_state.badgeText(); }
+    int pendingCount() const { return m_state.pendingCount; }
+    QString lastError() const { return m_state.lastError.value_or(QString()); }
+    // Pulling or pushing.
+    bool busy() const;
+
+signals:
+    void changed();
+
+private:
+    SyncStatus m_state;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/auth/auth_controller.h"
+#include "core/auth/auth_service.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/logic/task_stages_cache.h"
+#include "core/network/auth_event_bus.h"
+#include "core/network/service_client.h"
+#include "core/network/token_store.h"
+#include "core/platform/preference_store.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_settings_rows.h"
+#include "support/await_future.h"
+#include "support/in_memory_credential_store.h"
+#include "support/stand_in_service.h"
+#include "support/temp_home.h"
+
+#include <memory>
+
+// One device of an account: its own folder, database, preferences, credentials, service
+// client, sign-in controller and sync engine, talking to the shared stand-in service over
+// loopback. Its clock and timers stand still until the test moves them.
+class SyncDevice
+{
+public:
+    SyncDevice(StandInService &service, const QDateTime &start)
+        : clock(start),
+          db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock),
+          prefs(home.filePath(QStringLiteral("prefs.json"))),
+          tokens(credentials, prefs)
+    {
+        awaitFuture(tokens.load());
+        ServiceConfig config;
+        config.apiOrigin = service.origin();
+        config.connectTimeout = config.sendTimeout = config.receiveTimeout = ServiceConfig::Millis(5'000);
+        client = std::make_unique<ServiceClient>(config, tokens, events);
+        authService = std::make_unique<AuthService>(*client);
+        auth = std::make_unique<AuthController>(*authService, tokens, prefs, events,
+                                                [this] { return db.deleteAllLocalData(); }, clock);
+        api = std::make_unique<HttpSyncApi>(*client);
+        engine = std::make_unique<SyncEngine>(
+            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, service.origin(), true});
+    }
+
+    TaskDao &dao() { return db.taskDao(); }
+
+    // Signs in and waits for the engine's first pass and push to be over.
+    void signIn(const QString &username, const QString &password)
+    {
+        const auto failure = awaitFuture(auth->login(username, password));
+        if (failure)
+            throw std::runtime_error(failure->toStdString());
+        if (!spinUntil([this] { return engine->isRunning() && engine->wsConnected(); }))
+            throw std::runtime_error("the engine did not start");
+        settle();
+    }
+
+    // Lets the engine finish what it is doing, moving its timers on by the push debounce
+    // while something is still to be pushed. False when it does not come to rest.
+    bool settle()
+    {
+        for (int round = 0; round < 40; ++round) {
+            spinUntil([this] { return !engine->isBusy(); });
+            drainEvents();
+            if (!engine->isBusy() && engine->dirtyKeys().isEmpty() && status.state().phase == SyncPhase::synced)
+                return true;
+            timers.advance(SyncEngine::kPushDebounceMs);
+        }
+        return false;
+    }
+
+    // Waits until a local change of the document has been noticed, then pushes it.
+    bool push(const QString &key)
+    {
+        return spinUntil([&] { return engine->dirtyKeys().contains(key); }) && settle();
+    }
+
+    // Waits for the service's change signal, lets its debounce run out, and settles.
+    bool receiveSignal()
+    {
+        if (!spinUntil([this] { return engine->signalPending(); }))
+            return false;
+        timers.advance(SyncEngine::kSignalDebounceMs);
+        return settle();
+    }
+
+    std::vector<Task> tasks() { return awaitFuture(dao().getAllTasks()); }
+    std::optional<Task> task(qint64 id) { return awaitFuture(dao().getById(id)); }
+    std::optional<QString> setting(const QString &key) { return awaitFuture(readSettingRow(db, key)); }
+
+    TempHome home;
+    FixedClock clock;
+    AppDatabase db;
+    PreferenceStore prefs;
+    InMemoryCredentialStore credentials;
+    TokenStore tokens;
+    AuthEventBus events;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AuthService> authService;
+    std::unique_ptr<AuthController> auth;
+    std::unique_ptr<HttpSyncApi> api;
+    SyncStatusNotifier status;
+    TaskStagesCacheNotifier stagesCache;
+    ManualTimerSource timers;
+    std::unique_ptr<SyncEngine> engine;
+};

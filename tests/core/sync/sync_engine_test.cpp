@@ -1,0 +1,307 @@
+// One device's sync engine against the stand-in service: when it runs, what it pushes and
+// when, how it retries and goes offline, and how the ticker and the change signal start passes.
+#include "sync_device.h"
+
+#include "core/logic/work_categories.h"
+#include "core/sync/seed_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("clerk");
+const QString kPassword = QStringLiteral("secret1");
+const QString kTasks = QStringLiteral("work_tasks_data");
+const QString kData = QStringLiteral("/api/data");
+
+class SyncEngineTest : public ::testing::Test
+{
+protected:
+    SyncEngineTest()
+    {
+        if (!service.start())
+            throw std::runtime_error("the stand-in service could not listen");
+        service.seedAccount(kUser, kPassword);
+        device = std::make_unique<SyncDevice>(service, QDateTime::currentDateTime().addSecs(-600));
+    }
+
+    SyncEngine &engine() { return *device->engine; }
+    SyncStatus status() const { return device->status.state(); }
+
+    qint64 addTask(const QString &name)
+    {
+        const QDateTime deadline(QDate(2026, 12, 31), QTime(23, 59, 59));
+        return awaitFuture(device->dao().insertTask(TasksCompanion::insert(
+            name, TaskSource::other, deadline, deadline, TaskStatus::progress, TaskPriority::mid)));
+    }
+
+    int count(const QByteArray &method)
+    {
+        int n = 0;
+        for (const auto &request : service.requestsTo(kData))
+            n += request.method == method ? 1 : 0;
+        return n;
+    }
+
+    // Lets the deliveries of the database and the service in flight arrive.
+    void quiet() { spinUntil([this] { return !engine().isBusy(); }); }
+
+    StandInService service;
+    std::unique_ptr<SyncDevice> device;
+};
+
+TEST_F(SyncEngineTest, aGuestNeverStartsTheEngineAndAnAccountDoes)
+{
+    awaitFuture(device->auth->enterAsGuest());
+    drainEvents();
+    EXPECT_FALSE(engine().isRunning());
+    engine().requestKvPush(QStringLiteral("departments"));
+    EXPECT_TRUE(engine().dirtyKeys().isEmpty());
+    EXPECT_EQ(status().badgeText(), QStringLiteral("本地模式"));
+
+    awaitFuture(device->auth->logout());
+    device->signIn(kUser, kPassword);
+    EXPECT_TRUE(engine().isRunning());
+    EXPECT_EQ(status().badgeText().left(3), QStringLiteral("已同步"));
+    EXPECT_EQ(count("GET"), 1) << "one pull at start";
+}
+
+TEST_F(SyncEngineTest, signingOutStopsTheEngineAndShowsLocalMode)
+{
+    device->signIn(kUser, kPassword);
+    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    engine().requestKvPush(QStringLiteral("departments"));
+    ASSERT_FALSE(engine().dirtyKeys().isEmpty());
+    awaitFuture(device->auth->logout());
+    EXPECT_FALSE(engine().isRunning());
+    EXPECT_TRUE(engine().dirtyKeys().isEmpty());
+    EXPECT_FALSE(engine().wsConnected());
+    EXPECT_EQ(status(), SyncStatus::initial());
+    device->timers.advance(120'000);
+    drainEvents();
+    EXPECT_EQ(count("POST"), 0) << "nothing fires after stop";
+}
+
+TEST_F(SyncEngineTest, signingInAgainDuringAPassStartsAFreshPass)
+{
+    device->signIn(kUser, kPassword);
+    engine().pullThenPush();
+    ASSERT_TRUE(engine().isBusy());
+    awaitFuture(device->auth->logout());
+    const int pulls = count("GET");
+    device->signIn(kUser, kPassword);
+    EXPECT_GT(count("GET"), pulls) << "the new session pulls without waiting for the old pass";
+    EXPECT_EQ(status().phase, SyncPhase::synced);
+}
+
+TEST_F(SyncEngineTest, editsInQuickSuccessionGiveOnePushHalfASecondAfterTheLast)
+{
+    device->signIn(kUser, kPassword);
+    // Registered after the engine's own watch, so it hears of each change after the engine.
+    size_t seen = 0;
+    const Subscription probe = device->dao().watchAllIncludingDeleted().listen(
+        &device->db, [&seen](const std::vector<Task> &rows) { seen = rows.size(); });
+    const int postsBefore = count("POST");
+    addTask(QStringLiteral("第一条"));
+    ASSERT_TRUE(spinUntil([&] { return seen == 1 && engine().dirtyKeys().contains(kTasks); }));
+    device->timers.advance(200);
+    addTask(QStringLiteral("第二条"));
+    ASSERT_TRUE(spinUntil([&] { return seen == 2; }));
+    drainEvents();
+    device->timers.advance(SyncEngine::kPushDebounceMs - 1);
+    drainEvents();
+    EXPECT_EQ(count("POST"), postsBefore) << "the debounce restarted with the second edit";
+    device->timers.advance(1);
+    quiet();
+    ASSERT_EQ(count("POST"), postsBefore + 1);
+    const QString sent = service.documents(kUser).value(kTasks);
+    EXPECT_TRUE(sent.contains(QStringLiteral("第一条")) && sent.contains(QStringLiteral("第二条"))) << sent.toStdString();
+}
+
+TEST_F(SyncEngineTest, aDocumentChangedAgainWhileItIsBeingPushedGoesOutAgain)
+{
+    device->signIn(kUser, kPassword);
+    const QString key = QStringLiteral("departments");
+    awaitFuture(device->dao().saveDepartments({QStringLiteral("第一版")}));
+    engine().requestKvPush(key);
+    device->timers.advance(SyncEngine::kPushDebounceMs);
+    ASSERT_TRUE(engine().isBusy()) << "the push has read the first version";
+    awaitFuture(device->dao().saveDepartments({QStringLiteral("第二版")}));
+    engine().requestKvPush(key);
+    ASSERT_TRUE(device->settle());
+    EXPECT_TRUE(service.documents(kUser).value(key).contains(QStringLiteral("第二版")));
+}
+
+TEST_F(SyncEngineTest, pushesCarryTheConnectionIdOfTheChangeSignal)
+{
+    device->signIn(kUser, kPassword);
+    ASSERT_TRUE(spinUntil([&] { return service.socketCount(kUser) == 1; }));
+    addTask(QStringLiteral("带连接号"));
+    ASSERT_TRUE(device->push(kTasks));
+    const auto posts = service.requestsTo(kData);
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_EQ(QString::fromUtf8(posts.back().header("x-ws-conn")), engine().connectionId());
+    EXPECT_EQ(service.socketConnectionIds(kUser), QStringList{engine().connectionId()});
+    EXPECT_TRUE(engine().connectionId().startsWith(QLatin1Char('c')));
+}
+
+TEST_F(SyncEngineTest, aFailingPushRetriesAfterOneThreeAndTenSecondsThenGoesOfflineAndRetriesEveryTwenty)
+{
+    device->signIn(kUser, kPassword);
+    for (int i = 0; i < 5; ++i)
+        service.answerOnce(kData, 503, OrderedJson{{"ok", false}});
+    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    engine().requestKvPush(QStringLiteral("departments"));
+    device->timers.advance(SyncEngine::kPushDebounceMs);
+
+    for (const int delay : {1'000, 3'000, 10'000}) {
+        quiet();
+        EXPECT_EQ(status().phase, SyncPhase::pushing) << delay;
+        EXPECT_EQ(status().lastError, QStringLiteral("推送失败，即将重试")) << delay;
+        device->timers.advance(delay);
+    }
+    quiet();
+    EXPECT_EQ(status().phase, SyncPhase::offline);
+    EXPECT_EQ(status().badgeText(), QStringLiteral("离线待同步 1 条"));
+    EXPECT_EQ(status().lastError, QStringLiteral("网络不可用"));
+    EXPECT_EQ(count("POST"), 0);
+    EXPECT_EQ(engine().dirtyKeys(), QStringList{QStringLiteral("departments")});
+
+    // The offline retry starts over at attempt 0: it fails once more, and its first retry
+    // goes through.
+    device->timers.advance(SyncEngine::kOfflineRetryMs);
+    quiet();
+    EXPECT_EQ(status().lastError, QStringLiteral("推送失败，即将重试"));
+    EXPECT_EQ(count("POST"), 0);
+    device->timers.advance(1'000);
+    quiet();
+    EXPECT_EQ(status().phase, SyncPhase::synced);
+    EXPECT_EQ(count("POST"), 1);
+    EXPECT_TRUE(engine().dirtyKeys().isEmpty());
+}
+
+TEST_F(SyncEngineTest, anExpiredSignInStopsTheEngineWithoutRetrying)
+{
+    device->signIn(kUser, kPassword);
+    service.revokeTokens(kUser);
+    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    engine().requestKvPush(QStringLiteral("departments"));
+    device->timers.advance(SyncEngine::kPushDebounceMs);
+    ASSERT_TRUE(spinUntil([&] { return !engine().isRunning(); }));
+    quiet();
+    EXPECT_TRUE(device->auth->expired());
+    EXPECT_EQ(status().phase, SyncPhase::idle);
+    EXPECT_EQ(status().badgeText(), QStringLiteral("本地模式"));
+    const int requests = service.requestsTo(kData).size();
+    device->timers.advance(120'000);
+    drainEvents();
+    EXPECT_EQ(service.requestsTo(kData).size(), requests) << "no retry after 401";
+}
+
+TEST_F(SyncEngineTest, aLocalTombstoneStaysUntilAPostSucceeds)
+{
+    device->signIn(kUser, kPassword);
+    const qint64 id = addTask(QStringLiteral("将被删除"));
+    ASSERT_TRUE(device->push(kTasks));
+    awaitFuture(device->dao().deleteTask(id));
+    service.answerOnce(kData, 500, OrderedJson{{"ok", false}}, "POST");
+    ASSERT_TRUE(spinUntil([&] { return engine().dirtyKeys().contains(kTasks); }));
+    device->timers.advance(SyncEngine::kPushDebounceMs);
+    quiet();
+    EXPECT_EQ(status().lastError, QStringLiteral("推送失败，即将重试"));
+    EXPECT_EQ(awaitFuture(device->dao().pendingDeletes()).size(), 1u) << "kept after the failed POST";
+
+    device->timers.advance(1'000);
+    quiet();
+    EXPECT_EQ(status().phase, SyncPhase::synced);
+    EXPECT_TRUE(awaitFuture(device->dao().pendingDeletes()).empty());
+    EXPECT_EQ(service.documents(kUser).value(kTasks), QStringLiteral("[]"));
+}
+
+TEST_F(SyncEngineTest, aTombstoneWaitsForItsOwnDocumentToBePushed)
+{
+    device->signIn(kUser, kPassword);
+    awaitFuture(device->dao().deleteAttachment(77));
+    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    engine().requestKvPush(QStringLiteral("departments"));
+    ASSERT_TRUE(device->settle());
+    EXPECT_FALSE(service.documents(kUser).contains(QStringLiteral("deleted_log_v1")));
+    EXPECT_EQ(awaitFuture(device->dao().pendingDeletes()).size(), 1u);
+}
+
+TEST_F(SyncEngineTest, aPullAnsweredNotOkGoesOffline)
+{
+    device->signIn(kUser, kPassword);
+    service.answerOnce(kData, 200, OrderedJson{{"ok", false}});
+    awaitFuture(engine().pullThenPush());
+    EXPECT_EQ(status().phase, SyncPhase::offline);
+    EXPECT_EQ(status().lastError, QStringLiteral("网络不可用"));
+}
+
+TEST_F(SyncEngineTest, theTickerPullsEveryMinuteOnlyInTheForeground)
+{
+    device->signIn(kUser, kPassword);
+    const int pulls = count("GET");
+    device->timers.advance(SyncEngine::kForegroundTickMs);
+    quiet();
+    EXPECT_EQ(count("GET"), pulls + 1);
+
+    engine().onApplicationStateChanged(Qt::ApplicationInactive);
+    device->timers.advance(SyncEngine::kForegroundTickMs);
+    quiet();
+    EXPECT_EQ(count("GET"), pulls + 1) << "skipped in the background";
+
+    engine().onApplicationStateChanged(Qt::ApplicationActive);
+    ASSERT_TRUE(spinUntil([&] { return count("GET") == pulls + 2; })) << "a pass on resume";
+    quiet();
+}
+
+TEST_F(SyncEngineTest, aBurstOfChangeSignalsGivesOnePass)
+{
+    device->signIn(kUser, kPassword);
+    ASSERT_TRUE(spinUntil([&] { return service.socketCount(kUser) == 1; }));
+    const int pulls = count("GET");
+    for (int i = 0; i < 5; ++i)
+        service.sendFrame(kUser, QStringLiteral(R"({"type":"changed"})"));
+    service.sendFrame(kUser, QStringLiteral(R"({"type":"sync"})"));
+    ASSERT_TRUE(spinUntil([&] { return engine().signalPending(); }));
+    drainEvents();
+    device->timers.advance(SyncEngine::kSignalDebounceMs);
+    quiet();
+    EXPECT_EQ(count("GET"), pulls + 1);
+}
+
+TEST_F(SyncEngineTest, theFirstPushOfATaskTableMergesWithRecordsOtherDevicesAdded)
+{
+    // Another device's task 900 is on the service; this device has never pulled it.
+    service.putDocument(kUser, kTasks,
+                        QStringLiteral(R"([{"id":900,"name":"别处的任务","deadline":"2026-12-31T23:59:59.000",)"
+                                       R"("updatedAt":"2026-01-01T08:00:00.000"}])"));
+    addTask(QStringLiteral("本机任务"));
+    device->signIn(kUser, kPassword);
+    const QString sent = service.documents(kUser).value(kTasks);
+    EXPECT_TRUE(sent.contains(QStringLiteral("别处的任务")) && sent.contains(QStringLiteral("本机任务")))
+        << sent.toStdString();
+    awaitFuture(engine().pullThenPush());
+    EXPECT_EQ(device->tasks().size(), 2u) << "the next pull brings task 900";
+}
+
+TEST_F(SyncEngineTest, theStagesDocumentIsSentWhenTheServiceHasNone)
+{
+    awaitFuture(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"),
+                                QStringLiteral(R"({"v":1,"tasks":{}})")));
+    device->signIn(kUser, kPassword);
+    EXPECT_EQ(service.documents(kUser).value(QStringLiteral("task_stages")), QStringLiteral(R"({"v":1,"tasks":{}})"));
+}
+
+TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)
+{
+    const qint64 demo = addTask(QStringLiteral("示例任务"));
+    awaitFuture(writeSettingRow(device->db, QStringLiteral("seed_rows_v1"),
+                                QStringLiteral(R"({"tasks":[%1],"logs":[],"modules":[]})").arg(demo)));
+    device->signIn(kUser, kPassword);
+    EXPECT_TRUE(device->tasks().empty());
+    EXPECT_FALSE(service.documents(kUser).value(kTasks).contains(QStringLiteral("示例任务")));
+}
+
+}  // namespace

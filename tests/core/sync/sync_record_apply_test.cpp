@@ -1,0 +1,100 @@
+#include "core/sync/sync_record_apply.h"
+
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "support/await_future.h"
+#include "support/temp_home.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 2), QTime(9, 0));
+
+QString taskRecord(qint64 id, const QString &name, const QString &updatedAt)
+{
+    QString record = QStringLiteral(R"({"id":%1,"name":"%2","deadline":"2026-12-31T23:59:59.000")").arg(id).arg(name);
+    if (!updatedAt.isNull())
+        record += QStringLiteral(R"(,"updatedAt":"%1")").arg(updatedAt);
+    return record + QLatin1Char('}');
+}
+
+class SyncRecordApplyTest : public ::testing::Test
+{
+protected:
+    // A stored task 1 named "本机" updated at 09:00.
+    SyncRecordApplyTest()
+    {
+        TasksCompanion task = TasksCompanion::insert(QStringLiteral("本机"), TaskSource::other, kNow, kNow,
+                                                     TaskStatus::progress, TaskPriority::mid);
+        task.id = 1;
+        task.updatedAt = kNow;
+        awaitFuture(db.taskDao().insertTask(task));
+    }
+
+    int apply(const QString &text, const TombstoneTimes &tombstones = {})
+    {
+        return awaitFuture(applyTaskRecords(db, text, kNow, tombstones));
+    }
+
+    QString nameOf(qint64 id)
+    {
+        const auto task = awaitFuture(db.taskDao().getById(id));
+        return task ? task->name() : QString();
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("apply.sqlite3"))), clock};
+};
+
+TEST_F(SyncRecordApplyTest, onlyAStrictlyNewerRecordReplacesTheStoredRow)
+{
+    struct Case
+    {
+        const char *updatedAt;
+        const char *expected;
+    };
+    for (const Case c : {Case{"2026-03-02T09:00:00.000", "本机"}, Case{"2026-03-02T08:59:00.000", "本机"},
+                         Case{nullptr, "本机"}, Case{"not a date", "本机"}, Case{"2026-03-02T09:00:01.000", "远端"}}) {
+        const int written = apply(QLatin1Char('[') + taskRecord(1, QStringLiteral("远端"), c.updatedAt ? QString::fromUtf8(c.updatedAt) : QString()) + QLatin1Char(']'));
+        EXPECT_EQ(nameOf(1), QString::fromUtf8(c.expected)) << (c.updatedAt ? c.updatedAt : "no time");
+        EXPECT_EQ(written, QString::fromUtf8(c.expected) == QStringLiteral("远端") ? 1 : 0);
+    }
+}
+
+TEST_F(SyncRecordApplyTest, aRecordWithoutTimeIsInsertedWhenTheRowIsAbsent)
+{
+    EXPECT_EQ(apply(QLatin1Char('[') + taskRecord(5, QStringLiteral("新任务"), QString()) + QLatin1Char(']')), 1);
+    EXPECT_EQ(nameOf(5), QStringLiteral("新任务"));
+}
+
+TEST_F(SyncRecordApplyTest, aTombstoneKillsRecordsNotNewerThanIt)
+{
+    const qint64 at = QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch();
+    const QString text = QLatin1Char('[') + taskRecord(7, QStringLiteral("删前"), QStringLiteral("2026-03-02T10:00:00.000"))
+                         + QLatin1Char(',') + taskRecord(8, QStringLiteral("删后又改"), QStringLiteral("2026-03-02T10:00:01.000"))
+                         + QLatin1Char(',') + taskRecord(9, QStringLiteral("无时间"), QString()) + QLatin1Char(']');
+    EXPECT_EQ(apply(text, {{7, at}, {8, at}, {9, at}}), 1);
+    EXPECT_EQ(nameOf(7), QString());
+    EXPECT_EQ(nameOf(8), QStringLiteral("删后又改"));
+    EXPECT_EQ(nameOf(9), QString());
+}
+
+TEST_F(SyncRecordApplyTest, anIdThatIsNotANumberEndsTheWalkAndKeepsWhatWasWritten)
+{
+    const QString text = QLatin1Char('[') + taskRecord(5, QStringLiteral("先写入"), QString()) +
+                         QStringLiteral(R"(,"x",{"id":null},{"id":"6","name":"字符串号","deadline":"2026-12-31T23:59:59.000"},)") +
+                         taskRecord(7, QStringLiteral("不再处理"), QString()) + QLatin1Char(']');
+    EXPECT_EQ(apply(text), 1);
+    EXPECT_EQ(nameOf(5), QStringLiteral("先写入"));
+    EXPECT_EQ(nameOf(7), QString());
+}
+
+TEST_F(SyncRecordApplyTest, aTextThatIsNotAnArrayWritesNothing)
+{
+    EXPECT_EQ(apply(QStringLiteral(R"({"id":5})")), 0);
+    EXPECT_EQ(apply(QStringLiteral("not json")), 0);
+}
+
+}  // namespace

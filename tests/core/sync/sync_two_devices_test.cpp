@@ -1,0 +1,170 @@
+// Two devices of one account against one stand-in service over loopback: what one device
+// changes reaches the other through a push, the change signal and a pull.
+#include "sync_device.h"
+
+#include "core/logic/work_categories.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("clerk");
+const QString kPassword = QStringLiteral("secret1");
+const QString kTasks = QStringLiteral("work_tasks_data");
+
+class SyncTwoDevicesTest : public ::testing::Test
+{
+protected:
+    SyncTwoDevicesTest()
+    {
+        if (!service.start())
+            throw std::runtime_error("the stand-in service could not listen");
+        service.seedAccount(kUser, kPassword);
+        a = std::make_unique<SyncDevice>(service, start);
+        b = std::make_unique<SyncDevice>(service, start);
+        a->signIn(kUser, kPassword);
+        b->signIn(kUser, kPassword);
+    }
+
+    ~SyncTwoDevicesTest() override
+    {
+        b.reset();
+        a.reset();
+    }
+
+    // A new task stamped with the devices' starting time.
+    TasksCompanion newTask(const QString &name) const
+    {
+        const QDateTime deadline(QDate(2026, 12, 31), QTime(23, 59, 59));
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::oral, deadline.addDays(-3), deadline,
+                                                     TaskStatus::progress, TaskPriority::mid);
+        task.createdAt = start;
+        task.updatedAt = start;
+        return task;
+    }
+
+    // A task created on A and carried to B.
+    qint64 sharedTask(const QString &name)
+    {
+        const qint64 id = awaitFuture(a->dao().insertTask(newTask(name)));
+        EXPECT_TRUE(a->push(kTasks));
+        EXPECT_TRUE(b->receiveSignal());
+        EXPECT_TRUE(b->task(id).has_value());
+        return id;
+    }
+
+    void rename(SyncDevice &device, qint64 id, const QString &name, int atSecond)
+    {
+        device.clock.setNow(start.addSecs(atSecond));
+        awaitFuture(device.dao().saveName(id, name));
+    }
+
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
+    StandInService service;
+    std::unique_ptr<SyncDevice> a;
+    std::unique_ptr<SyncDevice> b;
+};
+
+TEST_F(SyncTwoDevicesTest, aTaskCreatedOnOneDeviceArrivesOnTheOther)
+{
+    const qint64 id = awaitFuture(a->dao().insertTask(newTask(QStringLiteral("报送季度材料"))));
+    ASSERT_TRUE(a->push(kTasks));
+    ASSERT_TRUE(b->receiveSignal());
+
+    const std::optional<Task> arrived = b->task(id);
+    ASSERT_TRUE(arrived.has_value());
+    EXPECT_EQ(arrived->name(), QStringLiteral("报送季度材料"));
+    EXPECT_EQ(arrived->source(), TaskSource::oral);
+    EXPECT_EQ(b->status.state().phase, SyncPhase::synced);
+    EXPECT_TRUE(b->engine->dirtyKeys().isEmpty()) << "what was pulled is not pushed back as a change";
+}
+
+TEST_F(SyncTwoDevicesTest, aTaskDeletedForGoodOnOneDeviceIsRemovedOnTheOther)
+{
+    const qint64 id = sharedTask(QStringLiteral("整理档案"));
+    awaitFuture(b->dao().deleteTask(id));
+    ASSERT_EQ(awaitFuture(b->dao().pendingDeletes()).size(), 1u);
+    ASSERT_TRUE(b->push(kTasks));
+    EXPECT_TRUE(awaitFuture(b->dao().pendingDeletes()).empty()) << "the tombstone went out with the push";
+
+    ASSERT_TRUE(a->receiveSignal());
+    EXPECT_FALSE(a->task(id).has_value());
+    EXPECT_EQ(service.documents(kUser).value(kTasks), QStringLiteral("[]"));
+    EXPECT_TRUE(service.documents(kUser).value(QStringLiteral("deleted_log_v1")).contains(
+        QStringLiteral(R"({"kind":"task","id":%1,"at":)").arg(id)));
+}
+
+TEST_F(SyncTwoDevicesTest, anEditedSettingsDocumentTravels)
+{
+    awaitFuture(a->dao().saveDepartments({QStringLiteral("办公室"), QStringLiteral("财务科")}));
+    a->engine->requestKvPush(QStringLiteral("departments"));
+    ASSERT_TRUE(a->settle());
+    ASSERT_TRUE(b->receiveSignal());
+
+    const QString row = QString::fromUtf8(kDepartmentsSettingKey);
+    ASSERT_TRUE(b->setting(row).has_value());
+    EXPECT_EQ(b->setting(row), a->setting(row));
+    EXPECT_EQ(service.documents(kUser).value(QStringLiteral("departments")), *a->setting(row));
+}
+
+TEST_F(SyncTwoDevicesTest, ofTwoConcurrentEditsTheNewerOneWinsOnBothDevices)
+{
+    struct Case
+    {
+        const char *what;
+        bool olderPushesFirst;
+    };
+    for (const Case c : {Case{"older edit pushed first", true}, Case{"newer edit pushed first", false}}) {
+        const qint64 id = sharedTask(QStringLiteral("原标题"));
+        rename(*a, id, QStringLiteral("A 的标题"), 10);
+        rename(*b, id, QStringLiteral("B 的标题"), 20);
+        SyncDevice &first = c.olderPushesFirst ? *a : *b;
+        SyncDevice &second = c.olderPushesFirst ? *b : *a;
+        ASSERT_TRUE(spinUntil([&] { return first.engine->dirtyKeys().contains(kTasks); })) << c.what;
+        ASSERT_TRUE(spinUntil([&] { return second.engine->dirtyKeys().contains(kTasks); })) << c.what;
+        ASSERT_TRUE(first.settle()) << c.what;
+        ASSERT_TRUE(second.receiveSignal()) << c.what;
+        ASSERT_TRUE(first.receiveSignal()) << c.what;
+
+        EXPECT_EQ(a->task(id)->name(), QStringLiteral("B 的标题")) << c.what;
+        EXPECT_EQ(b->task(id)->name(), QStringLiteral("B 的标题")) << c.what;
+    }
+}
+
+TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
+{
+    const qint64 id = sharedTask(QStringLiteral("原标题"));
+    // B changes a task and a settings document; neither has been pushed yet.
+    rename(*b, id, QStringLiteral("B 未推送的标题"), 10);
+    awaitFuture(b->dao().saveDepartments({QStringLiteral("B 的科室")}));
+    b->engine->requestKvPush(QStringLiteral("departments"));
+    ASSERT_TRUE(spinUntil([&] { return b->engine->dirtyKeys().contains(kTasks); }));
+
+    // A pushes newer versions of both.
+    rename(*a, id, QStringLiteral("A 更新的标题"), 20);
+    awaitFuture(a->dao().saveDepartments({QStringLiteral("A 的科室")}));
+    a->engine->requestKvPush(QStringLiteral("departments"));
+    ASSERT_TRUE(a->push(kTasks));
+
+    // B's pass after the signal keeps B's own pending state.
+    ASSERT_TRUE(spinUntil([&] { return b->engine->signalPending(); }));
+    b->timers.advance(SyncEngine::kSignalDebounceMs);
+    ASSERT_TRUE(b->engine->isBusy()) << "the pass has started";
+    ASSERT_TRUE(spinUntil([&] { return !b->engine->isBusy(); }));
+    const QString row = QString::fromUtf8(kDepartmentsSettingKey);
+    EXPECT_EQ(b->task(id)->name(), QStringLiteral("B 未推送的标题"));
+    EXPECT_TRUE(b->setting(row)->contains(QStringLiteral("B 的科室")));
+
+    // Once B has pushed, the newer record of the task wins on both devices; the settings
+    // document is sent as B holds it.
+    ASSERT_TRUE(b->settle());
+    ASSERT_TRUE(a->receiveSignal());
+    awaitFuture(b->engine->pullThenPush());
+    ASSERT_TRUE(b->settle());
+    EXPECT_EQ(a->task(id)->name(), QStringLiteral("A 更新的标题"));
+    EXPECT_EQ(b->task(id)->name(), QStringLiteral("A 更新的标题"));
+    EXPECT_EQ(service.documents(kUser).value(QStringLiteral("departments")), *b->setting(row));
+    EXPECT_EQ(a->setting(row), b->setting(row));
+}
+
+}  // namespace
