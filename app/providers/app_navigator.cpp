@@ -133,6 +133,16 @@ void AppNavigator::pop()
     emit popRequested();
 }
 
+QUrl AppNavigator::gatePage(bool signedIn) const
+{
+    return signedIn ? homeShellRoute(0).page : loginRoute().page;
+}
+
+QVariantMap AppNavigator::gateProperties(bool signedIn) const
+{
+    return signedIn ? homeShellRoute(0).properties : loginRoute().properties;
+}
+
 void AppNavigator::setOverlayParent(QObject *item)
 {
     if (item == m_overlayParent)

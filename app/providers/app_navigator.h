@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -36,6 +37,7 @@ LEDRA_APP_EXPORT RouteTarget loginRoute();
 class LEDRA_APP_EXPORT AppNavigator : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QObject *overlayParent READ overlayParent WRITE setOverlayParent NOTIFY overlayParentChanged)
 public:
     using QObject::QObject;
@@ -46,6 +48,10 @@ public:
     Q_INVOKABLE bool replaceAll(const QString &name, const QVariant &argument = {});
     // Closes the top page, unless it is the last one.
     Q_INVOKABLE void pop();
+    // What the sign-in gate shows: the home shell for a signed-in user or guest, else the
+    // sign-in page; its file and its properties.
+    Q_INVOKABLE QUrl gatePage(bool signedIn) const;
+    Q_INVOKABLE QVariantMap gateProperties(bool signedIn) const;
 
     QObject *overlayParent() const { return m_overlayParent; }
     void setOverlayParent(QObject *item);

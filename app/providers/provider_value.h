@@ -4,6 +4,7 @@
 #include "core/db/stream.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <exception>
 #include <functional>
@@ -16,6 +17,7 @@
 class LEDRA_APP_EXPORT ProviderNotifier : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app_export.h"
+
+#include <QtQml/qqmlregistration.h>
 #include "providers/provider_value.h"
 #include "providers/task_list_filters.h"
 
@@ -19,6 +21,7 @@ class PreferenceStore;
 class LEDRA_APP_EXPORT TaskListModeNotifier : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY changed)
 public:
     static const QString prefKey;
@@ -42,6 +45,7 @@ private:
 class LEDRA_APP_EXPORT TaskFilterNotifier : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     // The value name: "all", "progress", "overdue" or "done"; an unknown name sets all.
     Q_PROPERTY(QString filter READ filterName WRITE setFilterName NOTIFY changed)
 public:
@@ -61,6 +65,7 @@ private:
 class LEDRA_APP_EXPORT DepartmentFilterNotifier : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     // Empty for all departments.
     Q_PROPERTY(QString department READ departmentText NOTIFY changed)
 public:
@@ -83,6 +88,7 @@ private:
 class LEDRA_APP_EXPORT CategoryFilterNotifier : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     // Empty for all categories.
     Q_PROPERTY(QString category READ categoryText NOTIFY changed)
 public:
@@ -108,6 +114,7 @@ private:
 class LEDRA_APP_EXPORT TodoDoneCollapsedNotifier : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(bool collapsed READ value WRITE set NOTIFY changed)
 public:
     static const QString prefKey;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app_export.h"
+
+#include <QtQml/qqmlregistration.h>
 #include "design_system/app_accent.h"
 #include "providers/provider_value.h"
 
@@ -24,6 +26,7 @@ LEDRA_APP_EXPORT AppThemeMode themeModeFromName(const std::optional<QString> &na
 class LEDRA_APP_EXPORT ThemeController : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     // "light", "dark" or "system".
     Q_PROPERTY(QString mode READ modeName WRITE setModeName NOTIFY changed)
 public:
@@ -50,6 +53,7 @@ private:
 class LEDRA_APP_EXPORT AccentController : public ProviderNotifier
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QString accent READ accentName WRITE setAccentName NOTIFY changed)
 public:
     static const QString prefKey;
