@@ -11,6 +11,19 @@
 
 #include <gtest/gtest.h>
 
+// The container's services for tests: the given clock, timers and credentials, no service
+// and no download site.
+inline ProviderServices fixtureServices(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
+{
+    ProviderServices s;
+    s.clock = &clock;
+    s.timers = &timers;
+    s.credentials = &credentials;
+    s.service = ServiceConfig{};
+    s.downloadSite = QString();
+    return s;
+}
+
 // A provider container over a temporary database and preference file, without a service
 // or a download site, on a clock that stands at a Wednesday morning.
 class ContainerTest : public ::testing::Test
@@ -20,13 +33,7 @@ protected:
 
     static ProviderServices services(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
     {
-        ProviderServices s;
-        s.clock = &clock;
-        s.timers = &timers;
-        s.credentials = &credentials;
-        s.service = ServiceConfig{};
-        s.downloadSite = QString();
-        return s;
+        return fixtureServices(clock, timers, credentials);
     }
 
     // A task due on the given day, created at kNow.
