@@ -24,6 +24,8 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     if (!engine || !window)
         return false;
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The interface is Chinese whatever the system's language.
+    engine->setUiLanguage(QStringLiteral("zh"));
     Theme::applyApplicationFont();
 
     auto *boot = new BootState(BootState::programEnvironment());

@@ -11,7 +11,7 @@ Item {
 
     StackView {
         id: stack
-        objectName: "rootNavigator"
+        objectName: "ledra-root-navigator"
         anchors.fill: parent
     }
 

@@ -10,6 +10,7 @@
 #include "design_system/theme.h"
 #include "providers/provider_container.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
@@ -21,6 +22,8 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
     connect(container.themeControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
     connect(container.accentControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
     applyTheme();
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
 
     // Both live from the first frame until the process ends.
     container.syncEngineProvider();
@@ -49,6 +52,13 @@ bool RootAppState::systemPrefersDark()
 QString RootAppState::tooLargeMessage(const QString &fileName)
 {
     return QStringLiteral("「%1」超过 20MB 上限，仅保存在本机").arg(fileName);
+}
+
+bool RootAppState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        applyTheme();
+    return QObject::eventFilter(watched, event);
 }
 
 void RootAppState::applyTheme()

@@ -37,6 +37,10 @@ public:
     // missing or older. Swallows every failure. Finishes when done.
     QFuture<void> pushLocalProfileIfNewer();
 
+protected:
+    // Follows the system's light or dark setting while the mode is "system".
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyTheme();
     void onProfileDocument();

@@ -119,3 +119,16 @@ TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChang
     EXPECT_FALSE(theme.dark());
     EXPECT_EQ(theme.accentValue(), AppAccent::green);
 }
+
+TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
+{
+    signInAccount();
+    prefs.setInt(ProfilePrefs::updatedAtKey, kLocal);
+    UserProfileKv cloud = storedProfile(kLocal + 1000);
+    cloud.name = QStringLiteral("李四");
+    waitFor(db.taskDao().saveUserProfileKv(cloud));
+    auto wired = wiredContainer();
+    RootAppState root(*wired, nullptr, nullptr);
+    spinUntil([&] { return wired->authStateProvider()->name() == QStringLiteral("李四"); });
+    EXPECT_EQ(prefs.getString(ProfilePrefs::nameKey), QStringLiteral("李四"));
+}
