@@ -5,12 +5,16 @@
 #include "core/db/task_dao.h"
 #include "core/logic/external_attachment_importer.h"
 #include "core/logic/settings_row.h"
+#include "core/logic/share_in_controller.h"
+#include "core/logic/task_fields_cache.h"
+#include "core/logic/task_stages_cache.h"
 #include "core/logic/work_categories.h"
 #include "core/network/auth_event_bus.h"
 #include "core/network/service_client.h"
 #include "core/network/token_store.h"
 #include "core/platform/clock.h"
 #include "core/platform/keychain_credential_store.h"
+#include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "core/sync/attachment_uploader.h"
@@ -478,6 +482,35 @@ UpdateCheckController *ProviderContainer::updateCheckProvider()
     if (!m_updateCheck)
         m_updateCheck = std::make_unique<UpdateCheckController>(m_services.buildText);
     return m_updateCheck.get();
+}
+
+PlatformChannels &ProviderContainer::platformChannels()
+{
+    if (!m_channels)
+        m_channels = std::make_unique<PlatformChannels>();
+    return *m_channels;
+}
+
+ShareInController &ProviderContainer::shareInProvider()
+{
+    if (!m_shareIn)
+        m_shareIn = std::make_unique<ShareInController>(prefsProvider(), platformChannels(),
+                                                        ShareInController::StoreFactory{}, *m_clock);
+    return *m_shareIn;
+}
+
+TaskFieldsCacheNotifier &ProviderContainer::taskFieldsCacheProvider()
+{
+    if (!m_taskFieldsCache)
+        m_taskFieldsCache = std::make_unique<TaskFieldsCacheNotifier>();
+    return *m_taskFieldsCache;
+}
+
+TaskStagesCacheNotifier &ProviderContainer::taskStagesCacheProvider()
+{
+    if (!m_taskStagesCache)
+        m_taskStagesCache = std::make_unique<TaskStagesCacheNotifier>();
+    return *m_taskStagesCache;
 }
 
 AppNavigator *ProviderContainer::navigator()

@@ -42,6 +42,10 @@ class AuthService;
 class Clock;
 class CredentialStore;
 class ExternalAttachmentImporter;
+class PlatformChannels;
+class ShareInController;
+class TaskFieldsCacheNotifier;
+class TaskStagesCacheNotifier;
 class PreferenceStore;
 class QJSEngine;
 class QQmlEngine;
@@ -197,6 +201,16 @@ public:
     AppUpdater &appUpdaterProvider();
     UpdateCheckController *updateCheckProvider();
 
+    // ---- Device services and caches ----
+    // The named channels to the host (which answers none of them on this platform).
+    PlatformChannels &platformChannels();
+    // The files shared into the application.
+    ShareInController &shareInProvider();
+    // The custom field values of all tasks.
+    TaskFieldsCacheNotifier &taskFieldsCacheProvider();
+    // The stages of all tasks.
+    TaskStagesCacheNotifier &taskStagesCacheProvider();
+
     // ---- Navigation ----
     AppNavigator *navigator();
 
@@ -273,5 +287,9 @@ private:
     std::unique_ptr<ExternalAttachmentImporter> m_importer;
     std::unique_ptr<AppUpdater> m_updater;
     std::unique_ptr<UpdateCheckController> m_updateCheck;
+    std::unique_ptr<PlatformChannels> m_channels;
+    std::unique_ptr<ShareInController> m_shareIn;
+    std::unique_ptr<TaskFieldsCacheNotifier> m_taskFieldsCache;
+    std::unique_ptr<TaskStagesCacheNotifier> m_taskStagesCache;
     std::unique_ptr<AppNavigator> m_navigator;
 };

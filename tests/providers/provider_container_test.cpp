@@ -2,6 +2,7 @@
 
 #include "core/auth/seed_row_ids.h"
 #include "core/logic/settings_row.h"
+#include "core/logic/share_in_controller.h"
 #include "core/logic/work_categories.h"
 
 namespace {
@@ -162,4 +163,13 @@ TEST_F(ContainerTest, AWiredSyncEngineIsMadeOnceAndReceivesPushRequests)
     wired.requestKvPush(QStringLiteral("user_profile"));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(keys, (QStringList{QStringLiteral("departments"), QStringLiteral("user_profile")}));
+}
+
+TEST_F(ContainerTest, TheDeviceServicesAndCachesAreMadeOnce)
+{
+    EXPECT_EQ(&container.shareInProvider(), &container.shareInProvider());
+    EXPECT_TRUE(container.shareInProvider().items().isEmpty());
+    EXPECT_EQ(&container.taskFieldsCacheProvider(), &container.taskFieldsCacheProvider());
+    EXPECT_EQ(&container.taskStagesCacheProvider(), &container.taskStagesCacheProvider());
+    EXPECT_EQ(&container.externalAttachmentImporterProvider(), &container.externalAttachmentImporterProvider());
 }
