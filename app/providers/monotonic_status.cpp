@@ -21,6 +21,8 @@ public:
     }
 
     void wake() override {}
+    // Its source is a watch of its own, which the database counts.
+    bool isBusy() const override { return false; }
 
     void listenTo(const Stream<MaybeTask> &source, QObject *context)
     {

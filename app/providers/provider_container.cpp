@@ -198,8 +198,14 @@ StreamProvider<std::optional<SeedRowIds>> &ProviderContainer::demoSeedIdsProvide
 {
     return stream<std::optional<SeedRowIds>>(m_demoSeedIds, [this] {
         return dbProvider().watch(QSet<QString>{QStringLiteral("app_settings")}, [](SqlConnection &c) {
-            const std::optional<QString> text = readSettingValue(c, SeedRowIds::settingKey);
-            return text ? SeedRowIds::fromJson(*text) : std::nullopt;
+            const std::optional<QString> text = readSettingValue(c, QString::fromLatin1(kSeedRowsKey));
+            if (!text)
+                return std::optional<SeedRowIds>();
+            try {
+                return std::optional<SeedRowIds>(SeedRowIds::fromJson(*text));
+            } catch (const SeedMarkerFormatError &) {
+                return std::optional<SeedRowIds>();  // a damaged marker marks nothing
+            }
         });
     });
 }

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 #include "core/auth/auth_controller.h"
-#include "core/auth/seed_row_ids.h"
+#include "core/sync/seed_rows.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/module_items_table.h"

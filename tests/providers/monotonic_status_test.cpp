@@ -49,6 +49,7 @@ private:
     {
         Listener() : WatchBase({}) {}
         void wake() override {}
+        bool isBusy() const override { return false; }
     };
     Stream<MaybeTask>::DataHandler m_onData;
     Stream<MaybeTask>::ErrorHandler m_onError;

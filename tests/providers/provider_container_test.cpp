@@ -1,6 +1,6 @@
 #include "container_fixture.h"
 
-#include "core/auth/seed_row_ids.h"
+#include "core/sync/seed_rows.h"
 #include "core/logic/settings_row.h"
 #include "core/logic/share_in_controller.h"
 #include "core/logic/work_categories.h"
@@ -98,7 +98,7 @@ TEST_F(ContainerTest, OnlyAttachmentsOfTasksCountAsTaskAttachments)
 TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
 {
     waitFor(db.run([](SqlConnection &c) {
-        writeSettingValue(c, SeedRowIds::settingKey, QStringLiteral(R"({"tasks":[3,4.0,"x"],"modules":[9]})"));
+        writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral(R"({"tasks":[3,4.0,"x"],"modules":[9]})"));
     }));
     waitFor(container.loadCredentials());
     ComputedProvider<QSet<qint64>> &tasks = container.guestDemoTaskIdsProvider();
@@ -112,7 +112,7 @@ TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
 
 TEST_F(ContainerTest, AnUnreadableDemoMarkerCountsAsNone)
 {
-    waitFor(db.run([](SqlConnection &c) { writeSettingValue(c, SeedRowIds::settingKey, QStringLiteral("[1,2]")); }));
+    waitFor(db.run([](SqlConnection &c) { writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral("[1,2]")); }));
     StreamProvider<std::optional<SeedRowIds>> &marker = container.demoSeedIdsProvider();
     waitForValue(marker);
     EXPECT_FALSE(marker.error());

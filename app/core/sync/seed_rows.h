@@ -28,6 +28,8 @@ struct SeedRowIds
     // Each key's numeric elements (truncated); a key that is not an array gives the empty
     // set. Throws SeedMarkerFormatError when the text is not a JSON object.
     static SeedRowIds fromJson(const QString &text);
+
+    bool operator==(const SeedRowIds &) const = default;
 };
 
 // The marker row's key.
