@@ -19,6 +19,7 @@ list(APPEND LEDRA_APP_QML
   design_system/AppToastHost.qml
   design_system/BrandMark.qml
   design_system/GlassContainer.qml
+  design_system/RadialActionMenu.qml
   design_system/SoftShadow.qml
 )
 list(APPEND LEDRA_APP_QML_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
