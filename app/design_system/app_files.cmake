@@ -18,8 +18,22 @@ list(APPEND LEDRA_APP_QML
   design_system/AppToastCard.qml
   design_system/AppToastHost.qml
   design_system/BrandMark.qml
+  design_system/ChecklistPill.qml
+  design_system/DemoChip.qml
+  design_system/DoneTick.qml
   design_system/GlassContainer.qml
   design_system/RadialActionMenu.qml
+  design_system/SelectTick.qml
   design_system/SoftShadow.qml
+  design_system/TaskCard.qml
+  design_system/TaskRowGestures.qml
+  design_system/TaskStatusNode.qml
+  design_system/TaskTitleText.qml
+  design_system/TimelineGroup.qml
+  design_system/TimelineGroupHead.qml
+  design_system/TimelineView.qml
+  design_system/TodoDoneHeader.qml
+  design_system/TodoListView.qml
+  design_system/TodoRow.qml
 )
 list(APPEND LEDRA_APP_QML_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -7,6 +7,11 @@
 #include "design_system/category_style.h"
 #include "design_system/radial_menu_session.h"
 #include "design_system/surface_tokens.h"
+#include "design_system/task_line_list_model.h"
+#include "design_system/task_line_row.h"
+#include "design_system/task_row_look.h"
+#include "design_system/timeline_group_model.h"
+#include "design_system/todo_list_model.h"
 #include "design_system/theme_data.h"
 #include "design_system/toast_queue.h"
 
@@ -87,6 +92,60 @@ struct CategoryStyleForeign
     Q_GADGET
     QML_FOREIGN(CategoryStyle)
     QML_VALUE_TYPE(categoryStyle)
+};
+
+struct TaskRowLookForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TaskRowLook)
+    QML_VALUE_TYPE(taskRowLook)
+};
+
+struct TimelineLookForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TimelineLook)
+    QML_VALUE_TYPE(timelineLook)
+};
+
+struct TimelineHeadLookForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TimelineHeadLook)
+    QML_VALUE_TYPE(timelineHeadLook)
+};
+
+// One task row of the timeline and the to-do list, as the models' "row" role gives it.
+struct TaskLineRowForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TaskLineRow)
+    QML_VALUE_TYPE(taskLineRow)
+};
+
+// The row models that screens hand to the task views; made in C++ by the screens' states.
+struct TaskLineListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TaskLineListModel)
+    QML_NAMED_ELEMENT(TaskLineListModel)
+    QML_UNCREATABLE("Made by the screens' states.")
+};
+
+struct TimelineGroupModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TimelineGroupModel)
+    QML_NAMED_ELEMENT(TimelineGroupModel)
+    QML_UNCREATABLE("Made by the screens' states.")
+};
+
+struct TodoListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(TodoListModel)
+    QML_NAMED_ELEMENT(TodoListModel)
+    QML_UNCREATABLE("Made by the screens' states.")
 };
 
 // The toast rows that AppToast.cards hands to its host; not made in QML.

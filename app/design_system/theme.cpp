@@ -125,6 +125,14 @@ QVariantList Theme::dueTones() const
     return tones;
 }
 
+QVariantMap Theme::timelineHeads() const
+{
+    QVariantMap heads;
+    for (TimelineBucket bucket : EnumValues<TimelineBucket>::all)
+        heads.insert(nameOf(bucket), QVariant::fromValue(timelineHeadLook(bucket, m_data.palette)));
+    return heads;
+}
+
 bool Theme::glassBlurs(int level, const QVariant &blur) const
 {
     std::optional<bool> choice;
@@ -138,9 +146,12 @@ BrandMarkMetrics Theme::brandMark(int size) const
     return brandMarkMetrics(enumAt(size, BrandMarkSize::s36, BrandMarkSize::s72));
 }
 
-QFont Theme::textFont(qreal pixelSize, int weight) const
+QFont Theme::textFont(qreal pixelSize, int weight, qreal letterSpacing) const
 {
-    return fontOf(textFontFamilies(), pixelSize, weight);
+    QFont font = fontOf(textFontFamilies(), pixelSize, weight);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
 }
 
 QFont Theme::brandGlyphFont(qreal pixelSize) const

@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "design_system/category_style.h"
 #include "design_system/surface_tokens.h"
+#include "design_system/task_row_look.h"
 #include "design_system/theme_data.h"
 
 #include <QFont>
@@ -32,6 +33,9 @@ class LEDRA_APP_EXPORT Theme : public QObject
     Q_PROPERTY(QColor todoPageTint READ todoPageTint NOTIFY themeChanged)
     Q_PROPERTY(QVariantList glassLevels READ glassLevels NOTIFY themeChanged)
     Q_PROPERTY(QVariantList dueTones READ dueTones NOTIFY themeChanged)
+    Q_PROPERTY(TaskRowLook taskRow READ taskRow NOTIFY themeChanged)
+    Q_PROPERTY(TimelineLook timeline READ timeline NOTIFY themeChanged)
+    Q_PROPERTY(QVariantMap timelineHeads READ timelineHeads NOTIFY themeChanged)
     Q_PROPERTY(QStringList accentNames READ accentNames CONSTANT)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
     Q_PROPERTY(bool rendererCanBlur READ rendererCanBlur CONSTANT)
@@ -80,6 +84,11 @@ public:
     QVariantList glassLevels() const;
     // The badge colours of the due tones, indexed by FmDueTone.
     QVariantList dueTones() const;
+    // The colours of the task rows and of the timeline.
+    TaskRowLook taskRow() const { return taskRowLook(m_data.palette); }
+    TimelineLook timeline() const { return timelineLook(m_data.palette); }
+    // The group heads' looks by bucket name: Theme.timelineHeads["overdue"].
+    QVariantMap timelineHeads() const;
     GlassStyle glass(GlassLevel level) const { return glassStyle(level, m_data.palette); }
     // Whether a glass surface of that level blurs: `blur` when it is a bool, else only g1.
     Q_INVOKABLE bool glassBlurs(int level, const QVariant &blur) const;
@@ -90,7 +99,8 @@ public:
     Q_INVOKABLE QColor brandGlyphColor() const { return Qt::white; }
     // The colour at the opacity (0 to 1): "primary at 12 %" is withOpacity(primary, 0.12).
     Q_INVOKABLE QColor withOpacity(const QColor &color, qreal opacity) const { return ::withOpacity(color, opacity); }
-    Q_INVOKABLE QFont textFont(qreal pixelSize, int weight) const;
+    // The theme's text font; `letterSpacing` in pixels.
+    Q_INVOKABLE QFont textFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
     Q_INVOKABLE QFont brandGlyphFont(qreal pixelSize) const;
     // The font of the named Material icons and the text that draws an icon in it.
     Q_INVOKABLE QFont iconFont(qreal pixelSize) const;

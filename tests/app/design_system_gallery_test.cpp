@@ -3,6 +3,8 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "find_item.h"
+#include "screenshot_rows.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -16,24 +18,6 @@
 #include <memory>
 
 namespace {
-
-// The item of that name in the visual tree below `root` (delegates of repeaters included,
-// which are not QObject children of anything in the tree).
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName() == name)
-            return child;
-    }
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 const QString kDeleted = QStringLiteral("已删除 1 项任务");
 const QString kSaved = QStringLiteral("已保存");
@@ -115,28 +99,13 @@ class DesignSystemGalleryTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        Theme::applyApplicationFont();
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
-    }
+    void initTestCase() { QVERIFY(prepareScreenshots()); }
 
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
     void rendersEveryComponent_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("accent");
-        for (bool dark : {false, true}) {
-            for (int width : {400, 1280}) {
-                for (const char *accent : {"blue", "seal", "cyan", "purple", "green"}) {
-                    const QString name = QStringLiteral("gallery-%1-%2-%3")
-                                             .arg(dark ? "dark" : "light").arg(width).arg(accent);
-                    QTest::newRow(qPrintable(name)) << dark << width << QString::fromLatin1(accent);
-                }
-            }
-        }
+        addScreenshotRows("gallery");
     }
 
     // Writes gallery-<mode>-<width>-<accent>.png and checks that the page, the glass

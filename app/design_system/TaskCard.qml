@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Layouts
+import Ledra
+
+// One task as a row of the timeline: the date rail with the status node on the timeline axis,
+// the title line with its badges and the meta line. Taps, long presses and secondary presses
+// go to the owner through the signals; the card keeps only its hover.
+Item {
+    id: root
+
+    property taskLineRow item
+    property bool showDivider: false
+    property bool selectMode: false
+    property bool selected: false
+    // The owner handles long presses; without, a long hold counts as a tap.
+    property bool handlesLongPress: false
+
+    readonly property bool hovered: gestures.containsMouse
+    readonly property bool selectedNow: selectMode && selected
+    readonly property bool done: item.inDoneBucket
+    readonly property bool today: item.inTodayBucket
+    readonly property taskRowLook look: Theme.taskRow
+
+    // Positions are in window coordinates.
+    signal tap()
+    signal longPressStart(point position)
+    signal longPressMove(point position)
+    signal longPressEnd(point position)
+    signal longPressCancel()
+    signal secondaryTap(point position)
+
+    objectName: "tl-row-" + item.id
+    implicitWidth: 360
+    implicitHeight: Math.max(50, main.implicitHeight)
+
+    // The date rail: month, day and for today "今天", right of the axis.
+    Column {
+        objectName: "tl-rail-" + root.item.id
+        x: 12 + (28 - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0
+
+        Text {
+            objectName: "tl-rail-month-" + root.item.id
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.item.monthText
+            color: root.today ? root.look.railToday : root.look.rail
+            font: Theme.textFont(10.5, 400)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 10.5 * 1.25
+        }
+        Text {
+            objectName: "tl-rail-day-" + root.item.id
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.item.dayText
+            color: root.today ? root.look.railToday : root.look.rail
+            font: Theme.textFont(10.5, 700)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 10.5 * 1.25
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: root.today
+            topPadding: 1
+            text: "今天"
+            color: root.look.railToday
+            font: Theme.textFont(9, 700, 1)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: 9 * 1.2
+        }
+    }
+
+    TaskStatusNode {
+        objectName: "tl-node-" + root.item.id
+        x: root.today ? 0 : 1
+        y: root.today ? 19 : 20
+        kind: root.item.node
+    }
+
+    Rectangle {
+        id: main
+        objectName: "tl-main-" + root.item.id
+        x: 48
+        width: parent.width - x - 2 - (root.selectMode ? 4 + 20 + 2 : 0)
+        height: parent.height
+        implicitHeight: lines.implicitHeight + 12
+        color: root.item.inOverdueBucket ? root.look.overdueFill
+             : root.selectedNow ? root.look.selectedFill
+             : root.hovered ? root.look.hoverFill : "transparent"
+
+        Rectangle {
+            visible: root.item.inOverdueBucket
+            width: 2
+            height: parent.height
+            color: root.look.overdueEdge
+        }
+
+        ColumnLayout {
+            id: lines
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 8
+            anchors.rightMargin: 2
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            RowLayout {
+                spacing: 0
+                Layout.fillWidth: true
+
+                TaskTitleText {
+                    objectName: "tl-title-" + root.item.id
+                    text: root.item.title
+                    done: root.done
+                    Layout.fillWidth: true
+                }
+                DemoChip {
+                    objectName: "tl-demo-" + root.item.id
+                    visible: root.item.isDemo
+                    Layout.rightMargin: 5
+                }
+                AppIcon {
+                    objectName: "tl-att-" + root.item.id
+                    visible: root.item.hasAttachments
+                    name: "attach_file"
+                    size: 12
+                    color: root.done ? root.look.doneAttachment : root.look.attachment
+                    Layout.leftMargin: 5
+                }
+                Text {
+                    objectName: "tl-due-" + root.item.id
+                    text: root.item.dueText
+                    color: root.item.dueTone === "done" ? root.look.dueDone
+                         : root.item.dueTone === "overdue" ? root.look.dueOverdue
+                         : root.item.dueTone === "today" ? root.look.dueToday : root.look.duePlain
+                    font: Theme.textFont(10.5, root.item.dueTone === "overdue" || root.item.dueTone === "today" ? 700 : 600)
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 10.5 * 1.25
+                    Layout.leftMargin: 5
+                }
+            }
+
+            RowLayout {
+                visible: root.item.hasMeta
+                spacing: 5
+                Layout.fillWidth: true
+
+                Text {
+                    objectName: "tl-meta-" + root.item.id
+                    text: root.item.metaText(root.look, true)
+                    textFormat: Text.StyledText
+                    font: Theme.textFont(11, 400)
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: 11 * 1.3
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    Layout.fillWidth: true
+                }
+                ChecklistPill {
+                    objectName: "tl-ck-" + root.item.id
+                    visible: root.item.hasChecklist
+                    text: root.item.checklistSummary
+                    allDone: root.item.checklistAllDone
+                }
+            }
+        }
+    }
+
+    SelectTick {
+        objectName: "tl-sel-" + root.item.id
+        visible: root.selectMode
+        x: parent.width - 2 - 2 - width
+        anchors.verticalCenter: parent.verticalCenter
+        selected: root.selectedNow
+    }
+
+    Rectangle {
+        objectName: "rowDivider"
+        visible: root.showDivider
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: root.look.hairline
+    }
+
+    TaskRowGestures {
+        id: gestures
+        anchors.fill: parent
+        handlesLongPress: root.handlesLongPress
+        onTap: root.tap()
+        onLongPressStart: position => root.longPressStart(position)
+        onLongPressMove: position => root.longPressMove(position)
+        onLongPressEnd: position => root.longPressEnd(position)
+        onLongPressCancel: root.longPressCancel()
+        onSecondaryTap: position => root.secondaryTap(position)
+    }
+}

@@ -1,0 +1,106 @@
+#include "design_system/task_line_row.h"
+
+#include "core/utils/date_utils.h"
+
+namespace {
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString TaskLineRow::dueText() const
+{
+    switch (dueTone()) {
+    case DueTone::done:
+        return QStringLiteral("已办结");
+    case DueTone::overdue: {
+        QString text = m_item.when;
+        const QString prefix = QStringLiteral("超期 ");
+        if (const qsizetype at = text.indexOf(prefix); at >= 0)
+            text.replace(at, prefix.size(), QStringLiteral("逾"));
+        return text.remove(QLatin1Char(' '));
+    }
+    case DueTone::today:
+        return QStringLiteral("今天");
+    case DueTone::plain:
+        break;
+    }
+    return m_item.when;
+}
+
+TaskLineRow::DueTone TaskLineRow::dueTone() const
+{
+    if (inDoneBucket())
+        return DueTone::done;
+    if (inOverdueBucket())
+        return DueTone::overdue;
+    if (inTodayBucket())
+        return DueTone::today;
+    return DueTone::plain;
+}
+
+QString TaskLineRow::dueToneName() const
+{
+    switch (dueTone()) {
+    case DueTone::done: return QStringLiteral("done");
+    case DueTone::overdue: return QStringLiteral("overdue");
+    case DueTone::today: return QStringLiteral("today");
+    case DueTone::plain: break;
+    }
+    return QStringLiteral("plain");
+}
+
+QString TaskLineRow::monthText() const
+{
+    return m_item.time.isValid() ? twoDigits(m_item.time.date().month()) : QString();
+}
+
+QString TaskLineRow::dayText() const
+{
+    return m_item.time.isValid() ? twoDigits(m_item.time.date().day()) : QString();
+}
+
+TaskLineRow::Node TaskLineRow::node() const
+{
+    if (inTodayBucket())
+        return Node::today;
+    if (inDoneBucket() || statusDone())
+        return Node::done;
+    if (m_item.status == TaskStatus::progress)
+        return Node::progress;
+    return Node::overdue;
+}
+
+QString TaskLineRow::nodeName() const
+{
+    switch (node()) {
+    case Node::today: return QStringLiteral("today");
+    case Node::done: return QStringLiteral("done");
+    case Node::progress: return QStringLiteral("progress");
+    case Node::overdue: break;
+    }
+    return QStringLiteral("overdue");
+}
+
+QString TaskLineRow::metaText(const TaskRowLook &look, bool partColours) const
+{
+    QString text;
+    for (const SubPart &part : m_item.parts) {
+        const QColor color = partColours && part.color ? *part.color
+                             : part.emphasis            ? look.metaEmphasis
+                                                        : look.metaPlain;
+        QString span = part.text.toHtmlEscaped();
+        if (part.emphasis)
+            span = QStringLiteral("<b>") + span + QStringLiteral("</b>");
+        text += QStringLiteral("<font color=\"%1\">%2</font>").arg(color.name(QColor::HexArgb), span);
+    }
+    return text;
+}
+
+QString TaskLineRow::overdueLabel(const QDateTime &now) const
+{
+    return QStringLiteral("逾%1天").arg(overdueDays(m_item.time, now));
+}

@@ -1,0 +1,382 @@
+// The task card, the timeline and the to-do list over fixture rows: rendered offscreen, light
+// and dark, narrow and wide, in every accent, to PNG files in the screens folder; then found
+// by object name, clicked, and checked for what they show and which signal they sent.
+#include "design_system/task_row_look.h"
+#include "design_system/theme.h"
+#include "design_system/timeline_group_model.h"
+#include "design_system/todo_list_model.h"
+#include "find_item.h"
+#include "screenshot_rows.h"
+#include "task_line_fixtures.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStyleHints>
+#include <QtTest>
+
+namespace {
+
+// One window with the task views gallery, on its own engine, over the fixture rows.
+class TaskViewsScene
+{
+public:
+    TaskViewsScene(int width, int height, bool dark = false, const QString &accent = QStringLiteral("blue"),
+                   const QVariantMap &extra = {})
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        theme()->setDark(dark);
+        theme()->setAccent(accent);
+        m_timeline.setGroups(fixtures::timelineGroups());
+        m_selecting.setGroups(fixtures::timelineGroups());
+        m_todo.setItems(fixtures::todoItems());
+        m_window.resize(width, height);
+        QVariantMap properties{{QStringLiteral("timeline"), QVariant::fromValue(&m_timeline)},
+                               {QStringLiteral("selectingTimeline"), QVariant::fromValue(&m_selecting)},
+                               {QStringLiteral("todo"), QVariant::fromValue(&m_todo)},
+                               {QStringLiteral("now"), fixtures::kNow}};
+        properties.insert(extra);
+        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_TASK_VIEWS_QML)));
+        m_root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!m_root) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        m_root->setParentItem(m_window.contentItem());
+        m_root->setSize(QSizeF(width, height));
+        m_window.show();
+    }
+
+    ~TaskViewsScene() { delete m_root; }
+
+    bool ready() { return m_root && QTest::qWaitForWindowExposed(&m_window); }
+    QQuickWindow &window() { return m_window; }
+    QQuickItem *root() const { return m_root; }
+    Theme *theme() { return Theme::of(&m_engine); }
+    TimelineGroupModel &timeline() { return m_timeline; }
+    TodoListModel &todo() { return m_todo; }
+
+    // The item of that name inside the named view.
+    QQuickItem *in(const char *view, const QString &name) const
+    {
+        return findItem(findItem(m_root, QString::fromLatin1(view)), name);
+    }
+
+    QStringList log() const { return m_root->property("log").toStringList(); }
+    void clearLog() { m_root->setProperty("log", QVariantList()); }
+
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton, QPointF at = QPointF(-1, -1))
+    {
+        QVERIFY(item);
+        if (at.x() < 0)
+            at = QPointF(item->width() / 2, item->height() / 2);
+        QTest::mouseClick(&m_window, button, {}, item->mapToScene(at).toPoint());
+    }
+
+private:
+    QQmlEngine m_engine;
+    TimelineGroupModel m_timeline;
+    TimelineGroupModel m_selecting;
+    TodoListModel m_todo;
+    QQuickWindow m_window;
+    QQuickItem *m_root = nullptr;
+};
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+QColor colorOf(QQuickItem *item)
+{
+    return item ? item->property("color").value<QColor>() : QColor();
+}
+
+bool shown(QQuickItem *item)
+{
+    return item && item->isVisible();
+}
+
+QString rowName(const char *prefix, int id)
+{
+    return QString::fromLatin1(prefix) + QString::number(id);
+}
+
+}  // namespace
+
+class TaskViewsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(prepareScreenshots()); }
+
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void rendersTheTaskViews_data()
+    {
+        addScreenshotRows("task-views");
+    }
+
+    // Writes task-views-<mode>-<width>-<accent>.png with the done groups opened, and checks
+    // that the accent-coloured parts follow the accent.
+    void rendersTheTaskViews()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QFETCH(QString, accent);
+        TaskViewsScene scene(width, width < 420 ? 1900 : 760, dark, accent,
+                             {{QStringLiteral("todoDoneCollapsed"), false}});
+        QVERIFY(scene.ready());
+        scene.timeline().toggleExpanded(3);
+        const AppPalette palette = scene.theme()->palette();
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-due-21"))), palette.primary);
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-title-today"))), palette.primary);
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-main-11"))),
+                 withOpacity(palette.danger, dark ? 0.08 : 0.10));
+        QTRY_VERIFY(scene.in("timelineView", QStringLiteral("tl-row-41")));
+
+        const QImage shot = scene.window().grabWindow();
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
+    void theTimelineShowsEachRowsBadgeNodeAndRail()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        const AppPalette palette = scene.theme()->palette();
+        const TaskRowLook look = taskRowLook(palette);
+
+        // Overdue, still marked overdue: shortened badge, tinted row, red ring.
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-due-11"))), QStringLiteral("逾3天"));
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-due-11"))), palette.semDanger.fg);
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-node-11"))->property("kind").toString(),
+                 QStringLiteral("overdue"));
+        QVERIFY(shown(scene.in("timelineView", QStringLiteral("tl-att-11"))));
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-ck-11"))->property("text").toString(),
+                 QStringLiteral("子任务 1/3"));
+        // Overdue by its deadline but still open: the tint and badge, and the green node.
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-due-12"))), QStringLiteral("逾12天"));
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-main-12"))), look.overdueFill);
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-node-12"))->property("kind").toString(),
+                 QStringLiteral("progress"));
+        // A row without a checklist has no pill; its meta line holds its one part.
+        QVERIFY(!shown(scene.in("timelineView", QStringLiteral("tl-ck-12"))));
+        QVERIFY(textOf(scene.in("timelineView", QStringLiteral("tl-meta-12"))).contains(QStringLiteral("登记 02-10")));
+
+        // Today: "今天" in the primary colour, the node placed on the axis, the demo chip.
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-due-22"))), QStringLiteral("今天"));
+        QQuickItem *todayNode = scene.in("timelineView", QStringLiteral("tl-node-21"));
+        QCOMPARE(todayNode->position(), QPointF(0, 19));
+        QCOMPARE(todayNode->width(), 11.0);
+        QVERIFY(shown(scene.in("timelineView", QStringLiteral("tl-demo-21"))));
+        QVERIFY(!shown(scene.in("timelineView", QStringLiteral("tl-demo-22"))));
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-rail-day-21"))), QStringLiteral("06"));
+        QVERIFY(shown(findItem(scene.in("timelineView", QStringLiteral("tl-group-today")), QStringLiteral("tl-today-line"))));
+        QVERIFY(!shown(findItem(scene.in("timelineView", QStringLiteral("tl-group-later")), QStringLiteral("tl-today-line"))));
+
+        // Later: the prepared time text; user text in the meta line is escaped, not markup.
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-due-31"))), QStringLiteral("剩 4 天"));
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-due-31"))), palette.inkSecondary);
+        QVERIFY(textOf(scene.in("timelineView", QStringLiteral("tl-meta-32"))).contains(QStringLiteral("&lt;b&gt;")));
+        QVERIFY(scene.in("timelineView", QStringLiteral("tl-row-12"))->height() >= 50);
+
+        // Heads: counts, the overdue pill solid red with white digits.
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-count-overdue"))->property("text").toString(),
+                 QStringLiteral("2"));
+        QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-count-pill-overdue"))), palette.danger);
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-title-today"))), QStringLiteral("今天 · 03-06 周五"));
+        // The last card of a group draws no divider; the others do.
+        QVERIFY(shown(findItem(scene.in("timelineView", QStringLiteral("tl-row-11")), QStringLiteral("rowDivider"))));
+        QVERIFY(!shown(findItem(scene.in("timelineView", QStringLiteral("tl-row-12")), QStringLiteral("rowDivider"))));
+        // Not in selection mode: no ticks.
+        QVERIFY(!shown(scene.in("timelineView", QStringLiteral("tl-sel-21"))));
+    }
+
+    void theDoneGroupStartsFoldedAndATapNearItsHeadOpensIt()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-toggle-done"))), QStringLiteral("展开"));
+        QCOMPARE(scene.in("timelineView", QStringLiteral("tl-chevron-done"))->rotation(), -90.0);
+        QVERIFY(!scene.in("timelineView", QStringLiteral("tl-row-41")));
+        // Other heads do not fold.
+        QVERIFY(!shown(scene.in("timelineView", QStringLiteral("tl-toggle-later"))));
+
+        // 10 above the head's line still reaches its tap area.
+        QQuickItem *head = scene.in("timelineView", QStringLiteral("tl-head-done"));
+        scene.click(head, Qt::LeftButton, QPointF(head->width() / 2, 6 - 10));
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-toggle-done"))), QStringLiteral("收起"));
+        QVERIFY(scene.log().isEmpty());
+
+        QQuickItem *done = scene.in("timelineView", QStringLiteral("tl-row-41"));
+        QVERIFY(done);
+        QCOMPARE(textOf(findItem(done, QStringLiteral("tl-due-41"))), QStringLiteral("已办结"));
+        QVERIFY(shown(findItem(done, QStringLiteral("titleStrike"))));
+        QCOMPARE(findItem(done, QStringLiteral("tl-node-41"))->property("kind").toString(), QStringLiteral("done"));
+        QCOMPARE(findItem(done, QStringLiteral("tl-node-41"))->width(), 9.0);
+        QCOMPARE(textOf(findItem(done, QStringLiteral("tl-rail-month-41"))), QStringLiteral("03"));
+        QCOMPARE(textOf(findItem(done, QStringLiteral("tl-rail-day-41"))), QStringLiteral("04"));
+        // A single-row group draws its card without a divider.
+        QVERIFY(!shown(findItem(done, QStringLiteral("rowDivider"))));
+
+        // New data with the same groups keeps the opened group open.
+        scene.timeline().setGroups(fixtures::timelineGroups());
+        QVERIFY(scene.in("timelineView", QStringLiteral("tl-row-41")));
+    }
+
+    void timelineRowsReportTapsLongPressesAndSecondaryPresses()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        QQuickItem *row = scene.in("timelineView", QStringLiteral("tl-row-21"));
+        scene.click(row);
+        scene.click(row, Qt::RightButton);
+        QCOMPARE(scene.log(), (QStringList{QStringLiteral("tap:21"), QStringLiteral("secondary:21")}));
+
+        scene.clearLog();
+        const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(scene.log(), QStringList{QStringLiteral("longStart:21")});
+        QTest::mouseMove(&scene.window(), centre + QPoint(6, 0));
+        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre + QPoint(6, 0));
+        QCOMPARE(scene.log(), (QStringList{QStringLiteral("longStart:21"), QStringLiteral("longMove:21"),
+                                           QStringLiteral("longEnd:21")}));
+    }
+
+    void withoutALongPressHandlerALongHoldIsATap()
+    {
+        TaskViewsScene scene(1280, 760, false, QStringLiteral("blue"),
+                             {{QStringLiteral("handlesLongPress"), false}});
+        QVERIFY(scene.ready());
+        QQuickItem *row = scene.in("timelineView", QStringLiteral("tl-row-31"));
+        const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
+        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
+        QCOMPARE(scene.log(), QStringList{QStringLiteral("tap:31")});
+    }
+
+    void inSelectionModeRowsShowTheirTickAndTheSelectedTint()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        const TaskRowLook look = taskRowLook(scene.theme()->palette());
+        QQuickItem *selected = scene.in("selectingTimeline", QStringLiteral("tl-sel-31"));
+        QVERIFY(shown(selected));
+        QVERIFY(selected->property("selected").toBool());
+        QVERIFY(!scene.in("selectingTimeline", QStringLiteral("tl-sel-32"))->property("selected").toBool());
+        QCOMPARE(colorOf(scene.in("selectingTimeline", QStringLiteral("tl-main-31"))), look.selectedFill);
+        // The pointer over a selected row keeps the selected tint.
+        QQuickItem *row = scene.in("selectingTimeline", QStringLiteral("tl-row-31"));
+        QTest::mouseMove(&scene.window(), row->mapToScene(QPointF(100, 10)).toPoint());
+        QTRY_VERIFY(row->property("hovered").toBool());
+        QCOMPARE(colorOf(scene.in("selectingTimeline", QStringLiteral("tl-main-31"))), look.selectedFill);
+        // An unselected row under the pointer gets the hover tint.
+        QQuickItem *other = scene.in("selectingTimeline", QStringLiteral("tl-row-32"));
+        QTest::mouseMove(&scene.window(), other->mapToScene(QPointF(100, 10)).toPoint());
+        QTRY_COMPARE(colorOf(scene.in("selectingTimeline", QStringLiteral("tl-main-32"))), look.hoverFill);
+        scene.click(other);
+        QCOMPARE(scene.log(), QStringList{QStringLiteral("selectTap:32")});
+    }
+
+    void theTodoListShowsOpenRowsThenTheFoldedDoneRows()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        const AppPalette palette = scene.theme()->palette();
+        QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-done-count"))), QStringLiteral("已完成 2 项"));
+        QCOMPARE(scene.in("todoListView", QStringLiteral("todo-done-chevron"))->property("name").toString(),
+                 QStringLiteral("expand_more"));
+        QVERIFY(!scene.in("todoListView", QStringLiteral("todo-row-54")));
+        // With done rows every open row has its hairline.
+        for (int id : {51, 52, 53})
+            QVERIFY(shown(findItem(scene.in("todoListView", rowName("todo-row-", id)), QStringLiteral("rowDivider"))));
+
+        // The overdue open row: days overdue before its relative time, tinted.
+        QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-overdue-52"))), QStringLiteral("逾3天"));
+        QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-rel-52"))), QStringLiteral("3 天前"));
+        QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-main-52"))),
+                 withOpacity(palette.danger, 0.10));
+        QVERIFY(!shown(scene.in("todoListView", QStringLiteral("todo-overdue-51"))));
+        QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-rel-51"))), palette.inkSecondary);
+        // A part's own colour is not used here: the category part is drawn in the ink colours.
+        const QString meta = textOf(scene.in("todoListView", QStringLiteral("todo-meta-52")));
+        QVERIFY(!meta.contains(QStringLiteral("#ff30b15c")));
+        QVERIFY(meta.contains(palette.inkTertiary.name(QColor::HexArgb)));
+        QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-ck-53"))), QStringLiteral("子任务 0/2"));
+        QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-ck-53"))), palette.primary);
+
+        // Opening the done rows: completed rows show no overdue days and a tertiary time.
+        scene.click(scene.in("todoListView", QStringLiteral("todo-done-group")));
+        QCOMPARE(scene.log(), QStringList{QStringLiteral("collapsed:false")});
+        QQuickItem *done = scene.in("todoListView", QStringLiteral("todo-row-54"));
+        QVERIFY(done);
+        QCOMPARE(colorOf(findItem(done, QStringLiteral("todo-rel-54"))), palette.inkTertiary);
+        QVERIFY(!shown(findItem(done, QStringLiteral("todo-overdue-54"))));
+        QVERIFY(shown(findItem(done, QStringLiteral("rowDivider"))));
+        QVERIFY(!shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-55")), QStringLiteral("rowDivider"))));
+        QCOMPARE(scene.in("todoListView", QStringLiteral("todo-done-chevron"))->property("name").toString(),
+                 QStringLiteral("expand_less"));
+    }
+
+    void theTickCompletesWithoutOpeningAndTheRowOpensWithoutCompleting()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        scene.click(scene.in("todoListView", QStringLiteral("todo-check-52")));
+        scene.click(scene.in("todoListView", QStringLiteral("todo-main-51")));
+        scene.click(scene.in("todoListView", QStringLiteral("todo-row-53")), Qt::RightButton);
+        QCOMPARE(scene.log(), (QStringList{QStringLiteral("toggle:52"), QStringLiteral("tap:51"),
+                                           QStringLiteral("secondary:53")}));
+    }
+
+    void aControlledFoldChangesOnlyWhenItsOwnerSaysSo()
+    {
+        TaskViewsScene scene(1280, 760, false, QStringLiteral("blue"),
+                             {{QStringLiteral("todoDoneCollapsed"), true}});
+        QVERIFY(scene.ready());
+        QQuickItem *header = scene.in("todoListView", QStringLiteral("todo-done-group"));
+        scene.click(header);
+        QCOMPARE(scene.log(), QStringList{QStringLiteral("collapsed:false")});
+        QVERIFY(!scene.in("todoListView", QStringLiteral("todo-row-54")));
+        scene.root()->setProperty("todoDoneCollapsed", false);
+        QVERIFY(scene.in("todoListView", QStringLiteral("todo-row-54")));
+        scene.click(header);
+        QCOMPARE(scene.log().last(), QStringLiteral("collapsed:true"));
+        QVERIFY(scene.in("todoListView", QStringLiteral("todo-row-54")));
+    }
+
+    void withoutDoneRowsThereIsNoHeaderAndTheLastRowHasNoHairline()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        QList<TaskLineItem> open = fixtures::todoItems();
+        open.resize(3);
+        scene.todo().setItems(open);
+        QVERIFY(!shown(scene.in("todoListView", QStringLiteral("todo-done-group"))));
+        QVERIFY(shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-52")), QStringLiteral("rowDivider"))));
+        QVERIFY(!shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-53")), QStringLiteral("rowDivider"))));
+    }
+
+    void inSelectionModeTheLeadingTickStillCompletes()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        QQuickItem *list = findItem(scene.root(), QStringLiteral("todoListView"));
+        list->setProperty("selectMode", true);
+        list->setProperty("selectedIds", QVariant::fromValue(QVariantList{52}));
+        QVERIFY(shown(scene.in("todoListView", QStringLiteral("todo-sel-52"))));
+        QVERIFY(scene.in("todoListView", QStringLiteral("todo-sel-52"))->property("selected").toBool());
+        QVERIFY(!scene.in("todoListView", QStringLiteral("todo-sel-51"))->property("selected").toBool());
+        scene.click(scene.in("todoListView", QStringLiteral("todo-check-51")));
+        QCOMPARE(scene.log(), QStringList{QStringLiteral("toggle:51")});
+    }
+};
+
+QTEST_MAIN(TaskViewsTest)
+#include "task_views_test.moc"
