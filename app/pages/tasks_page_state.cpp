@@ -3,6 +3,8 @@
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/logic/quick_postpone.h"
+#include "pages/page_providers.h"
+#include "providers/provider_container.h"
 
 #include <QCoreApplication>
 
@@ -47,20 +49,32 @@ TasksPageState::~TasksPageState()
         m_pressMenu->cancel();
 }
 
-void TasksPageState::attach(AppDatabase &db, const QDateTime &now)
+void TasksPageState::attach(ProviderContainer &providers)
 {
-    m_db = &db;
-    m_now = now;
-    m_tasks = db.taskDao().watchAll().listen(this, [this](const std::vector<Task> &tasks) { setStatuses(tasks); });
+    m_db = &providers.dbProvider();
+    m_now = providers.nowProvider();
+    m_navigator = providers.navigator();
+    auto &groups = providers.timelineGroupsProvider();
+    connect(&groups, &ProviderNotifier::changed, this, [this, &groups] { setListedRows(groups.value()); });
+    setListedRows(groups.value());
 }
 
-void TasksPageState::setStatuses(const std::vector<Task> &tasks)
+void TasksPageState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void TasksPageState::setListedRows(const QList<TimelineGroupData> &groups)
 {
     m_statuses.clear();
     m_deadlines.clear();
-    for (const Task &task : tasks) {
-        m_statuses.insert(task.id(), task.status());
-        m_deadlines.insert(task.id(), task.deadline());
+    for (const TimelineGroupData &group : groups) {
+        for (const TaskLineItem &item : group.items) {
+            m_statuses.insert(item.id, item.status);
+            // The row's time is the deadline of a task that is not done.
+            m_deadlines.insert(item.id, item.time);
+        }
     }
 }
 
@@ -117,6 +131,8 @@ void TasksPageState::tapRow(qint64 id)
         return;
     if (!m_selectMode) {
         emit openTaskRequested(id);
+        if (m_navigator)
+            m_navigator->push(QStringLiteral("/task-detail"), id);
         return;
     }
     QList<qint64> selection = m_selected;

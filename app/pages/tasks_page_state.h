@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "core/db/subscription.h"
+#include "core/logic/task_line_item.h"
 #include "core/db/tasks_table.h"
 #include "core/logic/task_batch_ops.h"
 #include "core/logic/task_row_menu.h"
@@ -13,12 +13,15 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QPointer>
 #include <QSizeF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppDatabase;
+class AppNavigator;
+class ProviderContainer;
 
 // The task tab's own state and its row actions: select mode and the selection, the radial
 // menu over a row with the entries that fit the targets, and the runs behind them and
@@ -28,9 +31,10 @@ class AppDatabase;
 // sharing, the detail page) is asked of the view through a signal, and the view answers by
 // calling back. Results that arrive after the page has gone change nothing and show no
 // toast.
-class LEDRA_APP_EXPORT TasksPageState : public QObject
+class LEDRA_APP_EXPORT TasksPageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool selectMode READ selectMode NOTIFY selectionChanged)
     Q_PROPERTY(QVariantList selectedIds READ selectedIdsForView NOTIFY selectionChanged)
@@ -47,9 +51,14 @@ public:
     explicit TasksPageState(QObject *parent = nullptr);
     ~TasksPageState() override;
 
-    void attach(AppDatabase &db, const QDateTime &now);
-    // The status of each listed task (what the menu splits its targets by).
-    void setStatuses(const std::vector<Task> &tasks);
+    // Writes to the container's database, measures against its "now" and splits menu
+    // targets by the statuses of the timeline's rows. Made in QML, the state attaches
+    // itself to the engine's container.
+    void attach(ProviderContainer &providers);
+    void classBegin() override {}
+    void componentComplete() override;
+    // The rows of the timeline (what the menu splits its targets by).
+    void setListedRows(const QList<TimelineGroupData> &groups);
 
     bool selectMode() const { return m_selectMode; }
     const QList<qint64> &selectedIds() const { return m_selected; }
@@ -105,7 +114,7 @@ signals:
     void pressMenuChanged();
     void toastChanged();
     void paletteChanged();
-    // The view opens the task's detail page.
+    // A row asks for its task's detail page (pushed as "/task-detail" when attached).
     void openTaskRequested(qint64 id);
     // The view asks "删除任务" for that many tasks and answers with deleteConfirmed(ids).
     void deleteConfirmationRequested(const QVariantList &ids, int count);
@@ -124,6 +133,7 @@ private:
     AppDatabase *m_db = nullptr;
     QDateTime m_now;
     QPointer<AppToast> m_toast;
+    QPointer<AppNavigator> m_navigator;
     AppPalette m_palette;
     bool m_selectMode = false;
     QList<qint64> m_selected;
@@ -131,5 +141,4 @@ private:
     QHash<qint64, TaskStatus> m_statuses;
     QHash<qint64, QDateTime> m_deadlines;
     QPointer<RadialMenuSession> m_pressMenu;
-    Subscription m_tasks;
 };

@@ -1,8 +1,8 @@
 #include "pages/widgets/home_today_bar_state.h"
 
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
 #include "core/logic/reminders.h"
+#include "pages/page_providers.h"
+#include "providers/provider_container.h"
 
 HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &now)
 {
@@ -11,11 +11,18 @@ HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &n
 
 HomeTodayBarState::HomeTodayBarState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime()) {}
 
-void HomeTodayBarState::attach(AppDatabase &db, const QDateTime &now)
+void HomeTodayBarState::attach(ProviderContainer &providers)
 {
-    m_now = now;
-    m_tasks = db.taskDao().watchAll().listen(this, [this](const std::vector<Task> &tasks) { setTasks(tasks); });
-    emit changed();
+    m_now = providers.nowProvider();
+    auto &tasks = providers.tasksProvider();
+    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOr({})); });
+    setTasks(tasks.valueOr({}));
+}
+
+void HomeTodayBarState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
 }
 
 void HomeTodayBarState::setTasks(const std::vector<Task> &tasks)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "app_export.h"
-#include "core/db/subscription.h"
 #include "core/db/tasks_table.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
-class AppDatabase;
+class ProviderContainer;
 
 // The counts of the today bar: the live tasks due today or overdue, and the overdue ones
 // (counted in both).
@@ -26,9 +26,10 @@ HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &n
 
 // What the today bar shows: the date line and the two counts, kept up to date with the
 // live tasks and measured against the one "now" of the run.
-class LEDRA_APP_EXPORT HomeTodayBarState : public QObject
+class LEDRA_APP_EXPORT HomeTodayBarState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
     Q_PROPERTY(int todayCount READ todayCount NOTIFY changed)
@@ -37,8 +38,9 @@ class LEDRA_APP_EXPORT HomeTodayBarState : public QObject
 public:
     explicit HomeTodayBarState(QObject *parent = nullptr);
 
-    // Starts watching the live tasks of the database.
-    void attach(AppDatabase &db, const QDateTime &now);
+    // Follows the container's live tasks, measured against its "now". Made in QML, the
+    // state attaches itself to the engine's container.
+    void attach(ProviderContainer &providers);
     // Shows the counts of these tasks (what the watch does on each delivery).
     void setTasks(const std::vector<Task> &tasks);
 
@@ -46,11 +48,13 @@ public:
     int todayCount() const { return m_info.todayCount; }
     int overdueCount() const { return m_info.overdueCount; }
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 signals:
     void changed();
 
 private:
     QDateTime m_now;
     HomeTodayInfo m_info;
-    Subscription m_tasks;
 };

@@ -1,8 +1,8 @@
 #include "pages/widgets/task_search_state.h"
 
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
 #include "core/logic/task_search.h"
+#include "pages/page_providers.h"
+#include "providers/provider_container.h"
 
 namespace {
 
@@ -22,12 +22,21 @@ QString statusPill(TaskStatus status)
 
 TaskSearchState::TaskSearchState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime()) {}
 
-void TaskSearchState::attach(AppDatabase &db, const QDateTime &now)
+void TaskSearchState::attach(ProviderContainer &providers)
 {
-    m_now = now;
-    m_taskWatch = db.taskDao().watchAll().listen(this, [this](const std::vector<Task> &tasks) { setTasks(tasks); });
-    m_fileWatch = db.taskDao().watchAllAttachments().listen(
-        this, [this](const std::vector<Attachment> &files) { setAttachments(files); });
+    m_now = providers.nowProvider();
+    auto &tasks = providers.tasksProvider();
+    auto &files = providers.allAttachmentsProvider();
+    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOr({})); });
+    connect(&files, &ProviderNotifier::changed, this, [this, &files] { setAttachments(files.valueOr({})); });
+    m_tasks = tasks.valueOr({});
+    setAttachments(files.valueOr({}));
+}
+
+void TaskSearchState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
 }
 
 void TaskSearchState::setTasks(const std::vector<Task> &tasks)

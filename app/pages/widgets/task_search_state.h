@@ -2,24 +2,25 @@
 
 #include "app_export.h"
 #include "core/db/attachments_table.h"
-#include "core/db/subscription.h"
 #include "core/db/tasks_table.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
-class AppDatabase;
+class ProviderContainer;
 
 // The global search sheet: one query over the live tasks and the cabinet's files, with the
 // results following the database while the sheet is open. With a blank query every live
 // task is listed by deadline and no file.
-class LEDRA_APP_EXPORT TaskSearchState : public QObject
+class LEDRA_APP_EXPORT TaskSearchState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool queryBlank READ queryBlank NOTIFY queryChanged)
@@ -34,7 +35,11 @@ class LEDRA_APP_EXPORT TaskSearchState : public QObject
 public:
     explicit TaskSearchState(QObject *parent = nullptr);
 
-    void attach(AppDatabase &db, const QDateTime &now);
+    // Follows the container's live tasks and attachments. Made in QML, the state attaches
+    // itself to the engine's container.
+    void attach(ProviderContainer &providers);
+    void classBegin() override {}
+    void componentComplete() override;
     // What the watches deliver; also for tests.
     void setTasks(const std::vector<Task> &tasks);
     void setAttachments(const std::vector<Attachment> &attachments);
@@ -60,6 +65,4 @@ private:
     std::vector<Attachment> m_attachments;
     QVariantList m_taskRows;
     QVariantList m_fileRows;
-    Subscription m_taskWatch;
-    Subscription m_fileWatch;
 };
