@@ -173,7 +173,7 @@ Item {
     MouseArea {
         objectName: "radial-mouse-barrier"
         anchors.fill: parent
-        visible: root.session !== null && root.session.interactive
+        visible: root.session !== null && root.session.interactive && !root.session.closing
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPositionChanged: mouse => root.session.handleMove(Qt.point(mouse.x, mouse.y))
@@ -189,7 +189,7 @@ Item {
     MouseArea {
         objectName: "radial-dwell-barrier"
         anchors.fill: parent
-        visible: root.session !== null && !root.session.interactive && root.session.dwelling
+        visible: root.session !== null && !root.session.interactive && root.session.dwelling && !root.session.closing
         onPressed: mouse => root.session.handleMove(Qt.point(mouse.x, mouse.y))
         onClicked: mouse => root.session.tapAt(Qt.point(mouse.x, mouse.y))
         onCanceled: root.session.clearActive()

@@ -74,6 +74,11 @@ Item {
         }
     }
 
+    // Inside the home shell's scope it paints nothing: the shell paints it once.
+    AppPageBackground {
+        anchors.fill: parent
+    }
+
     // The to-do mode's tint over the page background.
     Rectangle {
         anchors.fill: parent
