@@ -71,9 +71,9 @@ public:
         delete m_page;
     }
 
-    bool load()
+    bool load(const QString &page = QStringLiteral("pages/TasksPage.qml"))
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/TasksPage.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + page));
         m_page = qobject_cast<QQuickItem *>(component.create());
         if (!m_page) {
             qWarning("%s", qPrintable(component.errorString()));
@@ -231,6 +231,36 @@ private slots:
         QCOMPARE(scene.task(ids[0]).completedAt(), scene.task(ids[2]).completedAt());
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已办结 3 条"));
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+    }
+
+    void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
+    {
+        Scene scene(420, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/HomeShell.qml")));
+        QVERIFY(scene.item(QStringLiteral("mobileShell")));
+        QVERIFY(!scene.item(QStringLiteral("desktopShellPlace")));
+        QStringList labels;
+        for (int i = 0; i < 5; ++i)
+            labels << scene.item(QStringLiteral("home-tab-%1").arg(i))->property("label").toString();
+        QCOMPARE(labels, (QStringList{"首页", "记录", "日历", "统计", "我的"}));
+        QVERIFY(scene.item(QStringLiteral("tasksPage")));
+        QVERIFY(scene.item(QStringLiteral("home-new-task")));
+        QVERIFY(!scene.item(QStringLiteral("share-in-banner")));
+
+        scene.click(scene.item(QStringLiteral("home-tab-3")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("home-new-task")));
+        QVERIFY(!scene.item(QStringLiteral("tasksPage")));
+        QCOMPARE(scene.item(QStringLiteral("laterTabPage"))->property("text").toString(), QStringLiteral("统计 · 尚未开放"));
+        scene.click(scene.item(QStringLiteral("home-tab-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("tasksPage")));
+    }
+
+    void aWindowOf421ShowsTheDesktopShellsPlace()
+    {
+        Scene scene(421, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/HomeShell.qml")));
+        QVERIFY(scene.item(QStringLiteral("desktopShellPlace")));
+        QVERIFY(!scene.item(QStringLiteral("mobileShell")));
     }
 
     void rendersTheTaskTabNarrowAndWideInBothThemes()
