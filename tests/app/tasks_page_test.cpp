@@ -233,6 +233,46 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
     }
 
+    void searchFindsTasksByKeywordAndDeletingOneAsksFirst()
+    {
+        Scene scene(400, 860);
+        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        scene.addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
+
+        scene.click(scene.item(QStringLiteral("tasks-search")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("2 项"));
+        scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral(" 汛期 "));
+        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("1 项"));
+        QVERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/global_search_400_light.png")));
+        scene.click(scene.item(QStringLiteral("sheetBarrier")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("global-search-field")));
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(flood)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        QCOMPARE(scene.item(QStringLiteral("batch-delete-text"))->property("text").toString(),
+                 QStringLiteral("删除后进入回收站，30 天内可恢复。确定删除这项任务？"));
+        scene.click(scene.item(QStringLiteral("batch-delete-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("batch-delete-ok")));
+        QVERIFY(!scene.task(flood).deletedAt());
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(flood)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(flood).deletedAt());
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已移入回收站"));
+        scene.click(scene.item(QStringLiteral("toastAction")));
+        QTRY_VERIFY(!scene.task(flood).deletedAt());
+    }
+
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
     {
         Scene scene(420, 860);
