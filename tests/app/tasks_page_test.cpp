@@ -200,6 +200,9 @@ private slots:
 
         scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
+        QTest::qWait(250);
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/radial_menu_400_light.png")));
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
         scene.click(scene.item(QStringLiteral("postpone-1")));
