@@ -22,6 +22,7 @@ list(APPEND LEDRA_APP_QML
   design_system/DemoChip.qml
   design_system/DoneTick.qml
   design_system/GlassContainer.qml
+  design_system/RadialActionMenu.qml
   design_system/SelectTick.qml
   design_system/SoftShadow.qml
   design_system/TaskCard.qml

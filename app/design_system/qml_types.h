@@ -5,6 +5,7 @@
 // register them in the Ledra module.
 
 #include "design_system/category_style.h"
+#include "design_system/radial_menu_session.h"
 #include "design_system/surface_tokens.h"
 #include "design_system/task_line_list_model.h"
 #include "design_system/task_line_row.h"
@@ -177,3 +178,12 @@ QML_NAMED_ELEMENT(FmDueTone)
 enum Value { Overdue, Soon, Done, Ignored };
 Q_ENUM_NS(Value)
 }  // namespace FmDueToneQml
+
+// An open radial menu, made by the screen that opens it and drawn by RadialActionMenu.
+struct RadialMenuSessionForeign
+{
+    Q_GADGET
+    QML_FOREIGN(RadialMenuSession)
+    QML_NAMED_ELEMENT(RadialMenuSession)
+    QML_UNCREATABLE("Made by the screen that opens the menu.")
+};

@@ -156,6 +156,26 @@ QFuture<void> TaskDao::updateStatus(qint64 id, TaskStatus status, std::optional<
     });
 }
 
+QFuture<bool> TaskDao::undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefore,
+                                        std::optional<qint64> countBefore, std::optional<QDateTime> at)
+{
+    const QDateTime changedAt = at.value_or(m_db.clock().now());
+    return m_db.run([id, deadlineBefore, countBefore, changedAt](SqlConnection &c) {
+        return inTransaction(c, [&] {
+            const std::optional<Task> task = taskById(c, id);
+            if (!task || task->repeatCount().value_or(0) != countBefore.value_or(0) + 1)
+                return false;
+            return replaceTask(
+                c, task->copyWith(TasksCompanion{
+                       .deadline = deadlineBefore,
+                       .status = resolveStatusForDeadline(TaskStatus::progress, deadlineBefore, changedAt),
+                       .updatedAt = changedAt,
+                       .completedAt = ColumnValue<QDateTime>::null(),
+                       .repeatCount = countBefore ? ColumnValue<qint64>(*countBefore) : ColumnValue<qint64>::null()}));
+        });
+    });
+}
+
 QFuture<bool> TaskDao::postponeTask(qint64 id, const QDateTime &deadline, std::optional<QDateTime> at)
 {
     const QDateTime changedAt = at.value_or(m_db.clock().now());

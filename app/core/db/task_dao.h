@@ -66,6 +66,13 @@ public:
     // cleared and the status follows the new deadline. Otherwise done stamps the completion
     // time and any other status clears it. An id without a row changes nothing.
     QFuture<void> updateStatus(qint64 id, TaskStatus status, std::optional<QDateTime> now = std::nullopt);
+    // Takes back the roll-on that completing a repeating task made: while the task's repeat
+    // count still stands one above `countBefore`, the deadline returns to `deadlineBefore`,
+    // the count to `countBefore` (NULL when it was 0 and unset before), the completion time
+    // is cleared and the status follows the deadline. False when the task has gone or has
+    // moved on since (nothing is written then).
+    QFuture<bool> undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefore, std::optional<qint64> countBefore,
+                                   std::optional<QDateTime> at = std::nullopt);
     // Moves the deadline; the status follows it (done stays done, completion time kept).
     // False when no row has the id.
     QFuture<bool> postponeTask(qint64 id, const QDateTime &deadline, std::optional<QDateTime> at = std::nullopt);

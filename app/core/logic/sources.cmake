@@ -34,6 +34,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/module_detail.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notify_templates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pdf_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quick_postpone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp
@@ -45,9 +46,12 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/share_in_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_batch_ops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_field_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_fields_cache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_row_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_stage_edits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_stage_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_stage_store.cpp

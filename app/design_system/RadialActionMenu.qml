@@ -1,0 +1,197 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Ledra
+
+// Draws one open radial menu over the whole window: a light scrim, the frosted disc with
+// one sector per action, the lit sector and the hub. Made by the screen that opened the
+// session, over the window's content; it fades in over 200 ms, and once the session closes
+// it fades out over 120 ms, tells the session it has finished and goes.
+Item {
+    id: root
+
+    property RadialMenuSession session: null
+    readonly property var items: session ? session.items : []
+    readonly property int count: items.length
+    property real shown: 0
+
+    objectName: "radialMenuHost"
+    z: 1000
+
+    function sectorColor(index) {
+        return index >= 0 && index < root.count ? root.items[index].color : Theme.palette.primary;
+    }
+
+    Component.onCompleted: shown = 1
+
+    Behavior on shown {
+        NumberAnimation {
+            duration: root.session && root.session.closing ? 120 : 200
+        }
+    }
+
+    onShownChanged: {
+        if (shown === 0 && session && session.closing) {
+            session.finish();
+            root.destroy();
+        }
+    }
+
+    Connections {
+        target: root.session
+        function onChanged() {
+            if (root.session.closing)
+                root.shown = 0;
+            canvas.requestPaint();
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+        opacity: root.shown
+        scale: 0.92 + 0.08 * root.shown
+
+        Rectangle {
+            objectName: "radialScrim"
+            anchors.fill: parent
+            color: Theme.withOpacity(Theme.palette.ink, Theme.dark ? 0.10 : 0.06)
+        }
+
+        Item {
+            id: disc
+            objectName: "radial-menu"
+            x: root.session ? root.session.center.x - 112 : 0
+            y: root.session ? root.session.center.y - 112 : 0
+            width: 224
+            height: 224
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 112
+                color: Theme.palette.glass1Fill
+                border.width: 1
+                border.color: Theme.palette.glass1Border
+            }
+
+            Repeater {
+                model: root.items
+
+                Column {
+                    id: label
+                    required property var modelData
+                    required property int index
+                    readonly property bool active: root.session !== null && root.session.active === label.index
+                    readonly property real angle: label.index * 2 * Math.PI / Math.max(1, root.count)
+
+                    objectName: "radial-item-" + modelData.id
+                    x: 112 + Math.sin(angle) * 78 - width / 2
+                    y: 112 - Math.cos(angle) * 78 - height / 2
+                    spacing: 3
+
+                    AppIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: label.modelData.icon
+                        size: 20
+                        color: label.active ? label.modelData.color : Theme.palette.inkSecondary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: label.modelData.label
+                        color: label.active ? label.modelData.color : Theme.palette.inkSecondary
+                        font: Theme.textFont(10.5, label.active ? 800 : 600)
+                        lineHeight: 1.2
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "radial-hub"
+                anchors.centerIn: parent
+                width: 66
+                height: 66
+                radius: 33
+                color: Theme.dark ? Qt.rgba(0, 0, 0, 0.22) : Qt.rgba(1, 1, 1, 0.5)
+                border.width: 1
+                border.color: Theme.palette.hairline
+
+                Text {
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    text: root.session ? root.session.title : ""
+                    color: Theme.palette.inkTertiary
+                    font: Theme.textFont(9.5, 600)
+                    lineHeight: 1.25
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+
+            Canvas {
+                id: canvas
+                anchors.fill: parent
+                onPaint: {
+                    const ctx = getContext("2d");
+                    ctx.reset();
+                    const n = Math.max(1, root.count);
+                    const step = 2 * Math.PI / n;
+                    // Angles from straight up, clockwise; the canvas counts from the right.
+                    const up = -Math.PI / 2;
+                    ctx.lineWidth = 1;
+                    ctx.strokeStyle = Theme.dark ? "#26FFFFFF" : "#241C1F26";
+                    for (let i = 0; i < root.count && root.count > 1; ++i) {
+                        const a = up + (i + 0.5) * step;
+                        ctx.beginPath();
+                        ctx.moveTo(112 + Math.cos(a) * 36, 112 + Math.sin(a) * 36);
+                        ctx.lineTo(112 + Math.cos(a) * 110, 112 + Math.sin(a) * 110);
+                        ctx.stroke();
+                    }
+                    const k = root.session ? root.session.active : -1;
+                    if (k < 0)
+                        return;
+                    const col = root.sectorColor(k);
+                    const b = up + k * step - step / 2;
+                    ctx.beginPath();
+                    ctx.arc(112, 112, 36, b, b + step, false);
+                    ctx.arc(112, 112, 111, b + step, b, true);
+                    ctx.closePath();
+                    ctx.fillStyle = Theme.withOpacity(col, Theme.dark ? 0.22 : 0.16);
+                    ctx.fill();
+                    ctx.beginPath();
+                    ctx.arc(112, 112, 109, b, b + step, false);
+                    ctx.lineWidth = 2.5;
+                    ctx.strokeStyle = Theme.withOpacity(col, 0.9);
+                    ctx.stroke();
+                }
+            }
+        }
+    }
+
+    // Interactive: hovering lights a sector, a click runs it or closes, a right click closes.
+    MouseArea {
+        objectName: "radial-mouse-barrier"
+        anchors.fill: parent
+        visible: root.session !== null && root.session.interactive && !root.session.closing
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPositionChanged: mouse => root.session.handleMove(Qt.point(mouse.x, mouse.y))
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton)
+                root.session.cancel();
+            else
+                root.session.tapAt(Qt.point(mouse.x, mouse.y));
+        }
+    }
+
+    // Held gesture after a release without a choice: the disc waits for a tap.
+    MouseArea {
+        objectName: "radial-dwell-barrier"
+        anchors.fill: parent
+        visible: root.session !== null && !root.session.interactive && root.session.dwelling && !root.session.closing
+        onPressed: mouse => root.session.handleMove(Qt.point(mouse.x, mouse.y))
+        onClicked: mouse => root.session.tapAt(Qt.point(mouse.x, mouse.y))
+        onCanceled: root.session.clearActive()
+    }
+}

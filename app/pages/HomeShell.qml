@@ -1,0 +1,204 @@
+import QtQuick
+import Ledra
+
+// The home screen. Wider than 420 it is the desktop shell's place; otherwise the five tabs
+// with the page of the selected one, the glass tab bar, the new-task button on the first
+// tab and the banner of files shared into the application.
+Item {
+    id: shell
+
+    property int initialTab: 0
+    readonly property bool desktop: width > 420
+    readonly property var tabs: [
+        { label: "首页", icon: "home" },
+        { label: "记录", icon: "checklist" },
+        { label: "日历", icon: "calendar_today" },
+        { label: "统计", icon: "bar_chart" },
+        { label: "我的", icon: "person_outline" }
+    ]
+
+    objectName: "homeShell"
+
+    // Opens the short new-task form (the task edit sheet, when it is part of the app).
+    function openNewTask() {
+        const tasks = tabPage.item as TasksPage;
+        if (tasks)
+            tasks.openTaskEditSheet(true);
+    }
+
+    HomeShellState {
+        id: shellState
+    }
+
+    Component {
+        id: tasksTab
+        TasksPage {
+            bottomInset: 76
+        }
+    }
+
+
+    Component.onCompleted: shellState.tabIndex = shell.initialTab
+
+    Item {
+        objectName: "desktopShellPlace"
+        anchors.fill: parent
+        visible: shell.desktop
+        AppPageBackground {
+            anchors.fill: parent
+            Text {
+                anchors.centerIn: parent
+                text: "桌面布局"
+                color: Theme.palette.inkSecondary
+                font: Theme.textFont(16, 600)
+            }
+        }
+    }
+
+    AppPageBackground {
+        objectName: "mobileShell"
+        anchors.fill: parent
+        visible: !shell.desktop
+
+        AppPageBackgroundScope {
+            anchors.fill: parent
+
+            Rectangle {
+                id: banner
+                objectName: "share-in-banner"
+                width: parent.width
+                height: shellState.sharedFileCount > 0 ? 40 : 0
+                visible: height > 0
+                color: Theme.palette.controlFill
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 14
+                    width: parent.width - 28
+                    elide: Text.ElideRight
+                    text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
+                    color: Theme.palette.ink
+                    font: Theme.textFont(13, 600)
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.palette.hairline
+                }
+            }
+
+            // Pages of the other tabs belong to later work: a plain page says so.
+            Text {
+                objectName: "laterTabPage"
+                visible: shellState.tabIndex !== 0
+                anchors.centerIn: tabPage
+                text: shell.tabs[shellState.tabIndex].label + " · 尚未开放"
+                color: Theme.palette.inkSecondary
+                font: Theme.textFont(15, 600)
+            }
+
+            Loader {
+                id: tabPage
+                objectName: "homeTabPage"
+                anchors.top: banner.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                active: !shell.desktop && shellState.tabIndex === 0
+                sourceComponent: tasksTab
+                onLoaded: {
+                    item.opacity = 0;
+                    fadeIn.restart();
+                }
+                NumberAnimation {
+                    id: fadeIn
+                    target: tabPage.item
+                    property: "opacity"
+                    from: 0
+                    to: 1
+                    duration: 200
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: Theme.motionCurve
+                }
+            }
+        }
+
+        GlassContainer {
+            objectName: "home-glass-tab-bar"
+            level: GlassLevel.G3
+            radius: 20
+            width: parent.width
+            height: 70
+            anchors.bottom: parent.bottom
+
+            Row {
+                anchors.fill: parent
+                HomeTabCell {
+                    objectName: "home-tab-0"
+                    width: parent.width / 5
+                    label: shell.tabs[0].label
+                    icon: shell.tabs[0].icon
+                    selected: shellState.tabIndex === 0
+                    onTapped: shellState.tabIndex = 0
+                }
+                HomeTabCell {
+                    objectName: "home-tab-1"
+                    width: parent.width / 5
+                    label: shell.tabs[1].label
+                    icon: shell.tabs[1].icon
+                    selected: shellState.tabIndex === 1
+                    onTapped: shellState.tabIndex = 1
+                }
+                HomeTabCell {
+                    objectName: "home-tab-2"
+                    width: parent.width / 5
+                    label: shell.tabs[2].label
+                    icon: shell.tabs[2].icon
+                    selected: shellState.tabIndex === 2
+                    onTapped: shellState.tabIndex = 2
+                }
+                HomeTabCell {
+                    objectName: "home-tab-3"
+                    width: parent.width / 5
+                    label: shell.tabs[3].label
+                    icon: shell.tabs[3].icon
+                    selected: shellState.tabIndex === 3
+                    onTapped: shellState.tabIndex = 3
+                }
+                HomeTabCell {
+                    objectName: "home-tab-4"
+                    width: parent.width / 5
+                    label: shell.tabs[4].label
+                    icon: shell.tabs[4].icon
+                    selected: shellState.tabIndex === 4
+                    onTapped: shellState.tabIndex = 4
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "home-new-task"
+            visible: shellState.tabIndex === 0
+            width: 58
+            height: 58
+            radius: 29
+            x: 18
+            y: parent.height - 76 - height - 12
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.brandGradientStart() }
+                GradientStop { position: 1; color: Theme.brandGradientEnd() }
+            }
+            Accessible.name: "新增任务"
+            Accessible.role: Accessible.Button
+            AppIcon {
+                anchors.centerIn: parent
+                name: "add"
+                size: 28
+                color: Theme.brandGlyphColor()
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: shell.openNewTask()
+            }
+        }
+    }
+}

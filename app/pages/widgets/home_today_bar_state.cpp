@@ -1,0 +1,37 @@
+#include "pages/widgets/home_today_bar_state.h"
+
+#include "core/logic/reminders.h"
+#include "pages/page_providers.h"
+#include "providers/provider_container.h"
+
+HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &now)
+{
+    return {todayTodoCount(tasks, now), overdueTaskCount(tasks, now)};
+}
+
+HomeTodayBarState::HomeTodayBarState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime()) {}
+
+void HomeTodayBarState::attach(ProviderContainer &providers)
+{
+    m_now = providers.nowProvider();
+    auto &tasks = providers.tasksProvider();
+    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOr({})); });
+    setTasks(tasks.valueOr({}));
+}
+
+void HomeTodayBarState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void HomeTodayBarState::setTasks(const std::vector<Task> &tasks)
+{
+    m_info = homeTodayInfoOf(tasks, m_now);
+    emit changed();
+}
+
+QString HomeTodayBarState::dateText() const
+{
+    return todayBarDateText(m_now);
+}
