@@ -12,6 +12,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/category_colors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/category_rule_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classification_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/day_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_templates.cpp
@@ -38,6 +39,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/share_in_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_store.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_dao_attachment_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_field_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_fields_cache.cpp
