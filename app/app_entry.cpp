@@ -1,6 +1,10 @@
 #include "app_entry.h"
 
+#include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "pages/boot_state.h"
+#include "pages/root_app_state.h"
+#include "providers/provider_container.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,7 +13,7 @@
 
 namespace {
 
-const QUrl kRootScene(QStringLiteral("qrc:/qt/qml/Ledra/pages/RootScene.qml"));
+const QUrl kBootScene(QStringLiteral("qrc:/qt/qml/Ledra/pages/BootApp.qml"));
 
 }  // namespace
 
@@ -22,15 +26,26 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     Theme::applyApplicationFont();
 
-    QQmlComponent component(engine, kRootScene);
-    QObject *object = component.create();
+    auto *boot = new BootState(BootState::programEnvironment());
+    // The container becomes the engine's Providers before the application's QML names it.
+    QObject::connect(boot, &BootState::containerReady, boot, [engine, boot](ProviderContainer *container) {
+        ProviderContainer::install(engine, container);
+        new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
+    });
+
+    QQmlComponent component(engine, kBootScene);
+    QObject *object = component.createWithInitialProperties({{QStringLiteral("boot"), QVariant::fromValue(boot)}});
     auto *root = qobject_cast<QQuickItem *>(object);
     if (!root) {
         for (const QQmlError &error : component.errors())
             qWarning("%s", qPrintable(error.toString()));
         delete object;
+        delete boot;
         return false;
     }
+    // The boot state, and with it the database and the provider container, lives as long as
+    // the scene.
+    boot->setParent(root);
     root->setParent(window->contentItem());
     root->setParentItem(window->contentItem());
     root->setSize(window->contentItem()->size());
@@ -38,5 +53,6 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
                      [root, window] { root->setWidth(window->contentItem()->width()); });
     QObject::connect(window->contentItem(), &QQuickItem::heightChanged, root,
                      [root, window] { root->setHeight(window->contentItem()->height()); });
+    boot->start();
     return true;
 }

@@ -1,5 +1,6 @@
-#include "app_entry.h"
+#include "app_fixture.h"
 #include "design_system/theme.h"
+#include "pages/boot_state.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,13 +11,18 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-// Loads the application's first scene into a window, as the host does, and every QML file of
-// the Ledra module on its own, and fails on any QML warning.
+// Loads every QML file of the Ledra module on its own, over a fixture provider container,
+// and fails on any QML warning.
 namespace {
 
 // What files with required properties are given when they are made on their own.
-QVariantMap requiredProperties(const QString &url)
+QVariantMap requiredProperties(const QString &url, QObject *owner)
 {
+    if (url.endsWith(QStringLiteral("/BootApp.qml"))) {
+        // A boot that has not started: the splash alone.
+        auto *boot = new BootState(BootState::Environment{}, owner);
+        return {{QStringLiteral("boot"), QVariant::fromValue(boot)}};
+    }
     if (url.endsWith(QStringLiteral("/AppToastCard.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("message"), QStringLiteral("已删除")},
@@ -48,33 +54,6 @@ class RootSceneTest : public QObject
 private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
-    void showsTheProductNameOnThePageBackground()
-    {
-        QQmlEngine engine;
-        QQuickWindow window;
-        window.resize(1024, 700);
-        QVERIFY(ledraAppStart(&engine, &window, 0, nullptr));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        auto *root = window.contentItem()->findChild<QQuickItem *>(QStringLiteral("rootScene"));
-        QVERIFY(root);
-        QCOMPARE(root->width(), 1024.0);
-        auto *name = root->findChild<QQuickItem *>(QStringLiteral("productName"));
-        QVERIFY(name);
-        QCOMPARE(name->property("text").toString(), QStringLiteral("Ombrel"));
-
-        window.resize(500, 400);
-        QTRY_COMPARE(root->width(), 500.0);
-
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        const QImage shot = window.grabWindow();
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/root_scene.png")));
-        // Clean up the scene before the engine goes.
-        qDeleteAll(window.contentItem()->childItems());
-    }
-
     void loadsEveryModuleFileWithoutWarnings_data()
     {
         QTest::addColumn<QString>("url");
@@ -97,13 +76,16 @@ private slots:
         if (url.endsWith(QStringLiteral("/GlassBackdropBlur.qml")) && !Theme::rendererCanBlur())
             QSKIP("Shader effects cannot be drawn by this renderer; glass loads this file only where they can.");
         for (bool dark : {false, true}) {
+            AppFixture fixture;
+            QObject owner;
             QQmlEngine engine;
             engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+            fixture.install(engine);
             Theme::of(&engine)->setDark(dark);
             QQuickWindow window;
             window.resize(640, 480);
             QQmlComponent component(&engine, QUrl(url));
-            std::unique_ptr<QObject> object(component.createWithInitialProperties(requiredProperties(url)));
+            std::unique_ptr<QObject> object(component.createWithInitialProperties(requiredProperties(url, &owner)));
             QVERIFY2(object, qPrintable(component.errorString()));
             auto *item = qobject_cast<QQuickItem *>(object.get());
             QVERIFY(item);

@@ -50,6 +50,16 @@ TEST(OmbrelProgram, ShowsItsWindowAndExitsWithZeroWhenTheWindowIsClosed)
     EXPECT_TRUE(run.out.contains(QStringLiteral("window shown"))) << run.out.toStdString();
 }
 
+TEST(OmbrelProgram, StartingOnAnEmptyDataFolderCreatesTheDatabase)
+{
+    TempHome home;
+    const RunResult run = runOmbrel(QStringLiteral(OMBREL_PATH), home.path());
+    ASSERT_TRUE(run.finished) << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("support/ledra.sqlite3"))));
+    EXPECT_FALSE(run.err.contains(QStringLiteral("Start-up failed"))) << run.err.toStdString();
+}
+
 TEST(OmbrelProgram, ExitsWithOneWhenTheApplicationLibraryIsMissing)
 {
     TempHome home;

@@ -1,0 +1,189 @@
+#include "pages/boot_state.h"
+
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/app_paths.h"
+#include "core/platform/clock.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "providers/composition_root.h"
+#include "providers/provider_container.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+QString messageOf(QFuture<void> &done)
+{
+    try {
+        done.waitForFinished();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+    return {};
+}
+
+template<class F>
+QString messageOfCall(F &&call)
+{
+    try {
+        call();
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<BootStep> startupMaintenance(AppDatabase &db)
+{
+    AppDatabase *d = &db;
+    return {
+        {QStringLiteral("scanOverdue"), QStringLiteral("检查超期任务"), [d] { return d->scanOverdue(); }},
+        {QStringLiteral("ensureCategoriesBootstrap"), QStringLiteral("准备工作类目"),
+         [d] { return d->taskDao().ensureCategoriesBootstrap(); }},
+        {QStringLiteral("ensureDocTemplatesBootstrap"), QStringLiteral("准备公文模板"),
+         [d] { return d->taskDao().ensureDocTemplatesBootstrap(); }},
+        {QStringLiteral("purgeExpiredRecycleBin"), QStringLiteral("清理回收站"),
+         [d] { return d->taskDao().purgeExpiredRecycleBin().then([](int) {}); }},
+    };
+}
+
+BootState::Environment BootState::programEnvironment()
+{
+    Environment env;
+    env.openPrefs = [] {
+        const QString folder = AppPaths::supportDir();
+        const QFileInfo info(folder);
+        if (!info.isDir() || !info.isWritable())
+            throw std::runtime_error(QStringLiteral("数据文件夹不可写：%1").arg(folder).toStdString());
+        return std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
+    };
+    env.openDatabase = [] { return std::make_unique<AppDatabase>(openAppDatabaseConnection()); };
+    env.makeContainer = [](AppDatabase &db, PreferenceStore &prefs) {
+        return std::make_unique<ProviderContainer>(&db, &prefs, programServices());
+    };
+    return env;
+}
+
+QString BootState::versionLineOf(const QString &applicationVersion)
+{
+    const QString version = applicationVersion.section(QLatin1Char('+'), 0, 0).trimmed();
+    return version.isEmpty() ? QStringLiteral("内测版") : QStringLiteral("v%1 · 内测版").arg(version);
+}
+
+QString BootState::versionLine() const
+{
+    return versionLineOf(QCoreApplication::applicationVersion());
+}
+
+BootState::BootState(Environment environment, QObject *parent)
+    : QObject(parent), m_env(std::move(environment)), m_clock(m_env.clock ? m_env.clock : &systemClock())
+{
+    if (m_env.timers) {
+        m_timers = m_env.timers;
+    } else {
+        m_ownTimers = std::make_unique<QtTimerSource>();
+        m_timers = m_ownTimers.get();
+    }
+}
+
+// What was made over the container (the root's state) goes first, then the container, then
+// the database and the preferences it reads.
+BootState::~BootState()
+{
+    const QObjectList made = children();
+    qDeleteAll(made);
+    m_container.reset();
+    m_db.reset();
+}
+
+void BootState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_startedMs = m_clock->nowMillis();
+
+    QString error = messageOfCall([this] { m_prefs = m_env.openPrefs(); });
+    if (!error.isEmpty() || !m_prefs) {
+        fail(QStringLiteral("打开偏好设置"), error);
+        return;
+    }
+    // The connection opens lazily: the file is opened, created or upgraded by the first step.
+    error = messageOfCall([this] { m_db = m_env.openDatabase(); });
+    if (!error.isEmpty() || !m_db) {
+        fail(QStringLiteral("打开数据库"), error);
+        return;
+    }
+    m_steps = m_env.maintenance(*m_db);
+    runStep(0);
+}
+
+void BootState::runStep(size_t index)
+{
+    if (index == m_steps.size()) {
+        finishSteps();
+        return;
+    }
+    const BootStep &step = m_steps[index];
+    QFuture<void> running;
+    const QString error = messageOfCall([&] { running = step.run(); });
+    if (!error.isEmpty()) {
+        fail(step.label, error);
+        return;
+    }
+    running.then(this, [this, index](QFuture<void> done) {
+        const QString message = messageOf(done);
+        if (!message.isEmpty()) {
+            fail(m_steps[index].label, message);
+            return;
+        }
+        runStep(index + 1);
+    });
+}
+
+void BootState::finishSteps()
+{
+    m_container = m_env.makeContainer(*m_db, *m_prefs);
+    QFuture<void> loading;
+    const QString error = messageOfCall([&] { loading = m_container->loadCredentials(); });
+    if (!error.isEmpty()) {
+        fail(QStringLiteral("读取登录信息"), error);
+        return;
+    }
+    loading.then(this, [this](QFuture<void> done) {
+        const QString message = messageOf(done);
+        if (!message.isEmpty()) {
+            fail(QStringLiteral("读取登录信息"), message);
+            return;
+        }
+        // The splash stays at least 600 ms from the start, the steps' time included.
+        const qint64 elapsed = m_clock->nowMillis() - m_startedMs;
+        auto turnReady = [this] {
+            emit containerReady(m_container.get());
+            m_ready = true;
+            emit readyChanged();
+        };
+        if (elapsed >= kMinimumSplashMs)
+            turnReady();
+        else
+            m_timers->startOneShot(static_cast<int>(kMinimumSplashMs - elapsed), turnReady);
+    });
+}
+
+void BootState::fail(const QString &label, const QString &detail)
+{
+    qWarning("Start-up failed at %s: %s", qPrintable(label), qPrintable(detail));
+    m_failure = QStringLiteral("启动失败：%1").arg(label);
+    m_failureDetail = detail;
+    emit failureChanged();
+}

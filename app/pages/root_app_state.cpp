@@ -1,0 +1,101 @@
+#include "pages/root_app_state.h"
+
+#include "core/auth/profile_prefs.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/preference_store.h"
+#include "core/sync/attachment_uploader.h"
+#include "core/update/app_updater.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "providers/provider_container.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QTimer>
+
+RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast *toast, QObject *parent)
+    : QObject(parent), m_container(container), m_theme(theme), m_toast(toast)
+{
+    connect(container.themeControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
+    connect(container.accentControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
+    applyTheme();
+
+    // Both live from the first frame until the process ends.
+    container.syncEngineProvider();
+    AttachmentUploader &uploader = container.attachmentUploadProvider();
+    QPointer<AppToast> toastRef(toast);
+    uploader.setOnTooLarge([toastRef](const QString &name) {
+        if (toastRef)
+            toastRef->show(tooLargeMessage(name), AppToast::Options{QStringLiteral("warning"), {}, {}});
+    });
+
+    connect(&container.userProfileKvProvider(), &ProviderNotifier::changed, this, [this] {
+        QTimer::singleShot(0, this, &RootAppState::onProfileDocument);
+    });
+    m_wasAccount = container.authStateProvider()->state().isAccount();
+    connect(container.authStateProvider(), &AuthController::stateChanged, this, &RootAppState::onAuthChanged);
+
+    QTimer::singleShot(0, this, [this] { m_container.updateCheckProvider()->silentCheck(m_container.appUpdaterProvider()); });
+}
+
+bool RootAppState::systemPrefersDark()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+QString RootAppState::tooLargeMessage(const QString &fileName)
+{
+    return QStringLiteral("「%1」超过 20MB 上限，仅保存在本机").arg(fileName);
+}
+
+void RootAppState::applyTheme()
+{
+    if (!m_theme)
+        return;
+    m_theme->setDark(m_container.themeControllerProvider()->isDark(systemPrefersDark()));
+    m_theme->setAccentValue(m_container.accentControllerProvider()->value());
+}
+
+void RootAppState::onProfileDocument()
+{
+    const auto &latest = m_container.userProfileKvProvider().latest();
+    if (latest && *latest)
+        m_container.authStateProvider()->applyCloudProfile(**latest);
+}
+
+void RootAppState::onAuthChanged()
+{
+    const bool isAccount = m_container.authStateProvider()->state().isAccount();
+    const bool signedIn = isAccount && !m_wasAccount;
+    m_wasAccount = isAccount;
+    if (signedIn)
+        QTimer::singleShot(0, this, [this] { pushLocalProfileIfNewer(); });
+}
+
+QFuture<void> RootAppState::pushLocalProfileIfNewer()
+{
+    AuthController *auth = m_container.authStateProvider();
+    if (!auth->state().isAccount())
+        return QtFuture::makeReadyFuture();
+    PreferenceStore &prefs = m_container.prefsProvider();
+    const qint64 local = prefs.getInt(ProfilePrefs::updatedAtKey).value_or(0);
+    if (local < 1)
+        return QtFuture::makeReadyFuture();
+    TaskDao &dao = m_container.dbProvider().taskDao();
+    QPointer<RootAppState> self(this);
+    return dao.getUserProfileKv()
+        .then(this,
+              [self, auth, &prefs, &dao, local](const std::optional<UserProfileKv> &stored) {
+                  if (!self || (stored && stored->updatedAt >= local))
+                      return QtFuture::makeReadyFuture();
+                  return dao.saveUserProfileKv(auth->profileKvFromPrefs(prefs, local)).then(self.data(), [self] {
+                      if (self)
+                          self->m_container.requestKvPush(kProfileDocumentKey);
+                  });
+              })
+        .unwrap()
+        .onFailed([] {});
+}

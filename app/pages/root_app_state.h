@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class AppToast;
+class ProviderContainer;
+class Theme;
+
+// The work of the root scene that outlives every page: applies the theme mode and accent
+// to the design system's Theme, keeps the sync engine and the upload queue alive, takes
+// over a newer synchronised profile, pushes the local profile after an account signs in
+// when it is newer than the stored document, tells the user about files too large to
+// upload, and runs the silent update check once. Every reaction runs after the change that
+// caused it, never inside it.
+class LEDRA_APP_EXPORT RootAppState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application entry point")
+public:
+    static inline const QString kProfileDocumentKey = QStringLiteral("user_profile");
+
+    // theme and toast may be null (tests without an engine).
+    RootAppState(ProviderContainer &container, Theme *theme, AppToast *toast, QObject *parent = nullptr);
+
+    // Whether the operating system asks for a dark theme, as far as Qt lets us read it.
+    static bool systemPrefersDark();
+    // What the upload queue's too-large notice says.
+    static QString tooLargeMessage(const QString &fileName);
+
+    // Stores the local profile as the synchronised document and asks for its push when an
+    // account is signed in, the local profile has an update time and the stored document is
+    // missing or older. Swallows every failure. Finishes when done.
+    QFuture<void> pushLocalProfileIfNewer();
+
+private:
+    void applyTheme();
+    void onProfileDocument();
+    void onAuthChanged();
+
+    ProviderContainer &m_container;
+    Theme *m_theme;
+    AppToast *m_toast;
+    bool m_wasAccount = false;
+};

@@ -1,0 +1,152 @@
+#include "providers/app_navigator.h"
+
+#include "core/models/enums.h"
+
+#include <QHash>
+#include <QtDebug>
+
+namespace {
+
+QUrl pageUrl(const QString &file)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/") + file);
+}
+
+// A screen of a later release: the plain page that says so, under the screen's title.
+RouteTarget pending(const QString &title)
+{
+    return {pageUrl(QStringLiteral("PendingPage.qml")), {{QStringLiteral("title"), title}}};
+}
+
+qint64 idArgument(const QVariant &argument)
+{
+    switch (argument.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return argument.toLongLong();
+    case QMetaType::Double: {
+        const double value = argument.toDouble();
+        return value == static_cast<double>(static_cast<qint64>(value)) ? static_cast<qint64>(value) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+RouteTarget homeShellRoute(int initialTab)
+{
+    RouteTarget target = pending(QStringLiteral("首页"));
+    target.properties.insert(QStringLiteral("initialTab"), initialTab);
+    return target;
+}
+
+RouteTarget loginRoute()
+{
+    return {pageUrl(QStringLiteral("LoginPage.qml")), {}};
+}
+
+std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &argument)
+{
+    if (name == QStringLiteral("/"))
+        return RouteTarget{pageUrl(QStringLiteral("AuthGate.qml")), {}};
+    if (name == QStringLiteral("/login"))
+        return loginRoute();
+    if (name == QStringLiteral("/tasks"))
+        return homeShellRoute(0);
+    if (name == QStringLiteral("/calendar"))
+        return homeShellRoute(2);
+    if (name == QStringLiteral("/profile"))
+        return homeShellRoute(4);
+    if (name == QStringLiteral("/task-detail")) {
+        RouteTarget target = pending(QStringLiteral("任务详情"));
+        target.properties.insert(QStringLiteral("taskId"), idArgument(argument));
+        return target;
+    }
+    if (name == QStringLiteral("/module")) {
+        if (argument.typeId() != QMetaType::QString)
+            return std::nullopt;
+        const std::optional<WorkModule> module = enumFromName<WorkModule>(argument.toString());
+        if (!module)
+            return std::nullopt;
+        RouteTarget target = pending(QStringLiteral("模块记录"));
+        target.properties.insert(QStringLiteral("module"), nameOf(*module));
+        return target;
+    }
+    if (name == QStringLiteral("/module-detail")) {
+        RouteTarget target = pending(QStringLiteral("记录详情"));
+        target.properties.insert(QStringLiteral("moduleItemId"), idArgument(argument));
+        return target;
+    }
+    static const QHash<QString, QString> plainPages{
+        {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
+        {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
+        {QStringLiteral("/stats"), QStringLiteral("统计")},
+        {QStringLiteral("/weekly"), QStringLiteral("周报")},
+        {QStringLiteral("/settings"), QStringLiteral("设置")},
+        {QStringLiteral("/profile-view"), QStringLiteral("个人档案")},
+        {QStringLiteral("/profile-edit"), QStringLiteral("编辑资料")},
+        {QStringLiteral("/changelog"), QStringLiteral("更新日志")},
+        {QStringLiteral("/duty-roster"), QStringLiteral("值班表")},
+        {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},
+        {QStringLiteral("/share-in"), QStringLiteral("分享导入")},
+    };
+    const auto found = plainPages.constFind(name);
+    if (found == plainPages.constEnd())
+        return std::nullopt;
+    return pending(*found);
+}
+
+namespace {
+
+std::optional<RouteTarget> resolveOrLog(const QString &name, const QVariant &argument)
+{
+    std::optional<RouteTarget> target = resolveRoute(name, argument);
+    if (!target)
+        qInfo("No page for the route %s", qPrintable(name));
+    return target;
+}
+
+}  // namespace
+
+bool AppNavigator::push(const QString &name, const QVariant &argument)
+{
+    const std::optional<RouteTarget> target = resolveOrLog(name, argument);
+    if (target)
+        emit pushRequested(target->page, target->properties);
+    return target.has_value();
+}
+
+bool AppNavigator::replaceAll(const QString &name, const QVariant &argument)
+{
+    const std::optional<RouteTarget> target = resolveOrLog(name, argument);
+    if (target)
+        emit replaceAllRequested(target->page, target->properties);
+    return target.has_value();
+}
+
+void AppNavigator::pop()
+{
+    emit popRequested();
+}
+
+QUrl AppNavigator::gatePage(bool signedIn) const
+{
+    return signedIn ? homeShellRoute(0).page : loginRoute().page;
+}
+
+QVariantMap AppNavigator::gateProperties(bool signedIn) const
+{
+    return signedIn ? homeShellRoute(0).properties : loginRoute().properties;
+}
+
+void AppNavigator::setOverlayParent(QObject *item)
+{
+    if (item == m_overlayParent)
+        return;
+    m_overlayParent = item;
+    emit overlayParentChanged();
+}

@@ -1,0 +1,64 @@
+#include "providers/dao_adapters.h"
+
+#include "core/db/task_dao.h"
+#include "core/logic/attachment_upload_service.h"
+#include "core/logic/settings_row.h"
+
+#include <QPointer>
+
+QFuture<qint64> TaskDaoAttachmentRows::insertAttachment(const AttachmentDraft &draft)
+{
+    AttachmentsCompanion row = AttachmentsCompanion::insert(draft.name, draft.path);
+    row.taskId = draft.taskId;
+    row.moduleItemId = draft.moduleItemId;
+    row.tags = draft.tags;
+    row.isImage = draft.isImage;
+    return m_db.taskDao().insertAttachment(row);
+}
+
+QFuture<void> TaskDaoAttachmentRows::offerForUpload(qint64 attachmentId, AttachmentUploadService &upload)
+{
+    AttachmentUploadService *service = &upload;
+    return m_db.taskDao()
+        .getAttachment(attachmentId)
+        .then(&m_db, [service](const std::optional<Attachment> &row) {
+            return row ? service->onAttachmentSaved(*row) : QtFuture::makeReadyFuture();
+        })
+        .unwrap();
+}
+
+QFuture<std::optional<QString>> TaskDaoAttachmentRows::taskChecklist(qint64 taskId)
+{
+    return m_db.taskDao().getById(taskId).then([](const std::optional<Task> &task) -> std::optional<QString> {
+        if (!task)
+            return std::nullopt;
+        return task->checklist().value_or(QString());
+    });
+}
+
+QFuture<void> TaskDaoAttachmentRows::saveChecklist(qint64 taskId, const QList<ChecklistItem> &items)
+{
+    return m_db.taskDao().saveChecklist(taskId, items);
+}
+
+QFuture<std::optional<QString>> TaskDaoUploadStore::readSetting(const QString &key)
+{
+    return m_db.run([key](SqlConnection &c) { return readSettingValue(c, key); });
+}
+
+QFuture<void> TaskDaoUploadStore::writeSetting(const QString &key, const QString &value)
+{
+    return m_db.run([key, value](SqlConnection &c) { writeSettingValue(c, key, value); });
+}
+
+QFuture<void> TaskDaoUploadStore::updateAttachmentRemoteUrl(qint64 id, const QString &url)
+{
+    return m_db.taskDao().updateAttachmentRemoteUrl(id, url);
+}
+
+QFuture<QList<Attachment>> TaskDaoUploadStore::getAllAttachments()
+{
+    return m_db.taskDao().getAllAttachments().then([](const std::vector<Attachment> &rows) {
+        return QList<Attachment>(rows.begin(), rows.end());
+    });
+}

@@ -1,0 +1,488 @@
+#include "providers/provider_container.h"
+
+#include "core/auth/auth_service.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/logic/external_attachment_importer.h"
+#include "core/logic/settings_row.h"
+#include "core/logic/work_categories.h"
+#include "core/network/auth_event_bus.h"
+#include "core/network/service_client.h"
+#include "core/network/token_store.h"
+#include "core/platform/clock.h"
+#include "core/platform/keychain_credential_store.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "core/sync/attachment_uploader.h"
+#include "core/update/app_updater.h"
+#include "core/update/download_site.h"
+#include "providers/dao_adapters.h"
+#include "providers/monotonic_status.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+
+const char kContainerProperty[] = "ledraProviderContainer";
+
+}  // namespace
+
+ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, ProviderServices services,
+                                     QObject *parent)
+    : QObject(parent), m_db(db), m_prefs(prefs), m_services(std::move(services)),
+      m_clock(m_services.clock ? m_services.clock : &systemClock())
+{
+    if (m_services.timers) {
+        m_timers = m_services.timers;
+    } else {
+        m_ownTimers = std::make_unique<QtTimerSource>();
+        m_timers = m_ownTimers.get();
+    }
+}
+
+// Members go in reverse order of declaration: the services before the streams, the streams
+// before the database (which the boot owns and outlives the container).
+ProviderContainer::~ProviderContainer() = default;
+
+void ProviderContainer::install(QQmlEngine *engine, ProviderContainer *container)
+{
+    QJSEngine::setObjectOwnership(container, QJSEngine::CppOwnership);
+    engine->setProperty(kContainerProperty, QVariant::fromValue(static_cast<QObject *>(container)));
+}
+
+ProviderContainer *ProviderContainer::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
+{
+    Q_UNUSED(jsEngine);
+    auto *container = qobject_cast<ProviderContainer *>(qmlEngine->property(kContainerProperty).value<QObject *>());
+    if (!container)
+        qWarning("The Providers singleton was named before the provider container was installed");
+    return container;
+}
+
+QFuture<void> ProviderContainer::loadCredentials()
+{
+    return tokenStore().load();
+}
+
+AppDatabase &ProviderContainer::dbProvider() const
+{
+    if (!m_db)
+        throw ProviderError(kDbMissing);
+    return *m_db;
+}
+
+PreferenceStore &ProviderContainer::prefsProvider() const
+{
+    if (!m_prefs)
+        throw ProviderError(kPrefsMissing);
+    return *m_prefs;
+}
+
+QDateTime ProviderContainer::nowProvider()
+{
+    if (!m_now)
+        m_now = m_clock->now();
+    return *m_now;
+}
+
+template<class T>
+StreamProvider<T> &ProviderContainer::stream(std::unique_ptr<StreamProvider<T>> &slot,
+                                             const std::function<Stream<T>()> &make)
+{
+    if (!slot)
+        slot = std::make_unique<StreamProvider<T>>(make());
+    return *slot;
+}
+
+template<class T>
+ComputedProvider<T> &ProviderContainer::computed(std::unique_ptr<ComputedProvider<T>> &slot,
+                                                 std::function<T()> compute,
+                                                 const std::vector<ProviderNotifier *> &inputs)
+{
+    if (!slot)
+        slot = std::make_unique<ComputedProvider<T>>(std::move(compute), inputs);
+    return *slot;
+}
+
+// ---- Streams ----
+
+StreamProvider<std::vector<Task>> &ProviderContainer::tasksProvider()
+{
+    return stream<std::vector<Task>>(m_tasks, [this] { return dbProvider().taskDao().watchAll(); });
+}
+
+StreamProvider<std::optional<Task>> &ProviderContainer::taskByIdProvider(qint64 id)
+{
+    return stream<std::optional<Task>>(m_taskById[id], [this, id] {
+        return monotonicStatus(dbProvider().taskDao().watchById(id), *m_timers);
+    });
+}
+
+StreamProvider<std::vector<Task>> &ProviderContainer::recycleBinProvider()
+{
+    return stream<std::vector<Task>>(m_recycleBin, [this] { return dbProvider().taskDao().watchDeleted(); });
+}
+
+StreamProvider<std::vector<Attachment>> &ProviderContainer::allAttachmentsProvider()
+{
+    return stream<std::vector<Attachment>>(m_allAttachments,
+                                           [this] { return dbProvider().taskDao().watchAllAttachments(); });
+}
+
+StreamProvider<std::vector<Attachment>> &ProviderContainer::taskAttachmentsProvider(qint64 taskId)
+{
+    return stream<std::vector<Attachment>>(m_taskAttachments[taskId], [this, taskId] {
+        return dbProvider().taskDao().watchTaskAttachments(taskId);
+    });
+}
+
+StreamProvider<std::vector<Attachment>> &ProviderContainer::moduleAttachmentsProvider(qint64 moduleItemId)
+{
+    return stream<std::vector<Attachment>>(m_moduleAttachments[moduleItemId], [this, moduleItemId] {
+        return dbProvider().taskDao().watchModuleAttachments(moduleItemId);
+    });
+}
+
+StreamProvider<std::vector<CabinetTag>> &ProviderContainer::cabinetTagsProvider()
+{
+    return stream<std::vector<CabinetTag>>(m_cabinetTags, [this] { return dbProvider().taskDao().watchCabinetTags(); });
+}
+
+StreamProvider<QStringList> &ProviderContainer::allCategoriesProvider()
+{
+    return stream<QStringList>(m_allCategories, [this] { return dbProvider().taskDao().watchAllCategories(); });
+}
+
+StreamProvider<QStringList> &ProviderContainer::departmentsProvider()
+{
+    return stream<QStringList>(m_departments, [this] { return dbProvider().taskDao().watchDepartments(); });
+}
+
+StreamProvider<std::vector<ModuleItem>> &ProviderContainer::moduleItemsProvider(WorkModule module)
+{
+    return stream<std::vector<ModuleItem>>(m_moduleItems[module], [this, module] {
+        return dbProvider().taskDao().watchModuleDesc(module);
+    });
+}
+
+StreamProvider<std::optional<ModuleItem>> &ProviderContainer::moduleItemByIdProvider(qint64 id)
+{
+    return stream<std::optional<ModuleItem>>(m_moduleItemById[id], [this, id] {
+        return dbProvider().taskDao().watchModuleItemById(id);
+    });
+}
+
+StreamProvider<QList<DocTemplate>> &ProviderContainer::docTemplatesProvider()
+{
+    return stream<QList<DocTemplate>>(m_docTemplates, [this] { return dbProvider().taskDao().watchDocTemplates(); });
+}
+
+StreamProvider<QList<NotifyTemplate>> &ProviderContainer::notifyTemplatesProvider()
+{
+    return stream<QList<NotifyTemplate>>(m_notifyTemplates,
+                                         [this] { return dbProvider().taskDao().watchNotifyTemplates(); });
+}
+
+StreamProvider<std::optional<UserProfileKv>> &ProviderContainer::userProfileKvProvider()
+{
+    return stream<std::optional<UserProfileKv>>(m_userProfileKv,
+                                                [this] { return dbProvider().taskDao().watchUserProfileKv(); });
+}
+
+StreamProvider<std::optional<SeedRowIds>> &ProviderContainer::demoSeedIdsProvider()
+{
+    return stream<std::optional<SeedRowIds>>(m_demoSeedIds, [this] {
+        return dbProvider().watch(QSet<QString>{QStringLiteral("app_settings")}, [](SqlConnection &c) {
+            const std::optional<QString> text = readSettingValue(c, SeedRowIds::settingKey);
+            return text ? SeedRowIds::fromJson(*text) : std::nullopt;
+        });
+    });
+}
+
+// ---- Computed values ----
+
+ComputedProvider<QStringList> &ProviderContainer::categoryOptionsProvider()
+{
+    StreamProvider<QStringList> &categories = allCategoriesProvider();
+    return computed<QStringList>(
+        m_categoryOptions, [&categories] { return categories.valueOr(builtinCategories()); }, {&categories});
+}
+
+ComputedProvider<QSet<qint64>> &ProviderContainer::taskAttachmentIdsProvider()
+{
+    StreamProvider<std::vector<Attachment>> &attachments = allAttachmentsProvider();
+    return computed<QSet<qint64>>(
+        m_taskAttachmentIds,
+        [&attachments] {
+            QSet<qint64> ids;
+            if (const auto &rows = attachments.latest()) {
+                for (const Attachment &row : *rows) {
+                    if (row.taskId())
+                        ids.insert(*row.taskId());
+                }
+            }
+            return ids;
+        },
+        {&attachments});
+}
+
+ComputedProvider<QSet<qint64>> &ProviderContainer::guestDemoIds(std::unique_ptr<ComputedProvider<QSet<qint64>>> &slot,
+                                                                QSet<qint64> SeedRowIds::*ids)
+{
+    if (slot)
+        return *slot;
+    StreamProvider<std::optional<SeedRowIds>> &marker = demoSeedIdsProvider();
+    AuthController *auth = authStateProvider();
+    ComputedProvider<QSet<qint64>> &provider = computed<QSet<qint64>>(
+        slot,
+        [&marker, auth, ids] {
+            const auto &latest = marker.latest();
+            return auth->guest() && latest && *latest ? (**latest).*ids : QSet<qint64>();
+        },
+        {&marker});
+    connect(auth, &AuthController::stateChanged, &provider, &ComputedProvider<QSet<qint64>>::invalidate);
+    return provider;
+}
+
+ComputedProvider<QSet<qint64>> &ProviderContainer::guestDemoTaskIdsProvider()
+{
+    return guestDemoIds(m_guestDemoTaskIds, &SeedRowIds::tasks);
+}
+
+ComputedProvider<QSet<qint64>> &ProviderContainer::guestDemoModuleIdsProvider()
+{
+    return guestDemoIds(m_guestDemoModuleIds, &SeedRowIds::modules);
+}
+
+ComputedProvider<TaskStats> &ProviderContainer::taskStatsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    const QDateTime now = nowProvider();
+    return computed<TaskStats>(
+        m_taskStats, [&tasks, now] { return computeStats(tasks.valueOr({}), now); }, {&tasks});
+}
+
+// ---- The task list ----
+
+TaskListModeNotifier *ProviderContainer::taskListModeProvider()
+{
+    if (!m_taskListMode)
+        m_taskListMode = std::make_unique<TaskListModeNotifier>(prefsProvider());
+    return m_taskListMode.get();
+}
+
+TaskFilterNotifier *ProviderContainer::taskFilterProvider()
+{
+    if (!m_taskFilter)
+        m_taskFilter = std::make_unique<TaskFilterNotifier>();
+    return m_taskFilter.get();
+}
+
+DepartmentFilterNotifier *ProviderContainer::departmentFilterProvider()
+{
+    if (!m_departmentFilter)
+        m_departmentFilter = std::make_unique<DepartmentFilterNotifier>();
+    return m_departmentFilter.get();
+}
+
+CategoryFilterNotifier *ProviderContainer::categoryFilterProvider()
+{
+    if (!m_categoryFilter)
+        m_categoryFilter = std::make_unique<CategoryFilterNotifier>(prefsProvider());
+    return m_categoryFilter.get();
+}
+
+TodoDoneCollapsedNotifier *ProviderContainer::todoDoneCollapsedProvider()
+{
+    if (!m_todoDoneCollapsed)
+        m_todoDoneCollapsed = std::make_unique<TodoDoneCollapsedNotifier>(prefsProvider());
+    return m_todoDoneCollapsed.get();
+}
+
+TaskListFilters ProviderContainer::taskListFilters()
+{
+    return {taskFilterProvider()->value(), departmentFilterProvider()->value(), categoryFilterProvider()->value()};
+}
+
+template<class T, class Build>
+ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvider<T>> &slot, Build build)
+{
+    if (slot)
+        return *slot;
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    ComputedProvider<QSet<qint64>> &withAttachments = taskAttachmentIdsProvider();
+    ComputedProvider<QSet<qint64>> &demo = guestDemoTaskIdsProvider();
+    return computed<T>(
+        slot,
+        [this, &tasks, &withAttachments, &demo, build] {
+            return build(filterTasks(tasks.valueOr({}), taskListFilters()), nowProvider(), withAttachments.value(),
+                         std::optional<QSet<qint64>>(demo.value()));
+        },
+        {&tasks, taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(), &withAttachments, &demo});
+}
+
+ComputedProvider<QList<TaskLineItem>> &ProviderContainer::todoItemsProvider()
+{
+    return listView(m_todoItems, &buildTodoItems);
+}
+
+ComputedProvider<QList<TimelineGroupData>> &ProviderContainer::timelineGroupsProvider()
+{
+    return listView(m_timelineGroups, &buildTimelineGroups);
+}
+
+ComputedProvider<TaskFilterCounts> &ProviderContainer::taskFilterCountsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    return computed<TaskFilterCounts>(
+        m_taskFilterCounts, [this, &tasks] { return taskFilterCounts(tasks.valueOr({}), taskListFilters()); },
+        {&tasks, departmentFilterProvider(), categoryFilterProvider()});
+}
+
+ComputedProvider<NamedCounts> &ProviderContainer::departmentFilterCountsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    StreamProvider<QStringList> &departments = departmentsProvider();
+    return computed<NamedCounts>(
+        m_departmentFilterCounts,
+        [this, &tasks, &departments] {
+            return departmentFilterCounts(tasks.valueOr({}), taskListFilters(), departments.valueOr({}));
+        },
+        {&tasks, taskFilterProvider(), categoryFilterProvider(), &departments});
+}
+
+ComputedProvider<NamedCounts> &ProviderContainer::categoryFilterCountsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    ComputedProvider<QStringList> &categories = categoryOptionsProvider();
+    return computed<NamedCounts>(
+        m_categoryFilterCounts,
+        [this, &tasks, &categories] {
+            return categoryFilterCounts(tasks.valueOr({}), taskListFilters(), categories.value());
+        },
+        {&tasks, taskFilterProvider(), departmentFilterProvider(), &categories});
+}
+
+// ---- Appearance ----
+
+ThemeController *ProviderContainer::themeControllerProvider()
+{
+    if (!m_theme)
+        m_theme = std::make_unique<ThemeController>(prefsProvider());
+    return m_theme.get();
+}
+
+AccentController *ProviderContainer::accentControllerProvider()
+{
+    if (!m_accent)
+        m_accent = std::make_unique<AccentController>(prefsProvider());
+    return m_accent.get();
+}
+
+// ---- Account, sync, uploads and updates ----
+
+AuthEventBus &ProviderContainer::authEvents()
+{
+    if (!m_authEvents)
+        m_authEvents = std::make_unique<AuthEventBus>();
+    return *m_authEvents;
+}
+
+TokenStore &ProviderContainer::tokenStore()
+{
+    if (!m_tokens) {
+        CredentialStore *credentials = m_services.credentials;
+        if (!credentials) {
+            auto keychain = std::make_unique<KeychainCredentialStore>();
+            credentials = keychain.get();
+            m_ownCredentials = std::move(keychain);
+        }
+        m_tokens = std::make_unique<TokenStore>(*credentials, prefsProvider());
+    }
+    return *m_tokens;
+}
+
+ServiceClient &ProviderContainer::serviceClient()
+{
+    if (!m_serviceClient) {
+        m_serviceClient = std::make_unique<ServiceClient>(
+            m_services.service.value_or(ServiceConfig::fromEnvironment()), tokenStore(), authEvents());
+    }
+    return *m_serviceClient;
+}
+
+AuthController *ProviderContainer::authStateProvider()
+{
+    if (!m_auth) {
+        m_authService = std::make_unique<AuthService>(serviceClient());
+        AppDatabase &db = dbProvider();
+        m_auth = std::make_unique<AuthController>(
+            *m_authService, tokenStore(), prefsProvider(), authEvents(), [&db] { return db.deleteAllLocalData(); },
+            *m_clock);
+    }
+    return m_auth.get();
+}
+
+SyncEngineLink *ProviderContainer::syncEngineProvider()
+{
+    if (!m_syncEngineMade) {
+        m_syncEngineMade = true;
+        if (m_services.syncEngine)
+            m_syncEngine = m_services.syncEngine(*this);
+    }
+    return m_syncEngine.get();
+}
+
+void ProviderContainer::requestKvPush(const QString &key)
+{
+    if (SyncEngineLink *engine = syncEngineProvider())
+        engine->requestKvPush(key);
+}
+
+AttachmentUploadProgressNotifier *ProviderContainer::uploadProgress()
+{
+    if (!m_uploadProgress)
+        m_uploadProgress = std::make_unique<AttachmentUploadProgressNotifier>();
+    return m_uploadProgress.get();
+}
+
+AttachmentUploader &ProviderContainer::attachmentUploadProvider()
+{
+    if (!m_uploader) {
+        m_uploadStore = std::make_unique<TaskDaoUploadStore>(dbProvider());
+        m_uploader = std::make_unique<AttachmentUploader>(serviceClient(), *m_uploadStore, *uploadProgress(),
+                                                          *authStateProvider(), *m_timers);
+    }
+    return *m_uploader;
+}
+
+ExternalAttachmentImporter &ProviderContainer::externalAttachmentImporterProvider()
+{
+    if (!m_importer) {
+        m_attachmentRows = std::make_unique<TaskDaoAttachmentRows>(dbProvider());
+        m_importer = std::make_unique<ExternalAttachmentImporter>(*m_attachmentRows, attachmentUploadProvider());
+    }
+    return *m_importer;
+}
+
+AppUpdater &ProviderContainer::appUpdaterProvider()
+{
+    if (!m_updater)
+        m_updater = std::make_unique<AppUpdater>(m_services.downloadSite.value_or(downloadSiteFromEnvironment()), *m_clock);
+    return *m_updater;
+}
+
+UpdateCheckController *ProviderContainer::updateCheckProvider()
+{
+    if (!m_updateCheck)
+        m_updateCheck = std::make_unique<UpdateCheckController>(m_services.buildText);
+    return m_updateCheck.get();
+}
+
+AppNavigator *ProviderContainer::navigator()
+{
+    if (!m_navigator)
+        m_navigator = std::make_unique<AppNavigator>();
+    return m_navigator.get();
+}

@@ -1,0 +1,277 @@
+#pragma once
+
+#include "app_export.h"
+#include "core/auth/auth_controller.h"
+#include "core/auth/seed_row_ids.h"
+#include "core/db/attachments_table.h"
+#include "core/db/cabinet_tags_table.h"
+#include "core/db/module_items_table.h"
+#include "core/db/tasks_table.h"
+#include "core/logic/doc_templates.h"
+#include "core/logic/notify_templates.h"
+#include "core/logic/timeline.h"
+#include "core/logic/user_profile.h"
+#include "core/network/service_config.h"
+#include "core/sync/attachment_upload_progress.h"
+#include "core/update/update_check.h"
+#include "providers/app_navigator.h"
+#include "providers/provider_value.h"
+#include "providers/task_list_filters.h"
+#include "providers/task_list_notifiers.h"
+#include "providers/theme_controllers.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class AppDatabase;
+class AppUpdater;
+class AttachmentUploader;
+class AuthEventBus;
+class AuthService;
+class Clock;
+class CredentialStore;
+class ExternalAttachmentImporter;
+class PreferenceStore;
+class QJSEngine;
+class QQmlEngine;
+class ServiceClient;
+class TaskDaoAttachmentRows;
+class TaskDaoUploadStore;
+class TimerSource;
+class TokenStore;
+
+// Reading a provider whose value was not given to the container.
+class LEDRA_APP_EXPORT ProviderError : public std::runtime_error
+{
+public:
+    explicit ProviderError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The sync engine as the container holds it. The engine starts and stops itself with the
+// sign-in state (it runs for an account only); the shell only asks it to push a settings
+// document after saving one.
+class LEDRA_APP_EXPORT SyncEngineLink
+{
+public:
+    virtual ~SyncEngineLink() = default;
+    // key: the document key without the "sync_kv_" prefix ("user_profile").
+    virtual void requestKvPush(const QString &key) = 0;
+};
+// Makes the sync engine over the container's database, preferences and sign-in state.
+class ProviderContainer;
+using SyncEngineFactory = std::function<std::unique_ptr<SyncEngineLink>(ProviderContainer &)>;
+
+// What the container builds its services from besides the database and the preferences.
+// Unset members take the program's own: the system clock, Qt timers, the desktop's
+// credential store, the service and download site from the environment.
+struct ProviderServices
+{
+    const Clock *clock = nullptr;
+    TimerSource *timers = nullptr;
+    CredentialStore *credentials = nullptr;
+    std::optional<ServiceConfig> service;
+    std::optional<QString> downloadSite;
+    // The running build number as the update check compares it ("106").
+    QString buildText;
+    // Without one there is no sync engine (and requestKvPush does nothing).
+    SyncEngineFactory syncEngine;
+};
+
+// The one provider container of the process: made at boot with the database and the
+// preference store, it lives until the process ends and owns every provider it made. Each
+// accessor makes its provider on first use and hands out the same one afterwards (one per
+// argument for the families); streams listen from then on. Screens and services reach the
+// data only through it. QML reaches it as the singleton `Providers` of the Ledra module
+// (see install()), whose properties are the notifiers and controllers that QML binds to.
+class LEDRA_APP_EXPORT ProviderContainer : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Providers)
+    QML_SINGLETON
+    Q_PROPERTY(AuthController *auth READ authStateProvider CONSTANT)
+    Q_PROPERTY(AppNavigator *navigator READ navigator CONSTANT)
+    Q_PROPERTY(TaskListModeNotifier *taskListMode READ taskListModeProvider CONSTANT)
+    Q_PROPERTY(TaskFilterNotifier *taskFilter READ taskFilterProvider CONSTANT)
+    Q_PROPERTY(DepartmentFilterNotifier *departmentFilter READ departmentFilterProvider CONSTANT)
+    Q_PROPERTY(CategoryFilterNotifier *categoryFilter READ categoryFilterProvider CONSTANT)
+    Q_PROPERTY(TodoDoneCollapsedNotifier *todoDoneCollapsed READ todoDoneCollapsedProvider CONSTANT)
+    Q_PROPERTY(ThemeController *themeMode READ themeControllerProvider CONSTANT)
+    Q_PROPERTY(AccentController *accent READ accentControllerProvider CONSTANT)
+    Q_PROPERTY(AttachmentUploadProgressNotifier *uploadProgress READ uploadProgress CONSTANT)
+    Q_PROPERTY(UpdateCheckController *updateCheck READ updateCheckProvider CONSTANT)
+
+public:
+    static inline const QString kDbMissing = QStringLiteral("dbProvider 必须在启动时 override 注入");
+    static inline const QString kPrefsMissing = QStringLiteral("prefsProvider 必须在启动时 override 注入");
+
+    // db and prefs may be null only in tests of the error: reading them then throws.
+    ProviderContainer(AppDatabase *db, PreferenceStore *prefs, ProviderServices services = {},
+                      QObject *parent = nullptr);
+    ~ProviderContainer() override;
+
+    // Makes the container the engine's `Providers` singleton. Call before QML first names it.
+    static void install(QQmlEngine *engine, ProviderContainer *container);
+    // The engine's container (for the QML type registration); null when none was installed.
+    static ProviderContainer *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    // Reads the stored credentials; finishes when the sign-in state can be built. Boot
+    // awaits it before the first screen.
+    QFuture<void> loadCredentials();
+
+    // ---- Injected values and the clock ----
+    AppDatabase &dbProvider() const;
+    PreferenceStore &prefsProvider() const;
+    // The local date and time of the first read, the same for the whole run.
+    QDateTime nowProvider();
+    Q_INVOKABLE QDateTime now() { return nowProvider(); }
+    const Clock &clock() const { return *m_clock; }
+    TimerSource &timers() const { return *m_timers; }
+
+    // ---- Streams over the task data-access object ----
+    StreamProvider<std::vector<Task>> &tasksProvider();
+    // Passed through monotonicStatus.
+    StreamProvider<std::optional<Task>> &taskByIdProvider(qint64 id);
+    StreamProvider<std::vector<Task>> &recycleBinProvider();
+    StreamProvider<std::vector<Attachment>> &allAttachmentsProvider();
+    StreamProvider<std::vector<Attachment>> &taskAttachmentsProvider(qint64 taskId);
+    StreamProvider<std::vector<Attachment>> &moduleAttachmentsProvider(qint64 moduleItemId);
+    StreamProvider<std::vector<CabinetTag>> &cabinetTagsProvider();
+    StreamProvider<QStringList> &allCategoriesProvider();
+    StreamProvider<QStringList> &departmentsProvider();
+    StreamProvider<std::vector<ModuleItem>> &moduleItemsProvider(WorkModule module);
+    StreamProvider<std::optional<ModuleItem>> &moduleItemByIdProvider(qint64 id);
+    StreamProvider<QList<DocTemplate>> &docTemplatesProvider();
+    StreamProvider<QList<NotifyTemplate>> &notifyTemplatesProvider();
+    StreamProvider<std::optional<UserProfileKv>> &userProfileKvProvider();
+    // An undecodable marker counts as none; never an error of its own.
+    StreamProvider<std::optional<SeedRowIds>> &demoSeedIdsProvider();
+
+    // ---- Computed values ----
+    // The stored categories, or the seven built-ins while none have arrived.
+    ComputedProvider<QStringList> &categoryOptionsProvider();
+    ComputedProvider<QSet<qint64>> &taskAttachmentIdsProvider();
+    // For a guest with a marker: its ids; otherwise empty.
+    ComputedProvider<QSet<qint64>> &guestDemoTaskIdsProvider();
+    ComputedProvider<QSet<qint64>> &guestDemoModuleIdsProvider();
+    ComputedProvider<TaskStats> &taskStatsProvider();
+
+    // ---- The task list's choices and what follows from them ----
+    TaskListModeNotifier *taskListModeProvider();
+    TaskFilterNotifier *taskFilterProvider();
+    DepartmentFilterNotifier *departmentFilterProvider();
+    CategoryFilterNotifier *categoryFilterProvider();
+    TodoDoneCollapsedNotifier *todoDoneCollapsedProvider();
+    // The current filters as one value.
+    TaskListFilters taskListFilters();
+    ComputedProvider<QList<TaskLineItem>> &todoItemsProvider();
+    ComputedProvider<QList<TimelineGroupData>> &timelineGroupsProvider();
+    ComputedProvider<TaskFilterCounts> &taskFilterCountsProvider();
+    ComputedProvider<NamedCounts> &departmentFilterCountsProvider();
+    ComputedProvider<NamedCounts> &categoryFilterCountsProvider();
+
+    // ---- Appearance ----
+    ThemeController *themeControllerProvider();
+    AccentController *accentControllerProvider();
+
+    // ---- Account, sync, uploads and updates ----
+    AuthController *authStateProvider();
+    ServiceClient &serviceClient();
+    // Null while no sync engine is wired in.
+    SyncEngineLink *syncEngineProvider();
+    // Asks the sync engine to push the document; nothing without an engine.
+    void requestKvPush(const QString &key);
+    AttachmentUploader &attachmentUploadProvider();
+    AttachmentUploadProgressNotifier *uploadProgress();
+    ExternalAttachmentImporter &externalAttachmentImporterProvider();
+    AppUpdater &appUpdaterProvider();
+    UpdateCheckController *updateCheckProvider();
+
+    // ---- Navigation ----
+    AppNavigator *navigator();
+
+private:
+    template<class T>
+    StreamProvider<T> &stream(std::unique_ptr<StreamProvider<T>> &slot, const std::function<Stream<T>()> &make);
+    template<class T>
+    ComputedProvider<T> &computed(std::unique_ptr<ComputedProvider<T>> &slot, std::function<T()> compute,
+                                  const std::vector<ProviderNotifier *> &inputs);
+    ComputedProvider<QSet<qint64>> &guestDemoIds(std::unique_ptr<ComputedProvider<QSet<qint64>>> &slot,
+                                                 QSet<qint64> SeedRowIds::*ids);
+    // A view of the filtered live tasks made by build (the to-do rows or the timeline).
+    template<class T, class Build>
+    ComputedProvider<T> &listView(std::unique_ptr<ComputedProvider<T>> &slot, Build build);
+    TokenStore &tokenStore();
+    AuthEventBus &authEvents();
+
+    AppDatabase *m_db;
+    PreferenceStore *m_prefs;
+    ProviderServices m_services;
+    const Clock *m_clock;
+    std::unique_ptr<TimerSource> m_ownTimers;
+    TimerSource *m_timers;
+    std::unique_ptr<CredentialStore> m_ownCredentials;
+    std::optional<QDateTime> m_now;
+
+    std::unique_ptr<StreamProvider<std::vector<Task>>> m_tasks;
+    std::map<qint64, std::unique_ptr<StreamProvider<std::optional<Task>>>> m_taskById;
+    std::unique_ptr<StreamProvider<std::vector<Task>>> m_recycleBin;
+    std::unique_ptr<StreamProvider<std::vector<Attachment>>> m_allAttachments;
+    std::map<qint64, std::unique_ptr<StreamProvider<std::vector<Attachment>>>> m_taskAttachments;
+    std::map<qint64, std::unique_ptr<StreamProvider<std::vector<Attachment>>>> m_moduleAttachments;
+    std::unique_ptr<StreamProvider<std::vector<CabinetTag>>> m_cabinetTags;
+    std::unique_ptr<StreamProvider<QStringList>> m_allCategories;
+    std::unique_ptr<StreamProvider<QStringList>> m_departments;
+    std::map<WorkModule, std::unique_ptr<StreamProvider<std::vector<ModuleItem>>>> m_moduleItems;
+    std::map<qint64, std::unique_ptr<StreamProvider<std::optional<ModuleItem>>>> m_moduleItemById;
+    std::unique_ptr<StreamProvider<QList<DocTemplate>>> m_docTemplates;
+    std::unique_ptr<StreamProvider<QList<NotifyTemplate>>> m_notifyTemplates;
+    std::unique_ptr<StreamProvider<std::optional<UserProfileKv>>> m_userProfileKv;
+    std::unique_ptr<StreamProvider<std::optional<SeedRowIds>>> m_demoSeedIds;
+
+    std::unique_ptr<ComputedProvider<QStringList>> m_categoryOptions;
+    std::unique_ptr<ComputedProvider<QSet<qint64>>> m_taskAttachmentIds;
+    std::unique_ptr<ComputedProvider<QSet<qint64>>> m_guestDemoTaskIds;
+    std::unique_ptr<ComputedProvider<QSet<qint64>>> m_guestDemoModuleIds;
+    std::unique_ptr<ComputedProvider<TaskStats>> m_taskStats;
+
+    std::unique_ptr<TaskListModeNotifier> m_taskListMode;
+    std::unique_ptr<TaskFilterNotifier> m_taskFilter;
+    std::unique_ptr<DepartmentFilterNotifier> m_departmentFilter;
+    std::unique_ptr<CategoryFilterNotifier> m_categoryFilter;
+    std::unique_ptr<TodoDoneCollapsedNotifier> m_todoDoneCollapsed;
+    std::unique_ptr<ComputedProvider<QList<TaskLineItem>>> m_todoItems;
+    std::unique_ptr<ComputedProvider<QList<TimelineGroupData>>> m_timelineGroups;
+    std::unique_ptr<ComputedProvider<TaskFilterCounts>> m_taskFilterCounts;
+    std::unique_ptr<ComputedProvider<NamedCounts>> m_departmentFilterCounts;
+    std::unique_ptr<ComputedProvider<NamedCounts>> m_categoryFilterCounts;
+
+    std::unique_ptr<ThemeController> m_theme;
+    std::unique_ptr<AccentController> m_accent;
+
+    std::unique_ptr<AuthEventBus> m_authEvents;
+    std::unique_ptr<TokenStore> m_tokens;
+    std::unique_ptr<ServiceClient> m_serviceClient;
+    std::unique_ptr<AuthService> m_authService;
+    std::unique_ptr<AuthController> m_auth;
+    std::unique_ptr<SyncEngineLink> m_syncEngine;
+    bool m_syncEngineMade = false;
+    std::unique_ptr<TaskDaoUploadStore> m_uploadStore;
+    std::unique_ptr<AttachmentUploadProgressNotifier> m_uploadProgress;
+    std::unique_ptr<AttachmentUploader> m_uploader;
+    std::unique_ptr<TaskDaoAttachmentRows> m_attachmentRows;
+    std::unique_ptr<ExternalAttachmentImporter> m_importer;
+    std::unique_ptr<AppUpdater> m_updater;
+    std::unique_ptr<UpdateCheckController> m_updateCheck;
+    std::unique_ptr<AppNavigator> m_navigator;
+};

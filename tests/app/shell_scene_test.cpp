@@ -1,0 +1,124 @@
+#include "app_entry.h"
+#include "app_fixture.h"
+#include "core/db/task_dao.h"
+#include "core/logic/settings_row.h"
+#include "core/logic/work_categories.h"
+#include "core/platform/app_paths.h"
+#include "pages/boot_state.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <stdexcept>
+
+// Starts the application as the host does, on an empty data folder, and walks from the boot
+// splash through the sign-in page to the guest's home; and shows a start-up that fails.
+namespace {
+
+QQuickItem *findVisible(QQuickWindow &window, const QString &name)
+{
+    const QList<QQuickItem *> found = window.contentItem()->findChildren<QQuickItem *>(name);
+    for (QQuickItem *item : found) {
+        if (item->isVisible() && item->opacity() > 0)
+            return item;
+    }
+    return nullptr;
+}
+
+bool saveShot(QQuickWindow &window, const char *name)
+{
+    QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+    const QImage shot = window.grabWindow();
+    return !shot.isNull() && shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/") + QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class ShellSceneTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anEmptyDataFolderStartsAtTheSignInPageAndTheGuestEntryOpensTheHome()
+    {
+        TempHome home;
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(1024, 700);
+        QVERIFY(ledraAppStart(&engine, &window, 0, nullptr));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(findVisible(window, QStringLiteral("bootSplash")));
+        QVERIFY(saveShot(window, "boot_splash.png"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("loginPage")), 20000);
+        QTRY_VERIFY(!findVisible(window, QStringLiteral("bootSplash")));
+        QVERIFY(QFile::exists(AppPaths::supportDir() + QStringLiteral("/ledra.sqlite3")));
+        auto *bootApp = window.contentItem()->findChild<QQuickItem *>(QStringLiteral("bootApp"));
+        QVERIFY(bootApp);
+        auto *boot = qvariant_cast<BootState *>(bootApp->property("boot"));
+        QVERIFY(boot && boot->container());
+        AppDatabase &db = boot->container()->dbProvider();
+        const QStringList stored = categoriesOfRow(
+            db.run([](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); })
+                .result());
+        QCOMPARE(stored, builtinCategories());
+        QVERIFY(saveShot(window, "login_page.png"));
+
+        QQuickItem *guest = findVisible(window, QStringLiteral("loginGuestEntry"));
+        QVERIFY(guest);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, guest->mapToScene(QPointF(40, 26)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("pendingPage")), 10000);
+        QQuickItem *homeTitle = findVisible(window, QStringLiteral("pendingPageTitle"));
+        QVERIFY(homeTitle);
+        QCOMPARE(homeTitle->property("text").toString(), QStringLiteral("首页"));
+        QVERIFY(!findVisible(window, QStringLiteral("loginPage")));
+        QVERIFY(saveShot(window, "guest_home.png"));
+
+        // Items made by the engine go before the engine does.
+        qDeleteAll(window.contentItem()->childItems());
+    }
+
+    void aFailedStartUpSaysWhyOnTheSplashAndNeverShowsTheApplication()
+    {
+        TempHome home;
+        BootState::Environment env = BootState::programEnvironment();
+        env.openPrefs = []() -> std::unique_ptr<PreferenceStore> {
+            throw std::runtime_error("数据文件夹不可写：/nowhere");
+        };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Start-up failed")));
+        BootState boot(env);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQuickWindow window;
+        window.resize(800, 600);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/BootApp.qml")));
+        auto *root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("boot"), QVariant::fromValue(&boot)}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParent(window.contentItem());
+        root->setParentItem(window.contentItem());
+        root->setSize(QSizeF(800, 600));
+        boot.start();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QQuickItem *title = findVisible(window, QStringLiteral("splashFailureTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("启动失败：打开偏好设置"));
+        QVERIFY(findVisible(window, QStringLiteral("splashQuit")));
+        QVERIFY(!findVisible(window, QStringLiteral("splashDots")));
+        auto *loader = window.contentItem()->findChild<QQuickItem *>(QStringLiteral("ledraAppLoader"));
+        QVERIFY(loader && !loader->property("active").toBool());
+        QVERIFY(saveShot(window, "boot_failure.png"));
+        qDeleteAll(window.contentItem()->childItems());
+    }
+};
+
+QTEST_MAIN(ShellSceneTest)
+#include "shell_scene_test.moc"

@@ -1,0 +1,224 @@
+#include "pages/boot_state.h"
+
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/logic/settings_row.h"
+#include "core/logic/work_categories.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "providers/container_fixture.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <QPromise>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
+
+// A boot over a temporary folder, on a standing clock and hand-moved timers.
+class BootStateTest : public ::testing::Test
+{
+protected:
+    BootState::Environment environment()
+    {
+        BootState::Environment env;
+        env.openPrefs = [this] { return std::make_unique<PreferenceStore>(home.filePath(QStringLiteral("prefs.json"))); };
+        env.openDatabase = [this] {
+            return std::make_unique<AppDatabase>(
+                std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+        };
+        env.makeContainer = [this](AppDatabase &db, PreferenceStore &prefs) {
+            return std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
+        };
+        env.clock = &clock;
+        env.timers = &timers;
+        return env;
+    }
+
+    // Steps that record when they start, finish when the test says, and take `millis` of the
+    // clock each.
+    std::function<std::vector<BootStep>(AppDatabase &)> recordedSteps(int count, int millis)
+    {
+        return [this, count, millis](AppDatabase &) {
+            std::vector<BootStep> steps;
+            for (int i = 0; i < count; ++i) {
+                const QString name = QStringLiteral("step%1").arg(i);
+                steps.push_back({name, name, [this, name, millis] {
+                                     started << name;
+                                     clock.advanceMillis(millis);
+                                     auto promise = std::make_shared<QPromise<void>>();
+                                     promise->start();
+                                     pending.push_back(promise);
+                                     return promise->future();
+                                 }});
+            }
+            return steps;
+        };
+    }
+
+    void finishPending()
+    {
+        auto promise = pending.front();
+        pending.erase(pending.begin());
+        promise->finish();
+        settle();
+    }
+
+    void settle() { drainEventsFor(); }
+
+    static void drainEventsFor()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    QStringList started;
+    std::vector<std::shared_ptr<QPromise<void>>> pending;
+};
+
+}  // namespace
+
+TEST_F(BootStateTest, TheMaintenanceRunsTheOverdueScanTheTwoSeedsAndThePurgeInThatOrder)
+{
+    TempHome other;
+    AppDatabase db(std::make_unique<DatabaseExecutor>(other.filePath(QStringLiteral("x.sqlite3"))));
+    QStringList names;
+    for (const BootStep &step : startupMaintenance(db))
+        names << step.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("scanOverdue"), QStringLiteral("ensureCategoriesBootstrap"),
+                                  QStringLiteral("ensureDocTemplatesBootstrap"), QStringLiteral("purgeExpiredRecycleBin")}));
+}
+
+TEST_F(BootStateTest, EachStepStartsOnlyAfterTheOneBeforeHasFinished)
+{
+    BootState::Environment env = environment();
+    env.maintenance = recordedSteps(3, 0);
+    BootState boot(env);
+    boot.start();
+    settle();
+    EXPECT_EQ(started, QStringList{QStringLiteral("step0")});
+    finishPending();
+    EXPECT_EQ(started, (QStringList{QStringLiteral("step0"), QStringLiteral("step1")}));
+    finishPending();
+    finishPending();
+    EXPECT_EQ(started.size(), 3);
+    spinUntil([&] { return boot.container() != nullptr; });
+}
+
+TEST_F(BootStateTest, QuickStepsHoldTheSplashUntil600MillisecondsFromTheStart)
+{
+    BootState::Environment env = environment();
+    env.maintenance = recordedSteps(3, 50);
+    BootState boot(env);
+    boot.start();
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        finishPending();
+    }
+    spinUntil([&] { return timers.pendingCount() > 0; });
+    EXPECT_FALSE(boot.ready());
+    timers.advance(BootState::kMinimumSplashMs - 150 - 1);
+    EXPECT_FALSE(boot.ready());
+    timers.advance(1);
+    EXPECT_TRUE(boot.ready());
+}
+
+TEST_F(BootStateTest, SlowStepsAreNotFollowedByAnExtraWait)
+{
+    BootState::Environment env = environment();
+    env.maintenance = recordedSteps(3, 300);
+    BootState boot(env);
+    QSignalSpy containerReady(&boot, &BootState::containerReady);
+    boot.start();
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        finishPending();
+    }
+    spinUntil([&] { return boot.ready(); });
+    EXPECT_EQ(timers.pendingCount(), 0);
+    EXPECT_EQ(containerReady.count(), 1);
+}
+
+TEST_F(BootStateTest, AFailingStepStopsTheStartUpAndSaysWhichOne)
+{
+    BootState::Environment env = environment();
+    env.maintenance = [this](AppDatabase &) {
+        return std::vector<BootStep>{
+            {QStringLiteral("a"), QStringLiteral("检查超期任务"),
+             [] { return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("disk I/O error"))); }},
+            {QStringLiteral("b"), QStringLiteral("准备工作类目"), [this] {
+                 started << QStringLiteral("b");
+                 return QtFuture::makeReadyFuture();
+             }}};
+    };
+    BootState boot(env);
+    boot.start();
+    spinUntil([&] { return !boot.failure().isEmpty(); });
+    EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：检查超期任务"));
+    EXPECT_EQ(boot.failureDetail(), QStringLiteral("disk I/O error"));
+    settle();
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(boot.ready());
+    EXPECT_EQ(boot.container(), nullptr);
+}
+
+TEST_F(BootStateTest, APreferenceStoreThatCannotOpenStopsBeforeTheDatabase)
+{
+    BootState::Environment env = environment();
+    bool databaseOpened = false;
+    env.openPrefs = []() -> std::unique_ptr<PreferenceStore> { throw std::runtime_error("数据文件夹不可写：/x"); };
+    env.openDatabase = [&databaseOpened]() -> std::unique_ptr<AppDatabase> {
+        databaseOpened = true;
+        return nullptr;
+    };
+    BootState boot(env);
+    boot.start();
+    EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开偏好设置"));
+    EXPECT_FALSE(databaseOpened);
+}
+
+TEST_F(BootStateTest, TheStartUpCreatesTheDatabaseSeedsItMarksOverdueTasksAndPurgesTheOldRecycleBin)
+{
+    // An earlier run left three tasks: one overdue by its deadline, one deleted 30 days and
+    // one second ago, one deleted 29 days ago.
+    qint64 overdue = 0, expired = 0, recent = 0;
+    {
+        AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+        auto add = [&db](const QString &name, const QDateTime &deadline) {
+            return waitFor(db.taskDao().insertTask(TasksCompanion::insert(name, TaskSource::other, kNow.addDays(-40),
+                                                                          deadline, TaskStatus::progress, TaskPriority::mid)));
+        };
+        overdue = add(QStringLiteral("overdue"), kNow.addDays(-2));
+        expired = add(QStringLiteral("expired"), kNow.addDays(3));
+        recent = add(QStringLiteral("recent"), kNow.addDays(3));
+        FixedClock deletedAt(kNow.addSecs(-(30LL * 86400 + 1)));
+        AppDatabase earlier(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), deletedAt);
+        waitFor(earlier.taskDao().softDeleteTask(expired));
+        deletedAt.setNow(kNow.addDays(-29));
+        waitFor(earlier.taskDao().softDeleteTask(recent));
+    }
+
+    BootState boot(environment());
+    boot.start();
+    spinUntil([&] { return boot.container() != nullptr || !boot.failure().isEmpty(); });
+    ASSERT_TRUE(boot.failure().isEmpty()) << boot.failure().toStdString();
+    TaskDao &dao = boot.container()->dbProvider().taskDao();
+    EXPECT_FALSE(waitFor(dao.getById(expired)));
+    ASSERT_TRUE(waitFor(dao.getById(recent)));
+    EXPECT_EQ(waitFor(dao.getById(overdue))->status(), TaskStatus::overdue);
+    const std::optional<QString> categories = waitFor(boot.container()->dbProvider().run(
+        [](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); }));
+    EXPECT_EQ(categoriesOfRow(categories), builtinCategories());
+}

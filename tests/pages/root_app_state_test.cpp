@@ -1,0 +1,121 @@
+#include "pages/root_app_state.h"
+
+#include "core/auth/profile_prefs.h"
+#include "core/network/token_store.h"
+#include "design_system/theme.h"
+#include "providers/container_fixture.h"
+
+namespace {
+
+// The root's state over a container whose stored credentials sign an account in.
+class RootAppStateTest : public ContainerTest
+{
+protected:
+    struct Recorder final : SyncEngineLink
+    {
+        explicit Recorder(QStringList *keys) : keys(keys) {}
+        void requestKvPush(const QString &key) override { keys->append(key); }
+        QStringList *keys;
+    };
+
+    void signInAccount()
+    {
+        credentials.put(TokenStore::tokenKey, QStringLiteral("token-1"));
+        credentials.put(TokenStore::userKey, QStringLiteral(R"({"id":5,"username":"clerk"})"));
+    }
+
+    std::unique_ptr<ProviderContainer> wiredContainer()
+    {
+        ProviderServices s = services(clock, timers, credentials);
+        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
+        auto made = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        waitFor(made->loadCredentials());
+        return made;
+    }
+
+    UserProfileKv storedProfile(qint64 updatedAt)
+    {
+        UserProfileKv profile;
+        profile.name = QStringLiteral("旧名");
+        profile.updatedAt = updatedAt;
+        return profile;
+    }
+
+    QStringList pushed;
+    static constexpr qint64 kLocal = 1'715'000'000'000;
+};
+
+}  // namespace
+
+TEST_F(RootAppStateTest, ANewerLocalProfileIsStoredAndPushedAfterAnAccountSignsIn)
+{
+    signInAccount();
+    prefs.setString(ProfilePrefs::nameKey, QStringLiteral("张三"));
+    prefs.setInt(ProfilePrefs::updatedAtKey, kLocal);
+    waitFor(db.taskDao().saveUserProfileKv(storedProfile(kLocal - 1)));
+    auto wired = wiredContainer();
+    RootAppState root(*wired, nullptr, nullptr);
+
+    waitFor(root.pushLocalProfileIfNewer());
+    const std::optional<UserProfileKv> stored = waitFor(db.taskDao().getUserProfileKv());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->updatedAt, kLocal);
+    EXPECT_EQ(stored->name, QStringLiteral("张三"));
+    EXPECT_EQ(pushed, QStringList{RootAppState::kProfileDocumentKey});
+}
+
+TEST_F(RootAppStateTest, AStoredProfileAsNewAsTheLocalOneIsLeftAlone)
+{
+    signInAccount();
+    prefs.setInt(ProfilePrefs::updatedAtKey, kLocal);
+    waitFor(db.taskDao().saveUserProfileKv(storedProfile(kLocal)));
+    auto wired = wiredContainer();
+    RootAppState root(*wired, nullptr, nullptr);
+
+    waitFor(root.pushLocalProfileIfNewer());
+    EXPECT_EQ(waitFor(db.taskDao().getUserProfileKv())->name, QStringLiteral("旧名"));
+    EXPECT_TRUE(pushed.isEmpty());
+}
+
+TEST_F(RootAppStateTest, WithoutALocalUpdateTimeNothingIsPushed)
+{
+    signInAccount();
+    auto wired = wiredContainer();
+    RootAppState root(*wired, nullptr, nullptr);
+    waitFor(root.pushLocalProfileIfNewer());
+    EXPECT_FALSE(waitFor(db.taskDao().getUserProfileKv()));
+    EXPECT_TRUE(pushed.isEmpty());
+}
+
+TEST_F(RootAppStateTest, AGuestNeverPushesTheProfile)
+{
+    prefs.setInt(ProfilePrefs::updatedAtKey, kLocal);
+    auto wired = wiredContainer();
+    waitFor(wired->authStateProvider()->enterAsGuest());
+    RootAppState root(*wired, nullptr, nullptr);
+    waitFor(root.pushLocalProfileIfNewer());
+    EXPECT_FALSE(waitFor(db.taskDao().getUserProfileKv()));
+    EXPECT_TRUE(pushed.isEmpty());
+}
+
+TEST_F(RootAppStateTest, TheTooLargeNoticeNamesTheFile)
+{
+    EXPECT_EQ(RootAppState::tooLargeMessage(QStringLiteral("scan.pdf")),
+              QStringLiteral("「scan.pdf」超过 20MB 上限，仅保存在本机"));
+}
+
+TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChanges)
+{
+    prefs.setString(ThemeController::prefKey, QStringLiteral("dark"));
+    prefs.setString(AccentController::prefKey, QStringLiteral("seal"));
+    auto wired = wiredContainer();
+    Theme theme;
+    RootAppState root(*wired, &theme, nullptr);
+    EXPECT_TRUE(theme.dark());
+    EXPECT_EQ(theme.accentValue(), AppAccent::seal);
+
+    wired->themeControllerProvider()->setMode(AppThemeMode::light);
+    wired->accentControllerProvider()->set(AppAccent::green);
+    EXPECT_FALSE(theme.dark());
+    EXPECT_EQ(theme.accentValue(), AppAccent::green);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <gtest/gtest.h>
+
+// The container's services for tests: the given clock, timers and credentials, no service
+// and no download site.
+inline ProviderServices fixtureServices(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
+{
+    ProviderServices s;
+    s.clock = &clock;
+    s.timers = &timers;
+    s.credentials = &credentials;
+    s.service = ServiceConfig{};
+    s.downloadSite = QString();
+    return s;
+}
+
+// A provider container over a temporary database and preference file, without a service
+// or a download site, on a clock that stands at a Wednesday morning.
+class ContainerTest : public ::testing::Test
+{
+protected:
+    static inline const QDateTime kNow{QDate(2024, 5, 15), QTime(10, 0)};
+
+    static ProviderServices services(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
+    {
+        return fixtureServices(clock, timers, credentials);
+    }
+
+    // A task due on the given day, created at kNow.
+    qint64 addTask(const QString &name, const QDateTime &deadline, const QString &category = QStringLiteral("任务"))
+    {
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
+        task.category = category;
+        task.createdAt = kNow;
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    ProviderContainer container{&db, &prefs, services(clock, timers, credentials)};
+};

@@ -1,0 +1,165 @@
+#include "container_fixture.h"
+
+#include "core/auth/seed_row_ids.h"
+#include "core/logic/settings_row.h"
+#include "core/logic/work_categories.h"
+
+namespace {
+
+const QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+template<class P>
+void waitForValue(P &provider)
+{
+    spinUntil([&provider] { return provider.hasValue(); });
+}
+
+}  // namespace
+
+TEST(ProviderContainerInjection, ReadingTheDatabaseOrThePreferencesWithoutThemFailsWithItsText)
+{
+    ProviderContainer empty(nullptr, nullptr);
+    try {
+        empty.dbProvider();
+        ADD_FAILURE() << "no error";
+    } catch (const ProviderError &error) {
+        EXPECT_EQ(QString::fromStdString(error.what()), u8("dbProvider 必须在启动时 override 注入"));
+    }
+    try {
+        empty.prefsProvider();
+        ADD_FAILURE() << "no error";
+    } catch (const ProviderError &error) {
+        EXPECT_EQ(QString::fromStdString(error.what()), u8("prefsProvider 必须在启动时 override 注入"));
+    }
+    EXPECT_THROW(empty.tasksProvider(), ProviderError);
+}
+
+TEST_F(ContainerTest, ATaskWrittenThroughTheDataAccessObjectReachesTheWatchingProviders)
+{
+    StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
+    waitForValue(tasks);
+    EXPECT_TRUE(tasks.latest()->empty());
+    EXPECT_EQ(container.taskStatsProvider().value().dueToday, 0);
+
+    const qint64 id = addTask(u8("报送材料"), kNow.addSecs(3600));
+    spinUntil([&tasks] { return tasks.latest()->size() == 1; });
+    EXPECT_EQ(tasks.latest()->front().id(), id);
+    EXPECT_EQ(container.taskStatsProvider().value().dueToday, 1);
+
+    StreamProvider<std::optional<Task>> &byId = container.taskByIdProvider(id);
+    waitForValue(byId);
+    EXPECT_EQ((*byId.latest())->name(), u8("报送材料"));
+}
+
+TEST_F(ContainerTest, EachProviderAndEachFamilyMemberIsMadeOnce)
+{
+    EXPECT_EQ(&container.tasksProvider(), &container.tasksProvider());
+    EXPECT_EQ(&container.taskByIdProvider(3), &container.taskByIdProvider(3));
+    EXPECT_NE(&container.taskByIdProvider(3), &container.taskByIdProvider(4));
+    EXPECT_EQ(&container.moduleItemsProvider(WorkModule::meeting), &container.moduleItemsProvider(WorkModule::meeting));
+    EXPECT_NE(&container.moduleItemsProvider(WorkModule::meeting), &container.moduleItemsProvider(WorkModule::trip));
+    EXPECT_EQ(container.authStateProvider(), container.authStateProvider());
+}
+
+TEST_F(ContainerTest, NowIsTheMomentOfTheFirstReadForTheWholeRun)
+{
+    const QDateTime first = container.nowProvider();
+    clock.advanceMillis(86'400'000);
+    EXPECT_EQ(container.nowProvider(), first);
+    EXPECT_EQ(first, kNow);
+}
+
+TEST_F(ContainerTest, TheCategoryChoicesAreTheSevenDefaultsUntilTheStoredListArrives)
+{
+    ComputedProvider<QStringList> &options = container.categoryOptionsProvider();
+    EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")}));
+    waitFor(db.taskDao().saveCustomCategories({u8("任务"), u8("调研")}));
+    spinUntil([&options] { return options.value().size() == 2; });
+    EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("调研")}));
+}
+
+TEST_F(ContainerTest, OnlyAttachmentsOfTasksCountAsTaskAttachments)
+{
+    const qint64 task = addTask(u8("报送材料"), kNow);
+    AttachmentsCompanion ofTask = AttachmentsCompanion::insert(QStringLiteral("a.pdf"), QStringLiteral("/tmp/a.pdf"));
+    ofTask.taskId = task;
+    waitFor(db.taskDao().insertAttachment(ofTask));
+    waitFor(db.taskDao().insertAttachment(AttachmentsCompanion::insert(QStringLiteral("b.pdf"), QStringLiteral("/tmp/b.pdf"))));
+
+    ComputedProvider<QSet<qint64>> &ids = container.taskAttachmentIdsProvider();
+    spinUntil([this] { return container.allAttachmentsProvider().latest() && container.allAttachmentsProvider().latest()->size() == 2; });
+    EXPECT_EQ(ids.value(), QSet<qint64>{task});
+}
+
+TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
+{
+    waitFor(db.run([](SqlConnection &c) {
+        writeSettingValue(c, SeedRowIds::settingKey, QStringLiteral(R"({"tasks":[3,4.0,"x"],"modules":[9]})"));
+    }));
+    waitFor(container.loadCredentials());
+    ComputedProvider<QSet<qint64>> &tasks = container.guestDemoTaskIdsProvider();
+    spinUntil([this] { return container.demoSeedIdsProvider().hasValue(); });
+    EXPECT_TRUE(tasks.value().isEmpty());
+
+    waitFor(container.authStateProvider()->enterAsGuest());
+    EXPECT_EQ(tasks.value(), (QSet<qint64>{3, 4}));
+    EXPECT_EQ(container.guestDemoModuleIdsProvider().value(), QSet<qint64>{9});
+}
+
+TEST_F(ContainerTest, AnUnreadableDemoMarkerCountsAsNone)
+{
+    waitFor(db.run([](SqlConnection &c) { writeSettingValue(c, SeedRowIds::settingKey, QStringLiteral("[1,2]")); }));
+    StreamProvider<std::optional<SeedRowIds>> &marker = container.demoSeedIdsProvider();
+    waitForValue(marker);
+    EXPECT_FALSE(marker.error());
+    EXPECT_FALSE(*marker.latest());
+}
+
+TEST_F(ContainerTest, TheListViewsAndCountsFollowTheFilters)
+{
+    addTask(u8("周例会"), kNow.addDays(1), u8("会议"));
+    addTask(u8("报送材料"), kNow.addDays(2));
+    StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
+    spinUntil([&tasks] { return tasks.latest() && tasks.latest()->size() == 2; });
+
+    ComputedProvider<QList<TaskLineItem>> &todo = container.todoItemsProvider();
+    ComputedProvider<NamedCounts> &categoryCounts = container.categoryFilterCountsProvider();
+    EXPECT_EQ(todo.value().size(), 2);
+    container.categoryFilterProvider()->set(u8(" 会议 "));
+    ASSERT_EQ(todo.value().size(), 1);
+    EXPECT_EQ(todo.value().front().title, u8("周例会"));
+    EXPECT_EQ(categoryCounts.value().all, 2);
+    EXPECT_EQ(container.timelineGroupsProvider().value().size(), 1);
+    EXPECT_EQ(container.taskFilterCountsProvider().value()[0].second, 1);
+}
+
+TEST_F(ContainerTest, PushRequestsWithoutASyncEngineDoNothing)
+{
+    EXPECT_EQ(container.syncEngineProvider(), nullptr);
+    container.requestKvPush(QStringLiteral("user_profile"));
+}
+
+TEST_F(ContainerTest, AWiredSyncEngineIsMadeOnceAndReceivesPushRequests)
+{
+    struct Recorder final : SyncEngineLink
+    {
+        explicit Recorder(QStringList *keys) : keys(keys) {}
+        void requestKvPush(const QString &key) override { keys->append(key); }
+        QStringList *keys;
+    };
+    QStringList keys;
+    int made = 0;
+    ProviderServices s = services(clock, timers, credentials);
+    s.syncEngine = [&keys, &made](ProviderContainer &) {
+        ++made;
+        return std::make_unique<Recorder>(&keys);
+    };
+    ProviderContainer wired(&db, &prefs, s);
+    wired.requestKvPush(QStringLiteral("departments"));
+    wired.requestKvPush(QStringLiteral("user_profile"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("departments"), QStringLiteral("user_profile")}));
+}
