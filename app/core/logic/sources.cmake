@@ -39,7 +39,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/share_in_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/share_in_store.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/task_dao_attachment_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_field_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_fields_cache.cpp

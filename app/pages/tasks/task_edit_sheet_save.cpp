@@ -6,7 +6,6 @@
 #include "core/logic/attachment_pickers.h"
 #include "core/logic/attachment_upload_service.h"
 #include "core/logic/external_attachment_importer.h"
-#include "core/logic/task_dao_attachment_rows.h"
 #include "core/logic/task_field_store.h"
 #include "core/logic/task_fields.h"
 #include "core/logic/task_fields_cache.h"
@@ -15,6 +14,7 @@
 #include "pages/tasks/category_rules_notifier.h"
 #include "pages/tasks/settle_future.h"
 #include "pages/tasks/task_sheet_services.h"
+#include "providers/dao_adapters.h"
 
 
 namespace {
@@ -98,7 +98,7 @@ struct TaskEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
         AttachmentDraft draft = list.first();
         draft.taskId = taskId;
         auto self = shared_from_this();
-        settleFuture(dao().insertAttachment(attachmentRowOf(draft)), services,
+        settleFuture(TaskDaoAttachmentRows(services->parts().db).insertAttachment(draft), services,
                [self, photosStep](qint64 attachmentId) {
                    QList<AttachmentDraft> &held = photosStep ? self->photos : self->picked;
                    const AttachmentDraft done = held.takeFirst();
@@ -113,11 +113,8 @@ struct TaskEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
 
     void offerForUpload(qint64 attachmentId)
     {
-        AttachmentUploadService *upload = &services->parts().upload;
-        onFutureResult(dao().getAttachment(attachmentId), services, [upload](const std::optional<Attachment> &row) {
-            if (row)
-                upload->onAttachmentSaved(*row);
-        });
+        // Started without waiting: the task is saved whatever the upload does.
+        TaskDaoAttachmentRows(services->parts().db).offerForUpload(attachmentId, services->parts().upload);
     }
 
     void importDropped()
