@@ -17,6 +17,12 @@ list(APPEND LEDRA_APP_SOURCES
 list(APPEND LEDRA_APP_QML
   design_system/AppConfirmDialog.qml
   design_system/AppIcon.qml
+  design_system/AvatarBubble.qml
+  design_system/CompactTopBar.qml
+  design_system/RoundGlassButton.qml
+  design_system/SectionHeader.qml
+  design_system/SegmentedChips.qml
+  design_system/TimelineLegend.qml
   design_system/CalendarCardPicker.qml
   design_system/ChoiceChip.qml
   design_system/FormTextField.qml

@@ -5,8 +5,7 @@
 #include "core/platform/timer_source.h"
 #include "design_system/theme.h"
 #include "pages/tasks/task_sheets.h"
-#include "providers/provider_container.h"
-#include "support/await_future.h"
+#include "providers/container_fixture.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 
@@ -34,13 +33,7 @@ private slots:
         InMemoryCredentialStore credentials;
         PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
         AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        ProviderContainer container{&db, &prefs, services};
+        ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
         StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
 
         QQmlEngine engine;
@@ -78,7 +71,7 @@ private slots:
         QTRY_VERIFY(tasks.hasValue() && tasks.latest()->size() == 1);
         QCOMPARE(tasks.latest()->front().name(), QStringLiteral("整理会议纪要"));
         root.reset();
-        drainEvents();
+        QCoreApplication::processEvents();
     }
 };
 
