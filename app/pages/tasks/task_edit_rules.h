@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_export.h"
+
 #include "core/logic/external_dropped_file.h"
 
 #include <QDateTime>
@@ -16,14 +18,14 @@
 enum class QuickDate { none = -1, today = 0, tomorrow = 1, dayAfter = 2, custom = 3 };
 
 // Now plus 48 hours, at 23:59:59 of that day.
-QDateTime defaultDeadlineForNewTask(const QDateTime &now);
+LEDRA_APP_EXPORT QDateTime defaultDeadlineForNewTask(const QDateTime &now);
 // The day of now plus n days (n times 24 hours), at 23:59:59.
-QDateTime quickDateDeadline(const QDateTime &now, int days);
+LEDRA_APP_EXPORT QDateTime quickDateDeadline(const QDateTime &now, int days);
 // custom unless the moment is at 23:59:59 on today, tomorrow or the day after.
-QuickDate quickDateOf(const QDateTime &deadline, const QDateTime &now);
+LEDRA_APP_EXPORT QuickDate quickDateOf(const QDateTime &deadline, const QDateTime &now);
 
 // "1023 B", "1.5 KB", "20.0 MB".
-QString formatAttachmentBytes(qint64 bytes);
+LEDRA_APP_EXPORT QString formatAttachmentBytes(qint64 bytes);
 
 // The values a snapshot compares.
 struct TaskFormValues
@@ -40,7 +42,7 @@ struct TaskFormValues
 };
 
 // The values joined with U+0000.
-QString taskFormSnapshot(const TaskFormValues &values);
+LEDRA_APP_EXPORT QString taskFormSnapshot(const TaskFormValues &values);
 
 // What one drop keeps and what its toast says.
 struct DroppedBatch
@@ -51,8 +53,8 @@ struct DroppedBatch
 };
 
 // The first five files, less refused types and files over 20 MiB.
-DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files);
+LEDRA_APP_EXPORT DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files);
 
 // The toast after a completed save.
-QString taskSavedMessage(bool isEdit, const std::optional<QString> &ruleCategory, int photoCount, int fileCount,
+LEDRA_APP_EXPORT QString taskSavedMessage(bool isEdit, const std::optional<QString> &ruleCategory, int photoCount, int fileCount,
                          qint64 taskId);
