@@ -1,6 +1,8 @@
 list(APPEND LEDRA_APP_SOURCES
   design_system/app_toast.h
   design_system/app_toast.cpp
+  design_system/calendar_picker_model.h
+  design_system/calendar_picker_model.cpp
   design_system/gradient_paint.h
   design_system/gradient_paint.cpp
   design_system/module_singleton.h
@@ -13,7 +15,22 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/theme.cpp
 )
 list(APPEND LEDRA_APP_QML
+  design_system/AppConfirmDialog.qml
   design_system/AppIcon.qml
+  design_system/AvatarBubble.qml
+  design_system/CompactTopBar.qml
+  design_system/RoundGlassButton.qml
+  design_system/SectionHeader.qml
+  design_system/SegmentedChips.qml
+  design_system/TimelineLegend.qml
+  design_system/CalendarCardPicker.qml
+  design_system/ChoiceChip.qml
+  design_system/FormTextField.qml
+  design_system/LogoutConfirmDialog.qml
+  design_system/PickerCardRow.qml
+  design_system/PickerMonthGrid.qml
+  design_system/PressButton.qml
+  design_system/UnsavedFormGuard.qml
   design_system/AppPageBackground.qml
   design_system/AppToastCard.qml
   design_system/AppToastHost.qml

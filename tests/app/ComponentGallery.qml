@@ -230,6 +230,48 @@ Item {
                     }
                 }
             }
+
+            GlassContainer {
+                objectName: "pageFrameParts"
+                level: GlassLevel.G1
+                radius: 20
+                padding: 12
+                width: 340
+
+                Column {
+                    width: 316
+                    spacing: 8
+                    CompactTopBar {
+                        objectName: "galleryTopBar"
+                        width: parent.width
+                        title: "任务清单 · 本周重点推进事项一览"
+                        subtitle: "进行中 12 · 超期 2 · 今天 3"
+                        hasBack: true
+                        showSearch: true
+                        showPlus: true
+                        hasClose: true
+                    }
+                    SectionHeader {
+                        objectName: "gallerySectionHeader"
+                        width: parent.width
+                        title: "时间线"
+                        subtitle: "按办理时限分组"
+                        legend: [{ color: Theme.palette.danger, label: "超期" }, { color: Theme.palette.warning, label: "今天" },
+                                 { color: Theme.palette.primary, label: "后续" }, { color: Theme.palette.success, label: "办结" }]
+                    }
+                    SegmentedChips {
+                        objectName: "galleryChips"
+                        width: parent.width
+                        items: [{ label: "全部", count: 18 }, { label: "会议", count: 4 }, { label: "公文", count: 7 }, { label: "外出", count: 2 }]
+                        selectedIndex: 1
+                    }
+                    Row {
+                        spacing: 12
+                        AvatarBubble { objectName: "galleryAvatar"; name: "王小明"; size: 44; online: true }
+                        AvatarBubble { name: ""; size: 34 }
+                    }
+                }
+            }
         }
     }
 

@@ -163,6 +163,16 @@ private slots:
                      (QList<QColor>{QColor::fromRgba(0xFFB23328), QColor::fromRgba(0xFF8C211B)}));
         }
 
+        // The page frame parts: the top bar's title and buttons, the chips, the avatars.
+        QCOMPARE(findItem(scene.item(QStringLiteral("galleryTopBar")), QStringLiteral("topbar-title"))
+                     ->property("text").toString(),
+                 QStringLiteral("任务清单 · 本周重点推进事项一览"));
+        QVERIFY(findItem(scene.item(QStringLiteral("galleryTopBar")), QStringLiteral("topbar_close_btn"))->isVisible());
+        QCOMPARE(colorOf(scene.child(QStringLiteral("galleryChips"), QStringLiteral("chip-1"))), palette.primary);
+        QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatar")), QStringLiteral("avatar-initial"))
+                     ->property("text").toString(),
+                 QStringLiteral("王"));
+
         // A page inside a scope paints nothing of its own.
         QVERIFY(!scene.child(QStringLiteral("scopedBackground"), QStringLiteral("pageBackdrop"))->isVisible());
         QVERIFY(scene.child(QStringLiteral("galleryPage"), QStringLiteral("pageBackdrop"))->isVisible());

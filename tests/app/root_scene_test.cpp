@@ -32,6 +32,16 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("leaving"), false},
                 {QStringLiteral("key"), QStringLiteral("app-toast-已删除")}};
     }
+    if (url.endsWith(QStringLiteral("/CategoryRuleRow.qml"))) {
+        return {{QStringLiteral("modelData"),
+                 QVariantMap{{QStringLiteral("id"), QStringLiteral("r1")},
+                             {QStringLiteral("keyword"), QStringLiteral("例会")},
+                             {QStringLiteral("category"), QStringLiteral("会议")},
+                             {QStringLiteral("on"), true},
+                             {QStringLiteral("orphan"), false},
+                             {QStringLiteral("first"), true},
+                             {QStringLiteral("last"), true}}}};
+    }
     return {};
 }
 

@@ -145,6 +145,22 @@ QFuture<bool> TaskDao::updateTask(const Task &task)
     return m_db.run([stored](SqlConnection &c) { return replaceTask(c, stored); });
 }
 
+QFuture<bool> TaskDao::updateTaskFields(qint64 id, const TasksCompanion &changes)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([id, changes, now](SqlConnection &c) {
+        return inTransaction(c, [&] {
+            const std::optional<Task> task = taskById(c, id);
+            if (!task)
+                return false;
+            TasksCompanion written = changes;
+            if (changes.deadline.present() && !changes.deadline.isNull())
+                written.status = resolveStatusForDeadline(task->status(), changes.deadline.value(), now);
+            return updateTaskColumns(c, id, written) > 0;
+        });
+    });
+}
+
 QFuture<void> TaskDao::updateStatus(qint64 id, TaskStatus status, std::optional<QDateTime> now)
 {
     const QDateTime at = now.value_or(m_db.clock().now());

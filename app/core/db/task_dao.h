@@ -61,6 +61,11 @@ public:
     // again from the deadline and now. The update time is written as given. True when a
     // row was replaced.
     QFuture<bool> updateTask(const Task &task);
+    // Writes only the present columns over the row as it is now, in one transaction, so a
+    // change that another writer made meanwhile to the other columns survives. With a
+    // deadline among them, the status is derived again from the row's status, the new
+    // deadline and now. False when no row has the id.
+    QFuture<bool> updateTaskFields(qint64 id, const TasksCompanion &changes);
     // Sets the status. Done on a task with a repeat rule does not complete it: the deadline
     // moves to the next occurrence, the repeat count rises by one, the completion time is
     // cleared and the status follows the new deadline. Otherwise done stamps the completion

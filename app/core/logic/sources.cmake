@@ -13,6 +13,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capped_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/category_colors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/category_rule_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classification_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/day_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_task_extract.cpp

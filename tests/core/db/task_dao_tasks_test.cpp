@@ -157,6 +157,23 @@ TEST_F(TaskDaoTasksTest, UpdatingATaskDerivesItsStatusFromTheDeadline)
     EXPECT_FALSE(waitFor(dao.updateTask(missing)));
 }
 
+TEST_F(TaskDaoTasksTest, AnEditOfSomeColumnsKeepsWhatAnotherWriterChangedMeanwhile)
+{
+    const qint64 id = add([](TasksCompanion &t) { t.status = TaskStatus::overdue; });
+    // Another writer (sync, the detail page) changes columns the edit does not carry.
+    waitFor(dao.saveWorkSummary(id, QStringLiteral("同步来的小结")));
+    const QDateTime edited = kNow.addSecs(-5);
+    EXPECT_TRUE(waitFor(dao.updateTaskFields(id, TasksCompanion{.name = QStringLiteral("新名"),
+                                                                .deadline = at(2024, 5, 20, 23, 59, 59),
+                                                                .updatedAt = edited})));
+    const Task stored = task(id);
+    EXPECT_EQ(stored.name(), QStringLiteral("新名"));
+    EXPECT_EQ(stored.workSummary(), QStringLiteral("同步来的小结"));
+    EXPECT_EQ(stored.status(), TaskStatus::progress);
+    EXPECT_EQ(stored.updatedAt(), edited);
+    EXPECT_FALSE(waitFor(dao.updateTaskFields(999, TasksCompanion{.name = QStringLiteral("无")})));
+}
+
 // ---- Postpone and restore -----------------------------------------------------------------
 
 TEST_F(TaskDaoTasksTest, PostponingMovesTheDeadlineAndKeepsADoneTaskDone)

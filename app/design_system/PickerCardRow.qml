@@ -1,0 +1,118 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// A labelled horizontal row of coloured number cards that works as a wheel: the current card
+// sits at the leading edge; a drag or a tap on a card moves it, and each change of the
+// current card is reported as moved(index).
+Item {
+    id: root
+
+    property string label
+    property int count: 24
+    property int currentIndex: 0
+    property int hueBase: 190
+    property int hueStep: 14
+    // Card i shows i * labelStep as two digits.
+    property int labelStep: 1
+    property color accent
+    property color wheelFill
+
+    signal moved(int index)
+
+    function cardLabel(i: int): string { const v = i * labelStep; return (v < 10 ? "0" : "") + v; }
+
+    implicitHeight: 22 + 96
+    implicitWidth: 300
+
+    Text {
+        id: caption
+        text: root.label
+        color: Theme.palette.ink
+        font: Theme.textFont(13, 700)
+    }
+    Text {
+        objectName: "v" + root.currentIndex
+        anchors.right: parent.right
+        text: root.cardLabel(root.currentIndex)
+        color: root.accent
+        font: Theme.textFont(12, 700)
+    }
+
+    Rectangle {
+        anchors.fill: wheel
+        radius: 20
+        color: root.wheelFill
+    }
+
+    ListView {
+        id: wheel
+        objectName: "ccp-wheel-" + root.label
+        anchors.top: caption.bottom
+        anchors.topMargin: 6
+        width: parent.width
+        height: 96
+        orientation: ListView.Horizontal
+        model: root.count
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        preferredHighlightBegin: 0
+        preferredHighlightEnd: 78
+        highlightMoveDuration: 300
+        currentIndex: root.currentIndex
+        onCurrentIndexChanged: if (currentIndex !== root.currentIndex) root.moved(currentIndex)
+
+        delegate: Item {
+            id: slot
+            required property int index
+            readonly property real distance: Math.abs(slot.x - wheel.contentX) / 78
+            width: 78
+            height: 96
+            objectName: "ccp-card-" + root.label + "-" + slot.index
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 64; height: 80; radius: 18
+                scale: Math.max(0.55, 1 - 0.13 * slot.distance)
+                opacity: Math.max(0, 1 - 0.04 * slot.distance * slot.distance)
+                border.width: 1
+                border.color: Theme.withOpacity("white", 0.35)
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: Qt.hsla(((root.hueBase + root.hueStep * slot.index) % 360 + 360) % 360 / 360, 0.88, 0.62, 1) }
+                    GradientStop { position: 1; color: Qt.hsla((((root.hueBase + root.hueStep * slot.index) % 360 + 360 + 42) % 360) / 360, 0.82, 0.52, 1) }
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: root.cardLabel(slot.index)
+                    color: "white"
+                    font: Theme.textFont(23, 800)
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.moved(slot.index)
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.left: wheel.left; anchors.top: wheel.top; anchors.bottom: wheel.bottom
+        width: 44
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: root.wheelFill }
+            GradientStop { position: 1; color: Theme.withOpacity(root.wheelFill, 0) }
+        }
+    }
+    Rectangle {
+        anchors.right: wheel.right; anchors.top: wheel.top; anchors.bottom: wheel.bottom
+        width: 44
+        radius: 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Theme.withOpacity(root.wheelFill, 0) }
+            GradientStop { position: 1; color: root.wheelFill }
+        }
+    }
+}

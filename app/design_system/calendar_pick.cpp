@@ -1,0 +1,88 @@
+#include "design_system/calendar_pick.h"
+
+#include "core/utils/date_utils.h"
+
+#include <QtMath>
+
+#include <algorithm>
+
+int clampDayToMonth(int month, int day, int year)
+{
+    const int length = QDate(year, std::clamp(month, 1, 12), 1).daysInMonth();
+    return std::clamp(day, 1, length);
+}
+
+QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now)
+{
+    const int year = now.date().year();
+    const QDate date(year, std::clamp(month, 1, 12), clampDayToMonth(month, day, year));
+    return QDateTime(date, timed ? QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)) : QTime(23, 59, 59));
+}
+
+QString fmtPickerCN(const QDateTime &dateTime, bool withTime)
+{
+    QString text = QStringLiteral("%1月%2日").arg(dateTime.date().month()).arg(dateTime.date().day());
+    if (withTime)
+        text += QLatin1Char(' ') + dateTime.time().toString(QStringLiteral("HH:mm"));
+    return text;
+}
+
+QString pickerDayTitle(int month0, int day, const QDateTime &now)
+{
+    static const QString names[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                                    QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
+                                    QStringLiteral("日")};
+    const int year = now.date().year();
+    const QDate date(year, month0 + 1, clampDayToMonth(month0 + 1, day, year));
+    return QStringLiteral("%1月%2日 周%3").arg(month0 + 1).arg(day).arg(names[date.dayOfWeek() - 1]);
+}
+
+QList<int> monthGridCells(int year, int month0)
+{
+    const QDate first(year, month0 + 1, 1);
+    QList<int> cells(first.dayOfWeek() % 7, 0);
+    for (int day = 1; day <= first.daysInMonth(); ++day)
+        cells.append(day);
+    while (cells.size() < 42)
+        cells.append(0);
+    return cells;
+}
+
+CalendarPickerStart calendarPickerStart(CalendarCardMode mode, const QDateTime &initial, bool initialTimed,
+                                        const QDateTime &now)
+{
+    CalendarPickerStart start;
+    const int year = now.date().year();
+    if (!initial.isValid()) {
+        start.viewMonth = now.date().month() - 1;
+        start.selDay = now.date().day();
+    } else {
+        start.viewMonth = initial.date().month() - 1;
+        start.selDay = clampDayToMonth(initial.date().month(), initial.date().day(), year);
+        start.hour = std::clamp(initial.time().hour(), 0, 23);
+        start.minuteIndex = std::clamp(qRound(initial.time().minute() / 5.0), 0, 11);
+    }
+    switch (mode) {
+    case CalendarCardMode::timeOnly:
+        start.timed = true;
+        break;
+    case CalendarCardMode::dateOnly:
+        start.timed = false;
+        break;
+    case CalendarCardMode::full:
+        start.timed = initial.isValid() && initialTimed && !isEndOfDay(initial);
+        break;
+    }
+    return start;
+}
+
+PickerCardLook pickerCardLook(qreal distance)
+{
+    const qreal d = qAbs(distance);
+    return {std::max<qreal>(0.55, 1 - 0.13 * d), std::max<qreal>(0, 1 - 0.04 * d * d), d < 0.5};
+}
+
+int pickerCardHue(int base, int step, int index)
+{
+    return ((base + step * index) % 360 + 360) % 360;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The date rules of the calendar card picker: its result, the day it assembles, the month
+// grid's cells and the look of its number cards. Pure; "now" is passed in.
+
+// What the picker shows and gives.
+enum class CalendarCardMode { full, dateOnly, timeOnly };
+
+// A confirmed pick: the moment (seconds 0 when timed, else 23:59:59 of the day) and whether
+// a time of day was chosen.
+struct CalendarCardPick
+{
+    QDateTime dateTime;
+    bool timed = false;
+
+    int hour() const { return dateTime.time().hour(); }
+    int minute() const { return dateTime.time().minute(); }
+    // The same calendar day at 00:00.
+    QDateTime dateOnly() const { return QDateTime(dateTime.date(), QTime(0, 0)); }
+};
+
+// The day limited to 1 .. the length of the month (1..12) in that year.
+int clampDayToMonth(int month, int day, int year);
+
+// The moment in now's year, in the month (1..12), on the clamped day: at hour:minute:00 when
+// timed, else at 23:59:59.
+QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now);
+
+// "3月7日", and with the time "3月7日 09:05".
+QString fmtPickerCN(const QDateTime &dateTime, bool withTime);
+
+// The picker's title of a selected day: "3月7日 周六" (the weekday in now's year).
+QString pickerDayTitle(int month0, int day, const QDateTime &now);
+
+// The 42 cells of a month's grid, Sunday first: 0 for a blank, else the day number.
+QList<int> monthGridCells(int year, int month0);
+
+// The state the picker opens with.
+struct CalendarPickerStart
+{
+    int viewMonth = 0;  // 0..11
+    int selDay = 1;
+    int hour = 9;
+    int minuteIndex = 0;  // minute / 5
+    bool timed = false;
+};
+
+CalendarPickerStart calendarPickerStart(CalendarCardMode mode, const QDateTime &initial, bool initialTimed,
+                                        const QDateTime &now);
+
+// The look of one number card of a card row at distance d from the current page.
+struct PickerCardLook
+{
+    qreal scale = 1;
+    qreal opacity = 1;
+    bool selected = false;
+};
+PickerCardLook pickerCardLook(qreal distance);
+// (base + step * index) modulo 360, never negative.
+int pickerCardHue(int base, int step, int index);

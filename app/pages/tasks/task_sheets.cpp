@@ -1,0 +1,97 @@
+#include "pages/tasks/task_sheets.h"
+
+#include "core/logic/task_fields_cache.h"
+#include "design_system/app_toast.h"
+#include "pages/tasks/category_rules_notifier.h"
+#include "platform/qt_camera_picker.h"
+#include "platform/qt_file_dialogs.h"
+#include "core/sync/attachment_uploader.h"
+#include "providers/provider_container.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m_engine(engine)
+{
+    ProviderContainer *container = engine ? ProviderContainer::create(engine, engine) : nullptr;
+    if (!container)
+        return;
+    AppDatabase &db = container->dbProvider();
+    m_rules = std::make_unique<CategoryRulesNotifier>(db);
+    m_fieldsCache = std::make_unique<TaskFieldsCacheNotifier>();
+    m_camera = std::make_unique<QtCameraPicker>();
+    m_files = std::make_unique<QtFileOpenPicker>();
+    QPointer<QQmlEngine> toastEngine(engine);
+    QPointer<ProviderContainer> pushTo(container);
+    m_services = std::make_unique<TaskSheetServices>(TaskSheetServices::Parts{
+        .db = db,
+        .rules = *m_rules,
+        .fieldsCache = *m_fieldsCache,
+        .importer = container->externalAttachmentImporterProvider(),
+        .upload = container->attachmentUploadProvider(),
+        .camera = *m_camera,
+        .files = *m_files,
+        .clock = container->clock(),
+        .externalInput = nullptr,
+        .toast =
+            [toastEngine](const QString &message, const QString &icon) {
+                if (AppToast *toast = AppToast::of(toastEngine))
+                    toast->show(message, AppToast::Options{icon, {}, {}});
+            },
+        .requestKvPush =
+            [pushTo](const QString &key) {
+                if (pushTo)
+                    pushTo->requestKvPush(key);
+            }});
+}
+
+TaskSheets::~TaskSheets() = default;
+
+TaskSheets *TaskSheets::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    return new TaskSheets(qmlEngine);
+}
+
+QQuickItem *TaskSheets::showSheet(QQuickItem *from, const QString &file, QVariantMap properties)
+{
+    if (!m_services || !m_engine || !from || !from->window())
+        return nullptr;
+    properties.insert(QStringLiteral("services"), QVariant::fromValue(m_services.get()));
+    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/") + file));
+    auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (!sheet) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    QQuickItem *host = from->window()->contentItem();
+    sheet->setParentItem(host);
+    sheet->setSize(host->size());
+    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+    return sheet;
+}
+
+QQuickItem *TaskSheets::showTaskEdit(QQuickItem *from, const QVariantMap &options)
+{
+    const double taskId = options.value(QStringLiteral("taskId")).toDouble();
+    return showSheet(from, QStringLiteral("TaskEditSheet.qml"),
+                     {{QStringLiteral("taskId"), taskId},
+                      {QStringLiteral("minimal"), options.value(QStringLiteral("minimal")).toBool() && taskId <= 0},
+                      {QStringLiteral("initialCategory"), options.value(QStringLiteral("initialCategory")).toString()}});
+}
+
+QQuickItem *TaskSheets::showCategoryManager(QQuickItem *from)
+{
+    return showSheet(from, QStringLiteral("CategoryManageSheet.qml"), {});
+}
+
+QQuickItem *TaskSheets::showDepartmentManager(QQuickItem *from)
+{
+    return showSheet(from, QStringLiteral("DepartmentManageSheet.qml"), {});
+}
+
+QQuickItem *TaskSheets::showCategoryRules(QQuickItem *from)
+{
+    return showSheet(from, QStringLiteral("CategoryRulesSheet.qml"), {});
+}
