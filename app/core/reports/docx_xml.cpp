@@ -57,7 +57,7 @@ QString signCell(int width, const QString &text, bool bold)
 {
     QString xml = QStringLiteral("<w:tc><w:tcPr><w:tcW") + attr("w:w", width) + attr("w:type", QStringLiteral("dxa"))
                   + QStringLiteral("/><w:vAlign w:val=\"center\"/></w:tcPr>");
-    xml += QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/>") + exactLineSpacing(360) + QStringLiteral("</w:pPr>");
+    xml += QStringLiteral("<w:p><w:pPr>") + exactLineSpacing(360) + QStringLiteral("<w:jc w:val=\"center\"/></w:pPr>");
     xml += QStringLiteral("<w:r><w:rPr>") + runFonts(DocxFont::fangSong);
     if (bold)
         xml += QStringLiteral("<w:b/><w:bCs/>");
@@ -148,12 +148,14 @@ QString docxParagraph(const QString &font, int size, const QString &text, const 
     const QString align = style.center ? QStringLiteral("center")
                           : style.right ? QStringLiteral("right")
                                         : QStringLiteral("both");
-    QString xml = QStringLiteral("<w:p><w:pPr><w:jc") + attr("w:val", align) + QStringLiteral("/>")
-                  + exactLineSpacing(560);
+    // Paragraph properties go in the order Word's schema requires (spacing, ind, jc); Word
+    // refuses a document whose properties are out of order.
+    QString xml = QStringLiteral("<w:p><w:pPr>") + exactLineSpacing(560);
     if (style.firstLine > 0)
         xml += QStringLiteral("<w:ind") + attr("w:firstLine", style.firstLine) + QStringLiteral("/>");
     else if (style.rightIndent > 0)
         xml += QStringLiteral("<w:ind") + attr("w:right", style.rightIndent) + QStringLiteral("/>");
+    xml += QStringLiteral("<w:jc") + attr("w:val", align) + QStringLiteral("/>");
     xml += QStringLiteral("</w:pPr><w:r><w:rPr>") + runFonts(font);
     if (style.bold)
         xml += QStringLiteral("<w:b/><w:bCs/>");
@@ -194,19 +196,20 @@ QString docxHeading(const QString &text)
 
 QString docxRedRule()
 {
-    return QStringLiteral("<w:p><w:pPr>") + exactLineSpacing(560)
-           + QStringLiteral("<w:pBdr><w:bottom w:val=\"single\" w:sz=\"18\" w:space=\"1\" w:color=\"FF0000\"/>"
-                            "</w:pBdr></w:pPr></w:p>");
+    return QStringLiteral("<w:p><w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"18\" w:space=\"1\" "
+                          "w:color=\"FF0000\"/></w:pBdr>")
+           + exactLineSpacing(560) + QStringLiteral("</w:pPr></w:p>");
 }
 
 QString docxSignTable()
 {
-    QString xml = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8800\" w:type=\"dxa\"/><w:tblBorders>");
+    QString xml = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"8800\" w:type=\"dxa\"/><w:jc w:val=\"center\"/>"
+                                 "<w:tblBorders>");
     for (const char *side : {"top", "left", "bottom", "right"})
         xml += border(side, 12);
     for (const char *side : {"insideH", "insideV"})
         xml += border(side, 6);
-    xml += QStringLiteral("</w:tblBorders><w:jc w:val=\"center\"/></w:tblPr><w:tblGrid>");
+    xml += QStringLiteral("</w:tblBorders></w:tblPr><w:tblGrid>");
     for (int width : kSignColumns)
         xml += QStringLiteral("<w:gridCol") + attr("w:w", width) + QStringLiteral("/>");
     xml += QStringLiteral("</w:tblGrid>");

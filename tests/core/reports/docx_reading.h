@@ -66,6 +66,8 @@ inline QStringList bodyLines(const QString &documentXml)
 {
     QStringList lines;
     QXmlStreamReader reader(documentXml);
+    QString align;   // the summary reads alignment, indent, then the run's looks,
+    QString indent;  // whatever order the properties are written in
     QString style;
     QString text;
     bool hasRun = false;
@@ -79,7 +81,8 @@ inline QStringList bodyLines(const QString &documentXml)
                 lines << QStringLiteral("table");
             else if (name == QStringLiteral("p") && tableDepth == 0)
                 lines << (border ? QStringLiteral("rule")
-                                 : hasRun ? style.trimmed() + QStringLiteral("|") + text : QStringLiteral("empty"));
+                                 : hasRun ? (align + indent + style).trimmed() + QStringLiteral("|") + text
+                                          : QStringLiteral("empty"));
             continue;
         }
         if (!reader.isStartElement())
@@ -92,15 +95,19 @@ inline QStringList bodyLines(const QString &documentXml)
         const QString val = attrs.value(QStringLiteral("w:val")).toString();
         if (name == QStringLiteral("p")) {
             hasRun = border = false;
+            align.clear();
+            indent.clear();
             style.clear();
             text.clear();
-        } else if (name == QStringLiteral("jc") || name == QStringLiteral("color") || name == QStringLiteral("sz")) {
+        } else if (name == QStringLiteral("jc")) {
+            align = val + u' ';
+        } else if (name == QStringLiteral("color") || name == QStringLiteral("sz")) {
             style += val + u' ';
         } else if (name == QStringLiteral("bottom")) {
             border = true;
         } else if (name == QStringLiteral("ind")) {
             for (const QXmlStreamAttribute &a : attrs)
-                style += a.name().toString() + u'=' + a.value().toString() + u' ';
+                indent += a.name().toString() + u'=' + a.value().toString() + u' ';
         } else if (name == QStringLiteral("r")) {
             hasRun = true;
         } else if (name == QStringLiteral("rFonts")) {

@@ -3,6 +3,9 @@
 #include "docx_reading.h"
 #include "support/qt_printers.h"
 
+#include <QHash>
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,16 +60,16 @@ TEST(DocxWriter, TheDocumentIsA4WithTheOfficialMargins)
 TEST(DocxWriter, AParagraphCarriesItsOwnFormattingInOrder)
 {
     EXPECT_EQ(docxBodyParagraph(u8("正文")),
-              u8("<w:p><w:pPr><w:jc w:val=\"both\"/><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
-                 "w:after=\"0\"/><w:ind w:firstLine=\"640\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"仿宋_GB2312\" "
+              u8("<w:p><w:pPr><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
+                 "w:after=\"0\"/><w:ind w:firstLine=\"640\"/><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"仿宋_GB2312\" "
                  "w:hAnsi=\"仿宋_GB2312\" w:eastAsia=\"仿宋_GB2312\" w:cs=\"仿宋_GB2312\"/><w:sz w:val=\"32\"/>"
                  "<w:szCs w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">正文</w:t></w:r></w:p>"));
     DocxParagraphStyle all = DocxParagraphStyle::centred(u8("FF0000"));
     all.bold = true;
     all.rightIndent = 640;
     EXPECT_EQ(docxParagraph(u8("黑体"), 44, u8("题"), all),
-              u8("<w:p><w:pPr><w:jc w:val=\"center\"/><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
-                 "w:after=\"0\"/><w:ind w:right=\"640\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"黑体\" w:hAnsi=\"黑体\" "
+              u8("<w:p><w:pPr><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
+                 "w:after=\"0\"/><w:ind w:right=\"640\"/><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"黑体\" w:hAnsi=\"黑体\" "
                  "w:eastAsia=\"黑体\" w:cs=\"黑体\"/><w:b/><w:bCs/><w:color w:val=\"FF0000\"/><w:sz w:val=\"44\"/>"
                  "<w:szCs w:val=\"44\"/></w:rPr><w:t xml:space=\"preserve\">题</w:t></w:r></w:p>"));
 }
@@ -181,10 +184,11 @@ TEST(DocxWriter, TheSignInTableHasAHeaderRowAndFifteenNumberedRows)
 {
     const QString xml = docxSignTable();
     EXPECT_EQ(xmlError(QStringLiteral("<r xmlns:w=\"w\">") + xml + QStringLiteral("</r>")), QString());
-    EXPECT_TRUE(xml.startsWith(u8("<w:tbl><w:tblPr><w:tblW w:w=\"8800\" w:type=\"dxa\"/><w:tblBorders><w:top w:val=\"single\" "
+    EXPECT_TRUE(xml.startsWith(u8("<w:tbl><w:tblPr><w:tblW w:w=\"8800\" w:type=\"dxa\"/><w:jc w:val=\"center\"/>"
+                                  "<w:tblBorders><w:top w:val=\"single\" "
                                   "w:sz=\"12\" w:space=\"0\" w:color=\"000000\"/>")));
     EXPECT_TRUE(xml.contains(u8("<w:insideV w:val=\"single\" w:sz=\"6\" w:space=\"0\" w:color=\"000000\"/></w:tblBorders>"
-                                "<w:jc w:val=\"center\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"900\"/><w:gridCol w:w=\"2200\"/>"
+                                "</w:tblPr><w:tblGrid><w:gridCol w:w=\"900\"/><w:gridCol w:w=\"2200\"/>"
                                 "<w:gridCol w:w=\"3400\"/><w:gridCol w:w=\"2300\"/></w:tblGrid>")));
     EXPECT_EQ(xml.count(QStringLiteral("<w:tr>")), 16);
     EXPECT_EQ(xml.count(QStringLiteral("w:hRule=\"atLeast\"/>")), 16);
@@ -193,6 +197,51 @@ TEST(DocxWriter, TheSignInTableHasAHeaderRowAndFifteenNumberedRows)
     for (const char *cell : {"序号", "姓名", "单位", "备注", "1", "15"})
         EXPECT_TRUE(xml.contains(u8("<w:t xml:space=\"preserve\">") + u8(cell) + u8("</w:t>"))) << cell;
     EXPECT_TRUE(xml.contains(u8("<w:tc><w:tcPr><w:tcW w:w=\"900\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr>"
-                                "<w:p><w:pPr><w:jc w:val=\"center\"/><w:spacing w:line=\"360\" w:lineRule=\"exact\" "
-                                "w:before=\"0\" w:after=\"0\"/></w:pPr>")));
+                                "<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"exact\" "
+                                "w:before=\"0\" w:after=\"0\"/><w:jc w:val=\"center\"/></w:pPr>")));
+}
+
+// Word refuses a document whose property elements are out of the schema's sequence.
+TEST(DocxWriter, PropertyElementsFollowTheSequenceWordRequires)
+{
+    const QHash<QString, QStringList> sequences{
+        {QStringLiteral("pPr"), {QStringLiteral("pStyle"), QStringLiteral("keepNext"), QStringLiteral("pBdr"),
+                                 QStringLiteral("spacing"), QStringLiteral("ind"), QStringLiteral("jc"),
+                                 QStringLiteral("rPr")}},
+        {QStringLiteral("tblPr"), {QStringLiteral("tblStyle"), QStringLiteral("tblW"), QStringLiteral("jc"),
+                                   QStringLiteral("tblBorders"), QStringLiteral("tblLayout")}},
+        {QStringLiteral("rPr"), {QStringLiteral("rFonts"), QStringLiteral("b"), QStringLiteral("bCs"),
+                                 QStringLiteral("color"), QStringLiteral("sz"), QStringLiteral("szCs")}},
+    };
+    QList<QByteArray> documents{buildWeeklyDocxBytes({}, u8("题"), u8("副"))};
+    const DocPlaceholderValues values{{u8("标题"), u8("通知")}, {u8("内容"), u8("正文")}};
+    for (const auto &tpl : builtinDocTemplates())
+        documents.append(buildTemplateDocxBytes(tpl.body, tpl.cat, tpl.name, values));
+    for (const QByteArray &document : documents) {
+        QXmlStreamReader reader(documentXmlOf(document));
+        QStringList open;       // names of the enclosing elements
+        QList<int> lastIndex;   // per enclosing element: position of its last child in the sequence
+        int checkedParents = 0;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                const QString name = reader.name().toString();
+                if (!open.isEmpty() && sequences.contains(open.last())) {
+                    const int index = sequences.value(open.last()).indexOf(name);
+                    ASSERT_GE(index, 0) << qPrintable(open.last()) << " holds " << qPrintable(name);
+                    EXPECT_GT(index, lastIndex.last()) << qPrintable(name) << " out of order in " << qPrintable(open.last());
+                    lastIndex.last() = index;
+                }
+                if (sequences.contains(name))
+                    ++checkedParents;
+                open.append(name);
+                lastIndex.append(-1);
+            } else if (reader.isEndElement()) {
+                open.removeLast();
+                lastIndex.removeLast();
+            }
+        }
+        EXPECT_FALSE(reader.hasError());
+        EXPECT_GT(checkedParents, 0);
+    }
 }
