@@ -1,6 +1,8 @@
 #include "providers/provider_container.h"
 
 #include "core/auth/auth_service.h"
+#include "core/backup/backup_files.h"
+#include "core/backup/backup_service.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/logic/external_attachment_importer.h"
@@ -10,6 +12,7 @@
 #include "core/logic/task_stages_cache.h"
 #include "core/logic/work_categories.h"
 #include "core/network/auth_event_bus.h"
+#include "core/network/llm_config_notifier.h"
 #include "core/network/service_client.h"
 #include "core/network/token_store.h"
 #include "core/platform/clock.h"
@@ -18,6 +21,9 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "core/sync/attachment_uploader.h"
+#include "core/sync/sync_api.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_status.h"
 #include "core/update/app_updater.h"
 #include "core/update/download_site.h"
 #include "providers/dao_adapters.h"
@@ -46,8 +52,12 @@ ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, Pr
 }
 
 // Members go in reverse order of declaration: the services before the streams, the streams
-// before the database (which the boot owns and outlives the container).
-ProviderContainer::~ProviderContainer() = default;
+// before the database (which the boot owns and outlives the container). The sync engine goes
+// first of all, while every service it holds (the caches declared after it too) still lives.
+ProviderContainer::~ProviderContainer()
+{
+    m_syncEngine.reset();
+}
 
 void ProviderContainer::install(QQmlEngine *engine, ProviderContainer *container)
 {
@@ -399,17 +409,19 @@ AuthEventBus &ProviderContainer::authEvents()
     return *m_authEvents;
 }
 
+CredentialStore &ProviderContainer::credentialStore()
+{
+    if (m_services.credentials)
+        return *m_services.credentials;
+    if (!m_ownCredentials)
+        m_ownCredentials = std::make_unique<KeychainCredentialStore>();
+    return *m_ownCredentials;
+}
+
 TokenStore &ProviderContainer::tokenStore()
 {
-    if (!m_tokens) {
-        CredentialStore *credentials = m_services.credentials;
-        if (!credentials) {
-            auto keychain = std::make_unique<KeychainCredentialStore>();
-            credentials = keychain.get();
-            m_ownCredentials = std::move(keychain);
-        }
-        m_tokens = std::make_unique<TokenStore>(*credentials, prefsProvider());
-    }
+    if (!m_tokens)
+        m_tokens = std::make_unique<TokenStore>(credentialStore(), prefsProvider());
     return *m_tokens;
 }
 
@@ -450,6 +462,20 @@ void ProviderContainer::requestKvPush(const QString &key)
         engine->requestKvPush(key);
 }
 
+SyncApi &ProviderContainer::syncApiProvider()
+{
+    if (!m_syncApi)
+        m_syncApi = std::make_unique<HttpSyncApi>(serviceClient());
+    return *m_syncApi;
+}
+
+SyncStatusNotifier *ProviderContainer::syncStatusProvider()
+{
+    if (!m_syncStatus)
+        m_syncStatus = std::make_unique<SyncStatusNotifier>();
+    return m_syncStatus.get();
+}
+
 AttachmentUploadProgressNotifier *ProviderContainer::uploadProgress()
 {
     if (!m_uploadProgress)
@@ -488,6 +514,39 @@ UpdateCheckController *ProviderContainer::updateCheckProvider()
     if (!m_updateCheck)
         m_updateCheck = std::make_unique<UpdateCheckController>(m_services.buildText);
     return m_updateCheck.get();
+}
+
+// ---- Chat completion and backups ----
+
+LlmConfigNotifier *ProviderContainer::llmConfigProvider()
+{
+    if (!m_llmConfig) {
+        m_llmConfig = std::make_unique<LlmConfigNotifier>(prefsProvider(), credentialStore());
+        m_llmConfig->load();
+    }
+    return m_llmConfig.get();
+}
+
+const LlmChat &ProviderContainer::llmChatProvider()
+{
+    if (!m_services.llmChat)
+        m_services.llmChat = llmChatFunction();
+    return m_services.llmChat;
+}
+
+BackupService &ProviderContainer::backupServiceProvider()
+{
+    if (!m_backup) {
+        AuthController *auth = authStateProvider();
+        auto account = [auth] {
+            const AuthState &state = auth->state();
+            return BackupAccountInfo{state.name, state.userId, state.guest};
+        };
+        m_backup = std::make_unique<BackupService>(dbProvider(), prefsProvider(), std::move(account),
+                                                   resolveBackupAttachmentsDir,
+                                                   [version = m_services.appVersion] { return version; });
+    }
+    return *m_backup;
 }
 
 PlatformChannels &ProviderContainer::platformChannels()

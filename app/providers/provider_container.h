@@ -11,6 +11,7 @@
 #include "core/logic/notify_templates.h"
 #include "core/logic/timeline.h"
 #include "core/logic/user_profile.h"
+#include "core/network/llm_chat.h"
 #include "core/network/service_config.h"
 #include "core/sync/attachment_upload_progress.h"
 #include "core/update/update_check.h"
@@ -39,9 +40,11 @@ class AppUpdater;
 class AttachmentUploader;
 class AuthEventBus;
 class AuthService;
+class BackupService;
 class Clock;
 class CredentialStore;
 class ExternalAttachmentImporter;
+class LlmConfigNotifier;
 class PlatformChannels;
 class ShareInController;
 class TaskFieldsCacheNotifier;
@@ -50,6 +53,9 @@ class PreferenceStore;
 class QJSEngine;
 class QQmlEngine;
 class ServiceClient;
+class SyncApi;
+class SyncEngine;
+class SyncStatusNotifier;
 class TaskDaoAttachmentRows;
 class TaskDaoUploadStore;
 class TimerSource;
@@ -71,6 +77,8 @@ public:
     virtual ~SyncEngineLink() = default;
     // key: the document key without the "sync_kv_" prefix ("user_profile").
     virtual void requestKvPush(const QString &key) = 0;
+    // The engine itself; null for a link that stands in for one.
+    virtual SyncEngine *engine() { return nullptr; }
 };
 // Makes the sync engine over the container's database, preferences and sign-in state.
 class ProviderContainer;
@@ -88,8 +96,15 @@ struct ProviderServices
     std::optional<QString> downloadSite;
     // The running build number as the update check compares it ("106").
     QString buildText;
+    // The running version with its build number ("2.2.46+106") as backups record it; empty
+    // takes the backup's fallback text.
+    QString appVersion;
     // Without one there is no sync engine (and requestKvPush does nothing).
     SyncEngineFactory syncEngine;
+    // Whether the sync engine opens the service's change-signal socket.
+    bool syncWsEnabled = true;
+    // The chat-completion call; unset takes llmChatFunction().
+    LlmChat llmChat;
 };
 
 // The one provider container of the process: made at boot with the database and the
@@ -193,6 +208,10 @@ public:
     ServiceClient &serviceClient();
     // Null while no sync engine is wired in.
     SyncEngineLink *syncEngineProvider();
+    // The transport of the sync engine: HttpSyncApi over serviceClient().
+    SyncApi &syncApiProvider();
+    SyncStatusNotifier *syncStatusProvider();
+    bool syncWsEnabledProvider() const { return m_services.syncWsEnabled; }
     // Asks the sync engine to push the document; nothing without an engine.
     void requestKvPush(const QString &key);
     AttachmentUploader &attachmentUploadProvider();
@@ -200,6 +219,14 @@ public:
     ExternalAttachmentImporter &externalAttachmentImporterProvider();
     AppUpdater &appUpdaterProvider();
     UpdateCheckController *updateCheckProvider();
+
+    // ---- Chat completion and backups ----
+    // The chat-completion settings over the preferences and the credential store; the key
+    // is being read from the store from the first use on.
+    LlmConfigNotifier *llmConfigProvider();
+    const LlmChat &llmChatProvider();
+    // Over the database and the preferences; records the signed-in account and appVersion.
+    BackupService &backupServiceProvider();
 
     // ---- Device services and caches ----
     // The named channels to the host (which answers none of them on this platform).
@@ -225,6 +252,7 @@ private:
     // A view of the filtered live tasks made by build (the to-do rows or the timeline).
     template<class T, class Build>
     ComputedProvider<T> &listView(std::unique_ptr<ComputedProvider<T>> &slot, Build build);
+    CredentialStore &credentialStore();
     TokenStore &tokenStore();
     AuthEventBus &authEvents();
 
@@ -278,8 +306,12 @@ private:
     std::unique_ptr<ServiceClient> m_serviceClient;
     std::unique_ptr<AuthService> m_authService;
     std::unique_ptr<AuthController> m_auth;
+    std::unique_ptr<SyncApi> m_syncApi;
+    std::unique_ptr<SyncStatusNotifier> m_syncStatus;
     std::unique_ptr<SyncEngineLink> m_syncEngine;
     bool m_syncEngineMade = false;
+    std::unique_ptr<LlmConfigNotifier> m_llmConfig;
+    std::unique_ptr<BackupService> m_backup;
     std::unique_ptr<TaskDaoUploadStore> m_uploadStore;
     std::unique_ptr<AttachmentUploadProgressNotifier> m_uploadProgress;
     std::unique_ptr<AttachmentUploader> m_uploader;

@@ -1,0 +1,133 @@
+#include "container_fixture.h"
+
+#include "core/backup/backup_service.h"
+#include "core/network/llm_config_notifier.h"
+#include "core/sync/sync_engine.h"
+#include "providers/composition_root.h"
+#include "support/stand_in_service.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kUser = QStringLiteral("clerk");
+const QString kPassword = QStringLiteral("secret-pass-1");
+
+}  // namespace
+
+// A container with the program's sync engine, talking to a stand-in service over loopback.
+class ContainerSyncTest : public ContainerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        service.seedAccount(kUser, kPassword);
+        ProviderServices s = services(clock, timers, credentials);
+        s.service = ServiceConfig{};
+        s.service->apiOrigin = service.origin();
+        s.syncEngine = programSyncEngine();
+        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        waitFor(wired->loadCredentials());
+        ASSERT_NE(wired->syncEngineProvider(), nullptr);
+        engine = wired->syncEngineProvider()->engine();
+        ASSERT_NE(engine, nullptr);
+    }
+
+    // Runs the event loop, moving the timers on by the push debounce each round, until done holds.
+    bool runUntil(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                timers.advance(SyncEngine::kPushDebounceMs);
+                return done();
+            },
+            15'000);
+    }
+
+    QString pushedTasks() const { return service.documents(kUser).value(QStringLiteral("work_tasks_data")); }
+
+    StandInService service;
+    std::unique_ptr<ProviderContainer> wired;
+    SyncEngine *engine = nullptr;
+};
+
+TEST_F(ContainerSyncTest, ASignedInContainerPushesANewTaskToTheService)
+{
+    EXPECT_EQ(waitFor(wired->authStateProvider()->login(kUser, kPassword)), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isRunning() && !engine->isBusy(); }, 15'000));
+
+    wired->requestKvPush(QStringLiteral("departments"));
+    EXPECT_TRUE(engine->dirtyKeys().contains(QStringLiteral("departments")));
+
+    addTask(u8("整理季度报表"), kNow.addDays(2));
+    EXPECT_TRUE(runUntil([&] { return pushedTasks().contains(u8("整理季度报表")); }));
+    // The status the container hands out is the engine's.
+    EXPECT_TRUE(runUntil([&] { return wired->syncStatusProvider()->state().phase == SyncPhase::synced; }));
+}
+
+TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
+{
+    waitFor(wired->authStateProvider()->enterAsGuest());
+    addTask(u8("整理季度报表"), kNow.addDays(2));
+    wired->requestKvPush(QStringLiteral("departments"));
+    for (int round = 0; round < 20; ++round) {
+        timers.advance(SyncEngine::kPushDebounceMs);
+        QTest::qWait(10);
+    }
+    EXPECT_FALSE(engine->isRunning());
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
+{
+    LlmConfigNotifier *config = container.llmConfigProvider();
+    ASSERT_EQ(config, container.llmConfigProvider());
+    waitFor(config->save(LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"),
+                                   QStringLiteral("model-a"))));
+    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), QStringLiteral("sk-123"));
+    const std::optional<QString> stored = prefs.getString(LlmConfigNotifier::prefsKey);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->contains(QStringLiteral("sk-123")));
+    EXPECT_EQ(config->state().model(), QStringLiteral("model-a"));
+}
+
+TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
+{
+    EXPECT_TRUE(static_cast<bool>(container.llmChatProvider()));
+
+    QString seenPrompt;
+    ProviderServices s = services(clock, timers, credentials);
+    s.llmChat = [&seenPrompt](const LlmConfig &, const QString &systemPrompt, const QString &) {
+        seenPrompt = systemPrompt;
+        return QtFuture::makeReadyFuture(QStringLiteral("reply"));
+    };
+    ProviderContainer replaced(&db, &prefs, s);
+    EXPECT_EQ(waitFor(replaced.llmChatProvider()(LlmConfig(), QStringLiteral("polish"), QStringLiteral("text"))),
+              QStringLiteral("reply"));
+    EXPECT_EQ(seenPrompt, QStringLiteral("polish"));
+}
+
+TEST_F(ContainerTest, ABackupRecordsTheProgramVersionAndTheSignedInGuest)
+{
+    ProviderServices s = services(clock, timers, credentials);
+    s.appVersion = QStringLiteral("2.2.46+106");
+    ProviderContainer versioned(&db, &prefs, s);
+    waitFor(versioned.loadCredentials());
+    waitFor(versioned.authStateProvider()->enterAsGuest());
+    BackupService &backup = versioned.backupServiceProvider();
+    ASSERT_EQ(&backup, &versioned.backupServiceProvider());
+
+    const ExportOutcome outcome = waitFor(backup.exportAll());
+    const ImportPreview preview = waitFor(backup.analyze(outcome.archivePath));
+    QFile::remove(outcome.archivePath);
+    EXPECT_EQ(preview.manifest.appVersion, QStringLiteral("2.2.46+106"));
+    EXPECT_TRUE(preview.manifest.account.guest);
+    EXPECT_TRUE(prefs.contains(QString::fromLatin1(BackupService::kLastExportKey)));
+}
