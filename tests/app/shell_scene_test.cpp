@@ -102,6 +102,7 @@ private slots:
         // A phone-wide window shows the five tabs, the first one with the task page.
         window.resize(400, 760);
         QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("tasksPage")));
+        QTRY_COMPARE(findItem(window.contentItem(), QStringLiteral("tasksPage"))->opacity(), 1.0);
         const QStringList tabLabels{QStringLiteral("首页"), QStringLiteral("记录"), QStringLiteral("日历"),
                                     QStringLiteral("统计"), QStringLiteral("我的")};
         for (int i = 0; i < tabLabels.size(); ++i) {
