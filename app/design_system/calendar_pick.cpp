@@ -19,14 +19,6 @@ QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute,
     return QDateTime(date, timed ? QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)) : QTime(23, 59, 59));
 }
 
-QString fmtPickerCN(const QDateTime &dateTime, bool withTime)
-{
-    QString text = QStringLiteral("%1月%2日").arg(dateTime.date().month()).arg(dateTime.date().day());
-    if (withTime)
-        text += QLatin1Char(' ') + dateTime.time().toString(QStringLiteral("HH:mm"));
-    return text;
-}
-
 QString pickerDayTitle(int month0, int day, const QDateTime &now)
 {
     static const QString names[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),

@@ -31,9 +31,6 @@ int clampDayToMonth(int month, int day, int year);
 // timed, else at 23:59:59.
 QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now);
 
-// "3月7日", and with the time "3月7日 09:05".
-QString fmtPickerCN(const QDateTime &dateTime, bool withTime);
-
 // The picker's title of a selected day: "3月7日 周六" (the weekday in now's year).
 QString pickerDayTitle(int month0, int day, const QDateTime &now);
 

@@ -19,7 +19,7 @@ Item {
 
     objectName: "homeShell"
 
-    // Opens the short new-task form (the task edit sheet, when it is part of the app).
+    // Opens the short new-task form of the task edit sheet.
     function openNewTask() {
         const tasks = tabPage.item as TasksPage;
         if (tasks)

@@ -21,10 +21,25 @@ Item {
 
     objectName: "tasksPage"
 
-    // The one form that creates a task is the task edit sheet; until it is part of the
-    // application the plus button and the home shell's new-task button call this.
+    // The one form that creates a task is the task edit sheet: the plus button and the home
+    // shell's new-task button open it for a new task.
     function openTaskEditSheet(minimal: bool) {
-        console.info("task edit sheet not available; minimal:", minimal);
+        TaskSheets.showTaskEdit(page, { minimal: minimal });
+    }
+
+    // "自定义" of the postpone sheet: the calendar card on the current deadline; a confirmed
+    // pick postpones the task, a cancel changes nothing. Nothing opens once the page is gone.
+    function pickPostponeDate(id: var, deadline: date, timed: bool, now: date) {
+        if (!page.Window.window)
+            return;
+        const picker = postponePicker.createObject(page.overlayParent);
+        picker.model.now = now;
+        picker.picked.connect(dateTime => {
+            pageState.postponeTo(id, dateTime);
+            picker.destroy();
+        });
+        picker.cancelled.connect(() => picker.destroy());
+        picker.show(deadline, timed, 0);
     }
 
     function openMenu(item: var, position: point, interactive: bool) {
@@ -59,6 +74,7 @@ Item {
             const sheet = postponeSheet.createObject(page.overlayParent, {
                 deadline: deadline, now: now, width: page.overlayParent.width, height: page.overlayParent.height });
             sheet.picked.connect(newDeadline => pageState.postponeTo(id, newDeadline));
+            sheet.customRequested.connect((current, timed) => page.pickPostponeDate(id, current, timed, now));
         }
     }
 
@@ -67,6 +83,7 @@ Item {
     Component { id: radialMenu; RadialActionMenu {} }
     Component { id: deleteDialog; DeleteTasksDialog {} }
     Component { id: postponeSheet; QuickPostponeSheet {} }
+    Component { id: postponePicker; CalendarCardPicker {} }
     Component {
         id: searchSheet
         GlobalSearchSheet {

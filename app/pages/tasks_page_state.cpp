@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/logic/quick_postpone.h"
+#include "core/utils/date_utils.h"
 #include "pages/page_providers.h"
 #include "providers/provider_container.h"
 
@@ -306,7 +307,7 @@ void TasksPageState::postponeTo(qint64 id, const QDateTime &deadline)
         return;
     taskDao->postponeTask(id, deadline, m_now).then(this, [this, deadline](bool written) {
         if (written)
-            showToast(QStringLiteral("已延期至 ") + fmtDeadlineCN(deadline), QStringLiteral("event_repeat"));
+            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline)), QStringLiteral("event_repeat"));
     });
 }
 

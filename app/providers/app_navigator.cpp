@@ -39,9 +39,7 @@ qint64 idArgument(const QVariant &argument)
 
 RouteTarget homeShellRoute(int initialTab)
 {
-    RouteTarget target = pending(QStringLiteral("首页"));
-    target.properties.insert(QStringLiteral("initialTab"), initialTab);
-    return target;
+    return {pageUrl(QStringLiteral("HomeShell.qml")), {{QStringLiteral("initialTab"), initialTab}}};
 }
 
 RouteTarget loginRoute()

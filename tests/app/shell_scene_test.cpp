@@ -1,5 +1,6 @@
 #include "app_entry.h"
 #include "app_fixture.h"
+#include "find_item.h"
 #include "core/db/task_dao.h"
 #include "core/logic/settings_row.h"
 #include "core/logic/work_categories.h"
@@ -11,13 +12,15 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QInputMethodEvent>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <stdexcept>
 
 // Starts the application as the host does, on an empty data folder, and walks from the boot
-// splash through the sign-in page to the guest's home; and shows a start-up that fails.
+// splash through the sign-in page to the guest's home and its first task; and shows a start-up
+// that fails.
 namespace {
 
 QQuickItem *findVisible(QQuickWindow &window, const QString &name)
@@ -28,6 +31,26 @@ QQuickItem *findVisible(QQuickWindow &window, const QString &name)
             return item;
     }
     return nullptr;
+}
+
+// A shown item of the visual tree (delegates included) whose text is that text.
+QQuickItem *findShownText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible() || child->opacity() <= 0)
+            continue;
+        if (child->property("text").toString() == text)
+            return child;
+        if (QQuickItem *found = findShownText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+void clickCentre(QQuickWindow &window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
 }
 
 bool saveShot(QQuickWindow &window, const char *name)
@@ -73,12 +96,39 @@ private slots:
         QQuickItem *guest = findVisible(window, QStringLiteral("loginGuestEntry"));
         QVERIFY(guest);
         QTest::mouseClick(&window, Qt::LeftButton, {}, guest->mapToScene(QPointF(40, 26)).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("pendingPage")), 10000);
-        QQuickItem *homeTitle = findVisible(window, QStringLiteral("pendingPageTitle"));
-        QVERIFY(homeTitle);
-        QCOMPARE(homeTitle->property("text").toString(), QStringLiteral("首页"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("homeShell")), 10000);
         QVERIFY(!findVisible(window, QStringLiteral("loginPage")));
+
+        // A phone-wide window shows the five tabs, the first one with the task page.
+        window.resize(400, 760);
+        QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("tasksPage")));
+        QTRY_COMPARE(findItem(window.contentItem(), QStringLiteral("tasksPage"))->opacity(), 1.0);
+        const QStringList tabLabels{QStringLiteral("首页"), QStringLiteral("记录"), QStringLiteral("日历"),
+                                    QStringLiteral("统计"), QStringLiteral("我的")};
+        for (int i = 0; i < tabLabels.size(); ++i) {
+            QQuickItem *tab = findItem(window.contentItem(), QStringLiteral("home-tab-%1").arg(i));
+            QVERIFY(tab && tab->isVisible());
+            QCOMPARE(tab->property("label").toString(), tabLabels.at(i));
+        }
         QVERIFY(saveShot(window, "guest_home.png"));
+
+        // The new-task button opens the short form; a saved task shows in the list.
+        const QString name = QStringLiteral("整理会议纪要");
+        QVERIFY(!findShownText(window.contentItem(), name));
+        clickCentre(window, findItem(window.contentItem(), QStringLiteral("home-new-task")));
+        QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("task-edit-title-field")));
+        QQuickItem *editor = findItem(findItem(window.contentItem(), QStringLiteral("task-edit-title-field")),
+                                      QStringLiteral("formTextEditor"));
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(name);
+        QCoreApplication::sendEvent(editor, &typed);
+        QTest::qWait(30);
+        clickCentre(window, findItem(window.contentItem(), QStringLiteral("task-edit-save")));
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(window.contentItem(), QStringLiteral("task-edit-sheet")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findShownText(window.contentItem(), name), 5000);
+        QVERIFY(saveShot(window, "guest_first_task.png"));
 
         // Items made by the engine go before the engine does.
         qDeleteAll(window.contentItem()->childItems());

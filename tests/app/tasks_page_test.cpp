@@ -144,6 +144,21 @@ private:
     int m_height = 0;
 };
 
+// A task due in two days at 17:00, its radial menu open on the narrow page.
+qint64 openMenuOnTaskDueInTwoDays(Scene &scene)
+{
+    const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+    if (!scene.load())
+        return 0;
+    if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("tl-row-%1").arg(id)) != nullptr; }))
+        return 0;
+    scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
+    if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("radial-item-postpone")) != nullptr; }))
+        return 0;
+    QTest::qWait(250);
+    return id;
+}
+
 }  // namespace
 
 class TasksPageTest : public QObject
@@ -194,13 +209,8 @@ private slots:
     void postponingByOneDayMovesTheDeadline()
     {
         Scene scene(400, 860);
-        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
-        QVERIFY(scene.load());
-        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
-
-        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
-        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
-        QTest::qWait(250);
+        const qint64 id = openMenuOnTaskDueInTwoDays(scene);
+        QVERIFY(id);
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
         QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/radial_menu_400_light.png")));
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
@@ -208,6 +218,24 @@ private slots:
         scene.click(scene.item(QStringLiteral("postpone-1")));
         QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
+    }
+
+    void postponingToACustomDayUsesTheCalendarPick()
+    {
+        Scene scene(400, 860);
+        const qint64 id = openMenuOnTaskDueInTwoDays(scene);
+        QVERIFY(id);
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-custom")));
+        scene.click(scene.item(QStringLiteral("postpone-custom")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-panel")));
+        QTest::qWait(50);
+        scene.click(scene.item(QStringLiteral("ccp-day-20")));
+        QTest::qWait(50);
+        scene.click(scene.item(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(QDate(2024, 5, 20), QTime(17, 0)));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月20日 17:00"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("calendar-card-picker")));
     }
 
     void threeSelectedTasksAreCompletedTogether()

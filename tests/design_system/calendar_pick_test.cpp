@@ -67,10 +67,7 @@ TEST(CalendarPickTest, CardsShrinkAndFadeWithTheirDistanceAndHuesWrap)
     EXPECT_EQ(pickerCardHue(190, 14, 13), 12);
 }
 
-TEST(CalendarPickTest, TheShortTextShowsTheTimeOnlyWhenAsked)
+TEST(CalendarPickTest, TheDayTitleNamesTheWeekday)
 {
-    const QDateTime moment(QDate(2026, 3, 7), QTime(9, 5));
-    EXPECT_EQ(fmtPickerCN(moment, false), QStringLiteral("3月7日"));
-    EXPECT_EQ(fmtPickerCN(moment, true), QStringLiteral("3月7日 09:05"));
     EXPECT_EQ(pickerDayTitle(2, 7, kNow), QStringLiteral("3月7日 周六"));
 }

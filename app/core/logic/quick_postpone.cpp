@@ -9,13 +9,15 @@ const QString kNextMonday = QStringLiteral("next-monday");
 
 }  // namespace
 
-QString fmtDeadlineCN(const QDateTime &deadline)
+namespace {
+
+// A deadline shows its time of day unless it means the end of the day.
+QString deadlineText(const QDateTime &deadline)
 {
-    QString text = QStringLiteral("%1月%2日").arg(deadline.date().month()).arg(deadline.date().day());
-    if (!isEndOfDay(deadline))
-        text += QLatin1Char(' ') + deadline.time().toString(QStringLiteral("HH:mm"));
-    return text;
+    return fmtPickerCN(deadline, !isEndOfDay(deadline));
 }
+
+}  // namespace
 
 QList<PostponeOption> postponeOptions(const QDateTime &deadline, const QDateTime &now)
 {
@@ -23,10 +25,10 @@ QList<PostponeOption> postponeOptions(const QDateTime &deadline, const QDateTime
     for (int days : {1, 3, 7}) {
         const QString id = QString::number(days);
         options.append({id, QStringLiteral("+%1 天").arg(days), QStringLiteral("update"),
-                        fmtDeadlineCN(*postponeOptionDeadline(id, deadline, now))});
+                        deadlineText(*postponeOptionDeadline(id, deadline, now))});
     }
     options.append({kNextMonday, QStringLiteral("下周一"), QStringLiteral("event_repeat"),
-                    fmtDeadlineCN(*postponeOptionDeadline(kNextMonday, deadline, now))});
+                    deadlineText(*postponeOptionDeadline(kNextMonday, deadline, now))});
     options.append({QString::fromLatin1(kPostponeCustom), QStringLiteral("自定义"), QStringLiteral("edit_calendar"),
                     QStringLiteral("选日期与时刻")});
     return options;

@@ -25,9 +25,6 @@ struct PostponeOption
 // The id of the row that opens the calendar.
 inline constexpr const char *kPostponeCustom = "custom";
 
-// "3月7日", followed by " 09:05" unless the deadline is at the end of its day (23:59:59).
-QString fmtDeadlineCN(const QDateTime &deadline);
-
 // The five rows, in the sheet's order: "1", "3", "7", "next-monday", "custom".
 QList<PostponeOption> postponeOptions(const QDateTime &deadline, const QDateTime &now);
 

@@ -63,6 +63,14 @@ bool isEndOfDay(const QDateTime &dateTime)
     return time.hour() == 23 && time.minute() == 59 && time.second() == 59;
 }
 
+QString fmtPickerCN(const QDateTime &dateTime, bool withTime)
+{
+    QString text = QStringLiteral("%1月%2日").arg(dateTime.date().month()).arg(dateTime.date().day());
+    if (withTime)
+        text += QLatin1Char(' ') + dateTime.time().toString(QStringLiteral("HH:mm"));
+    return text;
+}
+
 QString weekdayCn(const QDate &date)
 {
     static const std::array<QString, 7> names{

@@ -25,6 +25,8 @@ QDateTime mondayOfWeek(const QDateTime &date);
 // True when the time of day is 23:59:59 (fractions ignored): a deadline meaning "by the end
 // of the day".
 bool isEndOfDay(const QDateTime &dateTime);
+// The short date of pickers and postpone texts: "3月7日", with " 09:05" when withTime.
+QString fmtPickerCN(const QDateTime &dateTime, bool withTime);
 
 // "周一" .. "周日".
 QString weekdayCn(const QDate &date);

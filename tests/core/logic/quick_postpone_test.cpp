@@ -72,10 +72,4 @@ TEST(QuickPostpone, nextMondayIsAWeekAheadOnAMondayAndTheNextDayOnASunday)
               localAt("2024-05-20 09:00"));
 }
 
-TEST(QuickPostpone, pickerTextDropsLeadingZerosAndShowsTheTimeOnlyWhenAsked)
-{
-    EXPECT_EQ(fmtDeadlineCN(localAt("2024-03-07 09:05")), u8("3月7日 09:05"));
-    EXPECT_EQ(fmtDeadlineCN(localAt("2024-12-31 23:59:59")), u8("12月31日"));
-}
-
 }  // namespace

@@ -125,6 +125,14 @@ TEST(DayArithmetic, EndOfDayIsExactly235959WhateverTheFraction)
     EXPECT_FALSE(isEndOfDay(localTime(2026, 3, 7, 22, 59, 59)));
 }
 
+TEST(DateText, TheShortDateDropsLeadingZerosAndShowsTheTimeOnlyWhenAsked)
+{
+    const QDateTime moment = localTime(2026, 3, 7, 9, 5);
+    EXPECT_EQ(fmtPickerCN(moment, false), QStringLiteral("3月7日"));
+    EXPECT_EQ(fmtPickerCN(moment, true), QStringLiteral("3月7日 09:05"));
+    EXPECT_EQ(fmtPickerCN(localTime(2026, 12, 31, 23, 59, 59), true), QStringLiteral("12月31日 23:59"));
+}
+
 TEST(DateText, WeekdaysRunMondayToSunday)
 {
     const QString names[] = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
