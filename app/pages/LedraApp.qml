@@ -36,14 +36,12 @@ Item {
     }
 
     // A theme change cross-fades: a picture of the window in the old colours, laid above
-    // everything (the controls' popup layer included), fades out over the new ones.
+    // the pages, the toasts and the sheets, fades out over the new ones.
     ThemeSnapshot {
         id: themeFade
         objectName: "themeFade"
-        parent: root.Window.window ? root.Window.window.contentItem : root
-        z: 2000000
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
+        anchors.fill: parent
+        z: 1
 
         NumberAnimation on opacity {
             id: fadeOut

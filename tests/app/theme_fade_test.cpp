@@ -89,9 +89,9 @@ private slots:
 
         change(scene.fixture.container());
         QCOMPARE(theme->dark(), dark);
-        // The picture is taken and shown before the new colours are set, over the whole window.
+        // The picture is taken and shown before the new colours are set, over the whole root.
         QVERIFY(scene.fade->isVisible());
-        QCOMPARE(scene.fade->parentItem(), scene.window.contentItem());
+        QCOMPARE(scene.fade->parentItem(), scene.root.get());
         QCOMPARE(scene.fade->size(), QSizeF(scene.window.size()));
         QVERIFY(scene.fade->acceptedMouseButtons() == Qt::NoButton);
 
