@@ -13,6 +13,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/shadow_paint.cpp
   design_system/theme.h
   design_system/theme.cpp
+  design_system/theme_snapshot.h
+  design_system/theme_snapshot.cpp
 )
 list(APPEND LEDRA_APP_QML
   design_system/AppConfirmDialog.qml

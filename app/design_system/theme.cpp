@@ -75,6 +75,16 @@ void Theme::setAccent(const QString &name)
     setAccentValue(accentFromName(name).value_or(AppAccent::blue));
 }
 
+void Theme::setLook(bool dark, AppAccent accent, bool announce)
+{
+    if (dark == this->dark() && accent == m_accent)
+        return;
+    if (announce)
+        emit aboutToChange();
+    setDark(dark);
+    setAccentValue(accent);
+}
+
 void Theme::setAccentValue(AppAccent accent)
 {
     if (accent == m_accent)

@@ -59,6 +59,9 @@ public:
     void setAccent(const QString &name);
     AppAccent accentValue() const { return m_accent; }
     void setAccentValue(AppAccent accent);
+    // Sets the mode and the accent together. When `announce` is set and either changes,
+    // aboutToChange comes first, while every token still has its old value.
+    void setLook(bool dark, AppAccent accent, bool announce);
 
     const ThemeData &data() const { return m_data; }
     AppPalette palette() const { return m_data.palette; }
@@ -119,6 +122,9 @@ public:
     Q_INVOKABLE QQuickItem *backdropBehind(QQuickItem *item) const;
 
 signals:
+    // Emitted just before an announced change of the mode or the accent (see setLook): the
+    // root keeps a picture of the old colours here and fades it out over mediumMillis.
+    void aboutToChange();
     void modeChanged();
     void accentChanged();
     // Emitted after the mode or the accent changed: every token may have a new value.

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Ledra
 
 // The root of the application: the page stack that named routes fill (starting with the
-// sign-in gate at "/"), and the app-wide toasts above it. The theme, the sync engine and the
+// sign-in gate at "/"), the app-wide toasts above it, and the cross-fade of a theme change
+// over everything. The theme, the sync engine and the
 // upload queue are looked after by the root's C++ state (RootAppState).
 Item {
     id: root
@@ -32,6 +33,33 @@ Item {
 
     AppToastHost {
         anchors.fill: parent
+    }
+
+    // A theme change cross-fades: a picture of the window in the old colours, laid above
+    // the pages, the toasts and the sheets, fades out over the new ones.
+    ThemeSnapshot {
+        id: themeFade
+        objectName: "themeFade"
+        anchors.fill: parent
+        z: 1
+
+        NumberAnimation on opacity {
+            id: fadeOut
+            running: false
+            from: 1
+            to: 0
+            duration: Theme.mediumMillis
+            onFinished: themeFade.release()
+        }
+    }
+
+    Connections {
+        target: Theme
+        // Runs before the new colours are set: the picture still shows the old ones.
+        function onAboutToChange() {
+            if (themeFade.capture())
+                fadeOut.restart()
+        }
     }
 
     Component.onCompleted: {

@@ -65,8 +65,10 @@ void RootAppState::applyTheme()
 {
     if (!m_theme)
         return;
-    m_theme->setDark(m_container.themeControllerProvider()->isDark(systemPrefersDark()));
-    m_theme->setAccentValue(m_container.accentControllerProvider()->value());
+    // The first look is set as it is; later changes are announced so that the scene fades.
+    m_theme->setLook(m_container.themeControllerProvider()->isDark(systemPrefersDark()),
+                     m_container.accentControllerProvider()->value(), m_themeApplied);
+    m_themeApplied = true;
 }
 
 void RootAppState::onProfileDocument()

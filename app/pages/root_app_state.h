@@ -11,7 +11,8 @@ class ProviderContainer;
 class Theme;
 
 // The work of the root scene that outlives every page: applies the theme mode and accent
-// to the design system's Theme, keeps the sync engine and the upload queue alive, takes
+// to the design system's Theme (announcing every change after the first, which the root
+// item cross-fades), keeps the sync engine and the upload queue alive, takes
 // over a newer synchronised profile, pushes the local profile after an account signs in
 // when it is newer than the stored document, tells the user about files too large to
 // upload, and runs the silent update check once. Every reaction runs after the change that
@@ -50,4 +51,5 @@ private:
     Theme *m_theme;
     AppToast *m_toast;
     bool m_wasAccount = false;
+    bool m_themeApplied = false;
 };

@@ -110,14 +110,23 @@ TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChang
     prefs.setString(AccentController::prefKey, QStringLiteral("seal"));
     auto wired = wiredContainer();
     Theme theme;
+    // The first look is set without an announcement; every later change is announced
+    // while the theme still has its old values.
+    QStringList announced;
+    QObject::connect(&theme, &Theme::aboutToChange, [&] {
+        announced.append(QStringLiteral("%1 %2").arg(theme.dark() ? "dark" : "light", theme.accent()));
+    });
     RootAppState root(*wired, &theme, nullptr);
     EXPECT_TRUE(theme.dark());
     EXPECT_EQ(theme.accentValue(), AppAccent::seal);
+    EXPECT_TRUE(announced.isEmpty());
 
     wired->themeControllerProvider()->setMode(AppThemeMode::light);
     wired->accentControllerProvider()->set(AppAccent::green);
+    wired->accentControllerProvider()->set(AppAccent::green);
     EXPECT_FALSE(theme.dark());
     EXPECT_EQ(theme.accentValue(), AppAccent::green);
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("dark seal"), QStringLiteral("light seal")}));
 }
 
 TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
