@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
@@ -28,7 +29,7 @@ Item {
 
     // Opens the sheet a launcher shortcut asked for and reports its closing; when no sheet
     // could open, the shortcut sheet counts as closed at once.
-    function openShortcutSheet(sheet: Item) {
+    function openShortcutSheet(sheet: var) {
         if (sheet)
             sheet.closed.connect(shellState.shortcutSheetClosed);
         else
@@ -156,7 +157,7 @@ Item {
                             readonly property int tab: index + 1
                             width: tabArea.width
                             height: tabArea.height
-                            shown: !shell.desktop && shellState.tabIndex === tab
+                            shown: !shell.desktop && shellState.tabIndex === laterSlide.tab
                             Text {
                                 objectName: "laterTabPage"
                                 visible: laterSlide.present
