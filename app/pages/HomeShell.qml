@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
@@ -29,7 +28,7 @@ Item {
 
     // Opens the sheet a launcher shortcut asked for and reports its closing; when no sheet
     // could open, the shortcut sheet counts as closed at once.
-    function openShortcutSheet(sheet: var) {
+    function openShortcutSheet(sheet: Item) {
         if (sheet)
             sheet.closed.connect(shellState.shortcutSheetClosed);
         else
@@ -157,7 +156,7 @@ Item {
                             readonly property int tab: index + 1
                             width: tabArea.width
                             height: tabArea.height
-                            shown: !shell.desktop && shellState.tabIndex === laterSlide.tab
+                            shown: !shell.desktop && shellState.tabIndex === tab
                             Text {
                                 objectName: "laterTabPage"
                                 visible: laterSlide.present
