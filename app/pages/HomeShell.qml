@@ -28,7 +28,7 @@ Item {
 
     // Opens the sheet a launcher shortcut asked for and reports its closing; when no sheet
     // could open, the shortcut sheet counts as closed at once.
-    function openShortcutSheet(sheet: Item) {
+    function openShortcutSheet(sheet: var) {
         if (sheet)
             sheet.closed.connect(shellState.shortcutSheetClosed);
         else
@@ -148,24 +148,29 @@ Item {
                     }
 
                     // Pages of the other tabs belong to later work: a plain page says so.
-                    Repeater {
-                        model: 4
-                        HomeTabSlide {
-                            id: laterSlide
-                            required property int index
-                            readonly property int tab: index + 1
-                            width: tabArea.width
-                            height: tabArea.height
-                            shown: !shell.desktop && shellState.tabIndex === tab
-                            Text {
-                                objectName: "laterTabPage"
-                                visible: laterSlide.present
-                                anchors.centerIn: parent
-                                text: shell.tabs[laterSlide.tab].label + " · 尚未开放"
-                                color: Theme.palette.inkSecondary
-                                font: Theme.textFont(15, 600)
-                            }
-                        }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[1].label
+                        shown: !shell.desktop && shellState.tabIndex === 1
+                    }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[2].label
+                        shown: !shell.desktop && shellState.tabIndex === 2
+                    }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[3].label
+                        shown: !shell.desktop && shellState.tabIndex === 3
+                    }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[4].label
+                        shown: !shell.desktop && shellState.tabIndex === 4
                     }
                 }
             }

@@ -17,6 +17,11 @@ Item {
     visible: present
     z: shown ? 1 : 0
 
+    function settle() {
+        leaving = false;
+        y = 0;
+    }
+
     function enter() {
         leave.stop();
         leaving = false;
@@ -62,6 +67,6 @@ Item {
             NumberAnimation { target: slide; property: "opacity"; from: 1; to: 0; duration: 200 }
             NumberAnimation { target: slide; property: "y"; from: 0; to: slide.offset; duration: 200 }
         }
-        ScriptAction { script: { slide.leaving = false; slide.y = 0; } }
+        ScriptAction { script: slide.settle() }
     }
 }
