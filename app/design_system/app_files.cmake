@@ -29,6 +29,7 @@ list(APPEND LEDRA_APP_QML
   design_system/ChoiceChip.qml
   design_system/FormTextField.qml
   design_system/LogoutConfirmDialog.qml
+  design_system/RootBackGuard.qml
   design_system/PickerCardRow.qml
   design_system/PickerMonthGrid.qml
   design_system/PressButton.qml

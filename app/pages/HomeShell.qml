@@ -26,8 +26,20 @@ Item {
             tasks.openTaskEditSheet(true);
     }
 
+    // Opens the sheet a launcher shortcut asked for and reports its closing; when no sheet
+    // could open, the shortcut sheet counts as closed at once.
+    function openShortcutSheet(sheet: var) {
+        if (sheet)
+            sheet.closed.connect(shellState.shortcutSheetClosed);
+        else
+            shellState.shortcutSheetClosed();
+    }
+
     HomeShellState {
         id: shellState
+        onMinimalTaskSheetRequested: shell.openShortcutSheet(TaskSheets.showTaskEdit(shell, { minimal: true }))
+        // The record capture sheet is not part of the application yet.
+        onRecordSheetRequested: shell.openShortcutSheet(null)
     }
 
     Component {
@@ -38,166 +50,208 @@ Item {
     }
 
 
-    Component.onCompleted: shellState.tabIndex = shell.initialTab
-
-    Item {
-        objectName: "desktopShellPlace"
-        anchors.fill: parent
-        visible: shell.desktop
-        AppPageBackground {
-            anchors.fill: parent
-            Text {
-                anchors.centerIn: parent
-                text: "桌面布局"
-                color: Theme.palette.inkSecondary
-                font: Theme.textFont(16, 600)
-            }
-        }
+    Component.onCompleted: {
+        shellState.tabIndex = shell.initialTab;
+        shellState.pullPendingShortcut();
     }
 
-    AppPageBackground {
-        objectName: "mobileShell"
-        anchors.fill: parent
-        visible: !shell.desktop
-
-        AppPageBackgroundScope {
+    RootBackGuard {
+        Item {
+            objectName: "desktopShellPlace"
             anchors.fill: parent
-
-            Rectangle {
-                id: banner
-                objectName: "share-in-banner"
-                width: parent.width
-                height: shellState.sharedFileCount > 0 ? 40 : 0
-                visible: height > 0
-                color: Theme.palette.controlFill
+            visible: shell.desktop
+            AppPageBackground {
+                anchors.fill: parent
                 Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: 14
-                    width: parent.width - 28
-                    elide: Text.ElideRight
-                    text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
-                    color: Theme.palette.ink
-                    font: Theme.textFont(13, 600)
+                    anchors.centerIn: parent
+                    text: "桌面布局"
+                    color: Theme.palette.inkSecondary
+                    font: Theme.textFont(16, 600)
                 }
+            }
+        }
+
+        AppPageBackground {
+            objectName: "mobileShell"
+            anchors.fill: parent
+            visible: !shell.desktop
+
+            AppPageBackgroundScope {
+                anchors.fill: parent
+
                 Rectangle {
+                    id: banner
+                    objectName: "share-in-banner"
+                    width: parent.width
+                    height: shellState.sharedFileCount > 0 ? 40 : 0
+                    visible: height > 0
+                    color: Theme.palette.controlFill
+                    AppIcon {
+                        id: bannerIcon
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 14
+                        name: "inbox"
+                        size: 18
+                        color: Theme.palette.ink
+                    }
+                    Text {
+                        objectName: "share-in-banner-text"
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.left: bannerIcon.right
+                        anchors.leftMargin: 8
+                        anchors.right: bannerChevron.left
+                        anchors.rightMargin: 8
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
+                        color: Theme.palette.ink
+                        font: Theme.textFont(13, 600)
+                    }
+                    AppIcon {
+                        id: bannerChevron
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        name: "chevron_right"
+                        size: 18
+                        color: Theme.palette.inkSecondary
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Theme.palette.hairline
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: shellState.openShareIn()
+                    }
+                }
+
+                Item {
+                    id: tabArea
+                    anchors.top: banner.bottom
                     anchors.bottom: parent.bottom
                     width: parent.width
-                    height: 1
-                    color: Theme.palette.hairline
+
+                    HomeTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        shown: !shell.desktop && shellState.tabIndex === 0
+                        Loader {
+                            id: tabPage
+                            objectName: "homeTabPage"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: tasksTab
+                        }
+                    }
+
+                    // Pages of the other tabs belong to later work: a plain page says so.
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[1].label
+                        shown: !shell.desktop && shellState.tabIndex === 1
+                    }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[2].label
+                        shown: !shell.desktop && shellState.tabIndex === 2
+                    }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[3].label
+                        shown: !shell.desktop && shellState.tabIndex === 3
+                    }
+                    LaterTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        label: shell.tabs[4].label
+                        shown: !shell.desktop && shellState.tabIndex === 4
+                    }
                 }
             }
 
-            // Pages of the other tabs belong to later work: a plain page says so.
-            Text {
-                objectName: "laterTabPage"
-                visible: shellState.tabIndex !== 0
-                anchors.centerIn: tabPage
-                text: shell.tabs[shellState.tabIndex].label + " · 尚未开放"
-                color: Theme.palette.inkSecondary
-                font: Theme.textFont(15, 600)
-            }
-
-            Loader {
-                id: tabPage
-                objectName: "homeTabPage"
-                anchors.top: banner.bottom
-                anchors.bottom: parent.bottom
+            GlassContainer {
+                objectName: "home-glass-tab-bar"
+                level: GlassLevel.G3
+                radius: 20
                 width: parent.width
-                active: !shell.desktop && shellState.tabIndex === 0
-                sourceComponent: tasksTab
-                onLoaded: {
-                    item.opacity = 0;
-                    fadeIn.restart();
-                }
-                NumberAnimation {
-                    id: fadeIn
-                    target: tabPage.item
-                    property: "opacity"
-                    from: 0
-                    to: 1
-                    duration: 200
-                    easing.type: Easing.BezierSpline
-                    easing.bezierCurve: Theme.motionCurve
-                }
-            }
-        }
+                height: 70
+                anchors.bottom: parent.bottom
 
-        GlassContainer {
-            objectName: "home-glass-tab-bar"
-            level: GlassLevel.G3
-            radius: 20
-            width: parent.width
-            height: 70
-            anchors.bottom: parent.bottom
+                Row {
+                    anchors.fill: parent
+                    HomeTabCell {
+                        objectName: "home-tab-0"
+                        width: parent.width / 5
+                        label: shell.tabs[0].label
+                        icon: shell.tabs[0].icon
+                        selected: shellState.tabIndex === 0
+                        onTapped: shellState.tabIndex = 0
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-1"
+                        width: parent.width / 5
+                        label: shell.tabs[1].label
+                        icon: shell.tabs[1].icon
+                        selected: shellState.tabIndex === 1
+                        onTapped: shellState.tabIndex = 1
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-2"
+                        width: parent.width / 5
+                        label: shell.tabs[2].label
+                        icon: shell.tabs[2].icon
+                        selected: shellState.tabIndex === 2
+                        onTapped: shellState.tabIndex = 2
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-3"
+                        width: parent.width / 5
+                        label: shell.tabs[3].label
+                        icon: shell.tabs[3].icon
+                        selected: shellState.tabIndex === 3
+                        onTapped: shellState.tabIndex = 3
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-4"
+                        width: parent.width / 5
+                        label: shell.tabs[4].label
+                        icon: shell.tabs[4].icon
+                        selected: shellState.tabIndex === 4
+                        onTapped: shellState.tabIndex = 4
+                    }
+                }
+            }
 
-            Row {
-                anchors.fill: parent
-                HomeTabCell {
-                    objectName: "home-tab-0"
-                    width: parent.width / 5
-                    label: shell.tabs[0].label
-                    icon: shell.tabs[0].icon
-                    selected: shellState.tabIndex === 0
-                    onTapped: shellState.tabIndex = 0
+            Rectangle {
+                objectName: "home-new-task"
+                visible: shellState.tabIndex === 0
+                width: 58
+                height: 58
+                radius: 29
+                x: 18
+                y: parent.height - 76 - height - 12
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.brandGradientStart() }
+                    GradientStop { position: 1; color: Theme.brandGradientEnd() }
                 }
-                HomeTabCell {
-                    objectName: "home-tab-1"
-                    width: parent.width / 5
-                    label: shell.tabs[1].label
-                    icon: shell.tabs[1].icon
-                    selected: shellState.tabIndex === 1
-                    onTapped: shellState.tabIndex = 1
+                Accessible.name: "新增任务"
+                Accessible.role: Accessible.Button
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "add"
+                    size: 28
+                    color: Theme.brandGlyphColor()
                 }
-                HomeTabCell {
-                    objectName: "home-tab-2"
-                    width: parent.width / 5
-                    label: shell.tabs[2].label
-                    icon: shell.tabs[2].icon
-                    selected: shellState.tabIndex === 2
-                    onTapped: shellState.tabIndex = 2
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: shell.openNewTask()
                 }
-                HomeTabCell {
-                    objectName: "home-tab-3"
-                    width: parent.width / 5
-                    label: shell.tabs[3].label
-                    icon: shell.tabs[3].icon
-                    selected: shellState.tabIndex === 3
-                    onTapped: shellState.tabIndex = 3
-                }
-                HomeTabCell {
-                    objectName: "home-tab-4"
-                    width: parent.width / 5
-                    label: shell.tabs[4].label
-                    icon: shell.tabs[4].icon
-                    selected: shellState.tabIndex === 4
-                    onTapped: shellState.tabIndex = 4
-                }
-            }
-        }
-
-        Rectangle {
-            objectName: "home-new-task"
-            visible: shellState.tabIndex === 0
-            width: 58
-            height: 58
-            radius: 29
-            x: 18
-            y: parent.height - 76 - height - 12
-            gradient: Gradient {
-                GradientStop { position: 0; color: Theme.brandGradientStart() }
-                GradientStop { position: 1; color: Theme.brandGradientEnd() }
-            }
-            Accessible.name: "新增任务"
-            Accessible.role: Accessible.Button
-            AppIcon {
-                anchors.centerIn: parent
-                name: "add"
-                size: 28
-                color: Theme.brandGlyphColor()
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: shell.openNewTask()
             }
         }
     }

@@ -19,3 +19,20 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     }
     return nullptr;
 }
+
+// Like findItem, but only items that are visible count.
+inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+    }
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findShownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}

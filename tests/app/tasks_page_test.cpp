@@ -320,7 +320,8 @@ private slots:
 
         scene.click(scene.item(QStringLiteral("home-tab-3")));
         QTRY_VERIFY(!scene.item(QStringLiteral("home-new-task")));
-        QVERIFY(!scene.item(QStringLiteral("tasksPage")));
+        // The task page leaves with its fade and is then taken away.
+        QTRY_VERIFY(!scene.item(QStringLiteral("tasksPage")));
         QCOMPARE(scene.item(QStringLiteral("laterTabPage"))->property("text").toString(), QStringLiteral("统计 · 尚未开放"));
         scene.click(scene.item(QStringLiteral("home-tab-0")));
         QTRY_VERIFY(scene.item(QStringLiteral("tasksPage")));

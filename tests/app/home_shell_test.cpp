@@ -1,0 +1,193 @@
+// The home shell's hooks over a provider container on a temporary home: the share-in banner
+// follows the staged files and leads to the share-in page, a return to the foreground pulls
+// shared-in files and the pending launcher shortcut, a shortcut opens one sheet at a time,
+// and the back guard holds the screen unchanged.
+#include "app_fixture.h"
+#include "find_item.h"
+#include "core/logic/share_in_controller.h"
+#include "core/logic/share_in_item.h"
+#include "core/logic/share_in_store.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/ready_future.h"
+#include "pages/home_shell_state.h"
+#include "providers/app_navigator.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<ShareInItem> stagedFiles(int count)
+{
+    QList<ShareInItem> items;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("通知%1.pdf").arg(i);
+        items.append({QStringLiteral("id-%1").arg(i), name, QStringLiteral("/staged/") + name, {}, 10, 0});
+    }
+    return items;
+}
+
+// Fake host handlers that count the calls and answer the shortcut channel with `shortcut`.
+struct FakeHost
+{
+    explicit FakeHost(PlatformChannels &channels)
+    {
+        channels.setPlatformHandler(ChannelNames::shareIn, [this](const QString &method, const QVariant &) {
+            if (method == QLatin1String("takeIncoming"))
+                ++shareInPulls;
+            return readyFuture(QVariant(QVariantList()));
+        });
+        channels.setPlatformHandler(ChannelNames::shortcuts, [this](const QString &method, const QVariant &) {
+            if (method == QLatin1String("takeShortcut"))
+                ++shortcutPulls;
+            return readyFuture(std::exchange(shortcut, QVariant()));
+        });
+    }
+
+    int shareInPulls = 0;
+    int shortcutPulls = 0;
+    QVariant shortcut;
+};
+
+// One home shell state attached to a fixture's container, the way the QML shell makes it.
+struct StateScene
+{
+    StateScene() : host(fixture.container().platformChannels())
+    {
+        state = std::make_unique<HomeShellState>();
+        state->attach(fixture.container());
+        // The share-in controller pulls once by itself when it is made.
+        QTRY_COMPARE(host.shareInPulls, 1);
+        QTRY_VERIFY(!fixture.container().shareInProvider().busy());
+        host.shareInPulls = 0;
+    }
+
+    AppFixture fixture;
+    FakeHost host;
+    std::unique_ptr<HomeShellState> state;
+};
+
+}  // namespace
+
+class HomeShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resumingPullsSharedInFilesAndThePendingShortcutAndOtherStatesDoNothing()
+    {
+        StateScene scene;
+        for (Qt::ApplicationState ignored : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended})
+            scene.state->applicationStateChanged(ignored);
+        QTest::qWait(10);
+        QCOMPARE(scene.host.shareInPulls, 0);
+        QCOMPARE(scene.host.shortcutPulls, 0);
+
+        scene.state->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(scene.host.shareInPulls, 1);
+        QTRY_COMPARE(scene.host.shortcutPulls, 1);
+    }
+
+    void aShortcutOpensOneSheetAndASecondIsDroppedUntilTheFirstCloses()
+    {
+        StateScene scene;
+        QSignalSpy record(scene.state.get(), &HomeShellState::recordSheetRequested);
+        QSignalSpy note(scene.state.get(), &HomeShellState::minimalTaskSheetRequested);
+
+        scene.host.shortcut = QStringLiteral("quick_record");
+        scene.state->pullPendingShortcut();
+        QTRY_COMPARE(record.size(), 1);
+        QVERIFY(HomeShellState::shortcutSheetOpen());
+
+        // Taken from the host while the first sheet shows, and dropped.
+        scene.host.shortcut = QStringLiteral("quick_note");
+        scene.state->pullPendingShortcut();
+        QTRY_COMPARE(scene.host.shortcutPulls, 2);
+        QTest::qWait(10);
+        QCOMPARE(note.size(), 0);
+        QVERIFY(!scene.host.shortcut.isValid());
+
+        scene.state->shortcutSheetClosed();
+        scene.host.shortcut = QStringLiteral("quick_note");
+        scene.state->pullPendingShortcut();
+        QTRY_COMPARE(note.size(), 1);
+        QCOMPARE(record.size(), 1);
+        scene.state->shortcutSheetClosed();
+    }
+
+    void theHostsShortcutNoticeRunsThePullUntilTheShellIsGone()
+    {
+        StateScene scene;
+        PlatformChannels &channels = scene.fixture.container().platformChannels();
+        QSignalSpy note(scene.state.get(), &HomeShellState::minimalTaskSheetRequested);
+        scene.host.shortcut = QStringLiteral("quick_note");
+        channels.invokeApp(ChannelNames::shortcuts, QStringLiteral("onShortcut"));
+        QTRY_COMPARE(note.size(), 1);
+        scene.state->shortcutSheetClosed();
+
+        scene.state.reset();
+        channels.invokeApp(ChannelNames::shortcuts, QStringLiteral("onShortcut"));
+        QTest::qWait(10);
+        QCOMPARE(scene.host.shortcutPulls, 1);
+    }
+
+    void anUnknownOrMissingShortcutOpensNothing()
+    {
+        StateScene scene;
+        QSignalSpy record(scene.state.get(), &HomeShellState::recordSheetRequested);
+        QSignalSpy note(scene.state.get(), &HomeShellState::minimalTaskSheetRequested);
+        scene.host.shortcut = QStringLiteral("quick_call");
+        scene.state->pullPendingShortcut();
+        QTRY_COMPARE(scene.host.shortcutPulls, 1);
+        scene.fixture.container().platformChannels().setPlatformHandler(ChannelNames::shortcuts, {});
+        scene.state->pullPendingShortcut();
+        QTest::qWait(10);
+        QCOMPARE(record.size() + note.size(), 0);
+        QVERIFY(!HomeShellState::shortcutSheetOpen());
+    }
+
+    void stagedFilesShowTheBannerWithTheirCountAndATapOpensTheShareInPage()
+    {
+        AppFixture fixture;
+        fixture.prefs().setString(kShareInItemsKey, ShareInItem::listToJson(stagedFiles(3)));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(engine);
+        QQuickWindow window;
+        window.resize(420, 800);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/HomeShell.qml")));
+        std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(shell, qPrintable(component.errorString()));
+        shell->setParentItem(window.contentItem());
+        shell->setSize(QSizeF(420, 800));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QVERIFY(findShownItem(shell.get(), QStringLiteral("root-back-guard")));
+        QQuickItem *banner = findShownItem(shell.get(), QStringLiteral("share-in-banner"));
+        QVERIFY(banner);
+        QCOMPARE(findShownItem(banner, QStringLiteral("share-in-banner-text"))->property("text").toString(),
+                 QStringLiteral("收到 3 个外来文件，点此查看"));
+
+        QSignalSpy pushed(fixture.container().navigator(), &AppNavigator::pushRequested);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, banner->mapToScene(QPointF(60, 20)).toPoint());
+        QCOMPARE(pushed.size(), 1);
+        QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/share-in"))->page);
+
+        // Removing the files takes the banner away without leaving a gap.
+        QStringList ids;
+        for (const ShareInItem &item : stagedFiles(3))
+            ids << item.id;
+        fixture.container().shareInProvider().removeIds(ids);
+        QTRY_VERIFY(!findShownItem(shell.get(), QStringLiteral("share-in-banner")));
+        QCOMPARE(banner->height(), 0.0);
+    }
+};
+
+QTEST_MAIN(HomeShellTest)
+#include "home_shell_test.moc"
