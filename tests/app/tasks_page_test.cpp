@@ -1,6 +1,7 @@
 // Drives the real task tab over a provider container on a temporary database: tasks made
 // through TaskDao show in their groups, and the row actions, the postpone sheet and the
 // selection bar write through to the database. Also renders the tab for the gallery.
+#include "find_item.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -25,22 +26,6 @@ namespace {
 
 // Wednesday morning.
 const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-    }
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // The database, the container and one window with the task tab in it.
 class Scene
@@ -100,7 +85,7 @@ public:
     }
 
     Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
-    QQuickItem *item(const QString &name) const { return findItem(window.contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
 
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -114,7 +99,7 @@ public:
     {
         for (const char *bucket : {"overdue", "today", "later", "done"}) {
             QQuickItem *group = item(QStringLiteral("tl-group-") + QString::fromLatin1(bucket));
-            if (group && findItem(group, QStringLiteral("tl-row-%1").arg(id)))
+            if (group && findShownItem(group, QStringLiteral("tl-row-%1").arg(id)))
                 return QString::fromLatin1(bucket);
         }
         return QString();

@@ -464,13 +464,13 @@ QString TaskEditSheetState::fieldsCaption() const
 QVariantList TaskEditSheetState::fieldRows() const
 {
     QVariantList rows;
-    for (const CategoryFieldSpec &spec : taskFieldSpecsFor(m_category)) {
-        const bool date = spec.type == CategoryFieldType::date;
-        rows.append(QVariantMap{{QStringLiteral("label"), spec.label},
+    for (const CategoryFieldSpec &field : taskFieldSpecsFor(m_category)) {
+        const bool date = field.type == CategoryFieldType::date;
+        rows.append(QVariantMap{{QStringLiteral("label"), field.label},
                                 {QStringLiteral("hint"), date ? QStringLiteral("如 2026-10-07")
-                                                               : QStringLiteral("填写") + spec.label},
-                                {QStringLiteral("numeric"), spec.type == CategoryFieldType::number},
-                                {QStringLiteral("value"), m_fieldValues.value(spec.label)}});
+                                                               : QStringLiteral("填写") + field.label},
+                                {QStringLiteral("numeric"), field.type == CategoryFieldType::number},
+                                {QStringLiteral("value"), m_fieldValues.value(field.label)}});
     }
     return rows;
 }

@@ -116,7 +116,7 @@ private slots:
 
         scene.click(QStringLiteral("task-edit-close"));
         QVERIFY(scene.item(QStringLiteral("unsaved-form-dialog")));
-        QCOMPARE(findItem(scene.item(QStringLiteral("unsaved-form-dialog")), QStringLiteral("confirmTitle"))
+        QCOMPARE(findShownItem(scene.item(QStringLiteral("unsaved-form-dialog")), QStringLiteral("confirmTitle"))
                      ->property("text").toString(),
                  QStringLiteral("内容尚未保存"));
         scene.click(QStringLiteral("unsaved-form-stay"));

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("cat-del-任务"))->opacity(), 0.3);
         scene.click(QStringLiteral("cat-del-会议"));
         QTRY_VERIFY(scene.item(QStringLiteral("cat-remove-ok")));
-        QCOMPARE(findItem(scene.item(QStringLiteral("cat-remove-ok"))->parentItem()->parentItem(),
+        QCOMPARE(findShownItem(scene.item(QStringLiteral("cat-remove-ok"))->parentItem()->parentItem(),
                           QStringLiteral("confirmText"))->property("text").toString(),
                  QStringLiteral("删除后 1 条任务将归回「任务」，确定删除「会议」？"));
         scene.click(QStringLiteral("cat-remove-ok"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../find_item.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/logic/attachment_upload_service.h"
@@ -47,23 +48,6 @@ inline QByteArray jpegBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
-}
-
-// The item of that name anywhere below root (delegates included).
-inline QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-    }
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // A database in a temporary home, the services of the task sheets over it, and a window
@@ -115,7 +99,7 @@ public:
         return m_item;
     }
 
-    QQuickItem *item(const QString &name) const { return findItem(m_item, name); }
+    QQuickItem *item(const QString &name) const { return findShownItem(m_item, name); }
 
     void click(const QString &name)
     {
@@ -132,7 +116,7 @@ public:
     // Focuses the text input of a FormTextField and types into it.
     void type(const QString &field, const QString &text)
     {
-        QQuickItem *editor = findItem(item(field), QStringLiteral("formTextEditor"));
+        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
         QVERIFY2(editor, qPrintable(field));
         editor->forceActiveFocus();
         // Typed as committed input, as an input method hands in Chinese text.
