@@ -8,7 +8,8 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_upload_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/avatar_image.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cabinet_tree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cabinet_due.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/folder_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_entries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/calendar_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/capped_inflate.cpp

@@ -1,6 +1,4 @@
-#include "core/logic/cabinet_tree.h"
-
-#include "core/utils/date_utils.h"
+#include "core/logic/folder_tree.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -123,32 +121,4 @@ QString newFolderId(const QDateTime &now)
     const quint32 random = QRandomGenerator::global()->bounded(quint32(1) << 24);
     return QStringLiteral("fl-") + QString::number(now.toMSecsSinceEpoch(), 36) + QLatin1Char('-')
            + QString::number(random, 36);
-}
-
-std::optional<CabinetDueBucket> cabinetDueBucketOf(const Attachment &file, const QDateTime &now)
-{
-    if (!file.dueDate() || file.doneFlag() || file.ignoreFlag())
-        return std::nullopt;
-    const QDateTime today = startOfDay(now);
-    if (*file.dueDate() < today)
-        return CabinetDueBucket::overdue;
-    if (*file.dueDate() < startOfDay(today.addDays(4)))
-        return CabinetDueBucket::soon;
-    return std::nullopt;
-}
-
-CabinetDueGroups buildCabinetDueGroups(const std::vector<Attachment> &files, const QDateTime &now)
-{
-    CabinetDueGroups groups;
-    for (const Attachment &file : files) {
-        const std::optional<CabinetDueBucket> bucket = cabinetDueBucketOf(file, now);
-        if (bucket == CabinetDueBucket::overdue)
-            groups.overdue.push_back(file);
-        else if (bucket == CabinetDueBucket::soon)
-            groups.soon.push_back(file);
-    }
-    const auto byDueDate = [](const Attachment &a, const Attachment &b) { return *a.dueDate() < *b.dueDate(); };
-    std::stable_sort(groups.overdue.begin(), groups.overdue.end(), byDueDate);
-    std::stable_sort(groups.soon.begin(), groups.soon.end(), byDueDate);
-    return groups;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/db/attachments_table.h"
 #include "core/db/folders_table.h"
 
 #include <QDateTime>
@@ -21,22 +20,10 @@ struct FolderNode
     std::vector<FolderNode> children;
 };
 
-// How urgent a cabinet file's due date is; a file outside both has no bucket.
-enum class CabinetDueBucket { overdue, soon };
-
-// The cabinet files past their due date and those due soon, each sorted by due date.
-struct CabinetDueGroups
-{
-    std::vector<Attachment> overdue;
-    std::vector<Attachment> soon;
-
-    bool isEmpty() const { return overdue.empty() && soon.empty(); }
-};
-
-// Pure functions that turn the flat folder rows and the cabinet's attachment rows into the
-// cabinet's tree and due lists. Siblings are ordered by sort order, then creation time, then
-// id (plain text comparison). Folders whose parent is missing count as top-level folders;
-// folders on a cycle of existing parents belong to no tree, and no walk ever loops on one.
+// Pure functions that turn the flat folder rows into the cabinet's tree. Siblings are ordered
+// by sort order, then creation time, then id (plain text comparison). Folders whose parent is
+// missing count as top-level folders; folders on a cycle of existing parents belong to no tree,
+// and no walk ever loops on one.
 
 // The top-level nodes ("cabinet-root" first, then the sibling order), each with its subtree.
 std::vector<FolderNode> buildFolderForest(const std::vector<Folder> &folders);
@@ -54,10 +41,3 @@ QStringList collectSubtreeIds(const QString &rootId, const std::vector<Folder> &
 
 // "fl-", now's epoch milliseconds in base 36, "-" and a random number below 2^24 in base 36.
 QString newFolderId(const QDateTime &now);
-
-// overdue: due before today's midnight; soon: due before the midnight four days later.
-// None without a due date and for a file that is done or whose due date is ignored.
-std::optional<CabinetDueBucket> cabinetDueBucketOf(const Attachment &file, const QDateTime &now);
-
-// The files of each bucket at now, in due date order.
-CabinetDueGroups buildCabinetDueGroups(const std::vector<Attachment> &files, const QDateTime &now);
