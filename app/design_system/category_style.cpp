@@ -1,6 +1,6 @@
 #include "design_system/category_style.h"
 
-#include "core/logic/category_colors.h"
+#include "core/categories/category_colors.h"
 
 CategoryStyle CategoryStyle::of(const QString &category)
 {

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The icon (a Material Icons name) and colour of a work category, from the core's category
-// table (core/logic/category_colors.h), which task rows use as well.
+// table (core/categories/category_colors.h), which task rows use as well.
 struct CategoryStyle
 {
     Q_GADGET

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/task_line_item.h"
+#include "core/tasks/task_line_item.h"
 #include "design_system/task_line_list_model.h"
 
 #include <QAbstractListModel>

@@ -1,6 +1,6 @@
 #include "pages/home_shell_state.h"
 
-#include "core/logic/share_in_controller.h"
+#include "core/devices/share_in_controller.h"
 #include "pages/page_providers.h"
 #include "providers/provider_container.h"
 

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "core/logic/app_shortcuts.h"
+#include "core/devices/app_shortcuts.h"
 
 #include <QObject>
 #include <QPointer>

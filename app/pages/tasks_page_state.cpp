@@ -2,7 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/logic/quick_postpone.h"
+#include "core/tasks/quick_postpone.h"
 #include "core/utils/date_utils.h"
 #include "pages/page_providers.h"
 #include "providers/provider_container.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app_export.h"
-#include "core/logic/task_line_item.h"
+#include "core/tasks/task_line_item.h"
 #include "core/db/tasks_table.h"
-#include "core/logic/task_batch_ops.h"
-#include "core/logic/task_row_menu.h"
+#include "core/tasks/task_batch_ops.h"
+#include "core/tasks/task_row_menu.h"
 #include "design_system/app_palette.h"
 #include "design_system/app_toast.h"
 #include "design_system/radial_menu_session.h"

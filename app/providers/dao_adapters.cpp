@@ -1,8 +1,8 @@
 #include "providers/dao_adapters.h"
 
 #include "core/db/task_dao.h"
-#include "core/logic/attachment_upload_service.h"
-#include "core/logic/settings_row.h"
+#include "core/attachments/attachment_upload_service.h"
+#include "core/db/settings_row.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "core/logic/task_attachment_rows.h"
+#include "core/attachments/task_attachment_rows.h"
 #include "core/sync/attachment_upload_store.h"
 
 class AppDatabase;

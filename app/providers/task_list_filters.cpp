@@ -1,6 +1,6 @@
 #include "providers/task_list_filters.h"
 
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 
 QString nameOf(TaskListMode mode)
 {

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 #include "core/db/tasks_table.h"
-#include "core/logic/timeline.h"
+#include "core/tasks/timeline.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "providers/task_list_notifiers.h"
 
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 #include "core/platform/preference_store.h"
 
 const QString TaskListModeNotifier::prefKey = QStringLiteral("task_list_mode");

@@ -4,9 +4,9 @@
 // and the back guard holds the screen unchanged.
 #include "app_fixture.h"
 #include "find_item.h"
-#include "core/logic/share_in_controller.h"
-#include "core/logic/share_in_item.h"
-#include "core/logic/share_in_store.h"
+#include "core/devices/share_in_controller.h"
+#include "core/devices/share_in_item.h"
+#include "core/devices/share_in_store.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"
 #include "pages/home_shell_state.h"

@@ -2,8 +2,8 @@
 #include "app_fixture.h"
 #include "find_item.h"
 #include "core/db/task_dao.h"
-#include "core/logic/settings_row.h"
-#include "core/logic/work_categories.h"
+#include "core/db/settings_row.h"
+#include "core/rules/work_categories.h"
 #include "core/platform/app_paths.h"
 #include "pages/boot_state.h"
 

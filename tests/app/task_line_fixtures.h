@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/task_line_item.h"
+#include "core/tasks/task_line_item.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "core/logic/category_colors.h"
+#include "core/categories/category_colors.h"
 #include "design_system/category_style.h"
 #include "design_system/fm_tokens.h"
 #include "design_system/surface_tokens.h"
@@ -14,7 +14,7 @@ QColor argb(quint32 value)
 
 }  // namespace
 
-// The table itself is the core's (tests/core/logic/category_colors_test.cpp); the style
+// The table itself is the core's (tests/core/categories/category_colors_test.cpp); the style
 // carries its icon and colour for a name as QML reads them.
 TEST(CategoryStyle, CarriesTheCoreTablesIconAndColourOfTheTrimmedName)
 {

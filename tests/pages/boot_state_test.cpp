@@ -2,8 +2,8 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/logic/settings_row.h"
-#include "core/logic/work_categories.h"
+#include "core/db/settings_row.h"
+#include "core/rules/work_categories.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "providers/container_fixture.h"

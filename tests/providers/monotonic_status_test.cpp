@@ -1,6 +1,6 @@
 #include "providers/monotonic_status.h"
 
-#include "core/logic/task_rows.h"
+#include "support/task_rows.h"
 #include "core/platform/timer_source.h"
 
 #include <gtest/gtest.h>

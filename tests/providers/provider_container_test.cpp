@@ -1,9 +1,9 @@
 #include "container_fixture.h"
 
 #include "core/sync/seed_rows.h"
-#include "core/logic/settings_row.h"
-#include "core/logic/share_in_controller.h"
-#include "core/logic/work_categories.h"
+#include "core/db/settings_row.h"
+#include "core/devices/share_in_controller.h"
+#include "core/rules/work_categories.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "providers/task_list_filters.h"
 
-#include "core/logic/task_rows.h"
+#include "support/task_rows.h"
 
 #include <gtest/gtest.h>
 

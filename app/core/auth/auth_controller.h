@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/auth/auth_state.h"
-#include "core/logic/user_profile.h"
+#include "core/rules/user_profile.h"
 #include "core/platform/clock.h"
 
 #include <QFuture>

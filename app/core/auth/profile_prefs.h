@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/user_profile.h"
+#include "core/rules/user_profile.h"
 
 #include <QString>
 

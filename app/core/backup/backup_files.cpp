@@ -1,6 +1,6 @@
 #include "core/backup/backup_files.h"
 
-#include "core/logic/attachment_store.h"
+#include "core/attachments/attachment_store.h"
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
 

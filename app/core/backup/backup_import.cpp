@@ -8,7 +8,7 @@
 #include "core/db/task_dao.h"
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
-#include "core/logic/settings_row.h"
+#include "core/db/settings_row.h"
 #include "core/sync/sync_record_codec.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "core/db/attachment_file.h"
 #include "core/db/deleted_records_table.h"
-#include "core/logic/folder_tree.h"
+#include "core/db/folder_tree.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -26,4 +26,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_migration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_maintenance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/folder_tree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settings_row.cpp
 )

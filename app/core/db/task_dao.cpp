@@ -1,7 +1,7 @@
 #include "core/db/task_dao.h"
 
 #include "core/db/attachment_file.h"
-#include "core/logic/repeat_rules.h"
+#include "core/rules/repeat_rules.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "core/db/tasks_table.h"
 #include "core/models/checklist_item.h"
 #include "core/models/partner_unit.h"
-#include "core/logic/doc_templates.h"
-#include "core/logic/notify_templates.h"
-#include "core/logic/user_profile.h"
+#include "core/rules/doc_templates.h"
+#include "core/rules/notify_templates.h"
+#include "core/rules/user_profile.h"
 
 #include <QDateTime>
 #include <QFuture>

@@ -1,5 +1,5 @@
 #include "core/db/task_dao.h"
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 
 namespace {
 

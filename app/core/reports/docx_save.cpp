@@ -1,6 +1,6 @@
 #include "core/reports/docx_save.h"
 
-#include "core/logic/save_as.h"
+#include "core/files/save_as.h"
 
 QFuture<std::optional<QString>> saveDocxBytes(FileSaveDialog &dialog, const QByteArray &bytes,
                                               const QString &suggestedName, const QString &dialogTitle)

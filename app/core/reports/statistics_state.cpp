@@ -1,6 +1,6 @@
 #include "core/reports/statistics_state.h"
 
-#include "core/logic/doc_templates.h"
+#include "core/rules/doc_templates.h"
 
 #include <algorithm>
 #include <utility>

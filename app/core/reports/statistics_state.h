@@ -2,8 +2,8 @@
 
 #include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
-#include "core/logic/activity_stats.h"
-#include "core/logic/domain_stats.h"
+#include "core/stats/activity_stats.h"
+#include "core/stats/domain_stats.h"
 
 #include <QDateTime>
 #include <QList>

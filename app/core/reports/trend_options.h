@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/activity_stats.h"
+#include "core/stats/activity_stats.h"
 #include "core/reports/enum_choice.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "core/reports/weekly_material.h"
 
-#include "core/logic/module_detail.h"
-#include "core/logic/work_categories.h"
+#include "core/records/module_detail.h"
+#include "core/rules/work_categories.h"
 #include "core/models/partner_unit.h"
 #include "core/utils/date_utils.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/db/module_items_table.h"
 #include "core/db/tasks_table.h"
-#include "core/logic/ordered_text_map.h"
+#include "core/utils/ordered_text_map.h"
 
 #include <QDateTime>
 #include <QList>

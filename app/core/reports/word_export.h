@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/doc_templates.h"
+#include "core/rules/doc_templates.h"
 #include "core/reports/gov_block.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "core/sync/attachment_remote_image.h"
 
 #include "core/db/attachments_table.h"
-#include "core/logic/attachment_store.h"
+#include "core/attachments/attachment_store.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 #include "core/sync/attachment_uploader.h"
-#include "core/logic/recordings.h"
+#include "core/devices/recordings.h"
 
 #include "core/auth/auth_controller.h"
 #include "core/db/attachments_table.h"
-#include "core/logic/attachment_store.h"
+#include "core/attachments/attachment_store.h"
 #include "core/network/service_client.h"
 #include "core/network/service_error.h"
 #include "core/platform/json_text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/attachment_upload_service.h"
+#include "core/attachments/attachment_upload_service.h"
 #include "core/platform/future_sequence.h"
 #include "core/platform/timer_source.h"
 #include "core/sync/upload_rules.h"

@@ -5,7 +5,7 @@
 #include "core/db/module_items_table.h"
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
-#include "core/logic/settings_row.h"
+#include "core/db/settings_row.h"
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
 

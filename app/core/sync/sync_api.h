@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/logic/ordered_text_map.h"
+#include "core/utils/ordered_text_map.h"
 #include "core/platform/ordered_json.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/logic/task_stages.h"
+#include "core/stages/task_stages.h"
 #include "core/models/sync_keys.h"
 #include "core/sync/sync_record_codec.h"
 #include "core/sync/seed_rows.h"

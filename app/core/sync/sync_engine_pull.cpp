@@ -4,8 +4,8 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/logic/task_stages.h"
-#include "core/logic/task_stages_cache.h"
+#include "core/stages/task_stages.h"
+#include "core/stages/task_stages_cache.h"
 #include "core/network/service_error.h"
 #include "core/platform/future_loop.h"
 #include "core/platform/json_text.h"

@@ -1,6 +1,6 @@
 #include "core/sync/sync_meta_store.h"
 
-#include "core/logic/settings_row.h"
+#include "core/db/settings_row.h"
 #include "core/platform/json_text.h"
 #include "core/utils/iso_time.h"
 

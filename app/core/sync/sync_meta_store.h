@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/app_database.h"
-#include "core/logic/ordered_text_map.h"
+#include "core/utils/ordered_text_map.h"
 #include "core/platform/clock.h"
 
 #include <QFuture>

@@ -1,6 +1,6 @@
 #include "core/sync/upload_rules.h"
 
-#include "core/logic/recordings.h"
+#include "core/devices/recordings.h"
 
 #include "core/db/attachments_table.h"
 #include "core/models/json_fields.h"

@@ -1,6 +1,6 @@
 #include "pages/tasks/category_rules_notifier.h"
 
-#include "core/logic/category_rule_store.h"
+#include "core/categories/category_rule_store.h"
 #include "pages/tasks/settle_future.h"
 
 CategoryRulesNotifier::CategoryRulesNotifier(AppDatabase &db, QObject *parent) : QObject(parent), m_db(db) {}

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "core/logic/classification_rules.h"
+#include "core/categories/classification_rules.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "pages/tasks/category_rules_sheet_state.h"
 
 #include "core/db/task_dao.h"
-#include "core/logic/category_rule_store.h"
-#include "core/logic/work_categories.h"
+#include "core/categories/category_rule_store.h"
+#include "core/rules/work_categories.h"
 #include "pages/tasks/category_rules_notifier.h"
 #include "pages/tasks/task_sheet_services.h"
 

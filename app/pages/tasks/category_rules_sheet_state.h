@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "core/db/stream.h"
-#include "core/logic/classification_rules.h"
+#include "core/categories/classification_rules.h"
 #include "core/platform/future_sequence.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "pages/tasks/name_list_sheet_state.h"
 
 #include "core/db/task_dao.h"
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 #include "pages/tasks/settle_future.h"
 #include "pages/tasks/task_sheet_services.h"
 

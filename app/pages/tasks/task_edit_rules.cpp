@@ -1,7 +1,7 @@
 #include "pages/tasks/task_edit_rules.h"
 
-#include "core/logic/attachment_collection.h"
-#include "core/logic/external_file_rules.h"
+#include "core/attachments/attachment_collection.h"
+#include "core/devices/external_file_rules.h"
 #include "core/utils/date_utils.h"
 
 namespace {

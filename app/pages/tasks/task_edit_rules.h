@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "core/logic/external_dropped_file.h"
+#include "core/devices/external_dropped_file.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "pages/tasks/task_sheets.h"
 
-#include "core/logic/task_fields_cache.h"
+#include "core/custom_fields/task_fields_cache.h"
 #include "design_system/app_toast.h"
 #include "pages/tasks/category_rules_notifier.h"
 #include "platform/qt_camera_picker.h"

@@ -1,6 +1,6 @@
 #include "pages/widgets/home_today_bar_state.h"
 
-#include "core/logic/reminders.h"
+#include "core/tasks/reminders.h"
 #include "pages/page_providers.h"
 #include "providers/provider_container.h"
 

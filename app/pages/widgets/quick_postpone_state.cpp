@@ -1,6 +1,6 @@
 #include "pages/widgets/quick_postpone_state.h"
 
-#include "core/logic/quick_postpone.h"
+#include "core/tasks/quick_postpone.h"
 #include "core/utils/date_utils.h"
 
 QuickPostponeState::QuickPostponeState(QObject *parent) : QObject(parent) {}

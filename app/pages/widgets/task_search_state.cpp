@@ -1,6 +1,6 @@
 #include "pages/widgets/task_search_state.h"
 
-#include "core/logic/task_search.h"
+#include "core/tasks/task_search.h"
 #include "pages/page_providers.h"
 #include "providers/provider_container.h"
 

@@ -1,5 +1,5 @@
 // Drives the real task edit sheet: typing, the save button, Enter, rules and held files.
-#include "core/logic/category_rule_store.h"
+#include "core/categories/category_rule_store.h"
 #include "pages/tasks/task_edit_sheet_state.h"
 #include "task_sheet_fixture.h"
 

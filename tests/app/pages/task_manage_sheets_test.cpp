@@ -1,7 +1,7 @@
 // Drives the category, department and rule management sheets.
-#include "core/logic/category_rule_store.h"
-#include "core/logic/settings_row.h"
-#include "core/logic/work_categories.h"
+#include "core/categories/category_rule_store.h"
+#include "core/db/settings_row.h"
+#include "core/rules/work_categories.h"
 #include "task_sheet_fixture.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 
 #include "core/backup/backup_service.h"
 #include "core/db/task_dao.h"
-#include "core/logic/settings_row.h"
+#include "core/db/settings_row.h"
 #include "core/platform/preference_store.h"
 #include "support/await_future.h"
 #include "support/qt_printers.h"

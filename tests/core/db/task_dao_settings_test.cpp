@@ -1,4 +1,4 @@
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 #include "support/golden.h"
 #include "support/settle.h"
 #include "task_dao_records_fixture.h"
@@ -34,7 +34,7 @@ TEST_F(TaskDaoSettings, AFreshDatabaseGetsTheBuiltInCategoriesAndDocumentTemplat
     EXPECT_EQ(setting(kCategories), kBuiltinCategoriesRow);
     const auto templates = setting(kDocTemplates);
     ASSERT_TRUE(templates);
-    EXPECT_TRUE(matchesGolden(*templates, QStringLiteral("core/logic/golden/doc_templates_builtin.json")));
+    EXPECT_TRUE(matchesGolden(*templates, QStringLiteral("core/rules/golden/doc_templates_builtin.json")));
 }
 
 TEST_F(TaskDaoSettings, TheCategoriesBootstrapRewritesOnlyRowsInAnOlderFormat)

@@ -1,4 +1,4 @@
-#include "core/logic/doc_templates.h"
+#include "core/rules/doc_templates.h"
 #include "core/reports/word_export.h"
 #include "support/temp_home.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/db/module_items_table.h"
-#include "core/logic/task_rows.h"
+#include "support/task_rows.h"
 
 // A module record built without a database: a meeting at the epoch, then the given fields.
 inline ModuleItem moduleRow(const ModuleItemsCompanion &fields)

@@ -1,6 +1,6 @@
 #include "core/sync/attachment_remote_image.h"
 
-#include "core/logic/attachment_store.h"
+#include "core/attachments/attachment_store.h"
 #include "fake_upload_store.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"

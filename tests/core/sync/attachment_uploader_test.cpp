@@ -2,7 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/auth/auth_service.h"
-#include "core/logic/attachment_store.h"
+#include "core/attachments/attachment_store.h"
 #include "core/sync/attachment_upload_progress.h"
 #include "fake_upload_store.h"
 #include "support/service_harness.h"

@@ -1,7 +1,7 @@
 #include "core/sync/seed_rows.h"
 
 #include "core/db/task_dao.h"
-#include "core/logic/settings_row.h"
+#include "core/db/settings_row.h"
 #include "support/await_future.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"

@@ -4,7 +4,7 @@
 #include "core/auth/auth_service.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/logic/task_stages_cache.h"
+#include "core/stages/task_stages_cache.h"
 #include "core/network/auth_event_bus.h"
 #include "core/network/service_client.h"
 #include "core/network/token_store.h"

@@ -2,7 +2,7 @@
 // when, how it retries and goes offline, and how the ticker and the change signal start passes.
 #include "sync_device.h"
 
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 #include "core/sync/seed_rows.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/sync/sync_documents.h"
 
-#include "core/logic/settings_row.h"
+#include "core/db/settings_row.h"
 #include "support/await_future.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"

@@ -2,7 +2,7 @@
 // changes reaches the other through a push, the change signal and a pull.
 #include "sync_device.h"
 
-#include "core/logic/work_categories.h"
+#include "core/rules/work_categories.h"
 
 #include <gtest/gtest.h>
 

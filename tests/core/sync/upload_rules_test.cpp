@@ -1,5 +1,5 @@
 #include "core/sync/upload_rules.h"
-#include "core/logic/recordings.h"
+#include "core/devices/recordings.h"
 
 #include "fake_upload_store.h"
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/attachments/attachment_draft.h"
+#include "core/models/checklist_item.h"
+
+#include <QFuture>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class AttachmentUploadService;
+
+// The database steps of attaching files to a task, answered by the task data-access object
+// (TaskDao). Each future may finish on any thread; failures carry a ready-to-show message.
+class TaskAttachmentRows
+{
+public:
+    virtual ~TaskAttachmentRows() = default;
+
+    // Inserts the attachments row and gives its id (TaskDao.insertAttachment).
+    virtual QFuture<qint64> insertAttachment(const AttachmentDraft &draft) = 0;
+    // Reads the row back (TaskDao.getAttachment) and, when it exists, hands it to
+    // upload.onAttachmentSaved; finishes when that attempt is over.
+    virtual QFuture<void> offerForUpload(qint64 attachmentId, AttachmentUploadService &upload) = 0;
+    // The checklist column of the task (TaskDao.getById), or nothing when there is no such
+    // task. A task without a checklist gives an empty text.
+    virtual QFuture<std::optional<QString>> taskChecklist(qint64 taskId) = 0;
+    // Writes the task's checklist (TaskDao.saveChecklist).
+    virtual QFuture<void> saveChecklist(qint64 taskId, const QList<ChecklistItem> &items) = 0;
+};

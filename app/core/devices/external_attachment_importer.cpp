@@ -1,0 +1,110 @@
+#include "core/devices/external_attachment_importer.h"
+
+#include "core/attachments/attachment_upload_service.h"
+#include "core/devices/external_file_rules.h"
+#include "core/attachments/task_attachment_rows.h"
+#include "core/models/checklist_item.h"
+#include "core/platform/worker.h"
+
+#include <QPromise>
+
+struct ExternalAttachmentImporter::Run
+{
+    QList<ExternalDroppedFile> files;
+    qint64 taskId = 0;
+    std::optional<QString> checklistRowId;
+    qsizetype next = 0;
+    ExternalImportOutcome outcome;
+    QPromise<ExternalImportOutcome> promise;
+};
+
+ExternalAttachmentImporter::ExternalAttachmentImporter(TaskAttachmentRows &rows,
+                                                       AttachmentUploadService &upload,
+                                                       StoreAttachmentBytes storeBytes,
+                                                       QObject *parent)
+    : QObject(parent), m_rows(rows), m_upload(upload), m_storeBytes(std::move(storeBytes))
+{
+}
+
+QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFiles(
+    const QList<ExternalDroppedFile> &files, qint64 taskId,
+    const std::optional<QString> &checklistRowId)
+{
+    auto run = std::make_shared<Run>();
+    run->files = files;
+    run->taskId = taskId;
+    run->checklistRowId = checklistRowId;
+    run->promise.start();
+    QFuture<ExternalImportOutcome> result = run->promise.future();
+    importNext(run);
+    return result;
+}
+
+void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
+{
+    while (run->next < run->files.size()) {
+        const ExternalDroppedFile file = run->files.at(run->next++);
+        switch (screenExternalFile(file.name, file.size)) {
+        case ExternalFileVerdict::refusedType:
+            ++run->outcome.refused;
+            continue;
+        case ExternalFileVerdict::oversized:
+            ++run->outcome.oversized;
+            continue;
+        case ExternalFileVerdict::accepted:
+            break;
+        }
+        if (!file.read)
+            continue;  // its bytes were never loaded; nothing to store
+        const StoreAttachmentBytes store = m_storeBytes;
+        const qint64 taskId = run->taskId;
+        runOnWorker([store, file, taskId] {
+            return importAttachmentBytes(file.bytes, file.name, taskId, std::nullopt, {}, store);
+        })
+            .then(this, [this](const AttachmentDraft &draft) {
+                return m_rows.insertAttachment(draft);
+            })
+            .unwrap()
+            .then(this, [this](qint64 id) {
+                return m_rows.offerForUpload(id, m_upload).then([id] { return id; });
+            })
+            .unwrap()
+            .then(this, [this, run](qint64 id) {
+                run->outcome.attachmentIds.append(id);
+                ++run->outcome.imported;
+                importNext(run);
+            })
+            .onFailed(this, [this, run] { importNext(run); });
+        return;
+    }
+    finish(run);
+}
+
+void ExternalAttachmentImporter::finish(const std::shared_ptr<Run> &run)
+{
+    const auto settle = [run] {
+        run->promise.addResult(run->outcome);
+        run->promise.finish();
+    };
+    if (!run->checklistRowId || run->outcome.attachmentIds.isEmpty()) {
+        settle();
+        return;
+    }
+    const qint64 firstId = run->outcome.attachmentIds.first();
+    const QString rowId = *run->checklistRowId;
+    m_rows.taskChecklist(run->taskId)
+        .then(this,
+              [this, run, firstId, rowId](const std::optional<QString> &checklist) {
+                  if (!checklist)
+                      return QFuture<void>(QtFuture::makeReadyFuture());
+                  const QList<ChecklistItem> linked = ChecklistItem::attachImage(
+                      ChecklistItem::listFromJson(*checklist), rowId, firstId);
+                  return m_rows.saveChecklist(run->taskId, linked);
+              })
+        .unwrap()
+        .then(this, settle)
+        .onFailed(this, [run] {
+            run->promise.setException(std::current_exception());
+            run->promise.finish();
+        });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/attachments/attachment_draft.h"
+#include "core/devices/external_dropped_file.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AttachmentUploadService;
+class TaskAttachmentRows;
+
+// What one import did with its files.
+struct ExternalImportOutcome
+{
+    int imported = 0;            // files that became attachments
+    int oversized = 0;           // files refused for their size
+    int refused = 0;             // files refused for their name or type
+    QList<qint64> attachmentIds; // the new attachment rows, in input order
+
+    friend bool operator==(const ExternalImportOutcome &, const ExternalImportOutcome &) = default;
+};
+
+// Turns dropped and shared-in files into attachments of one task: refuses executable types
+// and files over 20 MiB, stores each other file in the attachment store, inserts its row,
+// offers it to the upload service, and can link the first new attachment to a checklist
+// entry of the task. Files are handled one at a time, in order; the database and upload
+// steps may finish on any thread, the importer continues on its own.
+class ExternalAttachmentImporter : public QObject
+{
+    Q_OBJECT
+
+public:
+    ExternalAttachmentImporter(TaskAttachmentRows &rows, AttachmentUploadService &upload,
+                               StoreAttachmentBytes storeBytes = defaultAttachmentStore(),
+                               QObject *parent = nullptr);
+
+    // Never fails for a bad file: a refused or oversized file is counted, and a file whose
+    // store, insert or upload step fails is left out of every count. With checklistRowId,
+    // the first new attachment is added to that checklist entry (nothing when the task is
+    // gone); a failure of that step fails the future.
+    QFuture<ExternalImportOutcome> importFiles(
+        const QList<ExternalDroppedFile> &files, qint64 taskId,
+        const std::optional<QString> &checklistRowId = std::nullopt);
+
+private:
+    struct Run;
+    void importNext(const std::shared_ptr<Run> &run);
+    void finish(const std::shared_ptr<Run> &run);
+
+    TaskAttachmentRows &m_rows;
+    AttachmentUploadService &m_upload;
+    StoreAttachmentBytes m_storeBytes;
+};

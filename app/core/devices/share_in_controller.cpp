@@ -1,0 +1,103 @@
+#include "core/devices/share_in_controller.h"
+
+#include "core/devices/share_in_channel.h"
+#include "core/devices/share_in_store.h"
+#include "core/platform/future_settled.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/ready_future.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <exception>
+
+ShareInController::ShareInController(PreferenceStore &prefs, PlatformChannels &channels,
+                                     const StoreFactory &storeFactory, const Clock &clock,
+                                     QObject *parent)
+    : QObject(parent), m_channels(channels), m_clock(clock)
+{
+    if (storeFactory)
+        m_store = storeFactory();
+    if (!m_store)
+        m_store = std::make_unique<ShareInStore>(prefs);
+    m_items = m_store->items();
+    const QPointer<ShareInController> self(this);
+    setShareInIncomingCallback(m_channels, [self] {
+        if (self)
+            self->pullFromPlatform();
+    });
+    QTimer::singleShot(0, this, [this] { pullFromPlatform(); });
+}
+
+ShareInController::~ShareInController() = default;
+
+QFuture<void> ShareInController::pullFromPlatform()
+{
+    if (m_pullPending)
+        return readyFuture();
+    m_pullPending = true;
+    return enqueue([this] { return pullNow(); }, true);
+}
+
+QFuture<void> ShareInController::pullNow()
+{
+    return takeShareInIncoming(m_channels)
+        .then(this,
+              [this](const QVariantList &raw) {
+                  const QList<ShareInIncoming> incoming = parseShareInPayload(raw, m_clock);
+                  if (incoming.isEmpty())
+                      return QFuture<void>(QtFuture::makeReadyFuture());
+                  return m_store->absorb(incoming).then([](const ShareInAbsorbOutcome &) {});
+              })
+        .unwrap();
+}
+
+void ShareInController::reload()
+{
+    const QList<ShareInItem> items = m_store->items();
+    if (items == m_items)
+        return;
+    m_items = items;
+    emit itemsChanged();
+}
+
+QFuture<void> ShareInController::removeIds(const QStringList &ids)
+{
+    return enqueue([this, ids] {
+        m_store->removeIds(ids);
+        return readyFuture();
+    });
+}
+
+QFuture<void> ShareInController::enqueue(std::function<QFuture<void>()> work, bool isPull)
+{
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    m_jobs.append({std::move(work), done, isPull});
+    QFuture<void> finished = done->future();
+    runNextJob();
+    return finished;
+}
+
+void ShareInController::runNextJob()
+{
+    if (m_jobRunning || m_jobs.isEmpty())
+        return;
+    m_jobRunning = true;
+    const Job job = m_jobs.takeFirst();
+    QFuture<void> work;
+    try {
+        work = job.work();
+    } catch (...) {
+        work = failedFuture<void>(std::current_exception());
+    }
+    // Whatever became of the job, the list is read again and the next job may start.
+    whenSettled(work, this, [this, job] {
+        if (job.isPull)
+            m_pullPending = false;
+        reload();
+        job.done->finish();
+        m_jobRunning = false;
+        runNextJob();
+    });
+}

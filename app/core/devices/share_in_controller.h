@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/devices/share_in_item.h"
+#include "core/platform/clock.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPromise>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class PlatformChannels;
+class PreferenceStore;
+class ShareInStore;
+
+// Holds the list of shared-in files for the screens (the share-in page, the records view),
+// pulls new ones from the native side and removes used ones. Pulls and removals run one at
+// a time, in the order they were asked for, so a removal never brings back an item nor
+// loses one that a pull is adding; a pull asked for while another is waiting or running is
+// dropped, since the native side keeps its files for the next pull. One instance lives for
+// the whole run.
+class ShareInController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using StoreFactory = std::function<std::unique_ptr<ShareInStore>()>;
+
+    // Reads the stored list, answers "onIncoming" with a pull, and pulls once as soon as the
+    // event loop runs. Without a factory, or when it gives nothing, the store is a
+    // ShareInStore over prefs with the default copy function.
+    ShareInController(PreferenceStore &prefs, PlatformChannels &channels,
+                      const StoreFactory &storeFactory = {}, const Clock &clock = systemClock(),
+                      QObject *parent = nullptr);
+    ~ShareInController() override;
+
+    const QList<ShareInItem> &items() const { return m_items; }
+    // A pull is waiting or running.
+    bool busy() const { return m_pullPending; }
+
+    // Takes the native side's pending files, stages the acceptable ones and reloads. Every
+    // failure ends the pull quietly.
+    QFuture<void> pullFromPlatform();
+    // Sets the list to the store's.
+    void reload();
+    // Removes the items and their copies, then reloads.
+    QFuture<void> removeIds(const QStringList &ids);
+
+signals:
+    // Emitted after items() changed.
+    void itemsChanged();
+
+private:
+    struct Job
+    {
+        std::function<QFuture<void>()> work;
+        std::shared_ptr<QPromise<void>> done;
+        bool isPull = false;
+    };
+    QFuture<void> enqueue(std::function<QFuture<void>()> work, bool isPull = false);
+    void runNextJob();
+    QFuture<void> pullNow();
+
+    PlatformChannels &m_channels;
+    const Clock &m_clock;
+    std::unique_ptr<ShareInStore> m_store;
+    QList<ShareInItem> m_items;
+    QList<Job> m_jobs;
+    bool m_jobRunning = false;
+    bool m_pullPending = false;
+};

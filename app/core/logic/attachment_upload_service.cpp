@@ -1,8 +1,0 @@
-#include "core/logic/attachment_upload_service.h"
-
-#include "core/platform/ready_future.h"
-
-QFuture<void> NoAttachmentUpload::onAttachmentSaved(const Attachment &)
-{
-    return readyFuture();
-}

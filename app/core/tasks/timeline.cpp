@@ -1,0 +1,165 @@
+#include "core/tasks/timeline.h"
+
+#include "core/categories/category_colors.h"
+#include "core/models/checklist_item.h"
+#include "core/utils/date_utils.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" · ");
+
+QList<SubPart> metaParts(const Task &task)
+{
+    QList<SubPart> parts{{QStringLiteral("登记 ") + fmtMd(task.createdAt()), false, std::nullopt}};
+    const QString department = task.department().value_or(QString()).trimmed();
+    if (!department.isEmpty())
+        parts.append({kSeparator + department, false, std::nullopt});
+    // The remark is shown as stored: a remark of blanks still gives a part.
+    if (!task.remark().isEmpty())
+        parts.append({kSeparator + task.remark(), false, std::nullopt});
+    const QString category = task.category().trimmed();
+    if (!category.isEmpty() && category != QStringLiteral("任务"))
+        parts.append({kSeparator + category, false, categoryColorOf(category)});
+    return parts;
+}
+
+TaskLineItem toLineItem(const Task &task, TimelineBucket bucket, const QDateTime &now,
+                        const QSet<qint64> &attachmentTaskIds, const std::optional<QSet<qint64>> &demoTaskIds,
+                        const std::optional<QString> &whenOverride = std::nullopt)
+{
+    TaskLineItem item;
+    item.id = task.id();
+    item.title = task.name();
+    item.when = whenOverride.value_or(whenText(task.deadline(), now));
+    item.bucket = bucket;
+    item.time = task.status() == TaskStatus::done && task.completedAt() ? *task.completedAt() : task.deadline();
+    item.parts = metaParts(task);
+    item.status = task.status();
+
+    const QList<ChecklistItem> checklist = ChecklistItem::listFromJson(task.checklist());
+    if (const std::optional<ChecklistSummary> summary = ChecklistItem::summary(checklist)) {
+        item.checklistSummary = QStringLiteral("子任务 %1/%2").arg(summary->done).arg(summary->total);
+        item.checklistAllDone = summary->done == summary->total;
+        QStringList texts;
+        for (const ChecklistItem &entry : checklist)
+            texts << entry.text();
+        item.checklistText = texts.join(QLatin1Char(' '));
+    }
+
+    item.hasAttachments = attachmentTaskIds.contains(task.id());
+    item.isDemo = demoTaskIds && demoTaskIds->contains(task.id());
+    return item;
+}
+
+QString groupTitle(TimelineBucket bucket, const QDateTime &now)
+{
+    if (bucket == TimelineBucket::today)
+        return QStringLiteral("今天 · ") + fmtDate(now);
+    return labelOf(bucket);
+}
+
+}  // namespace
+
+QString nameOf(TaskFilter filter)
+{
+    switch (filter) {
+    case TaskFilter::all: return QStringLiteral("all");
+    case TaskFilter::progress: return QStringLiteral("progress");
+    case TaskFilter::overdue: return QStringLiteral("overdue");
+    case TaskFilter::done: return QStringLiteral("done");
+    }
+    return {};
+}
+
+QString labelOf(TaskFilter filter)
+{
+    switch (filter) {
+    case TaskFilter::all: return QStringLiteral("全部");
+    case TaskFilter::progress: return QStringLiteral("进行中");
+    case TaskFilter::overdue: return QStringLiteral("已超期");
+    case TaskFilter::done: return QStringLiteral("办结");
+    }
+    return {};
+}
+
+bool taskFilterAccepts(TaskFilter filter, TaskStatus status)
+{
+    return filter == TaskFilter::all || nameOf(filter) == nameOf(status);
+}
+
+TimelineBucket taskBucketOf(const Task &task, const QDateTime &now)
+{
+    if (task.status() == TaskStatus::done)
+        return TimelineBucket::done;
+    if (task.status() == TaskStatus::overdue || isBeforeToday(task.deadline(), now))
+        return TimelineBucket::overdue;
+    if (isSameDay(task.deadline(), now))
+        return TimelineBucket::today;
+    return TimelineBucket::later;
+}
+
+QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, const QDateTime &now,
+                                             const QSet<qint64> &attachmentTaskIds,
+                                             const std::optional<QSet<qint64>> &demoTaskIds)
+{
+    constexpr auto buckets = EnumValues<TimelineBucket>::all;
+    std::array<QList<TaskLineItem>, buckets.size()> rows;
+    for (const Task &task : tasks) {
+        const TimelineBucket bucket = taskBucketOf(task, now);
+        rows[size_t(bucket)].append(toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds));
+    }
+
+    QList<TimelineGroupData> groups;
+    for (TimelineBucket bucket : buckets) {
+        if (!rows[size_t(bucket)].isEmpty())
+            groups.append({bucket, rows[size_t(bucket)], groupTitle(bucket, now)});
+    }
+    return groups;
+}
+
+QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
+                                   const QSet<qint64> &attachmentTaskIds,
+                                   const std::optional<QSet<qint64>> &demoTaskIds)
+{
+    std::vector<const Task *> newestFirst;
+    newestFirst.reserve(tasks.size());
+    for (const Task &task : tasks)
+        newestFirst.push_back(&task);
+    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const Task *a, const Task *b) {
+        if (a->createdAt() != b->createdAt())
+            return a->createdAt() > b->createdAt();
+        return a->id() > b->id();
+    });
+
+    QList<TaskLineItem> items;
+    items.reserve(qsizetype(newestFirst.size()));
+    for (const Task *task : newestFirst) {
+        items.append(toLineItem(*task, taskBucketOf(*task, now), now, attachmentTaskIds, demoTaskIds,
+                                relTimeText(task->createdAt(), now)));
+    }
+    return items;
+}
+
+TaskStats computeStats(const std::vector<Task> &tasks, const QDateTime &now)
+{
+    const QDateTime weekStart = mondayOfWeek(now);
+    TaskStats stats;
+    for (const Task &task : tasks) {
+        switch (task.status()) {
+        case TaskStatus::progress:
+        case TaskStatus::overdue:
+            ++(task.status() == TaskStatus::progress ? stats.inProgress : stats.overdue);
+            if (isSameDay(task.deadline(), now))
+                ++stats.dueToday;
+            break;
+        case TaskStatus::done:
+            if (task.completedAt() && *task.completedAt() >= weekStart)
+                ++stats.doneThisWeek;
+            break;
+        }
+    }
+    return stats;
+}

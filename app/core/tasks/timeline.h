@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/db/tasks_table.h"
+#include "core/tasks/task_line_item.h"
+#include "core/models/enums.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+// The task list's two views over the same rows: the timeline, grouped by how urgent each
+// task is, and the flat to-do list with the newest registrations first; plus the four counts
+// of the active-tasks card. Pure: nothing here reads the database or the clock.
+
+// The status filter of the task list; starts as `all`, never stored.
+enum class TaskFilter { all, progress, overdue, done };
+
+template<> struct EnumValues<TaskFilter> { static constexpr std::array all{TaskFilter::all, TaskFilter::progress, TaskFilter::overdue, TaskFilter::done}; };
+
+QString nameOf(TaskFilter filter);
+// The chip text: "全部", "进行中", "已超期", "办结".
+QString labelOf(TaskFilter filter);
+// `all` takes every task; each other filter the tasks whose status has its name.
+bool taskFilterAccepts(TaskFilter filter, TaskStatus status);
+
+// The counts of the active-tasks card, in the card's order.
+struct TaskStats
+{
+    int inProgress = 0;
+    // Open or overdue tasks whose deadline falls on today's date.
+    int dueToday = 0;
+    int overdue = 0;
+    // Done tasks completed since Monday 00:00 of the current week.
+    int doneThisWeek = 0;
+
+    bool operator==(const TaskStats &) const = default;
+};
+
+// The bucket of a task at the given local time: done and overdue by status first, then
+// overdue by a deadline day before today, today by a deadline today, else later.
+TimelineBucket taskBucketOf(const Task &task, const QDateTime &now);
+
+// The timeline: one group per non-empty bucket in the order overdue, today, later, done;
+// rows keep the input order. The today group's title is "今天 · MM-dd 周X", the others' their
+// bucket's label. `attachmentTaskIds` are the tasks with attachments, `demoTaskIds` the
+// guest's demonstration tasks (none outside the guest mode).
+QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, const QDateTime &now,
+                                             const QSet<qint64> &attachmentTaskIds,
+                                             const std::optional<QSet<qint64>> &demoTaskIds);
+
+// The to-do list: every task, newest creation first (equal times: larger id first), each
+// row's time text saying how long ago it was registered.
+QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
+                                   const QSet<qint64> &attachmentTaskIds,
+                                   const std::optional<QSet<qint64>> &demoTaskIds);
+
+// The counts over all tasks outside the recycle bin.
+TaskStats computeStats(const std::vector<Task> &tasks, const QDateTime &now);

@@ -1,0 +1,127 @@
+#include "core/attachments/attachment_store.h"
+#include "core/devices/external_attachment_importer.h"
+#include "core/devices/external_file_rules.h"
+#include "fake_task_attachment_rows.h"
+#include "support/file_fixtures.h"
+#include "support/await_future.h"
+#include "support/qt_printers.h"
+#include "support/temp_home.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ExternalDroppedFile named(const char *name, QByteArray bytes = "content")
+{
+    return {QString::fromUtf8(name), std::move(bytes)};
+}
+
+class ExternalAttachmentImporterTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    FakeTaskAttachmentRows rows;
+    NoAttachmentUpload upload;
+    ExternalAttachmentImporter importer{rows, upload};
+
+    ExternalImportOutcome import(const QList<ExternalDroppedFile> &files, qint64 taskId = 7,
+                                 std::optional<QString> rowId = std::nullopt)
+    {
+        auto done = settled(importer.importFiles(files, taskId, rowId));
+        EXPECT_EQ(done.resultCount(), 1);
+        return done.resultCount() ? done.result() : ExternalImportOutcome{};
+    }
+};
+
+}  // namespace
+
+TEST_F(ExternalAttachmentImporterTest, AMixedBatchIsCountedAndTheNewIdsKeepInputOrder)
+{
+    const ExternalImportOutcome outcome = import({
+        named("setup.exe"),
+        ExternalDroppedFile::unread(QStringLiteral("big.zip"), kExternalFileMaxBytes + 1),
+        named("a.jpg", "photo a"),
+        named("b.png", "photo b"),
+    });
+    EXPECT_EQ(outcome.imported, 2);
+    EXPECT_EQ(outcome.oversized, 1);
+    EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(outcome.attachmentIds, (QList<qint64>{100, 101}));
+    EXPECT_EQ(rows.offered, (QList<qint64>{100, 101}));
+    EXPECT_EQ(rows.offeredTo, (QList<AttachmentUploadService *>{&upload, &upload}));
+}
+
+TEST_F(ExternalAttachmentImporterTest, EachFileIsStoredAndInsertedAsAnAttachmentOfTheTask)
+{
+    import({named("扫描件.PNG", "png bytes"), named("合同.docx", "doc")}, 42);
+    ASSERT_EQ(rows.inserted.size(), 2);
+    const AttachmentDraft &scan = rows.inserted[0];
+    EXPECT_EQ(scan.name, QStringLiteral("扫描件.PNG"));
+    EXPECT_EQ(QFileInfo(scan.path).path(), attachmentsDir());
+    EXPECT_TRUE(scan.path.endsWith(QStringLiteral(".PNG")));
+    EXPECT_EQ(contentOf(scan.path), QByteArray("png bytes"));
+    EXPECT_EQ(scan.taskId, ColumnValue<qint64>(42));
+    EXPECT_TRUE(scan.moduleItemId.isNull());
+    EXPECT_EQ(scan.tags, ColumnValue<QString>(QStringLiteral("[]")));
+    EXPECT_EQ(scan.isImage, ColumnValue<bool>(true));
+    EXPECT_EQ(rows.inserted[1].isImage, ColumnValue<bool>(false));
+}
+
+TEST_F(ExternalAttachmentImporterTest, AFileWhoseInsertFailsIsLeftOutOfEveryCount)
+{
+    rows.failingNames = {QStringLiteral("broken.pdf")};
+    const ExternalImportOutcome outcome = import({named("broken.pdf"), named("fine.pdf")});
+    EXPECT_EQ(outcome, (ExternalImportOutcome{1, 0, 0, {100}}));
+}
+
+TEST_F(ExternalAttachmentImporterTest, AFileWhoseStoreFailsIsLeftOutAndTheOthersGoOn)
+{
+    ExternalAttachmentImporter failing(rows, upload, [](const QByteArray &bytes, const QString &name) {
+        if (bytes == "bad")
+            throw DeviceError(QStringLiteral("磁盘已满"));
+        return storeAttachmentBytes(bytes, name);
+    });
+    auto done = settled(failing.importFiles({named("a.pdf", "bad"), named("b.pdf", "good")}, 7));
+    EXPECT_EQ(done.result(), (ExternalImportOutcome{1, 0, 0, {100}}));
+    ASSERT_EQ(rows.inserted.size(), 1);
+    EXPECT_EQ(rows.inserted[0].name, QStringLiteral("b.pdf"));
+}
+
+TEST_F(ExternalAttachmentImporterTest, TheImportWaitsForEachUploadAttempt)
+{
+    auto offer = std::make_shared<QPromise<void>>();
+    offer->start();
+    rows.heldOffer = offer;
+    auto done = importer.importFiles({named("a.pdf"), named("b.pdf")}, 7);
+    settleWorkers();
+    EXPECT_FALSE(done.isFinished());
+    EXPECT_EQ(rows.offered, QList<qint64>{100});  // the second file waits for the first upload
+    offer->finish();
+    settled(done);
+    EXPECT_EQ(done.result().attachmentIds, (QList<qint64>{100, 101}));
+}
+
+TEST_F(ExternalAttachmentImporterTest, TheFirstImportedFileIsLinkedToTheChecklistEntry)
+{
+    rows.checklists.insert(7, QStringLiteral(R"([{"id":"c1","text":"盖章","done":false,"doneAt":""},)"
+                                             R"({"id":"c2","text":"归档","done":false,"doneAt":"","attIds":[3]}])"));
+    const ExternalImportOutcome outcome =
+        import({named("virus.bat"), named("first.jpg"), named("second.jpg")}, 7, QStringLiteral("c2"));
+    EXPECT_EQ(outcome.attachmentIds, (QList<qint64>{100, 101}));
+    ASSERT_EQ(rows.savedChecklists.size(), 1);
+    EXPECT_EQ(rows.savedChecklists[0].first, 7);
+    const QList<ChecklistItem> &saved = rows.savedChecklists[0].second;
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_TRUE(saved[0].attIds().isEmpty());
+    EXPECT_EQ(saved[1].attIds(), (QList<qint64>{3, 100}));
+}
+
+TEST_F(ExternalAttachmentImporterTest, NothingIsLinkedWithoutAnImportOrATask)
+{
+    import({named("virus.exe")}, 7, QStringLiteral("c1"));
+    import({named("a.jpg")}, 99, QStringLiteral("c1"));  // no task 99
+    import({named("b.jpg")}, 7);                         // no row asked for
+    EXPECT_TRUE(rows.savedChecklists.isEmpty());
+}

@@ -1,0 +1,168 @@
+#include "core/devices/external_input.h"
+#include "core/platform/platform_channels.h"
+#include "support/file_fixtures.h"
+#include "support/await_future.h"
+#include "support/qt_printers.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingListener final : public ExternalInputListener
+{
+public:
+    QList<ExternalInputEvent> events;
+    void onExternalInput(const ExternalInputEvent &event) override { events.append(event); }
+};
+
+QVariantMap dropOf(const QStringList &paths)
+{
+    return {{QStringLiteral("paths"), QVariant(paths)}};
+}
+
+class ExternalInputTest : public ::testing::Test
+{
+protected:
+    PlatformChannels channels;
+    ExternalInput input{channels};
+    RecordingListener sheet;
+    RecordingListener page;
+    QTemporaryDir dir;
+
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+    QVariant hostCall(const QString &method, const QVariant &arguments)
+    {
+        return settled(channels.invokeApp(ChannelNames::externalInput, method, arguments)).result();
+    }
+};
+
+}  // namespace
+
+TEST_F(ExternalInputTest, TheHandlerIsInstalledByTheFirstActivationAndStays)
+{
+    EXPECT_FALSE(channels.hasAppHandler(ChannelNames::externalInput));
+    EXPECT_TRUE(input.externalInputActivate(&sheet));
+    input.externalInputDeactivate(&sheet);
+    EXPECT_TRUE(channels.hasAppHandler(ChannelNames::externalInput));
+}
+
+TEST_F(ExternalInputTest, HoverReportsReachTheTopListenerOnly)
+{
+    input.externalInputActivate(&sheet);
+    input.externalInputActivate(&page);
+    EXPECT_FALSE(hostCall(QStringLiteral("onDropHover"), QVariantMap{{"enter", true}}).isValid());
+    hostCall(QStringLiteral("onDropHover"), QVariantMap{{"enter", false}});
+    hostCall(QStringLiteral("onDropHover"), QVariantMap{{"enter", 1}});
+    hostCall(QStringLiteral("onDropHover"), QVariant(true));
+    hostCall(QStringLiteral("onSomethingElse"), QVariantMap{{"enter", true}});
+
+    EXPECT_TRUE(sheet.events.isEmpty());
+    ASSERT_EQ(page.events.size(), 4);
+    const bool expected[] = {true, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(page.events[i].kind, ExternalInputEventKind::dropHover);
+        EXPECT_EQ(page.events[i].hovering, expected[i]) << i;
+        EXPECT_TRUE(page.events[i].files.isEmpty());
+    }
+}
+
+TEST_F(ExternalInputTest, DeactivatingWithoutAListenerGivesEventsBackToTheEarlierOne)
+{
+    input.externalInputActivate(&sheet);
+    input.externalInputActivate(&page);
+    input.externalInputDeactivate();
+    EXPECT_EQ(input.currentListener(), &sheet);
+    input.externalInputDeactivate(&page);  // not on the stack: nothing happens
+    EXPECT_EQ(input.currentListener(), &sheet);
+
+    input.externalInputActivate(&page);
+    input.externalInputActivate(&page);
+    input.externalInputDeactivate(&page);
+    EXPECT_EQ(input.currentListener(), &page);  // the second entry is still there
+    input.externalInputDeactivate(&page);
+    input.externalInputDeactivate(&sheet);
+    input.externalInputDeactivate();
+    EXPECT_EQ(input.currentListener(), nullptr);
+    hostCall(QStringLiteral("onDropHover"), QVariantMap{{"enter", true}});  // nobody listens
+}
+
+TEST_F(ExternalInputTest, ADropEndsTheHoverThenDeliversTheReadFilesInOrder)
+{
+    input.externalInputActivate(&page);
+    const QString report = file(QStringLiteral("报告.pdf"), "pdf");
+    const QString photo = file(QStringLiteral("photo.JPG"), "jpg");
+    hostCall(QStringLiteral("onDrop"), dropOf({photo, report}));
+
+    ASSERT_EQ(page.events.size(), 2);
+    EXPECT_EQ(page.events[0].kind, ExternalInputEventKind::dropHover);
+    EXPECT_FALSE(page.events[0].hovering);
+    EXPECT_EQ(page.events[1].kind, ExternalInputEventKind::dropFiles);
+    EXPECT_EQ(page.events[1].files,
+              (QList<ExternalDroppedFile>{{QStringLiteral("photo.JPG"), "jpg"}, {QStringLiteral("报告.pdf"), "pdf"}}));
+}
+
+TEST_F(ExternalInputTest, FoldersDotFilesAndMissingPathsAreSkippedAndNothingReadSendsOnlyTheHoverEnd)
+{
+    input.externalInputActivate(&page);
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const QString hidden = file(QStringLiteral(".env"), "secret");
+    const QString kept = file(QStringLiteral("notes.txt"), "n");
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+
+    hostCall(QStringLiteral("onDrop"), dropOf({folder, hidden, missing}));
+    ASSERT_EQ(page.events.size(), 1);
+    EXPECT_EQ(page.events[0].kind, ExternalInputEventKind::dropHover);
+
+    hostCall(QStringLiteral("onDrop"), dropOf({folder, kept}));
+    ASSERT_EQ(page.events.size(), 3);
+    EXPECT_EQ(page.events[2].files, QList<ExternalDroppedFile>({{QStringLiteral("notes.txt"), "n"}}));
+}
+
+TEST_F(ExternalInputTest, ArgumentsThatAreNotADropListReadAsNoPaths)
+{
+    EXPECT_EQ(parseDropPaths(QVariant()), QStringList());
+    EXPECT_EQ(parseDropPaths(QVariantMap{{"paths", QStringLiteral("/a")}}), QStringList());
+    EXPECT_EQ(parseDropPaths(QVariantMap{{"paths", QVariantList{QStringLiteral("/a"), 3, QStringLiteral("/b")}}}),
+              (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
+    EXPECT_TRUE(parseDropHover(QVariantMap{{"enter", true}}));
+    EXPECT_FALSE(parseDropHover(QVariantMap{{"enter", QStringLiteral("true")}}));
+}
+
+TEST_F(ExternalInputTest, DroppedNamesAreOneSafeComponentWhateverTheSeparator)
+{
+    const QString path = file(QStringLiteral("a.pdf"), "x");
+    QList<ExternalDroppedFile> files = readDroppedFiles({path});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].name, QStringLiteral("a.pdf"));  // not the whole path
+
+    const QString odd = file(QStringLiteral("what?.txt"), "x");
+    files = readDroppedFiles({odd});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].name, QStringLiteral("what_.txt"));
+
+    const QString backslashed = file(QStringLiteral("dir\\.hidden"), "x");
+    EXPECT_TRUE(readDroppedFiles({backslashed}).isEmpty());
+}
+
+TEST_F(ExternalInputTest, TheListenerIsLookedUpAgainWhenTheFilesHaveBeenRead)
+{
+    input.externalInputActivate(&sheet);
+    const QString report = file(QStringLiteral("r.pdf"), "pdf");
+    auto answered = channels.invokeApp(ChannelNames::externalInput, QStringLiteral("onDrop"), dropOf({report}));
+    input.externalInputActivate(&page);  // a page opens while the files are read
+    settled(answered);
+    ASSERT_EQ(page.events.size(), 1);
+    EXPECT_EQ(page.events[0].kind, ExternalInputEventKind::dropFiles);
+    ASSERT_EQ(sheet.events.size(), 1);
+    EXPECT_EQ(sheet.events[0].kind, ExternalInputEventKind::dropHover);
+}

@@ -1,0 +1,245 @@
+#include "core/documents/capped_inflate.h"
+#include "core/documents/doc_text_extract.h"
+#include "core/documents/pdf_text.h"
+#include "support/qt_printers.h"
+
+#include <QBuffer>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kNoTextLayer = QStringLiteral(
+    "PDF 没有可提取的文本层（可能是扫描件/图片型 PDF），请改用 docx/txt，或对页面截图后用附件的「识别文字」");
+
+// A zlib stream of the bytes (qCompress puts a four-byte length before it).
+QByteArray zlibStream(const QByteArray &bytes)
+{
+    return qCompress(bytes).mid(4);
+}
+
+// A ZIP package holding the entries, deflated.
+QByteArray zipOf(const std::vector<std::pair<QString, QByteArray>> &entries)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QuaZip zip(&buffer);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto &[name, bytes] : entries) {
+        QuaZipFile file(&zip);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        file.write(bytes);
+        file.close();
+    }
+    zip.close();
+    return buffer.data();
+}
+
+QByteArray docxOf(const QByteArray &body)
+{
+    return zipOf({{QStringLiteral("[Content_Types].xml"), "<Types/>"},
+                  {QStringLiteral("word/document.xml"),
+                   "<?xml version=\"1.0\"?><w:document><w:body>" + body + "</w:body></w:document>"}});
+}
+
+// A PDF whose page content streams are the given bytes, each as its own object.
+QByteArray pdfOf(const std::vector<QByteArray> &streams)
+{
+    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    int object = 1;
+    for (const QByteArray &stream : streams) {
+        pdf += QByteArray::number(object++) + " 0 obj\n<< /Length " + QByteArray::number(stream.size())
+               + " >>\nstream\r\n" + stream + "\nendstream\nendobj\n";
+    }
+    return pdf + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+}
+
+DocTextResult failed(const char *format, const QString &message)
+{
+    return {QString(), QString::fromLatin1(format), message};
+}
+
+TEST(DocTextExtractTest, TheNameChoosesTheReaderWhateverItsCase)
+{
+    EXPECT_EQ(extractDocText(QStringLiteral("plan.markdown"), "# 计划").format, QStringLiteral("md"));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.MD"), "# 计划").format, QStringLiteral("md"));
+    EXPECT_EQ(extractDocText(QStringLiteral("list.csv"), "a,b,c").format, QStringLiteral("txt"));
+    const DocTextResult word = extractDocText(QStringLiteral("Notes.DOCX"), docxOf("<w:p><w:r><w:t>正文</w:t></w:r></w:p>"));
+    EXPECT_EQ(word, (DocTextResult{QStringLiteral("正文"), QStringLiteral("docx"), std::nullopt}));
+    EXPECT_TRUE(word.ok());
+    EXPECT_EQ(extractDocText(QStringLiteral("Scan.PDF"), "%PDF").format, QStringLiteral("pdf"));
+}
+
+TEST(DocTextExtractTest, PlainTextIsDecodedLenientlyAndRefusedWhenItIsBinary)
+{
+    const QString notText = QStringLiteral("不是文本文件：请选择 txt / md / docx / pdf");
+    EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), QByteArray("abc\0def", 7)), failed("txt", notText));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.md"), "PK\x03\x04rest"), failed("md", notText));
+    // Three bytes are decoded whatever they hold.
+    const DocTextResult tiny = extractDocText(QStringLiteral("a.txt"), QByteArray("a\0b", 3));
+    EXPECT_EQ(tiny.text, QString::fromUtf8(QByteArray("a\0b", 3)));
+    EXPECT_EQ(tiny.error, std::nullopt);
+
+    const DocTextResult broken = extractDocText(QStringLiteral("a.txt"), "ab\xFF\xFEz  ");
+    EXPECT_EQ(broken.text, QStringLiteral("ab\uFFFD\uFFFDz  "));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), " \n\t "),
+              failed("txt", QStringLiteral("文档内容为空")));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), QByteArray(130'000, 'x')).text.size(), 120'000);
+}
+
+TEST(DocTextExtractTest, AWordDocumentGivesOneLinePerParagraphWithEntitiesDecodedOnce)
+{
+    const QByteArray body =
+        "<w:p w:rsidR=\"1\"><w:pPr><w:jc/></w:pPr><w:r><w:t>A</w:t></w:r>"
+        "<w:r><w:t xml:space=\"preserve\"> B</w:t></w:r></w:p>\n"
+        "<w:p><w:r><w:t>&amp;lt;</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>   </w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>&#x4E2D;&#25991;&quot;&apos;&gt;</w:t></w:r></w:p >";
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(body)).text,
+              QStringLiteral("A B\n&lt;\n中文\"'>"));
+}
+
+TEST(DocTextExtractTest, BrokenWordDocumentsGetTheirSentences)
+{
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), "not a zip at all"),
+              failed("docx", QStringLiteral("不是有效的 docx 文档（可能已损坏或为 doc 旧格式）")));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), zipOf({{QStringLiteral("word/Document.xml"), "<w:p/>"}})),
+              failed("docx", QStringLiteral("docx 缺少正文部件（word/document.xml）")));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf("<w:p><w:r><w:t> </w:t></w:r></w:p><w:tbl/>")),
+              failed("docx", QStringLiteral("docx 中未提取到文字")));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf("<w:p><w:r><w:t>&#x110000;</w:t></w:r></w:p>")),
+              failed("txt", QStringLiteral("文档读取失败，文件可能已损坏")));
+}
+
+TEST(DocTextExtractTest, AWordDocumentWhosePartInflatesHugelyIsReadOnlyUpToTheCap)
+{
+    // About 40 MB of paragraphs from a package of a few hundred kilobytes.
+    QByteArray body = "<w:p><w:r><w:t>开头</w:t></w:r></w:p>";
+    body += QByteArray(40 * 1024 * 1024, ' ');
+    body += "<w:p><w:r><w:t>beyond the cap</w:t></w:r></w:p>";
+    const QByteArray bomb = docxOf(body);
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    const DocTextResult result = extractDocText(QStringLiteral("bomb.docx"), bomb);
+    EXPECT_EQ(result.text, QStringLiteral("开头"));
+}
+
+TEST(DocTextExtractTest, WordXmlFullOfUnclosedElementsIsReadInOnePass)
+{
+    // Each unclosed opening would send a backtracking search to the end of the part again.
+    const QByteArray unclosed = "<w:p><w:r><w:t>标题</w:t></w:r></w:p>" + QByteArray("<w:p><w:t>").repeated(200'000);
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(unclosed)).text, QStringLiteral("标题"));
+    const QByteArray noTagEnd = "<w:p><w:t>开头</w:t></w:p>" + QByteArray("<w:p ").repeated(200'000);
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(noTagEnd)).text, QStringLiteral("开头"));
+}
+
+TEST(PdfTextTest, AShownStringComesOutWithTheLineBreakOfET)
+{
+    const QByteArray content = "BT /F1 12 Tf 72 712 Td (Hello) Tj ET";
+    for (const QByteArray &stream : {content, zlibStream(content)}) {
+        const DocTextResult result = extractDocText(QStringLiteral("a.pdf"), pdfOf({stream}));
+        EXPECT_EQ(result, (DocTextResult{QStringLiteral("\nHello\n"), QStringLiteral("pdf"), std::nullopt}));
+    }
+}
+
+TEST(PdfTextTest, ContentOperatorsWriteTheirStrings)
+{
+    struct Case
+    {
+        QByteArray content;
+        QString text;
+    };
+    const Case cases[] = {
+        {"[(Wor) -120 (ld)] TJ", QStringLiteral("World")},
+        {"(a) Tj (b) Tj", QStringLiteral("ab")},
+        {"(x) '", QStringLiteral("\nx")},
+        {"10 20 (y) \"", QStringLiteral("\ny")},
+        {"(lost)\nTj", QString()},
+        {"(a) Tj T* (b) Tj TD", QStringLiteral("a\nb\n")},
+        {"<< /Type /X >> (k) Tj", QStringLiteral("k")},
+        {"[(a) [(b)] <<>> (c)] TJ", QStringLiteral("abc")},
+        {"(dropped) Tf (kept) Tj", QStringLiteral("kept")},
+        {"(unclosed", QString()},
+        {"(a) Tj <", QStringLiteral("a")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(collectPdfText(c.content), c.text) << c.content.toStdString();
+}
+
+TEST(PdfTextTest, StringsDecodeTheirEscapesAndEncodings)
+{
+    struct Case
+    {
+        QByteArray content;
+        QString text;
+    };
+    const Case cases[] = {
+        {"<FEFF4E2D6587> Tj", QStringLiteral("中文")},
+        {"<FFFE 4E2D> Tj", QStringLiteral("中")},
+        {"<4E2D> Tj", QStringLiteral("中")},
+        {"<41 42> Tj", QStringLiteral("AB")},
+        {"<414> Tj", QStringLiteral("A@")},
+        {"<41> Tj", QStringLiteral("A")},
+        {"<> Tj", QString()},
+        {"(\\344\\270\\255) Tj", QStringLiteral("中")},
+        {"(caf\\351) Tj", QStringLiteral("caf\u00E9")},
+        {"(a\\(b\\)c\\\\) Tj", QStringLiteral("a(b)c\\")},
+        {"(x(y)z) Tj", QStringLiteral("x(y)z")},
+        {"(1\\n2\\t3\\q) Tj", QStringLiteral("1\n2\t3q")},
+        {"(\\0612) Tj", QStringLiteral("12")},
+        {"(\\777) Tj", QString(QChar(char16_t(0777)))},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(collectPdfText(c.content), c.text) << c.content.toStdString();
+}
+
+TEST(PdfTextTest, TheStreamScanKeepsWhatItCanRead)
+{
+    // "endstream" and names ending in "stream" do not open a stream; an unterminated last
+    // stream is dropped; the pieces are joined by line breaks.
+    QByteArray pdf = pdfOf({"BT (one) Tj ET", "BT (two) Tj ET"});
+    pdf += "/Substream 5\n9 0 obj\nstream\nBT (lost) Tj ET";
+    const DocTextResult result = extractDocText(QStringLiteral("a.pdf"), pdf);
+    EXPECT_EQ(result.text, QStringLiteral("one\n\ntwo\n"));
+}
+
+TEST(PdfTextTest, UnreadablePdfsGetTheirSentences)
+{
+    EXPECT_EQ(extractDocText(QStringLiteral("a.pdf"), "%PDF"),
+              failed("pdf", QStringLiteral("不是有效的 PDF 文件（可能已损坏）")));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.pdf"), "<html>not a pdf</html>"),
+              failed("pdf", QStringLiteral("不是有效的 PDF 文件（可能已损坏）")));
+    const QByteArray imageOnly = pdfOf({"q 595 0 0 842 0 0 cm /Im1 Do Q", zlibStream(QByteArray(4096, '\x7f'))});
+    EXPECT_EQ(extractDocText(QStringLiteral("scan.pdf"), imageOnly), failed("pdf", kNoTextLayer));
+    const QByteArray privateGlyphs = pdfOf({"BT <FEFFE001E002E003> Tj (ab) Tj ET"});
+    EXPECT_EQ(extractDocText(QStringLiteral("font.pdf"), privateGlyphs),
+              failed("pdf", QStringLiteral("该 PDF 的字体编码不支持直接提取文字，请转换为 docx/txt 后再试")));
+}
+
+TEST(PdfTextTest, AStreamThatInflatesHugelyIsReadOnlyUpToTheCap)
+{
+    QByteArray content = "BT (start) Tj ET\n";
+    content += QByteArray(64 * 1024 * 1024, ' ');
+    content += "BT (beyond the cap) Tj ET";
+    const QByteArray bomb = zlibStream(content);
+    ASSERT_LT(bomb.size(), 1024 * 1024);
+    EXPECT_EQ(extractDocText(QStringLiteral("bomb.pdf"), pdfOf({bomb})).text, QStringLiteral("start\n"));
+}
+
+TEST(CappedInflateTest, InflatingStopsAtTheCapAndRefusesWhatIsNotAZlibStream)
+{
+    const QByteArray data(1'000'000, 'a');
+    EXPECT_EQ(inflateZlibCapped(zlibStream(data), 2'000'000), data);
+    EXPECT_EQ(inflateZlibCapped(zlibStream(data), 1'000), QByteArray(1'000, 'a'));
+    EXPECT_EQ(inflateZlibCapped("plain text, not compressed", 1'000), std::nullopt);
+    // A stream cut short is not a stream.
+    EXPECT_EQ(inflateZlibCapped(zlibStream("some words to squeeze").chopped(6), 1'000), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "core/tasks/timeline.h"
+#include "support/qt_printers.h"
+#include "support/task_rows.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Friday 6 March 2026, mid-morning.
+const QDateTime kNow = localAt("2026-03-06 10:00");
+
+QList<qint64> idsOf(const QList<TaskLineItem> &items)
+{
+    QList<qint64> ids;
+    for (const TaskLineItem &item : items)
+        ids << item.id;
+    return ids;
+}
+
+QStringList chipTexts(const TaskLineItem &item)
+{
+    QStringList texts;
+    for (const SubPart &part : item.parts)
+        texts << part.text;
+    return texts;
+}
+
+TaskLineItem onlyRow(const Task &task, const QSet<qint64> &withAttachments = {},
+                     const std::optional<QSet<qint64>> &demo = std::nullopt)
+{
+    const QList<TimelineGroupData> groups = buildTimelineGroups({task}, kNow, withAttachments, demo);
+    if (groups.size() != 1 || groups[0].items.size() != 1) {
+        ADD_FAILURE() << "expected one group with one row";
+        return {};
+    }
+    return groups[0].items[0];
+}
+
+}  // namespace
+
+TEST(TaskBucket, StatusDecidesFirstThenTheDeadlinesCalendarDay)
+{
+    struct Case
+    {
+        const char *what;
+        TaskStatus status;
+        const char *deadline;
+        const char *now;
+        TimelineBucket expected;
+    };
+    const Case cases[] = {
+        {"done with a long-past deadline", TaskStatus::done, "2026-02-01 09:00", "2026-03-06 10:00", TimelineBucket::done},
+        {"marked overdue, due tomorrow", TaskStatus::overdue, "2026-03-07 09:00", "2026-03-06 10:00", TimelineBucket::overdue},
+        {"marked overdue, due today", TaskStatus::overdue, "2026-03-06 18:00", "2026-03-06 10:00", TimelineBucket::overdue},
+        {"open, due yesterday end of day", TaskStatus::progress, "2026-03-05 23:59:59", "2026-03-06 10:00", TimelineBucket::overdue},
+        {"open, due passed earlier today", TaskStatus::progress, "2026-03-06 08:00", "2026-03-06 10:00", TimelineBucket::today},
+        {"open, due at today's midnight", TaskStatus::progress, "2026-03-06 00:00", "2026-03-06 10:00", TimelineBucket::today},
+        {"open, due at the end of today", TaskStatus::progress, "2026-03-06 23:59:59", "2026-03-06 10:00", TimelineBucket::today},
+        {"open, due at tomorrow's midnight", TaskStatus::progress, "2026-03-07 00:00", "2026-03-06 23:59:59", TimelineBucket::later},
+        {"just after midnight: yesterday's last second", TaskStatus::progress, "2026-03-05 23:59:59", "2026-03-06 00:00", TimelineBucket::overdue},
+        {"just after midnight: today's first second", TaskStatus::progress, "2026-03-06 00:00", "2026-03-06 00:00", TimelineBucket::today},
+    };
+    for (const Case &c : cases) {
+        const Task task = taskRow({.deadline = localAt(c.deadline), .status = c.status});
+        EXPECT_EQ(taskBucketOf(task, localAt(c.now)), c.expected) << c.what;
+    }
+}
+
+TEST(TimelineGroups, EmitsNonEmptyBucketsInFixedOrderKeepingInputOrderWithin)
+{
+    const std::vector<Task> tasks = {
+        taskRow({.id = 1, .deadline = localAt("2026-03-09 09:00")}),
+        taskRow({.id = 2, .deadline = localAt("2026-03-01 09:00"), .status = TaskStatus::done}),
+        taskRow({.id = 3, .deadline = localAt("2026-03-06 18:00")}),
+        taskRow({.id = 4, .deadline = localAt("2026-03-04 09:00")}),
+        taskRow({.id = 5, .deadline = localAt("2026-03-08 09:00")}),
+        taskRow({.id = 6, .deadline = localAt("2026-03-06 09:00")}),
+    };
+    const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kNow, {}, std::nullopt);
+    ASSERT_EQ(groups.size(), 4);
+    const std::tuple<TimelineBucket, const char *, QList<qint64>> expected[] = {
+        {TimelineBucket::overdue, "已超期", {4}},
+        {TimelineBucket::today, "今天 · 03-06 周五", {3, 6}},
+        {TimelineBucket::later, "明天及后续", {1, 5}},
+        {TimelineBucket::done, "已办结", {2}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto &[bucket, title, ids] = expected[i];
+        EXPECT_EQ(groups[i].bucket, bucket);
+        EXPECT_EQ(groups[i].title, u8(title));
+        EXPECT_EQ(idsOf(groups[i].items), ids);
+        for (const TaskLineItem &item : groups[i].items)
+            EXPECT_EQ(item.bucket, bucket);
+    }
+
+    const QList<TimelineGroupData> doneOnly = buildTimelineGroups({tasks[1]}, kNow, {}, std::nullopt);
+    ASSERT_EQ(doneOnly.size(), 1);
+    EXPECT_EQ(doneOnly[0].bucket, TimelineBucket::done);
+    EXPECT_TRUE(buildTimelineGroups({}, kNow, {}, std::nullopt).isEmpty());
+}
+
+TEST(TimelineRows, CarryTheTasksFactsChipsChecklistAndFlags)
+{
+    const Task task = taskRow({.id = 7, .name = u8("报送材料"), .category = u8(" 公文 "),
+                               .deadline = localAt("2026-03-09 17:30"),
+                               .checklist = u8(R"([{"id":"c1","text":"起草","done":true},{"id":"c2","text":"盖章","done":false}])"),
+                               .remark = u8("急"), .department = u8(" 办公室 "),
+                               .createdAt = localAt("2026-03-01 08:00")});
+    const TaskLineItem item = onlyRow(task, {7, 9}, QSet<qint64>{7});
+    EXPECT_EQ(item.id, 7);
+    EXPECT_EQ(item.title, u8("报送材料"));
+    EXPECT_EQ(item.when, u8("剩 3 天"));
+    EXPECT_EQ(item.bucket, TimelineBucket::later);
+    EXPECT_EQ(item.time, localAt("2026-03-09 17:30"));
+    EXPECT_EQ(item.status, TaskStatus::progress);
+    const QList<SubPart> parts = {
+        {u8("登记 03-01"), false, std::nullopt},
+        {u8(" · 办公室"), false, std::nullopt},
+        {u8(" · 急"), false, std::nullopt},
+        {u8(" · 公文"), false, QColor::fromRgba(0xFF5856D6)},
+    };
+    EXPECT_EQ(item.parts, parts);
+    EXPECT_EQ(item.checklistSummary, u8("子任务 1/2"));
+    EXPECT_EQ(item.checklistText, u8("起草 盖章"));
+    EXPECT_FALSE(item.checklistAllDone);
+    EXPECT_TRUE(item.hasAttachments);
+    EXPECT_TRUE(item.isDemo);
+
+    const TaskLineItem plain = onlyRow(taskRow({.id = 8}), {7}, std::nullopt);
+    EXPECT_FALSE(plain.hasAttachments);
+    EXPECT_FALSE(plain.isDemo);
+}
+
+TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
+{
+    struct Case
+    {
+        const char *what;
+        TasksCompanion fields;
+        QStringList chips;
+    };
+    const Case cases[] = {
+        {"default category gives no chip", {.category = u8("任务")}, {u8("登记 01-01")}},
+        {"default category with blanks gives none either", {.category = u8(" 任务 ")}, {u8("登记 01-01")}},
+        {"blank category gives no chip", {.category = u8("  ")}, {u8("登记 01-01")}},
+        {"blank remark still gives a chip", {.remark = u8("  ")}, {u8("登记 01-01"), u8(" ·   ")}},
+        {"blank department gives no chip", {.department = u8("  ")}, {u8("登记 01-01")}},
+        {"missing department gives no chip", {.department = ColumnValue<QString>::null()}, {u8("登记 01-01")}},
+        {"unknown category is shown trimmed", {.category = u8(" 培训 ")}, {u8("登记 01-01"), u8(" · 培训")}},
+    };
+    for (const Case &c : cases) {
+        const TaskLineItem item =
+            onlyRow(taskRow(CompanionFields::copyWith(TasksCompanion{.createdAt = localAt("2026-01-01 09:00")}, c.fields)));
+        EXPECT_EQ(chipTexts(item), c.chips) << c.what;
+    }
+    const TaskLineItem meeting = onlyRow(taskRow({.category = u8(" 会议 ")}));
+    ASSERT_EQ(meeting.parts.size(), 2);
+    EXPECT_EQ(meeting.parts[1].color, QColor::fromRgba(0xFF0A84FF));
+    EXPECT_EQ(meeting.parts[0].color, std::nullopt);
+}
+
+TEST(TimelineRows, ChecklistSummaryAppearsOnlyWithItems)
+{
+    struct Case
+    {
+        const char *what;
+        ColumnValue<QString> checklist;
+        std::optional<QString> summary;
+        std::optional<QString> text;
+        bool allDone;
+    };
+    const Case cases[] = {
+        {"all done", u8(R"([{"id":"a","text":"一","done":true},{"id":"b","text":"二","done":true}])"), u8("子任务 2/2"), u8("一 二"), true},
+        {"empty list", u8("[]"), std::nullopt, std::nullopt, false},
+        {"no checklist", ColumnValue<QString>::null(), std::nullopt, std::nullopt, false},
+        {"unreadable", u8("{oops"), std::nullopt, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        const TaskLineItem item = onlyRow(taskRow({.checklist = c.checklist}));
+        EXPECT_EQ(item.checklistSummary, c.summary) << c.what;
+        EXPECT_EQ(item.checklistText, c.text) << c.what;
+        EXPECT_EQ(item.checklistAllDone, c.allDone) << c.what;
+    }
+}
+
+TEST(TimelineRows, RowTimeIsTheCompletionOfADoneTaskWhenKnown)
+{
+    const QDateTime deadline = localAt("2026-03-02 18:00");
+    const QDateTime completed = localAt("2026-03-03 11:15");
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done, .completedAt = completed})).time, completed);
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done})).time, deadline);
+    // A completion time left on a reopened task is not its row time.
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::progress, .completedAt = completed})).time,
+              deadline);
+}
+
+TEST(TodoItems, NewestRegistrationFirstWithLargerIdBetweenEqualTimes)
+{
+    const std::vector<Task> tasks = {
+        taskRow({.id = 1, .deadline = localAt("2026-03-01 09:00"), .createdAt = localAt("2026-03-06 09:58")}),
+        taskRow({.id = 2, .deadline = localAt("2026-03-20 09:00"), .createdAt = localAt("2026-03-05 10:00")}),
+        taskRow({.id = 3, .deadline = localAt("2026-03-06 12:00"), .createdAt = localAt("2026-03-06 09:58")}),
+        taskRow({.id = 4, .status = TaskStatus::done, .createdAt = localAt("2026-02-01 10:00")}),
+    };
+    const QList<TaskLineItem> items = buildTodoItems(tasks, kNow, {}, std::nullopt);
+    EXPECT_EQ(idsOf(items), (QList<qint64>{3, 1, 2, 4}));
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0].when, u8("2 分钟前"));
+    EXPECT_EQ(items[0].bucket, TimelineBucket::today);
+    EXPECT_EQ(items[1].bucket, TimelineBucket::overdue);
+    EXPECT_EQ(items[2].when, u8("昨天"));
+    EXPECT_EQ(items[2].bucket, TimelineBucket::later);
+    EXPECT_EQ(items[3].when, u8("02-01"));
+    EXPECT_EQ(items[3].bucket, TimelineBucket::done);
+    EXPECT_TRUE(buildTodoItems({}, kNow, {}, std::nullopt).isEmpty());
+}
+
+TEST(TaskStatsCounts, CountByStatusTodayAndTheCurrentWeekFromMondayMidnight)
+{
+    const QDateTime sunday = localAt("2026-03-15 20:00");
+    const std::vector<Task> tasks = {
+        taskRow({.deadline = localAt("2026-03-15 23:59:59"), .status = TaskStatus::progress}),
+        taskRow({.deadline = localAt("2026-03-16 09:00"), .status = TaskStatus::progress}),
+        taskRow({.deadline = localAt("2026-03-15 08:00"), .status = TaskStatus::overdue}),
+        taskRow({.deadline = localAt("2026-03-10 08:00"), .status = TaskStatus::overdue}),
+        taskRow({.status = TaskStatus::done, .completedAt = localAt("2026-03-09 00:00")}),
+        taskRow({.status = TaskStatus::done, .completedAt = localAt("2026-03-08 23:59:59")}),
+        taskRow({.status = TaskStatus::done, .completedAt = localAt("2026-03-20 10:00")}),
+        taskRow({.status = TaskStatus::done}),
+    };
+    EXPECT_EQ(computeStats(tasks, sunday), (TaskStats{.inProgress = 2, .dueToday = 2, .overdue = 2, .doneThisWeek = 2}));
+    EXPECT_EQ(computeStats({}, sunday), TaskStats{});
+}
+
+TEST(TaskFilters, AllTakesEverythingAndEachOtherFilterItsStatus)
+{
+    const std::pair<TaskFilter, const char *> labels[] = {
+        {TaskFilter::all, "全部"}, {TaskFilter::progress, "进行中"}, {TaskFilter::overdue, "已超期"}, {TaskFilter::done, "办结"}};
+    for (const auto &[filter, label] : labels)
+        EXPECT_EQ(labelOf(filter), u8(label));
+    for (TaskStatus status : EnumValues<TaskStatus>::all) {
+        EXPECT_TRUE(taskFilterAccepts(TaskFilter::all, status));
+        for (TaskFilter filter : {TaskFilter::progress, TaskFilter::overdue, TaskFilter::done})
+            EXPECT_EQ(taskFilterAccepts(filter, status), nameOf(filter) == nameOf(status));
+    }
+    EXPECT_TRUE(taskFilterAccepts(TaskFilter::done, TaskStatus::done));
+    EXPECT_FALSE(taskFilterAccepts(TaskFilter::done, TaskStatus::overdue));
+}
