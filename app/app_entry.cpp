@@ -2,8 +2,8 @@
 
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "pages/boot_state.h"
-#include "pages/root_app_state.h"
+#include "pages/shell/boot_state.h"
+#include "pages/shell/root_app_state.h"
 #include "providers/provider_container.h"
 
 #include <QQmlComponent>
@@ -13,7 +13,7 @@
 
 namespace {
 
-const QUrl kBootScene(QStringLiteral("qrc:/qt/qml/Ledra/pages/BootApp.qml"));
+const QUrl kBootScene(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/BootApp.qml"));
 
 }  // namespace
 

@@ -15,7 +15,7 @@ QUrl pageUrl(const QString &file)
 // A screen of a later release: the plain page that says so, under the screen's title.
 RouteTarget pending(const QString &title)
 {
-    return {pageUrl(QStringLiteral("PendingPage.qml")), {{QStringLiteral("title"), title}}};
+    return {pageUrl(QStringLiteral("shell/PendingPage.qml")), {{QStringLiteral("title"), title}}};
 }
 
 qint64 idArgument(const QVariant &argument)
@@ -39,18 +39,18 @@ qint64 idArgument(const QVariant &argument)
 
 RouteTarget homeShellRoute(int initialTab)
 {
-    return {pageUrl(QStringLiteral("HomeShell.qml")), {{QStringLiteral("initialTab"), initialTab}}};
+    return {pageUrl(QStringLiteral("shell/HomeShell.qml")), {{QStringLiteral("initialTab"), initialTab}}};
 }
 
 RouteTarget loginRoute()
 {
-    return {pageUrl(QStringLiteral("LoginPage.qml")), {}};
+    return {pageUrl(QStringLiteral("shell/LoginPage.qml")), {}};
 }
 
 std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &argument)
 {
     if (name == QStringLiteral("/"))
-        return RouteTarget{pageUrl(QStringLiteral("AuthGate.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("shell/AuthGate.qml")), {}};
     if (name == QStringLiteral("/login"))
         return loginRoute();
     if (name == QStringLiteral("/tasks"))

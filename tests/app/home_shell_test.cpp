@@ -9,7 +9,7 @@
 #include "core/devices/share_in_store.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"
-#include "pages/home_shell_state.h"
+#include "pages/shell/home_shell_state.h"
 #include "providers/app_navigator.h"
 
 #include <QQmlComponent>
@@ -160,7 +160,7 @@ private slots:
         fixture.install(engine);
         QQuickWindow window;
         window.resize(420, 800);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/HomeShell.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
         std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
         QVERIFY2(shell, qPrintable(component.errorString()));
         shell->setParentItem(window.contentItem());

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 #include "design_system/theme.h"
-#include "pages/boot_state.h"
+#include "pages/shell/boot_state.h"
 
 #include <QDir>
 #include <QDirIterator>

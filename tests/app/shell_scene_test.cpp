@@ -5,7 +5,7 @@
 #include "core/db/settings_row.h"
 #include "core/rules/work_categories.h"
 #include "core/platform/app_paths.h"
-#include "pages/boot_state.h"
+#include "pages/shell/boot_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,7 +147,7 @@ private slots:
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQuickWindow window;
         window.resize(800, 600);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/BootApp.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/BootApp.qml")));
         auto *root = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{QStringLiteral("boot"), QVariant::fromValue(&boot)}}));
         QVERIFY2(root, qPrintable(component.errorString()));

@@ -56,7 +56,7 @@ public:
         delete m_page;
     }
 
-    bool load(const QString &page = QStringLiteral("pages/TasksPage.qml"))
+    bool load(const QString &page = QStringLiteral("pages/tasks/TasksPage.qml"))
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + page));
         m_page = qobject_cast<QQuickItem *>(component.create());
@@ -292,7 +292,7 @@ private slots:
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
     {
         Scene scene(420, 860);
-        QVERIFY(scene.load(QStringLiteral("pages/HomeShell.qml")));
+        QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
         QVERIFY(scene.item(QStringLiteral("mobileShell")));
         QVERIFY(!scene.item(QStringLiteral("desktopShellPlace")));
         QStringList labels;
@@ -315,7 +315,7 @@ private slots:
     void aWindowOf421ShowsTheDesktopShellsPlace()
     {
         Scene scene(421, 860);
-        QVERIFY(scene.load(QStringLiteral("pages/HomeShell.qml")));
+        QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
         QVERIFY(scene.item(QStringLiteral("desktopShellPlace")));
         QVERIFY(!scene.item(QStringLiteral("mobileShell")));
     }

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 #include "design_system/theme.h"
-#include "pages/root_app_state.h"
+#include "pages/shell/root_app_state.h"
 #include "providers/theme_controllers.h"
 
 #include <QQmlComponent>
@@ -36,7 +36,7 @@ class ThemeFadeTest : public QObject
     {
         scene.engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         scene.fixture.install(scene.engine);
-        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/LedraApp.qml")));
+        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/LedraApp.qml")));
         scene.root.reset(component.create());
         auto *item = qobject_cast<QQuickItem *>(scene.root.get());
         if (!item) {

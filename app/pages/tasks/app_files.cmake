@@ -1,5 +1,2 @@
-file(GLOB pages_tasks_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.h ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-file(GLOB pages_tasks_qml CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_LIST_DIR}/../.. ${CMAKE_CURRENT_LIST_DIR}/*.qml)
-list(APPEND LEDRA_APP_SOURCES ${pages_tasks_sources})
-list(APPEND LEDRA_APP_QML ${pages_tasks_qml})
-list(APPEND LEDRA_APP_QML_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})
+# The task tab and the task sheets: the list page, editing, postponing, searching, selecting, categories and their rules.
+ledra_add_screen_folder()

@@ -1,4 +1,4 @@
-#include "pages/boot_state.h"
+#include "pages/shell/boot_state.h"
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"

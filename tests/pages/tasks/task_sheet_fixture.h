@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../find_item.h"
+#include "app/find_item.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/attachments/attachment_upload_service.h"

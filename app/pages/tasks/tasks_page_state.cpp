@@ -1,10 +1,10 @@
-#include "pages/tasks_page_state.h"
+#include "pages/tasks/tasks_page_state.h"
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/tasks/quick_postpone.h"
 #include "core/utils/date_utils.h"
-#include "pages/page_providers.h"
+#include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>

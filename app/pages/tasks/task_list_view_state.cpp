@@ -1,6 +1,6 @@
-#include "pages/task_list_view_state.h"
+#include "pages/tasks/task_list_view_state.h"
 
-#include "pages/page_providers.h"
+#include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pages/root_app_state.h"
+#include "pages/shell/root_app_state.h"
 
 #include "core/auth/profile_prefs.h"
 #include "core/db/app_database.h"

@@ -1,7 +1,7 @@
-#include "pages/home_shell_state.h"
+#include "pages/shell/home_shell_state.h"
 
 #include "core/devices/share_in_controller.h"
-#include "pages/page_providers.h"
+#include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "pages/widgets/home_today_bar_state.h"
+#include "pages/shell/home_today_bar_state.h"
 
 #include "core/tasks/reminders.h"
-#include "pages/page_providers.h"
+#include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
 HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &now)

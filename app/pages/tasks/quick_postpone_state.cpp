@@ -1,4 +1,4 @@
-#include "pages/widgets/quick_postpone_state.h"
+#include "pages/tasks/quick_postpone_state.h"
 
 #include "core/tasks/quick_postpone.h"
 #include "core/utils/date_utils.h"

@@ -1,4 +1,4 @@
-#include "pages/login_page_state.h"
+#include "pages/shell/login_page_state.h"
 
 #include "providers/provider_container.h"
 

@@ -1,7 +1,7 @@
-#include "pages/widgets/task_search_state.h"
+#include "pages/tasks/task_search_state.h"
 
 #include "core/tasks/task_search.h"
-#include "pages/page_providers.h"
+#include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
 namespace {

@@ -1,0 +1,2 @@
+# The settings hub and its group pages, backups and updates.
+ledra_add_screen_folder()
