@@ -15,7 +15,7 @@ const QString u8(const char *text)
 template<class P>
 void waitForValue(P &provider)
 {
-    spinUntil([&provider] { return provider.hasValue(); });
+    ASSERT_TRUE(spinUntil([&provider] { return provider.hasValue(); }));
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ TEST_F(ContainerTest, ATaskWrittenThroughTheDataAccessObjectReachesTheWatchingPr
     EXPECT_EQ(container.taskStatsProvider().value().dueToday, 0);
 
     const qint64 id = addTask(u8("报送材料"), kNow.addSecs(3600));
-    spinUntil([&tasks] { return tasks.latest()->size() == 1; });
+    ASSERT_TRUE(spinUntil([&tasks] { return tasks.latest()->size() == 1; }));
     EXPECT_EQ(tasks.latest()->front().id(), id);
     EXPECT_EQ(container.taskStatsProvider().value().dueToday, 1);
 
@@ -78,7 +78,7 @@ TEST_F(ContainerTest, TheCategoryChoicesAreTheSevenDefaultsUntilTheStoredListArr
     ComputedProvider<QStringList> &options = container.categoryOptionsProvider();
     EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")}));
     waitFor(db.taskDao().saveCustomCategories({u8("任务"), u8("调研")}));
-    spinUntil([&options] { return options.value().size() == 2; });
+    ASSERT_TRUE(spinUntil([&options] { return options.value().size() == 2; }));
     EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("调研")}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(ContainerTest, OnlyAttachmentsOfTasksCountAsTaskAttachments)
     waitFor(db.taskDao().insertAttachment(AttachmentsCompanion::insert(QStringLiteral("b.pdf"), QStringLiteral("/tmp/b.pdf"))));
 
     ComputedProvider<QSet<qint64>> &ids = container.taskAttachmentIdsProvider();
-    spinUntil([this] { return container.allAttachmentsProvider().latest() && container.allAttachmentsProvider().latest()->size() == 2; });
+    ASSERT_TRUE(spinUntil([this] { return container.allAttachmentsProvider().latest() && container.allAttachmentsProvider().latest()->size() == 2; }));
     EXPECT_EQ(ids.value(), QSet<qint64>{task});
 }
 
@@ -102,7 +102,7 @@ TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
     }));
     waitFor(container.loadCredentials());
     ComputedProvider<QSet<qint64>> &tasks = container.guestDemoTaskIdsProvider();
-    spinUntil([this] { return container.demoSeedIdsProvider().hasValue(); });
+    ASSERT_TRUE(spinUntil([this] { return container.demoSeedIdsProvider().hasValue(); }));
     EXPECT_TRUE(tasks.value().isEmpty());
 
     waitFor(container.authStateProvider()->enterAsGuest());
@@ -124,7 +124,7 @@ TEST_F(ContainerTest, TheListViewsAndCountsFollowTheFilters)
     addTask(u8("周例会"), kNow.addDays(1), u8("会议"));
     addTask(u8("报送材料"), kNow.addDays(2));
     StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
-    spinUntil([&tasks] { return tasks.latest() && tasks.latest()->size() == 2; });
+    ASSERT_TRUE(spinUntil([&tasks] { return tasks.latest() && tasks.latest()->size() == 2; }));
 
     ComputedProvider<QList<TaskLineItem>> &todo = container.todoItemsProvider();
     ComputedProvider<NamedCounts> &categoryCounts = container.categoryFilterCountsProvider();

@@ -4,7 +4,7 @@
 #include "core/network/service_client.h"
 #include "core/network/token_store.h"
 #include "core/platform/preference_store.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
 #include "support/qt_printers.h"
 #include "support/stand_in_service.h"
@@ -46,7 +46,7 @@ public:
         m_events.dispose();
         m_prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
         m_tokens = std::make_unique<TokenStore>(m_credentials, *m_prefs);
-        awaitFuture(m_tokens->load());
+        waitFor(m_tokens->load());
         m_client = std::make_unique<ServiceClient>(config, *m_tokens, m_events);
     }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 // Listens to a stream for the life of the object and keeps what it delivers.
@@ -25,10 +26,17 @@ public:
     const T &last() const { return m_values.back(); }
     Subscription &subscription() { return m_subscription; }
 
-    void waitForValues(size_t count) { spinUntil([&] { return m_values.size() >= count; }); }
-    void waitForErrors(size_t count) { spinUntil([&] { return m_errors.size() >= count; }); }
+    // Both throw when the stream has not delivered that many in the time a test allows.
+    void waitForValues(size_t count) { waitUntil([&] { return m_values.size() >= count; }); }
+    void waitForErrors(size_t count) { waitUntil([&] { return m_errors.size() >= count; }); }
 
 private:
+    static void waitUntil(const std::function<bool()> &done)
+    {
+        if (!spinUntil(done))
+            throw std::runtime_error("the stream did not deliver in time");
+    }
+
     QObject m_context;
     std::vector<T> m_values;
     std::vector<std::exception_ptr> m_errors;

@@ -51,7 +51,7 @@ protected:
 
     void signInAsAlice()
     {
-        ASSERT_EQ(awaitFuture(controller->login(QStringLiteral("alice"), QStringLiteral("secret1"))), MaybeText());
+        ASSERT_EQ(waitFor(controller->login(QStringLiteral("alice"), QStringLiteral("secret1"))), MaybeText());
     }
 
     // Any account call that the service answers with 401.
@@ -59,11 +59,11 @@ protected:
     {
         harness.service().answerOnce(QStringLiteral("/api/data"), 401, {{"ok", false}});
         try {
-            awaitFuture(harness.client().get(QStringLiteral("/api/data")));
+            waitFor(harness.client().get(QStringLiteral("/api/data")));
         } catch (const std::exception &) {
         }
         // The forced sign-out is not awaited by the failing request; let it finish.
-        spinUntil([this] { return !controller->state().isAccount(); }, 2'000);
+        ASSERT_TRUE(spinUntil([this] { return !controller->state().isAccount(); }, 2'000));
     }
 
     const AuthState &state() const { return controller->state(); }
@@ -186,12 +186,12 @@ TEST_F(AuthControllerTest, A401WhileSignedInExpiresTheSignInAndKeepsTheName)
 
 TEST_F(AuthControllerTest, A401ForAGuestOrWhenSignedOutChangesNothing)
 {
-    EXPECT_EQ(awaitFuture(controller->login(QStringLiteral("alice"), QStringLiteral("wrong1"))),
+    EXPECT_EQ(waitFor(controller->login(QStringLiteral("alice"), QStringLiteral("wrong1"))),
               QStringLiteral("用户名或密码错误"));
     EXPECT_EQ(state(), AuthState::signedOut());
     EXPECT_FALSE(prefs().contains(QStringLiteral("auth_name")));
 
-    awaitFuture(controller->enterAsGuest());
+    waitFor(controller->enterAsGuest());
     const AuthState guest = state();
     provoke401();
     EXPECT_EQ(state(), guest);
@@ -202,7 +202,7 @@ TEST_F(AuthControllerTest, SigningOutForgetsTheAccountButKeepsTheProfile)
 {
     signInAsAlice();
     prefs().setString(QStringLiteral("profile.name.v1"), QStringLiteral("王小明"));
-    awaitFuture(controller->logout());
+    waitFor(controller->logout());
 
     EXPECT_EQ(state(), AuthState::signedOut());
     EXPECT_TRUE(harness.credentials().entries().isEmpty());
@@ -217,7 +217,7 @@ TEST_F(AuthControllerTest, GuestEntryReplacesTheAccountAndASignInLeavesGuestMode
 {
     signInAsAlice();
     prefs().setString(QStringLiteral("profile.avatar.v1"), QStringLiteral("iVBORw0KGgo="));
-    awaitFuture(controller->enterAsGuest());
+    waitFor(controller->enterAsGuest());
     EXPECT_TRUE(state().guest);
     EXPECT_TRUE(state().avatar.isEmpty());
     EXPECT_TRUE(harness.credentials().entries().isEmpty());
@@ -236,7 +236,7 @@ TEST_F(AuthControllerTest, GuestEntryReplacesTheAccountAndASignInLeavesGuestMode
 TEST_F(AuthControllerTest, DeletingTheAccountSignsOutBeforeTheLocalDataIsWiped)
 {
     signInAsAlice();
-    EXPECT_EQ(awaitFuture(controller->deleteAccount()), MaybeText());
+    EXPECT_EQ(waitFor(controller->deleteAccount()), MaybeText());
 
     EXPECT_FALSE(harness.service().account(QStringLiteral("alice")).has_value());
     EXPECT_EQ(wipes, 1);
@@ -250,12 +250,12 @@ TEST_F(AuthControllerTest, AFailedDeletionChangesNothingAndAFailedWipeIsNotHidde
     signInAsAlice();
     const AuthState signedIn = state();
     harness.service().answerOnce(QStringLiteral("/api/account/delete"), 200, {{"ok", false}, {"error", "请先解绑设备"}});
-    EXPECT_EQ(awaitFuture(controller->deleteAccount()), QStringLiteral("请先解绑设备"));
+    EXPECT_EQ(waitFor(controller->deleteAccount()), QStringLiteral("请先解绑设备"));
     EXPECT_EQ(state(), signedIn);
     EXPECT_EQ(wipes, 0);
 
     wipeFails = true;
-    EXPECT_EQ(awaitFuture(controller->deleteAccount()), QStringLiteral("账号已注销，但本机数据未能清除"));
+    EXPECT_EQ(waitFor(controller->deleteAccount()), QStringLiteral("账号已注销，但本机数据未能清除"));
     EXPECT_EQ(state(), AuthState::signedOut());
     EXPECT_EQ(wipes, 1);
 }
@@ -263,7 +263,7 @@ TEST_F(AuthControllerTest, AFailedDeletionChangesNothingAndAFailedWipeIsNotHidde
 TEST_F(AuthControllerTest, ABoundPhoneIsKeptWithTheStoredUser)
 {
     signInAsAlice();
-    EXPECT_EQ(awaitFuture(controller->setPhone(QStringLiteral(" 13800000000 "))), MaybeText());
+    EXPECT_EQ(waitFor(controller->setPhone(QStringLiteral(" 13800000000 "))), MaybeText());
     EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
     EXPECT_EQ(controller->phone(), QStringLiteral("13800000000"));
 
@@ -271,7 +271,7 @@ TEST_F(AuthControllerTest, ABoundPhoneIsKeptWithTheStoredUser)
     EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
     EXPECT_EQ(state().userId, aliceId);
 
-    EXPECT_EQ(awaitFuture(controller->setPhone(QStringLiteral("123"))),
+    EXPECT_EQ(waitFor(controller->setPhone(QStringLiteral("123"))),
               QStringLiteral("手机号格式不正确（1 开头 11 位数字）"));
     EXPECT_EQ(state().phone, QStringLiteral("13800000000"));
 }
@@ -288,7 +288,7 @@ TEST_F(AuthControllerTest, SavingTheProfileStoresItAndGivesTheDocumentOnlyForAnA
     for (const bool asGuest : {true, false}) {
         SCOPED_TRACE(asGuest ? "guest" : "account");
         if (asGuest)
-            awaitFuture(controller->enterAsGuest());
+            waitFor(controller->enterAsGuest());
         else
             signInAsAlice();
         clock.advanceMillis(60'000);
@@ -335,14 +335,14 @@ TEST_F(AuthControllerTest, ABlankProfileNameFallsBackAndAnEmptyResumeIsRemoved)
     EXPECT_EQ(kv->name, QStringLiteral("王小明"));
     EXPECT_FALSE(kv->resume.has_value());
 
-    awaitFuture(controller->enterAsGuest());
+    waitFor(controller->enterAsGuest());
     controller->updateFullProfile(QStringLiteral(" "), {}, {}, {});
     EXPECT_EQ(state().name, QStringLiteral("游客"));
 }
 
 TEST_F(AuthControllerTest, ChangingTheAvatarStampsTheProfile)
 {
-    awaitFuture(controller->enterAsGuest());
+    waitFor(controller->enterAsGuest());
     EXPECT_FALSE(controller->updateAvatar(QStringLiteral("R1VFU1Q=")).has_value());
     EXPECT_EQ(state().avatar, QStringLiteral("R1VFU1Q="));
 
@@ -406,7 +406,7 @@ TEST_F(AuthControllerTest, TheSynchronisedProfileIsTakenOverOnlyWhenNewer)
         else
             prefs().remove(QStringLiteral("profile.resume.v1"));
         if (c.guest)
-            awaitFuture(controller->enterAsGuest());
+            waitFor(controller->enterAsGuest());
         else
             signInAsAlice();
         boot();

@@ -21,9 +21,9 @@ protected:
     // Signs in as alice so that the account calls carry her token.
     void signInAsAlice()
     {
-        const AuthResult result = awaitFuture(auth.login(QStringLiteral("alice"), QStringLiteral("secret1")));
+        const AuthResult result = waitFor(auth.login(QStringLiteral("alice"), QStringLiteral("secret1")));
         ASSERT_TRUE(result.succeeded());
-        awaitFuture(harness.tokens().save(result.token, encodeUser(result.user)));
+        waitFor(harness.tokens().save(result.token, encodeUser(result.user)));
     }
 
     ServiceHarness harness;
@@ -51,7 +51,7 @@ TEST_F(AuthServiceTest, FailedChecksAnswerAtOnceAndSendNothing)
         {[](AuthService &a) { return a.setPhone("1３８00000000"); }, "手机号格式不正确（1 开头 11 位数字）"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(awaitFuture(c.call(auth)), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(waitFor(c.call(auth)), QString::fromUtf8(c.text)) << c.text;
     EXPECT_TRUE(harness.service().requests().isEmpty());
 }
 
@@ -59,7 +59,7 @@ TEST_F(AuthServiceTest, SignInSendsTheTrimmedNameAndThePasswordAsTyped)
 {
     harness.service().seedAccount(QStringLiteral("bob"), QStringLiteral(" pass "), QStringLiteral("13900000000"));
 
-    const AuthResult result = awaitFuture(auth.login(QStringLiteral("  bob "), QStringLiteral(" pass ")));
+    const AuthResult result = waitFor(auth.login(QStringLiteral("  bob "), QStringLiteral(" pass ")));
 
     ASSERT_TRUE(result.succeeded()) << result.error->toStdString();
     EXPECT_FALSE(result.token.isEmpty());
@@ -72,24 +72,24 @@ TEST_F(AuthServiceTest, SignInSendsTheTrimmedNameAndThePasswordAsTyped)
 TEST_F(AuthServiceTest, AWrongPasswordShowsTheServiceMessageOrTheStatusText)
 {
     // A single blank is a password like any other and is sent.
-    const AuthResult wrong = awaitFuture(auth.login(QStringLiteral("alice"), QStringLiteral(" ")));
+    const AuthResult wrong = waitFor(auth.login(QStringLiteral("alice"), QStringLiteral(" ")));
     EXPECT_EQ(wrong.error, QStringLiteral("用户名或密码错误"));
     EXPECT_EQ(harness.service().requestsTo(QStringLiteral("/api/auth/login")).size(), 1);
 
     harness.service().answerOnce(QStringLiteral("/api/auth/login"), 401, {{"ok", false}, {"error", "账号已停用"}});
-    EXPECT_EQ(awaitFuture(auth.login(QStringLiteral("alice"), QStringLiteral("x"))).error, QStringLiteral("账号已停用"));
+    EXPECT_EQ(waitFor(auth.login(QStringLiteral("alice"), QStringLiteral("x"))).error, QStringLiteral("账号已停用"));
 }
 
 TEST_F(AuthServiceTest, RegistrationCreatesTheAccountAndRefusesATakenName)
 {
-    const AuthResult created = awaitFuture(auth.registerAccount(QStringLiteral("carol"), QStringLiteral("123456")));
+    const AuthResult created = waitFor(auth.registerAccount(QStringLiteral("carol"), QStringLiteral("123456")));
     ASSERT_TRUE(created.succeeded());
     const auto stored = harness.service().account(QStringLiteral("carol"));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(created.user.id, stored->id);
     EXPECT_EQ(stored->password, QStringLiteral("123456"));
 
-    EXPECT_EQ(awaitFuture(auth.registerAccount(QStringLiteral("carol"), QStringLiteral("abcdef"))).error,
+    EXPECT_EQ(waitFor(auth.registerAccount(QStringLiteral("carol"), QStringLiteral("abcdef"))).error,
               QStringLiteral("用户名已存在"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(AuthServiceTest, SignInBodiesAreReadByTheEnvelopeRules)
     };
     for (const auto &c : cases) {
         harness.service().answerOnce(QStringLiteral("/api/auth/login"), 200, c.body);
-        const AuthResult result = awaitFuture(auth.login(QStringLiteral(" alice "), QStringLiteral("pw")));
+        const AuthResult result = waitFor(auth.login(QStringLiteral(" alice "), QStringLiteral("pw")));
         if (c.user) {
             EXPECT_TRUE(result.succeeded()) << c.body.dump();
             EXPECT_EQ(result.user, *c.user) << c.body.dump();
@@ -122,45 +122,45 @@ TEST_F(AuthServiceTest, SignInBodiesAreReadByTheEnvelopeRules)
     }
     harness.service().answerOnce(QStringLiteral("/api/auth/register"), 200,
                                  {{"ok", true}, {"token", "t"}, {"user", {{"phone", 1}}}});
-    EXPECT_EQ(awaitFuture(auth.registerAccount(QStringLiteral("dave"), QStringLiteral("123456"))).error,
+    EXPECT_EQ(waitFor(auth.registerAccount(QStringLiteral("dave"), QStringLiteral("123456"))).error,
               QStringLiteral("注册失败，请重试"));
 }
 
 TEST_F(AuthServiceTest, PasswordChangeReportsTheServiceAnswer)
 {
     signInAsAlice();
-    EXPECT_EQ(awaitFuture(auth.changePassword(QStringLiteral("wrong"), QStringLiteral("newpass"))),
+    EXPECT_EQ(waitFor(auth.changePassword(QStringLiteral("wrong"), QStringLiteral("newpass"))),
               QStringLiteral("旧密码不正确"));
     harness.service().answerOnce(QStringLiteral("/api/auth/password"), 200, {{"ok", false}});
-    EXPECT_EQ(awaitFuture(auth.changePassword(QStringLiteral("secret1"), QStringLiteral("newpass"))),
+    EXPECT_EQ(waitFor(auth.changePassword(QStringLiteral("secret1"), QStringLiteral("newpass"))),
               QStringLiteral("修改密码失败，请重试"));
     harness.service().answerOnce(QStringLiteral("/api/auth/password"), 200, {{"ok", false}, {"error", "密码太简单"}});
-    EXPECT_EQ(awaitFuture(auth.changePassword(QStringLiteral("secret1"), QStringLiteral("newpass"))),
+    EXPECT_EQ(waitFor(auth.changePassword(QStringLiteral("secret1"), QStringLiteral("newpass"))),
               QStringLiteral("密码太简单"));
 
-    EXPECT_EQ(awaitFuture(auth.changePassword(QStringLiteral("secret1"), QStringLiteral("newpass"))), MaybeText());
+    EXPECT_EQ(waitFor(auth.changePassword(QStringLiteral("secret1"), QStringLiteral("newpass"))), MaybeText());
     EXPECT_EQ(harness.service().account(QStringLiteral("alice"))->password, QStringLiteral("newpass"));
 }
 
 TEST_F(AuthServiceTest, PhoneBindingSendsTheTrimmedNumber)
 {
     signInAsAlice();
-    EXPECT_EQ(awaitFuture(auth.setPhone(QStringLiteral(" 13800000000 "))), MaybeText());
+    EXPECT_EQ(waitFor(auth.setPhone(QStringLiteral(" 13800000000 "))), MaybeText());
     EXPECT_EQ(harness.service().account(QStringLiteral("alice"))->phone, QStringLiteral("13800000000"));
     harness.service().answerOnce(QStringLiteral("/api/auth/phone"), 200, {{"ok", 1}});
-    EXPECT_EQ(awaitFuture(auth.setPhone(QStringLiteral("13800000001"))), QStringLiteral("绑定失败，请重试"));
+    EXPECT_EQ(waitFor(auth.setPhone(QStringLiteral("13800000001"))), QStringLiteral("绑定失败，请重试"));
 }
 
 TEST_F(AuthServiceTest, AccountDeletionReachesTheServiceAndItsFailuresAreTexts)
 {
     signInAsAlice();
     harness.service().answerOnce(QStringLiteral("/api/account/delete"), {500, "oops", "text/plain"});
-    EXPECT_EQ(awaitFuture(auth.deleteAccount()), QStringLiteral("服务器开小差了（500），请稍后重试"));
+    EXPECT_EQ(waitFor(auth.deleteAccount()), QStringLiteral("服务器开小差了（500），请稍后重试"));
     harness.service().answerOnce(QStringLiteral("/api/account/delete"), 200, {{"ok", false}});
-    EXPECT_EQ(awaitFuture(auth.deleteAccount()), QStringLiteral("注销失败，请重试"));
+    EXPECT_EQ(waitFor(auth.deleteAccount()), QStringLiteral("注销失败，请重试"));
     EXPECT_TRUE(harness.service().account(QStringLiteral("alice")).has_value());
 
-    EXPECT_EQ(awaitFuture(auth.deleteAccount()), MaybeText());
+    EXPECT_EQ(waitFor(auth.deleteAccount()), MaybeText());
     EXPECT_FALSE(harness.service().account(QStringLiteral("alice")).has_value());
     EXPECT_TRUE(harness.service().requestsTo(QStringLiteral("/api/account/delete")).last().body.isEmpty());
 }
@@ -171,9 +171,9 @@ TEST_F(AuthServiceTest, WithoutAServiceOriginAccountCallsExplainWhy)
     none.apiOrigin.clear();
     harness.restart(none);
     AuthService offline(harness.client());
-    EXPECT_EQ(awaitFuture(offline.login(QStringLiteral("alice"), QStringLiteral("secret1"))).error,
+    EXPECT_EQ(waitFor(offline.login(QStringLiteral("alice"), QStringLiteral("secret1"))).error,
               notConfiguredMessage());
-    EXPECT_EQ(awaitFuture(offline.deleteAccount()), notConfiguredMessage());
+    EXPECT_EQ(waitFor(offline.deleteAccount()), notConfiguredMessage());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "core/db/task_dao.h"
 #include "core/db/settings_row.h"
 #include "core/platform/preference_store.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -46,7 +46,7 @@ struct BackupDevice
 
     void setSetting(const QString &key, const QString &value)
     {
-        awaitFuture(db.run([key, value](SqlConnection &c) { writeSettingValue(c, key, value); }));
+        waitFor(db.run([key, value](SqlConnection &c) { writeSettingValue(c, key, value); }));
     }
 
     static QString madeFolder(const QString &path)

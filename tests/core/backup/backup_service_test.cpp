@@ -25,7 +25,7 @@ void PrintTo(const Snapshot &s, std::ostream *os)
 
 Snapshot snapshotOf(AppDatabase &db)
 {
-    return awaitFuture(db.run([](SqlConnection &c) {
+    return waitFor(db.run([](SqlConnection &c) {
         Snapshot s;
         s.tasks = encodeTasks(selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")));
         const QMap<QString, QString> modules = encodeModuleItems(selectRows<ModuleItemsTable>(c, QStringLiteral("ORDER BY id")));
@@ -86,40 +86,40 @@ protected:
                                                      TaskStatus::progress, TaskPriority::high);
         task.department = QStringLiteral("综合科");
         task.checklist = QStringLiteral("[{\"id\":\"c1\",\"text\":\"复印\",\"done\":false}]");
-        taskId = awaitFuture(dao.insertTask(task));
-        const qint64 removed = awaitFuture(dao.insertTask(task));
-        awaitFuture(dao.deleteTask(removed));
-        awaitFuture(dao.softDeleteTask(awaitFuture(dao.insertTask(task))));
-        awaitFuture(device.db.run([this](SqlConnection &c) {
+        taskId = waitFor(dao.insertTask(task));
+        const qint64 removed = waitFor(dao.insertTask(task));
+        waitFor(dao.deleteTask(removed));
+        waitFor(dao.softDeleteTask(waitFor(dao.insertTask(task))));
+        waitFor(device.db.run([this](SqlConnection &c) {
             insertRow(c, TaskLogsCompanion::insert(taskId, LogType::feedback, QStringLiteral("已电话通知")));
         }));
-        awaitFuture(dao.insertModuleItem(
+        waitFor(dao.insertModuleItem(
             ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), day, TaskStatus::done)));
-        awaitFuture(dao.insertModuleItem(
+        waitFor(dao.insertModuleItem(
             ModuleItemsCompanion::insert(WorkModule::duty, QStringLiteral("值班"), day, TaskStatus::progress)));
 
         AttachmentsCompanion picture = AttachmentsCompanion::insert(
             QStringLiteral("照片.png"), device.putFile(QStringLiteral("a1700000000000.png"), QByteArray(5000, 'p')));
         picture.taskId = taskId;
         picture.isImage = true;
-        pictureId = awaitFuture(dao.insertAttachment(picture));
+        pictureId = waitFor(dao.insertAttachment(picture));
         AttachmentsCompanion cabinet = AttachmentsCompanion::insert(
             QStringLiteral("合同.pdf"), device.putFile(QStringLiteral("a1700000000001.pdf"), "%PDF-1.4 contract"));
         cabinet.folderId = QStringLiteral("cabinet-root");
         cabinet.dueDate = day.addDays(10);
         cabinet.starFlag = true;
-        awaitFuture(dao.insertAttachment(cabinet));
-        awaitFuture(dao.insertAttachment(AttachmentsCompanion::insert(QStringLiteral("空.txt"),
+        waitFor(dao.insertAttachment(cabinet));
+        waitFor(dao.insertAttachment(AttachmentsCompanion::insert(QStringLiteral("空.txt"),
                                                                       device.putFile(QStringLiteral("empty.txt"), ""))));
-        awaitFuture(dao.addCabinetTag(QStringLiteral("合同")));
-        awaitFuture(dao.saveDepartments({QStringLiteral("综合科"), QStringLiteral("财务科")}));
+        waitFor(dao.addCabinetTag(QStringLiteral("合同")));
+        waitFor(dao.saveDepartments({QStringLiteral("综合科"), QStringLiteral("财务科")}));
         device.setSetting(QStringLiteral("sync_kv_reminder_snooze"), QStringLiteral("{\"1\":\"x\"}"));
         device.setSetting(QStringLiteral("category_rules"), QStringLiteral("[\"device only\"]"));
     }
 
     QString exportFrom(BackupDevice &device)
     {
-        return awaitFuture(device.service.exportAll()).archivePath;
+        return waitFor(device.service.exportAll()).archivePath;
     }
 };
 
@@ -128,7 +128,7 @@ protected:
 TEST_F(BackupServiceTest, anOverwriteImportIntoAnotherDeviceGivesEveryRecordBackUnchanged)
 {
     const QString archive = exportFrom(source);
-    const ImportResult result = awaitFuture(target.service.apply(archive, ImportStrategy::overwrite));
+    const ImportResult result = waitFor(target.service.apply(archive, ImportStrategy::overwrite));
 
     Snapshot expected = snapshotOf(source.db);
     expected.kv.removeAll(QStringLiteral("category_rules=[\"device only\"]"));
@@ -139,7 +139,7 @@ TEST_F(BackupServiceTest, anOverwriteImportIntoAnotherDeviceGivesEveryRecordBack
     EXPECT_EQ(result.table(QStringLiteral("deletedRecords")).added, 1);
     EXPECT_EQ(result.kvKeys, QStringList({"sync_kv_departments", "sync_kv_reminder_snooze"}));
 
-    const Attachment picture = awaitFuture(target.db.taskDao().getAttachment(pictureId)).value();
+    const Attachment picture = waitFor(target.db.taskDao().getAttachment(pictureId)).value();
     EXPECT_EQ(picture.path(), target.files() + QStringLiteral("/a1700000000000.png"));
     EXPECT_TRUE(fileBytes(picture.path()) == QByteArray(5000, 'p'));
     EXPECT_TRUE(target.prefs.getInt(QString::fromLatin1(BackupService::kLastImportKey)).has_value());
@@ -148,7 +148,7 @@ TEST_F(BackupServiceTest, anOverwriteImportIntoAnotherDeviceGivesEveryRecordBack
 
 TEST_F(BackupServiceTest, theArchiveHoldsTheDocumentItsChecksumAndTheNonEmptyFiles)
 {
-    const ExportOutcome outcome = awaitFuture(source.service.exportAll());
+    const ExportOutcome outcome = waitFor(source.service.exportAll());
     EXPECT_EQ(outcome.fileName, "Ombrel备份-20240506-0708.ombak");
     const BackupBundle bundle = parseBackup(outcome.archivePath);
     EXPECT_EQ(bundle.manifest.appVersion, "2.0.0+7");
@@ -166,7 +166,7 @@ TEST_F(BackupServiceTest, mergingABackupIntoItsOwnDatabaseSkipsEverythingAndReus
 {
     const QString archive = exportFrom(source);
     const Snapshot before = snapshotOf(source.db);
-    const ImportResult result = awaitFuture(source.service.apply(archive, ImportStrategy::merge));
+    const ImportResult result = waitFor(source.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(snapshotOf(source.db), before);
     for (const auto &[key, change] : result.tables)
         EXPECT_EQ(change.added + change.updated, 0) << key.toStdString();
@@ -181,7 +181,7 @@ TEST_F(BackupServiceTest, mergeTakesStrictlyNewerRecordsAndSkipNewOnlyAddsMissin
     const QString archive = exportFrom(source);
     seed(target);
     // The target's copy of the task is older than the backup's, the other one newer.
-    awaitFuture(target.db.run([this](SqlConnection &c) {
+    waitFor(target.db.run([this](SqlConnection &c) {
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at - 60 WHERE id = ?"), {taskId});
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at + 60, name = 'local' WHERE id <> ?"), {taskId});
         c.execute(QStringLiteral("DELETE FROM cabinet_tags"));
@@ -189,16 +189,16 @@ TEST_F(BackupServiceTest, mergeTakesStrictlyNewerRecordsAndSkipNewOnlyAddsMissin
     target.setSetting(QStringLiteral("sync_kv_departments"), QStringLiteral("[\"changed\"]"));
 
     const Snapshot beforeSkip = snapshotOf(target.db);
-    const ImportResult skip = awaitFuture(target.service.apply(archive, ImportStrategy::skipNew));
+    const ImportResult skip = waitFor(target.service.apply(archive, ImportStrategy::skipNew));
     EXPECT_EQ(skip.table(QStringLiteral("tasks")), (TableChange{0, 0, 2}));
     EXPECT_EQ(skip.table(QStringLiteral("cabinetTags")), (TableChange{1, 0, 0}));
     EXPECT_EQ(skip.kvWritten, 0);
     EXPECT_EQ(snapshotOf(target.db).tasks, beforeSkip.tasks);
 
-    const ImportResult merge = awaitFuture(target.service.apply(archive, ImportStrategy::merge));
+    const ImportResult merge = waitFor(target.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(merge.table(QStringLiteral("tasks")), (TableChange{0, 1, 1}));
     EXPECT_EQ(merge.kvKeys, QStringList({"sync_kv_departments"}));
-    const Task merged = awaitFuture(target.db.taskDao().getById(taskId)).value();
+    const Task merged = waitFor(target.db.taskDao().getById(taskId)).value();
     EXPECT_EQ(merged.name(), "报送材料");
 }
 
@@ -209,7 +209,7 @@ TEST_F(BackupServiceTest, settingsOutsideTheSynchronisedDocumentsAreNeverWritten
     const QString path = writeTestArchive(home.filePath(QStringLiteral("kv.ombak")),
                                           {{"backup.json", document}, {"checksum.txt", checksumOf(document)}});
     for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite}) {
-        const ImportResult result = awaitFuture(target.service.apply(path, strategy));
+        const ImportResult result = waitFor(target.service.apply(path, strategy));
         EXPECT_EQ(result.kvKeys, QStringList({"sync_kv_departments"}));
         EXPECT_EQ(result.kvSkipped, 2);
         const QStringList kv = snapshotOf(target.db).kv;
@@ -242,7 +242,7 @@ TEST_F(BackupServiceTest, aRecordThatFailsMidwayLeavesTheDatabaseAsItWas)
 TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)
 {
     const QString archive = exportFrom(source);
-    const ImportPreview same = awaitFuture(source.service.analyze(archive));
+    const ImportPreview same = waitFor(source.service.analyze(archive));
     EXPECT_EQ(same.table(QStringLiteral("tasks")), (TableDiff{0, 0, 2, 0}));
     EXPECT_EQ(same.table(QStringLiteral("cabinetTags")), (TableDiff{0, 0, 1, 0}));
     EXPECT_EQ(same.kvChanged, 0);
@@ -252,18 +252,18 @@ TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)
     EXPECT_FALSE(same.accountMismatch);
     EXPECT_FALSE(same.schemaNewer);
 
-    const ImportPreview empty = awaitFuture(target.service.analyze(archive));
+    const ImportPreview empty = waitFor(target.service.analyze(archive));
     EXPECT_EQ(empty.table(QStringLiteral("tasks")), (TableDiff{2, 0, 0, 0}));
     EXPECT_EQ(empty.table(QStringLiteral("taskLogs")), (TableDiff{1, 0, 0, 0}));
     EXPECT_EQ(empty.kvChanged, 2);
 
-    awaitFuture(source.db.run([this](SqlConnection &c) {
+    waitFor(source.db.run([this](SqlConnection &c) {
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at - 1 WHERE id = ?"), {taskId});
     }));
-    EXPECT_EQ(awaitFuture(source.service.analyze(archive)).table(QStringLiteral("tasks")), (TableDiff{0, 1, 1, 0}));
+    EXPECT_EQ(waitFor(source.service.analyze(archive)).table(QStringLiteral("tasks")), (TableDiff{0, 1, 1, 0}));
 
     target.account = {QStringLiteral("访客"), 0, true};
-    EXPECT_TRUE(awaitFuture(target.service.analyze(archive)).accountMismatch);
+    EXPECT_TRUE(waitFor(target.service.analyze(archive)).accountMismatch);
 }
 
 TEST(BackupAccountTest, onlyDifferentGuestFlagsOrTwoKnownDifferentAccountsMismatch)
@@ -278,7 +278,7 @@ TEST(BackupAccountTest, onlyDifferentGuestFlagsOrTwoKnownDifferentAccountsMismat
 
 TEST_F(BackupServiceTest, savingAlwaysWritesTheArchiveEvenOverAFileOfTheSameLength)
 {
-    const ExportOutcome outcome = awaitFuture(source.service.exportAll());
+    const ExportOutcome outcome = waitFor(source.service.exportAll());
     const QByteArray archive = fileBytes(outcome.archivePath);
     const QString destination = home.filePath(QStringLiteral("saved.ombak"));
     QFile stale(destination);
@@ -287,15 +287,15 @@ TEST_F(BackupServiceTest, savingAlwaysWritesTheArchiveEvenOverAFileOfTheSameLeng
     stale.close();
 
     FixedSaveDialog dialog(destination);
-    EXPECT_EQ(awaitFuture(source.service.saveBackupFile(outcome, dialog)), destination);
+    EXPECT_EQ(waitFor(source.service.saveBackupFile(outcome, dialog)), destination);
     EXPECT_EQ(dialog.askedTitle, "导出数据备份");
     EXPECT_EQ(dialog.askedName, outcome.fileName);
     EXPECT_EQ(fileBytes(destination), archive);
     EXPECT_FALSE(QFile::exists(outcome.archivePath));
 
-    const ExportOutcome again = awaitFuture(source.service.exportAll());
+    const ExportOutcome again = waitFor(source.service.exportAll());
     FixedSaveDialog cancelled(std::nullopt);
-    EXPECT_EQ(awaitFuture(source.service.saveBackupFile(again, cancelled)), std::nullopt);
+    EXPECT_EQ(waitFor(source.service.saveBackupFile(again, cancelled)), std::nullopt);
 }
 
 TEST_F(BackupServiceTest, longWorkReportsItsProgressUpToTheWhole)
@@ -308,7 +308,7 @@ TEST_F(BackupServiceTest, longWorkReportsItsProgressUpToTheWhole)
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().first, reports.back().second);
     reports.clear();
-    awaitFuture(source.service.apply(archive, ImportStrategy::merge));
+    waitFor(source.service.apply(archive, ImportStrategy::merge));
     drainEvents();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), std::make_pair(qint64(5017), qint64(5017)));
@@ -325,7 +325,7 @@ TEST_F(BackupServiceTest, anEmptyDatabaseGivesATwoEntryArchiveThatAnalysesAsNoth
         EXPECT_EQ(count, 0) << key.toStdString();
     EXPECT_TRUE(bundle.tasks.empty() && bundle.attachments.empty() && bundle.kv.empty() && bundle.files.empty());
 
-    const ImportPreview preview = awaitFuture(target.service.analyze(archive));
+    const ImportPreview preview = waitFor(target.service.analyze(archive));
     for (const auto &[key, diff] : preview.tables)
         EXPECT_EQ(diff, TableDiff()) << key.toStdString();
     EXPECT_EQ(preview.kvTotal, 0);

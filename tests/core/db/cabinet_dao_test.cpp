@@ -132,7 +132,7 @@ TEST_F(CabinetDaoTest, CreatedFoldersGetDistinctFolderIdsStampedWithNowAndAppear
     EXPECT_EQ(stored.updatedAt(), clock.nowMillis());
     EXPECT_FALSE(folder(top).parentId());
 
-    spinUntil([&] { return watched.last().size() == 4; });
+    ASSERT_TRUE(spinUntil([&] { return watched.last().size() == 4; }));
     const QStringList order = idsOf(watched.last());
     EXPECT_EQ(order.mid(0, 2), (QStringList{kRoot, first}));
     EXPECT_TRUE(order.mid(2) == (QStringList{second, top}) || order.mid(2) == (QStringList{top, second}));
@@ -156,7 +156,7 @@ TEST_F(CabinetDaoTest, RenamingAndMarkingAFolderStampItsUpdateTime)
     EXPECT_TRUE(stored.redFlag());
     EXPECT_EQ(stored.createdAt(), kBeforeMillis);
     EXPECT_EQ(stored.updatedAt(), clock.nowMillis());
-    spinUntil([&] { return watched.last() && watched.last()->redFlag(); });
+    ASSERT_TRUE(spinUntil([&] { return watched.last() && watched.last()->redFlag(); }));
     EXPECT_EQ(watched.last(), stored);
 }
 
@@ -174,7 +174,7 @@ TEST_F(CabinetDaoTest, AFolderThatDoesNotExistIsReportedAsAbsent)
     EXPECT_EQ(waitFor(dao.deleteFolder(QStringLiteral("fl-later"))), 0);
 
     addFolder(QStringLiteral("fl-later"), kRoot);
-    spinUntil([&] { return watched.last().has_value(); });
+    ASSERT_TRUE(spinUntil([&] { return watched.last().has_value(); }));
     EXPECT_EQ(watched.last()->name(), QStringLiteral("夹子 fl-later"));
 }
 
@@ -303,7 +303,7 @@ TEST_F(CabinetDeleteTest, DeletingAFolderRemovesItsSubtreeWithTombstonesAndThenT
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFile::exists(taskFilePath));
 
-    spinUntil([&] { return cabinet.last().size() == 2; });
+    ASSERT_TRUE(spinUntil([&] { return cabinet.last().size() == 2; }));
 }
 
 TEST_F(CabinetDeleteTest, AFailedDeletionKeepsEveryRowAndEveryLocalCopy)
@@ -352,7 +352,7 @@ TEST_F(CabinetDaoTest, TheRootListsFilesWithoutAKnownFolderAndNoFolderListsOwned
 
     // The stray file's folder arrives: it leaves the root.
     addFolder(QStringLiteral("fl-elsewhere"), kRoot);
-    spinUntil([&] { return root.last().size() == 2; });
+    ASSERT_TRUE(spinUntil([&] { return root.last().size() == 2; }));
     EXPECT_EQ(idsOf(root.last()), (std::vector<qint64>{filed, looseId}));
 }
 
@@ -432,8 +432,8 @@ TEST_F(CabinetDaoTest, OverlappingOpensAndTogglesAllCountAndOpensLeaveTheUpdateT
     waitFor(dao.recordOpen(other));
     EXPECT_EQ(file(other).opens(), 2);
     EXPECT_EQ(file(other).updatedAt(), kBefore);
-    spinUntil([&] {
+    ASSERT_TRUE(spinUntil([&] {
         return std::any_of(cabinet.last().begin(), cabinet.last().end(),
                            [other](const Attachment &f) { return f.id() == other && f.opens() == 2; });
-    });
+    }));
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,8 @@
 template<class T, class Matches>
 const T &waitForLatest(StreamRecorder<T> &recorder, Matches matches)
 {
-    spinUntil([&] { return !recorder.values().empty() && matches(recorder.last()); });
+    if (!spinUntil([&] { return !recorder.values().empty() && matches(recorder.last()); }))
+        throw std::runtime_error("the stream never reached the awaited state");
     return recorder.last();
 }
 

@@ -114,7 +114,7 @@ TEST_F(WatchTest, ManyWritesEndWithTheLastState)
     recorder.waitForValues(1);
     for (int i = 0; i < 20; ++i)
         addNote(notes);
-    spinUntil([&] { return recorder.last() == 20; });
+    ASSERT_TRUE(spinUntil([&] { return recorder.last() == 20; }));
     settle(db);
     EXPECT_EQ(recorder.last(), 20);
     EXPECT_LE(recorder.values().size(), 21u);
@@ -149,7 +149,7 @@ TEST_F(WatchTest, NothingArrivesAfterTheContextIsGoneAndTheWatchStops)
     std::vector<qint64> seen;
     auto screen = std::make_unique<QObject>();
     Subscription subscription = noteCount().listen(screen.get(), [&seen](const qint64 &n) { seen.push_back(n); });
-    spinUntil([&] { return !seen.empty(); });
+    ASSERT_TRUE(spinUntil([&] { return !seen.empty(); }));
 
     screen.reset();
     waitFor(addNote(notes));

@@ -1,7 +1,7 @@
 #include "core/devices/external_input.h"
 #include "core/platform/platform_channels.h"
 #include "support/file_fixtures.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "core/platform/preference_store.h"
 #include "fake_task_attachment_rows.h"
 #include "support/file_fixtures.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 

@@ -2,7 +2,7 @@
 #include "core/platform/app_paths.h"
 #include "core/platform/device_error.h"
 #include "support/file_fixtures.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 

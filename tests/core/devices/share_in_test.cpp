@@ -5,7 +5,7 @@
 #include "core/platform/app_paths.h"
 #include "core/platform/preference_store.h"
 #include "support/file_fixtures.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/fake_native_side.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"

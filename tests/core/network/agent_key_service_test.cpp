@@ -40,7 +40,7 @@ protected:
     AgentKeyServiceTest()
     {
         harness.service().seedAccount(QStringLiteral("clerk"), QStringLiteral("secret1"));
-        awaitFuture(harness.tokens().save(harness.service().issueToken(QStringLiteral("clerk")), QStringLiteral("{}")));
+        waitFor(harness.tokens().save(harness.service().issueToken(QStringLiteral("clerk")), QStringLiteral("{}")));
     }
 
     QList<StandInService::AgentKey> storedKeys() { return harness.service().agentKeys(QStringLiteral("clerk")); }
@@ -52,7 +52,7 @@ protected:
 TEST_F(AgentKeyServiceTest, aKeyIsCreatedListedRescopedAndRevoked)
 {
     const ServiceResult<AgentKeyCreated> created
-        = awaitFuture(keys.create(QStringLiteral("  Vantor  "), {QStringLiteral("会议"), QStringLiteral("公文")}));
+        = waitFor(keys.create(QStringLiteral("  Vantor  "), {QStringLiteral("会议"), QStringLiteral("公文")}));
     ASSERT_TRUE(created.succeeded()) << created.error.toStdString();
     EXPECT_EQ(created.value->key.name, QStringLiteral("Vantor"));
     EXPECT_EQ(created.value->key.categories, (QStringList{"会议", "公文"}));
@@ -61,30 +61,30 @@ TEST_F(AgentKeyServiceTest, aKeyIsCreatedListedRescopedAndRevoked)
               storedKeys().front().plainHash)
         << "the plain key is the one the service hashed";
 
-    const ServiceResult<QList<AgentKeyInfo>> listed = awaitFuture(keys.list());
+    const ServiceResult<QList<AgentKeyInfo>> listed = waitFor(keys.list());
     ASSERT_TRUE(listed.succeeded());
     ASSERT_EQ(listed.value->size(), 1);
     EXPECT_EQ(listed.value->front(), created.value->key);
     EXPECT_EQ(listed.value->front().lastUsedAt, std::nullopt);
 
     const qint64 id = created.value->key.id;
-    const ServiceResult<AgentKeyInfo> rescoped = awaitFuture(keys.updateCategories(id, {QStringLiteral("外出")}));
+    const ServiceResult<AgentKeyInfo> rescoped = waitFor(keys.updateCategories(id, {QStringLiteral("外出")}));
     ASSERT_TRUE(rescoped.succeeded());
     EXPECT_EQ(rescoped.value->categories, QStringList{"外出"});
     EXPECT_EQ(storedKeys().front().categories, QStringList{"外出"});
     EXPECT_EQ(harness.service().requestsTo(kKeys + QStringLiteral("/%1/categories").arg(id)).front().method,
               QByteArray("PUT"));
 
-    EXPECT_EQ(awaitFuture(keys.revoke(id)), std::nullopt);
+    EXPECT_EQ(waitFor(keys.revoke(id)), std::nullopt);
     EXPECT_TRUE(storedKeys().isEmpty());
-    EXPECT_EQ(awaitFuture(keys.revoke(id)), QStringLiteral("Key 不存在"));
+    EXPECT_EQ(waitFor(keys.revoke(id)), QStringLiteral("Key 不存在"));
 }
 
 TEST_F(AgentKeyServiceTest, failedChecksSendNothing)
 {
-    EXPECT_EQ(awaitFuture(keys.create(QStringLiteral("   "), {QStringLiteral("会议")})).error,
+    EXPECT_EQ(waitFor(keys.create(QStringLiteral("   "), {QStringLiteral("会议")})).error,
               QStringLiteral("请输入 Key 名称"));
-    EXPECT_EQ(awaitFuture(keys.updateCategories(1, {})).error, QStringLiteral("至少勾选一个类目"));
+    EXPECT_EQ(waitFor(keys.updateCategories(1, {})).error, QStringLiteral("至少勾选一个类目"));
     EXPECT_TRUE(harness.service().requests().isEmpty());
 }
 
@@ -95,12 +95,12 @@ TEST_F(AgentKeyServiceTest, answersAreReadAsTheCallPromises)
     };
 
     answer(kKeys, 200, R"({"ok":true,"keys":[{"id":1,"name":"a"},5,{"id":2,"name":"b"}]})");
-    const ServiceResult<QList<AgentKeyInfo>> listed = awaitFuture(keys.list());
+    const ServiceResult<QList<AgentKeyInfo>> listed = waitFor(keys.list());
     ASSERT_TRUE(listed.succeeded());
     EXPECT_EQ(listed.value->size(), 2) << "entries that are not objects are skipped";
 
     answer(kKeys, 200, R"({"ok":true,"key":{"id":3,"name":"n"}})");
-    const ServiceResult<AgentKeyCreated> noPlain = awaitFuture(keys.create(QStringLiteral("n"), {}));
+    const ServiceResult<AgentKeyCreated> noPlain = waitFor(keys.create(QStringLiteral("n"), {}));
     ASSERT_TRUE(noPlain.succeeded());
     EXPECT_EQ(noPlain.value->plain, QString());
 
@@ -120,7 +120,7 @@ TEST_F(AgentKeyServiceTest, answersAreReadAsTheCallPromises)
     };
     for (const auto &f : failures) {
         answer(kKeys, f.status, f.body);
-        const ServiceResult<QList<AgentKeyInfo>> result = awaitFuture(keys.list());
+        const ServiceResult<QList<AgentKeyInfo>> result = waitFor(keys.list());
         EXPECT_FALSE(result.succeeded()) << f.body;
         EXPECT_EQ(result.error, QString::fromUtf8(f.text)) << f.body;
     }
@@ -131,7 +131,7 @@ TEST_F(AgentKeyServiceTest, anExpiredSignInIsReportedAndShown)
     int expiries = 0;
     harness.events().addListener(this, [&expiries](AuthEvent) { ++expiries; });
     harness.service().revokeTokens(QStringLiteral("clerk"));
-    const ServiceResult<QList<AgentKeyInfo>> result = awaitFuture(keys.list());
+    const ServiceResult<QList<AgentKeyInfo>> result = waitFor(keys.list());
     EXPECT_EQ(result.error, QStringLiteral("登录已失效，请重新登录"));
     EXPECT_EQ(expiries, 1);
 }

@@ -1,5 +1,5 @@
 #include "core/network/llm_chat.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/chat_stand_in.h"
 #include "support/qt_printers.h"
 
@@ -15,7 +15,7 @@ namespace {
 std::optional<QString> failureOf(QFuture<QString> future)
 {
     try {
-        awaitFuture(future);
+        waitFor(future);
     } catch (const LlmException &error) {
         return error.message();
     }
@@ -43,7 +43,7 @@ protected:
 TEST_F(LlmChatTest, ACallPostsTheBodyToTheChatPathAndGivesTheTrimmedReply)
 {
     service.replyOnce(QStringLiteral("  润色后的文字\n"));
-    EXPECT_EQ(awaitFuture(chat(config(QStringLiteral("  sk-1  ")))), QStringLiteral("润色后的文字"));
+    EXPECT_EQ(waitFor(chat(config(QStringLiteral("  sk-1  ")))), QStringLiteral("润色后的文字"));
 
     ASSERT_EQ(service.requests().size(), 1);
     const ChatStandIn::Request request = service.requests().first();
@@ -59,7 +59,7 @@ TEST_F(LlmChatTest, ACallPostsTheBodyToTheChatPathAndGivesTheTrimmedReply)
 TEST_F(LlmChatTest, ABlankKeySendsNoAuthorizationHeader)
 {
     for (const QString &key : {QString(), QStringLiteral("   ")}) {
-        awaitFuture(chat(config(key)));
+        waitFor(chat(config(key)));
         EXPECT_FALSE(service.requests().last().hasHeader("Authorization"));
     }
 }
@@ -104,7 +104,7 @@ TEST_F(LlmChatTest, FailureAnswersGiveTheirReadyToShowTexts)
 TEST_F(LlmChatTest, AReplyInTheOlderCompletionFormIsAccepted)
 {
     service.answerOnce({200, R"({"choices":[{"message":{"content":""},"text":" 旧格式 "}]})"});
-    EXPECT_EQ(awaitFuture(chat(config())), QStringLiteral("旧格式"));
+    EXPECT_EQ(waitFor(chat(config())), QStringLiteral("旧格式"));
 }
 
 TEST_F(LlmChatTest, AnAnswerSlowerThanTheReceiveLimitEndsAsATimeout)
@@ -118,7 +118,7 @@ TEST_F(LlmChatTest, AnAnswerSlowerThanTheReceiveLimitEndsAsATimeout)
 TEST_F(LlmChatTest, ASlowAnswerWithinTheLimitArrives)
 {
     service.replyOnce(QStringLiteral("思考后的回答"), 300);
-    EXPECT_EQ(awaitFuture(chat(config())), QStringLiteral("思考后的回答"));
+    EXPECT_EQ(waitFor(chat(config())), QStringLiteral("思考后的回答"));
 }
 
 TEST_F(LlmChatTest, SeveralCallsInFlightEachGetTheirOwnAnswer)
@@ -129,8 +129,8 @@ TEST_F(LlmChatTest, SeveralCallsInFlightEachGetTheirOwnAnswer)
     // The second call starts once the first one is waiting for its held-back answer.
     ASSERT_TRUE(spinUntil([this] { return service.requests().size() == 1; }));
     QFuture<QString> second = chat(config());
-    EXPECT_EQ(awaitFuture(second), QStringLiteral("second"));
-    EXPECT_EQ(awaitFuture(first), QStringLiteral("first"));
+    EXPECT_EQ(waitFor(second), QStringLiteral("second"));
+    EXPECT_EQ(waitFor(first), QStringLiteral("first"));
 }
 
 TEST_F(LlmChatTest, NoServiceListeningGivesTheCannotConnectText)
@@ -146,7 +146,7 @@ TEST_F(LlmChatTest, NoServiceListeningGivesTheCannotConnectText)
 TEST_F(LlmChatTest, TheChatFunctionHandsItsArgumentsToTheCall)
 {
     const LlmChat chatFunction = llmChatFunction();
-    EXPECT_EQ(awaitFuture(chatFunction(config(), QStringLiteral("系统"), QStringLiteral("用户"))),
+    EXPECT_EQ(waitFor(chatFunction(config(), QStringLiteral("系统"), QStringLiteral("用户"))),
               service.defaultReply());
     const OrderedJson messages = service.requests().last().json()["messages"];
     EXPECT_EQ(messages[0]["content"], "系统");

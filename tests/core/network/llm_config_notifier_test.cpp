@@ -1,6 +1,6 @@
 #include "core/network/llm_config_notifier.h"
 #include "core/platform/preference_store.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
@@ -23,7 +23,7 @@ protected:
     {
         prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
         auto notifier = std::make_unique<LlmConfigNotifier>(*prefs, credentials);
-        awaitFuture(notifier->load());
+        waitFor(notifier->load());
         return notifier;
     }
 
@@ -50,7 +50,7 @@ TEST_F(LlmConfigNotifierTest, ASavedConfigurationComesBackAtTheNextStartWithTheK
         QFuture<void> written = notifier->save(config);
         EXPECT_EQ(notifier->state(), config);
         EXPECT_EQ(changes, 1);
-        awaitFuture(written);
+        waitFor(written);
     }
     EXPECT_EQ(prefs->getString(kPrefsKey),
               QStringLiteral(R"({"base":"https://api.example.com/v1","key":"","model":"qwen-plus"})"));
@@ -92,7 +92,7 @@ TEST_F(LlmConfigNotifierTest, WithoutACredentialServiceTheKeyLivesForThisRunOnly
     // Nothing is lost: the leftover stays where it was.
     EXPECT_TRUE(prefsFile().contains("sk-old"));
 
-    awaitFuture(notifier->save(LlmConfig(QStringLiteral("https://x"), kSecret, QStringLiteral("m"))));
+    waitFor(notifier->save(LlmConfig(QStringLiteral("https://x"), kSecret, QStringLiteral("m"))));
     EXPECT_EQ(notifier->state().key(), kSecret);
     EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
     EXPECT_TRUE(credentials.entries().isEmpty());
@@ -102,7 +102,7 @@ TEST_F(LlmConfigNotifierTest, SavingABlankKeyRemovesTheStoredOne)
 {
     credentials.put(LlmConfigNotifier::credentialKey, kSecret);
     auto notifier = start();
-    awaitFuture(notifier->save(LlmConfig(QStringLiteral("http://127.0.0.1:11434"), QString(), QStringLiteral("m"))));
+    waitFor(notifier->save(LlmConfig(QStringLiteral("http://127.0.0.1:11434"), QString(), QStringLiteral("m"))));
     EXPECT_FALSE(credentials.entries().contains(LlmConfigNotifier::credentialKey));
 }
 
@@ -114,7 +114,7 @@ TEST_F(LlmConfigNotifierTest, ASaveBeforeTheKeyHasBeenReadIsNotOverwrittenByTheR
     QFuture<void> loading = notifier.load();
     const LlmConfig saved(QStringLiteral("https://x"), kSecret, QStringLiteral("m"));
     notifier.save(saved);
-    awaitFuture(loading);
+    waitFor(loading);
     drainEvents();
     EXPECT_EQ(notifier.state(), saved);
     EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);

@@ -15,7 +15,7 @@ namespace {
 std::optional<ServiceError> failureOf(QFuture<ServiceResponse> future)
 {
     try {
-        awaitFuture(future);
+        waitFor(future);
     } catch (const ServiceError &error) {
         return error;
     }
@@ -106,12 +106,12 @@ protected:
 
 TEST_F(ServiceClientTest, RequestsCarryJsonAndTheStoredBearerToken)
 {
-    awaitFuture(harness.tokens().save(QStringLiteral("tok-123"), QStringLiteral("{}")));
+    waitFor(harness.tokens().save(QStringLiteral("tok-123"), QStringLiteral("{}")));
     OrderedJson body = OrderedJson::object();
     body["名称"] = "值班";
     harness.service().answerOnce(QStringLiteral("/api/probe"), 200, {{"ok", true}});
 
-    const ServiceResponse response = awaitFuture(harness.client().post(QStringLiteral("/api/probe"), body));
+    const ServiceResponse response = waitFor(harness.client().post(QStringLiteral("/api/probe"), body));
 
     EXPECT_EQ(response.status, 200);
     EXPECT_TRUE(isOkEnvelope(response.body));
@@ -127,10 +127,10 @@ TEST_F(ServiceClientTest, AnEmptyOrMissingTokenSendsNoAuthorizationHeader)
 {
     for (const std::optional<QString> &token : {std::optional<QString>(), std::optional<QString>("")}) {
         if (token)
-            awaitFuture(harness.tokens().save(*token, QStringLiteral("{}")));
+            waitFor(harness.tokens().save(*token, QStringLiteral("{}")));
         harness.service().clearRequests();
         harness.service().answerOnce(QStringLiteral("/api/probe"), 200, {{"ok", true}});
-        awaitFuture(harness.client().get(QStringLiteral("/api/probe")));
+        waitFor(harness.client().get(QStringLiteral("/api/probe")));
         const auto sent = harness.service().requestsTo(QStringLiteral("/api/probe"));
         ASSERT_EQ(sent.size(), 1);
         EXPECT_FALSE(sent[0].headers.contains("authorization")) << "token " << token.has_value();
@@ -141,14 +141,14 @@ TEST_F(ServiceClientTest, BodiesAreParsedOnlyWhenLabelledJson)
 {
     harness.service().answerOnce(QStringLiteral("/api/probe"),
                                  {201, "{\"ok\":\"true\"}", "application/json; charset=utf-8"});
-    const ServiceResponse labelled = awaitFuture(harness.client().get(QStringLiteral("/api/probe")));
+    const ServiceResponse labelled = waitFor(harness.client().get(QStringLiteral("/api/probe")));
     EXPECT_EQ(labelled.status, 201);
     ASSERT_TRUE(labelled.body.is_object());
     // "true" written as text is not a successful envelope.
     EXPECT_FALSE(isOkEnvelope(labelled.body));
 
     harness.service().answerOnce(QStringLiteral("/api/probe"), {200, "{\"ok\":true}", "text/plain"});
-    const ServiceResponse text = awaitFuture(harness.client().get(QStringLiteral("/api/probe")));
+    const ServiceResponse text = waitFor(harness.client().get(QStringLiteral("/api/probe")));
     ASSERT_TRUE(text.body.is_string());
     EXPECT_EQ(text.body.get<std::string>(), "{\"ok\":true}");
     EXPECT_FALSE(isOkEnvelope(text.body));
@@ -199,7 +199,7 @@ TEST_F(ServiceClientTest, A401IsReportedOnceBeforeTheCallerSeesTheFailure)
         eventsWhenCallerRan = expiredEvents;
         return ServiceResponse{};
     });
-    awaitFuture(observed);
+    waitFor(observed);
     EXPECT_EQ(eventsWhenCallerRan, 1);
     EXPECT_EQ(expiredEvents, 1);
 }

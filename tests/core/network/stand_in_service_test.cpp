@@ -20,7 +20,7 @@ protected:
         service().seedAccount(QStringLiteral("alice"), QStringLiteral("secret1"));
         service().seedAccount(QStringLiteral("bob"), QStringLiteral("secret2"));
         aliceToken = service().issueToken(QStringLiteral("alice"));
-        awaitFuture(harness.tokens().save(aliceToken, QStringLiteral("{}")));
+        waitFor(harness.tokens().save(aliceToken, QStringLiteral("{}")));
     }
 
     StandInService &service() { return harness.service(); }
@@ -50,7 +50,7 @@ protected:
         request.path = QStringLiteral("/api/data");
         request.json = OrderedJson{{"data", data}};
         request.headers = {{"x-ws-conn", connectionId}};
-        return awaitFuture(harness.client().send(request));
+        return waitFor(harness.client().send(request));
     }
 
     ServiceHarness harness;
@@ -70,7 +70,7 @@ TEST_F(StandInServiceTest, PostedDocumentsComeBackAndSignalTheAccountsOtherConne
     postData({{"work_tasks_data", "[{\"id\":1}]"}, {"user_profile", "{}"}}, "c1");
     ASSERT_TRUE(spinUntil([&] { return !otherDevice->frames.isEmpty(); }));
 
-    const ServiceResponse pulled = awaitFuture(harness.client().get(QStringLiteral("/api/data")));
+    const ServiceResponse pulled = waitFor(harness.client().get(QStringLiteral("/api/data")));
     EXPECT_TRUE(isOkEnvelope(pulled.body));
     EXPECT_EQ(pulled.body["data"]["work_tasks_data"], "[{\"id\":1}]");
     EXPECT_EQ(service().documents(QStringLiteral("alice")).value(QStringLiteral("user_profile")),
@@ -78,7 +78,7 @@ TEST_F(StandInServiceTest, PostedDocumentsComeBackAndSignalTheAccountsOtherConne
     EXPECT_EQ(otherDevice->frames, QStringList{QStringLiteral("{\"type\":\"changed\"}")});
     // The pushing connection and other accounts hear nothing. Another round trip gives any
     // stray frame time to arrive before looking.
-    awaitFuture(harness.client().get(QStringLiteral("/api/data")));
+    waitFor(harness.client().get(QStringLiteral("/api/data")));
     EXPECT_TRUE(pusher->frames.isEmpty());
     EXPECT_TRUE(otherAccount->frames.isEmpty());
 }
@@ -93,7 +93,7 @@ TEST_F(StandInServiceTest, UnknownTokensGet401AndNoChangeSignal)
 
     service().revokeTokens(QStringLiteral("alice"));
     try {
-        awaitFuture(harness.client().get(QStringLiteral("/api/data")));
+        waitFor(harness.client().get(QStringLiteral("/api/data")));
         FAIL() << "a revoked token was accepted";
     } catch (const ServiceError &error) {
         EXPECT_EQ(error.status(), 401);
@@ -108,7 +108,7 @@ TEST_F(StandInServiceTest, UploadedFilesAreServedToTheirOwnerOnly)
     upload.query.addQueryItem(QStringLiteral("ext"), QStringLiteral("png"));
     upload.bytes = QByteArray("\x89PNG fake bytes", 15);
     upload.headers = {{"Content-Type", "application/octet-stream"}};
-    const ServiceResponse uploaded = awaitFuture(harness.client().send(upload));
+    const ServiceResponse uploaded = waitFor(harness.client().send(upload));
     const QString url = QString::fromStdString(uploaded.body.value("url", ""));
     ASSERT_TRUE(QRegularExpression(QStringLiteral("^/api/files/[A-Za-z0-9-]+\\.png$")).match(url).hasMatch())
         << url.toStdString();
@@ -118,12 +118,12 @@ TEST_F(StandInServiceTest, UploadedFilesAreServedToTheirOwnerOnly)
         query.addQueryItem(QStringLiteral("token"), token);
         return harness.client().get(url, query);
     };
-    EXPECT_EQ(awaitFuture(fetch(aliceToken)).raw, *upload.bytes);
+    EXPECT_EQ(waitFor(fetch(aliceToken)).raw, *upload.bytes);
     EXPECT_EQ(service().fileBytes(url.mid(11)), *upload.bytes);
     for (const auto &[token, status] : {std::pair{service().issueToken(QStringLiteral("bob")), 404},
                                         std::pair{QStringLiteral("nobody"), 401}}) {
         try {
-            awaitFuture(fetch(token));
+            waitFor(fetch(token));
             ADD_FAILURE() << "served to " << token.toStdString();
         } catch (const ServiceError &error) {
             EXPECT_EQ(error.status(), status);
@@ -137,7 +137,7 @@ TEST_F(StandInServiceTest, AgentKeysAreCreatedListedRescopedAndRevoked)
     create.method = "POST";
     create.path = QStringLiteral("/api/agentkey");
     create.json = OrderedJson{{"name", "助手"}, {"categories", {"会议"}}};
-    const ServiceResponse created = awaitFuture(harness.client().send(create));
+    const ServiceResponse created = waitFor(harness.client().send(create));
     ASSERT_TRUE(isOkEnvelope(created.body));
     const qint64 id = created.body["key"]["id"].get<qint64>();
     EXPECT_FALSE(created.body["key"]["plain"].get<std::string>().empty());
@@ -146,17 +146,17 @@ TEST_F(StandInServiceTest, AgentKeysAreCreatedListedRescopedAndRevoked)
     rescope.method = "PUT";
     rescope.path = QStringLiteral("/api/agentkey/%1/categories").arg(id);
     rescope.json = OrderedJson{{"categories", {"会议", "收发文"}}};
-    const ServiceResponse rescoped = awaitFuture(harness.client().send(rescope));
+    const ServiceResponse rescoped = waitFor(harness.client().send(rescope));
     EXPECT_EQ(rescoped.body["key"]["categories"].size(), 2u);
 
-    const ServiceResponse listed = awaitFuture(harness.client().get(QStringLiteral("/api/agentkey")));
+    const ServiceResponse listed = waitFor(harness.client().get(QStringLiteral("/api/agentkey")));
     ASSERT_EQ(listed.body["keys"].size(), 1u);
     EXPECT_FALSE(listed.body["keys"][0].contains("plain"));
 
     ServiceRequest revoke;
     revoke.method = "DELETE";
     revoke.path = QStringLiteral("/api/agentkey/%1").arg(id);
-    awaitFuture(harness.client().send(revoke));
+    waitFor(harness.client().send(revoke));
     EXPECT_TRUE(service().agentKeys(QStringLiteral("alice")).isEmpty());
 }
 

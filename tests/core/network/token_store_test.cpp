@@ -1,7 +1,7 @@
 #include "core/network/token_store.h"
 #include "core/platform/keychain_credential_store.h"
 #include "core/platform/preference_store.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
@@ -26,7 +26,7 @@ protected:
         QObject::connect(tokens.get(), &TokenStore::sessionOnly, [this](const QString &message) {
             notices << message;
         });
-        awaitFuture(tokens->load());
+        waitFor(tokens->load());
         return tokens;
     }
 
@@ -81,16 +81,16 @@ TEST_F(TokenStoreTest, ACredentialEntryWinsAndAClearTextLeftoverIsRemoved)
 TEST_F(TokenStoreTest, SaveAndClearChangeTheCredentialStoreAndNeverThePreferences)
 {
     auto tokens = start(credentials);
-    awaitFuture(tokens->save(QStringLiteral("t-1"), kUser));
+    waitFor(tokens->save(QStringLiteral("t-1"), kUser));
     EXPECT_EQ(credentials.entries().value(QStringLiteral("auth_token")), QStringLiteral("t-1"));
     EXPECT_EQ(credentials.entries().value(QStringLiteral("auth_user_json")), kUser);
     EXPECT_FALSE(prefsFile().contains("t-1"));
 
-    awaitFuture(tokens->saveUserJson(QStringLiteral(R"({"id":7,"username":"alice","phone":"13800000000"})")));
+    waitFor(tokens->saveUserJson(QStringLiteral(R"({"id":7,"username":"alice","phone":"13800000000"})")));
     EXPECT_TRUE(credentials.entries().value(QStringLiteral("auth_user_json")).contains("13800000000"));
     EXPECT_EQ(tokens->token(), QStringLiteral("t-1"));
 
-    awaitFuture(tokens->clear());
+    waitFor(tokens->clear());
     EXPECT_TRUE(credentials.entries().isEmpty());
     EXPECT_FALSE(tokens->token().has_value());
     EXPECT_FALSE(tokens->userJson().has_value());
@@ -108,11 +108,11 @@ TEST_F(TokenStoreTest, WithoutACredentialServiceTheSignInLastsForThisRunOnlyAndT
     // The clear-text copy goes even though it could not be moved.
     EXPECT_FALSE(prefsFile().contains("legacy"));
 
-    awaitFuture(tokens->save(QStringLiteral("fresh"), kUser));
+    waitFor(tokens->save(QStringLiteral("fresh"), kUser));
     EXPECT_EQ(tokens->token(), QStringLiteral("fresh"));
     EXPECT_FALSE(prefsFile().contains("fresh"));
-    awaitFuture(tokens->clear());
-    awaitFuture(tokens->save(QStringLiteral("again"), kUser));
+    waitFor(tokens->clear());
+    waitFor(tokens->save(QStringLiteral("again"), kUser));
 
     EXPECT_EQ(notices, QStringList{TokenStore::sessionOnlyMessage()});
     EXPECT_TRUE(credentials.entries().isEmpty());
@@ -131,11 +131,11 @@ TEST_F(TokenStoreTest, TheKeychainStoreReportsAnUnreachableSecretServiceInsteadO
     qunsetenv("DISPLAY");
     KeychainCredentialStore keychain(QStringLiteral("OmbrelTest"));
 
-    const CredentialReply reply = awaitFuture(keychain.write(QStringLiteral("auth_token"), QStringLiteral("x")));
+    const CredentialReply reply = waitFor(keychain.write(QStringLiteral("auth_token"), QStringLiteral("x")));
     EXPECT_EQ(reply.status, CredentialReply::Status::unavailable);
 
     auto tokens = start(keychain);
-    awaitFuture(tokens->save(QStringLiteral("secret-token"), kUser));
+    waitFor(tokens->save(QStringLiteral("secret-token"), kUser));
     EXPECT_FALSE(tokens->persistent());
     EXPECT_EQ(tokens->token(), QStringLiteral("secret-token"));
     EXPECT_EQ(notices.size(), 1);

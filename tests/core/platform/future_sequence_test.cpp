@@ -1,6 +1,6 @@
 #include "core/platform/future_sequence.h"
 
-#include "support/await_future.h"
+#include "support/wait_for.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -43,11 +43,11 @@ TEST(FutureSequence, aJobStartsOnlyAfterThePreviousOneHasEndedEvenWhenThatOneFai
     const QFuture<int> third = sequence.add<int>([]() -> QFuture<int> { throw std::runtime_error("at once"); });
     const QFuture<int> fourth = sequence.add<int>(noted(log, 4, 0));
 
-    EXPECT_THROW(awaitFuture(first), std::runtime_error);
-    EXPECT_EQ(awaitFuture(second), 2);
-    awaitFuture(chained);
-    EXPECT_THROW(awaitFuture(third), std::runtime_error);
-    EXPECT_EQ(awaitFuture(fourth), 4);
+    EXPECT_THROW(waitFor(first), std::runtime_error);
+    EXPECT_EQ(waitFor(second), 2);
+    waitFor(chained);
+    EXPECT_THROW(waitFor(third), std::runtime_error);
+    EXPECT_EQ(waitFor(fourth), 4);
     EXPECT_EQ(doubled, 4);
     EXPECT_EQ(log, (QStringList{"start 1", "end 1", "start 2", "end 2", "start 4", "end 4"}));
 }

@@ -1,6 +1,6 @@
 #include "core/platform/device_error.h"
 #include "core/reports/docx_save.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/fake_device_services.h"
 #include "support/temp_home.h"
 
@@ -31,12 +31,12 @@ TEST(DocxSave, TheChosenPathGetsTheBytesEvenOverAFileOfTheSameSize)
     FakeFileSaveDialog dialog;
     dialog.chosenPath = path;
     const QByteArray bytes("NEW-CONTENT");
-    EXPECT_EQ(awaitFuture(saveDocxBytes(dialog, bytes, QStringLiteral("周报_2026-03-02_03-06.docx"))), path);
+    EXPECT_EQ(waitFor(saveDocxBytes(dialog, bytes, QStringLiteral("周报_2026-03-02_03-06.docx"))), path);
     EXPECT_EQ(readAll(path), bytes);
     EXPECT_EQ(dialog.askedTitle, QStringLiteral("导出周报 Word"));
     EXPECT_EQ(dialog.askedName, QStringLiteral("周报_2026-03-02_03-06.docx"));
 
-    awaitFuture(saveDocxBytes(dialog, "x", QStringLiteral("a.docx"), QStringLiteral("导出文档 Word")));
+    waitFor(saveDocxBytes(dialog, "x", QStringLiteral("a.docx"), QStringLiteral("导出文档 Word")));
     EXPECT_EQ(dialog.askedTitle, QStringLiteral("导出文档 Word"));
     EXPECT_EQ(readAll(path), QByteArray("x"));
 }
@@ -47,7 +47,7 @@ TEST(DocxSave, ACancelledDialogWritesNothing)
     for (const std::optional<QString> &choice : {std::optional<QString>(), std::optional<QString>(QString())}) {
         FakeFileSaveDialog dialog;
         dialog.chosenPath = choice;
-        EXPECT_EQ(awaitFuture(saveDocxBytes(dialog, "bytes", QStringLiteral("a.docx"))), std::nullopt);
+        EXPECT_EQ(waitFor(saveDocxBytes(dialog, "bytes", QStringLiteral("a.docx"))), std::nullopt);
     }
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
 }
@@ -57,5 +57,5 @@ TEST(DocxSave, AFailedWriteFailsWithAReadyMessage)
     TempHome home;
     FakeFileSaveDialog dialog;
     dialog.chosenPath = home.filePath(QStringLiteral("missing-folder/周报.docx"));
-    EXPECT_THROW(awaitFuture(saveDocxBytes(dialog, "bytes", QStringLiteral("周报.docx"))), DeviceError);
+    EXPECT_THROW(waitFor(saveDocxBytes(dialog, "bytes", QStringLiteral("周报.docx"))), DeviceError);
 }

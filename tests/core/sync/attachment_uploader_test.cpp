@@ -56,7 +56,7 @@ protected:
 
     void signIn()
     {
-        ASSERT_EQ(awaitFuture(auth->login(QStringLiteral("clerk"), QStringLiteral("secret1"))), std::nullopt);
+        ASSERT_EQ(waitFor(auth->login(QStringLiteral("clerk"), QStringLiteral("secret1"))), std::nullopt);
     }
 
     // Stores the bytes as an attachment file and its row, as an attachment writer does.
@@ -98,14 +98,14 @@ protected:
 
 TEST_F(AttachmentUploaderTest, aGuestsPhotoWaitsInTheQueueAndGoesUpSixSecondsAfterSignIn)
 {
-    awaitFuture(auth->enterAsGuest());
+    waitFor(auth->enterAsGuest());
     const QByteArray photo = pngOf({40, 30});
     const Attachment row = save(QStringLiteral("photo.png"), photo);
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(queue(), (UploadQueue{{row.id(), 1}}));
 
-    awaitFuture(auth->logout());
+    waitFor(auth->logout());
     signIn();
     timers.advance(AttachmentUploader::kRetryDelayMs - 1);
     EXPECT_TRUE(uploads().isEmpty()) << "nothing before six seconds";
@@ -153,7 +153,7 @@ TEST_F(AttachmentUploaderTest, filesGoOutOneAtATimeInTheOrderTheyWereSaved)
     for (const Attachment &row : rows)
         attempts << uploader->onAttachmentSaved(row);
     for (const QFuture<void> &attempt : attempts)
-        awaitFuture(attempt);
+        waitFor(attempt);
 
     EXPECT_EQ(inFlight, (QList<qint64>{-1, 1, -1, 2, -1, 3, -1}));
     EXPECT_EQ(mostSent, 300'000) << "the bytes going out are reported";
@@ -188,7 +188,7 @@ TEST_P(UploadAnswerTest, eachAnswerLeavesTheQueueAsItsKindDemands)
     setQueue({{row.id(), 1}});
     harness.service().answerOnce(kUpload, {c.status, QByteArray(c.body), "application/json"});
 
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
 
     const UploadQueue after = queue();
     if (c.triesAfter < 0)
@@ -217,13 +217,13 @@ TEST_F(AttachmentUploaderTest, afterThreeFailuresARetryPassNoLongerTriesButAFres
     const Attachment row = save(QStringLiteral("photo.jpg"), QByteArray("jpeg bytes"));
     setQueue({{row.id(), 2}});
     harness.service().answerOnce(kUpload, 503, {{"ok", false}});
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
     ASSERT_EQ(queue(), (UploadQueue{{row.id(), 3}}));
 
-    awaitFuture(uploader->retryPending());
+    waitFor(uploader->retryPending());
     EXPECT_EQ(uploads().size(), 1);
 
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
     EXPECT_EQ(uploads().size(), 2);
     EXPECT_TRUE(queue().empty());
 }
@@ -238,7 +238,7 @@ TEST_F(AttachmentUploaderTest, aRetryPassSendsOnlyTheQueuedRows)
                                                  QStringLiteral("/api/files/done.jpg"));
     setQueue({{queued.id(), 0}, {uploaded.id(), 0}});
 
-    awaitFuture(uploader->retryPending());
+    waitFor(uploader->retryPending());
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(uploads().front().body, QByteArray("q"));
     EXPECT_EQ(queue(), (UploadQueue{{uploaded.id(), 0}}));
@@ -251,7 +251,7 @@ TEST_F(AttachmentUploaderTest, anOversizedPngIsSentAsJpegWithinSixteenHundredPix
     const Attachment row = save(QStringLiteral("whiteboard.png"), pngOf({3200, 2400}, 100));
     ASSERT_GT(QFileInfo(row.path()).size(), kUploadLimitBytes);
 
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
 
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(uploads().front().query.queryItemValue(QStringLiteral("ext")), QStringLiteral("jpg"));
@@ -269,7 +269,7 @@ TEST_F(AttachmentUploaderTest, anOversizedPdfStaysLocalAndIsNamedToTheUser)
     const Attachment row = save(QStringLiteral("年度报告.pdf"), QByteArray(int(kUploadLimitBytes) + 1, 'p'));
     setQueue({{row.id(), 1}});
 
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
 
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(tooLarge, QStringList{QStringLiteral("年度报告.pdf")});
@@ -279,14 +279,14 @@ TEST_F(AttachmentUploaderTest, anOversizedPdfStaysLocalAndIsNamedToTheUser)
 
 TEST_F(AttachmentUploaderTest, recordingsOtherKindsUploadedRowsAndMissingFilesAreLeftAlone)
 {
-    awaitFuture(auth->enterAsGuest());
+    waitFor(auth->enterAsGuest());
     const QList<Attachment> guestRows = {save(QStringLiteral("录音_0305_093000.m4a"), QByteArray("aac")),
                                          save(QStringLiteral("anim.gif"), QByteArray("gif"))};
     for (const Attachment &row : guestRows)
-        awaitFuture(uploader->onAttachmentSaved(row));
+        waitFor(uploader->onAttachmentSaved(row));
     EXPECT_TRUE(queue().empty()) << "nothing that could never be sent waits for a sign-in";
 
-    awaitFuture(auth->logout());
+    waitFor(auth->logout());
     signIn();
     const QList<Attachment> rows = {
         save(QStringLiteral("memo.m4a"), QByteArray("aac")),
@@ -298,7 +298,7 @@ TEST_F(AttachmentUploaderTest, recordingsOtherKindsUploadedRowsAndMissingFilesAr
         save(QStringLiteral("empty.jpg"), QByteArray()),
     };
     for (const Attachment &row : rows)
-        awaitFuture(uploader->onAttachmentSaved(row));
+        waitFor(uploader->onAttachmentSaved(row));
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_TRUE(queue().empty());
 }
@@ -307,20 +307,20 @@ TEST_F(AttachmentUploaderTest, anUpperCaseJpegNameUploadsAsJpg)
 {
     signIn();
     const Attachment row = save(QStringLiteral("IMG_0001.JPEG"), QByteArray("jpeg"));
-    awaitFuture(uploader->onAttachmentSaved(row));
+    waitFor(uploader->onAttachmentSaved(row));
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(uploads().front().query.queryItemValue(QStringLiteral("ext")), QStringLiteral("jpg"));
 }
 
 TEST_F(AttachmentUploaderTest, attemptsEndingTogetherNeverLoseACount)
 {
-    awaitFuture(auth->enterAsGuest());
+    waitFor(auth->enterAsGuest());
     const Attachment first = save(QStringLiteral("a.jpg"), QByteArray("a"));
     const Attachment second = save(QStringLiteral("b.jpg"), QByteArray("b"));
     const QList<QFuture<void>> attempts = {uploader->onAttachmentSaved(first), uploader->onAttachmentSaved(second),
                                            uploader->onAttachmentSaved(first)};
     for (const QFuture<void> &attempt : attempts)
-        awaitFuture(attempt);
+        waitFor(attempt);
     EXPECT_EQ(queue(), (UploadQueue{{first.id(), 2}, {second.id(), 1}}));
 }
 
@@ -330,8 +330,8 @@ TEST_F(AttachmentUploaderTest, aSaveWhileTheSameFileIsGoingUpDoesNotSendItTwice)
     const Attachment row = save(QStringLiteral("a.jpg"), QByteArray("a"));
     const QFuture<void> first = uploader->onAttachmentSaved(row);
     const QFuture<void> second = uploader->onAttachmentSaved(row);
-    awaitFuture(first);
-    awaitFuture(second);
+    waitFor(first);
+    waitFor(second);
     EXPECT_EQ(uploads().size(), 1);
 }
 
@@ -345,7 +345,7 @@ TEST_F(AttachmentUploaderTest, aLostConnectionCountsAsATryAndNeverFailsTheCaller
     auto client = std::make_unique<ServiceClient>(unreachable, harness.tokens(), harness.events());
     AttachmentUploader offline(*client, store, progress, *auth, timers);
 
-    EXPECT_NO_THROW(awaitFuture(offline.onAttachmentSaved(row)));
+    EXPECT_NO_THROW(waitFor(offline.onAttachmentSaved(row)));
     EXPECT_EQ(queue(), (UploadQueue{{row.id(), 1}}));
 }
 

@@ -4,7 +4,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/json_text.h"
 #include "core/sync/sync_record_codec.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -66,17 +66,17 @@ TEST(DeletedLogTest, aTaskRemovedForGoodLeavesTheTasksDocumentThroughItsTombston
     TaskDao &dao = db.taskDao();
     const QDateTime day(QDate(2024, 5, 15), QTime(9, 0));
     const auto insert = [&](const QString &name) {
-        return awaitFuture(dao.insertTask(
+        return waitFor(dao.insertTask(
             TasksCompanion::insert(name, TaskSource::oral, day, day.addDays(2), TaskStatus::progress, TaskPriority::mid)));
     };
     const qint64 kept = insert(QStringLiteral("留下"));
     const qint64 removed = insert(QStringLiteral("删除"));
-    const QString before = encodeTasks(awaitFuture(dao.getAllTasks()));
-    awaitFuture(dao.deleteTask(removed));
+    const QString before = encodeTasks(waitFor(dao.getAllTasks()));
+    waitFor(dao.deleteTask(removed));
 
     QList<DeletedLogEntry> additions;
     QSet<qint64> taskIds;
-    for (const DeletedRecord &record : awaitFuture(dao.pendingDeletes())) {
+    for (const DeletedRecord &record : waitFor(dao.pendingDeletes())) {
         additions.append({record.kind(), record.remoteId(), record.deletedAt().toMSecsSinceEpoch()});
         if (record.kind() == QLatin1String("task"))
             taskIds.insert(record.remoteId());

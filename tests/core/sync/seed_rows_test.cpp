@@ -2,7 +2,7 @@
 
 #include "core/db/task_dao.h"
 #include "core/db/settings_row.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -30,37 +30,37 @@ public:
     qint64 addTask()
     {
         const QDateTime day = clock.now();
-        return awaitFuture(dao.insertTask(TasksCompanion::insert(QStringLiteral("示例"), TaskSource::oral, day,
+        return waitFor(dao.insertTask(TasksCompanion::insert(QStringLiteral("示例"), TaskSource::oral, day,
                                                                  day.addDays(1), TaskStatus::progress,
                                                                  TaskPriority::mid)));
     }
 
     qint64 addLog(qint64 taskId)
     {
-        return awaitFuture(db.run([taskId](SqlConnection &c) {
+        return waitFor(db.run([taskId](SqlConnection &c) {
             return insertRow(c, TaskLogsCompanion::insert(taskId, LogType::did, QStringLiteral("示例日志")));
         }));
     }
 
     qint64 addModule()
     {
-        return awaitFuture(dao.insertModuleItem(
+        return waitFor(dao.insertModuleItem(
             ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("示例会议"), clock.now(), TaskStatus::progress)));
     }
 
     void setMarker(const QString &value)
     {
-        awaitFuture(db.run([value](SqlConnection &c) { writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), value); }));
+        waitFor(db.run([value](SqlConnection &c) { writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), value); }));
     }
 
     std::optional<QString> marker()
     {
-        return awaitFuture(db.run([](SqlConnection &c) { return readSettingValue(c, QString::fromLatin1(kSeedRowsKey)); }));
+        return waitFor(db.run([](SqlConnection &c) { return readSettingValue(c, QString::fromLatin1(kSeedRowsKey)); }));
     }
 
     qint64 count(const char *table)
     {
-        return awaitFuture(db.run([table](SqlConnection &c) {
+        return waitFor(db.run([table](SqlConnection &c) {
             return c.selectOne(QStringLiteral("SELECT COUNT(*) AS n FROM ") + QString::fromLatin1(table))
                 ->integer(QStringLiteral("n"));
         }));
@@ -92,14 +92,14 @@ TEST(SeedRowIdsTest, readsTheNumericIdsOfEachListAndRefusesANonObject)
 
 TEST_F(SeedRowsTest, withoutAMarkerNothingHappens)
 {
-    EXPECT_FALSE(awaitFuture(purgeSeedRowsIfUntouched(db)));
+    EXPECT_FALSE(waitFor(purgeSeedRowsIfUntouched(db)));
     EXPECT_EQ(left(), (std::array<qint64, 3>{2, 1, 1}));
 }
 
 TEST_F(SeedRowsTest, anUntouchedDatabaseLosesItsDemonstrationRowsAndTheMarkerWithoutTombstones)
 {
     setMarker(kMarker);
-    EXPECT_TRUE(awaitFuture(purgeSeedRowsIfUntouched(db)));
+    EXPECT_TRUE(waitFor(purgeSeedRowsIfUntouched(db)));
     EXPECT_EQ(left(), (std::array<qint64, 3>{0, 0, 0}));
     EXPECT_EQ(marker(), std::nullopt);
     EXPECT_EQ(count("deleted_records"), 0);
@@ -117,7 +117,7 @@ TEST_F(SeedRowsTest, anythingOfTheUsersOwnKeepsEveryRowAndRetiresTheMarker)
         {"a task of the user's", kMarker, [](SeedRowsTest &t) { t.addTask(); }},
         {"an attachment", kMarker,
          [](SeedRowsTest &t) {
-             awaitFuture(t.dao.insertAttachment(AttachmentsCompanion::insert(QStringLiteral("a.png"), QString())));
+             waitFor(t.dao.insertAttachment(AttachmentsCompanion::insert(QStringLiteral("a.png"), QString())));
          }},
         {"a log while the marker's logs is a text", QStringLiteral(R"({"tasks":[1,2],"logs":"1","modules":[1]})"),
          nullptr},
@@ -125,7 +125,7 @@ TEST_F(SeedRowsTest, anythingOfTheUsersOwnKeepsEveryRowAndRetiresTheMarker)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        awaitFuture(db.run([](SqlConnection &sql) {
+        waitFor(db.run([](SqlConnection &sql) {
             sql.execute(QStringLiteral("DELETE FROM attachments"));
             sql.execute(QStringLiteral("DELETE FROM tasks WHERE id > 2"));
         }));
@@ -133,7 +133,7 @@ TEST_F(SeedRowsTest, anythingOfTheUsersOwnKeepsEveryRowAndRetiresTheMarker)
             c.addOwn(*this);
         const std::array<qint64, 3> before = left();
         setMarker(c.marker);
-        EXPECT_FALSE(awaitFuture(purgeSeedRowsIfUntouched(db)));
+        EXPECT_FALSE(waitFor(purgeSeedRowsIfUntouched(db)));
         EXPECT_EQ(left(), before);
         EXPECT_EQ(marker(), std::nullopt);
     }
@@ -142,6 +142,6 @@ TEST_F(SeedRowsTest, anythingOfTheUsersOwnKeepsEveryRowAndRetiresTheMarker)
 TEST_F(SeedRowsTest, anEmptyMarkerStays)
 {
     setMarker(QString());
-    EXPECT_FALSE(awaitFuture(purgeSeedRowsIfUntouched(db)));
+    EXPECT_FALSE(waitFor(purgeSeedRowsIfUntouched(db)));
     EXPECT_EQ(marker(), QString());
 }

@@ -15,7 +15,7 @@ protected:
     HttpSyncApiTest()
     {
         harness.service().seedAccount(user, QStringLiteral("secret1"));
-        awaitFuture(harness.tokens().save(harness.service().issueToken(user), QStringLiteral("{}")));
+        waitFor(harness.tokens().save(harness.service().issueToken(user), QStringLiteral("{}")));
     }
 
     ServiceHarness harness;
@@ -27,14 +27,14 @@ TEST_F(HttpSyncApiTest, pullGivesEveryDocumentOfTheAccount)
 {
     harness.service().putDocument(user, QStringLiteral("departments"), QStringLiteral(R"({"items":["办公室"]})"));
     harness.service().putDocument(user, QStringLiteral("work_tasks_data"), QStringLiteral("[]"));
-    const SyncDocuments documents = awaitFuture(api.pull());
+    const SyncDocuments documents = waitFor(api.pull());
     EXPECT_EQ(documents, (OrderedJson{{"departments", R"({"items":["办公室"]})"}, {"work_tasks_data", "[]"}}));
 }
 
 TEST_F(HttpSyncApiTest, pullOfABodyWithoutDataGivesNoDocuments)
 {
     harness.service().answerOnce(kData, 200, OrderedJson{{"ok", true}, {"data", "x"}});
-    EXPECT_EQ(awaitFuture(api.pull()), OrderedJson::object());
+    EXPECT_EQ(waitFor(api.pull()), OrderedJson::object());
 }
 
 TEST_F(HttpSyncApiTest, pullRefusesABodyThatIsNotOk)
@@ -42,7 +42,7 @@ TEST_F(HttpSyncApiTest, pullRefusesABodyThatIsNotOk)
     for (const OrderedJson &body : {OrderedJson{{"ok", false}}, OrderedJson{{"ok", "true"}}, OrderedJson::array()}) {
         harness.service().answerOnce(kData, 200, body);
         try {
-            awaitFuture(api.pull());
+            waitFor(api.pull());
             ADD_FAILURE() << body.dump();
         } catch (const SyncFormatError &error) {
             EXPECT_EQ(error.message(), QStringLiteral("pull 响应异常"));
@@ -55,7 +55,7 @@ TEST_F(HttpSyncApiTest, pushPostsTheDocumentsWithTheExtraHeaders)
     SyncOutgoing outgoing;
     outgoing.set(QStringLiteral("work_tasks_data"), QStringLiteral(R"([{"id":1}])"));
     outgoing.set(QStringLiteral("departments"), QStringLiteral(R"({"items":[]})"));
-    awaitFuture(api.push(outgoing, SyncHeaders{{"x-ws-conn", "c99"}}));
+    waitFor(api.push(outgoing, SyncHeaders{{"x-ws-conn", "c99"}}));
 
     const auto posts = harness.service().requestsTo(kData);
     ASSERT_EQ(posts.size(), 1);
@@ -64,7 +64,7 @@ TEST_F(HttpSyncApiTest, pushPostsTheDocumentsWithTheExtraHeaders)
               QByteArray(R"({"data":{"work_tasks_data":"[{\"id\":1}]","departments":"{\"items\":[]}"}})"));
     EXPECT_EQ(harness.service().documents(user).value(QStringLiteral("departments")), QStringLiteral(R"({"items":[]})"));
 
-    awaitFuture(api.push(outgoing, std::nullopt));
+    waitFor(api.push(outgoing, std::nullopt));
     EXPECT_FALSE(harness.service().requestsTo(kData).back().headers.contains("x-ws-conn"));
 }
 
@@ -72,7 +72,7 @@ TEST_F(HttpSyncApiTest, aRefusedPushFailsWithTheStatus)
 {
     harness.service().answerOnce(kData, 503, OrderedJson{{"ok", false}});
     try {
-        awaitFuture(api.push(SyncOutgoing{{QStringLiteral("a"), QStringLiteral("[]")}}, std::nullopt));
+        waitFor(api.push(SyncOutgoing{{QStringLiteral("a"), QStringLiteral("[]")}}, std::nullopt));
         ADD_FAILURE();
     } catch (const ServiceError &error) {
         EXPECT_EQ(error.status(), 503);

@@ -11,7 +11,7 @@
 #include "core/platform/preference_store.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_settings_rows.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
 #include "support/stand_in_service.h"
 #include "support/temp_home.h"
@@ -30,7 +30,7 @@ public:
           prefs(home.filePath(QStringLiteral("prefs.json"))),
           tokens(credentials, prefs)
     {
-        awaitFuture(tokens.load());
+        waitFor(tokens.load());
         ServiceConfig config;
         config.apiOrigin = service.origin();
         config.connectTimeout = config.sendTimeout = config.receiveTimeout = ServiceConfig::Millis(5'000);
@@ -48,7 +48,7 @@ public:
     // Signs in and waits for the engine's first pass and push to be over.
     void signIn(const QString &username, const QString &password)
     {
-        const auto failure = awaitFuture(auth->login(username, password));
+        const auto failure = waitFor(auth->login(username, password));
         if (failure)
             throw std::runtime_error(failure->toStdString());
         if (!spinUntil([this] { return engine->isRunning() && engine->wsConnected(); }))
@@ -61,7 +61,8 @@ public:
     bool settle()
     {
         for (int round = 0; round < 40; ++round) {
-            spinUntil([this] { return !engine->isBusy(); });
+            if (!spinUntil([this] { return !engine->isBusy(); }))
+                return false;
             drainEvents();
             if (!engine->isBusy() && engine->dirtyKeys().isEmpty() && status.state().phase == SyncPhase::synced)
                 return true;
@@ -85,9 +86,9 @@ public:
         return settle();
     }
 
-    std::vector<Task> tasks() { return awaitFuture(dao().getAllTasks()); }
-    std::optional<Task> task(qint64 id) { return awaitFuture(dao().getById(id)); }
-    std::optional<QString> setting(const QString &key) { return awaitFuture(readSettingRow(db, key)); }
+    std::vector<Task> tasks() { return waitFor(dao().getAllTasks()); }
+    std::optional<Task> task(qint64 id) { return waitFor(dao().getById(id)); }
+    std::optional<QString> setting(const QString &key) { return waitFor(readSettingRow(db, key)); }
 
     TempHome home;
     FixedClock clock;

@@ -31,7 +31,7 @@ protected:
     qint64 addTask(const QString &name)
     {
         const QDateTime deadline(QDate(2026, 12, 31), QTime(23, 59, 59));
-        return awaitFuture(device->dao().insertTask(TasksCompanion::insert(
+        return waitFor(device->dao().insertTask(TasksCompanion::insert(
             name, TaskSource::other, deadline, deadline, TaskStatus::progress, TaskPriority::mid)));
     }
 
@@ -44,7 +44,7 @@ protected:
     }
 
     // Lets the deliveries of the database and the service in flight arrive.
-    void quiet() { spinUntil([this] { return !engine().isBusy(); }); }
+    void quiet() { ASSERT_TRUE(spinUntil([this] { return !engine().isBusy(); })); }
 
     StandInService service;
     std::unique_ptr<SyncDevice> device;
@@ -52,14 +52,14 @@ protected:
 
 TEST_F(SyncEngineTest, aGuestNeverStartsTheEngineAndAnAccountDoes)
 {
-    awaitFuture(device->auth->enterAsGuest());
+    waitFor(device->auth->enterAsGuest());
     drainEvents();
     EXPECT_FALSE(engine().isRunning());
     engine().requestKvPush(QStringLiteral("departments"));
     EXPECT_TRUE(engine().dirtyKeys().isEmpty());
     EXPECT_EQ(status().badgeText(), QStringLiteral("本地模式"));
 
-    awaitFuture(device->auth->logout());
+    waitFor(device->auth->logout());
     device->signIn(kUser, kPassword);
     EXPECT_TRUE(engine().isRunning());
     EXPECT_EQ(status().badgeText().left(3), QStringLiteral("已同步"));
@@ -69,10 +69,10 @@ TEST_F(SyncEngineTest, aGuestNeverStartsTheEngineAndAnAccountDoes)
 TEST_F(SyncEngineTest, signingOutStopsTheEngineAndShowsLocalMode)
 {
     device->signIn(kUser, kPassword);
-    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    waitFor(device->dao().saveDepartments({QStringLiteral("办公室")}));
     engine().requestKvPush(QStringLiteral("departments"));
     ASSERT_FALSE(engine().dirtyKeys().isEmpty());
-    awaitFuture(device->auth->logout());
+    waitFor(device->auth->logout());
     EXPECT_FALSE(engine().isRunning());
     EXPECT_TRUE(engine().dirtyKeys().isEmpty());
     EXPECT_FALSE(engine().wsConnected());
@@ -87,7 +87,7 @@ TEST_F(SyncEngineTest, signingInAgainDuringAPassStartsAFreshPass)
     device->signIn(kUser, kPassword);
     engine().pullThenPush();
     ASSERT_TRUE(engine().isBusy());
-    awaitFuture(device->auth->logout());
+    waitFor(device->auth->logout());
     const int pulls = count("GET");
     device->signIn(kUser, kPassword);
     EXPECT_GT(count("GET"), pulls) << "the new session pulls without waiting for the old pass";
@@ -122,11 +122,11 @@ TEST_F(SyncEngineTest, aDocumentChangedAgainWhileItIsBeingPushedGoesOutAgain)
 {
     device->signIn(kUser, kPassword);
     const QString key = QStringLiteral("departments");
-    awaitFuture(device->dao().saveDepartments({QStringLiteral("第一版")}));
+    waitFor(device->dao().saveDepartments({QStringLiteral("第一版")}));
     engine().requestKvPush(key);
     device->timers.advance(SyncEngine::kPushDebounceMs);
     ASSERT_TRUE(engine().isBusy()) << "the push has read the first version";
-    awaitFuture(device->dao().saveDepartments({QStringLiteral("第二版")}));
+    waitFor(device->dao().saveDepartments({QStringLiteral("第二版")}));
     engine().requestKvPush(key);
     ASSERT_TRUE(device->settle());
     EXPECT_TRUE(service.documents(kUser).value(key).contains(QStringLiteral("第二版")));
@@ -150,7 +150,7 @@ TEST_F(SyncEngineTest, aFailingPushRetriesAfterOneThreeAndTenSecondsThenGoesOffl
     device->signIn(kUser, kPassword);
     for (int i = 0; i < 5; ++i)
         service.answerOnce(kData, 503, OrderedJson{{"ok", false}});
-    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    waitFor(device->dao().saveDepartments({QStringLiteral("办公室")}));
     engine().requestKvPush(QStringLiteral("departments"));
     device->timers.advance(SyncEngine::kPushDebounceMs);
 
@@ -184,7 +184,7 @@ TEST_F(SyncEngineTest, anExpiredSignInStopsTheEngineWithoutRetrying)
 {
     device->signIn(kUser, kPassword);
     service.revokeTokens(kUser);
-    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    waitFor(device->dao().saveDepartments({QStringLiteral("办公室")}));
     engine().requestKvPush(QStringLiteral("departments"));
     device->timers.advance(SyncEngine::kPushDebounceMs);
     ASSERT_TRUE(spinUntil([&] { return !engine().isRunning(); }));
@@ -203,37 +203,37 @@ TEST_F(SyncEngineTest, aLocalTombstoneStaysUntilAPostSucceeds)
     device->signIn(kUser, kPassword);
     const qint64 id = addTask(QStringLiteral("将被删除"));
     ASSERT_TRUE(device->push(kTasks));
-    awaitFuture(device->dao().deleteTask(id));
+    waitFor(device->dao().deleteTask(id));
     service.answerOnce(kData, 500, OrderedJson{{"ok", false}}, "POST");
     ASSERT_TRUE(spinUntil([&] { return engine().dirtyKeys().contains(kTasks); }));
     device->timers.advance(SyncEngine::kPushDebounceMs);
     quiet();
     EXPECT_EQ(status().lastError, QStringLiteral("推送失败，即将重试"));
-    EXPECT_EQ(awaitFuture(device->dao().pendingDeletes()).size(), 1u) << "kept after the failed POST";
+    EXPECT_EQ(waitFor(device->dao().pendingDeletes()).size(), 1u) << "kept after the failed POST";
 
     device->timers.advance(1'000);
     quiet();
     EXPECT_EQ(status().phase, SyncPhase::synced);
-    EXPECT_TRUE(awaitFuture(device->dao().pendingDeletes()).empty());
+    EXPECT_TRUE(waitFor(device->dao().pendingDeletes()).empty());
     EXPECT_EQ(service.documents(kUser).value(kTasks), QStringLiteral("[]"));
 }
 
 TEST_F(SyncEngineTest, aTombstoneWaitsForItsOwnDocumentToBePushed)
 {
     device->signIn(kUser, kPassword);
-    awaitFuture(device->dao().deleteAttachment(77));
-    awaitFuture(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    waitFor(device->dao().deleteAttachment(77));
+    waitFor(device->dao().saveDepartments({QStringLiteral("办公室")}));
     engine().requestKvPush(QStringLiteral("departments"));
     ASSERT_TRUE(device->settle());
     EXPECT_FALSE(service.documents(kUser).contains(QStringLiteral("deleted_log_v1")));
-    EXPECT_EQ(awaitFuture(device->dao().pendingDeletes()).size(), 1u);
+    EXPECT_EQ(waitFor(device->dao().pendingDeletes()).size(), 1u);
 }
 
 TEST_F(SyncEngineTest, aPullAnsweredNotOkGoesOffline)
 {
     device->signIn(kUser, kPassword);
     service.answerOnce(kData, 200, OrderedJson{{"ok", false}});
-    awaitFuture(engine().pullThenPush());
+    waitFor(engine().pullThenPush());
     EXPECT_EQ(status().phase, SyncPhase::offline);
     EXPECT_EQ(status().lastError, QStringLiteral("网络不可用"));
 }
@@ -282,13 +282,13 @@ TEST_F(SyncEngineTest, theFirstPushOfATaskTableMergesWithRecordsOtherDevicesAdde
     const QString sent = service.documents(kUser).value(kTasks);
     EXPECT_TRUE(sent.contains(QStringLiteral("别处的任务")) && sent.contains(QStringLiteral("本机任务")))
         << sent.toStdString();
-    awaitFuture(engine().pullThenPush());
+    waitFor(engine().pullThenPush());
     EXPECT_EQ(device->tasks().size(), 2u) << "the next pull brings task 900";
 }
 
 TEST_F(SyncEngineTest, theStagesDocumentIsSentWhenTheServiceHasNone)
 {
-    awaitFuture(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"),
+    waitFor(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"),
                                 QStringLiteral(R"({"v":1,"tasks":{}})")));
     device->signIn(kUser, kPassword);
     EXPECT_EQ(service.documents(kUser).value(QStringLiteral("task_stages")), QStringLiteral(R"({"v":1,"tasks":{}})"));
@@ -297,7 +297,7 @@ TEST_F(SyncEngineTest, theStagesDocumentIsSentWhenTheServiceHasNone)
 TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)
 {
     const qint64 demo = addTask(QStringLiteral("示例任务"));
-    awaitFuture(writeSettingRow(device->db, QStringLiteral("seed_rows_v1"),
+    waitFor(writeSettingRow(device->db, QStringLiteral("seed_rows_v1"),
                                 QStringLiteral(R"({"tasks":[%1],"logs":[],"modules":[]})").arg(demo)));
     device->signIn(kUser, kPassword);
     EXPECT_TRUE(device->tasks().empty());

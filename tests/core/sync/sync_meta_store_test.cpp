@@ -3,7 +3,7 @@
 #include "core/sync/sync_documents.h"
 
 #include "core/db/settings_row.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -24,12 +24,12 @@ protected:
 
     void putRow(const QString &key, const QString &value)
     {
-        awaitFuture(db.run([key, value](SqlConnection &c) { writeSettingValue(c, key, value); }));
+        waitFor(db.run([key, value](SqlConnection &c) { writeSettingValue(c, key, value); }));
     }
 
     std::optional<QString> row(const QString &key)
     {
-        return awaitFuture(db.run([key](SqlConnection &c) { return readSettingValue(c, key); }));
+        return waitFor(db.run([key](SqlConnection &c) { return readSettingValue(c, key); }));
     }
 };
 
@@ -80,36 +80,36 @@ TEST(SyncMetaPendingTest, theNamespaceIsTheLoginNameNotTheDisplayName)
 
 TEST_F(SyncMetaStoreTest, markingAWriteThenAPushThenAWriteAgainTogglesPending)
 {
-    awaitFuture(store.markWrite(QStringLiteral("work_tasks_data")));
-    EXPECT_EQ(awaitFuture(store.pendingKeys()), QStringList({"work_tasks_data"}));
+    waitFor(store.markWrite(QStringLiteral("work_tasks_data")));
+    EXPECT_EQ(waitFor(store.pendingKeys()), QStringList({"work_tasks_data"}));
 
     clock.advanceMillis(5);
-    awaitFuture(store.markPushed({QStringLiteral("work_tasks_data")}));
-    EXPECT_TRUE(awaitFuture(store.pendingKeys()).isEmpty());
+    waitFor(store.markPushed({QStringLiteral("work_tasks_data")}));
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
 
     clock.setMicros(clock.nowMicros() + 7);
-    awaitFuture(store.markWrite(QStringLiteral("work_tasks_data")));
-    EXPECT_EQ(awaitFuture(store.pendingKeys()), QStringList({"work_tasks_data"}));
-    const SyncMetaEntry entry = awaitFuture(store.load()).value(QStringLiteral("work_tasks_data"));
+    waitFor(store.markWrite(QStringLiteral("work_tasks_data")));
+    EXPECT_EQ(waitFor(store.pendingKeys()), QStringList({"work_tasks_data"}));
+    const SyncMetaEntry entry = waitFor(store.load()).value(QStringLiteral("work_tasks_data"));
     EXPECT_EQ(entry.value(QStringLiteral("t")), "2024-05-15T10:00:00.005007");
     EXPECT_EQ(entry.value(QStringLiteral("p")), "2024-05-15T10:00:00.005");
 }
 
 TEST_F(SyncMetaStoreTest, pushingAKeyWithoutEntryStampsBothTimesAlike)
 {
-    awaitFuture(store.markPushed({QStringLiteral("departments"), QStringLiteral("doc_templates")}));
+    waitFor(store.markPushed({QStringLiteral("departments"), QStringLiteral("doc_templates")}));
     EXPECT_EQ(row(store.metaRowKey()),
               R"({"departments":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000"},)"
               R"("doc_templates":{"p":"2024-05-15T10:00:00.000","t":"2024-05-15T10:00:00.000"}})");
-    EXPECT_TRUE(awaitFuture(store.pendingKeys()).isEmpty());
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
 }
 
 TEST_F(SyncMetaStoreTest, aRowWithAMalformedEntryHasNothingPendingAndIsRewrittenByTheNextMark)
 {
     putRow(store.metaRowKey(), QStringLiteral(R"({"a":{"t":"2024-01-01T00:00:00.000"},"b":7})"));
-    EXPECT_TRUE(awaitFuture(store.pendingKeys()).isEmpty());
-    awaitFuture(store.markWrite(QStringLiteral("c")));
-    EXPECT_EQ(awaitFuture(store.load()).keys(), QStringList({"c"}));
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+    waitFor(store.markWrite(QStringLiteral("c")));
+    EXPECT_EQ(waitFor(store.load()).keys(), QStringList({"c"}));
 }
 
 TEST_F(SyncMetaStoreTest, marksStartedWithoutWaitingAllSurvive)
@@ -125,36 +125,36 @@ TEST_F(SyncMetaStoreTest, marksStartedWithoutWaitingAllSurvive)
             marks.push_back(store.markPushed({QStringLiteral("pushed_%1").arg(i)}));
     }
     for (QFuture<void> &mark : marks)
-        awaitFuture(mark);
+        waitFor(mark);
 
-    const SyncMetaMap map = awaitFuture(store.load());
+    const SyncMetaMap map = waitFor(store.load());
     for (const QString &key : written)
         EXPECT_TRUE(isKeyPending(map, key)) << key.toStdString();
     for (int i = 0; i < 40; i += 3)
         EXPECT_TRUE(map.contains(QStringLiteral("pushed_%1").arg(i))) << i;
-    EXPECT_EQ(awaitFuture(store.pendingKeys()), written);
+    EXPECT_EQ(waitFor(store.pendingKeys()), written);
 }
 
 TEST_F(SyncMetaStoreTest, eachAccountKeepsItsOwnBookkeeping)
 {
     SyncMetaStore guest(db, QStringLiteral("guest"), clock);
-    awaitFuture(store.markWrite(QStringLiteral("work_tasks_data")));
-    awaitFuture(store.saveDeletedLogWatermark(42));
-    EXPECT_TRUE(awaitFuture(guest.pendingKeys()).isEmpty());
-    EXPECT_EQ(awaitFuture(guest.deletedLogWatermark()), std::nullopt);
-    EXPECT_EQ(awaitFuture(store.deletedLogWatermark()), 42);
+    waitFor(store.markWrite(QStringLiteral("work_tasks_data")));
+    waitFor(store.saveDeletedLogWatermark(42));
+    EXPECT_TRUE(waitFor(guest.pendingKeys()).isEmpty());
+    EXPECT_EQ(waitFor(guest.deletedLogWatermark()), std::nullopt);
+    EXPECT_EQ(waitFor(store.deletedLogWatermark()), 42);
     EXPECT_EQ(row(QStringLiteral("sync_deleted_log_wm_zhang")), "42");
 }
 
 TEST_F(SyncMetaStoreTest, aWatermarkThatIsNotAWholeDecimalNumberReadsAsNone)
 {
-    EXPECT_EQ(awaitFuture(store.deletedLogWatermark()), std::nullopt);
+    EXPECT_EQ(waitFor(store.deletedLogWatermark()), std::nullopt);
     const std::pair<const char *, std::optional<qint64>> cases[] = {
         {"1700000000123", 1700000000123}, {"-5", -5}, {"12.5", std::nullopt}, {"12a", std::nullopt},
         {" 12", std::nullopt}, {"", std::nullopt}, {"99999999999999999999", std::nullopt}};
     for (const auto &[text, expected] : cases) {
         putRow(store.watermarkRowKey(), QString::fromUtf8(text));
-        EXPECT_EQ(awaitFuture(store.deletedLogWatermark()), expected) << text;
+        EXPECT_EQ(waitFor(store.deletedLogWatermark()), expected) << text;
     }
 }
 

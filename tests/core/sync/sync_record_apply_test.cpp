@@ -2,7 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +29,17 @@ protected:
                                                      TaskStatus::progress, TaskPriority::mid);
         task.id = 1;
         task.updatedAt = kNow;
-        awaitFuture(db.taskDao().insertTask(task));
+        waitFor(db.taskDao().insertTask(task));
     }
 
     int apply(const QString &text, const TombstoneTimes &tombstones = {})
     {
-        return awaitFuture(applyTaskRecords(db, text, kNow, tombstones));
+        return waitFor(applyTaskRecords(db, text, kNow, tombstones));
     }
 
     QString nameOf(qint64 id)
     {
-        const auto task = awaitFuture(db.taskDao().getById(id));
+        const auto task = waitFor(db.taskDao().getById(id));
         return task ? task->name() : QString();
     }
 

@@ -46,7 +46,7 @@ protected:
     // A task created on A and carried to B.
     qint64 sharedTask(const QString &name)
     {
-        const qint64 id = awaitFuture(a->dao().insertTask(newTask(name)));
+        const qint64 id = waitFor(a->dao().insertTask(newTask(name)));
         EXPECT_TRUE(a->push(kTasks));
         EXPECT_TRUE(b->receiveSignal());
         EXPECT_TRUE(b->task(id).has_value());
@@ -56,7 +56,7 @@ protected:
     void rename(SyncDevice &device, qint64 id, const QString &name, int atSecond)
     {
         device.clock.setNow(start.addSecs(atSecond));
-        awaitFuture(device.dao().saveName(id, name));
+        waitFor(device.dao().saveName(id, name));
     }
 
     const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(SyncTwoDevicesTest, aTaskCreatedOnOneDeviceArrivesOnTheOther)
 {
-    const qint64 id = awaitFuture(a->dao().insertTask(newTask(QStringLiteral("报送季度材料"))));
+    const qint64 id = waitFor(a->dao().insertTask(newTask(QStringLiteral("报送季度材料"))));
     ASSERT_TRUE(a->push(kTasks));
     ASSERT_TRUE(b->receiveSignal());
 
@@ -82,10 +82,10 @@ TEST_F(SyncTwoDevicesTest, aTaskCreatedOnOneDeviceArrivesOnTheOther)
 TEST_F(SyncTwoDevicesTest, aTaskDeletedForGoodOnOneDeviceIsRemovedOnTheOther)
 {
     const qint64 id = sharedTask(QStringLiteral("整理档案"));
-    awaitFuture(b->dao().deleteTask(id));
-    ASSERT_EQ(awaitFuture(b->dao().pendingDeletes()).size(), 1u);
+    waitFor(b->dao().deleteTask(id));
+    ASSERT_EQ(waitFor(b->dao().pendingDeletes()).size(), 1u);
     ASSERT_TRUE(b->push(kTasks));
-    EXPECT_TRUE(awaitFuture(b->dao().pendingDeletes()).empty()) << "the tombstone went out with the push";
+    EXPECT_TRUE(waitFor(b->dao().pendingDeletes()).empty()) << "the tombstone went out with the push";
 
     ASSERT_TRUE(a->receiveSignal());
     EXPECT_FALSE(a->task(id).has_value());
@@ -96,7 +96,7 @@ TEST_F(SyncTwoDevicesTest, aTaskDeletedForGoodOnOneDeviceIsRemovedOnTheOther)
 
 TEST_F(SyncTwoDevicesTest, anEditedSettingsDocumentTravels)
 {
-    awaitFuture(a->dao().saveDepartments({QStringLiteral("办公室"), QStringLiteral("财务科")}));
+    waitFor(a->dao().saveDepartments({QStringLiteral("办公室"), QStringLiteral("财务科")}));
     a->engine->requestKvPush(QStringLiteral("departments"));
     ASSERT_TRUE(a->settle());
     ASSERT_TRUE(b->receiveSignal());
@@ -136,13 +136,13 @@ TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
     const qint64 id = sharedTask(QStringLiteral("原标题"));
     // B changes a task and a settings document; neither has been pushed yet.
     rename(*b, id, QStringLiteral("B 未推送的标题"), 10);
-    awaitFuture(b->dao().saveDepartments({QStringLiteral("B 的科室")}));
+    waitFor(b->dao().saveDepartments({QStringLiteral("B 的科室")}));
     b->engine->requestKvPush(QStringLiteral("departments"));
     ASSERT_TRUE(spinUntil([&] { return b->engine->dirtyKeys().contains(kTasks); }));
 
     // A pushes newer versions of both.
     rename(*a, id, QStringLiteral("A 更新的标题"), 20);
-    awaitFuture(a->dao().saveDepartments({QStringLiteral("A 的科室")}));
+    waitFor(a->dao().saveDepartments({QStringLiteral("A 的科室")}));
     a->engine->requestKvPush(QStringLiteral("departments"));
     ASSERT_TRUE(a->push(kTasks));
 
@@ -159,7 +159,7 @@ TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
     // document is sent as B holds it.
     ASSERT_TRUE(b->settle());
     ASSERT_TRUE(a->receiveSignal());
-    awaitFuture(b->engine->pullThenPush());
+    waitFor(b->engine->pullThenPush());
     ASSERT_TRUE(b->settle());
     EXPECT_EQ(a->task(id)->name(), QStringLiteral("A 更新的标题"));
     EXPECT_EQ(b->task(id)->name(), QStringLiteral("A 更新的标题"));

@@ -155,7 +155,7 @@ TEST_F(SyncWsChannelTest, aRejectedTokenIsRetriedLikeAnyDropAndNeverLogged)
     channel->start();
     const bool retried = spinUntil([&] { return timers.pendingCount() == 1; });
     timers.advance(1'000);
-    spinUntil([&] { return timers.pendingCount() == 1; });
+    ASSERT_TRUE(spinUntil([&] { return timers.pendingCount() == 1; }));
     qInstallMessageHandler(previous);
 
     ASSERT_TRUE(retried);

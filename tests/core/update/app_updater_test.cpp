@@ -2,7 +2,7 @@
 
 #include "core/update/download_site.h"
 #include "download_site_stub.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 
 #include <QUrlQuery>
@@ -32,7 +32,7 @@ TEST_F(AppUpdaterTest, fetchesTheManifestFreshFromTheSiteWithoutCredentials)
 {
     site.manifest = manifestText(107, "/downloads/ombrel-setup.exe");
     AppUpdater updater(site.origin(), clock);
-    const std::optional<UpdateManifest> manifest = awaitFuture(updater.fetchManifest());
+    const std::optional<UpdateManifest> manifest = waitFor(updater.fetchManifest());
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->build, 107);
     EXPECT_EQ(manifest->notes, QStringList{"修复若干问题"});
@@ -61,19 +61,19 @@ TEST_F(AppUpdaterTest, anythingButAUsableManifestGivesNone)
     for (const auto &answer : answers) {
         site.status = answer.status;
         site.manifest = answer.body;
-        EXPECT_EQ(awaitFuture(updater.fetchManifest()), std::nullopt) << answer.status << answer.body.toStdString();
+        EXPECT_EQ(waitFor(updater.fetchManifest()), std::nullopt) << answer.status << answer.body.toStdString();
     }
 }
 
 TEST_F(AppUpdaterTest, anUnreachableOrMissingSiteGivesNoneWithoutFailing)
 {
     AppUpdater unreachable(QStringLiteral("http://127.0.0.1:1"), clock);
-    EXPECT_EQ(awaitFuture(unreachable.fetchManifest()), std::nullopt);
+    EXPECT_EQ(waitFor(unreachable.fetchManifest()), std::nullopt);
 
     AppUpdater none(QString(), clock);
     EXPECT_FALSE(none.isConfigured());
     EXPECT_EQ(none.manifestUrl(), QString());
-    EXPECT_EQ(awaitFuture(none.fetchManifest()), std::nullopt);
+    EXPECT_EQ(waitFor(none.fetchManifest()), std::nullopt);
 }
 
 TEST_F(AppUpdaterTest, theWindowsDownloadOpensInTheBrowserOrSaysWhereToGo)

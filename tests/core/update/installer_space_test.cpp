@@ -1,6 +1,6 @@
 #include "core/update/installer_space.h"
 
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -88,7 +88,7 @@ TEST_F(PkgSpaceTest, findsThePackagesDirectlyInTheFolderNewestFirst)
     write(QStringLiteral("notes.txt"), 50, day);
     write(QStringLiteral("nested/ombrel-update-v2.2.47-b107.zip"), 50, day.addDays(3));
 
-    const PkgScanResult result = awaitFuture(service.scan());
+    const PkgScanResult result = waitFor(service.scan());
     QStringList names;
     for (const InstallerPkg &pkg : result.packages)
         names << pkg.name;
@@ -104,12 +104,12 @@ TEST_F(PkgSpaceTest, findsThePackagesDirectlyInTheFolderNewestFirst)
 TEST_F(PkgSpaceTest, aMissingOrUnavailableFolderIsAnEmptyResult)
 {
     PkgSpaceService missing([this] { return home.filePath(QStringLiteral("nowhere")); });
-    EXPECT_TRUE(awaitFuture(missing.scan()).isEmpty());
+    EXPECT_TRUE(waitFor(missing.scan()).isEmpty());
     PkgSpaceService failing([]() -> QString { throw std::runtime_error("no temp folder"); });
-    const PkgScanResult none = awaitFuture(failing.scan());
+    const PkgScanResult none = waitFor(failing.scan());
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(none.totalBytes, 0);
-    EXPECT_EQ(awaitFuture(failing.deleteFiles({home.filePath(QStringLiteral("x"))})), 0);
+    EXPECT_EQ(waitFor(failing.deleteFiles({home.filePath(QStringLiteral("x"))})), 0);
 }
 
 TEST_F(PkgSpaceTest, deletesOnlyPackagesThatStillExistInTheFolder)
@@ -119,7 +119,7 @@ TEST_F(PkgSpaceTest, deletesOnlyPackagesThatStillExistInTheFolder)
     const QString other = write(QStringLiteral("report.docx"), 10, day);
     const QString nested = write(QStringLiteral("nested/ombrel-2.0.0.zip"), 10, day);
 
-    const int deleted = awaitFuture(service.deleteFiles(
+    const int deleted = waitFor(service.deleteFiles(
         {home.filePath(QStringLiteral("ombrel-update-v9-b9.zip")), first, second, other, nested}));
     EXPECT_EQ(deleted, 2);
     EXPECT_FALSE(QFile::exists(first));

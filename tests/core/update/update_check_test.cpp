@@ -3,7 +3,7 @@
 #include "core/update/app_updater.h"
 #include "core/update/download_site.h"
 #include "download_site_stub.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST_F(UpdateCheckTest, theSilentCheckLightsTheDotForANewerBuildOncePerRun)
 {
     UpdateCheckController controller(QStringLiteral("2106"));
     site.manifest = manifestText(107);
-    awaitFuture(controller.silentCheck(updater));
+    waitFor(controller.silentCheck(updater));
     EXPECT_EQ(controller.state().phase, UpdateCheckPhase::available);
     EXPECT_TRUE(controller.showsDot());
     EXPECT_EQ(controller.newVersion(), QStringLiteral("2.2.107"));
@@ -46,11 +46,11 @@ TEST_F(UpdateCheckTest, aSecondSilentCheckDoesNothingEvenAfterTheFirstFoundNothi
 {
     UpdateCheckController controller(QStringLiteral("106"));
     site.manifest = manifestText(106);
-    awaitFuture(controller.silentCheck(updater));
+    waitFor(controller.silentCheck(updater));
     EXPECT_EQ(controller.state().phase, UpdateCheckPhase::idle);
 
     site.manifest = manifestText(107);
-    awaitFuture(controller.silentCheck(updater));
+    waitFor(controller.silentCheck(updater));
     EXPECT_EQ(controller.state().phase, UpdateCheckPhase::idle);
     EXPECT_EQ(site.seen().size(), 1);
 }
@@ -59,10 +59,10 @@ TEST_F(UpdateCheckTest, noSilentCheckWithoutALocalBuildOrASite)
 {
     UpdateCheckController unknownBuild(QStringLiteral("dev"));
     site.manifest = manifestText(107);
-    awaitFuture(unknownBuild.silentCheck(updater));
+    waitFor(unknownBuild.silentCheck(updater));
     AppUpdater nowhere{QString()};
     UpdateCheckController noSite(QStringLiteral("106"));
-    awaitFuture(noSite.silentCheck(nowhere));
+    waitFor(noSite.silentCheck(nowhere));
     EXPECT_TRUE(site.seen().isEmpty());
     EXPECT_EQ(unknownBuild.state().phase, UpdateCheckPhase::idle);
     EXPECT_EQ(noSite.state().phase, UpdateCheckPhase::idle);
@@ -76,15 +76,15 @@ TEST_F(UpdateCheckTest, theUsersCheckEndsAvailableUpToDateOrInErrorWithTheDotHid
                      [&] { phases << controller.state().phase; });
 
     site.manifest = manifestText(106);
-    EXPECT_EQ(awaitFuture(controller.checkNow(updater)), UpdateCheckPhase::upToDate);
+    EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::upToDate);
     EXPECT_EQ(phases, (QList<UpdateCheckPhase>{UpdateCheckPhase::checking, UpdateCheckPhase::upToDate}));
 
     site.manifest = manifestText(107);
-    EXPECT_EQ(awaitFuture(controller.checkNow(updater)), UpdateCheckPhase::available);
+    EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::available);
     EXPECT_FALSE(controller.showsDot());
 
     site.status = 503;
-    EXPECT_EQ(awaitFuture(controller.checkNow(updater)), UpdateCheckPhase::error);
+    EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::error);
     EXPECT_EQ(controller.errorText(), QStringLiteral("检查失败，请稍后重试"));
     ASSERT_TRUE(controller.state().manifest) << "the earlier manifest is kept";
     EXPECT_EQ(controller.state().manifest->build, 107);
@@ -94,14 +94,14 @@ TEST_F(UpdateCheckTest, withoutALocalBuildAnyManifestIsUpToDate)
 {
     UpdateCheckController controller{QString()};
     site.manifest = manifestText(500);
-    EXPECT_EQ(awaitFuture(controller.checkNow(updater)), UpdateCheckPhase::upToDate);
+    EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::upToDate);
 }
 
 TEST(UpdateCheck, withoutADownloadSiteTheUsersCheckSaysUpdatesAreNotConfigured)
 {
     AppUpdater nowhere{QString()};
     UpdateCheckController controller(QStringLiteral("106"));
-    EXPECT_EQ(awaitFuture(controller.checkNow(nowhere)), UpdateCheckPhase::error);
+    EXPECT_EQ(waitFor(controller.checkNow(nowhere)), UpdateCheckPhase::error);
     EXPECT_EQ(controller.errorText(), updatesNotConfiguredMessage());
 }
 

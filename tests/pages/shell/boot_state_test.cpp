@@ -114,7 +114,7 @@ TEST_F(BootStateTest, EachStepStartsOnlyAfterTheOneBeforeHasFinished)
     finishPending();
     finishPending();
     EXPECT_EQ(started.size(), 3);
-    spinUntil([&] { return boot.container() != nullptr; });
+    ASSERT_TRUE(spinUntil([&] { return boot.container() != nullptr; }));
 }
 
 TEST_F(BootStateTest, QuickStepsHoldTheSplashUntil600MillisecondsFromTheStart)
@@ -127,7 +127,7 @@ TEST_F(BootStateTest, QuickStepsHoldTheSplashUntil600MillisecondsFromTheStart)
         settle();
         finishPending();
     }
-    spinUntil([&] { return timers.pendingCount() > 0; });
+    ASSERT_TRUE(spinUntil([&] { return timers.pendingCount() > 0; }));
     EXPECT_FALSE(boot.ready());
     timers.advance(BootState::kMinimumSplashMs - 150 - 1);
     EXPECT_FALSE(boot.ready());
@@ -146,7 +146,7 @@ TEST_F(BootStateTest, SlowStepsAreNotFollowedByAnExtraWait)
         settle();
         finishPending();
     }
-    spinUntil([&] { return boot.ready(); });
+    ASSERT_TRUE(spinUntil([&] { return boot.ready(); }));
     EXPECT_EQ(timers.pendingCount(), 0);
     EXPECT_EQ(containerReady.count(), 1);
 }
@@ -165,7 +165,7 @@ TEST_F(BootStateTest, AFailingStepStopsTheStartUpAndSaysWhichOne)
     };
     BootState boot(env);
     boot.start();
-    spinUntil([&] { return !boot.failure().isEmpty(); });
+    ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty(); }));
     EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：检查超期任务"));
     EXPECT_EQ(boot.failureDetail(), QStringLiteral("disk I/O error"));
     settle();
@@ -212,7 +212,7 @@ TEST_F(BootStateTest, TheStartUpCreatesTheDatabaseSeedsItMarksOverdueTasksAndPur
 
     BootState boot(environment());
     boot.start();
-    spinUntil([&] { return boot.container() != nullptr || !boot.failure().isEmpty(); });
+    ASSERT_TRUE(spinUntil([&] { return boot.container() != nullptr || !boot.failure().isEmpty(); }));
     ASSERT_TRUE(boot.failure().isEmpty()) << boot.failure().toStdString();
     TaskDao &dao = boot.container()->dbProvider().taskDao();
     EXPECT_FALSE(waitFor(dao.getById(expired)));

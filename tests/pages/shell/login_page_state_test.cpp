@@ -24,7 +24,7 @@ TEST_F(LoginPageStateTest, TheGuestEntrySignsInAsGuestAndReplacesTheStackWithThe
 {
     QSignalSpy replaced(container.navigator(), &AppNavigator::replaceAllRequested);
     state.enterAsGuest();
-    spinUntil([&] { return replaced.count() == 1; });
+    ASSERT_TRUE(spinUntil([&] { return replaced.count() == 1; }));
     EXPECT_TRUE(container.authStateProvider()->guest());
     EXPECT_EQ(replaced.at(0).at(0).toUrl().fileName(), QStringLiteral("AuthGate.qml"));
 }
@@ -33,7 +33,7 @@ TEST_F(LoginPageStateTest, ARefusedSignInShowsTheMessageAndLetsTheUserTryAgain)
 {
     QSignalSpy replaced(container.navigator(), &AppNavigator::replaceAllRequested);
     state.signIn(QStringLiteral("  clerk "), QStringLiteral("secret"));
-    spinUntil([&] { return !state.busy(); });
+    ASSERT_TRUE(spinUntil([&] { return !state.busy(); }));
     EXPECT_FALSE(state.error().isEmpty());
     EXPECT_EQ(replaced.count(), 0);
     EXPECT_FALSE(container.authStateProvider()->loggedIn());

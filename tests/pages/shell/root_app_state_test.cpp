@@ -138,6 +138,6 @@ TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
     waitFor(db.taskDao().saveUserProfileKv(cloud));
     auto wired = wiredContainer();
     RootAppState root(*wired, nullptr, nullptr);
-    spinUntil([&] { return wired->authStateProvider()->name() == QStringLiteral("李四"); });
+    ASSERT_TRUE(spinUntil([&] { return wired->authStateProvider()->name() == QStringLiteral("李四"); }));
     EXPECT_EQ(prefs.getString(ProfilePrefs::nameKey), QStringLiteral("李四"));
 }

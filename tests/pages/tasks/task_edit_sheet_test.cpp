@@ -15,7 +15,7 @@ TaskEditSheetState *formOf(QQuickItem *sheet)
 
 std::vector<Task> tasksIn(AppDatabase &db)
 {
-    return awaitFuture(db.taskDao().getAllTasks());
+    return waitFor(db.taskDao().getAllTasks());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ private slots:
     void aRuleFilesANewTaskUnderItsCategoryAndTheToastNamesIt()
     {
         TaskSheetScene scene;
-        awaitFuture(saveCategoryRules(
+        waitFor(saveCategoryRules(
             scene.db, {CategoryRule{QStringLiteral("r1"), QStringLiteral("会"), QStringLiteral("已删类目"), true},
                        CategoryRule{QStringLiteral("r2"), QStringLiteral("例会"), QStringLiteral("会议"), true}}));
         QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
@@ -85,7 +85,7 @@ private slots:
     void aCategoryChosenByHandIsNeverReplacedByARule()
     {
         TaskSheetScene scene;
-        awaitFuture(saveCategoryRules(
+        waitFor(saveCategoryRules(
             scene.db, {CategoryRule{QStringLiteral("r1"), QStringLiteral("例会"), QStringLiteral("会议"), true}}));
         QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/TaskEditSheet.qml"), {});
         QVERIFY(sheet);
@@ -143,7 +143,7 @@ private slots:
         scene.click(QStringLiteral("task-edit-outdoor-add"));
         QTRY_COMPARE(form->stagedOutdoorPhotos().size(), 1);
         scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("走访企业"));
-        awaitFuture(scene.db.run([](SqlConnection &c) {
+        waitFor(scene.db.run([](SqlConnection &c) {
             c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON attachments "
                                      "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
         }));
@@ -154,13 +154,13 @@ private slots:
         QVERIFY(sheet->isVisible());
         QCOMPARE(tasksIn(scene.db).size(), size_t(1));
 
-        awaitFuture(scene.db.run([](SqlConnection &c) { c.execute(QStringLiteral("DROP TRIGGER refuse")); }));
+        waitFor(scene.db.run([](SqlConnection &c) { c.execute(QStringLiteral("DROP TRIGGER refuse")); }));
         scene.click(QStringLiteral("task-edit-save"));
         QTRY_VERIFY(!sheet->isVisible());
         QCOMPARE(scene.toasts.last(), QStringLiteral("任务已创建 · 已存 1 张现场照片 · 已归集知识库"));
         const std::vector<Task> tasks = tasksIn(scene.db);
         QCOMPARE(tasks.size(), size_t(1));
-        const auto attachments = awaitFuture(scene.db.taskDao().getTaskAttachments(tasks[0].id()));
+        const auto attachments = waitFor(scene.db.taskDao().getTaskAttachments(tasks[0].id()));
         QCOMPARE(attachments.size(), size_t(1));
         QTRY_COMPARE(scene.upload.offered, QList<qint64>{attachments[0].id()});
     }
@@ -172,7 +172,7 @@ private slots:
         TasksCompanion row = TasksCompanion::insert(QStringLiteral("旧名"), TaskSource::other, scene.clock.now(),
                                                     scene.clock.now().addDays(3), TaskStatus::progress,
                                                     TaskPriority::mid);
-        const qint64 id = awaitFuture(scene.db.taskDao().insertTask(row));
+        const qint64 id = waitFor(scene.db.taskDao().insertTask(row));
         QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/TaskEditSheet.qml"),
                                        {{QStringLiteral("taskId"), double(id)}, {QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
@@ -180,12 +180,12 @@ private slots:
         QTRY_VERIFY2(form->ready(), qPrintable(QStringLiteral("edit %1 name %2").arg(form->isEdit()).arg(form->name())));
         QVERIFY(!form->minimal());
         QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("保存修改"));
-        awaitFuture(scene.db.taskDao().saveWorkSummary(id, QStringLiteral("同步来的小结")));
+        waitFor(scene.db.taskDao().saveWorkSummary(id, QStringLiteral("同步来的小结")));
         form->setName(QStringLiteral("新名"));
         scene.click(QStringLiteral("task-edit-save"));
         QTRY_VERIFY(!sheet->isVisible());
         QCOMPARE(scene.toasts, QStringList{QStringLiteral("任务已更新")});
-        const Task stored = *awaitFuture(scene.db.taskDao().getById(id));
+        const Task stored = *waitFor(scene.db.taskDao().getById(id));
         QCOMPARE(stored.name(), QStringLiteral("新名"));
         QCOMPARE(stored.workSummary(), QStringLiteral("同步来的小结"));
     }

@@ -10,7 +10,7 @@ namespace {
 
 QStringList storedCategories(AppDatabase &db)
 {
-    return awaitFuture(db.run([](SqlConnection &c) {
+    return waitFor(db.run([](SqlConnection &c) {
         return categoriesOfRow(readSettingValue(c, QString::fromLatin1(kWorkCategoriesSettingKey)));
     }));
 }
@@ -21,7 +21,7 @@ qint64 addTask(AppDatabase &db, const QString &category, const std::optional<QSt
                                                 db.clock().now().addDays(2), TaskStatus::progress, TaskPriority::mid);
     row.category = category;
     row.department = ColumnValue<QString>(department);
-    return awaitFuture(db.taskDao().insertTask(row));
+    return waitFor(db.taskDao().insertTask(row));
 }
 
 }  // namespace
@@ -67,13 +67,13 @@ private slots:
         scene.click(QStringLiteral("cat-remove-ok"));
         QTRY_COMPARE(scene.toasts, QStringList{QStringLiteral("已删除 · 1 条任务归回「任务」")});
         QVERIFY(!storedCategories(scene.db).contains(QStringLiteral("会议")));
-        QCOMPARE(awaitFuture(scene.db.taskDao().getById(meeting))->category(), QStringLiteral("任务"));
+        QCOMPARE(waitFor(scene.db.taskDao().getById(meeting))->category(), QStringLiteral("任务"));
     }
 
     void theLastDepartmentCanBeRemovedAndItsTasksLoseIt()
     {
         TaskSheetScene scene;
-        awaitFuture(scene.db.taskDao().saveDepartments({QStringLiteral("党政办")}));
+        waitFor(scene.db.taskDao().saveDepartments({QStringLiteral("党政办")}));
         const qint64 task = addTask(scene.db, QStringLiteral("任务"), QStringLiteral("党政办"));
         QVERIFY(scene.load(QStringLiteral("pages/tasks/DepartmentManageSheet.qml"), {}));
         QTRY_VERIFY(scene.item(QStringLiteral("dept-row-党政办")));
@@ -82,7 +82,7 @@ private slots:
         scene.click(QStringLiteral("dept-remove-ok"));
         QTRY_COMPARE(scene.toasts, QStringList{QStringLiteral("已删除 · 1 条任务变为未分科")});
         QTRY_VERIFY(scene.item(QStringLiteral("dept-empty-hint")));
-        QCOMPARE(awaitFuture(scene.db.taskDao().getById(task))->department(), std::nullopt);
+        QCOMPARE(waitFor(scene.db.taskDao().getById(task))->department(), std::nullopt);
         QCOMPARE(scene.pushes, QStringList{QStringLiteral("departments")});
     }
 
@@ -103,9 +103,9 @@ private slots:
         const QString firstId = scene.rules.state().first().id;
         scene.click(QStringLiteral("cat-rule-switch-") + firstId);
         scene.click(QStringLiteral("cat-rule-down-") + firstId);
-        QTRY_COMPARE(awaitFuture(getCategoryRulesOnce(scene.db)).size(), 2);
-        QTRY_COMPARE(awaitFuture(getCategoryRulesOnce(scene.db)).last().id, firstId);
-        const QList<CategoryRule> stored = awaitFuture(getCategoryRulesOnce(scene.db));
+        QTRY_COMPARE(waitFor(getCategoryRulesOnce(scene.db)).size(), 2);
+        QTRY_COMPARE(waitFor(getCategoryRulesOnce(scene.db)).last().id, firstId);
+        const QList<CategoryRule> stored = waitFor(getCategoryRulesOnce(scene.db));
         QCOMPARE(stored.last().enabled, false);
         QCOMPARE(stored.first().keyword, QStringLiteral("座谈"));
         QVERIFY(scene.toasts.contains(QStringLiteral("已添加「例会 → 会议」")));

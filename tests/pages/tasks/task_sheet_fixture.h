@@ -11,7 +11,7 @@
 #include "pages/tasks/category_rules_notifier.h"
 #include "pages/tasks/task_sheet_services.h"
 #include "providers/dao_adapters.h"
-#include "support/await_future.h"
+#include "support/wait_for.h"
 #include "support/fake_device_services.h"
 #include "support/temp_home.h"
 
