@@ -1,5 +1,6 @@
 #include "app_window.h"
 #include "arguments.h"
+#include "startup_probe.h"
 #include "window_geometry.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include <iostream>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -20,6 +22,8 @@ int main(int argc, char *argv[])
     if (!screen)
         return 1;
 
+    // Declared before the window so that it outlives the window's render thread.
+    std::unique_ptr<StartupProbe> probe;
     AppWindow window({QCoreApplication::applicationDirPath() + QStringLiteral("/data"),
                       collectArguments(QCoreApplication::arguments())});
 
@@ -31,7 +35,16 @@ int main(int argc, char *argv[])
         });
     }
 
-    const QRect place = initialWindowGeometry(screen->size());
+    // Timing runs of bench/startup_bench report the start-up and then close the window.
+    const StartupProbe::Options probeOptions = StartupProbe::Options::fromEnvironment();
+    if (probeOptions.mode != StartupProbe::Mode::off) {
+        probe = std::make_unique<StartupProbe>(window, probeOptions.mode, [&window] {
+            QTimer::singleShot(0, &window, [&window] { window.close(); });
+        });
+    }
+
+    const QRect place = probeOptions.windowSize ? QRect(QPoint(), *probeOptions.windowSize)
+                                                : initialWindowGeometry(screen->size());
     if (!window.open(QStringLiteral("Ombrel"), screen->geometry().topLeft() + place.topLeft(),
                      place.size()))
         return 1;
