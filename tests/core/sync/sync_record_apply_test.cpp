@@ -95,6 +95,13 @@ TEST_F(SyncRecordApplyTest, aTextThatIsNotAnArrayWritesNothing)
 {
     EXPECT_EQ(apply(QStringLiteral(R"({"id":5})")), 0);
     EXPECT_EQ(apply(QStringLiteral("not json")), 0);
+    // A document nested 100,000 levels deep is refused whole, without a crash.
+    const QString deep = QString(100'000, QLatin1Char('[')) + QString(100'000, QLatin1Char(']'));
+    EXPECT_EQ(apply(deep), 0);
+    EXPECT_EQ(apply(QLatin1Char('[') + taskRecord(5, QStringLiteral("x"), QString()) + QLatin1Char(',') + deep
+                    + QLatin1Char(']')),
+              0);
+    EXPECT_EQ(nameOf(5), QString());
 }
 
 }  // namespace
