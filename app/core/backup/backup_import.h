@@ -34,6 +34,8 @@ struct ImportResult
     int kvWritten = 0;
     int kvSkipped = 0;
     int filesRestored = 0;
+    // The archive's attachment files that were not restored, with the reason.
+    std::vector<SkippedBackupFile> skippedFiles;
     QStringList kvKeys;
 
     TableChange table(const QString &key) const;

@@ -29,7 +29,8 @@ QByteArray sha(const QByteArray &bytes)
 
 const QByteArray kDocument = R"({"formatVersion":1,"schemaVersion":10,"appVersion":"2.0.0+7","createdAt":"x",)"
                              R"("account":{"name":"张三","userId":7,"guest":false},"counts":{},)"
-                             R"("data":{"tasks":[{"id":1},5],"attachments":"no","kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
+                             R"("data":{"tasks":[{"id":1},5,[{"id":2}]],"moduleItems":[],"attachments":[],"cabinetTags":[],"taskLogs":[],)"
+                             R"("deletedRecords":[],"kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
 
 QString archiveOf(const TempHome &home, const Entries &entries, const QString &name = QStringLiteral("t.ombak"))
 {
@@ -106,14 +107,77 @@ TEST(BackupArchiveTest, aDamagedForeignOrNewerArchiveIsRefusedWithItsMessage)
         EXPECT_EQ(refusal(c.archive()), c.message) << c.name;
 }
 
+TEST(BackupArchiveTest, aDocumentWithoutTheExpectedShapeIsRefusedBeforeAnythingIsRead)
+{
+    TempHome home;
+    const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+    const QString missingData = "备份文件缺少有效的数据段（data），可能已损坏或不是本 App 导出的备份，已拒绝导入";
+    const struct
+    {
+        QByteArray document;
+        QString message;
+    } cases[] = {
+        {R"({"formatVersion":1,"data":)" + deep + "}", "备份文件内容无法解析，可能已损坏"},
+        {R"({"formatVersion":1,"x":)" + deep + "}", "备份文件内容无法解析，可能已损坏"},
+        {R"({"formatVersion":1})", missingData},
+        {R"({"formatVersion":1,"data":"garbage"})", missingData},
+        {R"({"formatVersion":1,"data":[]})", missingData},
+        {R"({"formatVersion":1,"data":{}})", missingData},
+        {backupDocumentWith(R"("tasks":{})"), missingData},
+        {backupDocumentWith(R"("kv":[])"), missingData},
+        {backupDocumentWith({}, R"("formatVersion":"1")"), "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
+        {backupDocumentWith({}, R"("formatVersion":[1])"), "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
+        // The version is judged before the shape: a newer writer may lay its data out otherwise.
+        {R"({"formatVersion":2,"data":[]})", "备份来自更新版本的 App（格式 v2），请先将 App 升级到最新版本再导入"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal(archiveOf(home, validEntries(c.document))), c.message) << c.document.left(60).toStdString();
+
+    // The nested document as an archive is a few hundred bytes.
+    EXPECT_LT(QFileInfo(archiveOf(home, validEntries(cases[0].document))).size(), 2000);
+
+    BackupLimits small;
+    small.recordValues = 100;
+    QByteArray big = "[";
+    for (int i = 0; i < 200; ++i)
+        big += i ? ",{}" : "{}";
+    big += "]";
+    EXPECT_EQ(refusal(archiveOf(home, validEntries(backupDocumentWith(R"("tasks":[{"id":1,"x":)" + big + "}]"))), small),
+              "备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
+}
+
+TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy)
+{
+    TempHome home;
+    QByteArray tasks = R"("tasks":[)";
+    for (int i = 0; i < 100'000; ++i)
+        tasks += "{},";
+    tasks += R"(1,"x",[{"id":9}],{"id":7}],"later":{"tasks":[{"id":8}]})";
+    const BackupBundle bundle = parseBackup(archiveOf(home, validEntries(backupDocumentWith(
+        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"}])"))));
+    std::vector<std::pair<BackupSection, OrderedJson>> seen;
+    forEachBackupRecord(bundle, [&seen](BackupSection section, const OrderedJson &record) {
+        if (!record.empty())
+            seen.emplace_back(section, record);
+        else
+            EXPECT_EQ(section, BackupSection::tasks);
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(BackupSection::tasks, OrderedJson::parse(R"({"id":7})")));
+    EXPECT_EQ(seen[1].first, BackupSection::attachments);
+    EXPECT_EQ(attachmentFileName(bundle, 3), "a3.png");
+    EXPECT_EQ(attachmentDisplayName(bundle, 3), "图.png");
+}
+
 TEST(BackupArchiveTest, aChecksumInUpperCaseOrWithTrailingBlanksIsAccepted)
 {
     TempHome home;
     const BackupBundle bundle = parseBackup(
         archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", sha(kDocument).toUpper() + " \r\n"}, {"files/", "x"},
                          {"files/abc", "123"}, {"other.txt", "ignored"}}));
-    ASSERT_EQ(bundle.tasks.size(), 1u);
-    EXPECT_TRUE(bundle.attachments.empty());
+    const auto records = recordsOf(bundle);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.at(BackupSection::tasks), std::vector<OrderedJson>{OrderedJson::parse(R"({"id":1})")});
     EXPECT_EQ(bundle.kv, (std::vector<std::pair<QString, QString>>{{"sync_kv_a", "x"}, {"sync_kv_n", "3"}}));
     ASSERT_EQ(bundle.files.size(), 1u);
     EXPECT_EQ(bundle.files[0].key, "abc");
@@ -182,18 +246,20 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
     put(QStringLiteral("same.png"), "same bytes");
     put(QStringLiteral("taken.png"), "someone else's picture");
 
-    const QByteArray document = R"({"formatVersion":1,"data":{"attachments":[)"
-                                R"({"id":1,"name":"x.png","localFile":"same.png"},)"
-                                R"({"id":2,"name":"y.png","localFile":"taken.png"},)"
-                                R"({"id":3,"name":"照片.JPG","localFile":""},)"
-                                R"({"id":4,"name":"说明"},)"
-                                R"({"id":5,"name":"z","localFile":".."}]}})";
+    const QByteArray document = backupDocumentWith(R"("attachments":[)"
+                                                   R"({"id":1,"name":"x.png","localFile":"same.png"},)"
+                                                   R"({"id":2,"name":"y.png","localFile":"taken.png"},)"
+                                                   R"({"id":3,"name":"照片.JPG","localFile":""},)"
+                                                   R"({"id":4,"name":"说明"},)"
+                                                   R"({"id":5,"name":"z","localFile":".."}])");
     Entries entries = validEntries(document);
     entries.insert(entries.end(), {{"files/1", "same bytes"}, {"files/2", "new picture"}, {"files/3", "jpg"},
                                    {"files/4", "text"}, {"files/5", "dots"}, {"files/x", "not an id"},
                                    {"files/../../evil", "escape"}});
     const BackupBundle bundle = parseBackup(archiveOf(home, entries));
-    const QHash<qint64, QString> restored = restoreBackupFiles(bundle, folder);
+    const RestoredFiles files = restoreBackupFiles(bundle, folder);
+    const QHash<qint64, QString> &restored = files.paths;
+    EXPECT_TRUE(files.skipped.empty());
 
     EXPECT_EQ(restored.value(1), folder + QStringLiteral("/same.png"));
     EXPECT_EQ(restored.value(2), folder + QStringLiteral("/taken-1.png"));
@@ -209,6 +275,37 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
     EXPECT_EQ(fresh.readAll(), "new picture");
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("evil"))));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);  // no temporary left
+}
+
+TEST(BackupArchiveTest, aFileThatIsShortOrFailsItsCrcIsNotRestoredAndSaysWhy)
+{
+    TempHome home;
+    const QString folder = home.filePath(QStringLiteral("attachments"));
+    const QByteArray document = backupDocumentWith(
+        R"("attachments":[{"id":100,"localFile":"good.txt"},{"id":101,"localFile":"short.bin"},)"
+        R"({"id":102,"localFile":"bad.bin"},{"id":103,"localFile":"long.bin"}])");
+    const QString path = archiveOf(home, {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/100", "good"}});
+    appendRawEntries(path, {{"files/101", "hello", 900LL * 1024 * 1024, zipCrc32("hello")},
+                            {"files/102", "hello", 5, zipCrc32("hellp")},
+                            {"files/103", "hello world", 5, zipCrc32("hello world")}});
+    const BackupBundle bundle = parseBackup(path);
+    const RestoredFiles files = restoreBackupFiles(bundle, folder);
+
+    EXPECT_EQ(files.paths.keys(), QList<qint64>({100}));
+    EXPECT_EQ(files.skipped, (std::vector<SkippedBackupFile>{{"101", "文件不完整：实际大小与备份中记录的大小不符"},
+                                                             {"102", "文件已损坏：校验（CRC）不一致"},
+                                                             {"103", "文件已损坏：校验（CRC）不一致"}}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"good.txt"}));
+
+    // What an export or import stopped midway leaves is cleared at the next start.
+    QFile(folder + QStringLiteral("/.restore-AbC123")).open(QIODevice::WriteOnly);
+    const QString temp = home.filePath(QStringLiteral("temp"));
+    QDir().mkpath(temp);
+    QFile(temp + QStringLiteral("/Ombrel备份-20240506-0708.ombak.part")).open(QIODevice::WriteOnly);
+    QFile(temp + QStringLiteral("/keep.txt")).open(QIODevice::WriteOnly);
+    removeUnfinishedBackupFiles(temp, folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"good.txt"}));
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.txt"}));
 }
 
 TEST(BackupArchiveTest, fileNamesKeepOnlyShortPlainExtensions)
