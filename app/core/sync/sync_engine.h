@@ -144,6 +144,8 @@ private:
 
     SyncEngineDeps m_deps;
     bool m_wasActive = false;
+    // Records of the last pull that this version could not read and passed by.
+    int m_skippedRecords = 0;
 
     Subscription m_tasksSub;
     Subscription m_modulesSub;

@@ -24,6 +24,7 @@ struct PullRun
     SyncMetaMap meta;
     TombstoneGroups tombstones;
     int written = 0;
+    int skipped = 0;
 
     // The pulled text of a document this device is not waiting to push; nothing otherwise.
     std::optional<QString> applicable(const QString &key) const
@@ -95,8 +96,9 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                 if (!text)
                     return readyFuture(false);
                 return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones)
-                    .then(this, [this, run, key](int count) {
-                        run->written += count;
+                    .then(this, [this, run, key](const AppliedRecords &count) {
+                        run->written += count.written;
+                        run->skipped += count.skipped;
                         return m_deps.db.run([key](SqlConnection &c) { return localArrayDocument(c, key); });
                     })
                     .unwrap()
@@ -109,6 +111,8 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         })
         .unwrap()
         .then(this, [this, run, session] {
+            if (isCurrent(session))
+                m_skippedRecords = run->skipped;
             QSet<QString> pending;
             for (const auto &[key, entry] : run->meta) {
                 if (isKeyPending(run->meta, key))

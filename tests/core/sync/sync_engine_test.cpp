@@ -305,3 +305,24 @@ TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)
 }
 
 }  // namespace
+
+TEST_F(SyncEngineTest, aRecordThisVersionCannotReadIsSkippedOnEveryPullAndTheStatusSaysSo)
+{
+    // The service holds a record with a text id and one with a text progress between two
+    // good ones.
+    service.putDocument(kUser, kTasks,
+                        QStringLiteral(R"([{"id":901,"name":"第一","deadline":"2026-12-31T23:59:59.000"},)"
+                                       R"({"id":"x9","name":"坏号","deadline":"2026-12-31T23:59:59.000"},)"
+                                       R"({"id":902,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)"
+                                       R"({"id":903,"name":"第三","deadline":"2026-12-31T23:59:59.000"}])"));
+    device->signIn(kUser, kPassword);
+    quiet();
+    std::vector<QString> names;
+    for (const Task &task : device->tasks())
+        names.push_back(task.name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("第一"), QStringLiteral("第三")}));
+    ASSERT_TRUE(spinUntil([this] { return status().phase == SyncPhase::synced; }));
+    EXPECT_EQ(status().skippedRecords, 2);
+    EXPECT_EQ(device->status.skippedNotice(), QStringLiteral("有 2 条云端记录无法识别，已跳过，其余数据照常同步"));
+}
