@@ -364,3 +364,25 @@ TEST_F(SyncEngineTest, aTombstoneDatedInTheFutureNeitherHidesLaterDeletionsNorLe
     quiet();
     EXPECT_EQ(ids(), std::vector<qint64>{}) << "neither task comes back";
 }
+
+TEST_F(SyncEngineTest, aRecordWithValuesThisVersionDoesNotKnowGoesBackUnchangedWhenNotEditedHere)
+{
+    const QString odd = QStringLiteral(R"({"id":7,"name":"归档的任务","status":"archived","priority":"critical",)"
+                                       R"("deadline":"2026-12-31T23:59:59.000","updatedAt":"2026-01-01T08:00:00.000",)"
+                                       R"("futureField":"keep me"})");
+    const QString plain = QStringLiteral(R"({"id":8,"name":"普通任务","deadline":"2026-12-31T23:59:59.000",)"
+                                         R"("updatedAt":"2026-01-01T08:00:00.000"})");
+    service.putDocument(kUser, kTasks, QLatin1Char('[') + odd + QLatin1Char(',') + plain + QLatin1Char(']'));
+    device->signIn(kUser, kPassword);
+    quiet();
+    ASSERT_EQ(device->tasks().size(), 2u);
+
+    // An unrelated rename on this device pushes the tasks document.
+    device->clock.advanceMillis(60'000);
+    ASSERT_TRUE(waitFor(device->dao().updateTaskFields(
+        8, TasksCompanion{.name = QStringLiteral("改名的任务"), .updatedAt = device->clock.now()})));
+    ASSERT_TRUE(device->push(kTasks));
+    ASSERT_TRUE(service.documents(kUser).value(kTasks).contains(QStringLiteral("改名的任务")));
+    const QString sent = service.documents(kUser).value(kTasks);
+    EXPECT_TRUE(sent.contains(odd)) << sent.toStdString();
+}
