@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <quazip/quazip.h>
@@ -24,6 +25,28 @@ constexpr qint64 kSlice = 1024 * 1024;
 const QString kDocument = QStringLiteral("backup.json");
 const QString kChecksum = QStringLiteral("checksum.txt");
 const QString kFilesPrefix = QStringLiteral("files/");
+
+// Files whose formats are compressed already (pictures, PDF, Office files, archives, audio
+// and video): deflating them costs most of an export's time and saves next to nothing, so
+// they are stored as they are, which every ZIP reader handles.
+bool storedAsIs(const QString &path)
+{
+    static const QSet<QString> compressed{
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+        QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("xlsx"), QStringLiteral("pptx"),
+        QStringLiteral("odt"),  QStringLiteral("ods"),  QStringLiteral("odp"),  QStringLiteral("ofd"),
+        QStringLiteral("zip"),  QStringLiteral("rar"),  QStringLiteral("7z"),   QStringLiteral("gz"),
+        QStringLiteral("tgz"),  QStringLiteral("bz2"),  QStringLiteral("xz"),   QStringLiteral("zst"),
+        QStringLiteral("ombak"), QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("aac"),
+        QStringLiteral("ogg"),  QStringLiteral("opus"), QStringLiteral("amr"),  QStringLiteral("mp4"),
+        QStringLiteral("mov"),  QStringLiteral("m4v"),  QStringLiteral("webm"), QStringLiteral("mkv"),
+        QStringLiteral("3gp"),
+    };
+    const QString name = lastPathComponent(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && compressed.contains(name.mid(dot + 1).toLower());
+}
 
 QuaZipNewInfo entryInfo(const QString &name)
 {
@@ -252,7 +275,9 @@ void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIO
         if (!source.open(QIODevice::ReadOnly))
             throw std::runtime_error("the attachment file " + file.path.toStdString() + " cannot be read");
         QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key)))
+        const int method = storedAsIs(file.path) ? 0 : Z_DEFLATED;
+        if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key), nullptr, 0, method,
+                        method == 0 ? 0 : Z_DEFAULT_COMPRESSION))
             throw std::runtime_error("the archive cannot be written");
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(kSlice);

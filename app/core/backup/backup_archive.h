@@ -43,7 +43,9 @@ struct BackupFileSource
 };
 
 // Writes the archive to out (opened for writing and seekable): backup.json, checksum.txt,
-// then the files by key in text order ("10" before "9"), each deflated with mode 0644.
+// then the files by key in text order ("10" before "9"), each with mode 0644: deflated, except
+// files of formats that are compressed already (by the extension of their path), which are
+// stored as they are.
 // Throws std::runtime_error when a file cannot be read or the archive cannot be written.
 void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
                    const BackupProgress &progress = {});

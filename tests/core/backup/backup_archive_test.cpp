@@ -198,7 +198,13 @@ TEST(BackupArchiveTest, packedEntriesComeInOrderWithFilesByKeyText)
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     std::vector<std::pair<qint64, qint64>> reports;
-    packBackupZip(QString::fromUtf8(kDocument), {{"9", nine, 4}, {"10", ten, 3000}}, buffer,
+    const QString photo = home.filePath(QStringLiteral("照片.JPG"));
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2000, 'j'));
+    }
+    packBackupZip(QString::fromUtf8(kDocument), {{"9", nine, 4}, {"10", ten, 3000}, {"11", photo, 2000}}, buffer,
                   [&](qint64 done, qint64 total) { reports.emplace_back(done, total); });
     buffer.close();
 
@@ -209,13 +215,18 @@ TEST(BackupArchiveTest, packedEntriesComeInOrderWithFilesByKeyText)
         QuaZipFileInfo64 info;
         zip.getCurrentFileInfo(&info);
         names << info.name;
-        EXPECT_EQ(info.method, 8) << info.name.toStdString();
+        // A picture is stored as it is; everything else is deflated.
+        EXPECT_EQ(info.method, info.name == "files/11" ? 0 : 8) << info.name.toStdString();
         EXPECT_EQ(info.getPermissions(), QFile::ReadOwner | QFile::WriteOwner
                                              | QFile::ReadGroup | QFile::ReadOther);
     }
-    EXPECT_EQ(names, QStringList({"backup.json", "checksum.txt", "files/10", "files/9"}));
+    EXPECT_EQ(names, QStringList({"backup.json", "checksum.txt", "files/10", "files/11", "files/9"}));
     ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(), std::make_pair(qint64(kDocument.size() + 3004), qint64(kDocument.size() + 3004)));
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(kDocument.size() + 5004), qint64(kDocument.size() + 5004)));
+    ASSERT_TRUE(zip.setCurrentFile("files/11"));
+    QuaZipFile stored(&zip);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray(2000, 'j'));
 }
 
 TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
