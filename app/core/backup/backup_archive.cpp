@@ -239,8 +239,14 @@ void noteAttachmentNames(QHash<qint64, BackupAttachmentNames> &names, const Orde
 std::unique_ptr<QuaZip> openArchive(const QString &path)
 {
     auto zip = std::make_unique<QuaZip>(path);
-    if (!zip->open(QuaZip::mdUnzip))
+    if (!zip->open(QuaZip::mdUnzip)) {
+        // A file that begins as a ZIP archive but whose directory cannot be found was cut
+        // short (a download or copy that stopped), not a wrong file.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4))
+            throw BackupFormatException(BackupMessages::damagedArchive());
         throw BackupFormatException(BackupMessages::notAnArchive());
+    }
     return zip;
 }
 

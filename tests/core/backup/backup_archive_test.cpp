@@ -101,10 +101,25 @@ TEST(BackupArchiveTest, aDamagedForeignOrNewerArchiveIsRefusedWithItsMessage)
              EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
              return writeBytes(home, whole.readAll().chopped(40));
          },
-         "无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"},
+         "备份文件已损坏：归档不完整，可能在下载或复制时被截断，请重新获取备份文件"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(refusal(c.archive()), c.message) << c.name;
+}
+
+TEST(BackupArchiveTest, anArchiveCutShortAnywhereSaysItIsDamaged)
+{
+    TempHome home;
+    Entries entries = validEntries();
+    for (int i = 1; i <= 20; ++i)
+        entries.emplace_back(QStringLiteral("files/%1").arg(i), QByteArray(5000 + i, char('a' + i)));
+    QFile whole(archiveOf(home, entries, QStringLiteral("whole.ombak")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const qsizetype cut : {qsizetype(10), qsizetype(30), bytes.size() / 4, bytes.size() / 2, bytes.size() - 10})
+        EXPECT_EQ(refusal(writeBytes(home, bytes.chopped(cut))),
+                  "备份文件已损坏：归档不完整，可能在下载或复制时被截断，请重新获取备份文件")
+            << cut;
 }
 
 TEST(BackupArchiveTest, aDocumentWithoutTheExpectedShapeIsRefusedBeforeAnythingIsRead)

@@ -268,6 +268,28 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
     EXPECT_EQ(QDir(target.files()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+TEST_F(BackupServiceTest, thePreviewCountsOnlyAttachmentFilesAndFilesThatCannotBeWrittenAreListed)
+{
+    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"a1.txt"},{"id":2}])");
+    const QString path = writeTestArchive(home.filePath(QStringLiteral("named.ombak")),
+                                          {{"backup.json", document}, {"checksum.txt", checksumOf(document)},
+                                           {"files/1", "12345"}, {"files/notes", "1234567890"}, {"files/2", "12"}});
+    const ImportPreview preview = waitFor(target.service.analyze(path));
+    EXPECT_EQ(preview.fileCount, 2);
+    EXPECT_EQ(preview.fileBytes, 7);
+
+    // A file where the attachment folder should be: nothing can be written there.
+    QFile blocker(target.files());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ImportResult result = waitFor(target.service.apply(path, ImportStrategy::merge));
+    EXPECT_EQ(result.filesRestored, 0);
+    ASSERT_EQ(result.skippedFiles.size(), 2u);
+    EXPECT_EQ(result.skippedFiles[0].key, "1");
+    EXPECT_EQ(result.skippedFiles[1].key, "2");
+    EXPECT_EQ(result.skippedFiles[0].reason, QStringLiteral("附件文件夹不可用，文件无法写入"));
+}
+
 TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)
 {
     const QString archive = exportFrom(source);
