@@ -24,10 +24,11 @@ class QuaZip;
 using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Size limits of inflated entries and of single values in the document. The document is read
-// as a stream, so its limit only bounds the time a hostile archive can take.
+// as a stream, so its limit bounds the time a hostile archive can take, not the memory; 2 GiB
+// is some seven times the document of 300,000 tasks with long remarks.
 struct BackupLimits
 {
-    qint64 document = 8LL * 1024 * 1024 * 1024;
+    qint64 document = 2LL * 1024 * 1024 * 1024;
     qint64 checksum = 4096;
     qint64 file = 1024LL * 1024 * 1024;
     // Values (objects, arrays, texts, numbers) in one record, one header member or one kv value.
