@@ -8,6 +8,8 @@
 // of attachment files:
 //   build-bench/bench/backup_bench 0 300000 200 0     a 300,000-task document, no files
 //   build-bench/bench/backup_bench 20 10000 8 20000   20,000 small files
+// Or it imports (merge) a given archive into an empty database, for crafted archives:
+//   build-bench/bench/backup_bench import some.ombak
 #include "core/backup/backup_service.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -112,6 +114,23 @@ void seed(Device &device, qint64 bytesPerFile)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "import") {
+        TempHome home;
+        FixedClock clock(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
+        Device target(home.filePath(QStringLiteral("target")), clock);
+        QElapsedTimer timer;
+        timer.start();
+        QFuture<ImportResult> done = target.service.apply(QString::fromLocal8Bit(argv[2]), ImportStrategy::merge);
+        try {
+            const ImportResult result = waitFor(done);
+            std::printf("imported in %lld ms: %d tasks added, %d skipped\n", static_cast<long long>(timer.elapsed()),
+                        result.table(QStringLiteral("tasks")).added, result.table(QStringLiteral("tasks")).skipped);
+        } catch (const std::exception &error) {
+            std::printf("refused in %lld ms: %s\n", static_cast<long long>(timer.elapsed()), error.what());
+        }
+        std::printf("peak memory: %ld kB\n", peakKb());
+        return 0;
+    }
     const qint64 totalMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
     if (argc > 2)
         kTasks = QByteArray(argv[2]).toInt();

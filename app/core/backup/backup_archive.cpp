@@ -112,8 +112,12 @@ std::optional<QString> utf8(const QByteArray &bytes)
 class EntryStream : public std::streambuf
 {
 public:
-    EntryStream(QuaZip &zip, qint64 limit) : m_entry(&zip), m_limit(limit)
+    EntryStream(QuaZip &zip, qint64 limit, qint64 ratioFrom, qint64 ratio)
+        : m_entry(&zip), m_limit(limit)
     {
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info) && ratio > 0)
+            m_ratioLimit = std::max(ratioFrom, qint64(info.compressedSize) * ratio);
         m_opened = m_entry.open(QIODevice::ReadOnly);
         m_failed = !m_opened;
     }
@@ -146,27 +150,32 @@ protected:
             return traits_type::to_int_type(*gptr());
         if (m_failed || m_tooLarge)
             return traits_type::eof();
-        m_slice = m_entry.read(std::min<qint64>(kSlice, m_limit - m_total + 1));
-        if (m_slice.isEmpty()) {
-            m_failed = m_entry.getZipError() != 0;
+        // One buffer for the whole entry, so reading a long document does not churn the heap.
+        if (m_slice.size() != kSlice)
+            m_slice.resize(kSlice);
+        const qint64 read = m_entry.read(m_slice.data(), std::min<qint64>(kSlice, m_limit - m_total + 1));
+        if (read <= 0) {
+            m_failed = read < 0 || m_entry.getZipError() != 0;
             return traits_type::eof();
         }
-        m_total += m_slice.size();
-        if (m_total > m_limit) {
+        m_total += read;
+        if (m_total > m_limit || (m_ratioLimit > 0 && m_total > m_ratioLimit)) {
             m_tooLarge = true;
             return traits_type::eof();
         }
-        m_hash.addData(m_slice);
-        m_utf16.resize(m_decoder.requiredSpace(m_slice.size()));
-        m_decoder.appendToBuffer(m_utf16.data(), m_slice);
+        const QByteArrayView bytes(m_slice.constData(), read);
+        m_hash.addData(bytes);
+        m_utf16.resize(m_decoder.requiredSpace(read));
+        m_decoder.appendToBuffer(m_utf16.data(), bytes);
         char *begin = m_slice.data();
-        setg(begin, begin, begin + m_slice.size());
+        setg(begin, begin, begin + read);
         return traits_type::to_int_type(*begin);
     }
 
 private:
     QuaZipFile m_entry;
     qint64 m_limit;
+    qint64 m_ratioLimit = 0;
     qint64 m_total = 0;
     bool m_opened = false;
     bool m_failed = false;
@@ -190,7 +199,7 @@ struct DocumentRead
 DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupRecordVisitor &visit)
 {
     DocumentRead read;
-    EntryStream stream(zip, limits.document);
+    EntryStream stream(zip, limits.document, limits.ratioFrom, limits.documentRatio);
     std::istream in(&stream);
     read.failure = readBackupDocument(in, limits.recordValues, visit, read.outline);
     stream.drain();

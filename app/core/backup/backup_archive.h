@@ -29,6 +29,11 @@ using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 struct BackupLimits
 {
     qint64 document = 2LL * 1024 * 1024 * 1024;
+    // Past this many inflated bytes, a document that inflates to more than documentRatio
+    // times its compressed size is refused as a ZIP bomb (real ones stay far below: JSON
+    // text deflates some 5 to 70 times, deflate itself stops near 1,000).
+    qint64 ratioFrom = 64LL * 1024 * 1024;
+    qint64 documentRatio = 400;
     qint64 checksum = 4096;
     qint64 file = 1024LL * 1024 * 1024;
     // Values (objects, arrays, texts, numbers) in one record, one header member or one kv value.

@@ -257,6 +257,18 @@ TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
     small = BackupLimits();
     small.document = 100;
     EXPECT_EQ(refusal(path, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+
+    // A document that inflates far beyond its compressed size is a ZIP bomb, whatever its size.
+    QByteArray tasks = R"("tasks":[)";
+    for (int i = 0; i < 50'000; ++i)
+        tasks += "{},";
+    tasks += "{}]";
+    const QString bomb = archiveOf(home, validEntries(backupDocumentWith(tasks)), QStringLiteral("bomb.ombak"));
+    small = BackupLimits();
+    small.ratioFrom = 1024;
+    small.documentRatio = 50;
+    EXPECT_EQ(refusal(bomb, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+    EXPECT_EQ(refusal(bomb), "(accepted)");
 }
 
 TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFolder)
