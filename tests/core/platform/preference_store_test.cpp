@@ -68,6 +68,13 @@ TEST(PreferenceStore, AFileHoldingAnArrayIsTreatedAsDamaged)
         file.write("[1,2]");
     }
     EXPECT_TRUE(PreferenceStore::openDefault().keys().isEmpty());
+    // A file nested 100,000 levels deep is damaged too, not a crash.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"a\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}");
+    }
+    EXPECT_TRUE(PreferenceStore::openDefault().keys().isEmpty());
 }
 
 TEST(PreferenceStore, AFileThatCannotBeReadIsNeverReplacedAndTakenBackOnceReadable)
