@@ -120,46 +120,44 @@ private:
     void record(const char *key, const OrderedJson &record, Decode decode, Upsert upsert, const QSet<qint64> &localIds)
     {
         TableChange &change = result.tables[QString::fromLatin1(key)];
-        {
-            std::optional<typename Table::Row::Companion> row;
-            try {
-                row = decode(record, now);
-            } catch (const SyncRecordTypeError &) {
-                throw BackupFormatException(BackupMessages::damagedData());
+        std::optional<typename Table::Row::Companion> row;
+        try {
+            row = decode(record, now);
+        } catch (const SyncRecordTypeError &) {
+            throw BackupFormatException(BackupMessages::damagedData());
+        }
+        if constexpr (std::is_same_v<Table, AttachmentsTable>) {
+            if (row) {
+                if (const auto path = restored.constFind(row->id.value()); path != restored.cend())
+                    row->path = *path;
             }
-            if constexpr (std::is_same_v<Table, AttachmentsTable>) {
-                if (row) {
-                    if (const auto path = restored.constFind(row->id.value()); path != restored.cend())
-                        row->path = *path;
-                }
-            }
-            if (!row) {
+        }
+        if (!row) {
+            ++change.skipped;
+            return;
+        }
+        const qint64 id = row->id.value();
+        switch (strategy) {
+        case ImportStrategy::merge:
+            if (!upsert(c, *row, id, row->updatedAt.value()))
                 ++change.skipped;
-                return;
-            }
-            const qint64 id = row->id.value();
-            switch (strategy) {
-            case ImportStrategy::merge:
-                if (!upsert(c, *row, id, row->updatedAt.value()))
-                    ++change.skipped;
-                else if (localIds.contains(id))
-                    ++change.updated;
-                else
-                    ++change.added;
-                break;
-            case ImportStrategy::overwrite:
-                insertRow(c, *row, SqlConnection::OnConflict::Replace);
+            else if (localIds.contains(id))
+                ++change.updated;
+            else
                 ++change.added;
-                break;
-            case ImportStrategy::skipNew:
-                if (localIds.contains(id)) {
-                    ++change.skipped;
-                } else {
-                    insertRow(c, *row, SqlConnection::OnConflict::Ignore);
-                    ++change.added;
-                }
-                break;
+            break;
+        case ImportStrategy::overwrite:
+            insertRow(c, *row, SqlConnection::OnConflict::Replace);
+            ++change.added;
+            break;
+        case ImportStrategy::skipNew:
+            if (localIds.contains(id)) {
+                ++change.skipped;
+            } else {
+                insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+                ++change.added;
             }
+            break;
         }
     }
 
@@ -167,21 +165,19 @@ private:
     void plain(const char *key, const OrderedJson &record, Decode decode, KeyOf keyOf, const QSet<Key> &localKeys)
     {
         TableChange &change = result.tables[QString::fromLatin1(key)];
-        {
-            const auto row = decode(record, now);
-            if (!row) {
-                ++change.skipped;
-                return;
-            }
-            if (strategy == ImportStrategy::overwrite) {
-                insertRow(c, *row, SqlConnection::OnConflict::Replace);
-                ++change.added;
-            } else if (localKeys.contains(keyOf(*row))) {
-                ++change.skipped;
-            } else {
-                insertRow(c, *row, SqlConnection::OnConflict::Ignore);
-                ++change.added;
-            }
+        const auto row = decode(record, now);
+        if (!row) {
+            ++change.skipped;
+            return;
+        }
+        if (strategy == ImportStrategy::overwrite) {
+            insertRow(c, *row, SqlConnection::OnConflict::Replace);
+            ++change.added;
+        } else if (localKeys.contains(keyOf(*row))) {
+            ++change.skipped;
+        } else {
+            insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+            ++change.added;
         }
     }
 

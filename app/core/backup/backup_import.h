@@ -42,8 +42,8 @@ struct ImportResult
 };
 
 // Applies the strategy to every table and to the settings documents, inside one transaction
-// (for a job on the database worker): a failure midway rolls every write back and goes on
-// to the caller. restored maps attachment ids to restored file paths. A task, module or
+// (for a job on the database worker), reading the archive's records one by one as it goes:
+// a failure midway rolls every write back and goes on to the caller. restored maps attachment ids to restored file paths. A task, module or
 // attachment record whose id (or a task's progress) is present but not a number fails the
 // whole import with the damaged-data message.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
