@@ -1,5 +1,7 @@
 #include "core/auth/auth_user.h"
 
+#include "core/platform/json_text.h"
+
 #include <cmath>
 #include <limits>
 
@@ -75,9 +77,8 @@ std::optional<AuthUser> decodeUser(const std::optional<QString> &text)
 {
     if (!text || text->trimmed().isEmpty())
         return std::nullopt;
-    const std::string utf8 = text->toStdString();
-    const OrderedJson json = OrderedJson::parse(utf8, nullptr, false);
-    if (json.is_discarded())
+    const std::optional<OrderedJson> json = JsonText::parse(*text);
+    if (!json)
         return std::nullopt;
-    return AuthUser::fromJson(json);
+    return AuthUser::fromJson(*json);
 }

@@ -12,6 +12,8 @@
 #include "core/platform/json_text.h"
 #include "core/utils/iso_time.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 template<class Table>
@@ -32,21 +34,17 @@ QSet<QString> localIdTexts(SqlConnection &c)
     return ids;
 }
 
-QSet<QString> backupKeys(const std::vector<OrderedJson> &records, const char *key, bool numeric)
+void noteKey(QSet<QString> &keys, const OrderedJson &record, const char *key, bool numeric)
 {
-    QSet<QString> keys;
-    for (const OrderedJson &record : records) {
-        const OrderedJson *value = JsonText::member(record, key);
-        if (value == nullptr)
-            continue;
-        if (numeric && value->is_number()) {
-            if (const auto id = JsonFields::truncatedInteger(*value))
-                keys.insert(QString::number(*id));
-        } else if (!numeric && value->is_string()) {
-            keys.insert(JsonText::textForm(*value));
-        }
+    const OrderedJson *value = JsonText::member(record, key);
+    if (value == nullptr)
+        return;
+    if (numeric && value->is_number()) {
+        if (const auto id = JsonFields::truncatedInteger(*value))
+            keys.insert(QString::number(*id));
+    } else if (!numeric && value->is_string()) {
+        keys.insert(JsonText::textForm(*value));
     }
-    return keys;
 }
 
 }  // namespace
@@ -60,20 +58,16 @@ TableDiff ImportPreview::table(const QString &key) const
     return {};
 }
 
-RecordTimes backupTimes(const std::vector<OrderedJson> &records)
+void noteTime(RecordTimes &times, const OrderedJson &record)
 {
-    RecordTimes times;
-    for (const OrderedJson &record : records) {
-        const OrderedJson *id = JsonText::member(record, "id");
-        if (id == nullptr || !id->is_number())
-            continue;
-        const auto value = JsonFields::truncatedInteger(*id);
-        if (!value)
-            continue;
-        const std::optional<IsoTime> at = parseIsoTime(JsonText::textFormOf(record, "updatedAt"));
-        times.insert(*value, at ? at->toEpochMicros() : 0);
-    }
-    return times;
+    const OrderedJson *id = JsonText::member(record, "id");
+    if (id == nullptr || !id->is_number())
+        return;
+    const auto value = JsonFields::truncatedInteger(*id);
+    if (!value)
+        return;
+    const std::optional<IsoTime> at = parseIsoTime(JsonText::textFormOf(record, "updatedAt"));
+    times.insert(*value, at ? at->toEpochMicros() : 0);
 }
 
 TableDiff diffByUpdatedAt(const RecordTimes &local, const RecordTimes &backup)
@@ -118,17 +112,30 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
 {
     ImportPreview preview;
     preview.manifest = bundle.manifest;
+    // The archive's side, record by record: ids and update times, tag names, log and
+    // tombstone ids.
+    RecordTimes tasks, modules, attachments;
+    QSet<QString> tags, logs, tombstones;
+    forEachBackupRecord(bundle, [&](BackupSection section, const OrderedJson &record) {
+        switch (section) {
+        case BackupSection::tasks: return noteTime(tasks, record);
+        case BackupSection::moduleItems: return noteTime(modules, record);
+        case BackupSection::attachments: return noteTime(attachments, record);
+        case BackupSection::cabinetTags: return noteKey(tags, record, "name", false);
+        case BackupSection::taskLogs: return noteKey(logs, record, "id", true);
+        case BackupSection::deletedRecords: return noteKey(tombstones, record, "id", true);
+        }
+    });
     QSet<QString> tagNames;
     for (const CabinetTag &tag : selectRows<CabinetTagsTable>(c))
         tagNames.insert(tag.name());
     preview.tables = {
-        {QStringLiteral("tasks"), diffByUpdatedAt(localTimes<TasksTable>(c), backupTimes(bundle.tasks))},
-        {QStringLiteral("moduleItems"), diffByUpdatedAt(localTimes<ModuleItemsTable>(c), backupTimes(bundle.moduleItems))},
-        {QStringLiteral("attachments"), diffByUpdatedAt(localTimes<AttachmentsTable>(c), backupTimes(bundle.attachments))},
-        {QStringLiteral("cabinetTags"), diffByKeys(tagNames, backupKeys(bundle.cabinetTags, "name", false))},
-        {QStringLiteral("taskLogs"), diffByKeys(localIdTexts<TaskLogsTable>(c), backupKeys(bundle.taskLogs, "id", true))},
-        {QStringLiteral("deletedRecords"),
-         diffByKeys(localIdTexts<DeletedRecordsTable>(c), backupKeys(bundle.deletedRecords, "id", true))},
+        {QStringLiteral("tasks"), diffByUpdatedAt(localTimes<TasksTable>(c), tasks)},
+        {QStringLiteral("moduleItems"), diffByUpdatedAt(localTimes<ModuleItemsTable>(c), modules)},
+        {QStringLiteral("attachments"), diffByUpdatedAt(localTimes<AttachmentsTable>(c), attachments)},
+        {QStringLiteral("cabinetTags"), diffByKeys(tagNames, tags)},
+        {QStringLiteral("taskLogs"), diffByKeys(localIdTexts<TaskLogsTable>(c), logs)},
+        {QStringLiteral("deletedRecords"), diffByKeys(localIdTexts<DeletedRecordsTable>(c), tombstones)},
     };
     const QHash<QString, QString> local = userKv(c);
     preview.kvTotal = int(bundle.kv.size());
@@ -136,9 +143,14 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
         const auto found = local.constFind(key);
         preview.kvChanged += found == local.cend() || *found != value;
     }
-    preview.fileCount = int(bundle.files.size());
-    for (const BackupFileEntry &file : bundle.files)
+    // Only entries named by an attachment id are attachment files the import restores.
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+$"));
+    for (const BackupFileEntry &file : bundle.files) {
+        if (!decimal.match(file.key).hasMatch())
+            continue;
+        ++preview.fileCount;
         preview.fileBytes += file.size;
+    }
     preview.accountMismatch = accountsMismatch(current, bundle.manifest.account);
     preview.schemaNewer = bundle.manifest.schemaVersion > kAppSchemaVersion;
     return preview;

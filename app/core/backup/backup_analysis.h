@@ -41,9 +41,9 @@ struct ImportPreview
 // Update times in microseconds since the epoch by id.
 using RecordTimes = QHash<qint64, qint64>;
 
-// Record id to the time of its updatedAt (the epoch when it does not parse); records whose
-// id is not a number are left out, a later record replaces an earlier one of the same id.
-RecordTimes backupTimes(const std::vector<OrderedJson> &records);
+// Notes the record's id and the time of its updatedAt (the epoch when it does not parse);
+// a record whose id is not a number is left out, a later record replaces an earlier one.
+void noteTime(RecordTimes &times, const OrderedJson &record);
 TableDiff diffByUpdatedAt(const RecordTimes &local, const RecordTimes &backup);
 TableDiff diffByKeys(const QSet<QString> &local, const QSet<QString> &backup);
 // True when the guest flags differ, or neither is a guest and both ids are known and differ.

@@ -5,15 +5,19 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/unzip.h>
 
 #include <algorithm>
+#include <istream>
 #include <stdexcept>
+#include <streambuf>
 
 namespace {
 
@@ -21,6 +25,28 @@ constexpr qint64 kSlice = 1024 * 1024;
 const QString kDocument = QStringLiteral("backup.json");
 const QString kChecksum = QStringLiteral("checksum.txt");
 const QString kFilesPrefix = QStringLiteral("files/");
+
+// Files whose formats are compressed already (pictures, PDF, Office files, archives, audio
+// and video): deflating them costs most of an export's time and saves next to nothing, so
+// they are stored as they are, which every ZIP reader handles.
+bool storedAsIs(const QString &path)
+{
+    static const QSet<QString> compressed{
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+        QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("xlsx"), QStringLiteral("pptx"),
+        QStringLiteral("odt"),  QStringLiteral("ods"),  QStringLiteral("odp"),  QStringLiteral("ofd"),
+        QStringLiteral("zip"),  QStringLiteral("rar"),  QStringLiteral("7z"),   QStringLiteral("gz"),
+        QStringLiteral("tgz"),  QStringLiteral("bz2"),  QStringLiteral("xz"),   QStringLiteral("zst"),
+        QStringLiteral("ombak"), QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("aac"),
+        QStringLiteral("ogg"),  QStringLiteral("opus"), QStringLiteral("amr"),  QStringLiteral("mp4"),
+        QStringLiteral("mov"),  QStringLiteral("m4v"),  QStringLiteral("webm"), QStringLiteral("mkv"),
+        QStringLiteral("3gp"),
+    };
+    const QString name = lastPathComponent(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && compressed.contains(name.mid(dot + 1).toLower());
+}
 
 QuaZipNewInfo entryInfo(const QString &name)
 {
@@ -81,41 +107,155 @@ std::optional<QString> utf8(const QByteArray &bytes)
     return text;
 }
 
-std::vector<OrderedJson> mapList(const OrderedJson &data, const char *key)
+// The inflated bytes of the current entry as a stream, slice by slice: hashed, checked as
+// UTF-8 and counted against a limit on the way, so the document never sits whole in memory.
+class EntryStream : public std::streambuf
 {
-    std::vector<OrderedJson> list;
-    const OrderedJson *section = JsonText::member(data, key);
-    if (section == nullptr || !section->is_array())
-        return list;
-    for (const OrderedJson &element : *section) {
-        if (element.is_object())
-            list.push_back(element);
+public:
+    EntryStream(QuaZip &zip, qint64 limit, qint64 ratioFrom, qint64 ratio)
+        : m_entry(&zip), m_limit(limit)
+    {
+        QuaZipFileInfo64 info;
+        if (zip.getCurrentFileInfo(&info) && ratio > 0)
+            m_ratioLimit = std::max(ratioFrom, qint64(info.compressedSize) * ratio);
+        m_opened = m_entry.open(QIODevice::ReadOnly);
+        m_failed = !m_opened;
     }
-    return list;
+
+    // Reads what the parser left, so the digest and the CRC cover the whole entry.
+    void drain()
+    {
+        while (underflow() != traits_type::eof())
+            setg(eback(), egptr(), egptr());
+    }
+
+    // Closes the entry; false when reading failed or the CRC does not match.
+    bool closeCleanly()
+    {
+        if (!m_opened)
+            return false;
+        const bool failed = m_failed || m_entry.getZipError() != 0;
+        m_entry.close();
+        return !failed && m_entry.getZipError() == 0;
+    }
+
+    bool tooLarge() const { return m_tooLarge; }
+    bool utf8Error() const { return m_decoder.hasError(); }
+    QByteArray digest() const { return m_hash.result(); }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        if (m_failed || m_tooLarge)
+            return traits_type::eof();
+        // One buffer for the whole entry, so reading a long document does not churn the heap.
+        if (m_slice.size() != kSlice)
+            m_slice.resize(kSlice);
+        const qint64 read = m_entry.read(m_slice.data(), std::min<qint64>(kSlice, m_limit - m_total + 1));
+        if (read <= 0) {
+            m_failed = read < 0 || m_entry.getZipError() != 0;
+            return traits_type::eof();
+        }
+        m_total += read;
+        if (m_total > m_limit || (m_ratioLimit > 0 && m_total > m_ratioLimit)) {
+            m_tooLarge = true;
+            return traits_type::eof();
+        }
+        const QByteArrayView bytes(m_slice.constData(), read);
+        m_hash.addData(bytes);
+        m_utf16.resize(m_decoder.requiredSpace(read));
+        m_decoder.appendToBuffer(m_utf16.data(), bytes);
+        char *begin = m_slice.data();
+        setg(begin, begin, begin + read);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    QuaZipFile m_entry;
+    qint64 m_limit;
+    qint64 m_ratioLimit = 0;
+    qint64 m_total = 0;
+    bool m_opened = false;
+    bool m_failed = false;
+    bool m_tooLarge = false;
+    QByteArray m_slice;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    std::vector<QChar> m_utf16;
+};
+
+// One streamed reading of backup.json.
+struct DocumentRead
+{
+    BackupDocumentOutline outline;
+    std::optional<BackupDocumentFailure> failure;
+    QByteArray digest;
+    bool unreadable = false;
+    bool tooLarge = false;
+};
+
+DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupRecordVisitor &visit)
+{
+    DocumentRead read;
+    EntryStream stream(zip, limits.document, limits.ratioFrom, limits.documentRatio);
+    std::istream in(&stream);
+    read.failure = readBackupDocument(in, limits.recordValues, visit, read.outline);
+    stream.drain();
+    read.tooLarge = stream.tooLarge();
+    read.unreadable = !stream.closeCleanly() || stream.utf8Error();
+    read.digest = stream.digest();
+    return read;
 }
 
-void readData(const OrderedJson &document, BackupBundle &bundle)
+// The files/ entries, walking the whole central directory; the damaged-archive message when
+// it cannot be walked to its end. hasDocument and hasChecksum tell whether those entries exist.
+std::vector<BackupFileEntry> listEntries(QuaZip &zip, bool *hasDocument, bool *hasChecksum)
 {
-    const OrderedJson *found = JsonText::member(document, "data");
-    const OrderedJson data = found && found->is_object() ? *found : OrderedJson::object();
-    bundle.tasks = mapList(data, "tasks");
-    bundle.moduleItems = mapList(data, "moduleItems");
-    bundle.attachments = mapList(data, "attachments");
-    bundle.cabinetTags = mapList(data, "cabinetTags");
-    bundle.taskLogs = mapList(data, "taskLogs");
-    bundle.deletedRecords = mapList(data, "deletedRecords");
-    if (const OrderedJson *kv = JsonText::member(data, "kv"); kv && kv->is_object()) {
-        for (const auto &[key, value] : kv->items())
-            bundle.kv.emplace_back(QString::fromStdString(key), JsonText::textForm(value));
+    std::vector<BackupFileEntry> files;
+    *hasDocument = *hasChecksum = false;
+    int walked = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            throw BackupFormatException(BackupMessages::damagedArchive());
+        ++walked;
+        *hasDocument = *hasDocument || info.name == kDocument;
+        *hasChecksum = *hasChecksum || info.name == kChecksum;
+        if (info.name.startsWith(kFilesPrefix) && info.name.size() > kFilesPrefix.size())
+            files.push_back({info.name.mid(kFilesPrefix.size()), qint64(info.uncompressedSize)});
     }
-    bundle.manifest = manifestOfDocument(document);
+    if (zip.getZipError() != 0 || walked != zip.getEntriesCount())
+        throw BackupFormatException(BackupMessages::damagedArchive());
+    return files;
+}
+
+// Keeps the names of the first attachment record of each numeric id.
+void noteAttachmentNames(QHash<qint64, BackupAttachmentNames> &names, const OrderedJson &record)
+{
+    const OrderedJson *id = JsonText::member(record, "id");
+    const auto value = id && id->is_number() ? JsonFields::truncatedInteger(*id) : std::nullopt;
+    if (!value || names.contains(*value))
+        return;
+    const auto text = [&record](const char *key) {
+        const OrderedJson *member = JsonText::member(record, key);
+        return member && member->is_string() ? JsonText::textForm(*member) : QString();
+    };
+    names.insert(*value, {text("name"), text("localFile")});
 }
 
 std::unique_ptr<QuaZip> openArchive(const QString &path)
 {
     auto zip = std::make_unique<QuaZip>(path);
-    if (!zip->open(QuaZip::mdUnzip))
+    if (!zip->open(QuaZip::mdUnzip)) {
+        // A file that begins as a ZIP archive but whose directory cannot be found was cut
+        // short (a download or copy that stopped), not a wrong file.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4))
+            throw BackupFormatException(BackupMessages::damagedArchive());
         throw BackupFormatException(BackupMessages::notAnArchive());
+    }
     return zip;
 }
 
@@ -150,7 +290,9 @@ void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIO
         if (!source.open(QIODevice::ReadOnly))
             throw std::runtime_error("the attachment file " + file.path.toStdString() + " cannot be read");
         QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key)))
+        const int method = storedAsIs(file.path) ? 0 : Z_DEFLATED;
+        if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key), nullptr, 0, method,
+                        method == 0 ? 0 : Z_DEFAULT_COMPRESSION))
             throw std::runtime_error("the archive cannot be written");
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(kSlice);
@@ -176,52 +318,72 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
     bundle.archivePath = archivePath;
     bundle.limits = limits;
 
-    if (!zip->setCurrentFile(kDocument, QuaZip::csSensitive))
+    bool hasDocument = false;
+    bool hasChecksum = false;
+    std::vector<BackupFileEntry> files = listEntries(*zip, &hasDocument, &hasChecksum);
+    if (!hasDocument || !zip->setCurrentFile(kDocument, QuaZip::csSensitive))
         throw BackupFormatException(BackupMessages::missingDocument());
-    const QByteArray documentBytes =
-        readSmallEntry(*zip, kDocument, limits.document, BackupMessages::unreadableDocument());
-    const std::optional<QString> documentText = utf8(documentBytes);
-    if (!documentText)
+    // Nothing is written while reading, so the records of this first reading are looked at
+    // only for the names of the attachment files.
+    DocumentRead read = readDocument(*zip, limits, [&bundle](BackupSection section, const OrderedJson &record) {
+        if (section == BackupSection::attachments)
+            noteAttachmentNames(bundle.attachmentNames, record);
+    });
+    if (read.tooLarge)
+        throw BackupFormatException(BackupMessages::entryTooLarge(kDocument));
+    if (read.unreadable)
         throw BackupFormatException(BackupMessages::unreadableDocument());
 
-    if (!zip->setCurrentFile(kChecksum, QuaZip::csSensitive))
+    if (!hasChecksum || !zip->setCurrentFile(kChecksum, QuaZip::csSensitive))
         throw BackupFormatException(BackupMessages::missingChecksum());
     const std::optional<QString> checksum =
         utf8(readSmallEntry(*zip, kChecksum, limits.checksum, BackupMessages::unreadableChecksum()));
     if (!checksum)
         throw BackupFormatException(BackupMessages::unreadableChecksum());
-    const QString digest = QString::fromLatin1(QCryptographicHash::hash(documentBytes, QCryptographicHash::Sha256).toHex());
-    if (checksum->trimmed().toLower() != digest)
+    if (checksum->trimmed().toLower() != QString::fromLatin1(read.digest.toHex()))
         throw BackupFormatException(BackupMessages::checksumMismatch());
+    bundle.documentDigest = read.digest;
 
-    const std::optional<OrderedJson> document = JsonText::parse(*documentText);
-    if (!document || !document->is_object())
+    if (read.failure == BackupDocumentFailure::recordTooLarge)
+        throw BackupFormatException(BackupMessages::recordTooLarge());
+    if (read.failure || !read.outline.isObject)
         throw BackupFormatException(BackupMessages::unparsableDocument());
-    const OrderedJson *format = JsonText::member(*document, "formatVersion");
+    const OrderedJson &header = read.outline.header;
+    const OrderedJson *format = JsonText::member(header, "formatVersion");
+    if (format && !format->is_null() && !format->is_number())
+        throw BackupFormatException(BackupMessages::formatVersionNotNumber());
     const qint64 version = (format ? JsonFields::truncatedInteger(*format) : std::nullopt).value_or(0);
     if (version > kBackupFormatVersion)
         throw BackupFormatException(BackupMessages::newerFormat(version));
     if (version < kBackupFormatVersion)
         throw BackupFormatException(BackupMessages::outdatedFormat(version));
+    if (!read.outline.dataShaped)
+        throw BackupFormatException(BackupMessages::missingData());
 
     try {
-        readData(*document, bundle);
-        for (bool more = zip->goToFirstFile(); more; more = zip->goToNextFile()) {
-            QuaZipFileInfo64 info;
-            if (!zip->getCurrentFileInfo(&info))
-                throw BackupFormatException(BackupMessages::damagedData());
-            if (!info.name.startsWith(kFilesPrefix) || info.name.size() <= kFilesPrefix.size())
-                continue;
-            if (info.uncompressedSize > quint64(limits.file))
-                throw BackupFormatException(BackupMessages::entryTooLarge(info.name));
-            bundle.files.push_back({info.name.mid(kFilesPrefix.size()), qint64(info.uncompressedSize)});
+        bundle.manifest = manifestOfDocument(header);
+        bundle.kv = std::move(read.outline.kv);
+        for (const BackupFileEntry &file : files) {
+            if (file.size > limits.file)
+                throw BackupFormatException(BackupMessages::entryTooLarge(kFilesPrefix + file.key));
         }
+        bundle.files = std::move(files);
     } catch (const BackupFormatException &) {
         throw;
     } catch (...) {
         throw BackupFormatException(BackupMessages::damagedData());
     }
     return bundle;
+}
+
+void forEachBackupRecord(const BackupBundle &bundle, const BackupRecordVisitor &visit)
+{
+    std::unique_ptr<QuaZip> zip = openArchive(bundle.archivePath);
+    if (!zip->setCurrentFile(kDocument, QuaZip::csSensitive))
+        throw BackupFormatException(BackupMessages::damagedData());
+    const DocumentRead read = readDocument(*zip, bundle.limits, visit);
+    if (read.failure || read.tooLarge || read.unreadable || read.digest != bundle.documentDigest)
+        throw BackupFormatException(BackupMessages::damagedData());
 }
 
 BackupArchiveReader::BackupArchiveReader(const QString &archivePath, const BackupLimits &limits)
@@ -231,19 +393,55 @@ BackupArchiveReader::BackupArchiveReader(const QString &archivePath, const Backu
 
 BackupArchiveReader::~BackupArchiveReader() = default;
 
-void BackupArchiveReader::copyFile(const QString &key, QIODevice &out, const std::function<void(const QByteArray &)> &sink)
+void BackupArchiveReader::forEachFile(const std::function<QIODevice *(const BackupFileEntry &)> &target,
+                                      const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done)
 {
-    const QString name = kFilesPrefix + key;
-    if (!m_zip->setCurrentFile(name, QuaZip::csSensitive))
-        throw BackupFormatException(BackupMessages::damagedData());
-    QuaZipFileInfo64 info;
-    if (!m_zip->getCurrentFileInfo(&info))
-        throw BackupFormatException(BackupMessages::damagedData());
-    const qint64 limit = std::min<qint64>(qint64(info.uncompressedSize), m_limits.file);
-    inflateCurrent(*m_zip, name, limit, BackupMessages::damagedData(), [&](const QByteArray &chunk) {
-        if (out.write(chunk) != chunk.size())
-            throw std::runtime_error("the restored file cannot be written");
-        if (sink)
-            sink(chunk);
-    });
+    for (bool more = m_zip->goToFirstFile(); more; more = m_zip->goToNextFile()) {
+        QuaZipFileInfo64 info;
+        if (!m_zip->getCurrentFileInfo(&info))
+            throw BackupFormatException(BackupMessages::damagedArchive());
+        if (!info.name.startsWith(kFilesPrefix) || info.name.size() <= kFilesPrefix.size())
+            continue;
+        const BackupFileEntry entry{info.name.mid(kFilesPrefix.size()), qint64(info.uncompressedSize)};
+        if (entry.size > m_limits.file)
+            throw BackupFormatException(BackupMessages::entryTooLarge(info.name));
+        QIODevice *out = target(entry);
+        if (out == nullptr)
+            continue;
+        done(entry, inflateInto(entry, *out));
+    }
+    if (m_zip->getZipError() != 0)
+        throw BackupFormatException(BackupMessages::damagedArchive());
+}
+
+BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, QIODevice &out)
+{
+    QuaZipFile file(m_zip.get());
+    if (!file.open(QIODevice::ReadOnly))
+        return BackupFileCheck::unreadable;
+    qint64 total = 0;
+    bool written = true;
+    QByteArray slice;
+    while (true) {
+        // One byte past the declared size is enough to tell a longer entry.
+        slice = file.read(std::min<qint64>(kSlice, entry.size - total + 1));
+        if (slice.isEmpty())
+            break;
+        total += slice.size();
+        if (total > entry.size)
+            break;
+        written = written && out.write(slice) == slice.size();
+    }
+    const int readError = file.getZipError();
+    file.close();
+    const int closeError = file.getZipError();
+    if (readError != 0 && readError != UNZ_CRCERROR)
+        return BackupFileCheck::unreadable;
+    if (total != entry.size)
+        return BackupFileCheck::sizeMismatch;
+    if (readError == UNZ_CRCERROR || closeError == UNZ_CRCERROR)
+        return BackupFileCheck::crcMismatch;
+    if (closeError != 0)
+        return BackupFileCheck::unreadable;
+    return written ? BackupFileCheck::ok : BackupFileCheck::notWritten;
 }

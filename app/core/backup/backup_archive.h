@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/backup/backup_document_reader.h"
 #include "core/backup/backup_format.h"
+
+#include <QHash>
 
 #include <QIODevice>
 #include <QString>
@@ -20,12 +23,21 @@ class QuaZip;
 // Bytes done and bytes in all, for a screen that shows how far long work has got.
 using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 
-// Size limits of inflated entries.
+// Size limits of inflated entries and of single values in the document. The document is read
+// as a stream, so its limit bounds the time a hostile archive can take, not the memory; 2 GiB
+// is some seven times the document of 300,000 tasks with long remarks.
 struct BackupLimits
 {
-    qint64 document = 256LL * 1024 * 1024;
+    qint64 document = 2LL * 1024 * 1024 * 1024;
+    // Past this many inflated bytes, a document that inflates to more than documentRatio
+    // times its compressed size is refused as a ZIP bomb (real ones stay far below: JSON
+    // text deflates some 5 to 70 times, deflate itself stops near 1,000).
+    qint64 ratioFrom = 64LL * 1024 * 1024;
+    qint64 documentRatio = 400;
     qint64 checksum = 4096;
     qint64 file = 1024LL * 1024 * 1024;
+    // Values (objects, arrays, texts, numbers) in one record, one header member or one kv value.
+    qint64 recordValues = 1'000'000;
 };
 
 // One attachment file to pack: its key (the attachment id in decimal) and where it lies.
@@ -37,7 +49,9 @@ struct BackupFileSource
 };
 
 // Writes the archive to out (opened for writing and seekable): backup.json, checksum.txt,
-// then the files by key in text order ("10" before "9"), each deflated with mode 0644.
+// then the files by key in text order ("10" before "9"), each with mode 0644: deflated, except
+// files of formats that are compressed already (by the extension of their path), which are
+// stored as they are.
 // Throws std::runtime_error when a file cannot be read or the archive cannot be written.
 void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
                    const BackupProgress &progress = {});
@@ -49,26 +63,62 @@ struct BackupFileEntry
     qint64 size = 0;
 };
 
-// A read backup: the manifest, the data sections as undecoded objects in archive order, the
-// settings documents, and the attachment entries (read later, one by one, from archivePath).
+// The names an attachment record gives its restored file.
+struct BackupAttachmentNames
+{
+    // The record's "name" when it is a text, else empty.
+    QString name;
+    // The record's "localFile" when it is a text, else empty.
+    QString localFile;
+};
+
+// A checked backup: everything of backup.json but its records (which are read again, one by
+// one, with forEachBackupRecord when they are needed), and the attachment entries (read later
+// from archivePath).
 struct BackupBundle
 {
     QString archivePath;
     BackupLimits limits;
+    // The SHA-256 of backup.json, so a second reading can tell that the archive is unchanged.
+    QByteArray documentDigest;
     BackupManifest manifest;
-    std::vector<OrderedJson> tasks;
-    std::vector<OrderedJson> moduleItems;
-    std::vector<OrderedJson> attachments;
-    std::vector<OrderedJson> cabinetTags;
-    std::vector<OrderedJson> taskLogs;
-    std::vector<OrderedJson> deletedRecords;
     std::vector<std::pair<QString, QString>> kv;
     std::vector<BackupFileEntry> files;
+    // The first attachment record of each numeric id.
+    QHash<qint64, BackupAttachmentNames> attachmentNames;
 };
 
 // Reads and checks the archive at the path; throws BackupFormatException with the message of
-// the first check that fails (also when an entry's declared size is above its limit).
+// the first check that fails (also when an entry's declared size is above its limit, a record
+// is above its limit, or the document has no "data" object holding the six sections as arrays
+// and "kv" as an object). The document is read as a stream and its records are not kept.
 BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits = {});
+
+// Reads the checked archive's records again, in document order, handing each to visit.
+// Throws BackupFormatException (damaged data) when backup.json no longer reads as it did;
+// a visitor's exception passes through.
+void forEachBackupRecord(const BackupBundle &bundle, const BackupRecordVisitor &visit);
+
+// An attachment file of the archive that was not restored, and why (ready to show).
+struct SkippedBackupFile
+{
+    QString key;
+    QString reason;
+    bool operator==(const SkippedBackupFile &) const = default;
+};
+
+// How the inflation of one attachment entry ended.
+enum class BackupFileCheck {
+    ok,
+    // The entry inflated to another size than it declares (a short or padded copy).
+    sizeMismatch,
+    // The inflated bytes do not match the entry's CRC.
+    crcMismatch,
+    // The entry could not be inflated.
+    unreadable,
+    // The inflated bytes could not be written where they were going.
+    notWritten,
+};
 
 // Reads the attachment entries of one archive in turn.
 class BackupArchiveReader
@@ -78,12 +128,16 @@ public:
     explicit BackupArchiveReader(const QString &archivePath, const BackupLimits &limits = {});
     ~BackupArchiveReader();
 
-    // Inflates "files/<key>" into out in slices, handing each slice to sink as well. Throws
-    // BackupFormatException when the entry is missing or unreadable, or inflates to more than
-    // its declared size or the file limit.
-    void copyFile(const QString &key, QIODevice &out, const std::function<void(const QByteArray &)> &sink = {});
+    // Walks the "files/" entries in archive order (one pass, however many there are). For
+    // each, target gives the device to inflate it into, or nullptr to pass it by; done then
+    // says how the inflation ended. Throws BackupFormatException (damaged) when the archive
+    // cannot be walked.
+    void forEachFile(const std::function<QIODevice *(const BackupFileEntry &)> &target,
+                     const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done);
 
 private:
+    BackupFileCheck inflateInto(const BackupFileEntry &entry, QIODevice &out);
+
     std::unique_ptr<QuaZip> m_zip;
     BackupLimits m_limits;
 };

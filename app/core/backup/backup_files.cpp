@@ -4,12 +4,13 @@
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <memory>
 
 namespace {
 
@@ -23,15 +24,35 @@ std::optional<qint64> decimalId(const QString &key)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-QByteArray sha256Of(const QString &path)
+// True when both files hold the same bytes.
+bool sameContent(const QString &a, const QString &b)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return hash.result();
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray left = first.read(1024 * 1024);
+        if (left.isEmpty() || second.read(left.size()) != left)
+            return false;
+    }
+    return true;
+}
+
+QString reasonOf(BackupFileCheck check)
+{
+    switch (check) {
+    case BackupFileCheck::sizeMismatch:
+        return QStringLiteral("文件不完整：实际大小与备份中记录的大小不符");
+    case BackupFileCheck::crcMismatch:
+        return QStringLiteral("文件已损坏：校验（CRC）不一致");
+    case BackupFileCheck::unreadable:
+        return QStringLiteral("文件无法从备份中读出");
+    case BackupFileCheck::notWritten:
+    case BackupFileCheck::ok:
+        break;
+    }
+    return QStringLiteral("文件无法写入附件文件夹");
 }
 
 // True when name is one plain component that stays inside the folder.
@@ -45,14 +66,14 @@ bool staysInside(const QDir &folder, const QString &name)
 }
 
 // Where a restored file of the wanted name goes: the name itself when free or holding the
-// same bytes; else the first free "<base>-<n><ext>".
-QString placeFor(const QDir &folder, const QString &name, const QByteArray &digest, bool *reuse)
+// same bytes as the restored copy; else the first free "<base>-<n><ext>".
+QString placeFor(const QDir &folder, const QString &name, const QString &copy, bool *reuse)
 {
     *reuse = false;
     const QString wanted = folder.absoluteFilePath(name);
     if (!QFileInfo::exists(wanted))
         return wanted;
-    if (sha256Of(wanted) == digest) {
+    if (sameContent(wanted, copy)) {
         *reuse = true;
         return wanted;
     }
@@ -64,6 +85,8 @@ QString placeFor(const QDir &folder, const QString &name, const QByteArray &dige
             return candidate;
     }
 }
+
+const QString kRestorePrefix = QStringLiteral(".restore-");
 
 }  // namespace
 
@@ -86,82 +109,114 @@ QString safeExtOf(const QString &name)
     return safe.match(ext).hasMatch() ? ext : QString();
 }
 
-const OrderedJson *findRecordById(const std::vector<OrderedJson> &records, qint64 id)
-{
-    for (const OrderedJson &record : records) {
-        const OrderedJson *value = JsonText::member(record, "id");
-        if (value && value->is_number() && JsonFields::truncatedInteger(*value) == id)
-            return &record;
-    }
-    return nullptr;
-}
-
 QString attachmentDisplayName(const BackupBundle &bundle, qint64 id)
 {
-    const OrderedJson *record = findRecordById(bundle.attachments, id);
-    const OrderedJson *name = record ? JsonText::member(*record, "name") : nullptr;
-    if (name && name->is_string() && !name->get_ref<const std::string &>().empty())
-        return JsonText::textForm(*name);
+    const auto names = bundle.attachmentNames.constFind(id);
+    if (names != bundle.attachmentNames.cend() && !names->name.isEmpty())
+        return names->name;
     return QStringLiteral("attachment-%1").arg(id);
 }
 
 QString attachmentFileName(const BackupBundle &bundle, qint64 id)
 {
-    const OrderedJson *record = findRecordById(bundle.attachments, id);
-    const OrderedJson *localFile = record ? JsonText::member(*record, "localFile") : nullptr;
-    if (localFile && localFile->is_string()) {
-        const QString name = lastPathComponent(JsonText::textForm(*localFile));
+    const auto names = bundle.attachmentNames.constFind(id);
+    if (names != bundle.attachmentNames.cend()) {
+        const QString name = lastPathComponent(names->localFile);
         if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String(".."))
             return name;
     }
     return QStringLiteral("a%1").arg(id) + safeExtOf(attachmentDisplayName(bundle, id));
 }
 
-QHash<qint64, QString> restoreBackupFiles(const BackupBundle &bundle, const QString &directory,
-                                          const BackupProgress &progress)
+RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const QString &directory, const BackupProgress &progress)
 {
-    QHash<qint64, QString> restored;
+    RestoredFiles restored;
     if (bundle.files.empty())
         return restored;
     const QDir folder(directory);
-    if (!folder.mkpath(QStringLiteral(".")))
-        return restored;
+    const bool usable = folder.mkpath(QStringLiteral("."));
     qint64 total = 0;
     for (const BackupFileEntry &entry : bundle.files)
         total += entry.size;
     qint64 done = 0;
 
-    BackupArchiveReader reader(bundle.archivePath, bundle.limits);
-    for (const BackupFileEntry &entry : bundle.files) {
+    std::unique_ptr<QTemporaryFile> temporary;
+    QString name;
+    std::optional<qint64> id;
+    const auto skip = [&restored](const BackupFileEntry &entry, const QString &reason) {
+        restored.skipped.push_back({entry.key, reason});
+    };
+    const auto target = [&](const BackupFileEntry &entry) -> QIODevice * {
         done += entry.size;
-        const std::optional<qint64> id = decimalId(entry.key);
-        const QString name = id ? attachmentFileName(bundle, *id) : QString();
-        if (!id || !staysInside(folder, name))
-            continue;
-        QTemporaryFile temporary(folder.absoluteFilePath(QStringLiteral(".restore-XXXXXX")));
-        if (!temporary.open())
-            continue;
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        try {
-            reader.copyFile(entry.key, temporary, [&hash](const QByteArray &chunk) { hash.addData(chunk); });
-        } catch (const BackupFormatException &) {
-            throw;
-        } catch (const std::exception &) {
-            continue;  // this file cannot be written; the others still can
+        id = decimalId(entry.key);
+        if (!id)
+            return nullptr;
+        name = attachmentFileName(bundle, *id);
+        if (!usable) {
+            skip(entry, QStringLiteral("附件文件夹不可用，文件无法写入"));
+            return nullptr;
         }
-        if (!temporary.flush())
-            continue;
+        if (!staysInside(folder, name)) {
+            skip(entry, QStringLiteral("文件名无效，未恢复"));
+            return nullptr;
+        }
+        temporary = std::make_unique<QTemporaryFile>(folder.absoluteFilePath(kRestorePrefix + QStringLiteral("XXXXXX")));
+        if (!temporary->open()) {
+            skip(entry, reasonOf(BackupFileCheck::notWritten));
+            return nullptr;
+        }
+        return temporary.get();
+    };
+    const auto finished = [&](const BackupFileEntry &entry, BackupFileCheck check) {
+        if (check == BackupFileCheck::ok && !temporary->flush())
+            check = BackupFileCheck::notWritten;
+        if (check != BackupFileCheck::ok) {
+            skip(entry, reasonOf(check));
+            temporary.reset();
+            return;
+        }
+        temporary->close();
         bool reuse = false;
-        const QString target = placeFor(folder, name, hash.result(), &reuse);
+        const QString place = placeFor(folder, name, temporary->fileName(), &reuse);
         if (!reuse) {
-            temporary.close();
-            if (!temporary.rename(target))
-                continue;
-            temporary.setAutoRemove(false);
+            if (!temporary->rename(place)) {
+                skip(entry, reasonOf(BackupFileCheck::notWritten));
+                temporary.reset();
+                return;
+            }
+            temporary->setAutoRemove(false);
+            restored.created << place;
         }
-        restored.insert(*id, target);
+        temporary.reset();
+        restored.paths.insert(*id, place);
         if (progress)
             progress(done, total);
+    };
+    try {
+        BackupArchiveReader(bundle.archivePath, bundle.limits).forEachFile(target, finished);
+    } catch (...) {
+        temporary.reset();
+        removeRestoredFiles(restored);
+        throw;
     }
     return restored;
+}
+
+void removeRestoredFiles(const RestoredFiles &restored)
+{
+    for (const QString &path : restored.created)
+        QFile::remove(path);
+}
+
+void removeUnfinishedBackupFiles(const QString &tempDir, const QString &attachmentsDir)
+{
+    const auto removeMatching = [](const QString &directory, const QString &pattern) {
+        if (directory.isEmpty())
+            return;
+        const QDir folder(directory);
+        for (const QString &name : folder.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(folder.absoluteFilePath(name));
+    };
+    removeMatching(tempDir, QStringLiteral("*.part"));
+    removeMatching(attachmentsDir, kRestorePrefix + QLatin1Char('*'));
 }

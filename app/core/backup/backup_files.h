@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,18 +17,36 @@ std::optional<QString> resolveBackupAttachmentsDir();
 // The extension of the name's last component, dot included, when it is 1 to 10 letters or
 // digits; else "".
 QString safeExtOf(const QString &name);
-// The first attachment record whose numeric id equals id.
-const OrderedJson *findRecordById(const std::vector<OrderedJson> &records, qint64 id);
 // The record's name when it is a non-empty text, else "attachment-<id>".
 QString attachmentDisplayName(const BackupBundle &bundle, qint64 id);
 // The record's usable localFile, else "a<id>" and the safe extension of the display name.
 QString attachmentFileName(const BackupBundle &bundle, qint64 id);
 
-// Writes each "files/<id>" entry whose key is a decimal id into the folder, streamed and
-// against its size limit, and gives attachment id to restored path. A file of the wanted name
-// is reused only when its bytes are identical; otherwise the file goes under a fresh name, so
-// no other attachment's file is ever replaced. A name that would leave the folder is refused
-// (the file is not restored). Throws BackupFormatException when an entry inflates beyond its
-// limit; files that cannot be written are skipped.
-QHash<qint64, QString> restoreBackupFiles(const BackupBundle &bundle, const QString &directory,
-                                          const BackupProgress &progress = {});
+// What a restore did.
+struct RestoredFiles
+{
+    // Attachment id to the path of its restored file.
+    QHash<qint64, QString> paths;
+    // The files this restore created (not those it found already in place).
+    QStringList created;
+    std::vector<SkippedBackupFile> skipped;
+};
+
+// Writes each "files/<id>" entry whose key is a decimal id into the folder, in one pass over
+// the archive, streamed. A file is restored only when it inflates to exactly its declared
+// size and matches its CRC; one that does not, or cannot be written, is listed in skipped
+// with the reason and no path is given for it, so no row points at a short copy. A file of
+// the wanted name is reused only when its bytes are identical; otherwise the file goes under
+// a fresh name, so no other attachment's file is ever replaced. A name that would leave the
+// folder is refused. Throws BackupFormatException when an entry is above its size limit or
+// the archive cannot be walked; the files it had created are removed first.
+RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const QString &directory,
+                                 const BackupProgress &progress = {});
+
+// Removes the files a restore created (after a refused or failed import).
+void removeRestoredFiles(const RestoredFiles &restored);
+
+// Removes what an export or import stopped midway (the process killed) left behind: the
+// "*.part" archives in the temporary folder and the ".restore-*" files in the attachment
+// folder.
+void removeUnfinishedBackupFiles(const QString &tempDir, const QString &attachmentsDir);

@@ -70,6 +70,22 @@ QString entryTooLarge(const QString &entry)
 {
     return QStringLiteral("备份文件中的 %1 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入").arg(entry);
 }
+QString damagedArchive()
+{
+    return QStringLiteral("备份文件已损坏：归档不完整，可能在下载或复制时被截断，请重新获取备份文件");
+}
+QString formatVersionNotNumber()
+{
+    return QStringLiteral("备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入");
+}
+QString missingData()
+{
+    return QStringLiteral("备份文件缺少有效的数据段（data），可能已损坏或不是本 App 导出的备份，已拒绝导入");
+}
+QString recordTooLarge()
+{
+    return QStringLiteral("备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
+}
 }  // namespace BackupMessages
 
 BackupAccountInfo BackupAccountInfo::fromJson(const OrderedJson *value)

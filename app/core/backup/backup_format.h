@@ -44,6 +44,14 @@ QString outdatedFormat(qint64 version);
 QString damagedData();
 // An entry that inflates beyond its size limit (a damaged archive or a ZIP bomb).
 QString entryTooLarge(const QString &entry);
+// An archive whose directory opens but whose entries cannot all be walked (cut short).
+QString damagedArchive();
+// A formatVersion that is present but not a number.
+QString formatVersionNotNumber();
+// A document without a "data" object holding the six sections as arrays and "kv" as an object.
+QString missingData();
+// A record or header value holding more values than its limit.
+QString recordTooLarge();
 }  // namespace BackupMessages
 
 // The account a backup was exported from.

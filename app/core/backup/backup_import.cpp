@@ -69,104 +69,115 @@ public:
         } else {
             local = readLocalKeys(c);
         }
-        records<TasksTable>("tasks", bundle.tasks, decodeTaskCompanion,
-                            [](SqlConnection &sql, const TasksCompanion &row, qint64 id, const QDateTime &at) {
-                                return TaskDao::upsertTaskFromSync(sql, row, id, at);
-                            },
-                            local.tasks);
-        records<ModuleItemsTable>("moduleItems", bundle.moduleItems, decodeModuleItemCompanion,
-                                  [](SqlConnection &sql, const ModuleItemsCompanion &row, qint64 id, const QDateTime &at) {
-                                      return TaskDao::upsertModuleItemFromSync(sql, row, id, at);
-                                  },
-                                  local.modules);
-        records<AttachmentsTable>("attachments", bundle.attachments, decodeAttachmentCompanion,
-                                  [](SqlConnection &sql, const AttachmentsCompanion &row, qint64 id, const QDateTime &at) {
-                                      return TaskDao::upsertAttachmentFromSync(sql, row, id, at);
-                                  },
-                                  local.attachments);
+        forEachBackupRecord(bundle, [this](BackupSection section, const OrderedJson &record) { take(section, record); });
         if (strategy != ImportStrategy::skipNew)
             settings();
-        plain<TaskLogsTable>("taskLogs", bundle.taskLogs, [](const OrderedJson &r, const QDateTime &) {
-            return decodeTaskLogCompanion(r);
-        }, [](const TaskLogsCompanion &row) { return row.id.value(); }, local.logs);
-        plain<DeletedRecordsTable>("deletedRecords", bundle.deletedRecords, decodeDeletedRecordCompanion,
-                                   [](const DeletedRecordsCompanion &row) { return row.id.value(); }, local.tombstones);
-        plain<CabinetTagsTable>("cabinetTags", bundle.cabinetTags, decodeCabinetTagCompanion,
-                                [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
         return result;
     }
 
 private:
-    // Tasks, module records and attachments: merge by update time, overwrite, or add new.
-    // An attachment row takes the path of its restored file.
-    template<class Table, class Decode, class Upsert>
-    void records(const char *key, const std::vector<OrderedJson> &section, Decode decode, Upsert upsert,
-                 const QSet<qint64> &localIds)
+    // One record of the archive, as the document hands it over.
+    void take(BackupSection section, const OrderedJson &record)
     {
-        TableChange &change = result.tables[QString::fromLatin1(key)];
-        for (const OrderedJson &record : section) {
-            std::optional<typename Table::Row::Companion> row;
-            try {
-                row = decode(record, now);
-            } catch (const SyncRecordTypeError &) {
-                throw BackupFormatException(BackupMessages::damagedData());
-            }
-            if constexpr (std::is_same_v<Table, AttachmentsTable>) {
-                if (row) {
-                    if (const auto path = restored.constFind(row->id.value()); path != restored.cend())
-                        row->path = *path;
-                }
-            }
-            if (!row) {
-                ++change.skipped;
-                continue;
-            }
-            const qint64 id = row->id.value();
-            switch (strategy) {
-            case ImportStrategy::merge:
-                if (!upsert(c, *row, id, row->updatedAt.value()))
-                    ++change.skipped;
-                else if (localIds.contains(id))
-                    ++change.updated;
-                else
-                    ++change.added;
-                break;
-            case ImportStrategy::overwrite:
-                insertRow(c, *row, SqlConnection::OnConflict::Replace);
-                ++change.added;
-                break;
-            case ImportStrategy::skipNew:
-                if (localIds.contains(id)) {
-                    ++change.skipped;
-                } else {
-                    insertRow(c, *row, SqlConnection::OnConflict::Ignore);
-                    ++change.added;
-                }
-                break;
-            }
+        switch (section) {
+        case BackupSection::tasks:
+            return this->record<TasksTable>("tasks", record, decodeTaskCompanion,
+                                            [](SqlConnection &sql, const TasksCompanion &row, qint64 id, const QDateTime &at) {
+                                                return TaskDao::upsertTaskFromSync(sql, row, id, at);
+                                            },
+                                            local.tasks);
+        case BackupSection::moduleItems:
+            return this->record<ModuleItemsTable>(
+                "moduleItems", record, decodeModuleItemCompanion,
+                [](SqlConnection &sql, const ModuleItemsCompanion &row, qint64 id, const QDateTime &at) {
+                    return TaskDao::upsertModuleItemFromSync(sql, row, id, at);
+                },
+                local.modules);
+        case BackupSection::attachments:
+            return this->record<AttachmentsTable>(
+                "attachments", record, decodeAttachmentCompanion,
+                [](SqlConnection &sql, const AttachmentsCompanion &row, qint64 id, const QDateTime &at) {
+                    return TaskDao::upsertAttachmentFromSync(sql, row, id, at);
+                },
+                local.attachments);
+        case BackupSection::taskLogs:
+            return plain<TaskLogsTable>("taskLogs", record,
+                                        [](const OrderedJson &r, const QDateTime &) { return decodeTaskLogCompanion(r); },
+                                        [](const TaskLogsCompanion &row) { return row.id.value(); }, local.logs);
+        case BackupSection::deletedRecords:
+            return plain<DeletedRecordsTable>("deletedRecords", record, decodeDeletedRecordCompanion,
+                                              [](const DeletedRecordsCompanion &row) { return row.id.value(); },
+                                              local.tombstones);
+        case BackupSection::cabinetTags:
+            return plain<CabinetTagsTable>("cabinetTags", record, decodeCabinetTagCompanion,
+                                           [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
         }
     }
 
-    template<class Table, class Decode, class KeyOf, class Key>
-    void plain(const char *key, const std::vector<OrderedJson> &section, Decode decode, KeyOf keyOf,
-               const QSet<Key> &localKeys)
+    // Tasks, module records and attachments: merge by update time, overwrite, or add new.
+    // An attachment row takes the path of its restored file.
+    template<class Table, class Decode, class Upsert>
+    void record(const char *key, const OrderedJson &record, Decode decode, Upsert upsert, const QSet<qint64> &localIds)
     {
         TableChange &change = result.tables[QString::fromLatin1(key)];
-        for (const OrderedJson &record : section) {
-            const auto row = decode(record, now);
-            if (!row) {
-                ++change.skipped;
-                continue;
+        std::optional<typename Table::Row::Companion> row;
+        try {
+            row = decode(record, now);
+        } catch (const SyncRecordTypeError &) {
+            throw BackupFormatException(BackupMessages::damagedData());
+        }
+        if constexpr (std::is_same_v<Table, AttachmentsTable>) {
+            if (row) {
+                if (const auto path = restored.constFind(row->id.value()); path != restored.cend())
+                    row->path = *path;
             }
-            if (strategy == ImportStrategy::overwrite) {
-                insertRow(c, *row, SqlConnection::OnConflict::Replace);
+        }
+        if (!row) {
+            ++change.skipped;
+            return;
+        }
+        const qint64 id = row->id.value();
+        switch (strategy) {
+        case ImportStrategy::merge:
+            if (!upsert(c, *row, id, row->updatedAt.value()))
+                ++change.skipped;
+            else if (localIds.contains(id))
+                ++change.updated;
+            else
                 ++change.added;
-            } else if (localKeys.contains(keyOf(*row))) {
+            break;
+        case ImportStrategy::overwrite:
+            insertRow(c, *row, SqlConnection::OnConflict::Replace);
+            ++change.added;
+            break;
+        case ImportStrategy::skipNew:
+            if (localIds.contains(id)) {
                 ++change.skipped;
             } else {
                 insertRow(c, *row, SqlConnection::OnConflict::Ignore);
                 ++change.added;
             }
+            break;
+        }
+    }
+
+    template<class Table, class Decode, class KeyOf, class Key>
+    void plain(const char *key, const OrderedJson &record, Decode decode, KeyOf keyOf, const QSet<Key> &localKeys)
+    {
+        TableChange &change = result.tables[QString::fromLatin1(key)];
+        const auto row = decode(record, now);
+        if (!row) {
+            ++change.skipped;
+            return;
+        }
+        if (strategy == ImportStrategy::overwrite) {
+            insertRow(c, *row, SqlConnection::OnConflict::Replace);
+            ++change.added;
+        } else if (localKeys.contains(keyOf(*row))) {
+            ++change.skipped;
+        } else {
+            insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+            ++change.added;
         }
     }
 

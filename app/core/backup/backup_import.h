@@ -34,14 +34,16 @@ struct ImportResult
     int kvWritten = 0;
     int kvSkipped = 0;
     int filesRestored = 0;
+    // The archive's attachment files that were not restored, with the reason.
+    std::vector<SkippedBackupFile> skippedFiles;
     QStringList kvKeys;
 
     TableChange table(const QString &key) const;
 };
 
 // Applies the strategy to every table and to the settings documents, inside one transaction
-// (for a job on the database worker): a failure midway rolls every write back and goes on
-// to the caller. restored maps attachment ids to restored file paths. A task, module or
+// (for a job on the database worker), reading the archive's records one by one as it goes:
+// a failure midway rolls every write back and goes on to the caller. restored maps attachment ids to restored file paths. A task, module or
 // attachment record whose id (or a task's progress) is present but not a number fails the
 // whole import with the damaged-data message.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,

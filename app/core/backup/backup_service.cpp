@@ -159,24 +159,34 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
     const std::optional<QString> directory = m_attachmentsDir ? m_attachmentsDir() : std::nullopt;
     QPointer<BackupService> self(this);
     AppDatabase *db = &m_db;
-    using Restored = std::pair<std::shared_ptr<BackupBundle>, QHash<qint64, QString>>;
+    using Restored = std::pair<std::shared_ptr<BackupBundle>, std::shared_ptr<RestoredFiles>>;
     return runOnWorker([archivePath, directory, self]() -> Restored {
                auto bundle = std::make_shared<BackupBundle>(parseBackup(archivePath));
-               QHash<qint64, QString> restored;
+               auto restored = std::make_shared<RestoredFiles>();
                if (directory) {
-                   restored = restoreBackupFiles(*bundle, *directory, [self](qint64 done, qint64 total) {
+                   *restored = restoreBackupFiles(*bundle, *directory, [self](qint64 done, qint64 total) {
                        if (self)
                            emit self->progress(done, total);
                    });
+               } else {
+                   for (const BackupFileEntry &entry : bundle->files)
+                       restored->skipped.push_back({entry.key, QStringLiteral("附件文件夹不可用，文件无法写入")});
                }
                return {bundle, restored};
            })
         .then(this, [db, strategy](const Restored &ready) {
             const QDateTime now = db->clock().now();
             return db->run([ready, strategy, now](SqlConnection &c) {
-                ImportResult result = applyBackupStrategy(c, *ready.first, strategy, ready.second, now);
-                result.filesRestored = int(ready.second.size());
-                return result;
+                try {
+                    ImportResult result = applyBackupStrategy(c, *ready.first, strategy, ready.second->paths, now);
+                    result.filesRestored = int(ready.second->paths.size());
+                    result.skippedFiles = ready.second->skipped;
+                    return result;
+                } catch (...) {
+                    // The transaction rolled back; the files restored for it go too.
+                    removeRestoredFiles(*ready.second);
+                    throw;
+                }
             });
         })
         .unwrap()

@@ -1,6 +1,7 @@
 #include "core/network/llm_chat.h"
 
 #include "core/network/llm_protocol.h"
+#include "core/platform/json_text.h"
 #include "core/network/request_watchdog.h"
 #include "core/network/service_error.h"
 
@@ -39,7 +40,7 @@ void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, Promise &prom
     if (reply->error() != QNetworkReply::NoError)
         return fail(llmFailureText(classifyNetworkError(reply->error()), 0, {}));
 
-    const OrderedJson json = OrderedJson::parse(body.cbegin(), body.cend(), nullptr, false);
+    const OrderedJson json = JsonText::parseUtf8(body).value_or(OrderedJson());
     if (!json.is_object())
         return fail(QStringLiteral("模型服务返回了无法解析的内容"));
     const std::optional<QString> text = parseLlmChatReply(json);

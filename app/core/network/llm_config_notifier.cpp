@@ -50,12 +50,13 @@ void LlmConfigNotifier::onKeyRead(const CredentialReply &reply, const QString &l
         key = reply.value;
         dropLegacyKey();
     } else if (reply.status == CredentialReply::Status::notFound && !legacyKey.isEmpty()) {
-        // Move the clear-text key of an older version into the credential store; the
-        // preference loses it only once the credential store has it.
-        storeKey(legacyKey).then(this, [this, generation] {
-            if (m_keyPersistent && generation == m_generation)
-                dropLegacyKey();
-        });
+        // Move the clear-text key of an older version into the credential store, then take it
+        // out of the preference whatever the store answered: when it could not keep the key,
+        // the key lives in memory for this run only, never again in the clear on disk.
+        storeKey(legacyKey).then(this, [this] { dropLegacyKey(); });
+    } else {
+        // No credential service: the key is kept for this run only.
+        dropLegacyKey();
     }
     if (key != m_state.key()) {
         m_state = m_state.withKey(key);

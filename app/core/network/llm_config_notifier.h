@@ -16,10 +16,9 @@ class PreferenceStore;
 //
 // The state is read from the preference at construction; load() then fetches the key from the
 // credential store. A key that older versions left in the preference is taken over once: when
-// the credential store holds none it is copied there, and in every case where the credential
-// store answered it is removed from the preference. When no credential service can be reached,
-// a key is kept in memory for this run only (keyPersistent() turns false); a key already in the
-// preference then stays there untouched, so that it is not lost.
+// the credential store holds none it is copied there, and in every case it is removed from the
+// preference. When no credential service can be reached, the key is kept in memory for this
+// run only (keyPersistent() turns false) and still leaves the preference file.
 class LlmConfigNotifier : public QObject
 {
     Q_OBJECT

@@ -67,7 +67,7 @@ std::optional<QString> llmServerErrorText(const QByteArray &body)
 {
     if (body.trimmed().isEmpty())
         return std::nullopt;
-    const OrderedJson json = OrderedJson::parse(body.cbegin(), body.cend(), nullptr, false);
+    const OrderedJson json = JsonText::parseUtf8(body).value_or(OrderedJson());
     const OrderedJson *error = JsonText::member(json, "error");
     if (!error)
         return std::nullopt;

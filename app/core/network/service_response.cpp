@@ -1,5 +1,7 @@
 #include "core/network/service_response.h"
 
+#include "core/platform/json_text.h"
+
 ServiceResponse ServiceResponse::fromBytes(int status, QByteArray contentType, QByteArray raw)
 {
     ServiceResponse response;
@@ -7,10 +9,8 @@ ServiceResponse ServiceResponse::fromBytes(int status, QByteArray contentType, Q
     response.contentType = std::move(contentType);
     response.raw = std::move(raw);
     if (response.contentType.toLower().contains("json")) {
-        OrderedJson parsed = OrderedJson::parse(response.raw.cbegin(), response.raw.cend(),
-                                                nullptr, false);
-        if (!parsed.is_discarded()) {
-            response.body = std::move(parsed);
+        if (std::optional<OrderedJson> parsed = JsonText::parseUtf8(response.raw)) {
+            response.body = std::move(*parsed);
             return response;
         }
     }

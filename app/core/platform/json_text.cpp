@@ -1,17 +1,79 @@
 #include "core/platform/json_text.h"
 
+#include <nlohmann/detail/input/json_sax.hpp>
+
 namespace JsonText {
+
+namespace {
+
+// Builds the value as nlohmann's own DOM parser does, but stops the parse at the first array
+// or object nested deeper than kMaxDepth.
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<OrderedJson>
+{
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<OrderedJson>;
+    explicit DepthLimitedBuilder(OrderedJson &root) : Base(root, false) {}
+
+    bool start_object(std::size_t length)
+    {
+        return ++m_depth <= kMaxDepth && Base::start_object(length);
+    }
+    bool end_object()
+    {
+        --m_depth;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t length)
+    {
+        return ++m_depth <= kMaxDepth && Base::start_array(length);
+    }
+    bool end_array()
+    {
+        --m_depth;
+        return Base::end_array();
+    }
+    bool parse_error(std::size_t position, const std::string &token, const nlohmann::detail::exception &error)
+    {
+        m_error = error.what();
+        return Base::parse_error(position, token, error);
+    }
+
+    bool tooDeep() const { return m_depth > kMaxDepth; }
+    const std::string &error() const { return m_error; }
+
+private:
+    int m_depth = 0;
+    std::string m_error;
+};
+
+}  // namespace
+
+std::optional<OrderedJson> parseUtf8(const std::string &utf8, std::string *error)
+{
+    try {
+        OrderedJson value;
+        DepthLimitedBuilder builder(value);
+        const bool complete = OrderedJson::sax_parse(utf8, &builder);
+        if (complete && !builder.is_errored())
+            return value;
+        if (error)
+            *error = builder.tooDeep() ? "nesting deeper than " + std::to_string(kMaxDepth) + " levels" : builder.error();
+        return std::nullopt;
+    } catch (const std::exception &failure) {
+        if (error)
+            *error = failure.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<OrderedJson> parseUtf8(const QByteArray &bytes)
+{
+    return parseUtf8(bytes.toStdString(), nullptr);
+}
 
 std::optional<OrderedJson> parse(const QString &text)
 {
-    try {
-        OrderedJson value = OrderedJson::parse(text.toStdString(), nullptr, false);
-        if (value.is_discarded())
-            return std::nullopt;
-        return value;
-    } catch (...) {
-        return std::nullopt;
-    }
+    return parseUtf8(text.toStdString(), nullptr);
 }
 
 QString dump(const OrderedJson &value)

@@ -2,7 +2,10 @@
 
 #include "core/platform/ordered_json.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <string>
 
 #include <optional>
 
@@ -11,8 +14,19 @@
 // equal documents give equal bytes.
 namespace JsonText {
 
-// The parsed value, or nothing when the text (taken as it is, not trimmed) is not JSON.
+// How deeply arrays and objects may nest in JSON read from outside (archives, synced
+// documents, service and model answers, preferences). The program's own documents nest a few
+// levels; a deeper text is refused as not JSON, so a hostile one can never exhaust the stack
+// of the code that walks, copies or writes the value.
+inline constexpr int kMaxDepth = 256;
+
+// The parsed value, or nothing when the text (taken as it is, not trimmed) is not JSON or
+// nests deeper than kMaxDepth.
 std::optional<OrderedJson> parse(const QString &text);
+// The same for UTF-8 bytes.
+std::optional<OrderedJson> parseUtf8(const QByteArray &bytes);
+// The same, but the parser's own message (in English) when the text is not JSON.
+std::optional<OrderedJson> parseUtf8(const std::string &utf8, std::string *error);
 
 // Compact text of a value.
 QString dump(const OrderedJson &value);

@@ -3,7 +3,9 @@
 #include "core/platform/app_paths.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -18,36 +20,87 @@ PreferenceStore::PreferenceStore(QString filePath) : m_path(std::move(filePath))
     load();
 }
 
-void PreferenceStore::load()
+PreferenceStore::FileState PreferenceStore::readFile(QJsonObject *values, QString *error) const
 {
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return FileState::absent;
     QFile file(m_path);
-    if (!file.exists())
-        return;
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError && doc.isObject()) {
-        m_values = doc.object();
-        return;
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        *error = info.isDir() ? QStringLiteral("该位置是一个文件夹") : file.errorString();
+        return FileState::unreadable;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return FileState::unreadable;
+    }
+    file.close();
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error == QJsonParseError::NoError && doc.isObject()) {
+        *values = doc.object();
+        return FileState::read;
     }
     const QString aside = m_path + QStringLiteral(".damaged-")
                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    file.close();
-    if (!QFile::copy(m_path, aside))
-        qWarning("Preference file %s is damaged and could not be copied aside", qPrintable(m_path));
-    else
-        qWarning("Preference file %s is damaged; kept as %s", qPrintable(m_path), qPrintable(aside));
+    if (!QFile::copy(m_path, aside)) {
+        // Without a copy aside, replacing the file would lose it.
+        *error = QStringLiteral("文件已损坏，且无法另存一份");
+        return FileState::unreadable;
+    }
+    qWarning("Preference file %s is damaged; kept as %s", qPrintable(m_path), qPrintable(aside));
+    return FileState::keptAside;
 }
 
-bool PreferenceStore::save() const
+void PreferenceStore::load()
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    QString error;
+    if (readFile(&m_values, &error) == FileState::unreadable) {
+        m_unreadable = true;
+        m_error = QStringLiteral("偏好设置文件无法读取（%1）：%2。为免丢失其中已有的设置，暂不写入，"
+                                 "请检查该文件及所在文件夹的权限后重试")
+                      .arg(QDir::toNativeSeparators(m_path), error);
+        qWarning("Preference file %s cannot be read (%s); it is left as it is", qPrintable(m_path), qPrintable(error));
+    }
+}
+
+bool PreferenceStore::recover()
+{
+    QJsonObject stored;
+    QString error;
+    if (readFile(&stored, &error) == FileState::unreadable)
         return false;
+    if (!m_clearedMeanwhile) {
+        for (const QString &key : std::as_const(m_removedMeanwhile))
+            stored.remove(key);
+        for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
+            stored.insert(it.key(), it.value());
+        m_values = stored;
+    }
+    m_unreadable = false;
+    m_removedMeanwhile.clear();
+    m_clearedMeanwhile = false;
+    return true;
+}
+
+bool PreferenceStore::save()
+{
+    if (m_unreadable && !recover())
+        return false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
+        return false;
+    }
     file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
-    return file.commit();
+    if (!file.commit()) {
+        m_error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
+        return false;
+    }
+    m_error.clear();
+    return true;
 }
 
 bool PreferenceStore::put(const QString &key, const QJsonValue &value)
@@ -115,11 +168,15 @@ bool PreferenceStore::setStringList(const QString &key, const QStringList &value
 bool PreferenceStore::remove(const QString &key)
 {
     m_values.remove(key);
+    if (m_unreadable)
+        m_removedMeanwhile.insert(key);
     return save();
 }
 
 bool PreferenceStore::clear()
 {
     m_values = {};
+    if (m_unreadable)
+        m_clearedMeanwhile = true;
     return save();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,10 @@
 // The device-local key-value preferences: one JSON object in one file, rewritten
 // atomically on every change. A file that cannot be read as a JSON object is kept aside
 // as "<name>.damaged-<time>" and the store starts empty, so a damaged file never stops
-// the program. Used from the UI thread only.
+// the program. A file that exists but cannot be read at all (no permission, a folder in its
+// place) is never replaced: values set meanwhile stay in memory, every write fails with
+// lastError() until the file can be read again, and the first write after that merges them
+// into what the file holds. Used from the UI thread only.
 class PreferenceStore
 {
 public:
@@ -39,11 +43,26 @@ public:
     bool remove(const QString &key);
     bool clear();
 
+    // Why the last write failed, ready to show; empty after a write that succeeded.
+    QString lastError() const { return m_error; }
+
 private:
+    enum class FileState { absent, read, keptAside, unreadable };
+
     bool put(const QString &key, const QJsonValue &value);
-    bool save() const;
+    bool save();
     void load();
+    // Reads the file into values; on unreadable, error says why.
+    FileState readFile(QJsonObject *values, QString *error) const;
+    // Takes the file back once it can be read: its values, then the changes made meanwhile.
+    bool recover();
 
     QString m_path;
     QJsonObject m_values;
+    QString m_error;
+    // The file exists but could not be read; it must not be replaced.
+    bool m_unreadable = false;
+    // Changes made while the file could not be read.
+    QSet<QString> m_removedMeanwhile;
+    bool m_clearedMeanwhile = false;
 };

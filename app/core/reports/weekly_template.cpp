@@ -126,12 +126,11 @@ WeeklyTemplate WeeklyTemplate::fromJson(const OrderedJson &map)
 
 WeeklyTemplate WeeklyTemplate::fromJsonText(const QString &text)
 {
-    OrderedJson decoded;
-    try {
-        decoded = OrderedJson::parse(text.toStdString());
-    } catch (const std::exception &error) {
-        throw WeeklyTemplateException(kParseFailed + parserMessage(error));
-    }
+    std::string error;
+    const std::optional<OrderedJson> parsed = JsonText::parseUtf8(text.toStdString(), &error);
+    if (!parsed)
+        throw WeeklyTemplateException(kParseFailed + parserMessage(std::runtime_error(error)));
+    const OrderedJson &decoded = *parsed;
     if (!decoded.is_object())
         throw WeeklyTemplateException(kParseFailed + QStringLiteral("顶层应为对象"));
     const OrderedJson *sections = JsonText::member(decoded, "sections");

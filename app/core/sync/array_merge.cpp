@@ -1,6 +1,7 @@
 #include "core/sync/array_merge.h"
 
 #include "core/platform/json_text.h"
+#include "core/utils/iso_time.h"
 
 #include <QHash>
 
@@ -84,4 +85,46 @@ QString mergeArrayValues(const QString &local, const QString &remote)
     } catch (...) {
         return local;
     }
+}
+
+namespace {
+
+// The whole second of a record's updatedAt, in microseconds; nothing when it has none.
+std::optional<qint64> wholeSecondOf(const OrderedJson &record)
+{
+    const std::optional<IsoTime> time = parseIsoTime(JsonText::textFormOf(record, "updatedAt"));
+    if (!time)
+        return std::nullopt;
+    const qint64 micros = time->toEpochMicros();
+    return micros - ((micros % 1'000'000) + 1'000'000) % 1'000'000;
+}
+
+}  // namespace
+
+QString keepUnchangedServerRecords(const QString &local, const QString &remote)
+{
+    const std::optional<OrderedJson> localArray = JsonText::parse(local);
+    const std::optional<OrderedJson> remoteArray = JsonText::parse(remote);
+    if (!localArray || !localArray->is_array() || !remoteArray || !remoteArray->is_array())
+        return local;
+    QHash<QString, const OrderedJson *> remoteById;
+    for (const OrderedJson &element : *remoteArray) {
+        if (element.is_object() && RecordsById::hasId(element))
+            remoteById.insert(JsonText::textFormOf(element, "id"), &element);
+    }
+    OrderedJson result = *localArray;
+    bool replaced = false;
+    for (OrderedJson &element : result) {
+        if (!element.is_object() || !RecordsById::hasId(element))
+            continue;
+        const auto found = remoteById.constFind(JsonText::textFormOf(element, "id"));
+        if (found == remoteById.cend() || **found == element)
+            continue;
+        const std::optional<qint64> mine = wholeSecondOf(element);
+        if (mine && mine == wholeSecondOf(**found)) {
+            element = **found;
+            replaced = true;
+        }
+    }
+    return replaced ? JsonText::dump(result) : local;
 }

@@ -11,3 +11,12 @@
 // is not a JSON array, or some local element is not a record with an id, local comes back
 // unchanged; an empty local gives remote exactly as it is, an empty remote gives local.
 QString mergeArrayValues(const QString &local, const QString &remote);
+
+// This device's copy of an array document in which each record that this device has not
+// changed since it came from the service is replaced by the server's own record, exactly as
+// the service holds it, so values and fields this version does not know ("status":"archived",
+// a field of a later version) go back unchanged instead of as this version read them. A
+// record counts as unchanged here when the server holds a record of the same id whose
+// updatedAt is the same moment, to the whole second the device stores (every local edit moves
+// it). When either text is not a JSON array, local comes back unchanged.
+QString keepUnchangedServerRecords(const QString &local, const QString &remote);

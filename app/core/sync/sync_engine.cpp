@@ -134,6 +134,7 @@ void SyncEngine::stop(bool notify)
     m_connectionId.clear();
     m_dirty.clear();
     m_dirtyStamps.clear();
+    m_skippedRecords = 0;
     // A pass or push still under way belongs to this session; it no longer blocks the next.
     m_busy = false;
     m_stopped = true;
@@ -336,5 +337,6 @@ void SyncEngine::setStatus(SyncPhase phase, std::optional<int> pendingCount, std
     if (phase == SyncPhase::synced)
         status.lastSyncedAt = m_deps.clock.now();
     status.lastError = std::move(lastError);
+    status.skippedRecords = m_skippedRecords;
     m_deps.status.setState(status);
 }

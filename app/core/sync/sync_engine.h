@@ -130,7 +130,9 @@ private:
 
     // Pull (sync_engine_pull.cpp).
     QFuture<void> doPull(quint64 session);
-    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store);
+    // readAtMs: when the log was read; the watermark never moves past it.
+    QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
+                                             qint64 readAtMs);
     // The settings documents, the stages sent when the service has none, the overdue scan.
     QFuture<void> afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
                             quint64 session);
@@ -144,6 +146,8 @@ private:
 
     SyncEngineDeps m_deps;
     bool m_wasActive = false;
+    // Records of the last pull that this version could not read and passed by.
+    int m_skippedRecords = 0;
 
     Subscription m_tasksSub;
     Subscription m_modulesSub;

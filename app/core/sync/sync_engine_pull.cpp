@@ -24,6 +24,9 @@ struct PullRun
     SyncMetaMap meta;
     TombstoneGroups tombstones;
     int written = 0;
+    int skipped = 0;
+    // When the documents (and so the tombstone log) were read, epoch milliseconds.
+    qint64 readAtMs = 0;
 
     // The pulled text of a document this device is not waiting to push; nothing otherwise.
     std::optional<QString> applicable(const QString &key) const
@@ -68,15 +71,16 @@ QFuture<void> SyncEngine::doPull(quint64 session)
     auto run = std::make_shared<PullRun>();
     auto store = std::make_shared<SyncMetaStore>(meta());
     return m_deps.api.pull()
-        .then(this, [run, store](const SyncDocuments &documents) {
+        .then(this, [this, run, store](const SyncDocuments &documents) {
             run->documents = documents;
+            run->readAtMs = m_deps.clock.nowMillis();
             return store->load();
         })
         .unwrap()
         .then(this, [this, run, store](const SyncMetaMap &map) {
             run->meta = map;
             const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
-            return log ? applyDeletedLog(*log, store) : readyFuture(TombstoneGroups());
+            return log ? applyDeletedLog(*log, store, run->readAtMs) : readyFuture(TombstoneGroups());
         })
         .unwrap()
         .then(this, [this, run, session](const TombstoneGroups &tombstones) {
@@ -95,8 +99,9 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                 if (!text)
                     return readyFuture(false);
                 return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones)
-                    .then(this, [this, run, key](int count) {
-                        run->written += count;
+                    .then(this, [this, run, key](const AppliedRecords &count) {
+                        run->written += count.written;
+                        run->skipped += count.skipped;
                         return m_deps.db.run([key](SqlConnection &c) { return localArrayDocument(c, key); });
                     })
                     .unwrap()
@@ -109,6 +114,8 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         })
         .unwrap()
         .then(this, [this, run, session] {
+            if (isCurrent(session))
+                m_skippedRecords = run->skipped;
             QSet<QString> pending;
             for (const auto &[key, entry] : run->meta) {
                 if (isKeyPending(run->meta, key))
@@ -119,7 +126,8 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         .unwrap();
 }
 
-QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store)
+QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
+                                                     qint64 readAtMs)
 {
     const QList<DeletedLogEntry> entries = decodeDeletedLog(text);
     if (entries.isEmpty())
@@ -137,11 +145,16 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
     walk->entries.assign(entries.begin(), entries.end());
     TaskDao *dao = &m_deps.db.taskDao();
     return store->deletedLogWatermark()
-        .then(this, [this, walk, dao](std::optional<qint64> mark) {
+        .then(this, [this, walk, dao, readAtMs](std::optional<qint64> mark) {
             walk->oldMark = mark;
-            walk->newMark = mark.value_or(-1);
+            // The watermark never passes the moment the log was read: a tombstone dated in the
+            // future (a device whose clock runs fast) must not hide deletions that other
+            // devices make later with right clocks. Entries above it are applied again at
+            // the next pull and then find nothing to delete.
+            qint64 newest = -1;
             for (const DeletedLogEntry &entry : walk->entries)
-                walk->newMark = std::max(walk->newMark, entry.at);
+                newest = std::max(newest, entry.at);
+            walk->newMark = std::max(mark.value_or(-1), std::min(newest, readAtMs));
             return FutureLoop::run(this, [walk, dao]() -> QFuture<bool> {
                 while (walk->index < walk->entries.size()) {
                     const DeletedLogEntry entry = walk->entries[walk->index++];

@@ -26,7 +26,7 @@ void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
         const std::optional<QString> remote = syncDocumentText(server, key);
         const QString local = outgoing.value(key);
         if (remote && remote->startsWith(QLatin1Char('[')) && local.startsWith(QLatin1Char('[')))
-            outgoing.set(key, mergeArrayValues(local, *remote));
+            outgoing.set(key, mergeArrayValues(keepUnchangedServerRecords(local, *remote), *remote));
     }
 }
 

@@ -58,33 +58,41 @@ template<class Companion>
 using Writer = std::function<QFuture<bool>(const Companion &, qint64, const QDateTime &)>;
 
 template<class Companion>
-QFuture<int> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                           const TombstoneTimes &tombstones, Decoder<Companion> decode, Writer<Companion> write)
 {
     const std::optional<OrderedJson> parsed = JsonText::parse(text);
     if (!parsed || !parsed->is_array())
-        return readyFuture(0);
+        return readyFuture(AppliedRecords());
     struct Walk
     {
         OrderedJson elements;
         size_t index = 0;
-        int written = 0;
+        AppliedRecords count;
     };
-    auto walk = std::make_shared<Walk>(Walk{*parsed, 0, 0});
+    auto walk = std::make_shared<Walk>(Walk{std::move(*parsed), 0, {}});
     auto step = [walk, now, tombstones, decode, write]() -> QFuture<bool> {
         while (walk->index < walk->elements.size()) {
             const OrderedJson &record = walk->elements[walk->index++];
             if (!record.is_object())
                 continue;
-            const std::optional<qint64> id = recordId(record);  // may end the walk
-            if (!id)
+            std::optional<qint64> id;
+            std::optional<Companion> row;
+            try {
+                id = recordId(record);
+                if (!id)
+                    continue;
+                row = decode(record, now);
+            } catch (const std::exception &) {
+                // A value this version cannot read: this record is passed by, not the rest.
+                ++walk->count.skipped;
                 continue;
+            }
             const std::optional<QDateTime> remote = remoteTime(record);
-            const std::optional<Companion> row = decode(record, now);  // may end the walk
             if (!row || killedByTombstone(tombstones, *id, remote))
                 continue;
             return write(*row, *id, remote.value_or(unknownRemoteUpdatedAt())).then([walk](bool stored) {
-                walk->written += stored ? 1 : 0;
+                walk->count.written += stored ? 1 : 0;
                 return true;
             });
         }
@@ -92,7 +100,7 @@ QFuture<int> applyRecords(AppDatabase &db, const QString &text, const QDateTime 
     };
     return FutureLoop::run(&db, step)
         .onFailed([] {})  // what was written stays; the count so far is the result
-        .then([walk] { return walk->written; });
+        .then([walk] { return walk->count; });
 }
 
 }  // namespace
@@ -104,8 +112,8 @@ QString tombstoneGroupOfKind(const QString &kind)
     return QStringLiteral("module");
 }
 
-QFuture<int> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text, const QDateTime &now,
-                                const TombstoneGroups &tombstones)
+QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text,
+                                           const QDateTime &now, const TombstoneGroups &tombstones)
 {
     if (key == kTasksDocumentKey)
         return applyTaskRecords(db, text, now, tombstones.value(QStringLiteral("task")));
@@ -119,7 +127,7 @@ QDateTime unknownRemoteUpdatedAt()
     return QDateTime::fromMSecsSinceEpoch(0);
 }
 
-QFuture<int> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                           const TombstoneTimes &tombstones)
 {
     TaskDao *dao = &db.taskDao();
@@ -129,7 +137,7 @@ QFuture<int> applyTaskRecords(AppDatabase &db, const QString &text, const QDateT
                                         });
 }
 
-QFuture<int> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                           const TombstoneTimes &tombstones)
 {
     TaskDao *dao = &db.taskDao();
@@ -139,7 +147,7 @@ QFuture<int> applyModuleRecords(AppDatabase &db, const QString &text, const QDat
                                               });
 }
 
-QFuture<int> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                           const TombstoneTimes &tombstones)
 {
     TaskDao *dao = &db.taskDao();

@@ -20,20 +20,32 @@ QString tombstoneGroupOfKind(const QString &kind);
 // the epoch, so such a record never replaces a stored row and never outlives a tombstone.
 QDateTime unknownRemoteUpdatedAt();
 
-// Writing a pulled array document into its table (`now` fills a record's missing times). Each walks the array in order and skips
-// what is not an object, has no id, is rejected by its decoder or is killed by a tombstone
-// at least as new as the record; every other record goes through the table's guarded upsert,
-// which keeps a local row that is not strictly older. An id that is not a number, a decoder's
-// type error or a database failure ends the walk; the rows written so far stay. Each gives
-// the number of rows written and never fails; a text that is not an array writes nothing.
-QFuture<int> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones);
-QFuture<int> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones);
-QFuture<int> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones);
+// What applying one pulled array document did.
+struct AppliedRecords
+{
+    // Rows written.
+    int written = 0;
+    // Records this version cannot read (an id or a typed field such as progress that is not
+    // a number), passed by so the rest of the document still applies.
+    int skipped = 0;
+    bool operator==(const AppliedRecords &) const = default;
+};
+
+// Writing a pulled array document into its table (`now` fills a record's missing times). Each
+// walks the array in order and passes by what is not an object, has no id, is rejected by its
+// decoder or is killed by a tombstone at least as new as the record; a record whose id is not
+// a number, or that its decoder cannot read, is counted as skipped and passed by too, so one
+// bad record never blocks the others. Every other record goes through the table's guarded
+// upsert, which keeps a local row that is not strictly older. A database failure ends the
+// walk; the rows written so far stay. Never fails; a text that is not an array writes nothing.
+QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+                                         const TombstoneTimes &tombstones);
+QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+                                           const TombstoneTimes &tombstones);
+QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+                                               const TombstoneTimes &tombstones);
 
 // The apply operation of an array document (tasks, attachments or a module document), with
 // the tombstones of its group.
-QFuture<int> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text, const QDateTime &now,
-                                const TombstoneGroups &tombstones);
+QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text,
+                                           const QDateTime &now, const TombstoneGroups &tombstones);

@@ -23,6 +23,13 @@ QString SyncStatus::badgeText() const
     return QStringLiteral("本地模式");
 }
 
+QString SyncStatus::skippedNotice() const
+{
+    if (skippedRecords <= 0)
+        return {};
+    return QStringLiteral("有 %1 条云端记录无法识别，已跳过，其余数据照常同步").arg(skippedRecords);
+}
+
 void SyncStatusNotifier::setState(const SyncStatus &status)
 {
     if (status == m_state)

@@ -18,8 +18,13 @@ struct SyncStatus
     // Local time; set only in the synced phase.
     std::optional<QDateTime> lastSyncedAt;
     std::optional<QString> lastError;
+    // Records of the last pull that this version could not read and passed by.
+    int skippedRecords = 0;
 
     static SyncStatus initial() { return {}; }
+
+    // "有 3 条云端记录无法识别，已跳过，其余数据照常同步"; empty when none was skipped.
+    QString skippedNotice() const;
 
     // The short text of the shells' badge: "本地模式", "正在同步…", "已同步 09:05" or
     // "离线待同步 3 条".
@@ -41,6 +46,8 @@ class SyncStatusNotifier : public QObject
     // Empty when there is no error.
     Q_PROPERTY(QString lastError READ lastError NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Empty unless the last pull passed records by.
+    Q_PROPERTY(QString skippedNotice READ skippedNotice NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -50,6 +57,7 @@ public:
     QString badgeText() const { return m_state.badgeText(); }
     int pendingCount() const { return m_state.pendingCount; }
     QString lastError() const { return m_state.lastError.value_or(QString()); }
+    QString skippedNotice() const { return m_state.skippedNotice(); }
     // Pulling or pushing.
     bool busy() const;
 

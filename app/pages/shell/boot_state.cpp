@@ -1,6 +1,9 @@
 #include "pages/shell/boot_state.h"
 
+#include "core/attachments/attachment_store.h"
+#include "core/backup/backup_files.h"
 #include "core/db/app_database.h"
+#include "core/db/sql_connection.h"
 #include "core/db/task_dao.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
@@ -68,6 +71,8 @@ BootState::Environment BootState::programEnvironment()
         return std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
     };
     env.openDatabase = [] { return std::make_unique<AppDatabase>(openAppDatabaseConnection()); };
+    env.databasePath = [] { return AppPaths::supportDir() + QStringLiteral("/ledra.sqlite3"); };
+    env.tidyUp = [] { removeUnfinishedBackupFiles(AppPaths::tempDir(), attachmentsDir()); };
     env.makeContainer = [](AppDatabase &db, PreferenceStore &prefs) {
         return std::make_unique<ProviderContainer>(&db, &prefs, programServices());
     };
@@ -78,6 +83,18 @@ QString BootState::versionLineOf(const QString &applicationVersion)
 {
     const QString version = applicationVersion.section(QLatin1Char('+'), 0, 0).trimmed();
     return version.isEmpty() ? QStringLiteral("内测版") : QStringLiteral("v%1 · 内测版").arg(version);
+}
+
+QString BootState::databaseOpenFailureText(const QString &path, const QString &sqliteMessage)
+{
+    QString text = QStringLiteral("无法打开数据库文件：%1\n").arg(path.isEmpty() ? QStringLiteral("（未知位置）") : path);
+    text += QStringLiteral("文件可能已损坏、不是本 App 的数据库、是只读的，或正被其他程序占用。App 没有改动这个文件。\n"
+                           "可以这样做：关闭可能正在使用它的程序后重新启动；检查这个文件和所在文件夹的读写权限；"
+                           "若文件已损坏，请先复制保存一份，再把它移走或改名后重新启动（App 会新建空的数据库），"
+                           "然后从备份导入数据。");
+    if (!sqliteMessage.isEmpty())
+        text += QStringLiteral("\n（技术信息：%1）").arg(sqliteMessage);
+    return text;
 }
 
 QString BootState::versionLine() const
@@ -118,14 +135,35 @@ void BootState::start()
         fail(QStringLiteral("打开偏好设置"), error);
         return;
     }
+    if (m_env.tidyUp)
+        m_env.tidyUp();
     // The connection opens lazily: the file is opened, created or upgraded by the first step.
     error = messageOfCall([this] { m_db = m_env.openDatabase(); });
     if (!error.isEmpty() || !m_db) {
         fail(QStringLiteral("打开数据库"), error);
         return;
     }
-    m_steps = m_env.maintenance(*m_db);
-    runStep(0);
+    openDatabaseFile();
+}
+
+void BootState::openDatabaseFile()
+{
+    // BEGIN IMMEDIATE takes the write lock without writing, so a read-only file fails here
+    // and a good one is left as it was.
+    QFuture<void> opening = m_db->run<void>([](SqlConnection &c) {
+        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+        c.execute(QStringLiteral("ROLLBACK"));
+    });
+    opening.then(this, [this](QFuture<void> done) {
+        const QString message = messageOf(done);
+        if (!message.isEmpty()) {
+            fail(QStringLiteral("打开数据库"),
+                 databaseOpenFailureText(m_env.databasePath ? m_env.databasePath() : QString(), message));
+            return;
+        }
+        m_steps = m_env.maintenance(*m_db);
+        runStep(0);
+    });
 }
 
 void BootState::runStep(size_t index)

@@ -56,7 +56,11 @@ public:
         // Each may throw; the message is shown.
         std::function<std::unique_ptr<PreferenceStore>()> openPrefs;
         std::function<std::unique_ptr<AppDatabase>()> openDatabase;
+        // Where the database file lies, for the message when it cannot be opened.
+        std::function<QString()> databasePath;
         std::function<std::vector<BootStep>(AppDatabase &)> maintenance = startupMaintenance;
+        // Clears what a run stopped midway left behind (unfinished backup files); optional.
+        std::function<void()> tidyUp;
         std::function<std::unique_ptr<ProviderContainer>(AppDatabase &, PreferenceStore &)> makeContainer;
         const Clock *clock = nullptr;
         TimerSource *timers = nullptr;
@@ -69,6 +73,10 @@ public:
     // "v" and the version without its build number, then " · 内测版"; only "内测版" without
     // a version.
     static QString versionLineOf(const QString &applicationVersion);
+
+    // What the splash says under "启动失败：打开数据库": the file, that it was left as it was,
+    // and what the clerk can do; SQLite's own text last, for support.
+    static QString databaseOpenFailureText(const QString &path, const QString &sqliteMessage);
 
     explicit BootState(Environment environment, QObject *parent = nullptr);
     ~BootState() override;
@@ -90,6 +98,9 @@ signals:
     void failureChanged();
 
 private:
+    // Opens the database file now (its connection opens lazily), so that a file that cannot
+    // be opened or written stops the start-up at "打开数据库" before any step writes.
+    void openDatabaseFile();
     void runStep(size_t index);
     void finishSteps();
     void fail(const QString &label, const QString &detail);

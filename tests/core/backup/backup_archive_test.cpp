@@ -29,7 +29,8 @@ QByteArray sha(const QByteArray &bytes)
 
 const QByteArray kDocument = R"({"formatVersion":1,"schemaVersion":10,"appVersion":"2.0.0+7","createdAt":"x",)"
                              R"("account":{"name":"张三","userId":7,"guest":false},"counts":{},)"
-                             R"("data":{"tasks":[{"id":1},5],"attachments":"no","kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
+                             R"("data":{"tasks":[{"id":1},5,[{"id":2}]],"moduleItems":[],"attachments":[],"cabinetTags":[],"taskLogs":[],)"
+                             R"("deletedRecords":[],"kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
 
 QString archiveOf(const TempHome &home, const Entries &entries, const QString &name = QStringLiteral("t.ombak"))
 {
@@ -100,10 +101,87 @@ TEST(BackupArchiveTest, aDamagedForeignOrNewerArchiveIsRefusedWithItsMessage)
              EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
              return writeBytes(home, whole.readAll().chopped(40));
          },
-         "无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"},
+         "备份文件已损坏：归档不完整，可能在下载或复制时被截断，请重新获取备份文件"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(refusal(c.archive()), c.message) << c.name;
+}
+
+TEST(BackupArchiveTest, anArchiveCutShortAnywhereSaysItIsDamaged)
+{
+    TempHome home;
+    Entries entries = validEntries();
+    for (int i = 1; i <= 20; ++i)
+        entries.emplace_back(QStringLiteral("files/%1").arg(i), QByteArray(5000 + i, char('a' + i)));
+    QFile whole(archiveOf(home, entries, QStringLiteral("whole.ombak")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const qsizetype cut : {qsizetype(10), qsizetype(30), bytes.size() / 4, bytes.size() / 2, bytes.size() - 10})
+        EXPECT_EQ(refusal(writeBytes(home, bytes.chopped(cut))),
+                  "备份文件已损坏：归档不完整，可能在下载或复制时被截断，请重新获取备份文件")
+            << cut;
+}
+
+TEST(BackupArchiveTest, aDocumentWithoutTheExpectedShapeIsRefusedBeforeAnythingIsRead)
+{
+    TempHome home;
+    const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+    const QString missingData = "备份文件缺少有效的数据段（data），可能已损坏或不是本 App 导出的备份，已拒绝导入";
+    const struct
+    {
+        QByteArray document;
+        QString message;
+    } cases[] = {
+        {R"({"formatVersion":1,"data":)" + deep + "}", "备份文件内容无法解析，可能已损坏"},
+        {R"({"formatVersion":1,"x":)" + deep + "}", "备份文件内容无法解析，可能已损坏"},
+        {R"({"formatVersion":1})", missingData},
+        {R"({"formatVersion":1,"data":"garbage"})", missingData},
+        {R"({"formatVersion":1,"data":[]})", missingData},
+        {R"({"formatVersion":1,"data":{}})", missingData},
+        {backupDocumentWith(R"("tasks":{})"), missingData},
+        {backupDocumentWith(R"("kv":[])"), missingData},
+        {backupDocumentWith({}, R"("formatVersion":"1")"), "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
+        {backupDocumentWith({}, R"("formatVersion":[1])"), "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
+        // The version is judged before the shape: a newer writer may lay its data out otherwise.
+        {R"({"formatVersion":2,"data":[]})", "备份来自更新版本的 App（格式 v2），请先将 App 升级到最新版本再导入"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal(archiveOf(home, validEntries(c.document))), c.message) << c.document.left(60).toStdString();
+
+    // The nested document as an archive is a few hundred bytes.
+    EXPECT_LT(QFileInfo(archiveOf(home, validEntries(cases[0].document))).size(), 2000);
+
+    BackupLimits small;
+    small.recordValues = 100;
+    QByteArray big = "[";
+    for (int i = 0; i < 200; ++i)
+        big += i ? ",{}" : "{}";
+    big += "]";
+    EXPECT_EQ(refusal(archiveOf(home, validEntries(backupDocumentWith(R"("tasks":[{"id":1,"x":)" + big + "}]"))), small),
+              "备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
+}
+
+TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy)
+{
+    TempHome home;
+    QByteArray tasks = R"("tasks":[)";
+    for (int i = 0; i < 100'000; ++i)
+        tasks += "{},";
+    tasks += R"(1,"x",[{"id":9}],{"id":7}],"later":{"tasks":[{"id":8}]})";
+    const BackupBundle bundle = parseBackup(archiveOf(home, validEntries(backupDocumentWith(
+        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"}])"))));
+    std::vector<std::pair<BackupSection, OrderedJson>> seen;
+    forEachBackupRecord(bundle, [&seen](BackupSection section, const OrderedJson &record) {
+        if (!record.empty())
+            seen.emplace_back(section, record);
+        else
+            EXPECT_EQ(section, BackupSection::tasks);
+    });
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(BackupSection::tasks, OrderedJson::parse(R"({"id":7})")));
+    EXPECT_EQ(seen[1].first, BackupSection::attachments);
+    EXPECT_EQ(attachmentFileName(bundle, 3), "a3.png");
+    EXPECT_EQ(attachmentDisplayName(bundle, 3), "图.png");
 }
 
 TEST(BackupArchiveTest, aChecksumInUpperCaseOrWithTrailingBlanksIsAccepted)
@@ -112,8 +190,9 @@ TEST(BackupArchiveTest, aChecksumInUpperCaseOrWithTrailingBlanksIsAccepted)
     const BackupBundle bundle = parseBackup(
         archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", sha(kDocument).toUpper() + " \r\n"}, {"files/", "x"},
                          {"files/abc", "123"}, {"other.txt", "ignored"}}));
-    ASSERT_EQ(bundle.tasks.size(), 1u);
-    EXPECT_TRUE(bundle.attachments.empty());
+    const auto records = recordsOf(bundle);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records.at(BackupSection::tasks), std::vector<OrderedJson>{OrderedJson::parse(R"({"id":1})")});
     EXPECT_EQ(bundle.kv, (std::vector<std::pair<QString, QString>>{{"sync_kv_a", "x"}, {"sync_kv_n", "3"}}));
     ASSERT_EQ(bundle.files.size(), 1u);
     EXPECT_EQ(bundle.files[0].key, "abc");
@@ -134,7 +213,13 @@ TEST(BackupArchiveTest, packedEntriesComeInOrderWithFilesByKeyText)
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     std::vector<std::pair<qint64, qint64>> reports;
-    packBackupZip(QString::fromUtf8(kDocument), {{"9", nine, 4}, {"10", ten, 3000}}, buffer,
+    const QString photo = home.filePath(QStringLiteral("照片.JPG"));
+    {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2000, 'j'));
+    }
+    packBackupZip(QString::fromUtf8(kDocument), {{"9", nine, 4}, {"10", ten, 3000}, {"11", photo, 2000}}, buffer,
                   [&](qint64 done, qint64 total) { reports.emplace_back(done, total); });
     buffer.close();
 
@@ -145,13 +230,18 @@ TEST(BackupArchiveTest, packedEntriesComeInOrderWithFilesByKeyText)
         QuaZipFileInfo64 info;
         zip.getCurrentFileInfo(&info);
         names << info.name;
-        EXPECT_EQ(info.method, 8) << info.name.toStdString();
+        // A picture is stored as it is; everything else is deflated.
+        EXPECT_EQ(info.method, info.name == "files/11" ? 0 : 8) << info.name.toStdString();
         EXPECT_EQ(info.getPermissions(), QFile::ReadOwner | QFile::WriteOwner
                                              | QFile::ReadGroup | QFile::ReadOther);
     }
-    EXPECT_EQ(names, QStringList({"backup.json", "checksum.txt", "files/10", "files/9"}));
+    EXPECT_EQ(names, QStringList({"backup.json", "checksum.txt", "files/10", "files/11", "files/9"}));
     ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(), std::make_pair(qint64(kDocument.size() + 3004), qint64(kDocument.size() + 3004)));
+    EXPECT_EQ(reports.back(), std::make_pair(qint64(kDocument.size() + 5004), qint64(kDocument.size() + 5004)));
+    ASSERT_TRUE(zip.setCurrentFile("files/11"));
+    QuaZipFile stored(&zip);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray(2000, 'j'));
 }
 
 TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
@@ -167,6 +257,18 @@ TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
     small = BackupLimits();
     small.document = 100;
     EXPECT_EQ(refusal(path, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+
+    // A document that inflates far beyond its compressed size is a ZIP bomb, whatever its size.
+    QByteArray tasks = R"("tasks":[)";
+    for (int i = 0; i < 50'000; ++i)
+        tasks += "{},";
+    tasks += "{}]";
+    const QString bomb = archiveOf(home, validEntries(backupDocumentWith(tasks)), QStringLiteral("bomb.ombak"));
+    small = BackupLimits();
+    small.ratioFrom = 1024;
+    small.documentRatio = 50;
+    EXPECT_EQ(refusal(bomb, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+    EXPECT_EQ(refusal(bomb), "(accepted)");
 }
 
 TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFolder)
@@ -182,18 +284,20 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
     put(QStringLiteral("same.png"), "same bytes");
     put(QStringLiteral("taken.png"), "someone else's picture");
 
-    const QByteArray document = R"({"formatVersion":1,"data":{"attachments":[)"
-                                R"({"id":1,"name":"x.png","localFile":"same.png"},)"
-                                R"({"id":2,"name":"y.png","localFile":"taken.png"},)"
-                                R"({"id":3,"name":"照片.JPG","localFile":""},)"
-                                R"({"id":4,"name":"说明"},)"
-                                R"({"id":5,"name":"z","localFile":".."}]}})";
+    const QByteArray document = backupDocumentWith(R"("attachments":[)"
+                                                   R"({"id":1,"name":"x.png","localFile":"same.png"},)"
+                                                   R"({"id":2,"name":"y.png","localFile":"taken.png"},)"
+                                                   R"({"id":3,"name":"照片.JPG","localFile":""},)"
+                                                   R"({"id":4,"name":"说明"},)"
+                                                   R"({"id":5,"name":"z","localFile":".."}])");
     Entries entries = validEntries(document);
     entries.insert(entries.end(), {{"files/1", "same bytes"}, {"files/2", "new picture"}, {"files/3", "jpg"},
                                    {"files/4", "text"}, {"files/5", "dots"}, {"files/x", "not an id"},
                                    {"files/../../evil", "escape"}});
     const BackupBundle bundle = parseBackup(archiveOf(home, entries));
-    const QHash<qint64, QString> restored = restoreBackupFiles(bundle, folder);
+    const RestoredFiles files = restoreBackupFiles(bundle, folder);
+    const QHash<qint64, QString> &restored = files.paths;
+    EXPECT_TRUE(files.skipped.empty());
 
     EXPECT_EQ(restored.value(1), folder + QStringLiteral("/same.png"));
     EXPECT_EQ(restored.value(2), folder + QStringLiteral("/taken-1.png"));
@@ -209,6 +313,37 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
     EXPECT_EQ(fresh.readAll(), "new picture");
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("evil"))));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);  // no temporary left
+}
+
+TEST(BackupArchiveTest, aFileThatIsShortOrFailsItsCrcIsNotRestoredAndSaysWhy)
+{
+    TempHome home;
+    const QString folder = home.filePath(QStringLiteral("attachments"));
+    const QByteArray document = backupDocumentWith(
+        R"("attachments":[{"id":100,"localFile":"good.txt"},{"id":101,"localFile":"short.bin"},)"
+        R"({"id":102,"localFile":"bad.bin"},{"id":103,"localFile":"long.bin"}])");
+    const QString path = archiveOf(home, {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/100", "good"}});
+    appendRawEntries(path, {{"files/101", "hello", 900LL * 1024 * 1024, zipCrc32("hello")},
+                            {"files/102", "hello", 5, zipCrc32("hellp")},
+                            {"files/103", "hello world", 5, zipCrc32("hello world")}});
+    const BackupBundle bundle = parseBackup(path);
+    const RestoredFiles files = restoreBackupFiles(bundle, folder);
+
+    EXPECT_EQ(files.paths.keys(), QList<qint64>({100}));
+    EXPECT_EQ(files.skipped, (std::vector<SkippedBackupFile>{{"101", "文件不完整：实际大小与备份中记录的大小不符"},
+                                                             {"102", "文件已损坏：校验（CRC）不一致"},
+                                                             {"103", "文件已损坏：校验（CRC）不一致"}}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"good.txt"}));
+
+    // What an export or import stopped midway leaves is cleared at the next start.
+    QFile(folder + QStringLiteral("/.restore-AbC123")).open(QIODevice::WriteOnly);
+    const QString temp = home.filePath(QStringLiteral("temp"));
+    QDir().mkpath(temp);
+    QFile(temp + QStringLiteral("/Ombrel备份-20240506-0708.ombak.part")).open(QIODevice::WriteOnly);
+    QFile(temp + QStringLiteral("/keep.txt")).open(QIODevice::WriteOnly);
+    removeUnfinishedBackupFiles(temp, folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"good.txt"}));
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.txt"}));
 }
 
 TEST(BackupArchiveTest, fileNamesKeepOnlyShortPlainExtensions)

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 // One device: a database, a preference store, an attachment folder and its backup service,
 // all under one folder of the test's home.
@@ -79,10 +81,73 @@ inline QString writeTestArchive(const QString &path, const ArchiveEntries &entri
     return path;
 }
 
+// CRC-32 as ZIP entries carry it.
+inline quint32 zipCrc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A stored entry written as it is, declaring the size and CRC given (which may lie).
+struct RawEntry
+{
+    QString name;
+    QByteArray bytes;
+    qint64 declaredSize;
+    quint32 crc;
+};
+
+// Appends the raw entries to the archive at the path.
+inline void appendRawEntries(const QString &path, const std::vector<RawEntry> &entries)
+{
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdAdd));
+    for (const RawEntry &entry : entries) {
+        QuaZipNewInfo info(entry.name);
+        info.uncompressedSize = quint64(entry.declaredSize);
+        QuaZipFile file(&zip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly, info, nullptr, entry.crc, 0, 0, true));
+        file.write(entry.bytes);
+        file.close();
+    }
+    zip.close();
+}
+
 // The lower-case hex SHA-256 of the bytes, as checksum.txt holds it.
 inline QByteArray checksumOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The records of a checked archive, section by section, in document order.
+inline std::map<BackupSection, std::vector<OrderedJson>> recordsOf(const BackupBundle &bundle)
+{
+    std::map<BackupSection, std::vector<OrderedJson>> records;
+    forEachBackupRecord(bundle, [&records](BackupSection section, const OrderedJson &record) {
+        records[section].push_back(record);
+    });
+    return records;
+}
+
+// A backup document of format 1 whose "data" holds every section: the ones given in
+// sections (the text of their members, such as R"("tasks":[{"id":1}])") and empty ones for
+// the rest, then "kv" unless given.
+inline QByteArray backupDocumentWith(const QByteArray &sections, const QByteArray &header = {})
+{
+    QByteArray data = sections;
+    for (const char *name : {"tasks", "moduleItems", "attachments", "cabinetTags", "taskLogs", "deletedRecords"}) {
+        if (!sections.contains(QByteArray("\"") + name + "\":"))
+            data += QByteArray(data.isEmpty() ? "" : ",") + "\"" + name + "\":[]";
+    }
+    if (!sections.contains("\"kv\":"))
+        data += ",\"kv\":{}";
+    const QByteArray top = header.isEmpty() ? QByteArray(R"("formatVersion":1,"schemaVersion":10)") : header;
+    return "{" + top + ",\"data\":{" + data + "}}";
 }
 
 // A fixed moment for every clock of a test.

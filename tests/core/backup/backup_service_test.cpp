@@ -204,8 +204,8 @@ TEST_F(BackupServiceTest, mergeTakesStrictlyNewerRecordsAndSkipNewOnlyAddsMissin
 
 TEST_F(BackupServiceTest, settingsOutsideTheSynchronisedDocumentsAreNeverWritten)
 {
-    const QByteArray document = R"({"formatVersion":1,"data":{"kv":{"sync_kv_departments":"[\"a\"]",)"
-                                R"("sync_meta_zhang":"{}","attachment_upload_queue_v1":"[1]"}}})";
+    const QByteArray document = backupDocumentWith(R"("kv":{"sync_kv_departments":"[\"a\"]",)"
+                                                   R"("sync_meta_zhang":"{}","attachment_upload_queue_v1":"[1]"})");
     const QString path = writeTestArchive(home.filePath(QStringLiteral("kv.ombak")),
                                           {{"backup.json", document}, {"checksum.txt", checksumOf(document)}});
     for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite}) {
@@ -219,10 +219,10 @@ TEST_F(BackupServiceTest, settingsOutsideTheSynchronisedDocumentsAreNeverWritten
 
 TEST_F(BackupServiceTest, aRecordThatFailsMidwayLeavesTheDatabaseAsItWas)
 {
-    const QByteArray document = R"({"formatVersion":1,"data":{"tasks":[)"
-                                R"({"id":50,"name":"新","deadline":"2024-05-07T00:00:00.000"},)"
-                                R"({"id":"51","name":"坏","deadline":"2024-05-07T00:00:00.000"}],)"
-                                R"("kv":{"sync_kv_departments":"[\"x\"]"}}})";
+    const QByteArray document = backupDocumentWith(R"("tasks":[)"
+                                                   R"({"id":50,"name":"新","deadline":"2024-05-07T00:00:00.000"},)"
+                                                   R"({"id":"51","name":"坏","deadline":"2024-05-07T00:00:00.000"}],)"
+                                                   R"("kv":{"sync_kv_departments":"[\"x\"]"})");
     const QString path = writeTestArchive(home.filePath(QStringLiteral("bad.ombak")),
                                           {{"backup.json", document}, {"checksum.txt", checksumOf(document)}});
     for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
@@ -237,6 +237,57 @@ TEST_F(BackupServiceTest, aRecordThatFailsMidwayLeavesTheDatabaseAsItWas)
         EXPECT_EQ(snapshotOf(source.db), before);
     }
     EXPECT_FALSE(source.prefs.getInt(QString::fromLatin1(BackupService::kLastImportKey)).has_value());
+}
+
+TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFilesItRestored)
+{
+    const QByteArray good = backupDocumentWith(
+        R"("attachments":[{"id":60,"name":"好.txt","localFile":"a60.txt","updatedAt":"2024-05-06T07:08:09.000"},)"
+        R"({"id":61,"name":"短.bin","localFile":"a61.bin","updatedAt":"2024-05-06T07:08:09.000"}])");
+    const QString path = writeTestArchive(home.filePath(QStringLiteral("files.ombak")),
+                                          {{"backup.json", good}, {"checksum.txt", checksumOf(good)}, {"files/60", "fine"}});
+    appendRawEntries(path, {{"files/61", "hello", 900LL * 1024 * 1024, zipCrc32("hello")}});
+
+    const ImportResult result = waitFor(target.service.apply(path, ImportStrategy::merge));
+    EXPECT_EQ(result.filesRestored, 1);
+    EXPECT_EQ(result.skippedFiles,
+              (std::vector<SkippedBackupFile>{{"61", "文件不完整：实际大小与备份中记录的大小不符"}}));
+    const auto rows = waitFor(target.db.run([](SqlConnection &c) { return selectRows<AttachmentsTable>(c); }));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const Attachment &row : rows)
+        EXPECT_EQ(row.path(), row.id() == 60 ? target.files() + QStringLiteral("/a60.txt") : QString()) << row.id();
+
+    // The same file in an archive whose records fail: nothing stays, the file neither.
+    QFile::remove(target.files() + QStringLiteral("/a60.txt"));
+    const QByteArray bad = backupDocumentWith(R"("tasks":[{"id":"x","name":"坏"}],"attachments":[{"id":60,"localFile":"a60.txt"}])");
+    const QString refused = writeTestArchive(home.filePath(QStringLiteral("refused.ombak")),
+                                             {{"backup.json", bad}, {"checksum.txt", checksumOf(bad)}, {"files/60", "fine"}});
+    QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::overwrite));
+    EXPECT_THROW(done.waitForFinished(), BackupFormatException);
+    EXPECT_FALSE(QFile::exists(target.files() + QStringLiteral("/a60.txt")));
+    EXPECT_EQ(QDir(target.files()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(BackupServiceTest, thePreviewCountsOnlyAttachmentFilesAndFilesThatCannotBeWrittenAreListed)
+{
+    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"a1.txt"},{"id":2}])");
+    const QString path = writeTestArchive(home.filePath(QStringLiteral("named.ombak")),
+                                          {{"backup.json", document}, {"checksum.txt", checksumOf(document)},
+                                           {"files/1", "12345"}, {"files/notes", "1234567890"}, {"files/2", "12"}});
+    const ImportPreview preview = waitFor(target.service.analyze(path));
+    EXPECT_EQ(preview.fileCount, 2);
+    EXPECT_EQ(preview.fileBytes, 7);
+
+    // A file where the attachment folder should be: nothing can be written there.
+    QFile blocker(target.files());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ImportResult result = waitFor(target.service.apply(path, ImportStrategy::merge));
+    EXPECT_EQ(result.filesRestored, 0);
+    ASSERT_EQ(result.skippedFiles.size(), 2u);
+    EXPECT_EQ(result.skippedFiles[0].key, "1");
+    EXPECT_EQ(result.skippedFiles[1].key, "2");
+    EXPECT_EQ(result.skippedFiles[0].reason, QStringLiteral("附件文件夹不可用，文件无法写入"));
 }
 
 TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)
@@ -323,7 +374,7 @@ TEST_F(BackupServiceTest, anEmptyDatabaseGivesATwoEntryArchiveThatAnalysesAsNoth
     const BackupBundle bundle = parseBackup(archive);
     for (const auto &[key, count] : bundle.manifest.counts)
         EXPECT_EQ(count, 0) << key.toStdString();
-    EXPECT_TRUE(bundle.tasks.empty() && bundle.attachments.empty() && bundle.kv.empty() && bundle.files.empty());
+    EXPECT_TRUE(recordsOf(bundle).empty() && bundle.kv.empty() && bundle.files.empty());
 
     const ImportPreview preview = waitFor(target.service.analyze(archive));
     for (const auto &[key, diff] : preview.tables)

@@ -82,15 +82,16 @@ TEST_F(LlmConfigNotifierTest, TheCredentialStoreKeyWinsOverAPreferenceLeftoverWh
     EXPECT_FALSE(prefsFile().contains("sk-old"));
 }
 
-TEST_F(LlmConfigNotifierTest, WithoutACredentialServiceTheKeyLivesForThisRunOnlyAndALeftoverStays)
+TEST_F(LlmConfigNotifierTest, WithoutACredentialServiceTheKeyLivesForThisRunOnlyAndLeavesThePreferenceFile)
 {
     storePreference(QStringLiteral(R"({"base":"https://x","key":"sk-old","model":"m"})"));
     credentials.setAvailable(false);
     auto notifier = start();
     EXPECT_EQ(notifier->state().key(), QStringLiteral("sk-old"));
     EXPECT_FALSE(notifier->keyPersistent());
-    // Nothing is lost: the leftover stays where it was.
-    EXPECT_TRUE(prefsFile().contains("sk-old"));
+    // The clear-text leftover is gone from the file; the rest of the configuration stays.
+    EXPECT_FALSE(prefsFile().contains("sk-old"));
+    EXPECT_EQ(prefs->getString(kPrefsKey), QStringLiteral(R"({"base":"https://x","key":"","model":"m"})"));
 
     waitFor(notifier->save(LlmConfig(QStringLiteral("https://x"), kSecret, QStringLiteral("m"))));
     EXPECT_EQ(notifier->state().key(), kSecret);

@@ -39,3 +39,24 @@ TEST(JsonText, ListDocumentsGiveTheirItemsOnlyWhenShapedSo)
     EXPECT_EQ(JsonText::dumpItemsDocument(3, OrderedJson::array({"a"})), QStringLiteral("{\"v\":3,\"items\":[\"a\"]}"));
     EXPECT_EQ(JsonText::dumpItemsDocument(std::nullopt, OrderedJson::array()), QStringLiteral("{\"items\":[]}"));
 }
+
+TEST(JsonText, TextNestedDeeperThanTheLimitIsRefusedAndNeverCrashes)
+{
+    const auto nested = [](int depth, char open, char close) {
+        return QString(depth, QLatin1Char(open)) + QString(depth, QLatin1Char(close));
+    };
+    EXPECT_TRUE(JsonText::parse(nested(JsonText::kMaxDepth, '[', ']')).has_value());
+    for (const int depth : {JsonText::kMaxDepth + 1, 100'000}) {
+        EXPECT_FALSE(JsonText::parse(nested(depth, '[', ']')).has_value()) << depth;
+        EXPECT_FALSE(JsonText::parseUtf8(nested(depth, '[', ']').toUtf8()).has_value()) << depth;
+        std::string error;
+        EXPECT_FALSE(JsonText::parseUtf8(nested(depth, '[', ']').toStdString(), &error).has_value());
+        EXPECT_NE(error.find("nesting"), std::string::npos) << error;
+    }
+    // Objects count as well as arrays.
+    QString objects;
+    for (int i = 0; i < 100'000; ++i)
+        objects += QStringLiteral("{\"a\":");
+    objects += QStringLiteral("1") + QString(100'000, QLatin1Char('}'));
+    EXPECT_FALSE(JsonText::parse(objects).has_value());
+}

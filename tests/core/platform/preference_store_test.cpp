@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +68,63 @@ TEST(PreferenceStore, AFileHoldingAnArrayIsTreatedAsDamaged)
         file.write("[1,2]");
     }
     EXPECT_TRUE(PreferenceStore::openDefault().keys().isEmpty());
+    // A file nested 100,000 levels deep is damaged too, not a crash.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"a\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}");
+    }
+    EXPECT_TRUE(PreferenceStore::openDefault().keys().isEmpty());
+}
+
+TEST(PreferenceStore, AFileThatCannotBeReadIsNeverReplacedAndTakenBackOnceReadable)
+{
+    TempHome home;
+    const QString path = PreferenceStore::openDefault().filePath();
+    // A folder in the file's place cannot be read by anyone, root included.
+    ASSERT_TRUE(QDir().mkpath(path));
+    PreferenceStore prefs = PreferenceStore::openDefault();
+    EXPECT_FALSE(prefs.setString("theme", "dark"));
+    EXPECT_TRUE(prefs.lastError().startsWith(QStringLiteral("偏好设置文件无法读取"))) << prefs.lastError().toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(prefs.getString("theme"), QString("dark"));
+    EXPECT_FALSE(prefs.remove("old"));
+
+    // Once the file reads again, its keys come back with the changes made meanwhile.
+    ASSERT_TRUE(QDir().rmdir(path));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"keep":1,"old":2,"theme":"light"})");
+    }
+    EXPECT_TRUE(prefs.setBool("dark", true));
+    EXPECT_TRUE(prefs.lastError().isEmpty());
+    PreferenceStore reopened = PreferenceStore::openDefault();
+    EXPECT_EQ(reopened.getInt("keep"), 1);
+    EXPECT_FALSE(reopened.contains("old"));
+    EXPECT_EQ(reopened.getString("theme"), QString("dark"));
+    EXPECT_EQ(reopened.getBool("dark"), true);
+}
+
+TEST(PreferenceStore, AFileWithoutReadPermissionKeepsEveryKey)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which reads a file of mode 0200 all the same; the folder case covers it";
+    TempHome home;
+    const QString path = PreferenceStore::openDefault().filePath();
+    {
+        PreferenceStore prefs = PreferenceStore::openDefault();
+        ASSERT_TRUE(prefs.setString("a", "1"));
+        ASSERT_TRUE(prefs.setString("b", "2"));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::WriteOwner));
+    {
+        PreferenceStore prefs = PreferenceStore::openDefault();
+        EXPECT_FALSE(prefs.setString("c", "3"));
+        EXPECT_FALSE(prefs.lastError().isEmpty());
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    PreferenceStore prefs = PreferenceStore::openDefault();
+    EXPECT_EQ(prefs.getString("a"), QString("1"));
+    EXPECT_EQ(prefs.getString("b"), QString("2"));
 }

@@ -64,3 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"chineseStaysAsItIs", R"([{"id":1,"name":"会议","updatedAt":"A"}])",
                   R"([{"id":2,"name":"材料"}])", R"([{"id":1,"name":"会议","updatedAt":"A"},{"id":2,"name":"材料"}])"}),
     [](const ::testing::TestParamInfo<MergeCase> &info) { return std::string(info.param.name); });
+
+TEST(KeepUnchangedServerRecords, aRecordNotEditedHereGoesBackAsTheServerHoldsIt)
+{
+    const QString server = QStringLiteral(R"([{"id":1,"status":"archived","x":1,"updatedAt":"2026-01-01T08:00:00.250"},)"
+                                          R"({"id":2,"status":"archived","updatedAt":"2026-01-01T08:00:00.000"},)"
+                                          R"({"id":"3","x":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4,"x":4}])");
+    const QString local = QStringLiteral(R"([{"id":1,"status":"progress","updatedAt":"2026-01-01T08:00:00.000"},)"
+                                         R"({"id":2,"status":"done","updatedAt":"2026-01-01T09:00:00.000"},)"
+                                         R"({"id":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4},{"id":5}])");
+    // 1: the same whole second; 3: the same record under a text id; 2 was edited here; 4 has
+    // no time to tell; 5 is only here.
+    EXPECT_EQ(keepUnchangedServerRecords(local, server),
+              QStringLiteral(R"([{"id":1,"status":"archived","x":1,"updatedAt":"2026-01-01T08:00:00.250"},)"
+                             R"({"id":2,"status":"done","updatedAt":"2026-01-01T09:00:00.000"},)"
+                             R"({"id":"3","x":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4},{"id":5}])"));
+    for (const char *bad : {"{}", "not json", ""})
+        EXPECT_EQ(keepUnchangedServerRecords(local, QString::fromUtf8(bad)), local) << bad;
+}

@@ -305,3 +305,84 @@ TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)
 }
 
 }  // namespace
+
+TEST_F(SyncEngineTest, aRecordThisVersionCannotReadIsSkippedOnEveryPullAndTheStatusSaysSo)
+{
+    // The service holds a record with a text id and one with a text progress between two
+    // good ones.
+    service.putDocument(kUser, kTasks,
+                        QStringLiteral(R"([{"id":901,"name":"第一","deadline":"2026-12-31T23:59:59.000"},)"
+                                       R"({"id":"x9","name":"坏号","deadline":"2026-12-31T23:59:59.000"},)"
+                                       R"({"id":902,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)"
+                                       R"({"id":903,"name":"第三","deadline":"2026-12-31T23:59:59.000"}])"));
+    device->signIn(kUser, kPassword);
+    quiet();
+    std::vector<QString> names;
+    for (const Task &task : device->tasks())
+        names.push_back(task.name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("第一"), QStringLiteral("第三")}));
+    ASSERT_TRUE(spinUntil([this] { return status().phase == SyncPhase::synced; }));
+    EXPECT_EQ(status().skippedRecords, 2);
+    EXPECT_EQ(device->status.skippedNotice(), QStringLiteral("有 2 条云端记录无法识别，已跳过，其余数据照常同步"));
+}
+
+TEST_F(SyncEngineTest, aTombstoneDatedInTheFutureNeitherHidesLaterDeletionsNorLetsItsTaskComeBack)
+{
+    const qint64 now = device->clock.nowMillis();
+    const QString tasks = QStringLiteral(R"([{"id":901,"name":"甲","deadline":"2026-12-31T23:59:59.000","updatedAt":"2020-01-01T08:00:00.000"},)"
+                                         R"({"id":902,"name":"乙","deadline":"2026-12-31T23:59:59.000","updatedAt":"2020-01-01T08:00:00.000"}])");
+    const auto log = [](const std::vector<std::pair<qint64, qint64>> &entries) {
+        QStringList items;
+        for (const auto &[id, at] : entries)
+            items << QStringLiteral(R"({"kind":"task","id":%1,"at":%2})").arg(id).arg(at);
+        return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+    };
+    // A device whose clock runs a day fast deleted task 901.
+    const qint64 fast = now + 24 * 3600 * 1000LL;
+    service.putDocument(kUser, kTasks, tasks);
+    service.putDocument(kUser, QStringLiteral("deleted_log_v1"), log({{901, fast}}));
+    device->signIn(kUser, kPassword);
+    quiet();
+    const auto ids = [this] {
+        std::vector<qint64> out;
+        for (const Task &task : device->tasks())
+            out.push_back(task.id());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(ids(), std::vector<qint64>{902});
+
+    // A minute later a device with a right clock deletes task 902; the service's tasks
+    // document still holds 901 from a merge.
+    service.putDocument(kUser, kTasks, tasks);
+    service.putDocument(kUser, QStringLiteral("deleted_log_v1"), log({{901, fast}, {902, now + 60'000}}));
+    waitFor(engine().pullThenPush());
+    quiet();
+    EXPECT_EQ(ids(), std::vector<qint64>{});
+    waitFor(engine().pullThenPush());
+    quiet();
+    EXPECT_EQ(ids(), std::vector<qint64>{}) << "neither task comes back";
+}
+
+TEST_F(SyncEngineTest, aRecordWithValuesThisVersionDoesNotKnowGoesBackUnchangedWhenNotEditedHere)
+{
+    const QString odd = QStringLiteral(R"({"id":7,"name":"归档的任务","status":"archived","priority":"critical",)"
+                                       R"("deadline":"2026-12-31T23:59:59.000","updatedAt":"2026-01-01T08:00:00.000",)"
+                                       R"("futureField":"keep me"})");
+    const QString plain = QStringLiteral(R"({"id":8,"name":"普通任务","deadline":"2026-12-31T23:59:59.000",)"
+                                         R"("updatedAt":"2026-01-01T08:00:00.000"})");
+    service.putDocument(kUser, kTasks, QLatin1Char('[') + odd + QLatin1Char(',') + plain + QLatin1Char(']'));
+    device->signIn(kUser, kPassword);
+    quiet();
+    ASSERT_EQ(device->tasks().size(), 2u);
+
+    // An unrelated rename on this device pushes the tasks document.
+    device->clock.advanceMillis(60'000);
+    ASSERT_TRUE(waitFor(device->dao().updateTaskFields(
+        8, TasksCompanion{.name = QStringLiteral("改名的任务"), .updatedAt = device->clock.now()})));
+    ASSERT_TRUE(device->push(kTasks));
+    ASSERT_TRUE(service.documents(kUser).value(kTasks).contains(QStringLiteral("改名的任务")));
+    const QString sent = service.documents(kUser).value(kTasks);
+    EXPECT_TRUE(sent.contains(odd)) << sent.toStdString();
+}

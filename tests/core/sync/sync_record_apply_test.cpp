@@ -34,7 +34,7 @@ protected:
 
     int apply(const QString &text, const TombstoneTimes &tombstones = {})
     {
-        return waitFor(applyTaskRecords(db, text, kNow, tombstones));
+        return waitFor(applyTaskRecords(db, text, kNow, tombstones)).written;
     }
 
     QString nameOf(qint64 id)
@@ -81,20 +81,31 @@ TEST_F(SyncRecordApplyTest, aTombstoneKillsRecordsNotNewerThanIt)
     EXPECT_EQ(nameOf(9), QString());
 }
 
-TEST_F(SyncRecordApplyTest, anIdThatIsNotANumberEndsTheWalkAndKeepsWhatWasWritten)
+TEST_F(SyncRecordApplyTest, aRecordThisVersionCannotReadIsSkippedAndTheRestStillApplies)
 {
     const QString text = QLatin1Char('[') + taskRecord(5, QStringLiteral("先写入"), QString()) +
                          QStringLiteral(R"(,"x",{"id":null},{"id":"6","name":"字符串号","deadline":"2026-12-31T23:59:59.000"},)") +
-                         taskRecord(7, QStringLiteral("不再处理"), QString()) + QLatin1Char(']');
-    EXPECT_EQ(apply(text), 1);
+                         QStringLiteral(R"({"id":8,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)") +
+                         taskRecord(7, QStringLiteral("照常写入"), QString()) + QLatin1Char(']');
+    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}));
+    EXPECT_EQ(applied, (AppliedRecords{2, 2}));
     EXPECT_EQ(nameOf(5), QStringLiteral("先写入"));
-    EXPECT_EQ(nameOf(7), QString());
+    EXPECT_EQ(nameOf(7), QStringLiteral("照常写入"));
+    EXPECT_EQ(nameOf(6), QString());
+    EXPECT_EQ(nameOf(8), QString());
 }
 
 TEST_F(SyncRecordApplyTest, aTextThatIsNotAnArrayWritesNothing)
 {
     EXPECT_EQ(apply(QStringLiteral(R"({"id":5})")), 0);
     EXPECT_EQ(apply(QStringLiteral("not json")), 0);
+    // A document nested 100,000 levels deep is refused whole, without a crash.
+    const QString deep = QString(100'000, QLatin1Char('[')) + QString(100'000, QLatin1Char(']'));
+    EXPECT_EQ(apply(deep), 0);
+    EXPECT_EQ(apply(QLatin1Char('[') + taskRecord(5, QStringLiteral("x"), QString()) + QLatin1Char(',') + deep
+                    + QLatin1Char(']')),
+              0);
+    EXPECT_EQ(nameOf(5), QString());
 }
 
 }  // namespace

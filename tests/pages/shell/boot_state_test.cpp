@@ -35,6 +35,7 @@ protected:
             return std::make_unique<AppDatabase>(
                 std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
         };
+        env.databasePath = [this] { return home.filePath(QStringLiteral("ledra.sqlite3")); };
         env.makeContainer = [this](AppDatabase &db, PreferenceStore &prefs) {
             return std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
         };
@@ -66,6 +67,8 @@ protected:
 
     void finishPending()
     {
+        // The database file opens on its worker before the first step starts.
+        ASSERT_TRUE(spinUntil([this] { return !pending.empty(); }));
         auto promise = pending.front();
         pending.erase(pending.begin());
         promise->finish();
@@ -107,6 +110,7 @@ TEST_F(BootStateTest, EachStepStartsOnlyAfterTheOneBeforeHasFinished)
     env.maintenance = recordedSteps(3, 0);
     BootState boot(env);
     boot.start();
+    ASSERT_TRUE(spinUntil([this] { return !started.isEmpty(); }));
     settle();
     EXPECT_EQ(started, QStringList{QStringLiteral("step0")});
     finishPending();
@@ -172,6 +176,49 @@ TEST_F(BootStateTest, AFailingStepStopsTheStartUpAndSaysWhichOne)
     EXPECT_TRUE(started.isEmpty());
     EXPECT_FALSE(boot.ready());
     EXPECT_EQ(boot.container(), nullptr);
+}
+
+TEST_F(BootStateTest, ADatabaseFileThatCannotBeOpenedIsNamedWithWhatToDoAndLeftAsItWas)
+{
+    const QString path = home.filePath(QStringLiteral("ledra.sqlite3"));
+    QByteArray valid;
+    {
+        AppDatabase db(std::make_unique<DatabaseExecutor>(path), clock);
+        waitFor(db.scanOverdue());
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        valid = file.readAll();
+    }
+    const struct
+    {
+        const char *name;
+        std::function<void()> make;
+    } cases[] = {
+        {"garbage", [&] { QFile f(path); f.open(QIODevice::WriteOnly); f.write(QByteArray(8192, 'x')); }},
+        {"truncated", [&] { QFile f(path); f.open(QIODevice::WriteOnly); f.write(valid.left(60)); }},
+        {"folder", [&] { QDir().mkpath(path); }},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path);
+        QDir().rmdir(path);
+        c.make();
+        const QByteArray before = QFileInfo(path).isFile() ? [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+        BootState boot(environment());
+        started.clear();
+        boot.start();
+        ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty(); })) << c.name;
+        EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << c.name;
+        EXPECT_TRUE(boot.failureDetail().startsWith(QStringLiteral("无法打开数据库文件：") + path)) << c.name;
+        EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("从备份导入"))) << c.name;
+        EXPECT_EQ(boot.container(), nullptr);
+        if (QFileInfo(path).isFile()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before) << c.name;
+        }
+    }
 }
 
 TEST_F(BootStateTest, APreferenceStoreThatCannotOpenStopsBeforeTheDatabase)
