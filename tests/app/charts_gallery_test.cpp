@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -288,6 +289,82 @@ private slots:
         QVERIFY(canvas->pinned());
         scene.click(canvas, QPointF(16 * 45 + 16 + 6, 15 + 6));
         QVERIFY(!canvas->hasSelection());
+    }
+
+    void theChartStateFollowsTheNotifiersItIsGiven()
+    {
+        TrendChartState chart;
+        chart.setNow(kNow);
+        chart.setAvailableWidth(300);
+        chart.setByDay(fixtureActivity());
+        TrendRangeNotifier range;
+        TrendSeriesNotifier series;
+        chart.setRange(&range);
+        chart.setSeries(&series);
+        QSignalSpy bodyChanged(&chart, &TrendChartState::bodyChanged);
+
+        chart.selectRange(1);
+        QCOMPARE(range.state(), TrendRange::last30);
+        QCOMPARE(chart.body().buckets.size(), 30);
+        series.toggle(TrendSeries::added);
+        series.toggle(TrendSeries::completed);
+        QCOMPARE(chart.bodyKind(), TrendChartState::Empty);
+        QCOMPARE(bodyChanged.count(), 3);
+
+        // A later time of the same day changes nothing to draw.
+        series.toggle(TrendSeries::added);
+        bodyChanged.clear();
+        chart.setNow(kNow.addSecs(3600));
+        QCOMPARE(bodyChanged.count(), 0);
+
+        // A notifier of a longer enumeration cannot reach past the bucket sizes.
+        HeatmapGranularityNotifier threeWay;
+        threeWay.setState(HeatmapGranularity::cumulative);
+        chart.setGranularity(&threeWay);
+        QCOMPARE(chart.bodyKind(), TrendChartState::Lines);
+        // Without its own notifiers the state falls back to the ones it keeps.
+        chart.setRange(nullptr);
+        QCOMPARE(chart.rangeIndex(), 0);
+    }
+
+    void theHeatmapSelectionFollowsHoverAndTaps()
+    {
+        HeatmapCanvas canvas;
+        canvas.setYear(2026);
+        canvas.setNow(kNow);
+        canvas.setByDay(fixtureActivity());
+        const auto centreOf = [](int column, int row) { return QPointF(16 * column + 16 + 6, 16 * row + 15 + 6); };
+
+        canvas.selectAt(centreOf(3, 1), false);
+        QVERIFY(canvas.hasSelection() && !canvas.pinned());
+        // Hovering a square after today keeps the last one.
+        canvas.selectAt(centreOf(45, 1), false);
+        QCOMPARE(canvas.selectedColumn(), 3);
+        canvas.leave();
+        QVERIFY(!canvas.hasSelection());
+
+        canvas.tapAt(centreOf(3, 1));
+        QVERIFY(canvas.pinned());
+        canvas.leave();
+        QVERIFY(canvas.pinned());
+        // Moving over the grid turns the pinned square into a hovered one.
+        canvas.selectAt(centreOf(4, 1), false);
+        QVERIFY(!canvas.pinned());
+        canvas.tapAt(centreOf(4, 1));
+        canvas.tapAt(centreOf(4, 1));
+        QVERIFY(!canvas.hasSelection());
+
+        // The previous December's days in column 0 take no selection.
+        canvas.tapAt(centreOf(0, 0));
+        QVERIFY(!canvas.hasSelection());
+        QVERIFY(canvas.autoScrollPending());
+        QCOMPARE(canvas.takeAutoScroll(300), 16 * 41 - 300 + 40.0);
+        QVERIFY(!canvas.autoScrollPending());
+        // New data asks for the scroll to the current week again; the same data does not.
+        canvas.setByDay(fixtureActivity());
+        QVERIFY(!canvas.autoScrollPending());
+        canvas.setByDay({});
+        QVERIFY(canvas.autoScrollPending());
     }
 
     void theEventCardRendersAt1080PixelsWide()
