@@ -30,7 +30,7 @@ Item {
                     width: 6 + 1.4
                     height: 1.4
                     radius: 0.7
-                    color: Theme.withOpacity(Theme.palette.inkTertiary, 0.55 * Theme.palette.inkTertiary.a)
+                    color: Theme.withOpacity(Theme.palette.inkTertiary, 0.55)
                 }
             }
         }

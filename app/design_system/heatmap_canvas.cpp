@@ -230,7 +230,7 @@ void HeatmapCanvas::paint(QPainter *painter)
         outline(m_selected->cell, 1.6, m_palette.primary);
 
     painter->setFont(labelFont(painter, 8.5, 600));
-    painter->setPen(withOpacity(m_palette.inkTertiary, 0.9 * m_palette.inkTertiary.alphaF()));
+    painter->setPen(withOpacity(m_palette.inkTertiary, 0.9));
     const std::pair<int, const char16_t *> weekdays[] = {{0, u"一"}, {2, u"三"}, {4, u"五"}};
     for (const auto &[row, text] : weekdays) {
         const QRectF box(0, HeatSnapshot::kPitch * row + HeatSnapshot::kTop, HeatSnapshot::kLeft, HeatSnapshot::kCell);
