@@ -1,6 +1,13 @@
 list(APPEND LEDRA_APP_SOURCES
   design_system/app_toast.h
   design_system/app_toast.cpp
+  design_system/chart_qml_types.h
+  design_system/heatmap_canvas.h
+  design_system/heatmap_canvas.cpp
+  design_system/trend_chart_state.h
+  design_system/trend_chart_state.cpp
+  design_system/trend_plot.h
+  design_system/trend_plot.cpp
   design_system/calendar_picker_model.h
   design_system/calendar_picker_model.cpp
   design_system/gradient_paint.h
@@ -18,6 +25,13 @@ list(APPEND LEDRA_APP_SOURCES
 )
 list(APPEND LEDRA_APP_QML
   design_system/AppConfirmDialog.qml
+  design_system/ActivityHeatmap.qml
+  design_system/ChartTooltip.qml
+  design_system/TrendCapsuleSwitch.qml
+  design_system/TrendChartBody.qml
+  design_system/TrendChartCard.qml
+  design_system/TrendEmptyState.qml
+  design_system/TrendLegendChip.qml
   design_system/AppIcon.qml
   design_system/AvatarBubble.qml
   design_system/CompactTopBar.qml
