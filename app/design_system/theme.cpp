@@ -135,14 +135,6 @@ QVariantList Theme::dueTones() const
     return tones;
 }
 
-QVariantMap Theme::timelineHeads() const
-{
-    QVariantMap heads;
-    for (TimelineBucket bucket : EnumValues<TimelineBucket>::all)
-        heads.insert(nameOf(bucket), QVariant::fromValue(timelineHeadLook(bucket, m_data.palette)));
-    return heads;
-}
-
 bool Theme::glassBlurs(int level, const QVariant &blur) const
 {
     std::optional<bool> choice;
@@ -228,4 +220,9 @@ QQuickItem *Theme::backdropBehind(QQuickItem *item) const
 void Theme::rebuild()
 {
     m_data = buildTheme(m_brightness, m_accent);
+    m_taskRow = taskRowLook(m_data.palette);
+    m_timeline = timelineLook(m_data.palette);
+    m_timelineHeads.clear();
+    for (TimelineBucket bucket : EnumValues<TimelineBucket>::all)
+        m_timelineHeads.insert(nameOf(bucket), QVariant::fromValue(timelineHeadLook(bucket, m_data.palette)));
 }

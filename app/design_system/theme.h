@@ -87,11 +87,12 @@ public:
     QVariantList glassLevels() const;
     // The badge colours of the due tones, indexed by FmDueTone.
     QVariantList dueTones() const;
-    // The colours of the task rows and of the timeline.
-    TaskRowLook taskRow() const { return taskRowLook(m_data.palette); }
-    TimelineLook timeline() const { return timelineLook(m_data.palette); }
+    // The colours of the task rows and of the timeline; made once per theme, since every
+    // row reads them.
+    const TaskRowLook &taskRow() const { return m_taskRow; }
+    const TimelineLook &timeline() const { return m_timeline; }
     // The group heads' looks by bucket name: Theme.timelineHeads["overdue"].
-    QVariantMap timelineHeads() const;
+    const QVariantMap &timelineHeads() const { return m_timelineHeads; }
     GlassStyle glass(GlassLevel level) const { return glassStyle(level, m_data.palette); }
     // Whether a glass surface of that level blurs: `blur` when it is a bool, else only g1.
     Q_INVOKABLE bool glassBlurs(int level, const QVariant &blur) const;
@@ -136,4 +137,7 @@ private:
     AppPalette::Brightness m_brightness = AppPalette::Brightness::light;
     AppAccent m_accent = AppAccent::blue;
     ThemeData m_data;
+    TaskRowLook m_taskRow;
+    TimelineLook m_timeline;
+    QVariantMap m_timelineHeads;
 };
