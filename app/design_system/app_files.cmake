@@ -9,8 +9,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/module_singleton.cpp
   design_system/page_backdrop.h
   design_system/qml_types.h
-  design_system/shadow_paint.h
-  design_system/shadow_paint.cpp
+  design_system/paint_image_provider.h
+  design_system/paint_image_provider.cpp
   design_system/theme.h
   design_system/theme.cpp
   design_system/theme_snapshot.h
@@ -42,6 +42,7 @@ list(APPEND LEDRA_APP_QML
   design_system/DemoChip.qml
   design_system/DoneTick.qml
   design_system/GlassContainer.qml
+  design_system/GradientDisc.qml
   design_system/RadialActionMenu.qml
   design_system/SelectTick.qml
   design_system/SoftShadow.qml

@@ -3,6 +3,7 @@
 #include "design_system/fm_tokens.h"
 #include "design_system/module_singleton.h"
 #include "design_system/page_backdrop.h"
+#include "design_system/paint_image_provider.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -133,6 +134,29 @@ QVariantList Theme::dueTones() const
     for (FmDueTone tone : {FmDueTone::overdue, FmDueTone::soon, FmDueTone::done, FmDueTone::ignored})
         tones.append(QVariant::fromValue(FmTokens::dueToneStyle(tone, m_data.palette)));
     return tones;
+}
+
+void Theme::providePaintImages() const
+{
+    if (m_paintImagesProvided)
+        return;
+    if (QQmlEngine *engine = qmlEngine(this)) {
+        PaintImageProvider::install(engine);
+        m_paintImagesProvided = true;
+    }
+}
+
+ShadowImage Theme::shadowImage(const BoxShadow &shadow, qreal radius, qreal width, qreal height, bool openTop,
+                               bool openBottom) const
+{
+    providePaintImages();
+    return ::shadowImage(shadow, radius, QSizeF(width, height), openTop, openBottom);
+}
+
+QUrl Theme::gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end, qreal size) const
+{
+    providePaintImages();
+    return ::gradientDiscImage({{from, to}, {}, begin, end, false}, size);
 }
 
 bool Theme::glassBlurs(int level, const QVariant &blur) const

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "design_system/category_style.h"
+#include "design_system/paint_image.h"
 #include "design_system/surface_tokens.h"
 #include "design_system/task_row_look.h"
 #include "design_system/theme_data.h"
@@ -115,6 +116,14 @@ public:
     Q_INVOKABLE QColor accentGradientStart(const QString &name) const;
     Q_INVOKABLE QColor accentGradientEnd(const QString &name) const;
 
+    // The shared image that draws `shadow` around a box of that size (see ShadowImage).
+    Q_INVOKABLE ShadowImage shadowImage(const BoxShadow &shadow, qreal radius, qreal width, qreal height,
+                                        bool openTop = false, bool openBottom = false) const;
+    // The shared image of a disc of that size filled from `from` at `begin` to `to` at
+    // `end` (alignments of the disc's square).
+    Q_INVOKABLE QUrl gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
+                                       qreal size) const;
+
     // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
     // paints the page background.
     Q_INVOKABLE bool pageBackgroundProvidedAbove(QQuickItem *item) const;
@@ -133,6 +142,8 @@ signals:
 
 private:
     void rebuild();
+    // The shared images' provider is given to the theme's engine on first use.
+    void providePaintImages() const;
 
     AppPalette::Brightness m_brightness = AppPalette::Brightness::light;
     AppAccent m_accent = AppAccent::blue;
@@ -140,4 +151,5 @@ private:
     TaskRowLook m_taskRow;
     TimelineLook m_timeline;
     QVariantMap m_timelineHeads;
+    mutable bool m_paintImagesProvided = false;
 };
