@@ -47,13 +47,16 @@ list(APPEND LEDRA_APP_QML
   design_system/SelectTick.qml
   design_system/SoftShadow.qml
   design_system/TaskCard.qml
+  design_system/TaskListFooter.qml
   design_system/TaskRowGestures.qml
   design_system/TaskStatusNode.qml
   design_system/TaskTitleText.qml
-  design_system/TimelineGroup.qml
   design_system/TimelineGroupHead.qml
+  design_system/TimelineRow.qml
+  design_system/TimelineTodayLine.qml
   design_system/TimelineView.qml
   design_system/TodoDoneHeader.qml
+  design_system/TodoListLine.qml
   design_system/TodoListView.qml
   design_system/TodoRow.qml
 )

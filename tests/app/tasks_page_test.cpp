@@ -94,13 +94,14 @@ public:
         QTest::mouseClick(&window, button, Qt::NoModifier, center.toPoint());
     }
 
-    // The id-th row's group: the name of the timeline group that holds it.
+    // The id-th row's group: the name of the timeline group that holds it (each line of the
+    // timeline is named after its group).
     QString groupOf(qint64 id) const
     {
-        for (const char *bucket : {"overdue", "today", "later", "done"}) {
-            QQuickItem *group = item(QStringLiteral("tl-group-") + QString::fromLatin1(bucket));
-            if (group && findShownItem(group, QStringLiteral("tl-row-%1").arg(id)))
-                return QString::fromLatin1(bucket);
+        const QString group = QStringLiteral("tl-group-");
+        for (QQuickItem *at = item(QStringLiteral("tl-row-%1").arg(id)); at; at = at->parentItem()) {
+            if (at->objectName().startsWith(group))
+                return at->objectName().mid(group.size());
         }
         return QString();
     }
