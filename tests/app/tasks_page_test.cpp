@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <memory>
@@ -87,9 +88,13 @@ public:
     Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
     QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
 
+    // Clicks the target where it is laid out: a sheet that has just opened places its rows
+    // (Column, Row) only before its next frame, and a click aimed at a row before then lands
+    // where the row will not be (often on the last row stacked in the same place).
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(target);
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
         const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&window, button, Qt::NoModifier, center.toPoint());
     }
