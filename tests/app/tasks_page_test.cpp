@@ -295,6 +295,42 @@ private slots:
         QTRY_VERIFY(!scene.task(flood).deletedAt());
     }
 
+    // A clerk's real volume: the list makes items only for the rows in sight and reuses them
+    // while it scrolls, and a row far down still acts for its own task.
+    void aLongListMakesOnlyTheRowsInSightAndAFarRowStillActsForItsTask()
+    {
+        Scene scene(400, 860);
+        QList<qint64> ids;
+        for (int i = 0; i < 300; ++i)
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(i), kNow.addDays(3).addSecs(60 * i));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
+        QCOMPARE(scene.item(QStringLiteral("tasks-section-count"))->property("text").toString(),
+                 QStringLiteral("300 条"));
+        const auto shownRows = [&scene] {
+            int rows = 0;
+            for (QQuickItem *line : scene.item(QStringLiteral("tasks-scroller"))->findChildren<QQuickItem *>()) {
+                if (line->objectName().startsWith(QStringLiteral("tl-row-")) && line->isVisible())
+                    ++rows;
+            }
+            return rows;
+        };
+        QVERIFY(shownRows() < 40);
+        QVERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(ids.last())));
+
+        QQuickItem *list = scene.item(QStringLiteral("tasks-scroller"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.last())));
+        QVERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
+        QVERIFY(shownRows() < 40);
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids.last())), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-done")));
+        scene.click(scene.item(QStringLiteral("radial-item-done")));
+        QTRY_COMPARE(scene.task(ids.last()).status(), TaskStatus::done);
+        QCOMPARE(scene.task(ids[ids.size() - 2]).status(), TaskStatus::progress);
+    }
+
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
     {
         Scene scene(420, 860);
