@@ -16,11 +16,13 @@ constexpr qreal kReach = 0.75;
 constexpr int kDiscScale = 2;
 constexpr int kMaxSide = 4096;
 
-// The border of a nine-patch along one axis: the margin, the offset and the corner, beyond
-// which the shadow no longer changes along the edge; one pixel more for the antialiasing.
+// The border of a nine-patch along one axis, beyond which the shadow no longer changes along
+// the edge: the margin outside the box, the offset, and inside the box the corner or the
+// inner rings' reach, whichever is deeper; one pixel more for the antialiasing.
 int ninePatchBorder(const BoxShadow &shadow, qreal radius, qreal offset)
 {
-    return int(std::ceil(shadowMargin(shadow) + std::abs(offset) + radius)) + 1;
+    const qreal inside = qMax(radius, shadow.blur * kReach);
+    return int(std::ceil(shadowMargin(shadow) + std::abs(offset) + inside)) + 1;
 }
 
 QUrl sourceOf(const QString &kind, const QStringList &parts)
