@@ -331,6 +331,25 @@ private slots:
         QCOMPARE(scene.task(ids[ids.size() - 2]).status(), TaskStatus::progress);
     }
 
+    void pullingTheListDownRunsTheOverdueScan()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(-1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QCOMPARE(scene.task(id).status(), TaskStatus::progress);
+
+        QQuickItem *title = scene.item(QStringLiteral("tasks-section-title"));
+        QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 12; ++step) {
+            at += QPoint(0, 20);
+            QTest::mouseMove(&scene.window, at, 16);
+        }
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, at, 16);
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::overdue);
+    }
+
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
     {
         Scene scene(420, 860);
