@@ -87,6 +87,12 @@ public:
 
     Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
     QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    // The text of the shown item of that name; empty while there is none.
+    QString text(const QString &name) const
+    {
+        QQuickItem *shown = item(name);
+        return shown ? shown->property("text").toString() : QString();
+    }
 
     // Clicks the target where it is laid out: a sheet that has just opened places its rows
     // (Column, Row) only before its next frame, and a click aimed at a row before then lands
@@ -329,6 +335,29 @@ private slots:
         scene.click(scene.item(QStringLiteral("radial-item-done")));
         QTRY_COMPARE(scene.task(ids.last()).status(), TaskStatus::done);
         QCOMPARE(scene.task(ids[ids.size() - 2]).status(), TaskStatus::progress);
+    }
+
+    // Only the shown mode's list exists; the toggle sits in the list's header and swaps it.
+    void theModeToggleShowsOneListAtATimeAndTheToDoTickCompletes()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QVERIFY(!scene.item(QStringLiteral("todo-list")));
+
+        scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("todo-row-%1").arg(id)));
+        QTRY_VERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QCOMPARE(scene.text(QStringLiteral("tasks-section-count")), QStringLiteral("1 条 · 最新登记在前"));
+
+        scene.click(scene.item(QStringLiteral("todo-check-%1").arg(id)));
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::done);
+        QTRY_COMPARE(scene.text(QStringLiteral("todo-done-count")), QStringLiteral("已完成 1 项"));
+
+        scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-head-done")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("todo-list")));
     }
 
     void pullingTheListDownRunsTheOverdueScan()
