@@ -42,6 +42,7 @@ Item {
     ListView.onPooled: root.visible = false
     ListView.onReused: root.visible = true
 
+    // Every line carries the name of its group.
     objectName: "tl-group-" + bucket
     implicitWidth: 360
     implicitHeight: isHead ? head.implicitHeight : card.implicitHeight
