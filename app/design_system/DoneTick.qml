@@ -24,11 +24,11 @@ Item {
         border.color: root.look.tickBorder
     }
 
-    GradientPaint {
+    GradientDisc {
         anchors.fill: parent
         visible: root.done
-        radius: width / 2
-        colors: [root.look.doneTickStart, root.look.doneTickEnd]
+        from: root.look.doneTickStart
+        to: root.look.doneTickEnd
         begin: Qt.point(-1, -1)
         end: Qt.point(1, 1)
     }

@@ -21,11 +21,11 @@ Item {
         border.color: root.look.tickBorder
     }
 
-    GradientPaint {
+    GradientDisc {
         anchors.fill: parent
         visible: root.selected
-        radius: width / 2
-        colors: [root.look.selectStart, root.look.selectEnd]
+        from: root.look.selectStart
+        to: root.look.selectEnd
         begin: Qt.point(-1, -1)
         end: Qt.point(1, 1)
     }

@@ -166,12 +166,22 @@ Item {
         }
     }
 
-    SelectTick {
-        objectName: "tl-sel-" + root.item.id
-        visible: root.selectMode
+    Component {
+        id: selectTick
+        SelectTick {}
+    }
+
+    // Made only in selection mode.
+    Loader {
+        active: root.selectMode
         x: parent.width - 2 - 2 - width
         anchors.verticalCenter: parent.verticalCenter
-        selected: root.selectedNow
+        sourceComponent: selectTick
+        onLoaded: {
+            const tick = item as SelectTick;
+            tick.objectName = Qt.binding(() => "tl-sel-" + root.item.id);
+            tick.selected = Qt.binding(() => root.selectedNow);
+        }
     }
 
     Rectangle {

@@ -10,7 +10,6 @@ Item {
     property string kind: "progress"
     readonly property taskRowLook look: Theme.taskRow
     readonly property bool ringed: kind === "today" || kind === "overdue"
-    readonly property color ringColor: kind === "today" ? look.nodeTodayRing : look.nodeOverdueRing
 
     implicitWidth: ringed ? 11 : 9
     implicitHeight: implicitWidth
@@ -40,14 +39,14 @@ Item {
         color: root.kind === "today" ? root.look.nodeTodayFill
              : root.kind === "overdue" ? root.look.nodeOverdueFill : root.look.nodeDone
         border.width: root.ringed ? 2 : 0
-        border.color: root.ringColor
+        border.color: root.kind === "today" ? root.look.nodeTodayRing : root.look.nodeOverdueRing
     }
 
-    GradientPaint {
+    GradientDisc {
         anchors.fill: parent
         visible: root.kind === "progress"
-        radius: width / 2
-        colors: [root.look.nodeProgressStart, root.look.nodeProgressEnd]
+        from: root.look.nodeProgressStart
+        to: root.look.nodeProgressEnd
         begin: Qt.point(-0.5, -0.8)
         end: Qt.point(0.5, 0.8)
     }

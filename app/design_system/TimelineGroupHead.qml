@@ -14,6 +14,8 @@ Item {
     property bool isFirst: false
     property bool expanded: true
     property bool collapsible: false
+    // Whether a fold turns the chevron over time; off while a list line sets the head up.
+    property bool animated: true
     readonly property timelineHeadLook look: Theme.timelineHeads[bucket]
 
     signal toggle()
@@ -127,6 +129,7 @@ Item {
                 rotation: root.expanded ? 0 : -90
 
                 Behavior on rotation {
+                    enabled: root.animated
                     NumberAnimation { duration: Theme.shortMillis }
                 }
             }

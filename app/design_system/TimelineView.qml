@@ -4,9 +4,11 @@ import Ledra
 
 // The tasks as a vertical timeline: the groups overdue, today, later and done, each opened by
 // its coloured head, with a thin axis down the left edge through every row's status node and
-// the done group folded away until opened. It does not scroll; the screen places it in its
-// own scrolling column. Row signals carry the row's taskLineRow item.
-Item {
+// the done group folded away until opened. A ListView over the TimelineGroupModel's lines:
+// only the lines in sight have items, and those are reused as it scrolls. A screen gives it
+// a height to scroll in (and its own header above the lines, if any); without one it is as
+// tall as all its lines. Row signals carry the row's taskLineRow item.
+ListView {
     id: root
 
     property TimelineGroupModel groups: null
@@ -16,7 +18,6 @@ Item {
     property var selectedIds: null
     // The owner handles long presses; without, a long hold counts as a tap.
     property bool handlesLongPress: false
-    readonly property timelineLook look: Theme.timeline
 
     // Positions are in window coordinates.
     signal tap(var item)
@@ -26,64 +27,40 @@ Item {
     signal longPressCancel(var item)
     signal secondaryTap(var item, point position)
 
+    function isSelected(id: real): bool {
+        return !!root.selectedIds && root.selectedIds.indexOf(id) >= 0;
+    }
+
     implicitWidth: 360
-    implicitHeight: column.height + (footer.visible ? 10 + footer.implicitHeight : 0) + 8
+    implicitHeight: contentHeight + topMargin + bottomMargin
+    model: groups
+    reuseItems: true
+    boundsBehavior: Flickable.StopAtBounds
 
-    GradientPaint {
-        objectName: "tl-axis"
-        x: 5
-        y: 4
-        width: 1
-        height: Math.max(0, column.height - 6)
-        colors: root.look.axisColors
-        stops: root.look.axisStops
-        begin: Qt.point(0, -1)
-        end: Qt.point(0, 1)
+    delegate: TimelineRow {
+        width: root.width - root.leftMargin - root.rightMargin
+        lineCount: root.count
+        selectMode: root.selectMode
+        selected: root.isSelected(row.id)
+        handlesLongPress: root.handlesLongPress
+        onToggle: root.groups.toggleExpanded(group)
+        onTap: root.tap(row)
+        onLongPressStart: position => root.longPressStart(row, position)
+        onLongPressMove: position => root.longPressMove(row, position)
+        onLongPressEnd: root.longPressEnd(row)
+        onLongPressCancel: root.longPressCancel(row)
+        onSecondaryTap: position => root.secondaryTap(row, position)
     }
 
-    Column {
-        id: column
-        width: parent.width
-
-        Repeater {
-            model: root.groups
-
-            TimelineGroup {
-                required property int index
-                required property var model
-
-                objectName: "tl-group-" + bucket
-                bucket: model.bucket
-                title: model.title
-                itemCount: model.itemCount
-                rows: model.rows
-                expanded: model.expanded
-                collapsible: model.collapsible
-                width: column.width
-                isFirst: index === 0
-                selectMode: root.selectMode
-                selectedIds: root.selectedIds
-                handlesLongPress: root.handlesLongPress
-                onToggle: root.groups.toggleExpanded(index)
-                onTap: item => root.tap(item)
-                onLongPressStart: (item, position) => root.longPressStart(item, position)
-                onLongPressMove: (item, position) => root.longPressMove(item, position)
-                onLongPressEnd: item => root.longPressEnd(item)
-                onLongPressCancel: item => root.longPressCancel(item)
-                onSecondaryTap: (item, position) => root.secondaryTap(item, position)
-            }
-        }
-    }
-
-    Text {
-        id: footer
-        objectName: "tl-footer"
-        y: column.height + 10
-        width: parent.width
-        visible: root.footerHint !== ""
-        text: root.footerHint
-        horizontalAlignment: Text.AlignHCenter
-        color: Theme.taskRow.footer
-        font: Theme.textFont(9.5, 400, 0.2)
+    // The usage hint under the lines, while there are any.
+    footer: Qt.createComponent("TaskListFooter.qml")
+    onFooterItemChanged: {
+        const end = footerItem as TaskListFooter;
+        if (!end)
+            return;
+        end.width = Qt.binding(() => root.width - root.leftMargin - root.rightMargin);
+        end.hint = Qt.binding(() => root.footerHint);
+        end.hintName = "tl-footer";
+        end.empty = Qt.binding(() => root.count === 0);
     }
 }

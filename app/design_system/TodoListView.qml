@@ -3,12 +3,14 @@ import QtQuick
 import Ledra
 
 // The tasks as a flat to-do list: the open rows first, each with a round tick that completes
-// or reopens it, then the header "已完成 N 项" under which the done rows fold away. The owner
-// may control the fold through `doneCollapsed`; left undefined, the list keeps its own flag,
-// starting collapsed. Every toggle reports the new value through doneCollapsedToggled().
-// It does not scroll; the screen places it in its own scrolling column. Row signals carry the
-// row's taskLineRow item.
-Item {
+// or reopens it, then the header "已完成 N 项" under which the done rows fold away. A ListView
+// over the TodoListModel's lines: only the lines in sight have items, and those are reused as
+// it scrolls. The owner may control the fold through `doneCollapsed`; left undefined, the
+// list keeps its own flag, starting collapsed. Every toggle reports the new value through
+// doneCollapsedToggled(). A screen gives it a height to scroll in (and its own header above
+// the lines, if any); without one it is as tall as all its lines. Row signals carry the row's
+// taskLineRow item.
+ListView {
     id: root
 
     property TodoListModel items: null
@@ -26,8 +28,8 @@ Item {
     property bool localDoneCollapsed: true
     readonly property bool controlled: doneCollapsed !== undefined && doneCollapsed !== null
     readonly property bool effectiveDoneCollapsed: controlled ? !!doneCollapsed : localDoneCollapsed
-    readonly property int openCount: items ? items.openRows.count : 0
-    readonly property int doneCount: items ? items.doneRows.count : 0
+    readonly property int openCount: items ? items.openCount : 0
+    readonly property int doneCount: items ? items.doneCount : 0
 
     // Positions are in window coordinates.
     signal tap(var item)
@@ -53,18 +55,26 @@ Item {
 
     objectName: "todo-list"
     implicitWidth: 360
-    implicitHeight: column.height + (footer.visible ? 10 + footer.implicitHeight : 0) + 8
+    implicitHeight: contentHeight + topMargin + bottomMargin
+    model: items
+    reuseItems: true
+    boundsBehavior: Flickable.StopAtBounds
 
-    component RowDelegate: TodoRow {
-        required property taskLineRow row
-        required property int index
+    // The model folds the done rows; the fold is the owner's or the list's own.
+    Binding {
+        target: root.items
+        property: "doneCollapsed"
+        value: root.effectiveDoneCollapsed
+        when: root.items !== null
+    }
 
-        width: column.width
-        item: row
+    delegate: TodoListLine {
+        width: root.width - root.leftMargin - root.rightMargin
         now: root.now
         selectMode: root.selectMode
         selected: root.isSelected(row.id)
         handlesLongPress: root.handlesLongPress
+        onToggleFold: root.toggleDoneCollapsed()
         onTap: root.tap(row)
         onToggleDone: root.toggleDone(row)
         onLongPressStart: position => root.longPressStart(row, position)
@@ -74,44 +84,15 @@ Item {
         onSecondaryTap: position => root.secondaryTap(row, position)
     }
 
-    Column {
-        id: column
-        width: parent.width
-
-        Repeater {
-            model: root.items ? root.items.openRows : null
-
-            RowDelegate {
-                showHairline: root.doneCount > 0 || index < root.openCount - 1
-            }
-        }
-
-        TodoDoneHeader {
-            width: parent.width
-            visible: root.doneCount > 0
-            count: root.doneCount
-            expanded: !root.effectiveDoneCollapsed
-            onToggle: root.toggleDoneCollapsed()
-        }
-
-        Repeater {
-            model: root.items && !root.effectiveDoneCollapsed ? root.items.doneRows : null
-
-            RowDelegate {
-                showHairline: index < root.doneCount - 1
-            }
-        }
-    }
-
-    Text {
-        id: footer
-        objectName: "todo-footer"
-        y: column.height + 10
-        width: parent.width
-        visible: root.footerHint !== ""
-        text: root.footerHint
-        horizontalAlignment: Text.AlignHCenter
-        color: Theme.taskRow.footer
-        font: Theme.textFont(9.5, 400, 0.2)
+    // The usage hint under the lines, while there are any.
+    footer: Qt.createComponent("TaskListFooter.qml")
+    onFooterItemChanged: {
+        const end = footerItem as TaskListFooter;
+        if (!end)
+            return;
+        end.width = Qt.binding(() => root.width - root.leftMargin - root.rightMargin);
+        end.hint = Qt.binding(() => root.footerHint);
+        end.hintName = "todo-footer";
+        end.empty = Qt.binding(() => root.count === 0);
     }
 }

@@ -16,8 +16,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/module_singleton.cpp
   design_system/page_backdrop.h
   design_system/qml_types.h
-  design_system/shadow_paint.h
-  design_system/shadow_paint.cpp
+  design_system/paint_image_provider.h
+  design_system/paint_image_provider.cpp
   design_system/theme.h
   design_system/theme.cpp
   design_system/theme_snapshot.h
@@ -56,17 +56,21 @@ list(APPEND LEDRA_APP_QML
   design_system/DemoChip.qml
   design_system/DoneTick.qml
   design_system/GlassContainer.qml
+  design_system/GradientDisc.qml
   design_system/RadialActionMenu.qml
   design_system/SelectTick.qml
   design_system/SoftShadow.qml
   design_system/TaskCard.qml
+  design_system/TaskListFooter.qml
   design_system/TaskRowGestures.qml
   design_system/TaskStatusNode.qml
   design_system/TaskTitleText.qml
-  design_system/TimelineGroup.qml
   design_system/TimelineGroupHead.qml
+  design_system/TimelineRow.qml
+  design_system/TimelineTodayLine.qml
   design_system/TimelineView.qml
   design_system/TodoDoneHeader.qml
+  design_system/TodoListLine.qml
   design_system/TodoListView.qml
   design_system/TodoRow.qml
 )

@@ -7,7 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // A rounded rectangle filled with a linear or radial gradient, painted the same way by every
-// scene-graph backend (the software one included).
+// scene-graph backend (the software one included). It paints an image of its own: fine for
+// one surface (the brand mark), not for list rows (see README.md: GradientDisc, Rectangle).
 //
 // Linear: from `begin` to `end`, given as alignments ((-1, -1) the top-left corner, (1, 1)
 // the bottom-right), clamped at the ends. Radial: centred, reaching the nearer edge at stop 1.

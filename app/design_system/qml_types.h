@@ -5,6 +5,7 @@
 // register them in the Ledra module.
 
 #include "design_system/category_style.h"
+#include "design_system/paint_image.h"
 #include "design_system/radial_menu_session.h"
 #include "design_system/surface_tokens.h"
 #include "design_system/task_line_list_model.h"
@@ -113,6 +114,13 @@ struct TimelineHeadLookForeign
     Q_GADGET
     QML_FOREIGN(TimelineHeadLook)
     QML_VALUE_TYPE(timelineHeadLook)
+};
+
+struct ShadowImageForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ShadowImage)
+    QML_VALUE_TYPE(shadowImage)
 };
 
 // One task row of the timeline and the to-do list, as the models' "row" role gives it.

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/tasks/task_line_item.h"
+#include "design_system/keyed_list_model.h"
 
-#include <QAbstractListModel>
+// Rows are matched by task id.
+inline qint64 keyedListKey(const TaskLineItem &item)
+{
+    return item.id;
+}
 
-// The rows of one task list (a timeline group, the open or done part of the to-do list) for
-// a QML view. New rows are applied row by row, matched by task id: rows that stay keep their
-// delegates (hover, scroll position), changed rows report a data change, and only new rows are
-// inserted and vanished ones removed.
-class TaskLineListModel : public QAbstractListModel
+// A plain list of task rows for a QML view, updated in place by task id (see KeyedRows).
+class TaskLineListModel : public KeyedListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -24,8 +26,8 @@ public:
     explicit TaskLineListModel(QObject *parent = nullptr);
 
     void setItems(const QList<TaskLineItem> &items);
-    const QList<TaskLineItem> &items() const { return m_items; }
-    int count() const { return int(m_items.size()); }
+    const QList<TaskLineItem> &items() const { return m_rows.entries(); }
+    int count() const { return m_rows.size(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -35,7 +37,5 @@ signals:
     void countChanged();
 
 private:
-    void updateRow(int row, const TaskLineItem &item);
-
-    QList<TaskLineItem> m_items;
+    KeyedRows<TaskLineItem> m_rows{this};
 };

@@ -1,5 +1,7 @@
 #include "design_system/task_row_look.h"
 
+#include "design_system/gradient_colors.h"
+
 namespace {
 
 // The colour moved the fraction `t` of the way towards white.
@@ -79,6 +81,16 @@ TimelineLook timelineLook(const AppPalette &p)
     look.todayLineStops = {0.0, 0.16, 0.84, 1.0};
     look.todayLineGlow = glow(withOpacity(p.primary, p.isDark() ? 0.35 : 0.40), 6);
     return look;
+}
+
+QColor TimelineLook::axisColorAt(qreal fraction) const
+{
+    return gradientColorAt(axisColors, axisStops, fraction);
+}
+
+QColor TimelineLook::todayLineColorAt(qreal fraction) const
+{
+    return gradientColorAt(todayLineColors, todayLineStops, fraction);
 }
 
 TimelineHeadLook timelineHeadLook(TimelineBucket bucket, const AppPalette &p)

@@ -126,6 +126,11 @@ struct TimelineLook
     Q_PROPERTY(BoxShadow todayLineGlow MEMBER todayLineGlow)
 
 public:
+    // The axis and today's line are drawn a piece per line of the view: these give the colour
+    // at a fraction of the whole axis (0 at its top, 1 at its end) or of today's group.
+    Q_INVOKABLE QColor axisColorAt(qreal fraction) const;
+    Q_INVOKABLE QColor todayLineColorAt(qreal fraction) const;
+
     QList<QColor> axisColors;
     QList<qreal> axisStops;
     QList<QColor> todayLineColors;

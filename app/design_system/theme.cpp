@@ -3,6 +3,7 @@
 #include "design_system/fm_tokens.h"
 #include "design_system/module_singleton.h"
 #include "design_system/page_backdrop.h"
+#include "design_system/paint_image_provider.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -135,12 +136,27 @@ QVariantList Theme::dueTones() const
     return tones;
 }
 
-QVariantMap Theme::timelineHeads() const
+void Theme::providePaintImages() const
 {
-    QVariantMap heads;
-    for (TimelineBucket bucket : EnumValues<TimelineBucket>::all)
-        heads.insert(nameOf(bucket), QVariant::fromValue(timelineHeadLook(bucket, m_data.palette)));
-    return heads;
+    if (m_paintImagesProvided)
+        return;
+    if (QQmlEngine *engine = qmlEngine(this)) {
+        PaintImageProvider::install(engine);
+        m_paintImagesProvided = true;
+    }
+}
+
+ShadowImage Theme::shadowImage(const BoxShadow &shadow, qreal radius, qreal width, qreal height, bool openTop,
+                               bool openBottom) const
+{
+    providePaintImages();
+    return ::shadowImage(shadow, radius, QSizeF(width, height), openTop, openBottom);
+}
+
+QUrl Theme::gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end, qreal size) const
+{
+    providePaintImages();
+    return ::gradientDiscImage({{from, to}, {}, begin, end, false}, size);
 }
 
 bool Theme::glassBlurs(int level, const QVariant &blur) const
@@ -228,4 +244,9 @@ QQuickItem *Theme::backdropBehind(QQuickItem *item) const
 void Theme::rebuild()
 {
     m_data = buildTheme(m_brightness, m_accent);
+    m_taskRow = taskRowLook(m_data.palette);
+    m_timeline = timelineLook(m_data.palette);
+    m_timelineHeads.clear();
+    for (TimelineBucket bucket : EnumValues<TimelineBucket>::all)
+        m_timelineHeads.insert(nameOf(bucket), QVariant::fromValue(timelineHeadLook(bucket, m_data.palette)));
 }

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "design_system/category_style.h"
+#include "design_system/paint_image.h"
 #include "design_system/surface_tokens.h"
 #include "design_system/task_row_look.h"
 #include "design_system/theme_data.h"
@@ -87,11 +88,12 @@ public:
     QVariantList glassLevels() const;
     // The badge colours of the due tones, indexed by FmDueTone.
     QVariantList dueTones() const;
-    // The colours of the task rows and of the timeline.
-    TaskRowLook taskRow() const { return taskRowLook(m_data.palette); }
-    TimelineLook timeline() const { return timelineLook(m_data.palette); }
+    // The colours of the task rows and of the timeline; made once per theme, since every
+    // row reads them.
+    const TaskRowLook &taskRow() const { return m_taskRow; }
+    const TimelineLook &timeline() const { return m_timeline; }
     // The group heads' looks by bucket name: Theme.timelineHeads["overdue"].
-    QVariantMap timelineHeads() const;
+    const QVariantMap &timelineHeads() const { return m_timelineHeads; }
     GlassStyle glass(GlassLevel level) const { return glassStyle(level, m_data.palette); }
     // Whether a glass surface of that level blurs: `blur` when it is a bool, else only g1.
     Q_INVOKABLE bool glassBlurs(int level, const QVariant &blur) const;
@@ -114,6 +116,14 @@ public:
     Q_INVOKABLE QColor accentGradientStart(const QString &name) const;
     Q_INVOKABLE QColor accentGradientEnd(const QString &name) const;
 
+    // The shared image that draws `shadow` around a box of that size (see ShadowImage).
+    Q_INVOKABLE ShadowImage shadowImage(const BoxShadow &shadow, qreal radius, qreal width, qreal height,
+                                        bool openTop = false, bool openBottom = false) const;
+    // The shared image of a disc of that size filled from `from` at `begin` to `to` at
+    // `end` (alignments of the disc's square).
+    Q_INVOKABLE QUrl gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
+                                       qreal size) const;
+
     // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
     // paints the page background.
     Q_INVOKABLE bool pageBackgroundProvidedAbove(QQuickItem *item) const;
@@ -132,8 +142,14 @@ signals:
 
 private:
     void rebuild();
+    // The shared images' provider is given to the theme's engine on first use.
+    void providePaintImages() const;
 
     AppPalette::Brightness m_brightness = AppPalette::Brightness::light;
     AppAccent m_accent = AppAccent::blue;
     ThemeData m_data;
+    TaskRowLook m_taskRow;
+    TimelineLook m_timeline;
+    QVariantMap m_timelineHeads;
+    mutable bool m_paintImagesProvided = false;
 };

@@ -11,6 +11,7 @@
 #include "core/platform/ready_future.h"
 #include "pages/shell/home_shell_state.h"
 #include "providers/app_navigator.h"
+#include "support/wait_for.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -149,6 +150,33 @@ private slots:
         QTest::qWait(10);
         QCOMPARE(record.size() + note.size(), 0);
         QVERIFY(!HomeShellState::shortcutSheetOpen());
+    }
+
+    // A guest stored from an earlier run starts signed in: the gate builds the home shell
+    // once, and each later change of the sign-in builds the new page once.
+    void theGateBuildsEachPageOnce()
+    {
+        AppFixture fixture;
+        fixture.prefs().setBool(QStringLiteral("auth_guest"), true);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(engine);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/AuthGate.qml")));
+        std::unique_ptr<QObject> gate(component.beginCreate(engine.rootContext()));
+        QVERIFY2(gate, qPrintable(component.errorString()));
+        auto *content = gate->findChild<QObject *>(QStringLiteral("authGateContent"));
+        QVERIFY(content);
+        QSignalSpy loads(content, SIGNAL(loaded()));
+        component.completeCreate();
+        QTest::qWait(20);
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("homeShell"));
+
+        waitFor(fixture.container().authStateProvider()->logout());
+        QTRY_COMPARE(loads.size(), 2);
+        QTest::qWait(20);
+        QCOMPARE(loads.size(), 2);
+        QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("loginPage"));
     }
 
     void stagedFilesShowTheBannerWithTheirCountAndATapOpensTheShareInPage()

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "design_system/task_line_row.h"
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
 
@@ -41,6 +42,24 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                              {QStringLiteral("orphan"), false},
                              {QStringLiteral("first"), true},
                              {QStringLiteral("last"), true}}}};
+    }
+    // List lines take their model's roles; made on their own, a plain task row.
+    if (url.endsWith(QStringLiteral("/TimelineRow.qml"))) {
+        return {{QStringLiteral("index"), 0},           {QStringLiteral("isHead"), false},
+                {QStringLiteral("bucket"), QStringLiteral("later")},
+                {QStringLiteral("group"), 0},           {QStringLiteral("title"), QString()},
+                {QStringLiteral("itemCount"), 0},       {QStringLiteral("expanded"), true},
+                {QStringLiteral("collapsible"), false}, {QStringLiteral("isFirst"), true},
+                {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
+                {QStringLiteral("lastInGroup"), true},  {QStringLiteral("lineInGroup"), 0},
+                {QStringLiteral("linesInGroup"), 0}};
+    }
+    if (url.endsWith(QStringLiteral("/TodoListLine.qml"))) {
+        return {{QStringLiteral("isDoneHeader"), false},
+                {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
+                {QStringLiteral("showHairline"), false},
+                {QStringLiteral("doneCount"), 0},
+                {QStringLiteral("expanded"), false}};
     }
     return {};
 }

@@ -59,10 +59,15 @@ public:
     TimelineGroupModel &timeline() { return m_timeline; }
     TodoListModel &todo() { return m_todo; }
 
-    // The item of that name inside the named view.
+    // The shown item of that name inside the named view, once the view has laid out its
+    // latest lines (a list view does that before it draws; a test looks sooner). Lines that
+    // the view keeps for reuse are hidden and do not count.
     QQuickItem *in(const char *view, const QString &name) const
     {
-        return findItem(findItem(m_root, QString::fromLatin1(view)), name);
+        QQuickItem *list = findItem(m_root, QString::fromLatin1(view));
+        if (list)
+            QMetaObject::invokeMethod(list, "forceLayout");
+        return findShownItem(list, name);
     }
 
     QStringList log() const { return m_root->property("log").toStringList(); }

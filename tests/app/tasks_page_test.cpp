@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <memory>
@@ -86,21 +87,32 @@ public:
 
     Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
     QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    // The text of the shown item of that name; empty while there is none.
+    QString text(const QString &name) const
+    {
+        QQuickItem *shown = item(name);
+        return shown ? shown->property("text").toString() : QString();
+    }
 
+    // Clicks the target where it is laid out: a sheet that has just opened places its rows
+    // (Column, Row) only before its next frame, and a click aimed at a row before then lands
+    // where the row will not be (often on the last row stacked in the same place).
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(target);
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
         const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&window, button, Qt::NoModifier, center.toPoint());
     }
 
-    // The id-th row's group: the name of the timeline group that holds it.
+    // The id-th row's group: the name of the timeline group that holds it (each line of the
+    // timeline is named after its group).
     QString groupOf(qint64 id) const
     {
-        for (const char *bucket : {"overdue", "today", "later", "done"}) {
-            QQuickItem *group = item(QStringLiteral("tl-group-") + QString::fromLatin1(bucket));
-            if (group && findShownItem(group, QStringLiteral("tl-row-%1").arg(id)))
-                return QString::fromLatin1(bucket);
+        const QString group = QStringLiteral("tl-group-");
+        for (QQuickItem *at = item(QStringLiteral("tl-row-%1").arg(id)); at; at = at->parentItem()) {
+            if (at->objectName().startsWith(group))
+                return at->objectName().mid(group.size());
         }
         return QString();
     }
@@ -287,6 +299,84 @@ private slots:
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已移入回收站"));
         scene.click(scene.item(QStringLiteral("toastAction")));
         QTRY_VERIFY(!scene.task(flood).deletedAt());
+    }
+
+    // A clerk's real volume: the list makes items only for the rows in sight and reuses them
+    // while it scrolls, and a row far down still acts for its own task.
+    void aLongListMakesOnlyTheRowsInSightAndAFarRowStillActsForItsTask()
+    {
+        Scene scene(400, 860);
+        QList<qint64> ids;
+        for (int i = 0; i < 300; ++i)
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(i), kNow.addDays(3).addSecs(60 * i));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
+        QCOMPARE(scene.item(QStringLiteral("tasks-section-count"))->property("text").toString(),
+                 QStringLiteral("300 条"));
+        const auto shownRows = [&scene] {
+            int rows = 0;
+            for (QQuickItem *line : scene.item(QStringLiteral("tasks-scroller"))->findChildren<QQuickItem *>()) {
+                if (line->objectName().startsWith(QStringLiteral("tl-row-")) && line->isVisible())
+                    ++rows;
+            }
+            return rows;
+        };
+        QVERIFY(shownRows() < 40);
+        QVERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(ids.last())));
+
+        QQuickItem *list = scene.item(QStringLiteral("tasks-scroller"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.last())));
+        QVERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
+        QVERIFY(shownRows() < 40);
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids.last())), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-done")));
+        scene.click(scene.item(QStringLiteral("radial-item-done")));
+        QTRY_COMPARE(scene.task(ids.last()).status(), TaskStatus::done);
+        QCOMPARE(scene.task(ids[ids.size() - 2]).status(), TaskStatus::progress);
+    }
+
+    // Only the shown mode's list exists; the toggle sits in the list's header and swaps it.
+    void theModeToggleShowsOneListAtATimeAndTheToDoTickCompletes()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QVERIFY(!scene.item(QStringLiteral("todo-list")));
+
+        scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("todo-row-%1").arg(id)));
+        QTRY_VERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QCOMPARE(scene.text(QStringLiteral("tasks-section-count")), QStringLiteral("1 条 · 最新登记在前"));
+
+        scene.click(scene.item(QStringLiteral("todo-check-%1").arg(id)));
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::done);
+        QTRY_COMPARE(scene.text(QStringLiteral("todo-done-count")), QStringLiteral("已完成 1 项"));
+
+        scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-head-done")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("todo-list")));
+    }
+
+    void pullingTheListDownRunsTheOverdueScan()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(-1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QCOMPARE(scene.task(id).status(), TaskStatus::progress);
+
+        QQuickItem *title = scene.item(QStringLiteral("tasks-section-title"));
+        QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 12; ++step) {
+            at += QPoint(0, 20);
+            QTest::mouseMove(&scene.window, at, 16);
+        }
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, at, 16);
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::overdue);
     }
 
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()

@@ -8,8 +8,15 @@ Item {
     objectName: "authGate"
 
     readonly property bool signedIn: Providers.auth.loggedIn
+    // Which page shows (true for the home shell); undefined before the first.
+    property var shownFor: undefined
 
+    // Builds the page for the sign-in state unless it already shows: the sign-in state is
+    // known (and reported changed) while the gate is still being made, before it completes.
     function show() {
+        if (root.shownFor === root.signedIn)
+            return;
+        root.shownFor = root.signedIn;
         content.setSource(Providers.navigator.gatePage(root.signedIn),
                           Providers.navigator.gateProperties(root.signedIn))
     }

@@ -128,16 +128,8 @@ SheetFrame {
                 clip: true
                 visible: searchState.resultCount > 0
                 model: searchState.taskResults.length + searchState.fileResults.length
-                header: Column {
-                    width: list.width
-                    SearchSectionLabel {
-                        objectName: "global-search-section-tasks"
-                        visible: !searchState.queryBlank && searchState.taskResults.length > 0
-                        height: visible ? implicitHeight : 0
-                        label: "任务"
-                        count: searchState.taskResults.length
-                    }
-                }
+                // Each section's label heads its first row: a header declared in this file
+                // would not be made by Qt 6.4's ListView.
                 delegate: Column {
                     id: entry
                     required property int index
@@ -145,6 +137,14 @@ SheetFrame {
                     readonly property var task: isTask ? searchState.taskResults[index] : null
                     readonly property var file: isTask ? null : searchState.fileResults[index - searchState.taskResults.length]
                     width: list.width
+
+                    SearchSectionLabel {
+                        objectName: "global-search-section-tasks"
+                        visible: entry.isTask && entry.index === 0 && !searchState.queryBlank
+                        height: visible ? implicitHeight : 0
+                        label: "任务"
+                        count: searchState.taskResults.length
+                    }
 
                     SearchSectionLabel {
                         objectName: "global-search-section-cabinet"

@@ -65,8 +65,11 @@ void TaskListViewState::reload()
 {
     if (!m_providers)
         return;
-    m_timeline.setGroups(m_providers->timelineGroupsProvider().value());
-    m_todo.setItems(m_providers->todoItemsProvider().value());
+    // Only the mode on screen has rows; the other's view is not made at all.
+    const bool todo = mode() == QLatin1String("todo");
+    m_timeline.setGroups(todo ? QList<TimelineGroupData>() : m_providers->timelineGroupsProvider().value());
+    m_todo.setDoneCollapsed(todoDoneCollapsed());
+    m_todo.setItems(todo ? m_providers->todoItemsProvider().value() : QList<TaskLineItem>());
     emit changed();
 }
 

@@ -24,6 +24,7 @@ class LEDRA_APP_EXPORT TaskListViewState : public QObject, public QQmlParserStat
     QML_ELEMENT
     // "timeline" or "todo".
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
+    // The lines of each mode; only the current mode's model holds any.
     Q_PROPERTY(TimelineGroupModel *timelineGroups READ timelineGroups CONSTANT)
     Q_PROPERTY(TodoListModel *todoItems READ todoItems CONSTANT)
     Q_PROPERTY(bool todoDoneCollapsed READ todoDoneCollapsed WRITE setTodoDoneCollapsed NOTIFY changed)

@@ -1,0 +1,238 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+
+// The plan that turns one list of keys into another with the fewest row moves: which of the
+// keys that stay keep their place (the longest run of them already in the new order); every
+// other key that stays is moved once, and the rest are removed or inserted.
+namespace keyed_diff {
+
+// An entry's key and which occurrence of that key it is, so that a list that repeats a key
+// still matches row by row.
+struct Key
+{
+    qint64 key = 0;
+    int occurrence = 0;
+
+    bool operator==(const Key &) const = default;
+};
+
+inline size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.key, key.occurrence);
+}
+
+// For each position of `order` (the new indexes of the kept rows, in their current order):
+// whether that row keeps its place. Empty input gives an empty result.
+QList<bool> stableRows(const QList<int> &order);
+
+}  // namespace keyed_diff
+
+// The base of list models whose rows follow a new list of entries in place (see KeyedRows):
+// it only lets the rows helper send the model's row signals.
+class KeyedListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+private:
+    template<class Entry>
+    friend class KeyedRows;
+};
+
+// The rows of a KeyedListModel, following a new list of entries in place. Entries are matched
+// by key (`qint64 keyedListKey(const Entry &)`, found by argument-dependent lookup; a repeated
+// key matches by its occurrence): rows whose key vanished are removed in runs, rows that stay
+// but are out of order are moved (as few as possible), new rows are inserted in runs, and rows
+// whose entry changed report a data change. A view keeps the delegates, the hover and the
+// scroll position of every row that stays, and one edit touches one row. A change that would
+// move more rows than maxMoves() is a wholesale one and resets the model. Filling an empty
+// model is one insertion, and emptying it one removal.
+template<class Entry>
+class KeyedRows
+{
+public:
+    explicit KeyedRows(KeyedListModel *model) : m_model(model) {}
+
+    const QList<Entry> &entries() const { return m_entries; }
+    int size() const { return int(m_entries.size()); }
+    const Entry &operator[](int row) const { return m_entries[row]; }
+
+    void replace(const QList<Entry> &wanted);
+    void reset(const QList<Entry> &wanted)
+    {
+        m_model->beginResetModel();
+        m_entries = wanted;
+        m_model->endResetModel();
+    }
+
+private:
+    // More moves than this, and a reset costs the view less than the moves.
+    int maxMoves() const { return std::max(64, size() / 2); }
+
+    static QList<keyed_diff::Key> keysOf(const QList<Entry> &entries);
+    void removeVanished(QList<keyed_diff::Key> &keys, const QHash<keyed_diff::Key, int> &wantedAt);
+    bool moveOutOfOrder(QList<keyed_diff::Key> &keys, const QList<keyed_diff::Key> &wantedKeys,
+                        const QHash<keyed_diff::Key, int> &wantedAt);
+    void insertNewAndUpdate(QList<keyed_diff::Key> &keys, const QList<Entry> &wanted,
+                            const QList<keyed_diff::Key> &wantedKeys);
+    // Sends a data change for each run of rows in `rows` (ascending).
+    void reportChanged(const QList<int> &rows);
+
+    KeyedListModel *m_model;
+    QList<Entry> m_entries;
+};
+
+template<class Entry>
+QList<keyed_diff::Key> KeyedRows<Entry>::keysOf(const QList<Entry> &entries)
+{
+    QList<keyed_diff::Key> keys;
+    keys.reserve(entries.size());
+    QHash<qint64, int> seen;
+    for (const Entry &entry : entries) {
+        const qint64 key = keyedListKey(entry);
+        keys.append({key, seen[key]++});
+    }
+    return keys;
+}
+
+template<class Entry>
+void KeyedRows<Entry>::replace(const QList<Entry> &wanted)
+{
+    if (m_entries.isEmpty() || wanted.isEmpty()) {
+        if (!m_entries.isEmpty()) {
+            m_model->beginRemoveRows({}, 0, int(m_entries.size()) - 1);
+            m_entries.clear();
+            m_model->endRemoveRows();
+        } else if (!wanted.isEmpty()) {
+            m_model->beginInsertRows({}, 0, int(wanted.size()) - 1);
+            m_entries = wanted;
+            m_model->endInsertRows();
+        }
+        return;
+    }
+    const QList<keyed_diff::Key> wantedKeys = keysOf(wanted);
+    QHash<keyed_diff::Key, int> wantedAt;
+    wantedAt.reserve(wanted.size());
+    for (int i = 0; i < wantedKeys.size(); ++i)
+        wantedAt.insert(wantedKeys[i], i);
+    QList<keyed_diff::Key> keys = keysOf(m_entries);
+
+    removeVanished(keys, wantedAt);
+    if (!moveOutOfOrder(keys, wantedKeys, wantedAt)) {
+        reset(wanted);
+        return;
+    }
+    insertNewAndUpdate(keys, wanted, wantedKeys);
+}
+
+template<class Entry>
+void KeyedRows<Entry>::removeVanished(QList<keyed_diff::Key> &keys, const QHash<keyed_diff::Key, int> &wantedAt)
+{
+    int row = int(keys.size()) - 1;
+    while (row >= 0) {
+        if (wantedAt.contains(keys[row])) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && !wantedAt.contains(keys[first - 1]))
+            --first;
+        m_model->beginRemoveRows({}, first, row);
+        m_entries.remove(first, row - first + 1);
+        keys.remove(first, row - first + 1);
+        m_model->endRemoveRows();
+        row = first - 1;
+    }
+}
+
+template<class Entry>
+bool KeyedRows<Entry>::moveOutOfOrder(QList<keyed_diff::Key> &keys, const QList<keyed_diff::Key> &wantedKeys,
+                                           const QHash<keyed_diff::Key, int> &wantedAt)
+{
+    QList<int> order;
+    order.reserve(keys.size());
+    for (const keyed_diff::Key &key : std::as_const(keys))
+        order.append(wantedAt.value(key));
+    const QList<bool> stable = keyed_diff::stableRows(order);
+    const auto moving = std::count(stable.cbegin(), stable.cend(), false);
+    if (moving == 0)
+        return true;
+    if (moving > maxMoves())
+        return false;
+
+    QHash<keyed_diff::Key, bool> stays;
+    for (int row = 0; row < keys.size(); ++row)
+        stays.insert(keys[row], stable[row]);
+    // Each moving row goes right behind the row before it in the new order (among the rows
+    // that stay); stable rows never move, so no placed pair changes order again.
+    const keyed_diff::Key *previous = nullptr;
+    for (const keyed_diff::Key &key : wantedKeys) {
+        const auto found = stays.constFind(key);
+        if (found == stays.constEnd())
+            continue;
+        if (!*found) {
+            const int from = int(keys.indexOf(key));
+            const int to = previous ? int(keys.indexOf(*previous)) + 1 : 0;
+            if (to != from && to != from + 1) {
+                m_model->beginMoveRows({}, from, from, {}, to);
+                const int landing = from < to ? to - 1 : to;
+                m_entries.move(from, landing);
+                keys.move(from, landing);
+                m_model->endMoveRows();
+            }
+        }
+        previous = &key;
+    }
+    return true;
+}
+
+template<class Entry>
+void KeyedRows<Entry>::insertNewAndUpdate(QList<keyed_diff::Key> &keys, const QList<Entry> &wanted,
+                                               const QList<keyed_diff::Key> &wantedKeys)
+{
+    // The rows that stay are in the new order now: walk both lists together.
+    QList<int> changed;
+    int row = 0;
+    while (row < wanted.size()) {
+        if (row < keys.size() && keys[row] == wantedKeys[row]) {
+            if (!(m_entries[row] == wanted[row])) {
+                m_entries[row] = wanted[row];
+                changed.append(row);
+            }
+            ++row;
+            continue;
+        }
+        // A run of new rows up to the next row that stays (or the end).
+        int end = row;
+        while (end < wanted.size() && !(row < keys.size() && wantedKeys[end] == keys[row]))
+            ++end;
+        m_model->beginInsertRows({}, row, end - 1);
+        m_entries.insert(row, end - row, Entry());
+        std::copy(wanted.cbegin() + row, wanted.cbegin() + end, m_entries.begin() + row);
+        keys.insert(row, end - row, keyed_diff::Key());
+        std::copy(wantedKeys.cbegin() + row, wantedKeys.cbegin() + end, keys.begin() + row);
+        m_model->endInsertRows();
+        row = end;
+    }
+    reportChanged(changed);
+}
+
+template<class Entry>
+void KeyedRows<Entry>::reportChanged(const QList<int> &rows)
+{
+    int i = 0;
+    while (i < rows.size()) {
+        int j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        emit m_model->dataChanged(m_model->index(rows[i]), m_model->index(rows[j]));
+        i = j + 1;
+    }
+}
