@@ -1,7 +1,7 @@
 import QtQuick
 import Ledra
 
-// The home screen. Wider than 420 it is the desktop shell's place; otherwise the five tabs
+// The home screen. Wider than 420 it is the desktop shell; otherwise the five tabs
 // with the page of the selected one, the glass tab bar, the new-task button on the first
 // tab and the banner of files shared into the application.
 Item {
@@ -56,19 +56,12 @@ Item {
     }
 
     RootBackGuard {
-        Item {
+        Loader {
             objectName: "desktopShellPlace"
             anchors.fill: parent
             visible: shell.desktop
-            AppPageBackground {
-                anchors.fill: parent
-                Text {
-                    anchors.centerIn: parent
-                    text: "桌面布局"
-                    color: Theme.palette.inkSecondary
-                    font: Theme.textFont(16, 600)
-                }
-            }
+            active: shell.desktop
+            sourceComponent: DesktopShell {}
         }
 
         AppPageBackground {
