@@ -93,9 +93,13 @@ Item {
 
         Row {
             id: header
+
+            // The five buttons, the divider and the gaps between the nine pieces.
+            readonly property real fixedWidth: 34 * 5 + 1 + spacing * 8
+
             width: parent.width
             height: 34
-            spacing: 8
+            spacing: 6
 
             DesktopRoundButton {
                 objectName: "header-side-toggle"
@@ -105,9 +109,10 @@ Item {
                 onTapped: shellState.toggleSide()
             }
             Text {
+                id: sectionTitle
                 objectName: "desktop-section-title"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(24, header.width - 34 * 5 - search.width - 1 - header.spacing * 7 - 4)
+                width: Math.max(24, header.width - header.fixedWidth - search.width)
                 text: shellState.sectionTitle
                 color: Theme.palette.ink
                 font: Theme.textFont(17, 800)
@@ -116,7 +121,7 @@ Item {
             }
             DesktopSearchPill {
                 id: search
-                width: Math.min(150, Math.max(90, header.width - 34 * 5 - 1 - header.spacing * 7 - 80))
+                width: Math.max(96, Math.min(150, header.width - header.fixedWidth - sectionTitle.implicitWidth - 4))
                 height: 34
             }
             DesktopRoundButton {
@@ -235,6 +240,9 @@ Item {
                 onSecondaryTapped: position => root.openMenu(model.taskId, position)
                 onDoneToggled: midState.toggleDone(model.taskId)
                 onFoldToggled: midState.toggleDoneFold()
+                // A delegate waiting in the pool for reuse keeps its last row: it is hidden.
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
             }
         }
 

@@ -16,7 +16,7 @@ Item {
     signal tapped()
 
     objectName: "side-nav-" + section
-    implicitHeight: 36
+    implicitHeight: 34
 
     SoftShadow {
         anchors.fill: plate
@@ -61,6 +61,9 @@ Item {
 
     Rectangle {
         id: pill
+
+        property alias text: countText.text
+
         objectName: "side-nav-count-" + root.section
         visible: root.count > 0
         anchors.right: parent.right

@@ -53,8 +53,8 @@ Item {
 
     component Caption: Text {
         leftPadding: 12
-        topPadding: 12
-        bottomPadding: 4
+        topPadding: 10
+        bottomPadding: 3
         color: Theme.palette.inkTertiary
         font: Theme.textFont(11, 700, 2)
     }
@@ -116,7 +116,7 @@ Item {
         Column {
             id: entries
             width: scroller.width
-            spacing: 2
+            spacing: 1
 
             Caption { text: "常用" }
             Entry { section: "workbench"; icon: "home"; label: "工作台"; count: navState.workbenchCount }
