@@ -9,6 +9,9 @@ Item {
 
     property int initialTab: 0
     readonly property bool desktop: width > 420
+    // The tab pages are built only once the shell has a width that calls for them: a shell is
+    // made before it is sized, and a wide one must not build the task tab on its way.
+    readonly property bool mobile: width > 0 && !desktop
     readonly property var tabs: [
         { label: "首页", icon: "home" },
         { label: "记录", icon: "checklist" },
@@ -130,7 +133,7 @@ Item {
                     HomeTabSlide {
                         width: tabArea.width
                         height: tabArea.height
-                        shown: !shell.desktop && shellState.tabIndex === 0
+                        shown: shell.mobile && shellState.tabIndex === 0
                         Loader {
                             id: tabPage
                             objectName: "homeTabPage"
@@ -145,25 +148,25 @@ Item {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[1].label
-                        shown: !shell.desktop && shellState.tabIndex === 1
+                        shown: shell.mobile && shellState.tabIndex === 1
                     }
                     LaterTabSlide {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[2].label
-                        shown: !shell.desktop && shellState.tabIndex === 2
+                        shown: shell.mobile && shellState.tabIndex === 2
                     }
                     LaterTabSlide {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[3].label
-                        shown: !shell.desktop && shellState.tabIndex === 3
+                        shown: shell.mobile && shellState.tabIndex === 3
                     }
                     LaterTabSlide {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[4].label
-                        shown: !shell.desktop && shellState.tabIndex === 4
+                        shown: shell.mobile && shellState.tabIndex === 4
                     }
                 }
             }
