@@ -67,15 +67,24 @@ void DesktopMidColumnState::attach(ProviderContainer &providers)
         &providers.tasksProvider(),         providers.taskFilterProvider(),     providers.categoryFilterProvider(),
         &m_desktop->search};
     for (ProviderNotifier *input : inputs)
-        connect(input, &ProviderNotifier::changed, this, &DesktopMidColumnState::reload);
+        connect(input, &ProviderNotifier::changed, this, &DesktopMidColumnState::scheduleReload);
     connect(&m_desktop->selection, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     reload();
     syncSelection();
 }
 
+void DesktopMidColumnState::scheduleReload()
+{
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QMetaObject::invokeMethod(this, &DesktopMidColumnState::reload, Qt::QueuedConnection);
+}
+
 void DesktopMidColumnState::reload()
 {
+    m_reloadPending = false;
     if (!m_providers)
         return;
     const QString search = m_desktop->search.value();

@@ -127,6 +127,9 @@ signals:
     void sharePickerRequested(double id);
 
 private:
+    // Several inputs often change in one go (a new task list invalidates both views, the
+    // counts and the mode's list): the rows are rebuilt once, when the event loop next runs.
+    void scheduleReload();
     void reload();
     void syncSelection();
     void runEntry(const QString &entryId, qint64 id, const QList<qint64> &openIds, const QList<qint64> &doneIds,
@@ -143,6 +146,7 @@ private:
     QDateTime m_now;
     QPointer<AppToast> m_toast;
     AppPalette m_palette;
+    bool m_reloadPending = false;
     QList<qint64> m_shareQueue;
     bool m_shareWaiting = false;
 };

@@ -78,6 +78,7 @@ TEST_F(DesktopMidColumnTest, mouseClicksWorkTheSelectionAndTouchTapsAlwaysOpenTh
 TEST_F(DesktopMidColumnTest, theSearchNarrowsTheListAndSelectAllTakesOnlyTheListedRows)
 {
     desktop().search.set(QStringLiteral("  任务2 "));
+    drainEvents();
     EXPECT_EQ(column.model()->visibleOrder(), (QList<qint64>{open[1]}));
     column.selectAll();
     EXPECT_EQ(selection().ids, (QList<qint64>{open[1]}));
@@ -85,31 +86,37 @@ TEST_F(DesktopMidColumnTest, theSearchNarrowsTheListAndSelectAllTakesOnlyTheList
 
     // Selected rows that a later search hides stay selected.
     desktop().search.set(QStringLiteral("报表"));
+    drainEvents();
     EXPECT_EQ(column.model()->visibleOrder(), (QList<qint64>{done}));
     EXPECT_EQ(selection().ids, (QList<qint64>{open[1]}));
 
     desktop().search.set(QStringLiteral("不存在"));
+    drainEvents();
     EXPECT_TRUE(column.listEmpty());
     EXPECT_EQ(column.emptyKind(), QStringLiteral("search"));
     EXPECT_EQ(column.emptyText(), QStringLiteral("没有匹配「不存在」的任务"));
 
     // Blanks filter nothing but still count as a search text for the empty state.
     desktop().search.set(QStringLiteral("   "));
+    drainEvents();
     EXPECT_EQ(column.model()->visibleOrder().size(), 6);
 }
 
 TEST_F(DesktopMidColumnTest, filtersNarrowTheListAndShowTheirChips)
 {
     container.taskFilterProvider()->setValue(TaskFilter::done);
+    drainEvents();
     EXPECT_EQ(column.model()->visibleOrder(), (QList<qint64>{done}));
     EXPECT_EQ(column.statusChip(), QStringLiteral("办结"));
     container.categoryFilterProvider()->set(QStringLiteral("会议"));
+    drainEvents();
     EXPECT_TRUE(column.listEmpty());
     EXPECT_EQ(column.emptyText(), QStringLiteral("没有符合筛选的任务"));
     EXPECT_EQ(column.categoryChip(), QStringLiteral("会议"));
 
     column.clearCategoryFilter();
     column.clearStatusFilter();
+    drainEvents();
     EXPECT_EQ(column.categoryChip(), QString());
     EXPECT_EQ(column.statusChip(), QString());
     EXPECT_EQ(column.model()->visibleOrder().size(), 6);
@@ -195,6 +202,7 @@ TEST_F(DesktopMidColumnTest, sharingSeveralTasksOpensOnePickerAfterTheOtherAndSk
 TEST_F(DesktopMidColumnTest, theDoneCircleCompletesAnOpenRowAndReopensADoneOne)
 {
     column.toggleMode();
+    drainEvents();
     ASSERT_TRUE(column.todoMode());
     column.toggleDone(open[2]);
     ASSERT_TRUE(spinUntil([this] { return toasts().contains(QStringLiteral("已办结")); }));
@@ -209,6 +217,7 @@ TEST_F(DesktopMidColumnTest, theDoneCircleCompletesAnOpenRowAndReopensADoneOne)
 TEST_F(DesktopMidColumnTest, inToDoModeAShiftRangeFollowsTheToDoOrderWithDoneRowsAmongTheOpenOnes)
 {
     column.toggleMode();
+    drainEvents();
     // Newest registration first: equal creation times list the larger id first.
     const QList<qint64> order = column.model()->visibleOrder();
     ASSERT_EQ(order.size(), 6);
