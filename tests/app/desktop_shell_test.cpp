@@ -270,6 +270,34 @@ private slots:
         QTRY_VERIFY(!scene.row(ids[0]));
     }
 
+    void aRowsOwnMenuPostponesTheTaskByOneDay()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(id));
+        scene.click(scene.row(id), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
+        QVERIFY(!scene.item(QStringLiteral("radial-item-select")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("postpone-1")));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
+    }
+
+    void aNarrowDesktopWindowKeepsTheTaskColumnInside()
+    {
+        Scene scene(640, 600);
+        QVERIFY(scene.load());
+        QQuickItem *column = scene.item(QStringLiteral("mid-column"));
+        QVERIFY(column);
+        QTRY_COMPARE(column->mapToScene(QPointF(column->width(), 0)).x(), 634.0);
+        QCOMPARE(DesktopState::of(*scene.container).layout.state().midWidth, 452.0);
+    }
+
     void ctrlNOpensTheShortFormAndCtrlKPutsTheCursorIntoTheSearch()
     {
         Scene scene;
@@ -393,6 +421,14 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("logout-confirm-dialog")));
         QVERIFY(scene.container->authStateProvider()->loggedIn());
         QVERIFY(scene.item(QStringLiteral("desktopShell")));
+
+        // Confirming signs the guest out.
+        scene.click(scene.item(QStringLiteral("side-account-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("account-menu-logout")));
+        scene.click(scene.item(QStringLiteral("account-menu-logout")));
+        QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-ok")));
+        scene.click(scene.item(QStringLiteral("logout-confirm-ok")));
+        QTRY_VERIFY(!scene.container->authStateProvider()->loggedIn());
     }
 
     void rendersTheShellAt1280And1440InBothThemes()

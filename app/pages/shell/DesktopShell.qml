@@ -99,7 +99,9 @@ FocusScope {
             objectName: "mid-column-place"
             active: !shellState.midCollapsed
             visible: active
-            width: shellState.midWidth
+            // In a window too narrow for both columns the task column gives way, so that
+            // nothing is cut off at the window's edge; its stored width stays as it is.
+            width: Math.min(shellState.midWidth, Math.max(0, root.width - (side.visible ? side.width + 6 : 0) - 6))
             height: parent.height
             sourceComponent: DesktopMidColumn {}
 

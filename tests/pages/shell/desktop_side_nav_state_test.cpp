@@ -1,6 +1,7 @@
 #include "pages/shell/desktop_side_nav_state.h"
 
 #include "core/db/task_dao.h"
+#include "core/update/download_site_stub.h"
 #include "providers/container_fixture.h"
 #include "support/qt_printers.h"
 
@@ -68,6 +69,40 @@ TEST_F(DesktopSideNavTest, theAccountMenuOpensAboveTheCardWithinItsWidthBounds)
     // A narrow card still gets 176; a window with little room right of it bounds the width.
     EXPECT_EQ(DesktopSideNavState::accountMenuRect(QRectF(10, 700, 120, 52), 1280, true).width(), 176);
     EXPECT_EQ(DesktopSideNavState::accountMenuRect(QRectF(10, 700, 400, 52), 1280, true).width(), 320);
+}
+
+}  // namespace
+
+namespace {
+
+// The side navigation over a container whose download site offers a newer build.
+TEST(DesktopSideNavUpdate, aNewerBuildShowsTheNoticeUntilItIsOpened)
+{
+    TempHome home;
+    FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    DownloadSiteStub site;
+    site.manifest = manifestText(107);
+    ProviderServices services = fixtureServices(clock, timers, credentials);
+    services.downloadSite = site.origin();
+    services.buildText = QStringLiteral("106");
+    ProviderContainer container(&db, &prefs, services);
+
+    DesktopSideNavState nav;
+    nav.attach(container);
+    EXPECT_FALSE(nav.updateVisible());
+    waitFor(container.updateCheckProvider()->silentCheck(container.appUpdaterProvider()));
+    EXPECT_TRUE(nav.updateVisible());
+    EXPECT_EQ(nav.updateLabel(), QStringLiteral("发现新版本 v2.2.107 · 更新"));
+
+    QSignalSpy dialog(&nav, &DesktopSideNavState::updateDialogRequested);
+    nav.openUpdate();
+    EXPECT_FALSE(nav.updateVisible());
+    ASSERT_EQ(dialog.size(), 1);
+    EXPECT_EQ(dialog.first().first().toString(), QStringLiteral("2.2.107"));
 }
 
 }  // namespace
