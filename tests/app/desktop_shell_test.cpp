@@ -431,6 +431,25 @@ private slots:
         QTRY_VERIFY(!scene.container->authStateProvider()->loggedIn());
     }
 
+    void rendersTheToDoModeAndASectionWithTheColumnHidden()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+        scene.click(scene.item(QStringLiteral("desktop-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-done-head")));
+        scene.click(scene.item(QStringLiteral("desktop-done-head")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_todo_1280_light.png"));
+        scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
+        QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));
+    }
+
     void rendersTheShellAt1280And1440InBothThemes()
     {
         for (const bool dark : {false, true}) {
