@@ -39,7 +39,7 @@ Item {
         const picker = postponePicker.createObject(root.overlayParent);
         picker.model.now = now;
         picker.picked.connect(dateTime => {
-            midState.postponeTo(id, dateTime);
+            midState.runs.postponeTo(id, dateTime);
             picker.destroy();
         });
         picker.cancelled.connect(() => picker.destroy());
@@ -54,20 +54,26 @@ Item {
         id: midState
         toast: AppToast
         palette: Theme.palette
-        onDeleteConfirmationRequested: (ids, count) => {
+    }
+
+    Connections {
+        target: midState.runs
+        function onDeleteConfirmationRequested(ids: var, count: int) {
             const dialog = deleteDialog.createObject(root.overlayParent, {
-                count: count, width: root.overlayParent.width, height: root.overlayParent.height });
-            dialog.confirmed.connect(() => midState.deleteConfirmed(ids));
+                count: count, width: root.overlayParent.width, height: root.overlayParent.height }) as DeleteTasksDialog;
+            dialog.confirmed.connect(() => midState.runs.deleteConfirmed(ids));
         }
-        onPostponeRequested: (id, deadline, now) => {
+        function onPostponeRequested(id: real, deadline: date, now: date) {
             const sheet = postponeSheet.createObject(root.overlayParent, {
-                deadline: deadline, now: now, width: root.overlayParent.width, height: root.overlayParent.height });
-            sheet.picked.connect(newDeadline => midState.postponeTo(id, newDeadline));
+                deadline: deadline, now: now, width: root.overlayParent.width, height: root.overlayParent.height }) as QuickPostponeSheet;
+            sheet.picked.connect(newDeadline => midState.runs.postponeTo(id, newDeadline));
             sheet.customRequested.connect((current, timed) => root.pickPostponeDate(id, current, timed, now));
         }
         // The share picker is not part of the application yet: each task counts as shared
         // as soon as it is asked for.
-        onSharePickerRequested: midState.sharePickerClosed()
+        function onSharePickerRequested() {
+            midState.runs.sharePickerClosed();
+        }
     }
 
     Component { id: radialMenu; RadialActionMenu {} }

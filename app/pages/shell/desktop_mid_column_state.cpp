@@ -1,34 +1,13 @@
 #include "pages/shell/desktop_mid_column_state.h"
 
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
 #include "core/tasks/desktop_task_menus.h"
-#include "core/tasks/task_batch_ops.h"
 #include "core/tasks/task_line_search.h"
-#include "core/utils/date_utils.h"
 #include "pages/shell/desktop_state.h"
 #include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
-#include <QCoreApplication>
 
 namespace {
-
-QVariantList toVariants(const QList<qint64> &ids)
-{
-    QVariantList list;
-    for (qint64 id : ids)
-        list.append(id);
-    return list;
-}
-
-QList<qint64> toIds(const QVariantList &values)
-{
-    QList<qint64> ids;
-    for (const QVariant &value : values)
-        ids.append(value.toLongLong());
-    return ids;
-}
 
 QColor toneColor(const AppPalette &palette, const QString &tone)
 {
@@ -44,7 +23,7 @@ QColor toneColor(const AppPalette &palette, const QString &tone)
 }  // namespace
 
 DesktopMidColumnState::DesktopMidColumnState(QObject *parent)
-    : QObject(parent), m_model(this), m_now(QDateTime::currentDateTime()), m_palette(AppPalette::light())
+    : QObject(parent), m_model(this), m_runs(this), m_now(QDateTime::currentDateTime()), m_palette(AppPalette::light())
 {
 }
 
@@ -60,8 +39,8 @@ void DesktopMidColumnState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     m_desktop = &DesktopState::of(providers);
-    m_db = &providers.dbProvider();
     m_now = providers.nowProvider();
+    m_runs.attach(providers.dbProvider(), *m_desktop, m_now);
     const std::vector<ProviderNotifier *> inputs{
         &providers.todoItemsProvider(),     &providers.timelineGroupsProvider(), providers.taskListModeProvider(),
         &providers.tasksProvider(),         providers.taskFilterProvider(),     providers.categoryFilterProvider(),
@@ -157,6 +136,7 @@ void DesktopMidColumnState::setToast(AppToast *toast)
     if (toast == m_toast)
         return;
     m_toast = toast;
+    m_runs.setToast(toast);
     emit toastChanged();
 }
 
@@ -164,11 +144,6 @@ void DesktopMidColumnState::setPalette(const AppPalette &palette)
 {
     m_palette = palette;
     emit paletteChanged();
-}
-
-TaskDao *DesktopMidColumnState::dao() const
-{
-    return m_db ? &m_db->taskDao() : nullptr;
 }
 
 void DesktopMidColumnState::tapRow(double id, bool mouseLike, bool ctrl, bool shift)
@@ -225,15 +200,15 @@ void DesktopMidColumnState::runEntry(const QString &entryId, qint64 id, const QL
                                      const QList<qint64> &doneIds, const QList<qint64> &allIds)
 {
     if (entryId == QLatin1String("done"))
-        runComplete(openIds);
+        m_runs.runComplete(openIds);
     else if (entryId == QLatin1String("undo_done"))
-        runResume(doneIds);
+        m_runs.runResume(doneIds);
     else if (entryId == QLatin1String("postpone"))
-        emit postponeRequested(double(id), m_model.deadlineOf(id).isValid() ? m_model.deadlineOf(id) : m_now, m_now);
+        m_runs.runPostpone(id, m_model.deadlineOf(id));
     else if (entryId == QLatin1String("share"))
-        runShare({id});
+        m_runs.runShare({id});
     else if (entryId == QLatin1String("delete"))
-        runDelete(allIds);
+        m_runs.runDelete(allIds);
 }
 
 void DesktopMidColumnState::selectAll()
@@ -251,49 +226,25 @@ void DesktopMidColumnState::clearSelection()
 void DesktopMidColumnState::completeSelection()
 {
     if (m_desktop)
-        runComplete(m_desktop->selection.value().ids);
+        m_runs.runComplete(m_desktop->selection.value().ids);
 }
 
 void DesktopMidColumnState::deleteSelection()
 {
     if (m_desktop)
-        runDelete(m_desktop->selection.value().ids);
+        m_runs.runDelete(m_desktop->selection.value().ids);
 }
 
 void DesktopMidColumnState::shareSelection()
 {
     if (m_desktop)
-        runShare(m_desktop->selection.value().ids);
+        m_runs.runShare(m_desktop->selection.value().ids);
 }
 
 void DesktopMidColumnState::toggleDone(double id)
 {
     const qint64 taskId = qint64(id);
-    if (m_model.statuses().value(taskId, TaskStatus::progress) == TaskStatus::done) {
-        TaskDao *taskDao = dao();
-        if (!taskDao)
-            return;
-        // The selection is not touched here.
-        TaskBatchOps::resumeAll(*taskDao, {taskId}).then(this, [this](int) {
-            showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
-        });
-        return;
-    }
-    TaskDao *taskDao = dao();
-    if (!taskDao)
-        return;
-    TaskBatchOps::completeAll(*taskDao, {taskId}, m_db->clock().now())
-        .then(this, [this, taskDao](const TaskBatchOps::Completion &completion) {
-            QPointer<DesktopMidColumnState> self(this);
-            showToast(countedToast(QStringLiteral("已办结"), completion.count), QStringLiteral("check_circle"),
-                      QStringLiteral("撤销"), [self, taskDao, completion] {
-                          TaskBatchOps::undoCompletion(*taskDao, completion)
-                              .then(QCoreApplication::instance(), [self](int) {
-                                  if (self)
-                                      self->showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
-                              });
-                      });
-        });
+    m_runs.toggleDone(taskId, m_model.statuses().value(taskId, TaskStatus::progress));
 }
 
 void DesktopMidColumnState::toggleDoneFold()
@@ -332,125 +283,3 @@ void DesktopMidColumnState::filterPanelClosed()
         m_desktop->filterPanelOpen = false;
 }
 
-void DesktopMidColumnState::showToast(const QString &message, const QString &icon, const QString &actionLabel,
-                                      std::function<void()> onAction)
-{
-    if (m_toast)
-        m_toast->show(message, AppToast::Options{icon, actionLabel, std::move(onAction)});
-}
-
-void DesktopMidColumnState::runComplete(const QList<qint64> &ids)
-{
-    TaskDao *taskDao = dao();
-    if (ids.isEmpty() || !taskDao)
-        return;
-    QPointer<DesktopMidColumnState> self(this);
-    DesktopState *desktop = m_desktop;
-    // The selection is cleared whether or not the column is still there.
-    TaskBatchOps::completeAll(*taskDao, ids, m_db->clock().now())
-        .then(desktop, [self, desktop, taskDao](const TaskBatchOps::Completion &completion) {
-            desktop->selection.clear();
-            if (!self)
-                return;
-            self->showToast(countedToast(QStringLiteral("已办结"), completion.count), QStringLiteral("check_circle"),
-                            QStringLiteral("撤销"), [self, taskDao, completion] {
-                                TaskBatchOps::undoCompletion(*taskDao, completion)
-                                    .then(QCoreApplication::instance(), [self](int) {
-                                        if (self)
-                                            self->showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
-                                    });
-                            });
-        });
-}
-
-void DesktopMidColumnState::runResume(const QList<qint64> &ids)
-{
-    TaskDao *taskDao = dao();
-    if (ids.isEmpty() || !taskDao)
-        return;
-    QPointer<DesktopMidColumnState> self(this);
-    DesktopState *desktop = m_desktop;
-    TaskBatchOps::resumeAll(*taskDao, ids).then(desktop, [self, desktop](int reopened) {
-        desktop->selection.clear();
-        if (self)
-            self->showToast(countedToast(QStringLiteral("已撤销办结"), reopened), QStringLiteral("replay"));
-    });
-}
-
-void DesktopMidColumnState::runDelete(const QList<qint64> &ids)
-{
-    if (!ids.isEmpty())
-        emit deleteConfirmationRequested(toVariants(ids), int(ids.size()));
-}
-
-void DesktopMidColumnState::deleteConfirmed(const QVariantList &values)
-{
-    TaskDao *taskDao = dao();
-    const QList<qint64> ids = toIds(values);
-    if (ids.isEmpty() || !taskDao)
-        return;
-    QPointer<DesktopMidColumnState> self(this);
-    DesktopState *desktop = m_desktop;
-    TaskBatchOps::deleteAll(*taskDao, ids).then(desktop, [self, desktop, taskDao, ids](int deleted) {
-        desktop->selection.clear();
-        if (!self)
-            return;
-        self->showToast(countedToast(QStringLiteral("已移入回收站"), deleted), QStringLiteral("delete"),
-                        QStringLiteral("恢复"), [self, taskDao, ids] {
-                            TaskBatchOps::restoreAll(*taskDao, ids).then(QCoreApplication::instance(), [self](int restored) {
-                                if (self)
-                                    self->showToast(countedToast(QStringLiteral("已恢复"), restored),
-                                                    QStringLiteral("restore"));
-                            });
-                        });
-    });
-}
-
-void DesktopMidColumnState::postponeTo(double id, const QDateTime &deadline)
-{
-    TaskDao *taskDao = dao();
-    if (!taskDao || !deadline.isValid())
-        return;
-    taskDao->postponeTask(qint64(id), deadline, m_now).then(this, [this, deadline](bool written) {
-        if (written)
-            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline)),
-                      QStringLiteral("event_repeat"));
-    });
-}
-
-void DesktopMidColumnState::runShare(const QList<qint64> &ids)
-{
-    if (ids.isEmpty() || !dao())
-        return;
-    if (ids.size() > 1)
-        showToast(QStringLiteral("将依次分享 ") + QString::number(ids.size()) + QStringLiteral(" 条任务"),
-                  QStringLiteral("share"));
-    m_shareQueue = ids;
-    m_shareWaiting = false;
-    shareNext();
-}
-
-void DesktopMidColumnState::shareNext()
-{
-    TaskDao *taskDao = dao();
-    if (m_shareQueue.isEmpty() || m_shareWaiting || !taskDao)
-        return;
-    const qint64 id = m_shareQueue.takeFirst();
-    // A task deleted meanwhile is skipped without a word.
-    taskDao->getById(id).then(this, [this, id](const std::optional<Task> &task) {
-        if (!task) {
-            shareNext();
-            return;
-        }
-        m_shareWaiting = true;
-        emit sharePickerRequested(double(id));
-    });
-}
-
-void DesktopMidColumnState::sharePickerClosed()
-{
-    if (!m_shareWaiting)
-        return;
-    m_shareWaiting = false;
-    shareNext();
-}

@@ -5,6 +5,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/radial_menu_session.h"
 #include "pages/shell/desktop_task_list_model.h"
+#include "pages/shell/desktop_task_runs.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,27 +15,22 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 
-class AppDatabase;
 class DesktopState;
 class ProviderContainer;
-class TaskDao;
 
 // The desktop task column: the timeline or to-do rows of the task list narrowed by the
 // desktop search, the active filter chips, the empty state, the multi-selection with its
-// bar, and the runs behind the row menus and the selection bar (complete with undo, reopen,
-// postpone, move to the recycle bin with restore, share one after another). Writes go through
-// TaskBatchOps and TaskDao and end in a toast; what needs a dialog (the delete confirmation,
-// the postpone sheet, the share picker) is asked of the view by a signal, answered by a call.
-// Toasts of runs that end after the column has gone are dropped; the selection is still
-// cleared, since it belongs to the shell.
+// bar, and the row menus, whose entries and the selection bar's buttons start the runs of
+// `runs` (DesktopTaskRuns).
 class LEDRA_APP_EXPORT DesktopMidColumnState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(DesktopTaskListModel *model READ model CONSTANT)
+    // The view answers the runs' dialogs through it.
+    Q_PROPERTY(DesktopTaskRuns *runs READ runs CONSTANT)
     Q_PROPERTY(bool todoMode READ todoMode NOTIFY changed)
     Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     Q_PROPERTY(bool listEmpty READ listEmpty NOTIFY changed)
@@ -61,6 +57,7 @@ public:
     void componentComplete() override;
 
     DesktopTaskListModel *model() { return &m_model; }
+    DesktopTaskRuns *runs() { return &m_runs; }
     bool todoMode() const;
     QDateTime now() const { return m_now; }
     bool listEmpty() const { return m_model.empty(); }
@@ -101,30 +98,12 @@ public:
     // The filter panel's dialog opened and closed.
     Q_INVOKABLE void filterPanelOpened();
     Q_INVOKABLE void filterPanelClosed();
-    // The answers of the view's dialogs.
-    Q_INVOKABLE void deleteConfirmed(const QVariantList &ids);
-    Q_INVOKABLE void postponeTo(double id, const QDateTime &deadline);
-    Q_INVOKABLE void sharePickerClosed();
-
-    // The runs, for the menus and the selection bar. Each does nothing with no ids.
-    void runComplete(const QList<qint64> &ids);
-    void runResume(const QList<qint64> &ids);
-    // Asks for the confirmation; deleteConfirmed goes on.
-    void runDelete(const QList<qint64> &ids);
-    void runShare(const QList<qint64> &ids);
 
 signals:
     void changed();
     void selectionChanged();
     void toastChanged();
     void paletteChanged();
-    // The view asks "删除任务" for that many tasks and answers with deleteConfirmed(ids).
-    void deleteConfirmationRequested(const QVariantList &ids, int count);
-    // The view opens the quick postpone sheet and answers with postponeTo(id, deadline).
-    void postponeRequested(double id, const QDateTime &deadline, const QDateTime &now);
-    // The view opens the share picker for the task and calls sharePickerClosed() when it
-    // has closed.
-    void sharePickerRequested(double id);
 
 private:
     // Several inputs often change in one go (a new task list invalidates both views, the
@@ -134,19 +113,13 @@ private:
     void syncSelection();
     void runEntry(const QString &entryId, qint64 id, const QList<qint64> &openIds, const QList<qint64> &doneIds,
                   const QList<qint64> &allIds);
-    void showToast(const QString &message, const QString &icon, const QString &actionLabel = QString(),
-                   std::function<void()> onAction = {});
-    void shareNext();
-    TaskDao *dao() const;
 
     QPointer<ProviderContainer> m_providers;
     DesktopState *m_desktop = nullptr;
-    AppDatabase *m_db = nullptr;
     DesktopTaskListModel m_model;
+    DesktopTaskRuns m_runs;
     QDateTime m_now;
     QPointer<AppToast> m_toast;
     AppPalette m_palette;
     bool m_reloadPending = false;
-    QList<qint64> m_shareQueue;
-    bool m_shareWaiting = false;
 };

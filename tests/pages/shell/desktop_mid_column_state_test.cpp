@@ -162,7 +162,7 @@ TEST_F(DesktopMidColumnTest, deletingAsksFirstAndOnlyAConfirmedAnswerMovesTasksT
 {
     QVariantList asked;
     int askedCount = 0;
-    QObject::connect(&column, &DesktopMidColumnState::deleteConfirmationRequested,
+    QObject::connect(column.runs(), &DesktopTaskRuns::deleteConfirmationRequested,
                      [&](const QVariantList &ids, int count) {
                          asked = ids;
                          askedCount = count;
@@ -176,7 +176,7 @@ TEST_F(DesktopMidColumnTest, deletingAsksFirstAndOnlyAConfirmedAnswerMovesTasksT
     EXPECT_FALSE(waitFor(db.taskDao().getById(open[1]))->deletedAt());
     EXPECT_TRUE(selection().active());
 
-    column.deleteConfirmed(asked);
+    column.runs()->deleteConfirmed(asked);
     ASSERT_TRUE(spinUntil([this] { return toasts().contains(QStringLiteral("已移入回收站 2 条")); }));
     EXPECT_TRUE(waitFor(db.taskDao().getById(open[3]))->deletedAt());
     EXPECT_FALSE(selection().active());
@@ -185,16 +185,16 @@ TEST_F(DesktopMidColumnTest, deletingAsksFirstAndOnlyAConfirmedAnswerMovesTasksT
 TEST_F(DesktopMidColumnTest, sharingSeveralTasksOpensOnePickerAfterTheOtherAndSkipsDeletedOnes)
 {
     QList<qint64> pickers;
-    QObject::connect(&column, &DesktopMidColumnState::sharePickerRequested,
+    QObject::connect(column.runs(), &DesktopTaskRuns::sharePickerRequested,
                      [&](double id) { pickers << qint64(id); });
     waitFor(db.taskDao().deleteTask(open[1]));
-    column.runShare({open[0], open[1], open[2]});
+    column.runs()->runShare({open[0], open[1], open[2]});
     ASSERT_TRUE(spinUntil([&] { return pickers.size() == 1; }));
     EXPECT_TRUE(toasts().contains(QStringLiteral("将依次分享 3 条任务")));
     drainEvents();
     EXPECT_EQ(pickers, (QList<qint64>{open[0]}));
 
-    column.sharePickerClosed();
+    column.runs()->sharePickerClosed();
     ASSERT_TRUE(spinUntil([&] { return pickers.size() == 2; }));
     EXPECT_EQ(pickers, (QList<qint64>{open[0], open[2]}));
 }
