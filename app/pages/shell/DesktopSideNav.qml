@@ -174,7 +174,13 @@ Item {
         }
     }
 
-    // The update notice.
+    // The update notice, with its glow.
+    SoftShadow {
+        anchors.fill: updatePill
+        visible: updatePill.visible
+        radius: updatePill.radius
+        shadow: Theme.palette.accentGlow
+    }
     Rectangle {
         id: updatePill
         objectName: "side-update-pill"
