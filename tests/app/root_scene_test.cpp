@@ -104,6 +104,7 @@ private slots:
             QQuickWindow window;
             window.resize(640, 480);
             QQmlComponent component(&engine, QUrl(url));
+            QVERIFY2(component.isReady(), qPrintable(component.errorString()));
             std::unique_ptr<QObject> object(component.createWithInitialProperties(requiredProperties(url, &owner)));
             QVERIFY2(object, qPrintable(component.errorString()));
             auto *item = qobject_cast<QQuickItem *>(object.get());

@@ -1,7 +1,7 @@
 import QtQuick
 import Ledra
 
-// The home screen. Wider than 420 it is the desktop shell's place; otherwise the five tabs
+// The home screen. Wider than 420 it is the desktop shell; otherwise the five tabs
 // with the page of the selected one, the glass tab bar, the new-task button on the first
 // tab and the banner of files shared into the application.
 Item {
@@ -9,6 +9,9 @@ Item {
 
     property int initialTab: 0
     readonly property bool desktop: width > 420
+    // The tab pages are built only once the shell has a width that calls for them: a shell is
+    // made before it is sized, and a wide one must not build the task tab on its way.
+    readonly property bool mobile: width > 0 && !desktop
     readonly property var tabs: [
         { label: "首页", icon: "home" },
         { label: "记录", icon: "checklist" },
@@ -56,19 +59,12 @@ Item {
     }
 
     RootBackGuard {
-        Item {
+        Loader {
             objectName: "desktopShellPlace"
             anchors.fill: parent
             visible: shell.desktop
-            AppPageBackground {
-                anchors.fill: parent
-                Text {
-                    anchors.centerIn: parent
-                    text: "桌面布局"
-                    color: Theme.palette.inkSecondary
-                    font: Theme.textFont(16, 600)
-                }
-            }
+            active: shell.desktop
+            sourceComponent: DesktopShell {}
         }
 
         AppPageBackground {
@@ -137,7 +133,7 @@ Item {
                     HomeTabSlide {
                         width: tabArea.width
                         height: tabArea.height
-                        shown: !shell.desktop && shellState.tabIndex === 0
+                        shown: shell.mobile && shellState.tabIndex === 0
                         Loader {
                             id: tabPage
                             objectName: "homeTabPage"
@@ -152,25 +148,25 @@ Item {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[1].label
-                        shown: !shell.desktop && shellState.tabIndex === 1
+                        shown: shell.mobile && shellState.tabIndex === 1
                     }
                     LaterTabSlide {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[2].label
-                        shown: !shell.desktop && shellState.tabIndex === 2
+                        shown: shell.mobile && shellState.tabIndex === 2
                     }
                     LaterTabSlide {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[3].label
-                        shown: !shell.desktop && shellState.tabIndex === 3
+                        shown: shell.mobile && shellState.tabIndex === 3
                     }
                     LaterTabSlide {
                         width: tabArea.width
                         height: tabArea.height
                         label: shell.tabs[4].label
-                        shown: !shell.desktop && shellState.tabIndex === 4
+                        shown: shell.mobile && shellState.tabIndex === 4
                     }
                 }
             }

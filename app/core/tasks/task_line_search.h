@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/tasks/task_line_item.h"
+
+#include <QList>
+#include <QString>
+
+// The search field of the desktop task column, over the rows that the task list already
+// shows. Pure.
+
+// Whether the row holds the query (already trimmed and lower-cased) in its lower-cased
+// title, in one of its meta parts (registration label, department, remark, category tag)
+// or in its checklist text. The time text, the deadline and the status are not searched.
+bool lineItemMatches(const TaskLineItem &row, const QString &lowerQuery);
+
+// The query as the search compares it: the text trimmed and lower-cased.
+QString lineSearchQuery(const QString &searchText);
+
+// The to-do rows that match the search text, in their order; a blank text keeps them all.
+QList<TaskLineItem> searchTodoItems(const QList<TaskLineItem> &rows, const QString &searchText);
+
+// Each group reduced to its matching rows, same bucket and title; groups left without a row
+// are dropped. A blank text keeps the groups as they are.
+QList<TimelineGroupData> searchTimelineGroups(const QList<TimelineGroupData> &groups, const QString &searchText);

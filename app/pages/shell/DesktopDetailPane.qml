@@ -1,0 +1,219 @@
+import QtQuick
+import Ledra
+
+// The right-hand column of the desktop shell, filling the width the other two leave: the
+// screen of the chosen section under its header, or on the workbench the task chosen in the
+// middle column (its breadcrumb over the task's own page) and, with no task, the empty
+// state. While the middle column is hidden the pane restore buttons sit at its top right.
+Item {
+    id: root
+
+    objectName: "detail-pane"
+
+    DesktopShellState {
+        id: shellState
+    }
+
+    DesktopDetailPaneState {
+        id: paneState
+    }
+
+    // A section whose screen belongs to a later release: a plain page that says so.
+    component PendingBody: Column {
+        spacing: 10
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "construction"
+            size: 30
+            color: Theme.palette.inkTertiary
+        }
+        Text {
+            objectName: "detail-pending-note"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "此页面尚未开放，将在后续版本中提供。"
+            color: Theme.palette.inkSecondary
+            font: Theme.textFont(13.5, 500)
+        }
+    }
+
+    // ---- Sections other than the workbench ----
+
+    Item {
+        objectName: "detail-section"
+        anchors.fill: parent
+        anchors.margins: 22
+        visible: !paneState.workbench
+
+        Column {
+            id: sectionHeader
+            width: parent.width - (shellState.midCollapsed ? restoreInHeader.width + 12 : 0)
+            spacing: 4
+
+            Text {
+                objectName: "detail-section-title"
+                width: parent.width
+                text: paneState.title
+                color: Theme.palette.ink
+                font: Theme.textFont(24, 800)
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "detail-section-caption"
+                width: parent.width
+                text: paneState.caption
+                color: Theme.palette.inkSecondary
+                font: Theme.textFont(12.5, 500)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+
+        DesktopPaneRestoreToggles {
+            id: restoreInHeader
+            anchors.right: parent.right
+            anchors.top: parent.top
+            visible: shellState.midCollapsed
+        }
+
+        GlassContainer {
+            anchors.top: sectionHeader.bottom
+            anchors.topMargin: 18
+            anchors.bottom: parent.bottom
+            width: parent.width
+            level: GlassLevel.G2
+            radius: 18
+
+            PendingBody {
+                anchors.centerIn: parent
+            }
+        }
+    }
+
+    // ---- The workbench ----
+
+    Item {
+        objectName: "detail-task"
+        anchors.fill: parent
+        anchors.margins: 22
+        visible: paneState.workbench && paneState.taskShown
+
+        Item {
+            id: crumbLine
+            width: parent.width
+            height: 34
+
+            Text {
+                objectName: "detail-breadcrumb"
+                anchors.left: parent.left
+                anchors.right: crumbToggles.visible ? crumbToggles.left : parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: paneState.breadcrumb
+                color: Theme.palette.inkTertiary
+                font: Theme.textFont(12, 500)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            DesktopPaneRestoreToggles {
+                id: crumbToggles
+                anchors.right: parent.right
+                visible: shellState.midCollapsed
+            }
+        }
+
+        GlassContainer {
+            anchors.top: crumbLine.bottom
+            anchors.topMargin: 12
+            anchors.bottom: parent.bottom
+            width: parent.width
+            level: GlassLevel.G2
+            radius: 18
+            padding: 24
+
+            Column {
+                width: parent.width
+                spacing: 14
+
+                Text {
+                    objectName: "detail-task-title"
+                    width: parent.width
+                    text: paneState.taskTitle
+                    color: Theme.palette.ink
+                    font: Theme.textFont(22, 800)
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Theme.palette.hairline
+                }
+                Text {
+                    text: "任务详情"
+                    color: Theme.palette.inkTertiary
+                    font: Theme.textFont(11, 700, 2)
+                }
+                Text {
+                    objectName: "detail-task-pending"
+                    width: parent.width
+                    text: "此页面尚未开放，将在后续版本中提供。"
+                    color: Theme.palette.inkSecondary
+                    font: Theme.textFont(13.5, 500)
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+
+    Item {
+        objectName: "detail-empty"
+        anchors.fill: parent
+        visible: paneState.workbench && !paneState.taskShown
+
+        Column {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 48, 360)
+            spacing: 12
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 64
+                height: 64
+                radius: 32
+                color: Theme.withOpacity(Theme.palette.primary, Theme.dark ? 0.18 : 0.10)
+                border.width: 1
+                border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "view_quilt"
+                    size: 28
+                    color: Theme.palette.primary
+                }
+            }
+            Text {
+                objectName: "detail-empty-text"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: paneState.emptyText
+                color: Theme.palette.ink
+                font: Theme.textFont(16, 700)
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: "任务详情将在右侧主舞台展开：字段 / 清单 / 附件 / 小结"
+                color: Theme.palette.inkTertiary
+                font: Theme.textFont(12.5, 500)
+            }
+        }
+
+        DesktopPaneRestoreToggles {
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 22
+            visible: shellState.midCollapsed
+        }
+    }
+}

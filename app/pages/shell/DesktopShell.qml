@@ -1,0 +1,143 @@
+import QtQuick
+import Ledra
+
+// The wide-window workspace: the side navigation, the middle column with the task list and
+// the detail pane side by side over a frosted background, with draggable dividers between
+// them. Ctrl+K (Meta+K) puts the cursor into the search field, Ctrl+N (Meta+N) opens the
+// short new-task form; both work while the focus is inside the shell, not while a sheet over
+// it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
+// while their divider is dragged.
+FocusScope {
+    id: root
+
+    property bool sideDragging: false
+    property bool midDragging: false
+
+    objectName: "desktopShell"
+
+    function quickAdd() {
+        TaskSheets.showTaskEdit(root, { minimal: true });
+    }
+
+    // A hidden middle column has no field to focus: the request is dropped.
+    function focusSearch() {
+        if (midLoader.item)
+            (midLoader.item as DesktopMidColumn).searchInput.forceActiveFocus();
+    }
+
+    Component.onCompleted: root.forceActiveFocus()
+
+    // When a sheet over the shell closes, the focus falls back to the window; it comes back
+    // here, so that the shortcuts keep working.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const window = root.Window.window;
+            if (root.visible && window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+                root.forceActiveFocus();
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+K", "Meta+K"]
+        enabled: root.activeFocus
+        autoRepeat: true
+        onActivated: root.focusSearch()
+    }
+    Shortcut {
+        sequences: ["Ctrl+N", "Meta+N"]
+        enabled: root.activeFocus
+        autoRepeat: true
+        onActivated: root.quickAdd()
+    }
+
+    DesktopShellState {
+        id: shellState
+    }
+
+    AppPageBackground {
+        anchors.fill: parent
+    }
+
+    // The frosted layer over the background.
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
+    }
+
+    Row {
+        anchors.fill: parent
+
+        DesktopSideNav {
+            id: side
+            objectName: "side-nav"
+            visible: !shellState.sideCollapsed
+            width: shellState.sideWidth
+            height: parent.height
+
+            Behavior on width {
+                enabled: !root.sideDragging
+                NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.motionCurve }
+            }
+        }
+        DesktopResizer {
+            objectName: "side-divider"
+            visible: !shellState.sideCollapsed
+            height: parent.height
+            dragging: root.sideDragging
+            onDragStarted: root.sideDragging = true
+            onDraggedBy: dx => shellState.setSideWidth(shellState.sideWidth + dx)
+            onDragEnded: {
+                shellState.endSideDrag();
+                root.sideDragging = false;
+            }
+            onDoubleClicked: shellState.resetSideWidth()
+        }
+
+        Loader {
+            id: midLoader
+            objectName: "mid-column-place"
+            active: !shellState.midCollapsed
+            visible: active
+            // In a window too narrow for both columns the task column gives way, so that
+            // nothing is cut off at the window's edge; its stored width stays as it is.
+            width: Math.min(shellState.midWidth, Math.max(0, root.width - (side.visible ? side.width + 6 : 0) - 6))
+            height: parent.height
+            sourceComponent: DesktopMidColumn {}
+
+            Behavior on width {
+                enabled: !root.midDragging
+                NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.motionCurve }
+            }
+        }
+        DesktopResizer {
+            objectName: "mid-divider"
+            visible: !shellState.midCollapsed
+            height: parent.height
+            dragging: root.midDragging
+            onDragStarted: root.midDragging = true
+            onDraggedBy: dx => shellState.setMidWidth(shellState.midWidth + dx)
+            onDragEnded: {
+                shellState.endMidDrag();
+                root.midDragging = false;
+            }
+            onDoubleClicked: shellState.resetMidWidth()
+        }
+
+        DesktopDetailPane {
+            width: Math.max(0, parent.width - (side.visible ? side.width + 6 : 0) - (midLoader.visible ? midLoader.width + 6 : 0))
+            height: parent.height
+        }
+    }
+
+    // A press anywhere in the shell takes the keyboard focus back to it (out of the search
+    // field, for one) and goes on to what lies below.
+    MouseArea {
+        anchors.fill: parent
+        z: 10
+        onPressed: mouse => {
+            root.forceActiveFocus();
+            mouse.accepted = false;
+        }
+    }
+}

@@ -1,0 +1,119 @@
+#include "pages/shell/desktop_detail_pane_state.h"
+
+#include "core/stats/domain_stats.h"
+#include "pages/shell/desktop_state.h"
+#include "pages/shell/page_providers.h"
+#include "providers/provider_container.h"
+
+DesktopDetailPaneState::DesktopDetailPaneState(QObject *parent) : QObject(parent) {}
+
+void DesktopDetailPaneState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void DesktopDetailPaneState::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    m_desktop = &DesktopState::of(providers);
+    connect(&m_desktop->section, &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
+    connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopDetailPaneState::follow);
+    connect(providers.taskFilterProvider(), &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
+    follow();
+}
+
+// Listens to the chosen task's stream only, and to no other task's.
+void DesktopDetailPaneState::follow()
+{
+    disconnect(m_taskConnection);
+    if (const std::optional<qint64> id = selectedId()) {
+        m_taskConnection = connect(&m_providers->taskByIdProvider(*id), &ProviderNotifier::changed, this,
+                                   &DesktopDetailPaneState::changed);
+    }
+    emit changed();
+}
+
+std::optional<qint64> DesktopDetailPaneState::selectedId() const
+{
+    return m_desktop ? m_desktop->selectedTask.value() : std::nullopt;
+}
+
+QString DesktopDetailPaneState::section() const
+{
+    return nameOf(m_desktop ? m_desktop->section.value() : DesktopSection::workbench);
+}
+
+bool DesktopDetailPaneState::workbench() const
+{
+    return !m_desktop || m_desktop->section.value() == DesktopSection::workbench;
+}
+
+bool DesktopDetailPaneState::moduleSection() const
+{
+    return m_desktop && moduleOf(m_desktop->section.value()).has_value();
+}
+
+QString DesktopDetailPaneState::title() const
+{
+    return desktopPaneTitle(m_desktop ? m_desktop->section.value() : DesktopSection::workbench);
+}
+
+QString DesktopDetailPaneState::caption() const
+{
+    return desktopPaneCaption(m_desktop ? m_desktop->section.value() : DesktopSection::workbench);
+}
+
+bool DesktopDetailPaneState::taskShown() const
+{
+    const std::optional<qint64> id = selectedId();
+    if (!id)
+        return false;
+    const auto &task = m_providers->taskByIdProvider(*id).latest();
+    return task && task->has_value();
+}
+
+double DesktopDetailPaneState::taskId() const
+{
+    return double(selectedId().value_or(0));
+}
+
+QString DesktopDetailPaneState::taskTitle() const
+{
+    if (!taskShown())
+        return QString();
+    return (*m_providers->taskByIdProvider(*selectedId()).latest())->name();
+}
+
+QString DesktopDetailPaneState::breadcrumb() const
+{
+    if (!taskShown())
+        return QString();
+    return QStringLiteral("工作台") + labelOf(m_providers->taskFilterProvider()->value()) + QStringLiteral("  ›  ")
+           + taskTitle();
+}
+
+QString DesktopDetailPaneState::emptyText() const
+{
+    return selectedId() ? QStringLiteral("加载中…") : QStringLiteral("从中间列表选择任务");
+}
+
+void DesktopDetailPaneState::openStatsDomain(const QString &domain)
+{
+    if (!m_desktop)
+        return;
+    if (const std::optional<QString> category = taskCategoryOfDomain(domain)) {
+        m_providers->categoryFilterProvider()->set(*category);
+        m_desktop->section.set(DesktopSection::workbench);
+    } else if (domain == QLatin1String("cabinet")) {
+        m_desktop->section.set(DesktopSection::cabinet);
+    } else if (domain == QLatin1String("knowledge")) {
+        m_desktop->section.set(DesktopSection::knowledge);
+    }
+}
+
+void DesktopDetailPaneState::taskDeleted()
+{
+    if (m_desktop)
+        m_desktop->selectedTask.set(std::nullopt);
+}

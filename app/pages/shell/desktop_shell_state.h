@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class DesktopState;
+class ProviderContainer;
+
+// The desktop shell's frame as QML binds to it: the column layout with its divider drags,
+// resets and toggles, the chosen section, the task shown in the detail pane and the search
+// text. Every piece of the shell makes its own instance; all of them read and change the one
+// DesktopState of the engine's provider container. Without a container (a file loaded on
+// its own) the instance shows the defaults and changes nothing.
+class LEDRA_APP_EXPORT DesktopShellState : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(bool sideCollapsed READ sideCollapsed NOTIFY layoutChanged)
+    Q_PROPERTY(bool midCollapsed READ midCollapsed NOTIFY layoutChanged)
+    Q_PROPERTY(double sideWidth READ sideWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double midWidth READ midWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool recordsExpanded READ recordsExpanded NOTIFY layoutChanged)
+    // The section's value name ("workbench", "calendar", "moduleMeeting").
+    Q_PROPERTY(QString section READ section NOTIFY sectionChanged)
+    Q_PROPERTY(QString sectionTitle READ sectionTitle NOTIFY sectionChanged)
+    // The task shown in the detail pane, or 0 for none.
+    Q_PROPERTY(double selectedTaskId READ selectedTaskId NOTIFY selectedTaskChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+
+public:
+    explicit DesktopShellState(QObject *parent = nullptr);
+
+    void attach(ProviderContainer &providers);
+    void classBegin() override {}
+    void componentComplete() override;
+
+    bool sideCollapsed() const;
+    bool midCollapsed() const;
+    double sideWidth() const;
+    double midWidth() const;
+    bool recordsExpanded() const;
+    QString section() const;
+    QString sectionTitle() const;
+    double selectedTaskId() const;
+    QString searchText() const;
+    void setSearchText(const QString &text);
+
+    // Divider drags: the width from the drag's start plus the movement so far (bounded),
+    // stored once at the end.
+    Q_INVOKABLE void setSideWidth(double width);
+    Q_INVOKABLE void setMidWidth(double width);
+    Q_INVOKABLE void endSideDrag();
+    Q_INVOKABLE void endMidDrag();
+    Q_INVOKABLE void resetSideWidth();
+    Q_INVOKABLE void resetMidWidth();
+    Q_INVOKABLE void toggleSide();
+    Q_INVOKABLE void toggleMid();
+    Q_INVOKABLE void toggleRecords();
+    // An unknown name is ignored.
+    Q_INVOKABLE void chooseSection(const QString &name);
+    Q_INVOKABLE void showTask(double id);
+
+signals:
+    void layoutChanged();
+    void sectionChanged();
+    void selectedTaskChanged();
+    void searchTextChanged();
+
+private:
+    QPointer<DesktopState> m_state;
+};

@@ -1,0 +1,312 @@
+#include "pages/shell/desktop_task_list_model.h"
+
+#include "design_system/task_line_row.h"
+
+namespace {
+
+QString taskKey(qint64 id)
+{
+    return QStringLiteral("task:") + QString::number(id);
+}
+
+// Beyond this many rows moved in one update, the whole list is replaced instead: a move
+// searches the rest of the list, and only a wholesale change moves many rows.
+constexpr int kMaxMoves = 64;
+
+}  // namespace
+
+DesktopTaskListModel::DesktopTaskListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void DesktopTaskListModel::showTimeline(const QList<TimelineGroupData> &groups)
+{
+    const bool switched = !m_modeShown || m_todo;
+    m_todo = false;
+    m_modeShown = true;
+    m_groups = groups;
+    m_todoRows.clear();
+    m_order.clear();
+    m_statuses.clear();
+    m_deadlines.clear();
+    for (const TimelineGroupData &group : groups)
+        noteRows(group.items);
+    if (switched)
+        replaceAll(entries());
+    else
+        apply(entries());
+    emit listChanged();
+}
+
+void DesktopTaskListModel::showTodo(const QList<TaskLineItem> &rows)
+{
+    const bool switched = !m_modeShown || !m_todo;
+    m_todo = true;
+    m_modeShown = true;
+    m_todoRows = rows;
+    m_groups.clear();
+    m_order.clear();
+    m_statuses.clear();
+    m_deadlines.clear();
+    noteRows(rows);
+    if (switched)
+        replaceAll(entries());
+    else
+        apply(entries());
+    emit listChanged();
+}
+
+void DesktopTaskListModel::noteRows(const QList<TaskLineItem> &rows)
+{
+    for (const TaskLineItem &row : rows) {
+        m_order.append(row.id);
+        m_statuses.insert(row.id, row.status);
+        if (row.status != TaskStatus::done)
+            m_deadlines.insert(row.id, row.time);
+    }
+}
+
+QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
+{
+    QList<Entry> entries;
+    entries.reserve(m_order.size() + m_groups.size());
+    for (const TimelineGroupData &group : m_groups) {
+        const bool doneGroup = group.bucket == TimelineBucket::done;
+        Entry head;
+        head.kind = Kind::groupHead;
+        head.key = QStringLiteral("head:") + nameOf(group.bucket);
+        head.row.bucket = group.bucket;
+        head.title = group.title;
+        head.itemCount = int(group.items.size());
+        head.collapsible = doneGroup;
+        head.expanded = !doneGroup || m_timelineDoneExpanded;
+        head.first = entries.isEmpty();
+        entries.append(head);
+        if (!head.expanded)
+            continue;
+        for (const TaskLineItem &row : group.items)
+            entries.append({Kind::task, taskKey(row.id), row, {}, 0, true, false, false, false});
+        if (!group.items.isEmpty())
+            entries.last().lastInGroup = true;
+    }
+    return entries;
+}
+
+QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
+{
+    QList<Entry> entries;
+    QList<const TaskLineItem *> done;
+    for (const TaskLineItem &row : m_todoRows) {
+        if (row.status == TaskStatus::done)
+            done.append(&row);
+        else
+            entries.append({Kind::task, taskKey(row.id), row, {}, 0, true, false, false, false});
+    }
+    if (!entries.isEmpty() && done.isEmpty())
+        entries.last().lastInGroup = true;
+    if (done.isEmpty())
+        return entries;
+    Entry head;
+    head.kind = Kind::doneHead;
+    head.key = QStringLiteral("done-head");
+    head.itemCount = int(done.size());
+    head.title = QStringLiteral("已完成 ") + QString::number(done.size()) + QStringLiteral(" 项");
+    head.collapsible = true;
+    head.expanded = m_todoDoneExpanded;
+    head.first = entries.isEmpty();
+    entries.append(head);
+    if (m_todoDoneExpanded) {
+        for (const TaskLineItem *row : done)
+            entries.append({Kind::task, taskKey(row->id), *row, {}, 0, true, false, false, false});
+        entries.last().lastInGroup = true;
+    }
+    return entries;
+}
+
+QList<DesktopTaskListModel::Entry> DesktopTaskListModel::entries() const
+{
+    QList<Entry> list = m_todo ? todoEntries() : timelineEntries();
+    if (!m_order.isEmpty()) {
+        Entry footer;
+        footer.kind = Kind::footer;
+        footer.key = QStringLiteral("footer");
+        list.append(footer);
+    }
+    return list;
+}
+
+void DesktopTaskListModel::rebuild()
+{
+    apply(entries());
+}
+
+void DesktopTaskListModel::toggleDoneFold()
+{
+    if (m_todo)
+        m_todoDoneExpanded = !m_todoDoneExpanded;
+    else
+        m_timelineDoneExpanded = !m_timelineDoneExpanded;
+    rebuild();
+}
+
+bool DesktopTaskListModel::doneFolded() const
+{
+    return m_todo ? !m_todoDoneExpanded : !m_timelineDoneExpanded;
+}
+
+void DesktopTaskListModel::replaceAll(const QList<Entry> &wanted)
+{
+    beginResetModel();
+    m_entries = wanted;
+    endResetModel();
+    emit countChanged();
+}
+
+void DesktopTaskListModel::apply(const QList<Entry> &wanted)
+{
+    const int before = count();
+    if (m_entries.isEmpty() || wanted.isEmpty()) {
+        if (!m_entries.isEmpty()) {
+            beginRemoveRows({}, 0, count() - 1);
+            m_entries.clear();
+            endRemoveRows();
+        } else if (!wanted.isEmpty()) {
+            beginInsertRows({}, 0, int(wanted.size()) - 1);
+            m_entries = wanted;
+            endInsertRows();
+        }
+        if (count() != before)
+            emit countChanged();
+        return;
+    }
+
+    QSet<QString> wantedKeys;
+    wantedKeys.reserve(wanted.size());
+    for (const Entry &entry : wanted)
+        wantedKeys.insert(entry.key);
+    // Gone entries, a run of neighbours at a time, from the end.
+    for (int last = count() - 1; last >= 0; --last) {
+        if (wantedKeys.contains(m_entries[last].key))
+            continue;
+        int first = last;
+        while (first > 0 && !wantedKeys.contains(m_entries[first - 1].key))
+            --first;
+        beginRemoveRows({}, first, last);
+        m_entries.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+
+    QSet<QString> present;
+    present.reserve(m_entries.size());
+    for (const Entry &entry : std::as_const(m_entries))
+        present.insert(entry.key);
+    int moves = 0;
+    // Entries 0..row-1 already equal the wanted ones at each step.
+    for (int row = 0; row < wanted.size(); ++row) {
+        const Entry &entry = wanted[row];
+        if (row < count() && m_entries[row].key == entry.key) {
+            if (!(m_entries[row] == entry)) {
+                m_entries[row] = entry;
+                emit dataChanged(index(row), index(row));
+            }
+            continue;
+        }
+        if (!present.contains(entry.key)) {
+            int end = row + 1;
+            while (end < wanted.size() && !present.contains(wanted[end].key))
+                ++end;
+            beginInsertRows({}, row, end - 1);
+            m_entries.insert(row, end - row, Entry());
+            for (int at = row; at < end; ++at) {
+                m_entries[at] = wanted[at];
+                present.insert(wanted[at].key);
+            }
+            endInsertRows();
+            row = end - 1;
+            continue;
+        }
+        int from = row + 1;
+        while (from < count() && m_entries[from].key != entry.key)
+            ++from;
+        if (++moves > kMaxMoves || from >= count()) {
+            replaceAll(wanted);
+            return;
+        }
+        beginMoveRows({}, from, from, {}, row);
+        m_entries.move(from, row);
+        endMoveRows();
+        m_entries[row] = entry;
+        emit dataChanged(index(row), index(row));
+    }
+    if (count() != before)
+        emit countChanged();
+}
+
+void DesktopTaskListModel::setSelection(const QList<qint64> &ids)
+{
+    const QSet<qint64> next(ids.cbegin(), ids.cend());
+    if (next == m_selected)
+        return;
+    const QSet<qint64> before = std::exchange(m_selected, next);
+    for (int row = 0; row < count(); ++row) {
+        const Entry &entry = m_entries[row];
+        if (entry.kind == Kind::task && before.contains(entry.row.id) != next.contains(entry.row.id))
+            emit dataChanged(index(row), index(row), {SelectedRole});
+    }
+}
+
+void DesktopTaskListModel::setCurrent(qint64 id)
+{
+    if (id == m_current)
+        return;
+    const qint64 before = std::exchange(m_current, id);
+    for (int row = 0; row < count(); ++row) {
+        const Entry &entry = m_entries[row];
+        if (entry.kind == Kind::task && (entry.row.id == before || entry.row.id == id))
+            emit dataChanged(index(row), index(row), {CurrentRole});
+    }
+}
+
+int DesktopTaskListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant DesktopTaskListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Entry &entry = m_entries[index.row()];
+    switch (role) {
+    case KindRole:
+        switch (entry.kind) {
+        case Kind::groupHead: return QStringLiteral("head");
+        case Kind::doneHead: return QStringLiteral("doneHead");
+        case Kind::footer: return QStringLiteral("footer");
+        case Kind::task: return QStringLiteral("task");
+        }
+        return {};
+    case KeyRole: return entry.key;
+    case RowRole: return QVariant::fromValue(TaskLineRow(entry.row));
+    case TaskIdRole: return entry.kind == Kind::task ? double(entry.row.id) : 0.0;
+    case BucketRole: return nameOf(entry.row.bucket);
+    case TitleRole: return entry.title;
+    case CountRole: return entry.itemCount;
+    case ExpandedRole: return entry.expanded;
+    case CollapsibleRole: return entry.collapsible;
+    case FirstRole: return entry.first;
+    case LastInGroupRole: return entry.lastInGroup;
+    case TodoRole: return m_todo;
+    case SelectedRole: return entry.kind == Kind::task && m_selected.contains(entry.row.id);
+    case CurrentRole: return entry.kind == Kind::task && entry.row.id == m_current;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> DesktopTaskListModel::roleNames() const
+{
+    return {{KindRole, "kind"},         {KeyRole, "entryKey"},         {RowRole, "row"},
+            {TaskIdRole, "taskId"},     {BucketRole, "bucket"},        {TitleRole, "title"},
+            {CountRole, "itemCount"},   {ExpandedRole, "expanded"},    {CollapsibleRole, "collapsible"},
+            {FirstRole, "first"},       {LastInGroupRole, "lastInGroup"}, {TodoRole, "todo"},
+            {SelectedRole, "selected"}, {CurrentRole, "current"}};
+}

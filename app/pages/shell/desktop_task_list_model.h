@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app_export.h"
+#include "core/tasks/task_line_item.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The desktop task column as one flat list for a ListView: in timeline mode each group's
+// head followed by its rows (the done group folds away and starts folded); in to-do mode the
+// open rows, then the head "已完成 N 项" and the done rows under it (folded at first, for as
+// long as the model lives); under a list that has rows, the footer line with the hint. Every
+// entry has a stable key ("head:overdue", "task:12", "done-head", "footer"), and a new list is applied entry by entry by key: entries that stay keep
+// their delegates, changed ones report a data change, new ones are inserted and gone ones
+// removed, consecutive ones together. Switching the mode replaces the whole list.
+class LEDRA_APP_EXPORT DesktopTaskListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum class Kind { groupHead, task, doneHead, footer };
+    enum Role {
+        // "head", "task", "doneHead" or "footer".
+        KindRole = Qt::UserRole + 1,
+        KeyRole,
+        // The TaskLineRow of a task entry.
+        RowRole,
+        TaskIdRole,
+        // The timeline bucket's name of a head and of a task in timeline mode.
+        BucketRole,
+        TitleRole,
+        CountRole,
+        ExpandedRole,
+        CollapsibleRole,
+        FirstRole,
+        // The last task before the next head (no divider under it).
+        LastInGroupRole,
+        TodoRole,
+        // Multi-selected, and the task shown in the detail pane.
+        SelectedRole,
+        CurrentRole,
+    };
+    Q_ENUM(Role)
+
+    explicit DesktopTaskListModel(QObject *parent = nullptr);
+
+    void showTimeline(const QList<TimelineGroupData> &groups);
+    void showTodo(const QList<TaskLineItem> &rows);
+    void setSelection(const QList<qint64> &ids);
+    void setCurrent(qint64 id);
+
+    // Folds or unfolds the timeline's done group or the to-do list's done rows.
+    Q_INVOKABLE void toggleDoneFold();
+    bool doneFolded() const;
+
+    int count() const { return int(m_entries.size()); }
+    // The ids of the listed rows in list order, folded rows included.
+    const QList<qint64> &visibleOrder() const { return m_order; }
+    // The status of every listed row.
+    const QHash<qint64, TaskStatus> &statuses() const { return m_statuses; }
+    // The deadline of every listed row that is not done.
+    QDateTime deadlineOf(qint64 id) const { return m_deadlines.value(id); }
+    // No row is listed (heads do not count).
+    bool empty() const { return m_order.isEmpty(); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+    void listChanged();
+
+private:
+    struct Entry
+    {
+        Kind kind = Kind::task;
+        QString key;
+        TaskLineItem row;
+        QString title;
+        int itemCount = 0;
+        bool expanded = true;
+        bool collapsible = false;
+        bool first = false;
+        bool lastInGroup = false;
+
+        bool operator==(const Entry &) const = default;
+    };
+
+    void rebuild();
+    QList<Entry> entries() const;
+    QList<Entry> timelineEntries() const;
+    QList<Entry> todoEntries() const;
+    void apply(const QList<Entry> &wanted);
+    void replaceAll(const QList<Entry> &wanted);
+    void noteRows(const QList<TaskLineItem> &rows);
+
+    bool m_todo = false;
+    bool m_modeShown = false;
+    QList<TimelineGroupData> m_groups;
+    QList<TaskLineItem> m_todoRows;
+    bool m_timelineDoneExpanded = false;
+    bool m_todoDoneExpanded = false;
+    QList<Entry> m_entries;
+    QList<qint64> m_order;
+    QHash<qint64, TaskStatus> m_statuses;
+    QHash<qint64, QDateTime> m_deadlines;
+    QSet<qint64> m_selected;
+    qint64 m_current = 0;
+};

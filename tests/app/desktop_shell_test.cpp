@@ -1,0 +1,484 @@
+// Drives the desktop shell in a 1280-wide window over a provider container on a temporary
+// database: rows selected with Ctrl and Shift clicks and touch taps, a batch completion from
+// the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections
+// and the account menu. Also renders the shell for the gallery.
+#include "find_item.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "pages/shell/desktop_layout.h"
+#include "pages/shell/desktop_state.h"
+#include "providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <QDir>
+#include <QPointingDevice>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Wednesday morning.
+const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
+
+// The database, the container and one window with the home shell in it.
+class Scene
+{
+public:
+    explicit Scene(int width = 1280, int height = 800, bool dark = false) : m_width(width), m_height(height)
+    {
+        ProviderServices services;
+        services.clock = &clock;
+        services.timers = &timers;
+        services.credentials = &credentials;
+        services.service = ServiceConfig{};
+        services.downloadSite = QString();
+        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_shell;
+    }
+
+    bool load()
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+        m_shell = qobject_cast<QQuickItem *>(component.create());
+        if (!m_shell) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_shell->setParentItem(window.contentItem());
+        m_shell->setSize(QSizeF(m_width, m_height));
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress,
+                   const QString &category = QStringLiteral("任务"))
+    {
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, status, TaskPriority::mid);
+        task.createdAt = kNow;
+        task.category = category;
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QQuickItem *row(qint64 id) const { return item(QStringLiteral("desktop-row-%1").arg(id)); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    DesktopState &desktop() { return DesktopState::of(*container); }
+
+    QPoint centre(QQuickItem *target) const
+    {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+
+    void click(QQuickItem *target, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        QVERIFY(target);
+        QTest::mouseClick(&window, button, modifiers, centre(target));
+    }
+
+    void tap(QQuickItem *target)
+    {
+        QVERIFY(target);
+        static QPointingDevice *touchScreen = QTest::createTouchDevice();
+        const QPoint at = centre(target);
+        QTest::touchEvent(&window, touchScreen).press(0, at, &window);
+        QTest::touchEvent(&window, touchScreen).release(0, at, &window);
+    }
+
+    // Types the text into the focused item, one character at a time.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    QString toastText() const { return text(QStringLiteral("toastMessage")); }
+
+    void saveScreen(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name));
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    ManualTimerSource toastTimers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    std::unique_ptr<ProviderContainer> container;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    QQuickItem *m_shell = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+    int m_width;
+    int m_height;
+};
+
+// Five open tasks due one to five days ahead, listed in that order in the later group.
+QList<qint64> addFiveTasks(Scene &scene)
+{
+    QList<qint64> ids;
+    for (int day = 1; day <= 5; ++day)
+        ids << scene.addTask(QStringLiteral("督办事项 %1").arg(day), kNow.addDays(day));
+    return ids;
+}
+
+}  // namespace
+
+class DesktopShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aWideWindowShowsTheThreeColumnsWithTheOpenTaskCount()
+    {
+        Scene scene;
+        addFiveTasks(scene);
+        scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-2), TaskStatus::done);
+        QVERIFY(scene.load());
+        QVERIFY(scene.item(QStringLiteral("desktopShell")));
+        QVERIFY(!scene.item(QStringLiteral("mobileShell")));
+        QVERIFY(scene.item(QStringLiteral("side-nav")));
+        QVERIFY(scene.item(QStringLiteral("mid-column")));
+        QVERIFY(scene.item(QStringLiteral("detail-pane")));
+        QCOMPARE(scene.item(QStringLiteral("side-nav"))->width(), 216.0);
+        QCOMPARE(scene.item(QStringLiteral("mid-column"))->width(), 452.0);
+        QTRY_COMPARE(scene.text(QStringLiteral("side-nav-count-workbench")), QStringLiteral("5"));
+        QCOMPARE(scene.text(QStringLiteral("desktop-section-title")), QStringLiteral("工作台"));
+        QCOMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+    }
+
+    void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+
+        // A plain click shows the task in the detail pane.
+        scene.click(scene.row(ids[0]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        QCOMPARE(scene.text(QStringLiteral("detail-breadcrumb")), QStringLiteral("工作台全部  ›  督办事项 1"));
+        QVERIFY(!scene.item(QStringLiteral("sel-bar")));
+
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        scene.click(scene.row(ids[3]), Qt::ShiftModifier);
+        QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 3 项"));
+        QCOMPARE(scene.desktop().selection.value().ids, (QList<qint64>{ids[1], ids[2], ids[3]}));
+        QCOMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+
+        // A finger opens the task even while rows are selected.
+        scene.tap(scene.row(ids[4]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 5"));
+        QCOMPARE(scene.desktop().selection.value().ids.size(), 3);
+
+        // A plain click while selecting toggles the row.
+        scene.click(scene.row(ids[2]));
+        QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 2 项"));
+
+        // A click on the list's empty part clears the selection.
+        QQuickItem *list = scene.item(QStringLiteral("desktop-task-list"));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
+                          list->mapToScene(QPointF(list->width() / 2, list->height() - 10)).toPoint());
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+    }
+
+    void theSelectionBarCompletesTheSelectedTasksTogether()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+        scene.click(scene.row(ids[0]), Qt::ControlModifier);
+        scene.click(scene.row(ids[2]), Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
+        scene.saveScreen(QStringLiteral("desktop_shell_selection_1280_light.png"));
+
+        scene.click(scene.item(QStringLiteral("sel-bar-done")));
+        QTRY_COMPARE(scene.task(ids[0]).status(), TaskStatus::done);
+        QTRY_COMPARE(scene.task(ids[2]).status(), TaskStatus::done);
+        QCOMPARE(scene.task(ids[1]).status(), TaskStatus::progress);
+        QCOMPARE(scene.task(ids[0]).completedAt(), scene.task(ids[2]).completedAt());
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已办结 2 条"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+        QTRY_COMPARE(scene.text(QStringLiteral("side-nav-count-workbench")), QStringLiteral("3"));
+
+        scene.click(scene.item(QStringLiteral("toastAction")));
+        QTRY_COMPARE(scene.task(ids[0]).status(), TaskStatus::progress);
+        QTRY_VERIFY(AppToast::of(&scene.engine)->cards()->heldMessages().contains(QStringLiteral("已撤销办结")));
+    }
+
+    void aRightClickOnARowWhileOthersAreSelectedOpensTheBatchMenu()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+        scene.click(scene.row(ids[0]), Qt::ControlModifier);
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-done")));
+        QCOMPARE(scene.item(QStringLiteral("radial-item-done"))->property("modelData").toMap().value("label").toString(),
+                 QStringLiteral("办结 2"));
+        QVERIFY(!scene.item(QStringLiteral("radial-item-postpone")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        QCOMPARE(scene.text(QStringLiteral("batch-delete-text")),
+                 QStringLiteral("删除后进入回收站，30 天内可恢复。确定删除选中的 2 项任务？"));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(ids[1]).deletedAt());
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已移入回收站 2 条"));
+        QTRY_VERIFY(!scene.row(ids[0]));
+    }
+
+    void aRowsOwnMenuPostponesTheTaskByOneDay()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(id));
+        scene.click(scene.row(id), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
+        QVERIFY(!scene.item(QStringLiteral("radial-item-select")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("postpone-1")));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
+    }
+
+    void aNarrowDesktopWindowKeepsTheTaskColumnInside()
+    {
+        Scene scene(640, 600);
+        QVERIFY(scene.load());
+        QQuickItem *column = scene.item(QStringLiteral("mid-column"));
+        QVERIFY(column);
+        QTRY_COMPARE(column->mapToScene(QPointF(column->width(), 0)).x(), 634.0);
+        QCOMPARE(DesktopState::of(*scene.container).layout.state().midWidth, 452.0);
+    }
+
+    void ctrlNOpensTheShortFormAndCtrlKPutsTheCursorIntoTheSearch()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+
+        QTest::keyClick(&scene.window, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QVERIFY(!scene.item(QStringLiteral("task-edit-more-panel")));
+        // The sheet slides in before its close mark can be hit.
+        QTest::qWait(300);
+        scene.click(scene.item(QStringLiteral("task-edit-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
+
+        QQuickItem *field = scene.item(QStringLiteral("desktop-search-field"));
+        QVERIFY(!field->hasActiveFocus());
+        QTest::keyClick(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasActiveFocus());
+        scene.type(QStringLiteral("事项 3"));
+        QTRY_VERIFY(!scene.row(ids[0]));
+        QVERIFY(scene.row(ids[2]));
+        QCOMPARE(scene.desktop().search.value(), QStringLiteral("事项 3"));
+
+        scene.type(QStringLiteral("9"));
+        QTRY_COMPARE(scene.text(QStringLiteral("desktop-list-empty-text")), QStringLiteral("没有匹配「事项 39」的任务"));
+    }
+
+    void dividersFollowTheDragStoreOnReleaseAndResetOnDoubleClick()
+    {
+        Scene scene;
+        QVERIFY(scene.load());
+        QQuickItem *divider = scene.item(QStringLiteral("side-divider"));
+        QVERIFY(divider);
+        QPoint at = scene.centre(divider);
+        QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 10; ++step) {
+            at += QPoint(20, 0);
+            QTest::mouseMove(&scene.window, at);
+        }
+        QTRY_COMPARE(scene.item(QStringLiteral("side-nav"))->width(), 280.0);
+        QVERIFY(!scene.prefs.contains(DesktopLayoutNotifier::sideWidthKey));
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(scene.prefs.getDouble(DesktopLayoutNotifier::sideWidthKey), 280.0);
+
+        QTest::mouseDClick(&scene.window, Qt::LeftButton, Qt::NoModifier, scene.centre(scene.item(QStringLiteral("side-divider"))));
+        QTRY_COMPARE(scene.item(QStringLiteral("side-nav"))->width(), 216.0);
+        QCOMPARE(scene.prefs.getDouble(DesktopLayoutNotifier::sideWidthKey), 216.0);
+    }
+
+    void theFilterPanelAppliesAtOnceAndClearsCategoryAndStatus()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-2), TaskStatus::done);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+
+        scene.click(scene.item(QStringLiteral("desktop-filter-funnel")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-filter-panel")));
+        QVERIFY(!scene.item(QStringLiteral("desktop-filter-clear")));
+        QVERIFY(scene.desktop().filterPanelOpen);
+        scene.click(scene.item(QStringLiteral("desktop-filter-status-3")));
+        QTRY_VERIFY(!scene.row(ids[0]));
+        // Only the done group is left, folded as it starts.
+        QVERIFY(scene.item(QStringLiteral("desktop-head-done")));
+        QVERIFY(!scene.item(QStringLiteral("desktop-head-later")));
+        QCOMPARE(scene.container->taskFilterProvider()->value(), TaskFilter::done);
+        QCOMPARE(scene.item(QStringLiteral("desktop-active-chip-status"))->property("label").toString(), QStringLiteral("办结"));
+        scene.saveScreen(QStringLiteral("desktop_filter_panel_1280_light.png"));
+
+        scene.click(scene.item(QStringLiteral("desktop-filter-clear")));
+        QTRY_VERIFY(scene.row(ids[0]));
+        QTRY_VERIFY(!scene.item(QStringLiteral("desktop-filter-clear")));
+        QVERIFY(scene.item(QStringLiteral("desktop-filter-panel")));
+
+        scene.click(scene.item(QStringLiteral("desktop-filter-panel-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("desktop-filter-panel")));
+        QVERIFY(!scene.desktop().filterPanelOpen);
+    }
+
+    void anotherSectionHidesTheTaskColumnAndTheRestoreButtonsBringItBack()
+    {
+        Scene scene;
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("side-nav-calendar")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
+        QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("日历"));
+        QVERIFY(scene.item(QStringLiteral("pane-restore-toggles")));
+        QCOMPARE(scene.prefs.getBool(DesktopLayoutNotifier::midCollapsedKey), true);
+
+        scene.click(scene.item(QStringLiteral("pane-restore-mid")));
+        QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));
+        QCOMPARE(scene.text(QStringLiteral("desktop-section-title")), QStringLiteral("日历"));
+        QVERIFY(!scene.item(QStringLiteral("pane-restore-toggles")));
+
+        scene.click(scene.item(QStringLiteral("header-side-toggle")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("side-nav")));
+        scene.click(scene.item(QStringLiteral("header-panel-toggle")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
+        // Both columns hidden: the pane fills the window and both restore buttons are lit.
+        QCOMPARE(scene.item(QStringLiteral("detail-pane"))->width(), 1280.0);
+        QVERIFY(scene.item(QStringLiteral("pane-restore-side"))->property("active").toBool());
+        QVERIFY(scene.item(QStringLiteral("pane-restore-mid"))->property("active").toBool());
+    }
+
+    void aGuestsAccountMenuOffersOnlySignOut()
+    {
+        Scene scene;
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        QVERIFY(scene.load());
+        QCOMPARE(scene.text(QStringLiteral("side-account-name")), QStringLiteral("游客"));
+        scene.click(scene.item(QStringLiteral("side-account-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("account-menu-logout")));
+        QVERIFY(!scene.item(QStringLiteral("account-menu-delete")));
+
+        // Cancelling the confirmation leaves the guest signed in.
+        scene.click(scene.item(QStringLiteral("account-menu-logout")));
+        QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-cancel")));
+        scene.click(scene.item(QStringLiteral("logout-confirm-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("logout-confirm-dialog")));
+        QVERIFY(scene.container->authStateProvider()->loggedIn());
+        QVERIFY(scene.item(QStringLiteral("desktopShell")));
+
+        // Confirming signs the guest out.
+        scene.click(scene.item(QStringLiteral("side-account-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("account-menu-logout")));
+        scene.click(scene.item(QStringLiteral("account-menu-logout")));
+        QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-ok")));
+        scene.click(scene.item(QStringLiteral("logout-confirm-ok")));
+        QTRY_VERIFY(!scene.container->authStateProvider()->loggedIn());
+    }
+
+    void rendersTheToDoModeAndASectionWithTheColumnHidden()
+    {
+        Scene scene;
+        const QList<qint64> ids = addFiveTasks(scene);
+        scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+        scene.click(scene.item(QStringLiteral("desktop-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-done-head")));
+        scene.click(scene.item(QStringLiteral("desktop-done-head")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_todo_1280_light.png"));
+        scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
+        QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));
+    }
+
+    void rendersTheShellAt1280And1440InBothThemes()
+    {
+        for (const bool dark : {false, true}) {
+            for (const int width : {1280, 1440}) {
+                Scene scene(width, 860, dark);
+                waitFor(scene.container->authStateProvider()->enterAsGuest());
+                const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kNow.addDays(-2),
+                                                   TaskStatus::progress, QStringLiteral("公文"));
+                scene.addTask(QStringLiteral("周例会纪要整理"), QDateTime(kNow.date(), QTime(23, 59, 59)),
+                              TaskStatus::progress, QStringLiteral("会议"));
+                scene.addTask(QStringLiteral("汛期安全检查"), kNow.addDays(3), TaskStatus::progress,
+                              QStringLiteral("外出"));
+                scene.addTask(QStringLiteral("申领办公用品"), kNow.addDays(5));
+                scene.addTask(QStringLiteral("合同用章登记"), kNow.addDays(8), TaskStatus::progress,
+                              QStringLiteral("用章"));
+                scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+                waitFor(scene.db.scanOverdue());
+                QVERIFY(scene.load());
+                QTRY_VERIFY(scene.row(shown));
+                scene.click(scene.row(shown));
+                QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+                QTest::qWait(300);
+                scene.saveScreen(QStringLiteral("desktop_shell_%1_%2.png")
+                                     .arg(width)
+                                     .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(DesktopShellTest)
+#include "desktop_shell_test.moc"
