@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import Ledra
 
 // The brand pane's watermark: the glyph "枢" as a faint red outline of the given size and,
@@ -24,17 +25,24 @@ Item {
         NumberAnimation { from: 1; to: 0; duration: 8000; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.motionCurve }
     }
 
-    Text {
+    Shape {
         objectName: "login-watermark-outline"
-        anchors.horizontalCenter: parent.horizontalCenter
+        width: root.size
+        height: root.size * 1.06
         y: -0.02 * root.size * root.t
-        text: "枢"
-        color: "transparent"
-        style: Text.Outline
-        styleColor: Theme.withOpacity(root.sealRed, 0.34)
-        font.family: root.serif
-        font.pixelSize: root.size
-        font.weight: Font.Bold
+        ShapePath {
+            strokeColor: Theme.withOpacity(root.sealRed, 0.34)
+            strokeWidth: root.size >= 240 ? 1.5 : 1.2
+            fillColor: "transparent"
+            PathText {
+                x: 0
+                y: 0
+                text: "枢"
+                font.family: root.serif
+                font.pixelSize: root.size
+                font.weight: Font.Bold
+            }
+        }
     }
 
     Rectangle {

@@ -34,6 +34,15 @@ QByteArray pngBytes(int width, int height)
     return bytes;
 }
 
+// The opacity the item is drawn with: its own times its ancestors'.
+qreal drawnOpacity(QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
 void fillDossier(AccountScene &scene)
 {
     ProfileResume resume;
@@ -98,6 +107,40 @@ private slots:
         QTRY_COMPARE(textOf(scene, QStringLiteral("loginMessage")), QString());
         QCOMPARE(textOf(scene, QStringLiteral("loginTitle")), u8("欢迎回来"));
         QVERIFY(scene.service.requests().isEmpty());
+    }
+
+    void theBrandPaneStandsStillWhileTheFormEntersUnderTheTestSuite()
+    {
+        AccountScene scene(1280, 800);
+        QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
+        QQuickItem *tile = scene.item(QStringLiteral("login-watermark-tile"));
+        QQuickItem *aura = scene.item(QStringLiteral("login-aura"));
+        QQuickItem *title = scene.item(QStringLiteral("loginTitle"));
+        QVERIFY(tile && aura && title);
+        QTRY_COMPARE(drawnOpacity(title), 1.0);
+        QCOMPARE(tile->rotation(), -4.0);
+        QCOMPARE(aura->scale(), 1.0);
+        QCOMPARE(aura->opacity(), 0.7);
+    }
+
+    void theAccountCardShowsTheGuestBadgeOrTheAccountsSubtitle()
+    {
+        AccountScene scene(400, 860);
+        waitFor(scene.auth()->enterAsGuest());
+        QVERIFY(scene.load(QStringLiteral("ProfilePage.qml")));
+        QVERIFY(scene.item(QStringLiteral("profile-card-guest")));
+        QCOMPARE(textOf(scene, QStringLiteral("profile-card-subtitle")), u8("游客"));
+
+        QVERIFY(scene.signIn());
+        scene.auth()->updateFullProfile(u8("王小明"), u8("办公室"), QStringLiteral(" "), ProfileResume());
+        QTRY_COMPARE(textOf(scene, QStringLiteral("profile-card-subtitle")), u8("办公室 · 负责人"));
+        QCOMPARE(textOf(scene, QStringLiteral("profile-card-name")), u8("王小明"));
+        QVERIFY(!scene.item(QStringLiteral("profile-card-guest")));
+        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("profile-archive-entry")));
+        QVERIFY(scene.click(QStringLiteral("profile-cabinet-entry")));
+        QCOMPARE(pushed.count(), 2);
+        QCOMPARE(pushed.at(0).at(0).toUrl().fileName(), QStringLiteral("ProfileViewPage.qml"));
     }
 
     void theGuestEntryOpensTheGateAsAGuest()
