@@ -1,6 +1,8 @@
 list(APPEND LEDRA_APP_SOURCES
   design_system/app_toast.h
   design_system/app_toast.cpp
+  design_system/avatar_picture.h
+  design_system/avatar_picture.cpp
   design_system/calendar_picker_model.h
   design_system/calendar_picker_model.cpp
   design_system/gradient_paint.h

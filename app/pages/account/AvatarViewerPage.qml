@@ -30,16 +30,9 @@ Rectangle {
             height: 300
             x: (body.width - width) / 2
             y: (body.height - height) / 2
-            Rectangle {
+            AvatarPicture {
                 anchors.fill: parent
-                radius: width / 2
-                clip: true
-                color: "black"
-                Image {
-                    anchors.fill: parent
-                    fillMode: Image.PreserveAspectCrop
-                    source: root.hasPicture ? "data:image/jpeg;base64," + Providers.auth.avatar : ""
-                }
+                avatar: Providers.auth.avatar
             }
             PinchHandler { minimumScale: 1; maximumScale: 5 }
             DragHandler {}

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
 namespace {
 
@@ -26,7 +27,12 @@ QString textOf(const AccountScene &scene, const QString &name)
 QByteArray pngBytes(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
+    QPainter painter(&image);
+    QLinearGradient fill(0, 0, width, height);
+    fill.setColorAt(0, QColor(40, 120, 200));
+    fill.setColorAt(1, QColor(230, 120, 60));
+    painter.fillRect(image.rect(), fill);
+    painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -275,6 +281,28 @@ private slots:
             waitFor(scene.auth()->enterAsGuest());
             QVERIFY(scene.load(QStringLiteral("ProfileViewPage.qml")));
             QVERIFY(scene.shot(QStringLiteral("account_dossier_empty") + suffix));
+        }
+        {
+            // The work history with its first record open for editing.
+            AccountScene scene(width, height, dark);
+            QVERIFY(scene.signIn());
+            fillDossier(scene);
+            QVERIFY(scene.load(QStringLiteral("ProfileEditPage.qml")));
+            QVERIFY(scene.click(QStringLiteral("profile-edit-work-row-0")));
+            QTRY_VERIFY(scene.item(QStringLiteral("profile-edit-work-done")));
+            AccountScene::scrollIntoView(scene.item(QStringLiteral("profile-edit-save")));
+            QVERIFY(scene.shot(QStringLiteral("account_profile_edit_works") + suffix));
+        }
+        {
+            AccountScene scene(width, height, dark);
+            QVERIFY(scene.signIn());
+            const std::optional<QString> avatar = encodeAvatarBase64(pngBytes(640, 480));
+            QVERIFY(avatar);
+            scene.auth()->updateAvatar(*avatar);
+            QVERIFY(scene.load(QStringLiteral("ProfileViewPage.qml")));
+            QVERIFY(AccountScreens::of(&scene.engine)->openAvatarViewer(scene.item(QStringLiteral("profile-view-page"))));
+            QTRY_VERIFY(scene.item(QStringLiteral("avatar-viewer-image")));
+            QVERIFY(scene.shot(QStringLiteral("account_avatar_viewer") + suffix));
         }
     }
 };
