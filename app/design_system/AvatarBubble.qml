@@ -22,19 +22,18 @@ Item {
             GradientStop { position: 0; color: "#FF0A84FF" }
             GradientStop { position: 1; color: "#FF0A5BFF" }
         }
-        clip: true
 
-        Image {
+        // Drawn round by itself: clipping the disc would only cut a square.
+        AvatarPicture {
             id: picture
             anchors.fill: parent
-            visible: status === Image.Ready
-            source: root.avatar.length > 0 ? "data:image/jpeg;base64," + root.avatar : ""
-            fillMode: Image.PreserveAspectCrop
+            visible: ready
+            avatar: root.avatar
         }
         Text {
             objectName: "avatar-initial"
             anchors.centerIn: parent
-            visible: picture.status !== Image.Ready
+            visible: !picture.ready
             text: root.name.length > 0 ? String.fromCodePoint(root.name.codePointAt(0)) : "游"
             color: "white"
             font: Theme.textFont(root.size * 0.39, 700)

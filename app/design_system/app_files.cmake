@@ -8,6 +8,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/trend_chart_state.cpp
   design_system/trend_plot.h
   design_system/trend_plot.cpp
+  design_system/avatar_picture.h
+  design_system/avatar_picture.cpp
   design_system/calendar_picker_model.h
   design_system/calendar_picker_model.cpp
   design_system/gradient_paint.h

@@ -44,7 +44,7 @@ RouteTarget homeShellRoute(int initialTab)
 
 RouteTarget loginRoute()
 {
-    return {pageUrl(QStringLiteral("shell/LoginPage.qml")), {}};
+    return {pageUrl(QStringLiteral("account/LoginPage.qml")), {}};
 }
 
 std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &argument)
@@ -59,6 +59,10 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return homeShellRoute(2);
     if (name == QStringLiteral("/profile"))
         return homeShellRoute(4);
+    if (name == QStringLiteral("/profile-view"))
+        return RouteTarget{pageUrl(QStringLiteral("account/ProfileViewPage.qml")), {}};
+    if (name == QStringLiteral("/profile-edit"))
+        return RouteTarget{pageUrl(QStringLiteral("account/ProfileEditPage.qml")), {}};
     if (name == QStringLiteral("/task-detail")) {
         RouteTarget target = pending(QStringLiteral("任务详情"));
         target.properties.insert(QStringLiteral("taskId"), idArgument(argument));
@@ -85,8 +89,6 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         {QStringLiteral("/stats"), QStringLiteral("统计")},
         {QStringLiteral("/weekly"), QStringLiteral("周报")},
         {QStringLiteral("/settings"), QStringLiteral("设置")},
-        {QStringLiteral("/profile-view"), QStringLiteral("个人档案")},
-        {QStringLiteral("/profile-edit"), QStringLiteral("编辑资料")},
         {QStringLiteral("/changelog"), QStringLiteral("更新日志")},
         {QStringLiteral("/duty-roster"), QStringLiteral("值班表")},
         {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},

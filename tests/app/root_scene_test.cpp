@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 #include "design_system/task_line_row.h"
 #include "design_system/theme.h"
+#include "pages/account/login_page_state.h"
+#include "pages/account/profile_edit_state.h"
 #include "pages/shell/boot_state.h"
 
 #include <QDir>
@@ -60,6 +62,18 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("showHairline"), false},
                 {QStringLiteral("doneCount"), 0},
                 {QStringLiteral("expanded"), false}};
+    }
+    if (url.endsWith(QStringLiteral("/LoginFormBox.qml")) || url.endsWith(QStringLiteral("/LoginBrandPane.qml")))
+        return {{QStringLiteral("form"), QVariant::fromValue(new LoginPageState(owner))}};
+    if (url.endsWith(QStringLiteral("/ProfileWorkTile.qml"))) {
+        return {{QStringLiteral("edit"), QVariant::fromValue(new ProfileEditState(owner))},
+                {QStringLiteral("index"), 0},
+                {QStringLiteral("editorPeriod"), QStringLiteral("2019-07 — 至今")},
+                {QStringLiteral("orgLine"), QStringLiteral("市政府办公室")},
+                {QStringLiteral("org"), QStringLiteral("市政府办公室")},
+                {QStringLiteral("title"), QStringLiteral("科员")},
+                {QStringLiteral("first"), true},
+                {QStringLiteral("last"), true}};
     }
     return {};
 }

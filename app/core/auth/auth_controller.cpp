@@ -239,11 +239,13 @@ std::optional<UserProfileKv> AuthController::updateFullProfile(const QString &na
                                                                const ProfileResume &resume)
 {
     const qint64 now = m_clock.nowMillis();
-    m_prefs.setString(ProfilePrefs::nameKey, name.trimmed());
-    m_prefs.setString(ProfilePrefs::orgKey, org.trimmed());
-    m_prefs.setString(ProfilePrefs::roleKey, role.trimmed());
-    ProfilePrefs::storeResume(m_prefs, resume);
-    m_prefs.setInt(ProfilePrefs::updatedAtKey, now);
+    bool written = m_prefs.setString(ProfilePrefs::nameKey, name.trimmed());
+    written = m_prefs.setString(ProfilePrefs::orgKey, org.trimmed()) && written;
+    written = m_prefs.setString(ProfilePrefs::roleKey, role.trimmed()) && written;
+    written = ProfilePrefs::storeResume(m_prefs, resume) && written;
+    written = m_prefs.setInt(ProfilePrefs::updatedAtKey, now) && written;
+    if (!written)
+        throw ProfileStoreError();
 
     AuthStateEdit edit;
     edit.name = ProfilePrefs::name(m_prefs, m_state.guest ? QStringLiteral("游客")
@@ -257,8 +259,10 @@ std::optional<UserProfileKv> AuthController::updateFullProfile(const QString &na
 std::optional<UserProfileKv> AuthController::updateAvatar(const QString &avatar)
 {
     const qint64 now = m_clock.nowMillis();
-    m_prefs.setString(ProfilePrefs::avatarKey, avatar);
-    m_prefs.setInt(ProfilePrefs::updatedAtKey, now);
+    bool written = m_prefs.setString(ProfilePrefs::avatarKey, avatar);
+    written = m_prefs.setInt(ProfilePrefs::updatedAtKey, now) && written;
+    if (!written)
+        throw ProfileStoreError();
     AuthStateEdit edit;
     edit.avatar = avatar;
     setState(m_state.copyWith(edit));

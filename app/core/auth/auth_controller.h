@@ -3,6 +3,7 @@
 #include "core/auth/auth_state.h"
 #include "core/rules/user_profile.h"
 #include "core/platform/clock.h"
+#include "core/platform/shown_error.h"
 
 #include <QFuture>
 #include <QObject>
@@ -16,6 +17,15 @@ class PreferenceStore;
 class TokenStore;
 enum class AuthEvent;
 struct AuthResult;
+
+// The profile could not be written to the preference file; the sign-in state is left as it was.
+class ProfileStoreError : public ShownError
+{
+public:
+    ProfileStoreError() : ShownError(QStringLiteral("本机保存失败，请检查磁盘空间后重试")) {}
+    void raise() const override { throw *this; }
+    ProfileStoreError *clone() const override { return new ProfileStoreError(*this); }
+};
 
 // Removes every local record and attachment file after the account was deleted on the
 // service (the database's deleteAllLocalData).
@@ -84,7 +94,8 @@ public:
     // The profile operations below finish at once (the preferences are written directly).
     // The two savers stamp the profile with the current time and give the profile document
     // to synchronise while an account is signed in; for a guest or when signed out they
-    // give nothing. An empty resume removes the stored one.
+    // give nothing. An empty resume removes the stored one. When the preference file cannot be
+    // written they throw ProfileStoreError before the sign-in state changes.
     std::optional<UserProfileKv> updateFullProfile(const QString &name, const QString &org,
                                                    const QString &role,
                                                    const ProfileResume &resume);

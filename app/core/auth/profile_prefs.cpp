@@ -35,12 +35,11 @@ qint64 updatedAt(const PreferenceStore &prefs)
     return prefs.getInt(updatedAtKey).value_or(0);
 }
 
-void storeResume(PreferenceStore &prefs, const ProfileResume &resume)
+bool storeResume(PreferenceStore &prefs, const ProfileResume &resume)
 {
     if (resume.isEmpty())
-        prefs.remove(resumeKey);
-    else
-        prefs.setString(resumeKey, resume.encode());
+        return prefs.remove(resumeKey);
+    return prefs.setString(resumeKey, resume.encode());
 }
 
 }  // namespace ProfilePrefs

@@ -31,7 +31,8 @@ QString avatar(const PreferenceStore &prefs);
 std::optional<ProfileResume> resume(const PreferenceStore &prefs);
 // 0 when unset.
 qint64 updatedAt(const PreferenceStore &prefs);
-// Stores the resume, or removes the key for an empty one.
-void storeResume(PreferenceStore &prefs, const ProfileResume &resume);
+// Stores the resume, or removes the key for an empty one; false when the file could not be
+// written.
+bool storeResume(PreferenceStore &prefs, const ProfileResume &resume);
 
 }  // namespace ProfilePrefs

@@ -56,11 +56,16 @@ std::optional<WorkRecord> WorkRecord::fromMap(const OrderedJson &value)
     WorkRecord record;
     record.from = trimmedTextOf(value, "from");
     record.org = trimmedTextOf(value, "org");
-    if (record.from.isEmpty() || record.org.isEmpty())
-        return std::nullopt;
     record.to = trimmedTextOf(value, "to");
     record.title = trimmedTextOf(value, "title");
+    if (!record.isKept())
+        return std::nullopt;
     return record;
+}
+
+bool WorkRecord::isKept() const
+{
+    return !from.trimmed().isEmpty() || !org.trimmed().isEmpty() || !title.trimmed().isEmpty();
 }
 
 size_t qHash(const WorkRecord &record, size_t seed) noexcept

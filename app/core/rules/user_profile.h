@@ -24,8 +24,13 @@ struct WorkRecord
 
     bool operator==(const WorkRecord &) const = default;
 
+    // Whether the record is worth keeping: its start, employer or post is not blank. A record
+    // with only an end (or nothing) is dropped; saving and reading follow this one rule, so a
+    // saved record is read back on every device.
+    bool isKept() const;
+
     OrderedJson toMap() const;
-    // Nothing for a non-object, or when the trimmed start or employer is empty.
+    // Nothing for a non-object, or for a record that isKept() refuses (texts trimmed).
     static std::optional<WorkRecord> fromMap(const OrderedJson &value);
 };
 

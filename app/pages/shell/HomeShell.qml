@@ -162,11 +162,16 @@ Item {
                         label: shell.tabs[3].label
                         shown: shell.mobile && shellState.tabIndex === 3
                     }
-                    LaterTabSlide {
+                    HomeTabSlide {
                         width: tabArea.width
                         height: tabArea.height
-                        label: shell.tabs[4].label
                         shown: shell.mobile && shellState.tabIndex === 4
+                        Loader {
+                            objectName: "homeProfileTab"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: ProfilePage {}
+                        }
                     }
                 }
             }

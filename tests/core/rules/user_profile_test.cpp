@@ -106,13 +106,16 @@ TEST(UserProfile, DecodingIsLenientButNeedsANumericUpdateTime)
              EXPECT_TRUE(p.resume->isEmpty());
          }},
         {"{\"updatedAt\":1,\"resume\":{\"bio\":\" 简介 \",\"phone\":123,\"works\":[{\"from\":\"2019.7\",\"org\":\"甲\"},"
-         "{\"from\":\"\",\"org\":\"乙\"},{\"from\":\"2020\"},\"x\",{\"from\":\" 2021 \",\"to\":\" 至今 \",\"org\":\" 丙 \","
-         "\"title\":\" 科长 \"}]}}",
+         "{\"from\":\"\",\"org\":\"乙\"},{\"from\":\"2020\"},\"x\",{\"to\":\"至今\",\"org\":\" \"},{\"title\":\"科员\"},"
+         "{\"from\":\" 2021 \",\"to\":\" 至今 \",\"org\":\" 丙 \",\"title\":\" 科长 \"}]}}",
          [](const UserProfileKv &p) {
              ASSERT_TRUE(p.resume);
              EXPECT_EQ(p.resume->bio, QStringLiteral("简介"));
              EXPECT_EQ(p.resume->phone, QStringLiteral("123"));
-             EXPECT_EQ(p.resume->works, QList<WorkRecord>({work("2019.7", "", "甲", ""), work("2021", "至今", "丙", "科长")}));
+             // Every record with a start, an employer or a post is kept; one with only an end is not.
+             EXPECT_EQ(p.resume->works,
+                       QList<WorkRecord>({work("2019.7", "", "甲", ""), work("", "", "乙", ""), work("2020", "", "", ""),
+                                          work("", "", "", "科员"), work("2021", "至今", "丙", "科长")}));
          }},
         {"{\"updatedAt\":1,\"resume\":{\"works\":{\"from\":\"2019\",\"org\":\"甲\"}}}",
          [](const UserProfileKv &p) {

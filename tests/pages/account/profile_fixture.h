@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/auth/profile_prefs.h"
+#include "core/db/task_dao.h"
+#include "core/network/token_store.h"
+#include "providers/container_fixture.h"
+
+// A container whose stored credentials sign an account in (or a guest, with guest()), and
+// whose sync engine only records the keys it is asked to push.
+class ProfileContainerTest : public ContainerTest
+{
+protected:
+    struct Recorder final : SyncEngineLink
+    {
+        explicit Recorder(QStringList *keys) : keys(keys) {}
+        void requestKvPush(const QString &key) override { keys->append(key); }
+        QStringList *keys;
+    };
+
+    void SetUp() override { signIn(false); }
+
+    void signIn(bool asGuest)
+    {
+        wired.reset();
+        if (asGuest) {
+            prefs.setBool(QStringLiteral("auth_guest"), true);
+        } else {
+            credentials.put(TokenStore::tokenKey, QStringLiteral("token-1"));
+            credentials.put(TokenStore::userKey, QStringLiteral(R"({"id":5,"username":"clerk"})"));
+        }
+        ProviderServices s = services(clock, timers, credentials);
+        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
+        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        waitFor(wired->loadCredentials());
+    }
+
+    void storeResume(const ProfileResume &resume) { ProfilePrefs::storeResume(prefs, resume); }
+    std::optional<UserProfileKv> syncedProfile() { return waitFor(db.taskDao().getUserProfileKv()); }
+
+    static WorkRecord work(const char *from, const char *to, const char *org, const char *title)
+    {
+        return WorkRecord{QString::fromUtf8(from), QString::fromUtf8(to), QString::fromUtf8(org),
+                          QString::fromUtf8(title)};
+    }
+
+    QStringList pushed;
+    std::unique_ptr<ProviderContainer> wired;
+};
