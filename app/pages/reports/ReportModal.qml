@@ -27,6 +27,16 @@ Item {
         MouseArea { anchors.fill: parent; onClicked: root.scrimTapped() }
     }
 
+    // An opaque base under the glass, so that the page behind never shows through the card.
+    Rectangle {
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        radius: card.radius
+        color: Theme.palette.pageGradient.middle
+    }
+
     GlassContainer {
         id: card
         level: GlassLevel.G3

@@ -10,16 +10,21 @@ Column {
     signal polishRequested()
     signal exportRequested()
 
+    // Narrow windows keep the four buttons on one line.
+    readonly property bool compact: width < 440
+    readonly property real buttonPadding: compact ? 9 : 13
+    readonly property real buttonFont: compact ? 12 : 12.5
+
     spacing: 8
     bottomPadding: 4
 
     Flow {
         width: parent.width
-        spacing: 8
-        WeeklyPillButton { objectName: "weekly-back-btn"; label: "重选"; icon: "arrow_back"; fontSize: 12.5; onTapped: root.backRequested() }
-        WeeklyPillButton { objectName: "weekly-add-btn"; label: "加段落"; icon: "post_add"; fontSize: 12.5; onTapped: root.addRequested() }
-        WeeklyPillButton { objectName: "weekly-polish-btn"; label: "AI 润色"; icon: "auto_fix_high"; fontSize: 12.5; onTapped: root.polishRequested() }
-        WeeklyPillButton { objectName: "weekly-export-btn"; label: "导出 Word"; icon: "description"; primary: true; fontSize: 12.5; onTapped: root.exportRequested() }
+        spacing: root.compact ? 6 : 8
+        WeeklyPillButton { objectName: "weekly-back-btn"; label: "重选"; icon: "arrow_back"; sidePadding: root.buttonPadding; fontSize: root.buttonFont; onTapped: root.backRequested() }
+        WeeklyPillButton { objectName: "weekly-add-btn"; label: "加段落"; icon: "post_add"; sidePadding: root.buttonPadding; fontSize: root.buttonFont; onTapped: root.addRequested() }
+        WeeklyPillButton { objectName: "weekly-polish-btn"; label: "AI 润色"; icon: "auto_fix_high"; sidePadding: root.buttonPadding; fontSize: root.buttonFont; onTapped: root.polishRequested() }
+        WeeklyPillButton { objectName: "weekly-export-btn"; label: "导出 Word"; icon: "description"; primary: true; sidePadding: root.buttonPadding; fontSize: root.buttonFont; onTapped: root.exportRequested() }
     }
     Text {
         width: parent.width

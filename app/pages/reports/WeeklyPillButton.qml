@@ -11,10 +11,11 @@ Rectangle {
     property bool primary: false
     property color fill: Theme.palette.primary
     property real fontSize: 13
+    property real sidePadding: 13
 
     signal tapped()
 
-    implicitWidth: row.implicitWidth + 26
+    implicitWidth: row.implicitWidth + 2 * sidePadding
     implicitHeight: 34
     radius: height / 2
     opacity: enabled ? 1 : 0.45

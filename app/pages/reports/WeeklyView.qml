@@ -12,6 +12,8 @@ Item {
     property ReportServices services: ReportScreens.services
     readonly property WeeklyViewState weekly: weeklyState
     readonly property real columnWidth: Math.min(width - 32, 760)
+    // Dialogs and sheets cover the whole window, not only the view.
+    readonly property Item overlay: root.Window.window ? root.Window.window.contentItem : root
 
     objectName: "weekly-view"
 
@@ -108,6 +110,7 @@ Item {
 
     CalendarCardPicker {
         id: picker
+        parent: root.overlay
         property bool pickingStart: true
         onPicked: function(dateTime) {
             if (pickingStart)
@@ -119,13 +122,18 @@ Item {
 
     WeeklyTemplateDialog {
         id: templateDialog
+        parent: root.overlay
         services: root.services
     }
 
-    PolishFlow { id: polish }
+    PolishFlow {
+        id: polish
+        parent: root.overlay
+    }
 
     UnsavedFormGuard {
         id: backGuard
+        parent: root.overlay
         z: 1200
         onCloseApproved: weeklyState.backToInput()
     }
