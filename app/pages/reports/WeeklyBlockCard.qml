@@ -83,10 +83,18 @@ Item {
                 persistentSelection: true
                 horizontalAlignment: root.kind === "title" || root.kind === "dateLine" ? TextEdit.AlignHCenter
                                                                                         : TextEdit.AlignLeft
-                onTextChanged: if (root.view) root.view.editBlock(root.index, text)
-                onActiveFocusChanged: if (activeFocus && root.view) root.view.noteFocus(root.index)
-                onSelectionStartChanged: if (root.view) root.view.noteSelection(root.index, selectionStart, selectionEnd)
-                onSelectionEndChanged: if (root.view) root.view.noteSelection(root.index, selectionStart, selectionEnd)
+                // Only the user's own edits and selections are reported: a recycled delegate
+                // takes its new row's text and index one after the other, and must not write
+                // one row's text into another.
+                onTextChanged: if (root.view && activeFocus) root.view.editBlock(root.index, text)
+                onActiveFocusChanged: {
+                    if (activeFocus && root.view) {
+                        root.view.noteFocus(root.index);
+                        root.view.noteSelection(root.index, selectionStart, selectionEnd);
+                    }
+                }
+                onSelectionStartChanged: if (root.view && activeFocus) root.view.noteSelection(root.index, selectionStart, selectionEnd)
+                onSelectionEndChanged: if (root.view && activeFocus) root.view.noteSelection(root.index, selectionStart, selectionEnd)
             }
         }
     }

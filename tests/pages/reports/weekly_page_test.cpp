@@ -259,6 +259,36 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("polish-sheet")));
     }
 
+    void typingAndPolishingASelectionReplaceExactlyTheSelectedText()
+    {
+        Scene scene(1280, 860);
+        ChatStandIn service;
+        QVERIFY(service.start());
+        scene.configureLlm(service.origin());
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-block-editor-3"));
+        editor->forceActiveFocus();
+        QMetaObject::invokeMethod(editor, "selectAll");
+        QInputMethodEvent typing;
+        typing.setCommitString(kIndent + QStringLiteral("本周开了三个会"));
+        QCoreApplication::sendEvent(editor, &typing);
+        QCOMPARE(editor->property("text").toString(), kIndent + QStringLiteral("本周开了三个会"));
+        QMetaObject::invokeMethod(editor, "select", Q_ARG(int, 4), Q_ARG(int, 6));
+
+        service.replyOnce(QStringLiteral("召开"));
+        QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-scope-selection")));
+        QVERIFY(scene.click(QStringLiteral("polish-scope-selection")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-adopt")));
+        QCOMPARE(QString::fromStdString(service.requests().last().json()["messages"][1]["content"].get<std::string>()),
+                 QStringLiteral("开了"));
+        QVERIFY(scene.click(QStringLiteral("polish-adopt")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("本周召开三个会"));
+    }
+
     void aFailedBlockPolishEndsLoadingAndDiscardingKeepsTheDraft()
     {
         Scene scene(1280, 860);
@@ -335,7 +365,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(int, width);
         Theme::applyApplicationFont();
-        Scene scene(width, width > 600 ? 860 : 860, dark);
+        Scene scene(width, 860, dark);
         scene.addTask(QStringLiteral("汛期隐患排查"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         scene.addTask(QStringLiteral("编制季度预算"), QStringLiteral("财务"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
         scene.addTask(QStringLiteral("防汛物资盘点"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
