@@ -289,6 +289,36 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("本周召开三个会"));
     }
 
+    void leavingOrRestartingADirtyDraftAsksFirst()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-block-editor-3"));
+        editor->forceActiveFocus();
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("补"));
+        QCoreApplication::sendEvent(editor, &typing);
+
+        // "重选" on a dirty draft: "继续编辑" keeps it.
+        QVERIFY(scene.click(QStringLiteral("weekly-back-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-stay")));
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-stay")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("unsaved-form-stay")));
+        QVERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+
+        // The back action asks too, and leaves only on "放弃并退出".
+        editor->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
+        QCOMPARE(pops.count(), 0);
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
+        QTRY_COMPARE(pops.count(), 1);
+    }
+
     void aFailedBlockPolishEndsLoadingAndDiscardingKeepsTheDraft()
     {
         Scene scene(1280, 860);
