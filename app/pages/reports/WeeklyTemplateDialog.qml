@@ -116,8 +116,8 @@ Item {
                 }
             }
         }
-
     }
+
     UnsavedFormGuard {
         id: guard
         z: 1200
