@@ -41,3 +41,8 @@ void QtClipboard::setText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
 }
+
+QString QtClipboard::readText() const
+{
+    return QGuiApplication::clipboard()->text();
+}

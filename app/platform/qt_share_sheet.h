@@ -31,4 +31,5 @@ class LEDRA_APP_EXPORT QtClipboard final : public Clipboard
 {
 public:
     void setText(const QString &text) override;
+    QString readText() const override;
 };

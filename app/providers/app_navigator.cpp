@@ -83,11 +83,12 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         target.properties.insert(QStringLiteral("moduleItemId"), idArgument(argument));
         return target;
     }
+    if (name == QStringLiteral("/weekly"))
+        return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
         {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
         {QStringLiteral("/stats"), QStringLiteral("统计")},
-        {QStringLiteral("/weekly"), QStringLiteral("周报")},
         {QStringLiteral("/settings"), QStringLiteral("设置")},
         {QStringLiteral("/changelog"), QStringLiteral("更新日志")},
         {QStringLiteral("/duty-roster"), QStringLiteral("值班表")},

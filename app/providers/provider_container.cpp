@@ -15,6 +15,7 @@
 #include "core/network/llm_config_notifier.h"
 #include "core/network/service_client.h"
 #include "core/network/token_store.h"
+#include "core/reports/weekly_state.h"
 #include "core/platform/clock.h"
 #include "core/platform/keychain_credential_store.h"
 #include "core/platform/platform_channels.h"
@@ -583,4 +584,33 @@ AppNavigator *ProviderContainer::navigator()
     if (!m_navigator)
         m_navigator = std::make_unique<AppNavigator>();
     return m_navigator.get();
+}
+
+// ---- Weekly report ----
+
+StreamProvider<std::vector<ModuleItem>> &ProviderContainer::allModuleItemsProvider()
+{
+    return stream<std::vector<ModuleItem>>(m_allModuleItems,
+                                           [this] { return dbProvider().taskDao().watchAllModuleItems(); });
+}
+
+WeeklyRangeNotifier *ProviderContainer::weeklyRangeProvider()
+{
+    if (!m_weeklyRange)
+        m_weeklyRange = std::make_unique<WeeklyRangeNotifier>(nowProvider());
+    return m_weeklyRange.get();
+}
+
+WeeklyCatFilterNotifier *ProviderContainer::weeklyCatFilterProvider()
+{
+    if (!m_weeklyCatFilter)
+        m_weeklyCatFilter = std::make_unique<WeeklyCatFilterNotifier>();
+    return m_weeklyCatFilter.get();
+}
+
+WeeklyTemplateNotifier *ProviderContainer::weeklyTemplateProvider()
+{
+    if (!m_weeklyTemplate)
+        m_weeklyTemplate = std::make_unique<WeeklyTemplateNotifier>(prefsProvider());
+    return m_weeklyTemplate.get();
 }

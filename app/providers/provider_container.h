@@ -45,6 +45,9 @@ class Clock;
 class CredentialStore;
 class ExternalAttachmentImporter;
 class LlmConfigNotifier;
+class WeeklyCatFilterNotifier;
+class WeeklyRangeNotifier;
+class WeeklyTemplateNotifier;
 class PlatformChannels;
 class ShareInController;
 class TaskFieldsCacheNotifier;
@@ -241,6 +244,16 @@ public:
     // ---- Navigation ----
     AppNavigator *navigator();
 
+    // ---- Weekly report ----
+    // Every module record, again after each change of the records.
+    StreamProvider<std::vector<ModuleItem>> &allModuleItemsProvider();
+    // The days reported, starting as Monday to Friday of nowProvider()'s week.
+    WeeklyRangeNotifier *weeklyRangeProvider();
+    // The categories chosen for the report; empty means every category.
+    WeeklyCatFilterNotifier *weeklyCatFilterProvider();
+    // The weekly template, read from the preferences on first use.
+    WeeklyTemplateNotifier *weeklyTemplateProvider();
+
 private:
     template<class T>
     StreamProvider<T> &stream(std::unique_ptr<StreamProvider<T>> &slot, const std::function<Stream<T>()> &make);
@@ -324,4 +337,9 @@ private:
     std::unique_ptr<TaskFieldsCacheNotifier> m_taskFieldsCache;
     std::unique_ptr<TaskStagesCacheNotifier> m_taskStagesCache;
     std::unique_ptr<AppNavigator> m_navigator;
+
+    std::unique_ptr<StreamProvider<std::vector<ModuleItem>>> m_allModuleItems;
+    std::unique_ptr<WeeklyRangeNotifier> m_weeklyRange;
+    std::unique_ptr<WeeklyCatFilterNotifier> m_weeklyCatFilter;
+    std::unique_ptr<WeeklyTemplateNotifier> m_weeklyTemplate;
 };

@@ -87,4 +87,5 @@ public:
     QString text;
 
     void setText(const QString &value) override { text = value; }
+    QString readText() const override { return text; }
 };

@@ -1,0 +1,140 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// The weekly report view: the input stage, then the editor of the generated draft, in one
+// scrolling list whose rows are the draft's blocks. Shown by WeeklyPage and, embedded, by the
+// desktop detail pane (where leaving discards the draft without asking).
+Item {
+    id: root
+
+    property bool embedded: false
+    property ReportServices services: ReportScreens.services
+    readonly property WeeklyViewState weekly: weeklyState
+    readonly property real columnWidth: Math.min(width - 32, 760)
+    // Dialogs and sheets cover the whole window, not only the view.
+    readonly property Item overlay: root.Window.window ? root.Window.window.contentItem : root
+
+    objectName: "weekly-view"
+
+    WeeklyViewState {
+        id: weeklyState
+        services: root.services
+        onToast: function(message, icon) { AppToast.show(message, { icon: icon }); }
+    }
+
+    ReportSpinner {
+        objectName: "weekly-loading"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 40
+        size: 26
+        visible: weeklyState.loading
+    }
+
+    // Input stage: one scrolling column.
+    Flickable {
+        id: inputScroll
+        objectName: "weekly-input-scroll"
+        anchors.fill: parent
+        visible: !weeklyState.loading && !weeklyState.editing
+        contentHeight: inputStage.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        WeeklyInputStage {
+            id: inputStage
+            x: (inputScroll.width - width) / 2
+            y: 8
+            width: root.columnWidth
+            view: weeklyState
+            onPickStartRequested: { picker.pickingStart = true; picker.show(weeklyState.startDate, false, 1); }
+            onPickEndRequested: { picker.pickingStart = false; picker.show(weeklyState.endDate, false, 1); }
+            onTemplateRequested: templateDialog.open()
+        }
+    }
+
+    // Editor stage: the tool bar over the draft's blocks.
+    WeeklyEditorBar {
+        id: editorBar
+        x: (root.width - width) / 2
+        y: 8
+        width: root.columnWidth
+        visible: weeklyState.editing
+        onBackRequested: backGuard.guardedClose(weeklyState.dirty)
+        onAddRequested: weeklyState.addBodyBlock()
+        onPolishRequested: {
+            list.forceActiveFocus();
+            weeklyState.openPolish(polish.flow);
+        }
+        onExportRequested: weeklyState.exportWord()
+    }
+
+    ListView {
+        id: list
+        objectName: "weekly-list"
+        anchors.top: editorBar.bottom
+        anchors.topMargin: 6
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: weeklyState.editing
+        clip: true
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        bottomMargin: 32
+        model: weeklyState.blocks
+        delegate: Item {
+            id: row
+            required property int index
+            required property string kind
+            required property string kindLabel
+            required property string blockText
+            required property bool deletable
+            required property bool heading
+            width: list.width
+            height: card.implicitHeight
+            WeeklyBlockCard {
+                id: card
+                x: (parent.width - width) / 2
+                width: root.columnWidth
+                index: row.index
+                kind: row.kind
+                kindLabel: row.kindLabel
+                blockText: row.blockText
+                deletable: row.deletable
+                heading: row.heading
+                view: weeklyState
+            }
+        }
+    }
+
+    CalendarCardPicker {
+        id: picker
+        parent: root.overlay
+        property bool pickingStart: true
+        onPicked: function(dateTime) {
+            if (pickingStart)
+                weeklyState.pickStart(dateTime);
+            else
+                weeklyState.pickEnd(dateTime);
+        }
+    }
+
+    WeeklyTemplateDialog {
+        id: templateDialog
+        parent: root.overlay
+        services: root.services
+    }
+
+    PolishFlow {
+        id: polish
+        parent: root.overlay
+    }
+
+    UnsavedFormGuard {
+        id: backGuard
+        parent: root.overlay
+        z: 1200
+        onCloseApproved: weeklyState.backToInput()
+    }
+}

@@ -1,0 +1,418 @@
+// Drives the real weekly report page over a container on a temporary database: draft
+// generation with and without material, the polish flow against the chat stand-in, the Word
+// export through a fake save dialog, and the settings dialog's test call. Also renders the
+// page for the gallery.
+#include "pages/reports/report_fixture.h"
+
+#include "app/find_item.h"
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "support/chat_stand_in.h"
+
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+const QString kIndent = QStringLiteral("\u3000\u3000");
+
+class Scene : public ReportFixture
+{
+public:
+    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_page;
+        drainEvents();
+    }
+
+    bool load(const QString &file = QStringLiteral("pages/reports/WeeklyPage.qml"))
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + file));
+        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{QStringLiteral("services"), QVariant::fromValue(reportServices.get())}}));
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+            && QTest::qWaitFor([this] { return item(QStringLiteral("weekly-generate-btn")) != nullptr; });
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    bool click(const QString &name)
+    {
+        QTest::qWait(30);
+        QQuickItem *target = item(name);
+        if (!target) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        scrollIntoView(target);
+        QTest::qWait(30);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    // Types into a FormTextField as an input method commits text.
+    void type(const QString &field, const QString &value)
+    {
+        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
+        QVERIFY2(editor, qPrintable(field));
+        editor->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(editor, &event);
+    }
+
+    // Whether a toast card shows that text (older cards stay while the toast timers stand still).
+    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
+
+    static bool hasToastBelow(QQuickItem *at, const QString &message)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
+                return true;
+            if (hasToastBelow(child, message))
+                return true;
+        }
+        return false;
+    }
+
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
+            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal originY = up->property("originY").toReal();
+            const qreal maxY = std::max<qreal>(originY, originY + up->property("contentHeight").toReal() - up->height());
+            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, originY, maxY));
+        }
+    }
+
+    bool shot(const QString &name)
+    {
+        QTest::qWait(120);
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    ManualTimerSource toastTimers;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+};
+
+// The reply to a whole-document polish of the default draft without material: every heading
+// and paragraph sent back reworded, markers kept.
+QString wholeReply(int keep)
+{
+    QStringList lines;
+    const char *kinds[] = {"h1", "body"};
+    for (int i = 0; i < keep; ++i) {
+        lines << QStringLiteral("<<<BLOCK %1>>>").arg(QString::fromLatin1(kinds[i % 2]));
+        lines << QStringLiteral("润色第%1块").arg(i + 1);
+    }
+    return lines.join('\n');
+}
+
+}  // namespace
+
+class WeeklyPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+
+    void generatingWithoutMaterialGivesTheSkeletonDraft()
+    {
+        Scene scene;
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 0 条"));
+        QVERIFY(!scene.item(QStringLiteral("weekly-preview")));
+        QCOMPARE(scene.text(QStringLiteral("topbar-title")), QStringLiteral("周报生成"));
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-0")), QStringLiteral("工作梳理汇总"));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-1")), QStringLiteral("（2026年03月02日 — 2026年03月06日）"));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("（本期无相关记录）"));
+        QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-0")));
+        QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-1")));
+        QVERIFY(scene.item(QStringLiteral("weekly-block-delete-2")));
+    }
+
+    void generatingWithMaterialCountsAndFillsTheDraft()
+    {
+        Scene scene;
+        scene.addTask(QStringLiteral("汛期检查"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"), QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 2 条"));
+        QVERIFY(scene.item(QStringLiteral("weekly-preview-row-防汛")));
+        QVERIFY(scene.item(QStringLiteral("weekly-preview-row-会议")));
+        QCOMPARE(scene.text(QStringLiteral("weekly-cat-badge")), QStringLiteral("6/6"));
+        QVERIFY(scene.shot(QStringLiteral("weekly_input_400_light")));
+
+        QVERIFY(scene.click(QStringLiteral("weekly-cat-chip-会议")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 1 条"));
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+        QVERIFY(scene.text(QStringLiteral("weekly-block-editor-3")).contains(QStringLiteral("防汛 共 1 项")));
+    }
+
+    void polishWithoutAServiceOffersTheSettingsWhoseTestCallsTheService()
+    {
+        Scene scene(1280, 860);
+        ChatStandIn service;
+        QVERIFY(service.start());
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-guide")));
+        QVERIFY(scene.click(QStringLiteral("polish-guide-configure")));
+        QTRY_VERIFY(scene.item(QStringLiteral("llm-config-dialog")));
+        QVERIFY(!scene.item(QStringLiteral("polish-guide")));
+
+        scene.type(QStringLiteral("llm-config-url-field"), service.origin());
+        scene.type(QStringLiteral("llm-config-model-field"), QStringLiteral("test-model"));
+        QVERIFY(scene.click(QStringLiteral("llm-config-test-btn")));
+        QTRY_COMPARE(scene.text(QStringLiteral("llm-config-result")), QStringLiteral("✓ 连接成功，模型正常回复"));
+        QCOMPARE(service.requests().size(), 1);
+        QVERIFY(scene.shot(QStringLiteral("weekly_llm_settings_1280_light")));
+        QVERIFY(scene.click(QStringLiteral("llm-config-save-btn")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("llm-config-dialog")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("模型配置已保存（仅存本机）")));
+        QVERIFY(scene.container->llmConfigProvider()->state().isReady());
+    }
+
+    void wholeDocumentPolishRefusesAChangedStructureAndAdoptsAGoodReply()
+    {
+        Scene scene(1280, 860);
+        ChatStandIn service;
+        QVERIFY(service.start());
+        scene.configureLlm(service.origin());
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-0")));
+
+        service.replyOnce(wholeReply(9));
+        QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-scope-sheet")));
+        QVERIFY(scene.item(QStringLiteral("polish-scope-block-0")));
+        QVERIFY(!scene.item(QStringLiteral("polish-scope-selection")));
+        QVERIFY(scene.shot(QStringLiteral("weekly_polish_scope_1280_light")));
+        QVERIFY(scene.click(QStringLiteral("polish-scope-whole")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-error")));
+        QCOMPARE(scene.text(QStringLiteral("polish-error-title")), QStringLiteral("润色失败"));
+        QCOMPARE(scene.text(QStringLiteral("polish-error-message")),
+                 QStringLiteral("模型改变了段落结构（9 段 \u2260 原 10 段）\n建议改用「润色此段」逐段处理。"));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-2")), QStringLiteral("一、本周工作概述"));
+
+        service.replyOnce(wholeReply(10));
+        QVERIFY(scene.click(QStringLiteral("polish-retry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-compare-9")));
+        QVERIFY(scene.shot(QStringLiteral("weekly_polish_compare_1280_light")));
+        QVERIFY(scene.click(QStringLiteral("polish-adopt")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-2")), QStringLiteral("润色第1块"));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("润色第2块"));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-0")), QStringLiteral("工作梳理汇总"));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("润色稿已落稿")));
+        QVERIFY(!scene.item(QStringLiteral("polish-sheet")));
+    }
+
+    void typingAndPolishingASelectionReplaceExactlyTheSelectedText()
+    {
+        Scene scene(1280, 860);
+        ChatStandIn service;
+        QVERIFY(service.start());
+        scene.configureLlm(service.origin());
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-block-editor-3"));
+        editor->forceActiveFocus();
+        QMetaObject::invokeMethod(editor, "selectAll");
+        QInputMethodEvent typing;
+        typing.setCommitString(kIndent + QStringLiteral("本周开了三个会"));
+        QCoreApplication::sendEvent(editor, &typing);
+        QCOMPARE(editor->property("text").toString(), kIndent + QStringLiteral("本周开了三个会"));
+        QMetaObject::invokeMethod(editor, "select", Q_ARG(int, 4), Q_ARG(int, 6));
+
+        service.replyOnce(QStringLiteral("召开"));
+        QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-scope-selection")));
+        QVERIFY(scene.click(QStringLiteral("polish-scope-selection")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-adopt")));
+        QCOMPARE(QString::fromStdString(service.requests().last().json()["messages"][1]["content"].get<std::string>()),
+                 QStringLiteral("开了"));
+        QVERIFY(scene.click(QStringLiteral("polish-adopt")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("本周召开三个会"));
+    }
+
+    void leavingOrRestartingADirtyDraftAsksFirst()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-block-editor-3"));
+        editor->forceActiveFocus();
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("补"));
+        QCoreApplication::sendEvent(editor, &typing);
+
+        // "重选" on a dirty draft: "继续编辑" keeps it.
+        QVERIFY(scene.click(QStringLiteral("weekly-back-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-stay")));
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-stay")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("unsaved-form-stay")));
+        QVERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+
+        // The back action asks too, and leaves only on "放弃并退出".
+        editor->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
+        QCOMPARE(pops.count(), 0);
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
+        QTRY_COMPARE(pops.count(), 1);
+    }
+
+    void aFailedBlockPolishEndsLoadingAndDiscardingKeepsTheDraft()
+    {
+        Scene scene(1280, 860);
+        ChatStandIn service;
+        QVERIFY(service.start());
+        scene.configureLlm(service.origin());
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+
+        service.failOnce(503, OrderedJson::object());
+        QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-scope-block-3")));
+        QVERIFY(scene.click(QStringLiteral("polish-scope-block-3")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-error")));
+        QVERIFY(!scene.item(QStringLiteral("polish-loading")));
+        QCOMPARE(scene.text(QStringLiteral("polish-error-title")), QStringLiteral("润色失败"));
+        QVERIFY(!scene.text(QStringLiteral("polish-error-message")).isEmpty());
+        QVERIFY(scene.click(QStringLiteral("polish-discard")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("polish-sheet")));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("（本期无相关记录）"));
+    }
+
+    void exportGoesThroughTheSaveDialog()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-export-btn")));
+        QVERIFY(scene.click(QStringLiteral("weekly-export-btn")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已取消导出")));
+        QCOMPARE(scene.saveDialog.askedName, QStringLiteral("周报_2026-03-02_03-06.docx"));
+
+        const QString path = scene.home.filePath(QStringLiteral("out.docx"));
+        scene.saveDialog.chosenPath = path;
+        QVERIFY(scene.click(QStringLiteral("weekly-export-btn")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已导出：") + path));
+        QVERIFY(QFile::exists(path));
+    }
+
+    void templateDialogRefusesBadJsonAndAsksBeforeDroppingEdits()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-template-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-template-editor"));
+        QVERIFY(editor);
+        QVERIFY(editor->property("text").toString().contains(QStringLiteral("默认周报模板")));
+        QVERIFY(scene.shot(QStringLiteral("weekly_template_1280_light")));
+        editor->setProperty("text", QStringLiteral("{}"));
+        QVERIFY(scene.click(QStringLiteral("weekly-template-save")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("缺少 sections 数组")));
+        QVERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+        QVERIFY(scene.click(QStringLiteral("weekly-template-close")));
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("weekly-template-dialog")));
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (bool dark : {false, true}) {
+            for (int width : {400, 1280})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width)))
+                    << dark << width;
+        }
+    }
+
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        Theme::applyApplicationFont();
+        Scene scene(width, 860, dark);
+        scene.addTask(QStringLiteral("汛期隐患排查"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        scene.addTask(QStringLiteral("编制季度预算"), QStringLiteral("财务"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        scene.addTask(QStringLiteral("防汛物资盘点"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+        scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"), QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
+        scene.addRecord(WorkModule::document, QStringLiteral("关于汛期值班的通知"), QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 5 条"));
+        const QString suffix = QStringLiteral("_%1_%2").arg(width).arg(dark ? "dark" : "light");
+        QVERIFY(scene.shot(QStringLiteral("weekly_input") + suffix));
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+        QVERIFY(scene.shot(QStringLiteral("weekly_editor") + suffix));
+        QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("polish-guide")));
+        QVERIFY(scene.shot(QStringLiteral("weekly_polish_guide") + suffix));
+    }
+};
+
+QTEST_MAIN(WeeklyPageTest)
+#include "weekly_page_test.moc"
