@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "design_system/theme.h"
+#include "pages/calendar/calendar_board_state.h"
 #include "pages/shell/boot_state.h"
 
 #include <QDir>
@@ -41,6 +42,12 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                              {QStringLiteral("orphan"), false},
                              {QStringLiteral("first"), true},
                              {QStringLiteral("last"), true}}}};
+    }
+    static const QStringList calendarParts{"DayViewBoard", "WeekViewBoard", "MonthGridBoard", "YearHeatBoard",
+                                           "DrillPanel", "LunarBanner"};
+    for (const QString &part : calendarParts) {
+        if (url.endsWith(QStringLiteral("/calendar/%1.qml").arg(part)))
+            return {{QStringLiteral("board"), QVariant::fromValue(new CalendarBoardState(owner))}};
     }
     return {};
 }

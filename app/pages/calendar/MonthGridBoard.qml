@@ -129,9 +129,8 @@ GlassContainer {
                     Rectangle {
                         objectName: "cal-makeup-badge"
                         visible: cell.makeup
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.margins: 3
+                        x: parent.width / 2 + (root.compact ? 11 : 13)
+                        y: root.compact ? 2 : 3
                         width: makeupText.implicitWidth + 4
                         height: makeupText.implicitHeight + 1
                         radius: 3
@@ -149,9 +148,8 @@ GlassContainer {
                     Text {
                         objectName: "cal-holiday-name"
                         visible: !cell.makeup && cell.badge !== ""
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.margins: 3
+                        x: parent.width / 2 + (root.compact ? 11 : 13)
+                        y: root.compact ? 2 : 3
                         text: cell.badge
                         color: Theme.palette.danger
                         font: Theme.textFont(root.compact ? 7 : 8.5, 700)

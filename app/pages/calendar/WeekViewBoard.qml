@@ -44,8 +44,8 @@ Column {
                 objectName: (root.phone ? "cal-week-card-" : "cal-week-col-") + cellKey.substring(cellKey.indexOf("-") + 1)
                 level: GlassLevel.G2
                 radius: 13
-                width: root.phone ? days.width : (days.width - 6 * days.spacing) / 7
-                height: root.phone ? Math.max(62, entryList.contentHeight + 20) : 336
+                width: root.phone ? days.width : Math.floor((days.width - 6 * days.spacing) / 7)
+                height: root.phone ? Math.max(74, entryList.contentHeight + 20) : 336
                 tappable: true
                 onTapped: root.board.pickDay(card.dateKey)
 
