@@ -52,7 +52,7 @@ Item {
             }
             Repeater {
                 model: [
-                    { key: "schedule", icon: "calendar_month", tone: "#5856D6", title: "录行程", line: "人员/时间/地点，跨端同步" },
+                    { key: "schedule", icon: "event", tone: "#5856D6", title: "录行程", line: "人员/时间/地点，跨端同步" },
                     { key: "duty", icon: "shield", tone: "#AF52DE", title: "录值班", line: "带班人/时间，仅本机记录" }
                 ]
                 Rectangle {
