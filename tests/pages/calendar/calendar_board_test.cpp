@@ -224,6 +224,40 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("cal-drill-title")), QStringLiteral("6 月概览"));
     }
 
+    void deletingARecordFromTheDayBoardAsksFirstAndQuickAddOpensTheScheduleEntry()
+    {
+        Scene scene(1280, 860);
+        scene.addFixture();
+        const qint64 meeting = scene.addSchedule(QStringLiteral("科室碰头会"), QDate(2026, 2, 10), QStringLiteral("{}"));
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("cal-seg-日")));
+        const QString deleteKey = QStringLiteral("cal-day-delete-schedule-%1").arg(meeting);
+        QTRY_VERIFY(scene.item(deleteKey));
+        QCOMPARE(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt(), 3);
+        // Task rows have no delete button.
+        QVERIFY(!scene.item(QStringLiteral("cal-day-delete-task-1")));
+
+        scene.click(scene.item(deleteKey));
+        QTRY_VERIFY(scene.item(QStringLiteral("confirm-cancel")));
+        scene.click(scene.item(QStringLiteral("confirm-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("confirm-cancel")));
+        QVERIFY(waitFor(scene.db.taskDao().getModuleItem(meeting)).has_value());
+
+        scene.click(scene.item(deleteKey));
+        QTRY_VERIFY(scene.item(QStringLiteral("confirm-ok")));
+        scene.click(scene.item(QStringLiteral("confirm-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("confirm-ok")));
+        QTRY_VERIFY(!waitFor(scene.db.taskDao().getModuleItem(meeting)).has_value());
+        // The row leaves the list (its delegate may stay pooled for reuse).
+        QTRY_COMPARE(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt(), 2);
+
+        // Without duty records the quick entry goes straight to a new schedule record.
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        scene.click(scene.item(QStringLiteral("calendar-quick-add")));
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("module")).toString(), QStringLiteral("schedule"));
+    }
+
     void rendersTheFourBoardsNarrowAndWideInBothThemes()
     {
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
