@@ -3,6 +3,7 @@
 #include "design_system/theme.h"
 #include "pages/account/login_page_state.h"
 #include "pages/account/profile_edit_state.h"
+#include "pages/calendar/calendar_board_state.h"
 #include "pages/shell/boot_state.h"
 
 #include <QDir>
@@ -74,6 +75,12 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("title"), QStringLiteral("科员")},
                 {QStringLiteral("first"), true},
                 {QStringLiteral("last"), true}};
+    }
+    static const QStringList calendarParts{"DayViewBoard", "WeekViewBoard", "MonthGridBoard", "YearHeatBoard",
+                                           "DrillPanel", "LunarBanner"};
+    for (const QString &part : calendarParts) {
+        if (url.endsWith(QStringLiteral("/calendar/%1.qml").arg(part)))
+            return {{QStringLiteral("board"), QVariant::fromValue(new CalendarBoardState(owner))}};
     }
     return {};
 }

@@ -150,11 +150,17 @@ Item {
                         label: shell.tabs[1].label
                         shown: shell.mobile && shellState.tabIndex === 1
                     }
-                    LaterTabSlide {
+                    HomeTabSlide {
                         width: tabArea.width
                         height: tabArea.height
-                        label: shell.tabs[2].label
                         shown: shell.mobile && shellState.tabIndex === 2
+                        Loader {
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: Component {
+                                CalendarPage {}
+                            }
+                        }
                     }
                     LaterTabSlide {
                         width: tabArea.width

@@ -1,0 +1,255 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// The calendar of the workbench: the toolbar (view switcher, title, breadcrumb, arrows and
+// 今天) over the day, week, month or year board, with the drill panel on the right in the
+// desktop layout. The state decides what every part shows.
+Item {
+    id: root
+
+    property bool forceDesktop: false
+    readonly property alias state: boardState
+    readonly property bool desktop: boardState.desktopLayout
+
+    objectName: "calendarBoard"
+
+    CalendarBoardState {
+        id: boardState
+        forceDesktop: root.forceDesktop
+        availableWidth: root.width
+        onQuickAddTypeRequested: (dayKey, heading) => typeSheet.open(dayKey, heading)
+        // The module edit sheet is not part of the application yet: its page says so.
+        onModuleEditorRequested: (module, dayKey) => Providers.navigator.push("/module", module)
+        onModuleRecordRequested: (module, id) => Providers.navigator.push("/module-detail", id)
+        onFailed: message => AppToast.show(message)
+    }
+
+    // ---- Toolbar ----
+    Column {
+        id: phoneBar
+        visible: !root.desktop
+        width: root.width
+        spacing: 8
+        Row {
+            width: parent.width
+            spacing: 8
+            CalSegmentedSwitcher {
+                width: parent.width - phoneToday.width - 8
+                view: boardState.view
+                barHeight: 30
+                onPicked: view => boardState.switchView(view)
+            }
+            CalTodayButton {
+                id: phoneToday
+                onTapped: boardState.backToday()
+                onLongPressed: picker.show(boardState.selectedDate, false, 1)
+            }
+        }
+        Item {
+            width: parent.width
+            height: 40
+            CalNavArrow {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                step: -1
+                onShifted: step => boardState.shift(step)
+            }
+            CalTitleBlock {
+                anchors.centerIn: parent
+                width: parent.width - 80
+                centred: true
+                title: boardState.title
+                subtitle: boardState.subtitle
+            }
+            CalNavArrow {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                onShifted: step => boardState.shift(step)
+            }
+        }
+        CalBreadcrumb {
+            anchors.horizontalCenter: parent.horizontalCenter
+            view: boardState.view
+            year: boardState.crumbYear
+            month: boardState.crumbMonth
+            dayLabel: boardState.dayLabel
+            onPicked: level => boardState.jumpLevel(level)
+        }
+    }
+
+    Flow {
+        id: desktopBar
+        visible: root.desktop
+        width: root.width
+        spacing: 14
+        CalSegmentedSwitcher {
+            width: 238
+            view: boardState.view
+            barHeight: 32
+            onPicked: view => boardState.switchView(view)
+        }
+        CalTitleBlock {
+            width: 230
+            titleSize: 17
+            title: boardState.title
+            subtitle: boardState.subtitle
+        }
+        Item {
+            width: crumbs.implicitWidth
+            height: 34
+            CalBreadcrumb {
+                id: crumbs
+                anchors.verticalCenter: parent.verticalCenter
+                view: boardState.view
+                year: boardState.crumbYear
+                month: boardState.crumbMonth
+                dayLabel: boardState.dayLabel
+                onPicked: level => boardState.jumpLevel(level)
+            }
+        }
+        Row {
+            spacing: 8
+            CalNavArrow {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 30
+                step: -1
+                onShifted: step => boardState.shift(step)
+            }
+            CalNavArrow {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 30
+                onShifted: step => boardState.shift(step)
+            }
+            CalTodayButton {
+                anchors.verticalCenter: parent.verticalCenter
+                height: 32
+                onTapped: boardState.backToday()
+                onLongPressed: picker.show(boardState.selectedDate, false, 1)
+            }
+        }
+    }
+
+    // ---- Main view and drill panel ----
+    Item {
+        id: mainArea
+        anchors.top: root.desktop ? desktopBar.bottom : phoneBar.bottom
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        width: root.desktop ? root.width - 318 - 14 : root.width
+
+        // A new view fades in while rising from 2 % of its height; the day board fills the
+        // area (its list scrolls), the others scroll with the area.
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: boardState.view === 0 ? height : mainColumn.height + 12
+            boundsBehavior: Flickable.StopAtBounds
+
+            Item {
+                id: mainColumn
+                width: scroller.width
+                height: boardState.view === 0 ? scroller.height
+                      : boardState.view === 1 ? weekView.implicitHeight
+                      : boardState.view === 2 ? monthView.implicitHeight : yearView.implicitHeight
+
+                DayViewBoard {
+                    id: dayView
+                    objectName: "cal-main-day"
+                    visible: boardState.view === 0
+                    width: parent.width
+                    height: scroller.height
+                    board: boardState
+                    onDeleteAsked: id => {
+                        deleteDialog.recordId = id;
+                        deleteDialog.ask();
+                    }
+                }
+                WeekViewBoard {
+                    id: weekView
+                    objectName: "cal-main-week"
+                    visible: boardState.view === 1
+                    width: parent.width
+                    board: boardState
+                    phone: !root.desktop
+                }
+                MonthGridBoard {
+                    id: monthView
+                    objectName: "cal-main-month"
+                    visible: boardState.view === 2
+                    width: parent.width
+                    board: boardState
+                    compact: !root.desktop
+                }
+                YearHeatBoard {
+                    id: yearView
+                    objectName: "cal-main-year"
+                    visible: boardState.view === 3
+                    width: parent.width
+                    board: boardState
+                    columns: root.desktop ? 4 : 2
+                }
+            }
+        }
+
+        Connections {
+            target: boardState
+            property int shownView: boardState.view
+            function onChanged() {
+                if (shownView === boardState.view)
+                    return;
+                shownView = boardState.view;
+                scroller.contentY = 0;
+                arrive.restart();
+            }
+        }
+
+        ParallelAnimation {
+            id: arrive
+            NumberAnimation { target: mainColumn; property: "opacity"; from: 0; to: 1; duration: 260; easing.type: Easing.OutCubic }
+            NumberAnimation { target: mainColumn; property: "y"; from: mainColumn.height * 0.02; to: 0; duration: 260; easing.type: Easing.OutCubic }
+        }
+    }
+
+    GlassContainer {
+        objectName: "cal-drill-panel"
+        visible: root.desktop
+        level: GlassLevel.G2
+        radius: 18
+        anchors.top: mainArea.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: 318
+        DrillPanel {
+            width: 318
+            height: parent.height
+            board: boardState
+        }
+    }
+
+    // ---- Sheets and dialogs ----
+    QuickAddTypeSheet {
+        id: typeSheet
+        onChosen: (module, dayKey) => boardState.openModuleEditor(dayKey, module)
+    }
+
+    AppConfirmDialog {
+        id: deleteDialog
+        property int recordId: 0
+        title: "删除行程"
+        text: "删除后不可恢复，确定删除这条行程？"
+        okText: "删除"
+        onAnswered: yes => {
+            if (yes)
+                boardState.deleteRecord(recordId);
+        }
+    }
+
+    CalendarCardPicker {
+        id: picker
+        anchors.fill: parent
+        onPicked: (dateTime, timed) => boardState.jumpTo(dateTime)
+    }
+}

@@ -1,0 +1,291 @@
+// Drives the real calendar board over a provider container on a temporary database: a
+// fixture month (February 2026, with the spring festival) shows its cells, footers and
+// holiday banner; renders the four boards narrow and wide for the gallery.
+#include "app/find_item.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/clock.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "design_system/theme.h"
+#include "providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Tuesday of the week before the spring festival.
+const QDateTime kNow(QDate(2026, 2, 10), QTime(10, 0));
+
+class Scene
+{
+public:
+    Scene(int width, int height, bool dark = false) : m_width(width), m_height(height)
+    {
+        ProviderServices services;
+        services.clock = &clock;
+        services.timers = &timers;
+        services.credentials = &credentials;
+        services.service = ServiceConfig{};
+        services.downloadSite = QString();
+        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        window.resize(width, height);
+    }
+
+    ~Scene() { delete m_page; }
+
+    // The phone tab page when narrow, the desktop board otherwise.
+    bool load()
+    {
+        const bool desktop = m_width > 420;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/")
+                                              + (desktop ? "CalendarBoard.qml" : "CalendarPage.qml")));
+        QQuickItem *page = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties(desktop ? QVariantMap{{"forceDesktop", true}} : QVariantMap{}));
+        if (!page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page = page;
+        if (desktop) {
+            QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+            m_background = qobject_cast<QQuickItem *>(background.create());
+            m_background->setParentItem(window.contentItem());
+            m_background->setSize(QSizeF(m_width, m_height));
+            m_page->setParentItem(m_background);
+            m_page->setPosition(QPointF(20, 16));
+            m_page->setSize(QSizeF(m_width - 40, m_height - 32));
+        } else {
+            m_page->setParentItem(window.contentItem());
+            m_page->setSize(QSizeF(m_width, m_height));
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    qint64 addTask(const QString &name, const QDateTime &deadline, const QString &category = QString())
+    {
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
+        task.createdAt = kNow;
+        if (!category.isEmpty())
+            task.category = category;
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    qint64 addSchedule(const QString &title, const QDate &day, const QString &detail)
+    {
+        ModuleItemsCompanion row = ModuleItemsCompanion::insert(WorkModule::schedule, title, QDateTime(day, QTime(0, 0)), TaskStatus::progress);
+        row.detail = detail;
+        return waitFor(db.taskDao().insertModuleItem(row));
+    }
+
+    // The fixture month's entries: three on the 12th, two on the 10th, one on the 16th.
+    void addFixture()
+    {
+        addTask(QStringLiteral("报送年度总结材料"), QDateTime(QDate(2026, 2, 10), QTime(17, 0)), QStringLiteral("公文"));
+        addSchedule(QStringLiteral("局务会"), QDate(2026, 2, 10),
+                    QStringLiteral(R"({"start":"14:00","end":"15:30","person":"王科长","place":"二楼会议室"})"));
+        addTask(QStringLiteral("节前安全检查"), QDateTime(QDate(2026, 2, 12), QTime(9, 0)), QStringLiteral("会议"));
+        addTask(QStringLiteral("春节值守安排"), QDateTime(QDate(2026, 2, 12), QTime(15, 0)));
+        addTask(QStringLiteral("周例会纪要"), QDateTime(QDate(2026, 2, 12), QTime(23, 59, 59)));
+        addTask(QStringLiteral("走访慰问困难职工"), QDateTime(QDate(2026, 2, 16), QTime(10, 0)));
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    std::unique_ptr<ProviderContainer> container;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_background = nullptr;
+};
+
+}  // namespace
+
+class CalendarBoardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void theDesktopMonthShowsCellsWithLunarTextBadgesAndCounts()
+    {
+        Scene scene(1280, 860);
+        scene.addFixture();
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-month-pill-2026-2-12")), QStringLiteral("3"));
+        QCOMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 2 月"));
+        // The six weeks from Monday 26 January.
+        QVERIFY(scene.item(QStringLiteral("cal-month-cell-2026-1-26")));
+        QVERIFY(scene.item(QStringLiteral("cal-month-cell-2026-3-8")));
+        QCOMPARE(scene.text(QStringLiteral("cal-month-pill-2026-2-10")), QStringLiteral("2"));
+        QCOMPARE(scene.text(QStringLiteral("cal-month-pill-2026-2-11")), QStringLiteral("·"));
+        // Lunar new year's day shows the month name, a solar-term day its term.
+        QCOMPARE(scene.text(QStringLiteral("cal-month-lunar-2026-2-17")), QStringLiteral("正月"));
+        QCOMPARE(scene.text(QStringLiteral("cal-month-lunar-2026-2-19")), QStringLiteral("雨水"));
+        // A make-up workday shows 班, a weekday holiday its name.
+        QQuickItem *makeupCell = scene.item(QStringLiteral("cal-month-cell-2026-2-14"));
+        QVERIFY(findShownItem(makeupCell, QStringLiteral("cal-makeup-badge")));
+        QVERIFY(!findShownItem(makeupCell, QStringLiteral("cal-holiday-name")));
+        QQuickItem *holidayCell = scene.item(QStringLiteral("cal-month-cell-2026-2-16"));
+        QCOMPARE(findShownItem(holidayCell, QStringLiteral("cal-holiday-name"))->property("text").toString(), QStringLiteral("春节"));
+        QCOMPARE(scene.text(QStringLiteral("cal-workday-summary")),
+                 QStringLiteral("本月 6 项 · 最忙 2-12（3 项） · 应上 16 天班 · 已过 7 天 · 点日期→右栏日详情"));
+
+        // A tap on a day turns the drill panel to that day.
+        scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-12")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-drill-title")), QStringLiteral("2-12 日详情"));
+        QCOMPARE(scene.text(QStringLiteral("cal-drill-subtitle")), QStringLiteral("周四 · 3 项"));
+        // The month segment turns it to the month overview.
+        scene.click(scene.item(QStringLiteral("cal-seg-月")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-drill-title")), QStringLiteral("2 月概览"));
+        QCOMPARE(scene.text(QStringLiteral("cal-drill-subtitle")), QStringLiteral("2026 年 · 6 项 / 3 个有事日"));
+        QVERIFY(scene.item(QStringLiteral("cal-drill-day-2-12")));
+    }
+
+    void thePhoneMonthShowsTheWeekOfTodayWithTheWholeMonthsFooter()
+    {
+        Scene scene(400, 860);
+        scene.addFixture();
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-month-pill-2026-2-12")), QStringLiteral("3"));
+        QVERIFY(!scene.item(QStringLiteral("cal-month-cell-2026-2-1")));
+        QVERIFY(scene.item(QStringLiteral("cal-month-cell-2026-2-15")));
+        QCOMPARE(scene.text(QStringLiteral("cal-workday-summary")),
+                 QStringLiteral("本月 6 项 · 最忙 2-12（3 项） · 应上 16 天班 · 已过 7 天"));
+        // Expanding shows the whole month and is remembered.
+        scene.click(scene.item(QStringLiteral("cal-expand")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-month-cell-2026-2-1")));
+        QCOMPARE(scene.prefs.getBool(QStringLiteral("calendar_week_mode")), std::optional<bool>(false));
+    }
+
+    void aHolidayShowsItsPlaceInTheRunOnTheDayBoardsBanner()
+    {
+        Scene scene(400, 860);
+        scene.addFixture();
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("cal-expand")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-month-cell-2026-2-16")));
+        scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-16")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-day")));
+        QCOMPARE(scene.text(QStringLiteral("cal-banner-holiday")), QStringLiteral("· 春节假期 第 2 天"));
+        QCOMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2月16日 · 周一"));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt() == 1);
+    }
+
+    void theYearBoardCountsEachMonth()
+    {
+        Scene scene(1280, 860);
+        scene.addFixture();
+        scene.addTask(QStringLiteral("半年工作小结"), QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("cal-seg-年")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-year-foot")),
+                     QStringLiteral("2026 年共 7 项 · 最忙月 2 月（6 项）· 点月名→右栏月概览 · 点日期→右栏日详情"));
+        QVERIFY(scene.item(QStringLiteral("cal-heat-2026-2-12")));
+        scene.click(scene.item(QStringLiteral("cal-year-month-6")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-drill-title")), QStringLiteral("6 月概览"));
+    }
+
+    void deletingARecordFromTheDayBoardAsksFirstAndQuickAddOpensTheScheduleEntry()
+    {
+        Scene scene(1280, 860);
+        scene.addFixture();
+        const qint64 meeting = scene.addSchedule(QStringLiteral("科室碰头会"), QDate(2026, 2, 10), QStringLiteral("{}"));
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("cal-seg-日")));
+        const QString deleteKey = QStringLiteral("cal-day-delete-schedule-%1").arg(meeting);
+        QTRY_VERIFY(scene.item(deleteKey));
+        QCOMPARE(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt(), 3);
+        // Task rows have no delete button.
+        QVERIFY(!scene.item(QStringLiteral("cal-day-delete-task-1")));
+
+        scene.click(scene.item(deleteKey));
+        QTRY_VERIFY(scene.item(QStringLiteral("confirm-cancel")));
+        scene.click(scene.item(QStringLiteral("confirm-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("confirm-cancel")));
+        QVERIFY(waitFor(scene.db.taskDao().getModuleItem(meeting)).has_value());
+
+        scene.click(scene.item(deleteKey));
+        QTRY_VERIFY(scene.item(QStringLiteral("confirm-ok")));
+        scene.click(scene.item(QStringLiteral("confirm-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("confirm-ok")));
+        QTRY_VERIFY(!waitFor(scene.db.taskDao().getModuleItem(meeting)).has_value());
+        // The row leaves the list (its delegate may stay pooled for reuse).
+        QTRY_COMPARE(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt(), 2);
+
+        // Without duty records the quick entry goes straight to a new schedule record.
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        scene.click(scene.item(QStringLiteral("calendar-quick-add")));
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("module")).toString(), QStringLiteral("schedule"));
+    }
+
+    void rendersTheFourBoardsNarrowAndWideInBothThemes()
+    {
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        Theme::applyApplicationFont();
+        const char *segments[] = {"日", "周", "月", "年"};
+        const char *names[] = {"day", "week", "month", "year"};
+        for (const bool dark : {false, true}) {
+            for (const int width : {400, 1280}) {
+                for (int view = 0; view < 4; ++view) {
+                    Scene scene(width, 860, dark);
+                    scene.addFixture();
+                    QVERIFY(scene.load());
+                    QTRY_COMPARE(scene.text(QStringLiteral("cal-period-subtitle")).contains(QStringLiteral("6 项")), true);
+                    // The 10th, with a task and a meeting, is the selected day of every board.
+                    scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-10")));
+                    scene.click(scene.item(QStringLiteral("cal-seg-") + QString::fromUtf8(segments[view])));
+                    QTRY_VERIFY(scene.item(QStringLiteral("cal-main-") + QString::fromLatin1(names[view])));
+                    QTest::qWait(320);
+                    const QString file = QStringLiteral(LEDRA_SCREENS_DIR "/calendar_%1_%2_%3.png")
+                                             .arg(QString::fromLatin1(names[view]))
+                                             .arg(width)
+                                             .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                    QVERIFY(scene.window.grabWindow().save(file));
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(CalendarBoardTest)
+#include "calendar_board_test.moc"
