@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -221,7 +222,8 @@ const QString &filledFile()
     return path;
 }
 
-const char kLiveTasksClauses[] = "WHERE deleted_at IS NULL";
+// What TaskDao::watchAll selects.
+const char kLiveTasksClauses[] = "WHERE deleted_at IS NULL ORDER BY deadline ASC";
 
 // What a hand-written reader keeps of a row: texts as QString, dates as stored seconds.
 struct RawTask
@@ -280,16 +282,24 @@ std::vector<RawTask> readRaw(sqlite3 *db)
     return rows;
 }
 
-// The live tasks as the screens get them: TaskDao, its job on the database worker, the
-// future's result on this thread.
+// The live tasks as the task list gets them: TaskDao's watch, its query on the database
+// worker, the result handed to the listener on this thread.
 void BM_ReadTenThousandTasksTyped(benchmark::State &state)
 {
     FixedClock clock(kNow);
     auto db = openDatabase(filledFile(), clock);
-    waitFor(db->taskDao().getActiveTasks());  // opens the file
+    waitFor(db->run([](SqlConnection &) {}));  // opens the file
+    QObject listener;
     size_t rows = 0;
-    for (auto _ : state)
-        rows = waitFor(db->taskDao().getActiveTasks()).size();
+    for (auto _ : state) {
+        bool delivered = false;
+        const Subscription watch = db->taskDao().watchAll().listen(&listener, [&](std::vector<Task> tasks) {
+            rows = tasks.size();
+            delivered = true;
+        });
+        if (!spinUntil([&delivered] { return delivered; }))
+            state.SkipWithError("the watch did not deliver");
+    }
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ReadTenThousandTasksTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -348,7 +358,8 @@ void BM_InsertTenThousandTasksRaw(benchmark::State &state)
 BENCHMARK(BM_InsertTenThousandTasksRaw)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The console output, then one line per pair of benchmarks: the typed time, the raw time and
-// their ratio.
+// their ratio (medians over the repetitions when run with --benchmark_repetitions; the machine
+// may be busy with other work, so compare pairs from one run).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -358,8 +369,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                m_ms[run.benchmark_name()] = run.real_accumulated_time * 1000.0 / double(run.iterations);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                m_ms[run.run_name.str()].push_back(run.real_accumulated_time * 1000.0 / double(run.iterations));
         }
     }
 
@@ -373,17 +384,23 @@ public:
     }
 
 private:
-    void printRatio(const char *what, const std::string &typed, const std::string &raw)
+    double median(const std::string &name)
     {
-        if (!m_ms.count(typed) || !m_ms.count(raw))
-            return;
-        std::printf("%-20s typed %8.2f ms   raw C API %8.2f ms   ratio %.2fx\n", what, m_ms[typed], m_ms[raw],
-                    m_ms[typed] / m_ms[raw]);
+        std::vector<double> times = m_ms[name];
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
     }
 
-    std::map<std::string, double> m_ms;
-};
+    void printRatio(const char *what, const std::string &typed, const std::string &raw)
+    {
+        if (m_ms[typed].empty() || m_ms[raw].empty())
+            return;
+        std::printf("%-20s typed %8.2f ms   raw C API %8.2f ms   ratio %.2fx\n", what, median(typed), median(raw),
+                    median(typed) / median(raw));
+    }
 
+    std::map<std::string, std::vector<double>> m_ms;
+};
 }  // namespace
 
 int main(int argc, char **argv)

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace {
 
 // Resets a cached statement however the caller leaves.
@@ -34,6 +36,103 @@ QString quotedList(const QStringList &names)
 }
 
 }  // namespace
+
+SqlResultRow::SqlResultRow(sqlite3_stmt *statement)
+    : m_statement(statement), m_size(sqlite3_column_count(statement))
+{
+}
+
+QString SqlResultRow::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+}
+
+int SqlResultRow::typeOf(int column) const
+{
+    if (column < 0 || column >= m_size)
+        throw SqlError(QStringLiteral("No column %1 in the row of %2 columns").arg(column).arg(m_size));
+    return sqlite3_column_type(m_statement, column);
+}
+
+void SqlResultRow::wrongType(int column, const char *expected) const
+{
+    throw SqlError(QStringLiteral("Column %1 holds %2, not %3")
+                       .arg(columnName(column), sqlValueText(value(column)), QLatin1String(expected)));
+}
+
+bool SqlResultRow::isNull(int column) const
+{
+    return typeOf(column) == SQLITE_NULL;
+}
+
+qint64 SqlResultRow::integer(int column) const
+{
+    switch (typeOf(column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_statement, column);
+    case SQLITE_FLOAT:
+        return qint64(std::trunc(sqlite3_column_double(m_statement, column)));
+    default:
+        wrongType(column, "an integer");
+    }
+}
+
+double SqlResultRow::real(int column) const
+{
+    switch (typeOf(column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default:
+        wrongType(column, "a number");
+    }
+}
+
+QString SqlResultRow::text(int column) const
+{
+    if (typeOf(column) != SQLITE_TEXT)
+        wrongType(column, "a text");
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                             sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArray SqlResultRow::blob(int column) const
+{
+    if (typeOf(column) != SQLITE_BLOB)
+        throw SqlError(QStringLiteral("Column %1 is not a blob").arg(columnName(column)));
+    return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                      sqlite3_column_bytes(m_statement, column));
+}
+
+SqlValue SqlResultRow::value(int column) const
+{
+    switch (typeOf(column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT:
+        return text(column);
+    case SQLITE_BLOB:
+        return blob(column);
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<qint64> SqlResultRow::optInteger(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return integer(column);
+}
+
+std::optional<QString> SqlResultRow::optText(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
 
 SqlConnection::SqlConnection(const QString &path) : m_path(path)
 {
@@ -117,45 +216,35 @@ void SqlConnection::execute(const QString &sql, const SqlParams &params)
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
 }
 
-std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
+void SqlConnection::forEachRow(const QString &sql, const SqlParams &params,
+                               const std::function<void(const SqlResultRow &)> &onRow)
 {
     sqlite3_stmt *statement = prepare(sql);
     StatementReset reset{statement};
     bind(statement, params, sql);
-    const int count = sqlite3_column_count(statement);
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(statement, i));
-
-    std::vector<SqlRow> rows;
+    const SqlResultRow row(statement);
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::vector<SqlValue> values;
-        values.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER:
-                values.emplace_back(qint64(sqlite3_column_int64(statement, i)));
-                break;
-            case SQLITE_FLOAT:
-                values.emplace_back(sqlite3_column_double(statement, i));
-                break;
-            case SQLITE_TEXT:
-                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)),
-                                                      sqlite3_column_bytes(statement, i)));
-                break;
-            case SQLITE_BLOB:
-                values.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
-                                               sqlite3_column_bytes(statement, i)));
-                break;
-            default:
-                values.emplace_back(nullptr);
-            }
-        }
-        rows.emplace_back(names, std::move(values));
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+}
+
+std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
+{
+    std::vector<SqlRow> rows;
+    QStringList names;
+    forEachRow(sql, params, [&](const SqlResultRow &row) {
+        if (names.isEmpty()) {
+            for (int i = 0; i < row.size(); ++i)
+                names << row.columnName(i);
+        }
+        std::vector<SqlValue> values;
+        values.reserve(size_t(row.size()));
+        for (int i = 0; i < row.size(); ++i)
+            values.push_back(row.value(i));
+        rows.emplace_back(names, std::move(values));
+    });
     return rows;
 }
 

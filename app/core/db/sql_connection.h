@@ -13,6 +13,35 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The current row of a query being stepped through, read in place by column index (no copy
+// of the row is made). Valid only inside the callback of SqlConnection::forEachRow that
+// receives it. The typed reads follow SqlRow's rules and throw the same errors; an index past
+// the last column throws SqlError too.
+class SqlResultRow
+{
+public:
+    int size() const { return m_size; }
+    QString columnName(int column) const;
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    SqlValue value(int column) const;
+    std::optional<qint64> optInteger(int column) const;
+    std::optional<QString> optText(int column) const;
+
+private:
+    friend class SqlConnection;
+    explicit SqlResultRow(sqlite3_stmt *statement);
+    int typeOf(int column) const;
+    [[noreturn]] void wrongType(int column, const char *expected) const;
+
+    sqlite3_stmt *m_statement;
+    int m_size;
+};
+
 // One SQLite connection. Every statement binds its values as parameters; only names from
 // table descriptions are ever put into SQL text. Not thread-safe: AppDatabase keeps it on
 // its worker thread.
@@ -36,6 +65,9 @@ public:
     std::vector<SqlRow> select(const QString &sql, const SqlParams &params = {});
     // The first row of a query, or nothing.
     std::optional<SqlRow> selectOne(const QString &sql, const SqlParams &params = {});
+    // Hands each result row to onRow in turn, read in place; what onRow throws ends the
+    // query and goes on.
+    void forEachRow(const QString &sql, const SqlParams &params, const std::function<void(const SqlResultRow &)> &onRow);
 
     enum class OnConflict { Abort, Ignore, Replace };
     // Inserts the row's columns into the table; returns the new row id.

@@ -66,6 +66,7 @@ qint64 msecsOfLocalTime(const QDateTime &time)
 
 void LocalTimeCache::clear()
 {
+    m_last.reset();
     m_days.clear();
     m_localStatuses.reset();
 }
@@ -89,9 +90,14 @@ void LocalTimeCache::expireWhenOld()
 
 const LocalTimeCache::Day &LocalTimeCache::day(qint64 index)
 {
+    if (m_last && m_lastIndex == index)
+        return *m_last;
     const auto known = m_days.constFind(index);
-    if (known != m_days.constEnd())
-        return *known;
+    if (known != m_days.constEnd()) {
+        m_lastIndex = index;
+        m_last = *known;
+        return *m_last;
+    }
     if (m_days.isEmpty() || m_days.size() >= kMostDays) {
         clear();
         m_age.start();
@@ -109,7 +115,10 @@ const LocalTimeCache::Day &LocalTimeCache::day(qint64 index)
                   && wordOf(end) == wordFor(last + day.offsetMs, day.status);
     if (day.uniform)
         m_localStatuses.set(day.status);
-    return *m_days.insert(index, day);
+    m_days.insert(index, day);
+    m_lastIndex = index;
+    m_last = day;
+    return *m_last;
 }
 
 QDateTime LocalTimeCache::fromMSecsSinceEpoch(qint64 msecs)

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <bitset>
+#include <optional>
 
 // Unix time to local date-times and back, giving exactly what QDateTime::fromMSecsSinceEpoch
 // and toMSecsSinceEpoch give, at a fraction of their cost.
@@ -51,6 +52,9 @@ private:
     void expireWhenOld();
 
     QHash<qint64, Day> m_days;
+    // The day asked for last: rows often hold several times of one day.
+    qint64 m_lastIndex = 0;
+    std::optional<Day> m_last;
     // The status bytes of the days that keep one offset: what a local value can look like.
     std::bitset<256> m_localStatuses;
     // Runs from the first day kept.
