@@ -85,7 +85,7 @@ public:
         RowFields::forEach(Row::fields(self()), [&](int i, const auto &field) {
             SqlValue value = toSqlValue(plainOf(field));
             if (!(nullToAbsent && isNull(value)))
-                row.set(columns[i], std::move(value));
+                row.append(columns[i], std::move(value));
         });
         return row;
     }
@@ -220,7 +220,7 @@ SqlRow toColumns(const Companion &companion)
     SqlRow row;
     RowFields::forEach(Companion::fields(companion), [&](int i, const auto &field) {
         if (field.present())
-            row.set(columns[i], toSqlValue(plainOf(field.optional())));
+            row.append(columns[i], toSqlValue(plainOf(field.optional())));
     });
     return row;
 }

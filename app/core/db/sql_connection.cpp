@@ -206,7 +206,11 @@ void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const
 
 void SqlConnection::execute(const QString &sql, const SqlParams &params)
 {
-    sqlite3_stmt *statement = prepare(sql);
+    run(prepare(sql), params, sql);
+}
+
+void SqlConnection::run(sqlite3_stmt *statement, const SqlParams &params, const QString &sql)
+{
     StatementReset reset{statement};
     bind(statement, params, sql);
     int rc;
@@ -256,42 +260,68 @@ std::optional<SqlRow> SqlConnection::selectOne(const QString &sql, const SqlPara
     return std::move(rows.front());
 }
 
+const SqlConnection::PreparedWrite &SqlConnection::preparedWrite(WriteShape shape,
+                                                                 const std::function<QString()> &sql)
+{
+    // Few shapes exist (one per kind of write in the code), so a plain search finds them.
+    for (const PreparedWrite &write : m_writes) {
+        if (write.shape == shape)
+            return write;
+    }
+    PreparedWrite write{std::move(shape), sql(), nullptr};
+    write.statement = prepare(write.sql);
+    m_writes.push_back(std::move(write));
+    return m_writes.back();
+}
+
+void SqlConnection::runWrite(const PreparedWrite &write, const SqlParams &params)
+{
+    run(write.statement, params, write.sql);
+    markTouched(write.shape.table->name);
+}
+
 qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict)
 {
-    QString verb = QStringLiteral("INSERT");
-    if (onConflict == OnConflict::Ignore)
-        verb = QStringLiteral("INSERT OR IGNORE");
-    else if (onConflict == OnConflict::Replace)
-        verb = QStringLiteral("INSERT OR REPLACE");
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
-        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-              .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
-    execute(sql, columns.values());
-    markTouched(table.name);
+    using Kind = WriteShape::Kind;
+    const Kind kind = onConflict == OnConflict::Ignore    ? Kind::InsertOrIgnore
+                      : onConflict == OnConflict::Replace ? Kind::InsertOrReplace
+                                                          : Kind::Insert;
+    const PreparedWrite &write = preparedWrite({&table, kind, columns.names(), {}, {}}, [&] {
+        QString verb = QStringLiteral("INSERT");
+        if (onConflict == OnConflict::Ignore)
+            verb = QStringLiteral("INSERT OR IGNORE");
+        else if (onConflict == OnConflict::Replace)
+            verb = QStringLiteral("INSERT OR REPLACE");
+        return columns.isEmpty()
+            ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
+            : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                  .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
+    });
+    runWrite(write, columns.values());
     return lastInsertRowId();
 }
 
 void SqlConnection::upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns)
 {
-    const QStringList key = table.primaryKey();
-    QStringList toUpdate = updateColumns;
-    if (toUpdate.isEmpty()) {
-        for (const QString &name : columns.names()) {
-            if (!key.contains(name))
-                toUpdate << name;
+    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Upsert, columns.names(), updateColumns, {}}, [&] {
+        const QStringList key = table.primaryKey();
+        QStringList toUpdate = updateColumns;
+        if (toUpdate.isEmpty()) {
+            for (const QString &name : columns.names()) {
+                if (!key.contains(name))
+                    toUpdate << name;
+            }
         }
-    }
-    QStringList sets;
-    for (const QString &name : toUpdate)
-        sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
-    const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
-                                          : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
-                            .arg(quoteIdentifier(table.name), quotedList(columns.names()),
-                                 placeholders(columns.size()), quotedList(key), action);
-    execute(sql, columns.values());
-    markTouched(table.name);
+        QStringList sets;
+        for (const QString &name : toUpdate)
+            sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
+        const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
+                                              : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
+            .arg(quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()),
+                 quotedList(key), action);
+    });
+    runWrite(write, columns.values());
 }
 
 int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const QString &where,
@@ -299,26 +329,35 @@ int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const
 {
     if (columns.isEmpty())
         return 0;
-    QStringList sets;
-    for (const QString &name : columns.names())
-        sets << quoteIdentifier(name) + QStringLiteral(" = ?");
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", ")));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    SqlParams params = columns.values();
-    params.insert(params.end(), whereParams.begin(), whereParams.end());
-    execute(sql, params);
-    markTouched(table.name);
+    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Update, columns.names(), {}, where}, [&] {
+        QStringList sets;
+        for (const QString &name : columns.names())
+            sets << quoteIdentifier(name) + QStringLiteral(" = ?");
+        QString sql =
+            QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", ")));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql;
+    });
+    if (whereParams.empty()) {
+        runWrite(write, columns.values());
+    } else {
+        SqlParams params = columns.values();
+        params.insert(params.end(), whereParams.begin(), whereParams.end());
+        runWrite(write, params);
+    }
     return changes();
 }
 
 int SqlConnection::remove(const TableSchema &table, const QString &where, const SqlParams &whereParams)
 {
-    QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    execute(sql, whereParams);
-    markTouched(table.name);
+    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Remove, {}, {}, where}, [&] {
+        QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql;
+    });
+    runWrite(write, whereParams);
     return changes();
 }
 
@@ -328,11 +367,13 @@ void SqlConnection::transaction(const std::function<void()> &body)
     execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
     ++m_depth;
     m_pending.emplace_back();
+    m_lastTouchedLevel = kNoLevel;
     try {
         body();
     } catch (...) {
         --m_depth;
         m_pending.pop_back();
+        m_lastTouchedLevel = kNoLevel;
         if (m_depth == 0) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
@@ -346,6 +387,7 @@ void SqlConnection::transaction(const std::function<void()> &body)
     } catch (...) {
         --m_depth;
         m_pending.pop_back();
+        m_lastTouchedLevel = kNoLevel;
         if (m_depth == 0)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -353,6 +395,7 @@ void SqlConnection::transaction(const std::function<void()> &body)
     --m_depth;
     QSet<QString> done = std::move(m_pending.back());
     m_pending.pop_back();
+    m_lastTouchedLevel = kNoLevel;
     if (m_pending.empty())
         m_touched.unite(done);
     else
@@ -361,14 +404,21 @@ void SqlConnection::transaction(const std::function<void()> &body)
 
 void SqlConnection::markTouched(const QString &table)
 {
+    // Repeated writes to one table (an import, a batch of inserts) mark it once.
+    const size_t level = m_pending.size();
+    if (level == m_lastTouchedLevel && table == m_lastTouched)
+        return;
     if (m_pending.empty())
         m_touched.insert(table);
     else
         m_pending.back().insert(table);
+    m_lastTouched = table;
+    m_lastTouchedLevel = level;
 }
 
 QSet<QString> SqlConnection::takeTouchedTables()
 {
+    m_lastTouchedLevel = kNoLevel;
     return std::exchange(m_touched, {});
 }
 

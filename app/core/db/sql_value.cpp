@@ -39,6 +39,12 @@ void SqlRow::set(const QString &name, SqlValue value)
     m_values.push_back(std::move(value));
 }
 
+void SqlRow::append(const QString &name, SqlValue value)
+{
+    m_names.append(name);
+    m_values.push_back(std::move(value));
+}
+
 const SqlValue *SqlRow::find(const QString &name) const
 {
     const qsizetype i = m_names.indexOf(name);
