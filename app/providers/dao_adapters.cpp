@@ -56,9 +56,9 @@ QFuture<void> TaskDaoUploadStore::updateAttachmentRemoteUrl(qint64 id, const QSt
     return m_db.taskDao().updateAttachmentRemoteUrl(id, url);
 }
 
-QFuture<QList<Attachment>> TaskDaoUploadStore::getAllAttachments()
+QFuture<QList<Attachment>> TaskDaoUploadStore::getAttachments(const QList<qint64> &ids)
 {
-    return m_db.taskDao().getAllAttachments().then([](const std::vector<Attachment> &rows) {
+    return m_db.taskDao().getAttachments(ids).then([](const std::vector<Attachment> &rows) {
         return QList<Attachment>(rows.begin(), rows.end());
     });
 }

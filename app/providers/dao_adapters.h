@@ -33,7 +33,7 @@ public:
     QFuture<std::optional<QString>> readSetting(const QString &key) override;
     QFuture<void> writeSetting(const QString &key, const QString &value) override;
     QFuture<void> updateAttachmentRemoteUrl(qint64 id, const QString &url) override;
-    QFuture<QList<Attachment>> getAllAttachments() override;
+    QFuture<QList<Attachment>> getAttachments(const QList<qint64> &ids) override;
 
 private:
     AppDatabase &m_db;

@@ -237,7 +237,7 @@ ComputedProvider<QSet<qint64>> &ProviderContainer::taskAttachmentIdsProvider()
         m_taskAttachmentIds,
         [&attachments] {
             QSet<qint64> ids;
-            if (const auto &rows = attachments.latest()) {
+            if (const std::vector<Attachment> *rows = attachments.latest()) {
                 for (const Attachment &row : *rows) {
                     if (row.taskId())
                         ids.insert(*row.taskId());
@@ -258,7 +258,7 @@ ComputedProvider<QSet<qint64>> &ProviderContainer::guestDemoIds(std::unique_ptr<
     ComputedProvider<QSet<qint64>> &provider = computed<QSet<qint64>>(
         slot,
         [&marker, auth, ids] {
-            const auto &latest = marker.latest();
+            const std::optional<SeedRowIds> *latest = marker.latest();
             return auth->guest() && latest && *latest ? (**latest).*ids : QSet<qint64>();
         },
         {&marker});
@@ -281,7 +281,7 @@ ComputedProvider<TaskStats> &ProviderContainer::taskStatsProvider()
     StreamProvider<std::vector<Task>> &tasks = tasksProvider();
     const QDateTime now = nowProvider();
     return computed<TaskStats>(
-        m_taskStats, [&tasks, now] { return computeStats(tasks.valueOr({}), now); }, {&tasks});
+        m_taskStats, [&tasks, now] { return computeStats(tasks.valueOrEmpty(), now); }, {&tasks});
 }
 
 // ---- The task list ----
@@ -337,8 +337,13 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
     return computed<T>(
         slot,
         [this, &tasks, &withAttachments, &demo, build] {
-            return build(filterTasks(tasks.valueOr({}), taskListFilters()), nowProvider(), withAttachments.value(),
-                         std::optional<QSet<qint64>>(demo.value()));
+            const TaskListFilters filters = taskListFilters();
+            const std::vector<Task> &all = tasks.valueOrEmpty();
+            const auto buildOver = [&](const std::vector<Task> &shown) {
+                return build(shown, nowProvider(), withAttachments.value(), std::optional<QSet<qint64>>(demo.value()));
+            };
+            // Without a filter the list is built over the stream's own value, not a copy.
+            return filters.showsEverything() ? buildOver(all) : buildOver(filterTasks(all, filters));
         },
         {&tasks, taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(), &withAttachments, &demo});
 }
@@ -357,7 +362,7 @@ ComputedProvider<TaskFilterCounts> &ProviderContainer::taskFilterCountsProvider(
 {
     StreamProvider<std::vector<Task>> &tasks = tasksProvider();
     return computed<TaskFilterCounts>(
-        m_taskFilterCounts, [this, &tasks] { return taskFilterCounts(tasks.valueOr({}), taskListFilters()); },
+        m_taskFilterCounts, [this, &tasks] { return taskFilterCounts(tasks.valueOrEmpty(), taskListFilters()); },
         {&tasks, departmentFilterProvider(), categoryFilterProvider()});
 }
 
@@ -368,7 +373,7 @@ ComputedProvider<NamedCounts> &ProviderContainer::departmentFilterCountsProvider
     return computed<NamedCounts>(
         m_departmentFilterCounts,
         [this, &tasks, &departments] {
-            return departmentFilterCounts(tasks.valueOr({}), taskListFilters(), departments.valueOr({}));
+            return departmentFilterCounts(tasks.valueOrEmpty(), taskListFilters(), departments.valueOrEmpty());
         },
         {&tasks, taskFilterProvider(), categoryFilterProvider(), &departments});
 }
@@ -380,7 +385,7 @@ ComputedProvider<NamedCounts> &ProviderContainer::categoryFilterCountsProvider()
     return computed<NamedCounts>(
         m_categoryFilterCounts,
         [this, &tasks, &categories] {
-            return categoryFilterCounts(tasks.valueOr({}), taskListFilters(), categories.value());
+            return categoryFilterCounts(tasks.valueOrEmpty(), taskListFilters(), categories.value());
         },
         {&tasks, taskFilterProvider(), departmentFilterProvider(), &categories});
 }

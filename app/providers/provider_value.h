@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <concepts>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,17 +21,30 @@ class LEDRA_APP_EXPORT ProviderNotifier : public QObject
     Q_OBJECT
     QML_ANONYMOUS
 public:
-    using QObject::QObject;
+    explicit ProviderNotifier(QObject *parent = nullptr) : QObject(parent)
+    {
+        connect(this, &ProviderNotifier::changed, this, [this] { ++m_changes; });
+    }
+
+    // Rises with each change of the value: a reader that remembers it knows whether anything
+    // changed since it last looked. Counts the changed signals unless a provider says more
+    // exactly (ComputedProvider).
+    virtual quint64 revision() const { return m_changes; }
 
 signals:
-    // Emitted after the value (or the error) changed; read the new one from the provider.
+    // Emitted after the value (or the error) changed, or may have changed; read the new one
+    // from the provider.
     void changed();
+
+private:
+    quint64 m_changes = 0;
 };
 
 // The latest value of a watched query. Listens from creation until the provider is
 // destroyed (the container keeps it until the process ends). Before the first value it is
 // loading; after a failed run it holds that error and keeps the last value readable; the
-// next value clears the error.
+// next value clears the error. A result equal to the value held changes nothing and says
+// nothing. Values are shared, never copied: readers take a reference or the shared value.
 template<class T>
 class StreamProvider final : public ProviderNotifier
 {
@@ -38,8 +53,12 @@ public:
     {
         m_subscription = stream.listen(
             this,
-            [this](const T &value) {
-                m_value = value;
+            [this](T value) {
+                if constexpr (std::equality_comparable<T>) {
+                    if (m_value && !m_error && *m_value == value)
+                        return;
+                }
+                m_value = std::make_shared<const T>(std::move(value));
                 m_error = nullptr;
                 emit changed();
             },
@@ -50,47 +69,88 @@ public:
     }
 
     bool isLoading() const { return !m_value && !m_error; }
-    bool hasValue() const { return m_value.has_value(); }
-    const std::optional<T> &latest() const { return m_value; }
-    // The latest value, or the fallback while there is none.
+    bool hasValue() const { return m_value != nullptr; }
+    // The latest value; null before the first one. Valid until the next change.
+    const T *latest() const { return m_value.get(); }
+    // The latest value for a reader that keeps it past the next change; null before the first.
+    std::shared_ptr<const T> shared() const { return m_value; }
+    // The latest value, or an empty one while there is none. Valid until the next change.
+    const T &valueOrEmpty() const
+    {
+        static const T empty{};
+        return m_value ? *m_value : empty;
+    }
+    // The latest value, or the fallback while there is none (a copy: for small values).
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     std::exception_ptr error() const { return m_error; }
 
 private:
-    std::optional<T> m_value;
+    std::shared_ptr<const T> m_value;
     std::exception_ptr m_error;
     Subscription m_subscription;
 };
 
-// A value computed from other providers: computed on first read, and again on the first
-// read after one of them changed (each change of an input is passed on at once).
+// A value computed from other providers. Each change of an input is passed on at once as
+// "may have changed"; the value is computed on the first read, and again on a read after an
+// input's revision moved (or after invalidate()). A recomputed value equal to the one held
+// keeps the revision, so that readers further on need not recompute either.
 template<class T>
 class ComputedProvider final : public ProviderNotifier
 {
 public:
     ComputedProvider(std::function<T()> compute, const std::vector<ProviderNotifier *> &inputs,
                      QObject *parent = nullptr)
-        : ProviderNotifier(parent), m_compute(std::move(compute))
+        : ProviderNotifier(parent), m_compute(std::move(compute)), m_inputs(inputs)
     {
         for (ProviderNotifier *input : inputs)
-            connect(input, &ProviderNotifier::changed, this, &ComputedProvider::invalidate);
+            connect(input, &ProviderNotifier::changed, this, &ProviderNotifier::changed);
     }
 
-    // Forgets the value (an input changed) and says so.
+    // Computes the value again on the next read, whatever the inputs say (something outside
+    // them changed), and says so.
     void invalidate()
     {
-        m_value.reset();
+        m_forced = true;
         emit changed();
     }
 
     const T &value() const
     {
-        if (!m_value)
-            m_value = m_compute();
+        refresh();
         return *m_value;
     }
 
+    quint64 revision() const override
+    {
+        refresh();
+        return m_revision;
+    }
+
 private:
+    void refresh() const
+    {
+        // Reading an input's revision brings a computed input up to date first.
+        std::vector<quint64> seen;
+        seen.reserve(m_inputs.size());
+        for (const ProviderNotifier *input : m_inputs)
+            seen.push_back(input->revision());
+        if (m_value && !m_forced && seen == m_seen)
+            return;
+        m_seen = std::move(seen);
+        m_forced = false;
+        T next = m_compute();
+        if constexpr (std::equality_comparable<T>) {
+            if (m_value && *m_value == next)
+                return;
+        }
+        m_value = std::move(next);
+        ++m_revision;
+    }
+
     std::function<T()> m_compute;
+    std::vector<ProviderNotifier *> m_inputs;
     mutable std::optional<T> m_value;
+    mutable std::vector<quint64> m_seen;
+    mutable bool m_forced = false;
+    mutable quint64 m_revision = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "core/rules/work_categories.h"
 
+#include <QHash>
+
 QString nameOf(TaskListMode mode)
 {
     return mode == TaskListMode::todo ? QStringLiteral("todo") : QStringLiteral("timeline");
@@ -40,19 +42,21 @@ std::vector<Task> keepIf(const std::vector<Task> &tasks, Keep keep)
     return kept;
 }
 
-template<class KeyOf>
-NamedCounts countByName(const std::vector<Task> &kept, const QStringList &names, KeyOf keyOf)
+// "All" and one count per listed name, over the tasks that pass keep; each task's name is
+// worked out once.
+template<class Keep, class KeyOf>
+NamedCounts countByName(const std::vector<Task> &tasks, const QStringList &names, Keep keep, KeyOf keyOf)
 {
     NamedCounts counts;
-    counts.all = static_cast<int>(kept.size());
-    for (const QString &name : names) {
-        int n = 0;
-        for (const Task &task : kept) {
-            if (keyOf(task) == name)
-                ++n;
-        }
-        counts.byName.append({name, n});
+    QHash<QString, int> perName;
+    for (const Task &task : tasks) {
+        if (!keep(task))
+            continue;
+        ++counts.all;
+        ++perName[keyOf(task)];
     }
+    for (const QString &name : names)
+        counts.byName.append({name, perName.value(name)});
     return counts;
 }
 
@@ -68,18 +72,16 @@ std::vector<Task> filterTasks(const std::vector<Task> &tasks, const TaskListFilt
 
 TaskFilterCounts taskFilterCounts(const std::vector<Task> &tasks, const TaskListFilters &filters)
 {
-    const std::vector<Task> kept = keepIf(tasks, [&filters](const Task &task) {
-        return passesDepartmentFilter(task, filters.department) && passesCategoryFilter(task, filters.category);
-    });
     TaskFilterCounts counts{};
-    for (size_t i = 0; i < EnumValues<TaskFilter>::all.size(); ++i) {
-        const TaskFilter filter = EnumValues<TaskFilter>::all[i];
-        int n = 0;
-        for (const Task &task : kept) {
+    for (size_t i = 0; i < EnumValues<TaskFilter>::all.size(); ++i)
+        counts[i] = {EnumValues<TaskFilter>::all[i], 0};
+    for (const Task &task : tasks) {
+        if (!passesDepartmentFilter(task, filters.department) || !passesCategoryFilter(task, filters.category))
+            continue;
+        for (auto &[filter, n] : counts) {
             if (passesStatusFilter(task, filter))
                 ++n;
         }
-        counts[i] = {filter, n};
     }
     return counts;
 }
@@ -87,18 +89,21 @@ TaskFilterCounts taskFilterCounts(const std::vector<Task> &tasks, const TaskList
 NamedCounts departmentFilterCounts(const std::vector<Task> &tasks, const TaskListFilters &filters,
                                    const QStringList &departments)
 {
-    const std::vector<Task> kept = keepIf(tasks, [&filters](const Task &task) {
-        return passesStatusFilter(task, filters.status) && passesCategoryFilter(task, filters.category);
-    });
-    return countByName(kept, departments,
-                       [](const Task &task) { return normalizeDepartment(task.department()).value_or(QString()); });
+    return countByName(
+        tasks, departments,
+        [&filters](const Task &task) {
+            return passesStatusFilter(task, filters.status) && passesCategoryFilter(task, filters.category);
+        },
+        [](const Task &task) { return normalizeDepartment(task.department()).value_or(QString()); });
 }
 
 NamedCounts categoryFilterCounts(const std::vector<Task> &tasks, const TaskListFilters &filters,
                                  const QStringList &categories)
 {
-    const std::vector<Task> kept = keepIf(tasks, [&filters](const Task &task) {
-        return passesStatusFilter(task, filters.status) && passesDepartmentFilter(task, filters.department);
-    });
-    return countByName(kept, categories, [](const Task &task) { return task.category().trimmed(); });
+    return countByName(
+        tasks, categories,
+        [&filters](const Task &task) {
+            return passesStatusFilter(task, filters.status) && passesDepartmentFilter(task, filters.department);
+        },
+        [](const Task &task) { return task.category().trimmed(); });
 }

@@ -32,6 +32,9 @@ struct TaskListFilters
     std::optional<QString> department;
     // Trimmed and not blank when set.
     std::optional<QString> category;
+
+    // True when every task passes.
+    bool showsEverything() const { return status == TaskFilter::all && !department && !category; }
 };
 
 LEDRA_APP_EXPORT bool passesStatusFilter(const Task &task, TaskFilter filter);

@@ -121,19 +121,24 @@ public:
         m_running = true;
         m_starting = true;
         std::weak_ptr<QueryWatch> weak = this->weak_from_this();
-        // The database object (not the listener's context) carries the continuation: it
-        // outlives its worker, so the run always reports back and the watch never stalls.
-        m_db->template run<T>(m_query).then(m_db, [weak](QFuture<T> done) {
-            if (auto self = weak.lock())
-                self->finished(done);
-        });
+        // The result travels in a shared box, so that the listener can take it without a copy
+        // (a future hands out copies of its result). The database object (not the listener's
+        // context) carries the continuation: it outlives its worker, so the run always reports
+        // back and the watch never stalls.
+        m_db->template run<Result>([query = m_query](SqlConnection &c) { return std::make_shared<T>(query(c)); })
+            .then(m_db, [weak](QFuture<Result> done) {
+                if (auto self = weak.lock())
+                    self->finished(done);
+            });
         m_starting = false;
     }
 
     bool isBusy() const override { return m_running || m_rerun; }
 
 private:
-    void finished(QFuture<T> &done)
+    using Result = std::shared_ptr<T>;
+
+    void finished(QFuture<Result> &done)
     {
         if (m_starting) {
             // The run was over before its continuation was attached, so Qt calls it right
@@ -155,15 +160,15 @@ private:
         }
     }
 
-    void deliver(QFuture<T> &done)
+    void deliver(QFuture<Result> &done)
     {
         try {
             if (done.resultCount() == 0) {
                 done.waitForFinished();  // rethrows the job's exception
                 return;                  // cancelled: the database is closing
             }
-            const T value = done.result();
-            m_onData(value);
+            // Nobody else opens the box: the listener takes the result out of it.
+            m_onData(std::move(*done.result()));
         } catch (...) {
             if (m_onError)
                 m_onError(std::current_exception());

@@ -1,5 +1,7 @@
 #include "core/db/field_codec.h"
 
+#include "core/db/sql_connection.h"
+
 #include <QHash>
 
 namespace {
@@ -70,30 +72,49 @@ size_t hashField(const FieldValue &value, size_t seed)
                       value);
 }
 
-void readField(const SqlRow &row, const QString &column, qint64 &out) { out = row.integer(column); }
-void readField(const SqlRow &row, const QString &column, QString &out) { out = row.text(column); }
-void readField(const SqlRow &row, const QString &column, bool &out) { out = row.integer(column) != 0; }
-void readField(const SqlRow &row, const QString &column, QDateTime &out)
+namespace {
+
+// One reading rule per field type, for either kind of row.
+template<class Row, class Column, class T>
+void readValue(const Row &row, const Column &column, T &out)
 {
-    out = fromUnixSeconds(row.integer(column));
+    if constexpr (std::is_same_v<T, qint64>)
+        out = row.integer(column);
+    else if constexpr (std::is_same_v<T, QString>)
+        out = row.text(column);
+    else if constexpr (std::is_same_v<T, bool>)
+        out = row.integer(column) != 0;
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        out = fromUnixSeconds(row.integer(column));
+    else if constexpr (std::is_same_v<T, TaskStatus>)
+        out = TaskStatusTextConverter::fromSql(row.text(column));
+    else if constexpr (std::is_same_v<T, TaskPriority>)
+        out = taskPriorityFromName(row.text(column));
+    else if constexpr (std::is_same_v<T, TaskSource>)
+        out = strictFromName<TaskSource>(row.text(column), "TaskSource");
+    else if constexpr (std::is_same_v<T, LogType>)
+        out = strictFromName<LogType>(row.text(column), "LogType");
+    else
+        out = workModuleFromName(row.text(column));
 }
-void readField(const SqlRow &row, const QString &column, TaskStatus &out)
-{
-    out = TaskStatusTextConverter::fromSql(row.text(column));
-}
-void readField(const SqlRow &row, const QString &column, TaskPriority &out)
-{
-    out = taskPriorityFromName(row.text(column));
-}
-void readField(const SqlRow &row, const QString &column, TaskSource &out)
-{
-    out = strictFromName<TaskSource>(row.text(column), "TaskSource");
-}
-void readField(const SqlRow &row, const QString &column, LogType &out)
-{
-    out = strictFromName<LogType>(row.text(column), "LogType");
-}
-void readField(const SqlRow &row, const QString &column, WorkModule &out)
-{
-    out = workModuleFromName(row.text(column));
-}
+
+}  // namespace
+
+void readField(const SqlRow &row, const QString &column, qint64 &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, QString &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, bool &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, QDateTime &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, TaskStatus &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, TaskPriority &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, TaskSource &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, LogType &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, WorkModule &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, qint64 &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, QString &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, bool &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, QDateTime &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, TaskStatus &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, TaskPriority &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, TaskSource &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, LogType &out) { readValue(row, column, out); }
+void readField(const SqlResultRow &row, int column, WorkModule &out) { readValue(row, column, out); }

@@ -44,10 +44,13 @@ QString toFieldText(const FieldValue &value);
 // Equal values (date-times: the same instant) hash alike.
 size_t hashField(const FieldValue &value, size_t seed);
 
-// Reads the column into the field. A NULL in a non-optional field, a value of the wrong
-// type and a missing column throw SqlError. Date-times are read as local time. A status
-// never fails (see TaskStatusTextConverter); a priority, source, log type or module name
-// that matches no value throws UnknownEnumName carrying the stored text.
+class SqlResultRow;
+
+// Reads the column into the field: by name from a SqlRow, by index from the row of a query
+// being stepped through. A NULL in a non-optional field, a value of the wrong type and a
+// missing column throw SqlError. Date-times are read as local time. A status never fails
+// (see TaskStatusTextConverter); a priority, source, log type or module name that matches no
+// value throws UnknownEnumName carrying the stored text.
 void readField(const SqlRow &row, const QString &column, qint64 &out);
 void readField(const SqlRow &row, const QString &column, QString &out);
 void readField(const SqlRow &row, const QString &column, bool &out);
@@ -57,8 +60,17 @@ void readField(const SqlRow &row, const QString &column, TaskPriority &out);
 void readField(const SqlRow &row, const QString &column, TaskSource &out);
 void readField(const SqlRow &row, const QString &column, LogType &out);
 void readField(const SqlRow &row, const QString &column, WorkModule &out);
-template<class T>
-void readField(const SqlRow &row, const QString &column, std::optional<T> &out)
+void readField(const SqlResultRow &row, int column, qint64 &out);
+void readField(const SqlResultRow &row, int column, QString &out);
+void readField(const SqlResultRow &row, int column, bool &out);
+void readField(const SqlResultRow &row, int column, QDateTime &out);
+void readField(const SqlResultRow &row, int column, TaskStatus &out);
+void readField(const SqlResultRow &row, int column, TaskPriority &out);
+void readField(const SqlResultRow &row, int column, TaskSource &out);
+void readField(const SqlResultRow &row, int column, LogType &out);
+void readField(const SqlResultRow &row, int column, WorkModule &out);
+template<class Row, class Column, class T>
+void readField(const Row &row, const Column &column, std::optional<T> &out)
 {
     if (row.isNull(column)) {
         out.reset();

@@ -2,6 +2,7 @@
 
 #include "core/db/column_value.h"
 #include "core/db/field_codec.h"
+#include "core/db/sql_connection.h"
 #include "core/db/sql_error.h"
 #include "core/db/table_schema.h"
 
@@ -79,12 +80,12 @@ public:
     // seconds. With nullToAbsent the nullable columns holding null are left out.
     SqlRow toColumns(bool nullToAbsent = false) const
     {
-        const QStringList columns = columnNames();
+        const QStringList &columns = columnNames();
         SqlRow row;
         RowFields::forEach(Row::fields(self()), [&](int i, const auto &field) {
             SqlValue value = toSqlValue(plainOf(field));
             if (!(nullToAbsent && isNull(value)))
-                row.set(columns[i], std::move(value));
+                row.append(columns[i], std::move(value));
         });
         return row;
     }
@@ -92,7 +93,7 @@ public:
     // Field names as keys in column order; date-times as epoch milliseconds.
     OrderedJson toJson() const
     {
-        const QStringList columns = columnNames();
+        const QStringList &columns = columnNames();
         OrderedJson json = OrderedJson::object();
         RowFields::forEach(Row::fields(self()), [&](int i, const auto &field) {
             json[fieldNameOf(columns[i]).toStdString()] = toJsonValue(plainOf(field));
@@ -114,7 +115,7 @@ public:
     R copyWith(const typename R::Companion &changes) const
     {
         R copy = self();
-        const QStringList columns = columnNames();
+        const QStringList &columns = columnNames();
         QStringList refused;
         RowFields::forEachPair<RowFields::countOf<decltype(R::fields(copy))>>(
             R::fields(copy), R::Companion::fields(changes), [&](int i, auto &field, const auto &change) {
@@ -137,7 +138,7 @@ protected:
     // Builds a row from a result row; with a prefix, columns are read as "prefix.column".
     static Row readFrom(const SqlRow &result, const QString &prefix)
     {
-        const QStringList columns = columnNames();
+        const QStringList &columns = columnNames();
         Row row;
         RowFields::forEach(Row::fields(row), [&](int i, auto &field) {
             readField(result, prefix.isEmpty() ? columns[i] : prefix + QLatin1Char('.') + columns[i], field);
@@ -145,13 +146,25 @@ protected:
         return row;
     }
 
+    // Builds a row from the current row of a query that selects the table's columns in their
+    // order (selectSql), field i from column i.
+    static Row readFrom(const SqlResultRow &result)
+    {
+        Row row;
+        RowFields::forEach(Row::fields(row), [&](int i, auto &field) { readField(result, i, field); });
+        return row;
+    }
+
 private:
     const Row &self() const { return static_cast<const Row &>(*this); }
 
-    static QStringList columnNames()
+    static const QStringList &columnNames()
     {
-        QStringList columns = Row::Table::schema().columnNames();
-        RowFields::expectColumns(columns, int(RowFields::countOf<decltype(Row::fields(std::declval<const Row &>()))>));
+        static const QStringList columns = [] {
+            QStringList names = Row::Table::schema().columnNames();
+            RowFields::expectColumns(names, int(RowFields::countOf<decltype(Row::fields(std::declval<const Row &>()))>));
+            return names;
+        }();
         return columns;
     }
 
@@ -185,13 +198,16 @@ private:
 namespace CompanionFields {
 
 template<class Companion>
-QStringList columnNames()
+const QStringList &columnNames()
 {
-    QStringList columns = Companion::Table::schema().columnNames();
-    constexpr int count = int(RowFields::countOf<decltype(Companion::fields(std::declval<const Companion &>()))>);
-    if (count == columns.size() + 1)
-        columns << QStringLiteral("rowid");
-    RowFields::expectColumns(columns, count);
+    static const QStringList columns = [] {
+        QStringList names = Companion::Table::schema().columnNames();
+        constexpr int count = int(RowFields::countOf<decltype(Companion::fields(std::declval<const Companion &>()))>);
+        if (count == names.size() + 1)
+            names << QStringLiteral("rowid");
+        RowFields::expectColumns(names, count);
+        return names;
+    }();
     return columns;
 }
 
@@ -200,11 +216,11 @@ QStringList columnNames()
 template<class Companion>
 SqlRow toColumns(const Companion &companion)
 {
-    const QStringList columns = columnNames<Companion>();
+    const QStringList &columns = columnNames<Companion>();
     SqlRow row;
     RowFields::forEach(Companion::fields(companion), [&](int i, const auto &field) {
         if (field.present())
-            row.set(columns[i], toSqlValue(plainOf(field.optional())));
+            row.append(columns[i], toSqlValue(plainOf(field.optional())));
     });
     return row;
 }

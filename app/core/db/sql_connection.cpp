@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace {
 
 // Resets a cached statement however the caller leaves.
@@ -34,6 +36,103 @@ QString quotedList(const QStringList &names)
 }
 
 }  // namespace
+
+SqlResultRow::SqlResultRow(sqlite3_stmt *statement)
+    : m_statement(statement), m_size(sqlite3_column_count(statement))
+{
+}
+
+QString SqlResultRow::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
+}
+
+int SqlResultRow::typeOf(int column) const
+{
+    if (column < 0 || column >= m_size)
+        throw SqlError(QStringLiteral("No column %1 in the row of %2 columns").arg(column).arg(m_size));
+    return sqlite3_column_type(m_statement, column);
+}
+
+void SqlResultRow::wrongType(int column, const char *expected) const
+{
+    throw SqlError(QStringLiteral("Column %1 holds %2, not %3")
+                       .arg(columnName(column), sqlValueText(value(column)), QLatin1String(expected)));
+}
+
+bool SqlResultRow::isNull(int column) const
+{
+    return typeOf(column) == SQLITE_NULL;
+}
+
+qint64 SqlResultRow::integer(int column) const
+{
+    switch (typeOf(column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(m_statement, column);
+    case SQLITE_FLOAT:
+        return qint64(std::trunc(sqlite3_column_double(m_statement, column)));
+    default:
+        wrongType(column, "an integer");
+    }
+}
+
+double SqlResultRow::real(int column) const
+{
+    switch (typeOf(column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default:
+        wrongType(column, "a number");
+    }
+}
+
+QString SqlResultRow::text(int column) const
+{
+    if (typeOf(column) != SQLITE_TEXT)
+        wrongType(column, "a text");
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                             sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArray SqlResultRow::blob(int column) const
+{
+    if (typeOf(column) != SQLITE_BLOB)
+        throw SqlError(QStringLiteral("Column %1 is not a blob").arg(columnName(column)));
+    return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                      sqlite3_column_bytes(m_statement, column));
+}
+
+SqlValue SqlResultRow::value(int column) const
+{
+    switch (typeOf(column)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT:
+        return text(column);
+    case SQLITE_BLOB:
+        return blob(column);
+    default:
+        return nullptr;
+    }
+}
+
+std::optional<qint64> SqlResultRow::optInteger(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return integer(column);
+}
+
+std::optional<QString> SqlResultRow::optText(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return text(column);
+}
 
 SqlConnection::SqlConnection(const QString &path) : m_path(path)
 {
@@ -107,7 +206,11 @@ void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const
 
 void SqlConnection::execute(const QString &sql, const SqlParams &params)
 {
-    sqlite3_stmt *statement = prepare(sql);
+    run(prepare(sql), params, sql);
+}
+
+void SqlConnection::run(sqlite3_stmt *statement, const SqlParams &params, const QString &sql)
+{
     StatementReset reset{statement};
     bind(statement, params, sql);
     int rc;
@@ -117,45 +220,35 @@ void SqlConnection::execute(const QString &sql, const SqlParams &params)
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
 }
 
-std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
+void SqlConnection::forEachRow(const QString &sql, const SqlParams &params,
+                               const std::function<void(const SqlResultRow &)> &onRow)
 {
     sqlite3_stmt *statement = prepare(sql);
     StatementReset reset{statement};
     bind(statement, params, sql);
-    const int count = sqlite3_column_count(statement);
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(statement, i));
-
-    std::vector<SqlRow> rows;
+    const SqlResultRow row(statement);
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        std::vector<SqlValue> values;
-        values.reserve(size_t(count));
-        for (int i = 0; i < count; ++i) {
-            switch (sqlite3_column_type(statement, i)) {
-            case SQLITE_INTEGER:
-                values.emplace_back(qint64(sqlite3_column_int64(statement, i)));
-                break;
-            case SQLITE_FLOAT:
-                values.emplace_back(sqlite3_column_double(statement, i));
-                break;
-            case SQLITE_TEXT:
-                values.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)),
-                                                      sqlite3_column_bytes(statement, i)));
-                break;
-            case SQLITE_BLOB:
-                values.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)),
-                                               sqlite3_column_bytes(statement, i)));
-                break;
-            default:
-                values.emplace_back(nullptr);
-            }
-        }
-        rows.emplace_back(names, std::move(values));
-    }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+}
+
+std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
+{
+    std::vector<SqlRow> rows;
+    QStringList names;
+    forEachRow(sql, params, [&](const SqlResultRow &row) {
+        if (names.isEmpty()) {
+            for (int i = 0; i < row.size(); ++i)
+                names << row.columnName(i);
+        }
+        std::vector<SqlValue> values;
+        values.reserve(size_t(row.size()));
+        for (int i = 0; i < row.size(); ++i)
+            values.push_back(row.value(i));
+        rows.emplace_back(names, std::move(values));
+    });
     return rows;
 }
 
@@ -167,42 +260,68 @@ std::optional<SqlRow> SqlConnection::selectOne(const QString &sql, const SqlPara
     return std::move(rows.front());
 }
 
+const SqlConnection::PreparedWrite &SqlConnection::preparedWrite(WriteShape shape,
+                                                                 const std::function<QString()> &sql)
+{
+    // Few shapes exist (one per kind of write in the code), so a plain search finds them.
+    for (const PreparedWrite &write : m_writes) {
+        if (write.shape == shape)
+            return write;
+    }
+    PreparedWrite write{std::move(shape), sql(), nullptr};
+    write.statement = prepare(write.sql);
+    m_writes.push_back(std::move(write));
+    return m_writes.back();
+}
+
+void SqlConnection::runWrite(const PreparedWrite &write, const SqlParams &params)
+{
+    run(write.statement, params, write.sql);
+    markTouched(write.shape.table->name);
+}
+
 qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict)
 {
-    QString verb = QStringLiteral("INSERT");
-    if (onConflict == OnConflict::Ignore)
-        verb = QStringLiteral("INSERT OR IGNORE");
-    else if (onConflict == OnConflict::Replace)
-        verb = QStringLiteral("INSERT OR REPLACE");
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
-        : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-              .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
-    execute(sql, columns.values());
-    markTouched(table.name);
+    using Kind = WriteShape::Kind;
+    const Kind kind = onConflict == OnConflict::Ignore    ? Kind::InsertOrIgnore
+                      : onConflict == OnConflict::Replace ? Kind::InsertOrReplace
+                                                          : Kind::Insert;
+    const PreparedWrite &write = preparedWrite({&table, kind, columns.names(), {}, {}}, [&] {
+        QString verb = QStringLiteral("INSERT");
+        if (onConflict == OnConflict::Ignore)
+            verb = QStringLiteral("INSERT OR IGNORE");
+        else if (onConflict == OnConflict::Replace)
+            verb = QStringLiteral("INSERT OR REPLACE");
+        return columns.isEmpty()
+            ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
+            : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                  .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
+    });
+    runWrite(write, columns.values());
     return lastInsertRowId();
 }
 
 void SqlConnection::upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns)
 {
-    const QStringList key = table.primaryKey();
-    QStringList toUpdate = updateColumns;
-    if (toUpdate.isEmpty()) {
-        for (const QString &name : columns.names()) {
-            if (!key.contains(name))
-                toUpdate << name;
+    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Upsert, columns.names(), updateColumns, {}}, [&] {
+        const QStringList key = table.primaryKey();
+        QStringList toUpdate = updateColumns;
+        if (toUpdate.isEmpty()) {
+            for (const QString &name : columns.names()) {
+                if (!key.contains(name))
+                    toUpdate << name;
+            }
         }
-    }
-    QStringList sets;
-    for (const QString &name : toUpdate)
-        sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
-    const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
-                                          : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
-                            .arg(quoteIdentifier(table.name), quotedList(columns.names()),
-                                 placeholders(columns.size()), quotedList(key), action);
-    execute(sql, columns.values());
-    markTouched(table.name);
+        QStringList sets;
+        for (const QString &name : toUpdate)
+            sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
+        const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
+                                              : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
+            .arg(quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()),
+                 quotedList(key), action);
+    });
+    runWrite(write, columns.values());
 }
 
 int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const QString &where,
@@ -210,26 +329,35 @@ int SqlConnection::update(const TableSchema &table, const SqlRow &columns, const
 {
     if (columns.isEmpty())
         return 0;
-    QStringList sets;
-    for (const QString &name : columns.names())
-        sets << quoteIdentifier(name) + QStringLiteral(" = ?");
-    QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", ")));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    SqlParams params = columns.values();
-    params.insert(params.end(), whereParams.begin(), whereParams.end());
-    execute(sql, params);
-    markTouched(table.name);
+    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Update, columns.names(), {}, where}, [&] {
+        QStringList sets;
+        for (const QString &name : columns.names())
+            sets << quoteIdentifier(name) + QStringLiteral(" = ?");
+        QString sql =
+            QStringLiteral("UPDATE %1 SET %2").arg(quoteIdentifier(table.name), sets.join(QStringLiteral(", ")));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql;
+    });
+    if (whereParams.empty()) {
+        runWrite(write, columns.values());
+    } else {
+        SqlParams params = columns.values();
+        params.insert(params.end(), whereParams.begin(), whereParams.end());
+        runWrite(write, params);
+    }
     return changes();
 }
 
 int SqlConnection::remove(const TableSchema &table, const QString &where, const SqlParams &whereParams)
 {
-    QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name));
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    execute(sql, whereParams);
-    markTouched(table.name);
+    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Remove, {}, {}, where}, [&] {
+        QString sql = QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table.name));
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql;
+    });
+    runWrite(write, whereParams);
     return changes();
 }
 
@@ -239,11 +367,13 @@ void SqlConnection::transaction(const std::function<void()> &body)
     execute(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
     ++m_depth;
     m_pending.emplace_back();
+    m_lastTouchedLevel = kNoLevel;
     try {
         body();
     } catch (...) {
         --m_depth;
         m_pending.pop_back();
+        m_lastTouchedLevel = kNoLevel;
         if (m_depth == 0) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
@@ -257,6 +387,7 @@ void SqlConnection::transaction(const std::function<void()> &body)
     } catch (...) {
         --m_depth;
         m_pending.pop_back();
+        m_lastTouchedLevel = kNoLevel;
         if (m_depth == 0)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -264,6 +395,7 @@ void SqlConnection::transaction(const std::function<void()> &body)
     --m_depth;
     QSet<QString> done = std::move(m_pending.back());
     m_pending.pop_back();
+    m_lastTouchedLevel = kNoLevel;
     if (m_pending.empty())
         m_touched.unite(done);
     else
@@ -272,14 +404,21 @@ void SqlConnection::transaction(const std::function<void()> &body)
 
 void SqlConnection::markTouched(const QString &table)
 {
+    // Repeated writes to one table (an import, a batch of inserts) mark it once.
+    const size_t level = m_pending.size();
+    if (level == m_lastTouchedLevel && table == m_lastTouched)
+        return;
     if (m_pending.empty())
         m_touched.insert(table);
     else
         m_pending.back().insert(table);
+    m_lastTouched = table;
+    m_lastTouchedLevel = level;
 }
 
 QSet<QString> SqlConnection::takeTouchedTables()
 {
+    m_lastTouchedLevel = kNoLevel;
     return std::exchange(m_touched, {});
 }
 

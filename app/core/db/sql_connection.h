@@ -13,6 +13,35 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// The current row of a query being stepped through, read in place by column index (no copy
+// of the row is made). Valid only inside the callback of SqlConnection::forEachRow that
+// receives it. The typed reads follow SqlRow's rules and throw the same errors; an index past
+// the last column throws SqlError too.
+class SqlResultRow
+{
+public:
+    int size() const { return m_size; }
+    QString columnName(int column) const;
+
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    SqlValue value(int column) const;
+    std::optional<qint64> optInteger(int column) const;
+    std::optional<QString> optText(int column) const;
+
+private:
+    friend class SqlConnection;
+    explicit SqlResultRow(sqlite3_stmt *statement);
+    int typeOf(int column) const;
+    [[noreturn]] void wrongType(int column, const char *expected) const;
+
+    sqlite3_stmt *m_statement;
+    int m_size;
+};
+
 // One SQLite connection. Every statement binds its values as parameters; only names from
 // table descriptions are ever put into SQL text. Not thread-safe: AppDatabase keeps it on
 // its worker thread.
@@ -36,6 +65,9 @@ public:
     std::vector<SqlRow> select(const QString &sql, const SqlParams &params = {});
     // The first row of a query, or nothing.
     std::optional<SqlRow> selectOne(const QString &sql, const SqlParams &params = {});
+    // Hands each result row to onRow in turn, read in place; what onRow throws ends the
+    // query and goes on. onRow must not run statements on this connection.
+    void forEachRow(const QString &sql, const SqlParams &params, const std::function<void(const SqlResultRow &)> &onRow);
 
     enum class OnConflict { Abort, Ignore, Replace };
     // Inserts the row's columns into the table; returns the new row id.
@@ -66,15 +98,49 @@ public:
     int changes() const;
 
 private:
+    // A write through a table description, told apart by what its SQL text is built from: the
+    // same kind of write of the same columns reuses its prepared statement without building
+    // the text again.
+    struct WriteShape
+    {
+        enum class Kind { Insert, InsertOrIgnore, InsertOrReplace, Upsert, Update, Remove };
+        const TableSchema *table = nullptr;
+        Kind kind = Kind::Insert;
+        QStringList columns;
+        // The update columns of an upsert.
+        QStringList updateColumns;
+        // The WHERE clause of an update or a removal.
+        QString where;
+
+        bool operator==(const WriteShape &) const = default;
+    };
+    struct PreparedWrite
+    {
+        WriteShape shape;
+        QString sql;
+        sqlite3_stmt *statement;
+    };
+
     sqlite3_stmt *prepare(const QString &sql);
+    // Binds the parameters and steps the statement to its end; sql names it in errors.
+    void run(sqlite3_stmt *statement, const SqlParams &params, const QString &sql);
+    // The statement of a write of that shape; sql builds its text the first time.
+    const PreparedWrite &preparedWrite(WriteShape shape, const std::function<QString()> &sql);
+    void runWrite(const PreparedWrite &write, const SqlParams &params);
     void bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql);
     [[noreturn]] void fail(const QString &what, int code);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_statements;
+    std::vector<PreparedWrite> m_writes;
     QSet<QString> m_touched;
     // Touched tables of the open transactions, outermost first.
     std::vector<QSet<QString>> m_pending;
+    // The table marked last and the transaction level it was marked at; the level is kNoLevel
+    // once that set has been merged or handed out.
+    static constexpr size_t kNoLevel = size_t(-1);
+    QString m_lastTouched;
+    size_t m_lastTouchedLevel = kNoLevel;
     int m_depth = 0;
 };

@@ -1,8 +1,10 @@
 #include "core/db/sql_value.h"
 
 #include "core/db/sql_error.h"
+#include "core/utils/local_time.h"
 
 #include <cmath>
+#include <limits>
 
 QString sqlValueText(const SqlValue &value)
 {
@@ -33,6 +35,12 @@ void SqlRow::set(const QString &name, SqlValue value)
         m_values[size_t(i)] = std::move(value);
         return;
     }
+    m_names.append(name);
+    m_values.push_back(std::move(value));
+}
+
+void SqlRow::append(const QString &name, SqlValue value)
+{
     m_names.append(name);
     m_values.push_back(std::move(value));
 }
@@ -105,23 +113,30 @@ std::optional<QString> SqlRow::optText(const QString &name) const
     return text(name);
 }
 
+// Local date-times go through the cached conversions of core/utils/local_time.h: Qt's own
+// conversion costs more than reading the rest of a row.
+
 qint64 toUnixSeconds(const QDateTime &time)
 {
-    const qint64 ms = time.toMSecsSinceEpoch();
+    const qint64 ms = msecsOfLocalTime(time);
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
 }
 
 QDateTime fromUnixSeconds(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds);
+    // Beyond what milliseconds can hold Qt says what it makes of the value.
+    constexpr qint64 kLargest = std::numeric_limits<qint64>::max() / 1000;
+    if (seconds > kLargest || seconds < -kLargest)
+        return QDateTime::fromSecsSinceEpoch(seconds);
+    return localTimeFromMSecs(seconds * 1000);
 }
 
 qint64 toEpochMillis(const QDateTime &time)
 {
-    return time.toMSecsSinceEpoch();
+    return msecsOfLocalTime(time);
 }
 
 QDateTime fromEpochMillis(qint64 millis)
 {
-    return QDateTime::fromMSecsSinceEpoch(millis);
+    return localTimeFromMSecs(millis);
 }

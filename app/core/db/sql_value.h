@@ -27,6 +27,8 @@ public:
 
     // Sets a column, replacing an earlier value of the same name.
     void set(const QString &name, SqlValue value);
+    // Adds a column that the row does not hold yet (not checked).
+    void append(const QString &name, SqlValue value);
     bool contains(const QString &name) const { return m_names.contains(name); }
     const SqlValue *find(const QString &name) const;
     // The value of a column; throws SqlError when the row has no such column.

@@ -17,7 +17,9 @@ template<class T>
 class Stream
 {
 public:
-    using DataHandler = std::function<void(const T &)>;
+    // Receives the result as its own value: a listener may keep it (move it away) without a
+    // copy of what the query made.
+    using DataHandler = std::function<void(T)>;
     using ErrorHandler = std::function<void(std::exception_ptr)>;
     using ListenFunction = std::function<Subscription(QObject *, DataHandler, ErrorHandler)>;
 

@@ -137,6 +137,8 @@ public:
     // Attachments. Lists without a stated order come in table order.
     QFuture<std::vector<Attachment>> getAllAttachments();
     QFuture<std::optional<Attachment>> getAttachment(qint64 id);
+    // The rows of these ids that exist, by id ascending.
+    QFuture<std::vector<Attachment>> getAttachments(const QList<qint64> &ids);
     QFuture<std::vector<Attachment>> getTaskAttachments(qint64 taskId);
     // Newest creation time first.
     Stream<std::vector<Attachment>> watchAllAttachments();

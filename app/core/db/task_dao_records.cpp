@@ -52,6 +52,20 @@ QFuture<std::vector<Attachment>> TaskDao::getAllAttachments()
     return m_db.run([](SqlConnection &c) { return selectRows<AttachmentsTable>(c); });
 }
 
+QFuture<std::vector<Attachment>> TaskDao::getAttachments(const QList<qint64> &ids)
+{
+    if (ids.isEmpty())
+        return QtFuture::makeReadyFuture(std::vector<Attachment>());
+    QStringList marks;
+    SqlParams params;
+    for (const qint64 id : ids) {
+        marks << QStringLiteral("?");
+        params.emplace_back(id);
+    }
+    const QString clauses = QStringLiteral("WHERE id IN (%1) ORDER BY id").arg(marks.join(QStringLiteral(", ")));
+    return m_db.run([clauses, params](SqlConnection &c) { return selectRows<AttachmentsTable>(c, clauses, params); });
+}
+
 QFuture<std::optional<Attachment>> TaskDao::getAttachment(qint64 id)
 {
     return m_db.run([id](SqlConnection &c) { return selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });

@@ -39,6 +39,8 @@ struct TableDescription
     // "prefix.column". Throws SqlError on a NULL in a NOT NULL column, UnknownEnumName on an
     // enumeration text that names no value.
     static Row fromRow(const SqlRow &row, const QString &prefix = {}) { return Row::readFrom(row, prefix); }
+    // The same from the current row of a query of selectSql: by column index, in place.
+    static Row fromRow(const SqlResultRow &row) { return Row::readFrom(row); }
 
     // The field names that make the write unacceptable; empty when it may run.
     static QStringList integrityProblems(const SqlRow &columns, bool isInsert)
@@ -123,13 +125,13 @@ QString selectSql(const QString &clauses)
     return sql;
 }
 
-// The rows that selectSql finds, each mapped through Table::fromRow.
+// The rows that selectSql finds, each mapped through Table::fromRow as it is stepped over.
 template<class Table>
 std::vector<typename Table::Row> selectRows(SqlConnection &db, const QString &clauses = {}, const SqlParams &params = {})
 {
     std::vector<typename Table::Row> rows;
-    for (const SqlRow &row : db.select(selectSql<Table>(clauses), params))
-        rows.push_back(Table::fromRow(row));
+    db.forEachRow(selectSql<Table>(clauses), params,
+                  [&rows](const SqlResultRow &row) { rows.push_back(Table::fromRow(row)); });
     return rows;
 }
 
@@ -137,7 +139,10 @@ std::vector<typename Table::Row> selectRows(SqlConnection &db, const QString &cl
 template<class Table>
 std::optional<typename Table::Row> selectRow(SqlConnection &db, const QString &clauses = {}, const SqlParams &params = {})
 {
-    if (const std::optional<SqlRow> row = db.selectOne(selectSql<Table>(clauses), params))
-        return Table::fromRow(*row);
-    return std::nullopt;
+    std::optional<typename Table::Row> first;
+    db.forEachRow(selectSql<Table>(clauses), params, [&first](const SqlResultRow &row) {
+        if (!first)
+            first = Table::fromRow(row);
+    });
+    return first;
 }

@@ -23,6 +23,6 @@ public:
     // Stores the service's address of the file in the attachment row and sets the row's
     // update time to now; an id without a row changes nothing.
     virtual QFuture<void> updateAttachmentRemoteUrl(qint64 id, const QString &url) = 0;
-    // Every attachment row, in table order.
-    virtual QFuture<QList<Attachment>> getAllAttachments() = 0;
+    // The attachment rows of these ids that exist, by id ascending.
+    virtual QFuture<QList<Attachment>> getAttachments(const QList<qint64> &ids) = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/network/service_client.h"
 #include "core/network/service_error.h"
 #include "core/platform/json_text.h"
+#include "core/platform/worker.h"
 #include "core/sync/attachment_upload_progress.h"
 #include "core/sync/attachment_upload_store.h"
 #include "core/sync/upload_bytes.h"
@@ -32,10 +33,10 @@ QFuture<T> settleQuietly(QFuture<T> future)
 
 AttachmentUploader::AttachmentUploader(ServiceClient &client, AttachmentUploadStore &store,
                                        AttachmentUploadProgressNotifier &progress,
-                                       const AuthController &auth, TimerSource &timers,
+                                       const AuthController &auth, TimerSource &timers, ReadFile readFile,
                                        QObject *parent)
     : QObject(parent), m_client(client), m_store(store), m_progress(progress), m_auth(auth),
-      m_timers(timers)
+      m_timers(timers), m_readFile(readFile ? std::move(readFile) : ReadFile(readAttachmentBytes))
 {
     connect(&auth, &AuthController::stateChanged, this, &AttachmentUploader::onAuthChanged);
     onAuthChanged();
@@ -89,12 +90,12 @@ QFuture<void> AttachmentUploader::attempt(const Attachment &row)
     const qint64 id = row.id();
     if (m_inFlight.contains(id))
         return readyFuture();
-    const std::optional<QByteArray> bytes = readAttachmentBytes(row.path());
-    if (!bytes || bytes->isEmpty())
-        return readyFuture();
     m_inFlight.insert(id);
     const auto release = [this, id] { m_inFlight.remove(id); };
-    return upload(id, row.name(), *bytes)
+    const QString name = row.name();
+    return readAndPrepare(row.path(), name)
+        .then(this, [this, id, name](const ReadOutcome &read) { return upload(id, name, read); })
+        .unwrap()
         .then(this, [release](QFuture<void> done) {
             release();
             done.waitForFinished();
@@ -102,14 +103,35 @@ QFuture<void> AttachmentUploader::attempt(const Attachment &row)
         .onCanceled(this, release);
 }
 
-QFuture<void> AttachmentUploader::upload(qint64 id, const QString &name, const QByteArray &bytes)
+QFuture<AttachmentUploader::ReadOutcome> AttachmentUploader::readAndPrepare(const QString &path,
+                                                                           const QString &name)
 {
-    PreparedUpload prepared;
-    try {
-        prepared = prepareUploadBytes(bytes, name);
-    } catch (...) {
+    // One read at a time, in the order of the attempts, so that the files reach the sending
+    // step in that order.
+    return m_reads.add<ReadOutcome>([readFile = m_readFile, path, name] {
+        return runOnWorker([readFile, path, name] {
+            ReadOutcome outcome;
+            const std::optional<QByteArray> bytes = readFile(path);
+            if (!bytes || bytes->isEmpty())
+                return outcome;
+            outcome.hasBytes = true;
+            try {
+                outcome.prepared = prepareUploadBytes(*bytes, name);
+            } catch (...) {
+                outcome.failed = true;
+            }
+            return outcome;
+        });
+    });
+}
+
+QFuture<void> AttachmentUploader::upload(qint64 id, const QString &name, const ReadOutcome &read)
+{
+    if (!read.hasBytes)
+        return readyFuture();
+    if (read.failed)
         return applyOutcome(id, Outcome::retryLater);
-    }
+    const PreparedUpload &prepared = read.prepared;
     if (prepared.bytes.size() > kUploadLimitBytes) {
         QFuture<void> dropped = applyOutcome(id, Outcome::refused);
         if (m_onTooLarge)
@@ -210,9 +232,10 @@ QFuture<void> AttachmentUploader::retryPending()
     QFuture<void> pass = m_store.readSetting(kUploadQueueKey)
         .then(this, [this](const std::optional<QString> &text) {
             UploadQueue queue = decodeUploadQueue(text.value_or(QString()));
-            if (queue.empty())
+            const QList<qint64> ids = retryableIds(queue);
+            if (ids.isEmpty())
                 return readyFuture();
-            return m_store.getAllAttachments()
+            return m_store.getAttachments(ids)
                 .then(this, [this, queue](const QList<Attachment> &rows) {
                     return retryFrom(rows, 0, queue);
                 })
@@ -226,9 +249,8 @@ QFuture<void> AttachmentUploader::retryFrom(QList<Attachment> rows, qsizetype in
 {
     for (; index < rows.size(); ++index) {
         const Attachment &row = rows[index];
-        const std::optional<QByteArray> bytes
-            = row.path().isEmpty() ? std::nullopt : readAttachmentBytes(row.path());
-        if (!shouldAttemptUpload(row, queue, bytes && !bytes->isEmpty()))
+        // Whether the file has bytes is found when the attempt reads it, off this thread.
+        if (!isRetryCandidate(row, queue))
             continue;
         // The retry pass goes on after this attempt, whatever its outcome.
         return settleQuietly(attempt(row))

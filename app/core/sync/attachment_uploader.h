@@ -3,6 +3,7 @@
 #include "core/attachments/attachment_upload_service.h"
 #include "core/platform/future_sequence.h"
 #include "core/platform/timer_source.h"
+#include "core/sync/upload_bytes.h"
 #include "core/sync/upload_rules.h"
 
 #include <QByteArray>
@@ -20,7 +21,6 @@ class AttachmentUploadProgressNotifier;
 class AttachmentUploadStore;
 class AuthController;
 class ServiceClient;
-struct PreparedUpload;
 
 // Sends attachment files (images and PDFs, never recordings) to the service's file store and
 // writes the address it returns into the attachment row; the sync engine then carries the
@@ -35,17 +35,22 @@ struct PreparedUpload;
 //   saved again.
 // Changes to the queue row run one at a time, so attempts that end together never lose a
 // count. Queued attachments are retried 6 seconds after an account's token appears: at a
-// sign-in, and when the uploader starts with an account already signed in.
+// sign-in, and when the uploader starts with an account already signed in. A retry pass
+// loads only the queued rows. Files are read (and large images re-encoded) on a worker
+// thread, one at a time in the order the attempts were made, never on the caller's thread.
 class AttachmentUploader : public QObject, public AttachmentUploadService
 {
     Q_OBJECT
 public:
     // The wait between a token appearing and the retry of the queue.
     static constexpr int kRetryDelayMs = 6'000;
+    // Reads a whole attachment file; nothing when it cannot. Called on a worker thread.
+    using ReadFile = std::function<std::optional<QByteArray>(const QString &path)>;
 
+    // Without readFile the files are read with readAttachmentBytes.
     AttachmentUploader(ServiceClient &client, AttachmentUploadStore &store,
                        AttachmentUploadProgressNotifier &progress, const AuthController &auth,
-                       TimerSource &timers, QObject *parent = nullptr);
+                       TimerSource &timers, ReadFile readFile = {}, QObject *parent = nullptr);
     ~AttachmentUploader() override;
 
     // One attempt for a just-saved attachment row; finishes when the attempt is over and
@@ -62,10 +67,20 @@ private:
     enum class Outcome { uploaded, refused, retryLater, keep };
     enum class QueueChange { addTry, remove };
 
+    // What reading and preparing a file gave: nothing to send (no file, no bytes), the bytes
+    // to send, or a failure of the preparation.
+    struct ReadOutcome
+    {
+        bool hasBytes = false;
+        bool failed = false;
+        PreparedUpload prepared;
+    };
+
     QString currentToken() const;
     void onAuthChanged();
     QFuture<void> attempt(const Attachment &row);
-    QFuture<void> upload(qint64 id, const QString &name, const QByteArray &bytes);
+    QFuture<ReadOutcome> readAndPrepare(const QString &path, const QString &name);
+    QFuture<void> upload(qint64 id, const QString &name, const ReadOutcome &read);
     QFuture<QString> gatedSend(qint64 id, const QString &name, const PreparedUpload &prepared);
     QFuture<QString> postBytes(const PreparedUpload &prepared);
     QFuture<void> applyOutcome(qint64 id, Outcome outcome);
@@ -77,6 +92,8 @@ private:
     AttachmentUploadProgressNotifier &m_progress;
     const AuthController &m_auth;
     TimerSource &m_timers;
+    ReadFile m_readFile;
+    FutureSequence m_reads{this};
     FutureSequence m_sends{this};
     FutureSequence m_queueSteps{this};
     // Attachments whose attempt is past the checks and not finished: a second attempt for

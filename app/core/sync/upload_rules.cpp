@@ -81,7 +81,17 @@ UploadQueue decodeUploadQueue(const QString &text)
     return queue;
 }
 
-bool shouldAttemptUpload(const Attachment &row, const UploadQueue &queue, bool fileHasBytes)
+QList<qint64> retryableIds(const UploadQueue &queue)
+{
+    QList<qint64> ids;
+    for (const auto &[id, tries] : queue) {
+        if (tries < kUploadMaxTries)
+            ids.append(id);
+    }
+    return ids;
+}
+
+bool isRetryCandidate(const Attachment &row, const UploadQueue &queue)
 {
     if (isRecordingName(row.name()) || isRecordingName(row.path()))
         return false;
@@ -89,5 +99,10 @@ bool shouldAttemptUpload(const Attachment &row, const UploadQueue &queue, bool f
     if (entry == queue.end() || entry->second >= kUploadMaxTries)
         return false;
     return row.remoteUrl().value_or(QString()).isEmpty() && !uploadableExtOf(row.name()).isEmpty()
-           && fileHasBytes && !row.path().isEmpty();
+           && !row.path().isEmpty();
+}
+
+bool shouldAttemptUpload(const Attachment &row, const UploadQueue &queue, bool fileHasBytes)
+{
+    return isRetryCandidate(row, queue) && fileHasBytes;
 }

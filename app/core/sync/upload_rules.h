@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -33,6 +34,10 @@ QString encodeUploadQueue(const UploadQueue &queue);
 // that is there but not a number makes the whole document unreadable (empty queue).
 UploadQueue decodeUploadQueue(const QString &text);
 
-// Whether a retry pass sends this row: not a recording, queued with fewer than three tries,
-// no remote address yet, an uploadable kind, a local path, and a file with bytes.
+// The attachments a retry pass looks at: queued with fewer than three tries, by id.
+QList<qint64> retryableIds(const UploadQueue &queue);
+// Whether a retry pass tries this row, judged on the row alone: not a recording, queued with
+// fewer than three tries, no remote address yet, an uploadable kind and a local path.
+bool isRetryCandidate(const Attachment &row, const UploadQueue &queue);
+// Whether a retry pass sends this row: a retry candidate whose file has bytes.
 bool shouldAttemptUpload(const Attachment &row, const UploadQueue &queue, bool fileHasBytes);

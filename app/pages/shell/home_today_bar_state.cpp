@@ -15,8 +15,8 @@ void HomeTodayBarState::attach(ProviderContainer &providers)
 {
     m_now = providers.nowProvider();
     auto &tasks = providers.tasksProvider();
-    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOr({})); });
-    setTasks(tasks.valueOr({}));
+    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOrEmpty()); });
+    setTasks(tasks.valueOrEmpty());
 }
 
 void HomeTodayBarState::componentComplete()

@@ -54,22 +54,51 @@ void TaskListViewState::attach(ProviderContainer &providers)
         providers.todoDoneCollapsedProvider(),    providers.taskFilterProvider(),
         providers.categoryFilterProvider(),       providers.departmentFilterProvider()};
     for (ProviderNotifier *input : inputs)
-        connect(input, &ProviderNotifier::changed, this, &TaskListViewState::reload, Qt::UniqueConnection);
+        connect(input, &ProviderNotifier::changed, this, &TaskListViewState::scheduleReload, Qt::UniqueConnection);
     connect(&providers.allCategoriesProvider(), &ProviderNotifier::changed, this,
             &TaskListViewState::reconcileFilters);
     connect(&providers.departmentsProvider(), &ProviderNotifier::changed, this, &TaskListViewState::reconcileFilters);
     reload();
 }
 
+void TaskListViewState::scheduleReload()
+{
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QMetaObject::invokeMethod(this, &TaskListViewState::reload, Qt::QueuedConnection);
+}
+
 void TaskListViewState::reload()
 {
+    m_reloadPending = false;
     if (!m_providers)
         return;
-    // Only the mode on screen has rows; the other's view is not made at all.
+    // Only the mode on screen has rows; the other's view is not made at all. A model is
+    // refilled only when its rows were computed anew (or it was emptied while hidden).
     const bool todo = mode() == QLatin1String("todo");
-    m_timeline.setGroups(todo ? QList<TimelineGroupData>() : m_providers->timelineGroupsProvider().value());
     m_todo.setDoneCollapsed(todoDoneCollapsed());
-    m_todo.setItems(todo ? m_providers->todoItemsProvider().value() : QList<TaskLineItem>());
+    if (todo) {
+        if (m_timelineRevision) {
+            m_timeline.setGroups({});
+            m_timelineRevision.reset();
+        }
+        ComputedProvider<QList<TaskLineItem>> &items = m_providers->todoItemsProvider();
+        if (m_todoRevision != items.revision()) {
+            m_todo.setItems(items.value());
+            m_todoRevision = items.revision();
+        }
+    } else {
+        if (m_todoRevision) {
+            m_todo.setItems({});
+            m_todoRevision.reset();
+        }
+        ComputedProvider<QList<TimelineGroupData>> &groups = m_providers->timelineGroupsProvider();
+        if (m_timelineRevision != groups.revision()) {
+            m_timeline.setGroups(groups.value());
+            m_timelineRevision = groups.revision();
+        }
+    }
     emit changed();
 }
 
@@ -115,14 +144,28 @@ int TaskListViewState::timelineCount() const
     return 0;
 }
 
+int TaskListViewState::shownCount() const
+{
+    if (!m_providers)
+        return 0;
+    const TaskFilter current = m_providers->taskFilterProvider()->value();
+    for (const auto &[filter, count] : m_providers->taskFilterCountsProvider().value()) {
+        if (filter == current)
+            return count;
+    }
+    return 0;
+}
+
 int TaskListViewState::todoCount() const
 {
-    return m_providers ? static_cast<int>(m_providers->todoItemsProvider().value().size()) : 0;
+    // The to-do list has a row for every task that passes the filters.
+    return shownCount();
 }
 
 bool TaskListViewState::listEmpty() const
 {
-    return mode() == QLatin1String("todo") ? todoCount() == 0 : m_timeline.count() == 0;
+    // Both modes show the same tasks.
+    return shownCount() == 0;
 }
 
 QVariantList TaskListViewState::visibleIds() const

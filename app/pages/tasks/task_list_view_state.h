@@ -5,6 +5,8 @@
 #include "design_system/todo_list_model.h"
 
 #include <QDateTime>
+
+#include <optional>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -17,6 +19,10 @@ class ProviderContainer;
 // and of the active-chips bar, and the ids in list order. The choices themselves live in
 // the container's notifiers, which store them; this class reads and sets them. A category
 // or department filter whose name leaves its list is reset.
+//
+// Changes of the inputs are gathered: however many arrive in one turn of the event loop, the
+// lists are looked at once, on the next turn, and `changed` is emitted once. Only the shown
+// mode's model is filled, and only when its rows were computed anew.
 class LEDRA_APP_EXPORT TaskListViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -76,14 +82,22 @@ public:
     Q_INVOKABLE void clearAllFilters();
 
 signals:
+    // Emitted after the inputs changed, at most once per turn of the event loop.
     void changed();
 
 private:
+    void scheduleReload();
     void reload();
     void reconcileFilters();
+    // Tasks passing all three filters: the rows of either mode.
+    int shownCount() const;
 
     ProviderContainer *m_providers = nullptr;
     QDateTime m_now;
     TimelineGroupModel m_timeline;
     TodoListModel m_todo;
+    bool m_reloadPending = false;
+    // The revisions of the rows each model was last given.
+    std::optional<quint64> m_timelineRevision;
+    std::optional<quint64> m_todoRevision;
 };

@@ -27,10 +27,18 @@ void TaskSearchState::attach(ProviderContainer &providers)
     m_now = providers.nowProvider();
     auto &tasks = providers.tasksProvider();
     auto &files = providers.allAttachmentsProvider();
-    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOr({})); });
-    connect(&files, &ProviderNotifier::changed, this, [this, &files] { setAttachments(files.valueOr({})); });
-    m_tasks = tasks.valueOr({});
-    setAttachments(files.valueOr({}));
+    // The watches' values are shared, not copied.
+    connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
+        m_tasks = tasks.shared();
+        refresh();
+    });
+    connect(&files, &ProviderNotifier::changed, this, [this, &files] {
+        m_attachments = files.shared();
+        refresh();
+    });
+    m_tasks = tasks.shared();
+    m_attachments = files.shared();
+    refresh();
 }
 
 void TaskSearchState::componentComplete()
@@ -41,13 +49,13 @@ void TaskSearchState::componentComplete()
 
 void TaskSearchState::setTasks(const std::vector<Task> &tasks)
 {
-    m_tasks = tasks;
+    m_tasks = std::make_shared<const std::vector<Task>>(tasks);
     refresh();
 }
 
 void TaskSearchState::setAttachments(const std::vector<Attachment> &attachments)
 {
-    m_attachments = attachments;
+    m_attachments = std::make_shared<const std::vector<Attachment>>(attachments);
     refresh();
 }
 
@@ -69,7 +77,9 @@ QString TaskSearchState::emptyText() const
 void TaskSearchState::refresh()
 {
     m_taskRows.clear();
-    for (const Task &task : filterTasksByKeyword(m_tasks, m_query)) {
+    static const std::vector<Task> noTasks;
+    static const std::vector<Attachment> noFiles;
+    for (const Task &task : filterTasksByKeyword(m_tasks ? *m_tasks : noTasks, m_query)) {
         m_taskRows.append(QVariantMap{{QStringLiteral("id"), task.id()},
                                       {QStringLiteral("name"), task.name()},
                                       {QStringLiteral("subtitle"), searchTaskSubtitle(task, m_now)},
@@ -78,7 +88,7 @@ void TaskSearchState::refresh()
     }
     m_fileRows.clear();
     if (!queryBlank()) {
-        for (const Attachment &file : filterCabinetFiles(m_attachments, m_query)) {
+        for (const Attachment &file : filterCabinetFiles(m_attachments ? *m_attachments : noFiles, m_query)) {
             m_fileRows.append(QVariantMap{{QStringLiteral("id"), file.id()},
                                           {QStringLiteral("name"), file.name()},
                                           {QStringLiteral("subtitle"), searchFileSubtitle(file)},

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <vector>
 
 class ProviderContainer;
@@ -61,8 +62,9 @@ private:
 
     QDateTime m_now;
     QString m_query;
-    std::vector<Task> m_tasks;
-    std::vector<Attachment> m_attachments;
+    // Shared with the container's streams; null before the first value.
+    std::shared_ptr<const std::vector<Task>> m_tasks;
+    std::shared_ptr<const std::vector<Attachment>> m_attachments;
     QVariantList m_taskRows;
     QVariantList m_fileRows;
 };

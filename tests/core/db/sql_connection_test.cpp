@@ -87,3 +87,49 @@ TEST_F(SqlConnectionTest, ChecksDefaultsUpsertAndMigrationHelpers)
     EXPECT_FALSE(db.tableExists(QStringLiteral("missing")));
     EXPECT_THROW(db.select(QStringLiteral("SELECT * FROM notes WHERE id = ?"), {}), SqlError);
 }
+
+TEST_F(SqlConnectionTest, RepeatedWritesOfEveryShapeWriteWhatTheyAreGiven)
+{
+    // A second table of the same columns: a reused statement must be the one of its table.
+    TableSchema archive = notesTable();
+    archive.name = QStringLiteral("archive");
+    db.execute(archive.createSql());
+    const QString body = QStringLiteral("body");
+    const QString pinned = QStringLiteral("pinned");
+    const QString id = QStringLiteral("id");
+    // Each shape twice or more, interleaved with the others, inside and outside a transaction.
+    for (int round = 0; round < 3; ++round) {
+        db.transaction([&] {
+            db.insert(notes, SqlRow({body}, {QStringLiteral("n%1").arg(round)}));
+            db.insert(notes, SqlRow({pinned, body}, {qint64(1), QStringLiteral("p%1").arg(round)}));
+            db.insert(archive, SqlRow({body}, {QStringLiteral("a%1").arg(round)}));
+            db.insert(notes, SqlRow({body, pinned}, {QStringLiteral("q%1").arg(round), qint64(0)}));
+        });
+        db.insert(archive, SqlRow({id, body}, {qint64(1), QStringLiteral("kept")}), SqlConnection::OnConflict::Ignore);
+        db.insert(archive, SqlRow({id, body}, {qint64(2), QStringLiteral("r%1").arg(round)}),
+                  SqlConnection::OnConflict::Replace);
+        db.upsert(notes, SqlRow({id, body, pinned}, {qint64(1), QStringLiteral("u%1").arg(round), qint64(1)}),
+                  {pinned});
+        db.upsert(notes, SqlRow({id, body}, {qint64(2), QStringLiteral("v%1").arg(round)}));
+        db.update(notes, SqlRow({body}, {QStringLiteral("w%1").arg(round)}), QStringLiteral("id = ?"), {qint64(3)});
+        db.update(notes, SqlRow({pinned}, {qint64(1)}), QStringLiteral("body = ?"), {QStringLiteral("q%1").arg(round)});
+        db.remove(archive, QStringLiteral("body = ?"), {QStringLiteral("a%1").arg(round)});
+    }
+    const auto texts = [this](const QString &sql) {
+        QStringList lines;
+        for (const SqlRow &row : db.select(sql))
+            lines << QStringLiteral("%1 %2 %3").arg(row.integer(QStringLiteral("id"))).arg(row.text(QStringLiteral("body"))).arg(row.integer(QStringLiteral("pinned")));
+        return lines;
+    };
+    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM notes ORDER BY id")),
+              (QStringList{"1 n0 1", "2 v2 1", "3 w2 0", "4 n1 0", "5 p1 1", "6 q1 1", "7 n2 0", "8 p2 1", "9 q2 1"}));
+    // "kept" goes in once the first round's removal has freed id 1.
+    EXPECT_EQ(texts(QStringLiteral("SELECT * FROM archive ORDER BY id")), (QStringList{"1 kept 0", "2 r2 0"}));
+
+    // Marked again after each hand-out, however often the same table is written.
+    db.takeTouchedTables();
+    for (int i = 0; i < 2; ++i) {
+        db.insert(archive, SqlRow({body}, {QStringLiteral("again")}));
+        EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{archive.name});
+    }
+}

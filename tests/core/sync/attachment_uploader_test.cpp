@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +52,33 @@ protected:
         authService = std::make_unique<AuthService>(harness.client());
         auth = std::make_unique<AuthController>(*authService, harness.tokens(), harness.prefs(),
                                                 harness.events(), [] { return QtFuture::makeReadyFuture(); });
-        uploader = std::make_unique<AttachmentUploader>(harness.client(), store, progress, *auth, timers);
+        uploader = std::make_unique<AttachmentUploader>(harness.client(), store, progress, *auth, timers,
+                                                        [this](const QString &path) { return readLogged(path); });
         uploader->setOnTooLarge([this](const QString &name) { tooLarge << name; });
+    }
+
+    void TearDown() override
+    {
+        const QMutexLocker lock(&readsMutex);
+        EXPECT_EQ(readsOnTestThread, 0) << "no file is read on the thread that asked for the upload";
+    }
+
+    // Reads as the program does, noting which file and on which thread.
+    std::optional<QByteArray> readLogged(const QString &path)
+    {
+        {
+            const QMutexLocker lock(&readsMutex);
+            filesRead << path;
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                ++readsOnTestThread;
+        }
+        return readAttachmentBytes(path);
+    }
+
+    QStringList readPaths()
+    {
+        const QMutexLocker lock(&readsMutex);
+        return filesRead;
     }
 
     void signIn()
@@ -94,6 +121,9 @@ protected:
     std::unique_ptr<AttachmentUploader> uploader;
     QStringList tooLarge;
     qint64 lastId = 0;
+    QMutex readsMutex;
+    QStringList filesRead;
+    int readsOnTestThread = 0;
 };
 
 TEST_F(AttachmentUploaderTest, aGuestsPhotoWaitsInTheQueueAndGoesUpSixSecondsAfterSignIn)
@@ -242,6 +272,28 @@ TEST_F(AttachmentUploaderTest, aRetryPassSendsOnlyTheQueuedRows)
     ASSERT_EQ(uploads().size(), 1);
     EXPECT_EQ(uploads().front().body, QByteArray("q"));
     EXPECT_EQ(queue(), (UploadQueue{{uploaded.id(), 0}}));
+}
+
+TEST_F(AttachmentUploaderTest, aRetryPassLoadsAndReadsOnlyTheQueuedFiles)
+{
+    signIn();
+    // A long-used cabinet: many files already uploaded or never queued, two of them waiting.
+    QList<Attachment> waiting;
+    for (int i = 0; i < 60; ++i) {
+        const Attachment row = save(QStringLiteral("scan%1.pdf").arg(i), QByteArray("%PDF-1.4 ") + QByteArray::number(i));
+        if (i == 17 || i == 42)
+            waiting << row;
+    }
+    setQueue({{waiting[0].id(), 1}, {waiting[1].id(), 0}, {999, 3}});
+
+    waitFor(uploader->retryPending());
+
+    EXPECT_EQ(store.askedFor, (QList<QList<qint64>>{{waiting[0].id(), waiting[1].id()}}))
+        << "a row with three tries is not even loaded";
+    EXPECT_EQ(readPaths(), (QStringList{waiting[0].path(), waiting[1].path()}));
+    ASSERT_EQ(uploads().size(), 2);
+    EXPECT_EQ(uploads()[0].body, QByteArray("%PDF-1.4 17"));
+    EXPECT_EQ(queue(), (UploadQueue{{999, 3}}));
 }
 
 TEST_F(AttachmentUploaderTest, anOversizedPngIsSentAsJpegWithinSixteenHundredPixels)

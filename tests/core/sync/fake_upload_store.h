@@ -8,6 +8,7 @@
 #include <QPromise>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,8 @@ class FakeUploadStore final : public AttachmentUploadStore
 public:
     QMap<QString, QString> settings;
     QList<Attachment> rows;
+    // The ids of every getAttachments call, in order.
+    QList<QList<qint64>> askedFor;
 
     QFuture<std::optional<QString>> readSetting(const QString &key) override
     {
@@ -46,10 +49,20 @@ public:
         });
     }
 
-    QFuture<QList<Attachment>> getAllAttachments() override
+    QFuture<QList<Attachment>> getAttachments(const QList<qint64> &ids) override
     {
-        return later<QList<Attachment>>([this] { return rows; });
+        askedFor.append(ids);
+        return later<QList<Attachment>>([this, ids] {
+            QList<Attachment> found;
+            for (const Attachment &r : rows) {
+                if (ids.contains(r.id()))
+                    found.append(r);
+            }
+            std::sort(found.begin(), found.end(), [](const Attachment &a, const Attachment &b) { return a.id() < b.id(); });
+            return found;
+        });
     }
+
 
     // The stored row with this id.
     std::optional<Attachment> row(qint64 id) const
