@@ -39,7 +39,7 @@ TEST_F(TaskListViewStateTest, changesMadeInOneTurnReachTheListInOneReload)
     ASSERT_TRUE(spinUntil([this] { return state.timelineCount() == 3; }));
     settle();
     EXPECT_EQ(state.visibleIds(), ids({report, meeting, check}));
-    EXPECT_EQ(state.timelineGroups()->count(), 1) << "the shown timeline is filled";
+    EXPECT_EQ(state.timelineGroups()->groupCount(), 1) << "the shown timeline is filled";
 
     QSignalSpy reloads(&state, &TaskListViewState::changed);
     container.categoryFilterProvider()->set(QStringLiteral("会议"));
@@ -53,7 +53,7 @@ TEST_F(TaskListViewStateTest, changesMadeInOneTurnReachTheListInOneReload)
     EXPECT_EQ(state.mode(), QStringLiteral("todo"));
     EXPECT_EQ(state.visibleIds(), ids({meeting}));
     EXPECT_EQ(state.todoCount(), 1);
-    EXPECT_EQ(state.todoItems()->openRows()->count(), 1) << "the todo list is filled once it is shown";
+    EXPECT_EQ(state.todoItems()->openCount(), 1) << "the todo list is filled once it is shown";
 
     // A write elsewhere in the database (here the department list, saved empty as it was)
     // wakes the container's watch of the departments, which finds them as they were: the list
