@@ -7,6 +7,7 @@
 #include "design_system/task_row_look.h"
 #include "design_system/theme_data.h"
 
+#include <QVariantMap>
 #include <QFont>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
