@@ -5,12 +5,12 @@
 #include <QHash>
 #include <QtDebug>
 
-namespace {
-
 QUrl pageUrl(const QString &file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/") + file);
 }
+
+namespace {
 
 // A screen of a later release: the plain page that says so, under the screen's title.
 RouteTarget pending(const QString &title)

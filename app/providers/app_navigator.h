@@ -20,6 +20,9 @@ struct RouteTarget
     bool operator==(const RouteTarget &) const = default;
 };
 
+// The address of a screen's QML file, given as "<folder>/<File>.qml" under app/pages.
+LEDRA_APP_EXPORT QUrl pageUrl(const QString &file);
+
 // The route table of the root application. Names are compared exactly; an unknown name, or
 // "/module" with anything but a work module's value name, gives nothing. "/task-detail" and
 // "/module-detail" take an integer id (0 when absent or not a number). Screens that are not

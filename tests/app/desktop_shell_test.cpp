@@ -388,6 +388,10 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("日历"));
         QVERIFY(scene.item(QStringLiteral("pane-restore-toggles")));
         QCOMPARE(scene.prefs.getBool(DesktopLayoutNotifier::midCollapsedKey), true);
+        // The section's own screen sits under the header, in its desktop form.
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+        QVERIFY(scene.item(QStringLiteral("calendarBoard"))->property("desktop").toBool());
+        QVERIFY(!scene.item(QStringLiteral("detail-pending-note")));
 
         scene.click(scene.item(QStringLiteral("pane-restore-mid")));
         QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));
@@ -443,9 +447,23 @@ private slots:
         scene.click(scene.item(QStringLiteral("desktop-done-head")));
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_todo_1280_light.png"));
-        scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
+        scene.click(scene.item(QStringLiteral("side-nav-calendar")));
         QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+        QTest::qWait(400);
+        scene.saveScreen(QStringLiteral("desktop_shell_calendar_1280_light.png"));
+
+        // Each section change swaps the screen under the header.
+        scene.click(scene.item(QStringLiteral("side-nav-dataWeekly")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-view")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("calendarBoard")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_weekly_1280_light.png"));
+
+        scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("weekly-view")));
+        QVERIFY(scene.item(QStringLiteral("detail-pending-note")));
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));
     }

@@ -18,6 +18,24 @@ Item {
         id: paneState
     }
 
+    property string loadedSection: ""
+
+    function loadBody() {
+        const shown = paneState.workbench ? "" : paneState.section;
+        if (shown === loadedSection)
+            return;
+        loadedSection = shown;
+        if (shown === "" || !paneState.hasBody)
+            sectionBody.source = "";
+        else
+            sectionBody.setSource(paneState.bodyUrl, paneState.bodyProperties);
+    }
+
+    Connections {
+        target: paneState
+        function onChanged() { root.loadBody(); }
+    }
+
     // A section whose screen belongs to a later release: a plain page that says so.
     component PendingBody: Column {
         spacing: 10
@@ -75,6 +93,18 @@ Item {
             visible: shellState.midCollapsed
         }
 
+        // The section's own screen in its desktop form, made afresh when the section changes.
+        Loader {
+            id: sectionBody
+            objectName: "detail-section-body"
+            anchors.top: sectionHeader.bottom
+            anchors.topMargin: 18
+            anchors.bottom: parent.bottom
+            width: parent.width
+            visible: status !== Loader.Null
+            Component.onCompleted: root.loadBody()
+        }
+
         GlassContainer {
             anchors.top: sectionHeader.bottom
             anchors.topMargin: 18
@@ -82,6 +112,7 @@ Item {
             width: parent.width
             level: GlassLevel.G2
             radius: 18
+            visible: !sectionBody.visible
 
             PendingBody {
                 anchors.centerIn: parent

@@ -64,6 +64,16 @@ QString DesktopDetailPaneState::caption() const
     return desktopPaneCaption(m_desktop ? m_desktop->section.value() : DesktopSection::workbench);
 }
 
+QUrl DesktopDetailPaneState::bodyUrl() const
+{
+    return desktopPaneBody(m_desktop ? m_desktop->section.value() : DesktopSection::workbench).page;
+}
+
+QVariantMap DesktopDetailPaneState::bodyProperties() const
+{
+    return desktopPaneBody(m_desktop ? m_desktop->section.value() : DesktopSection::workbench).properties;
+}
+
 bool DesktopDetailPaneState::taskShown() const
 {
     const std::optional<qint64> id = selectedId();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -27,6 +29,11 @@ class LEDRA_APP_EXPORT DesktopDetailPaneState : public QObject, public QQmlParse
     Q_PROPERTY(bool moduleSection READ moduleSection NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
+    // The screen under the header of a section other than the workbench, with the values it
+    // is created with; an empty address while the section's screen is not there yet.
+    Q_PROPERTY(QUrl bodyUrl READ bodyUrl NOTIFY changed)
+    Q_PROPERTY(QVariantMap bodyProperties READ bodyProperties NOTIFY changed)
+    Q_PROPERTY(bool hasBody READ hasBody NOTIFY changed)
     // A task is chosen and its row has arrived.
     Q_PROPERTY(bool taskShown READ taskShown NOTIFY changed)
     Q_PROPERTY(double taskId READ taskId NOTIFY changed)
@@ -48,6 +55,9 @@ public:
     bool moduleSection() const;
     QString title() const;
     QString caption() const;
+    QUrl bodyUrl() const;
+    QVariantMap bodyProperties() const;
+    bool hasBody() const { return !bodyUrl().isEmpty(); }
     bool taskShown() const;
     double taskId() const;
     QString taskTitle() const;

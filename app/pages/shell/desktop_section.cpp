@@ -96,3 +96,14 @@ QString desktopPaneCaption(DesktopSection section)
     default: return QString();
     }
 }
+
+RouteTarget desktopPaneBody(DesktopSection section)
+{
+    switch (section) {
+    case DesktopSection::calendar:
+        return {pageUrl(QStringLiteral("calendar/CalendarBoard.qml")), {{QStringLiteral("forceDesktop"), true}}};
+    case DesktopSection::dataWeekly:
+        return {pageUrl(QStringLiteral("reports/WeeklyView.qml")), {{QStringLiteral("embedded"), true}}};
+    default: return {};
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "core/models/enums.h"
+#include "providers/app_navigator.h"
 
 #include <QString>
 
@@ -50,3 +51,6 @@ LEDRA_APP_EXPORT QString desktopSectionTitle(DesktopSection section);
 // workbench, which has no header.
 LEDRA_APP_EXPORT QString desktopPaneTitle(DesktopSection section);
 LEDRA_APP_EXPORT QString desktopPaneCaption(DesktopSection section);
+// The screen that the detail pane shows under the header of a section (its desktop form) and
+// the values it is created with; an empty address where that screen is not there yet.
+LEDRA_APP_EXPORT RouteTarget desktopPaneBody(DesktopSection section);
