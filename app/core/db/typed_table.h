@@ -115,11 +115,15 @@ int updateRows(SqlConnection &db, const Insertable &value, const QString &where,
 template<class Table>
 QString selectSql(const QString &clauses)
 {
-    QStringList columns;
-    for (const QString &name : Table::schema().columnNames())
-        columns << quoteIdentifier(name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")),
-                                                          quoteIdentifier(Table::schema().name));
+    // The head is the same for every query of the table: built once, on first use.
+    static const QString head = [] {
+        QStringList columns;
+        for (const QString &name : Table::schema().columnNames())
+            columns << quoteIdentifier(name);
+        return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")),
+                                                       quoteIdentifier(Table::schema().name));
+    }();
+    QString sql = head;
     if (!clauses.isEmpty())
         sql += QLatin1Char(' ') + clauses;
     return sql;
