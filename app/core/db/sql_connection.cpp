@@ -277,7 +277,10 @@ const SqlConnection::PreparedWrite &SqlConnection::preparedWrite(WriteShape shap
 void SqlConnection::runWrite(const PreparedWrite &write, const SqlParams &params)
 {
     run(write.statement, params, write.sql);
-    markTouched(write.shape.table->name);
+    // A write that changed no row (an update or removal that matched nothing, an ignored
+    // insert) leaves the table as it was: watchers of it need not read it again.
+    if (sqlite3_changes(m_db) > 0)
+        markTouched(write.shape.table->name);
 }
 
 qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict)

@@ -69,6 +69,22 @@ TEST_F(SqlConnectionTest, OnlyCommittedDescribedWritesCountAsTouched)
     EXPECT_EQ(db.select(QStringLiteral("SELECT * FROM notes")).size(), 2u);
 }
 
+TEST_F(SqlConnectionTest, WritesThatChangeNoRowLeaveTheTableUntouched)
+{
+    const qint64 id = db.insert(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("x")}));
+    db.takeTouchedTables();
+    EXPECT_EQ(db.update(notes, SqlRow({QStringLiteral("pinned")}, {qint64(1)}), QStringLiteral("id = ?"), {id + 1}), 0);
+    EXPECT_EQ(db.remove(notes, QStringLiteral("id = ?"), {id + 1}), 0);
+    db.insert(notes, SqlRow({QStringLiteral("id"), QStringLiteral("body")}, {id, QStringLiteral("dup")}),
+              SqlConnection::OnConflict::Ignore);
+    EXPECT_TRUE(db.takeTouchedTables().isEmpty());
+
+    EXPECT_EQ(db.update(notes, SqlRow({QStringLiteral("pinned")}, {qint64(1)}), QStringLiteral("id = ?"), {id}), 1);
+    EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{QStringLiteral("notes")});
+    EXPECT_EQ(db.remove(notes, QStringLiteral("id = ?"), {id}), 1);
+    EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{QStringLiteral("notes")});
+}
+
 TEST_F(SqlConnectionTest, ChecksDefaultsUpsertAndMigrationHelpers)
 {
     EXPECT_THROW(db.insert(notes, SqlRow({QStringLiteral("pinned")}, {qint64(2)})), SqlError);
