@@ -16,7 +16,7 @@ QImage centralSquare(const QImage &image)
     QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
     if (side != kAvatarSide)
         square = square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio,
-                               Qt::FastTransformation);
+                               Qt::SmoothTransformation);
     return square.convertToFormat(QImage::Format_RGB888);
 }
 
