@@ -143,9 +143,11 @@ void AccountDialogState::finish(const std::optional<QString> &failure)
         emit changed();
         return;
     }
+    m_busy = false;
     m_currentPassword.clear();
     m_newPassword.clear();
     emit inputChanged();
+    emit changed();
     if (m_kind == kDelete) {
         if (m_providers)
             m_providers->navigator()->replaceAll(QStringLiteral("/login"));
