@@ -286,6 +286,29 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("update-dialog")));
     }
 
+    void theDesktopUpdateNoticeAndAccountMenuOpenTheirDialogs()
+    {
+        SettingsScene scene(260, 800);
+        scene.site.manifest = manifestText(107);
+        QVERIFY(scene.signIn());
+        QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
+        waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+        QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
+        QVERIFY(scene.click(QStringLiteral("side-update-pill")));
+        QTRY_VERIFY(scene.item(QStringLiteral("update-dialog")));
+        QCOMPARE(scene.text(QStringLiteral("settings-dialog-title")), u8("发现新版本 v2.2.107"));
+        QVERIFY(!scene.item(QStringLiteral("side-update-pill")));
+        QVERIFY(scene.click(QStringLiteral("update-dialog-later")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("update-dialog")));
+
+        QVERIFY(scene.click(QStringLiteral("side-account-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("account-menu-delete")));
+        QVERIFY(scene.click(QStringLiteral("account-menu-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("delete-account-dialog")));
+        // Not armed yet: the button is drawn faded.
+        QVERIFY(scene.item(QStringLiteral("delete-account-submit"))->property("opacity").toReal() < 0.9);
+    }
+
     void theDutySwitchAndTheAccentPickerWriteTheirPreferences()
     {
         SettingsScene scene(400, 1200);
