@@ -85,12 +85,14 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     }
     if (name == QStringLiteral("/weekly"))
         return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
+    if (name == QStringLiteral("/settings"))
+        return RouteTarget{pageUrl(QStringLiteral("settings/SettingsPage.qml")), {}};
+    if (name == QStringLiteral("/changelog"))
+        return RouteTarget{pageUrl(QStringLiteral("settings/ChangelogPage.qml")), {}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
         {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
         {QStringLiteral("/stats"), QStringLiteral("统计")},
-        {QStringLiteral("/settings"), QStringLiteral("设置")},
-        {QStringLiteral("/changelog"), QStringLiteral("更新日志")},
         {QStringLiteral("/duty-roster"), QStringLiteral("值班表")},
         {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},
         {QStringLiteral("/share-in"), QStringLiteral("分享导入")},
@@ -127,6 +129,11 @@ bool AppNavigator::replaceAll(const QString &name, const QVariant &argument)
     if (target)
         emit replaceAllRequested(target->page, target->properties);
     return target.has_value();
+}
+
+void AppNavigator::pushPage(const QUrl &page, const QVariantMap &properties)
+{
+    emit pushRequested(page, properties);
 }
 
 void AppNavigator::pop()

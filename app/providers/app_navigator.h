@@ -49,6 +49,8 @@ public:
     Q_INVOKABLE bool push(const QString &name, const QVariant &argument = {});
     // Replaces the whole stack with the route's page (signing in and out).
     Q_INVOKABLE bool replaceAll(const QString &name, const QVariant &argument = {});
+    // Pushes a page that has no route of its own (a settings group page on a narrow window).
+    Q_INVOKABLE void pushPage(const QUrl &page, const QVariantMap &properties = {});
     // Closes the top page, unless it is the last one.
     Q_INVOKABLE void pop();
     // What the sign-in gate shows: the home shell for a signed-in user or guest, else the

@@ -30,6 +30,7 @@
 #include "providers/dao_adapters.h"
 #include "providers/monotonic_status.h"
 
+#include <QDesktopServices>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -446,7 +447,8 @@ AuthController *ProviderContainer::authStateProvider()
         m_authService = std::make_unique<AuthService>(serviceClient());
         AppDatabase &db = dbProvider();
         m_auth = std::make_unique<AuthController>(
-            *m_authService, tokenStore(), prefsProvider(), authEvents(), [&db] { return db.deleteAllLocalData(); },
+            *m_authService, tokenStore(), prefsProvider(), authEvents(),
+            [this, &db] { return db.deleteAllLocalData().then(this, [this] { wipeAccountPreferences(); }); },
             *m_clock);
     }
     return m_auth.get();
@@ -511,7 +513,8 @@ ExternalAttachmentImporter &ProviderContainer::externalAttachmentImporterProvide
 AppUpdater &ProviderContainer::appUpdaterProvider()
 {
     if (!m_updater)
-        m_updater = std::make_unique<AppUpdater>(m_services.downloadSite.value_or(downloadSiteFromEnvironment()), *m_clock);
+        m_updater = std::make_unique<AppUpdater>(m_services.downloadSite.value_or(downloadSiteFromEnvironment()), *m_clock,
+                                                 m_services.openUrl);
     return *m_updater;
 }
 
@@ -520,6 +523,37 @@ UpdateCheckController *ProviderContainer::updateCheckProvider()
     if (!m_updateCheck)
         m_updateCheck = std::make_unique<UpdateCheckController>(m_services.buildText);
     return m_updateCheck.get();
+}
+
+PredownloadController *ProviderContainer::predownloadProvider()
+{
+    if (!m_predownload)
+        m_predownload = std::make_unique<PredownloadController>();
+    return m_predownload.get();
+}
+
+PackageInfo ProviderContainer::packageInfoProvider() const
+{
+    return PackageInfo::fromApplicationVersion(m_services.appVersion);
+}
+
+bool ProviderContainer::openUrl(const QUrl &url) const
+{
+    return m_services.openUrl ? m_services.openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+void ProviderContainer::wipeAccountPreferences()
+{
+    // After an account deletion nothing of the account stays on the device: its profile,
+    // templates, roster and every other choice go; only the device's appearance and the
+    // update prompt's bookkeeping remain.
+    static const QStringList kept{ThemeController::prefKey, AccentController::prefKey,
+                                  QStringLiteral("update.auto_prompted_version.v1")};
+    PreferenceStore &prefs = prefsProvider();
+    for (const QString &key : prefs.keys()) {
+        if (!kept.contains(key))
+            prefs.remove(key);
+    }
 }
 
 // ---- Chat completion and backups ----

@@ -15,6 +15,8 @@
 #include "core/network/service_config.h"
 #include "core/sync/attachment_upload_progress.h"
 #include "core/update/update_check.h"
+#include "core/update/package_info.h"
+#include "core/update/predownload_state.h"
 #include "providers/app_navigator.h"
 #include "providers/provider_value.h"
 #include "providers/task_list_filters.h"
@@ -26,6 +28,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -108,6 +111,9 @@ struct ProviderServices
     bool syncWsEnabled = true;
     // The chat-completion call; unset takes llmChatFunction().
     LlmChat llmChat;
+    // Opens a web or mail address with the system (false when it could not); unset takes
+    // the desktop's handler.
+    std::function<bool(const QUrl &)> openUrl;
 };
 
 // The one provider container of the process: made at boot with the database and the
@@ -132,6 +138,7 @@ class LEDRA_APP_EXPORT ProviderContainer : public QObject
     Q_PROPERTY(AccentController *accent READ accentControllerProvider CONSTANT)
     Q_PROPERTY(AttachmentUploadProgressNotifier *uploadProgress READ uploadProgress CONSTANT)
     Q_PROPERTY(UpdateCheckController *updateCheck READ updateCheckProvider CONSTANT)
+    Q_PROPERTY(PredownloadController *predownload READ predownloadProvider CONSTANT)
 
 public:
     static inline const QString kDbMissing = QStringLiteral("dbProvider 必须在启动时 override 注入");
@@ -222,6 +229,12 @@ public:
     ExternalAttachmentImporter &externalAttachmentImporterProvider();
     AppUpdater &appUpdaterProvider();
     UpdateCheckController *updateCheckProvider();
+    // The update package fetched ahead; always idle here (the browser fetches the installer).
+    PredownloadController *predownloadProvider();
+    // The running version and build, read once from ProviderServices::appVersion.
+    PackageInfo packageInfoProvider() const;
+    // Opens an address in the browser or the mail program; false when the system could not.
+    bool openUrl(const QUrl &url) const;
 
     // ---- Chat completion and backups ----
     // The chat-completion settings over the preferences and the credential store; the key
@@ -268,6 +281,8 @@ private:
     CredentialStore &credentialStore();
     TokenStore &tokenStore();
     AuthEventBus &authEvents();
+    // Removes the preferences of an account that was deleted (the appearance stays).
+    void wipeAccountPreferences();
 
     AppDatabase *m_db;
     PreferenceStore *m_prefs;
@@ -342,4 +357,5 @@ private:
     std::unique_ptr<WeeklyRangeNotifier> m_weeklyRange;
     std::unique_ptr<WeeklyCatFilterNotifier> m_weeklyCatFilter;
     std::unique_ptr<WeeklyTemplateNotifier> m_weeklyTemplate;
+    std::unique_ptr<PredownloadController> m_predownload;
 };

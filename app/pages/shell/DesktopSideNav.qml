@@ -46,10 +46,16 @@ Item {
             });
             dialog.ask();
         }
+        onUpdateDialogRequested: updateDialog.createObject(root.overlayParent,
+            { width: root.overlayParent.width, height: root.overlayParent.height })
+        onDeleteAccountRequested: deleteAccountDialog.createObject(root.overlayParent,
+            { width: root.overlayParent.width, height: root.overlayParent.height })
     }
 
     Component { id: accountMenu; DesktopAccountMenu {} }
     Component { id: logoutDialog; LogoutConfirmDialog {} }
+    Component { id: updateDialog; UpdateDialog {} }
+    Component { id: deleteAccountDialog; DeleteAccountDialog {} }
 
     component Caption: Text {
         leftPadding: 12

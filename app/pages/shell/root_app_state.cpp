@@ -8,6 +8,8 @@
 #include "core/update/app_updater.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "pages/settings/startup_update_prompt.h"
+#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
 
 #include <QEvent>
@@ -40,7 +42,10 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
     m_wasAccount = container.authStateProvider()->state().isAccount();
     connect(container.authStateProvider(), &AuthController::stateChanged, this, &RootAppState::onAuthChanged);
 
-    QTimer::singleShot(0, this, [this] { m_container.updateCheckProvider()->silentCheck(m_container.appUpdaterProvider()); });
+    QTimer::singleShot(0, this, [this] {
+        onFutureResult(m_container.updateCheckProvider()->silentCheck(m_container.appUpdaterProvider()), this,
+                       [this] { StartupUpdatePrompt::runAfterSilentCheck(m_container); });
+    });
 }
 
 bool RootAppState::systemPrefersDark()

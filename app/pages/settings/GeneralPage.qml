@@ -1,0 +1,62 @@
+import QtQuick
+import Ledra
+
+// The general group page: the theme, duty and accent rows, the agent access section's place
+// (for an account), the chat-completion settings and, last, the keyword auto-category rules.
+GroupPageScaffold {
+    id: root
+    objectName: "general-page"
+
+    title: "通用"
+    subtitle: "外观 · 偏好 · AI"
+
+    SettingsGroupState { id: groups }
+
+    Component { id: accentSheet; SettingsAccentPickerSheet {} }
+
+    SectionHeader { width: parent.width; title: "通用偏好" }
+    SettingsCard {
+        width: parent.width
+        SettingRow {
+            objectName: "general-theme-row"
+            width: parent.width
+            icon: "dark_mode"
+            tint: Theme.palette.primary
+            title: "主题外观"
+            value: groups.themeValue
+            onTapped: groups.toggleTheme()
+        }
+        DutyRow {
+            objectName: "settings-duty-row"
+            width: parent.width
+        }
+        SettingRow {
+            objectName: "settings-accent-row"
+            width: parent.width
+            icon: "palette"
+            tint: Theme.palette.primary
+            title: "强调色"
+            value: groups.accentLabel
+            last: true
+            onTapped: {
+                const host = root.Window.window ? root.Window.window.contentItem : root;
+                accentSheet.createObject(host, { width: host.width, height: host.height });
+            }
+        }
+    }
+
+    // The agent access section (accounts only) comes with a later release.
+    Item { objectName: "general-agent-access-slot"; visible: false }
+
+    LlmConfigSection {
+        objectName: "general-llm-section"
+        width: parent.width
+    }
+
+    CategoryRulesSection {
+        objectName: "general-category-rules"
+        width: parent.width
+        services: TaskSheets.services
+        onOpenRequested: TaskSheets.showCategoryRules(root)
+    }
+}

@@ -1,0 +1,37 @@
+#include "pages/settings/settings_hub_state.h"
+
+#include "core/auth/auth_controller.h"
+#include "pages/shell/page_providers.h"
+#include "pages/tasks/settle_future.h"
+#include "providers/provider_container.h"
+
+SettingsHubState::SettingsHubState(QObject *parent) : QObject(parent) {}
+
+void SettingsHubState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void SettingsHubState::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    m_auth = providers.authStateProvider();
+    connect(m_auth, &AuthController::stateChanged, this, &SettingsHubState::changed);
+    emit changed();
+}
+
+bool SettingsHubState::accountGroupShown() const
+{
+    return m_auth && !m_auth->guest();
+}
+
+void SettingsHubState::logoutConfirmed()
+{
+    if (!m_auth)
+        return;
+    onFutureResult(m_auth->logout(), this, [this] {
+        if (m_providers)
+            m_providers->navigator()->replaceAll(QStringLiteral("/login"));
+    });
+}

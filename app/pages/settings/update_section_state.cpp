@@ -1,0 +1,73 @@
+#include "pages/settings/update_section_state.h"
+
+#include "core/update/package_info.h"
+#include "core/update/update_check.h"
+#include "pages/shell/page_providers.h"
+#include "pages/tasks/settle_future.h"
+#include "providers/provider_container.h"
+
+UpdateSectionState::UpdateSectionState(QObject *parent) : QObject(parent) {}
+
+void UpdateSectionState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void UpdateSectionState::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    connect(providers.updateCheckProvider(), &UpdateCheckController::stateChanged, this, &UpdateSectionState::changed);
+    emit changed();
+}
+
+QString UpdateSectionState::rowValue() const
+{
+    if (!m_providers)
+        return QString();
+    const UpdateCheckState &state = m_providers->updateCheckProvider()->state();
+    switch (state.phase) {
+    case UpdateCheckPhase::checking:
+        return QStringLiteral("正在检查…");
+    case UpdateCheckPhase::available:
+        return QStringLiteral("发现新版 v") + (state.manifest ? state.manifest->version : QString());
+    default:
+        return QString();
+    }
+}
+
+bool UpdateSectionState::prominent() const
+{
+    return m_providers && m_providers->updateCheckProvider()->state().showsDot();
+}
+
+bool UpdateSectionState::checking() const
+{
+    return m_providers && m_providers->updateCheckProvider()->checking();
+}
+
+void UpdateSectionState::manualCheck()
+{
+    if (!m_providers || checking())
+        return;
+    UpdateCheckController *check = m_providers->updateCheckProvider();
+    onFutureResult(check->checkNow(m_providers->appUpdaterProvider()), this, [this, check](UpdateCheckPhase phase) {
+        if (!m_providers)
+            return;
+        switch (phase) {
+        case UpdateCheckPhase::upToDate:
+            emit toast(QStringLiteral("已是最新版本 v") + versionLabel(m_providers->packageInfoProvider()),
+                       QStringLiteral("check_circle"));
+            break;
+        case UpdateCheckPhase::available:
+            if (check->state().manifest)
+                emit updateDialogRequested();
+            break;
+        case UpdateCheckPhase::error:
+            emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));
+            break;
+        default:
+            break;
+        }
+    });
+}

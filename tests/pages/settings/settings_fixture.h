@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/update/download_site_stub.h"
+#include "providers/container_fixture.h"
+#include "support/stand_in_service.h"
+
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+// A container whose account lives in the stand-in service on loopback and whose download
+// site is a stub on loopback; addresses the program asks the system to open are only noted
+// (the system opens them while `opens` is true).
+class SettingsContainerTest : public ContainerTest
+{
+protected:
+    static inline const QString kUser = QStringLiteral("clerk");
+    static inline const QString kPassword = QStringLiteral("secret-1");
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        service.seedAccount(kUser, kPassword);
+        ProviderServices s = services(clock, timers, credentials);
+        s.service->apiOrigin = service.origin();
+        s.downloadSite = site.origin();
+        s.appVersion = QStringLiteral("2.2.46+106");
+        s.buildText = QStringLiteral("106");
+        s.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return opens;
+        };
+        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        waitFor(wired->loadCredentials());
+    }
+
+    AuthController *auth() { return wired->authStateProvider(); }
+    bool signIn() { return waitFor(auth()->login(kUser, kPassword)) == std::nullopt; }
+
+    StandInService service;
+    DownloadSiteStub site;
+    QList<QUrl> opened;
+    bool opens = true;
+    std::unique_ptr<ProviderContainer> wired;
+};

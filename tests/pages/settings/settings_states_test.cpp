@@ -1,0 +1,334 @@
+// The settings states without a window: the hub's groups and sign-out, the group pages'
+// rows, the update section against a manifest served on loopback, the start-up prompt, the
+// about dialog's actions and the version history.
+#include "settings_fixture.h"
+
+#include "core/sync/sync_status.h"
+#include "core/update/package_info.h"
+#include "pages/settings/about_dialog_state.h"
+#include "pages/settings/changelog.h"
+#include "pages/settings/changelog_model.h"
+#include "pages/settings/settings_group_state.h"
+#include "pages/settings/settings_hub_state.h"
+#include "pages/settings/startup_update_prompt.h"
+#include "pages/settings/update_dialog_state.h"
+#include "pages/settings/update_section_state.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The messages of the last toasts that a state reported.
+QStringList toastTexts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &call : spy)
+        texts << call.at(0).toString();
+    return texts;
+}
+
+}  // namespace
+
+TEST(VersionLabel, ShowsTheBuildReducedLikeTheUpdateCheckAndFallsBackWithoutAVersion)
+{
+    const struct
+    {
+        const char *version;
+        const char *build;
+        const char *label;
+    } cases[] = {{"2.2.46", "106", "2.2.46 (106)"}, {"2.2.46", "1106", "2.2.46 (106)"}, {"2.2.46", "1000", "2.2.46"},
+                 {"2.2.46", "0", "2.2.46"},         {"2.2.46", "abc", "2.2.46"},         {"2.2.46", "", "2.2.46"},
+                 {"3.0.1", "7", "3.0.1 (7)"},       {"", "106", "2.2.46 (106)"},         {"9.9.9", "-4", "9.9.9"}};
+    for (const auto &c : cases) {
+        const PackageInfo info{QString::fromLatin1(c.version), QString::fromLatin1(c.build)};
+        EXPECT_EQ(versionLabel(info), QString::fromLatin1(c.label)) << c.version << " " << c.build;
+    }
+    EXPECT_EQ(versionLabel(std::nullopt), kFallbackVersionLabel);
+    const PackageInfo host = PackageInfo::fromApplicationVersion(QStringLiteral("2.2.46+1106"));
+    EXPECT_EQ(host.version, QStringLiteral("2.2.46"));
+    EXPECT_EQ(versionLabel(host), QStringLiteral("2.2.46 (106)"));
+}
+
+TEST(MaskPhone, KeepsTheFirstThreeAndTheTailAndNeverFailsOnShortNumbers)
+{
+    const struct
+    {
+        const char *phone;
+        const char *masked;
+    } cases[] = {{"13800138000", "138****8000"}, {"1380013", "138****"}, {"12345", "123****"}, {"", "****"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SettingsGroupState::maskPhone(QString::fromLatin1(c.phone)), QString::fromLatin1(c.masked)) << c.phone;
+}
+
+TEST(SettingsHub, AGroupPageOpensAsADialogOnlyAboveFourHundredTwenty)
+{
+    EXPECT_FALSE(SettingsHubState::opensAsDialog(400));
+    EXPECT_FALSE(SettingsHubState::opensAsDialog(420));
+    EXPECT_TRUE(SettingsHubState::opensAsDialog(421));
+    EXPECT_TRUE(SettingsHubState::opensAsDialog(1280));
+}
+
+using SettingsStatesTest = SettingsContainerTest;
+
+TEST_F(SettingsStatesTest, TheAccountGroupFollowsTheSignInStateAndSignOutOpensTheSignInPage)
+{
+    SettingsHubState hub;
+    waitFor(auth()->enterAsGuest());
+    hub.attach(*wired);
+    EXPECT_FALSE(hub.accountGroupShown());
+    ASSERT_TRUE(signIn());
+    EXPECT_TRUE(hub.accountGroupShown());
+
+    QSignalSpy replaced(wired->navigator(), &AppNavigator::replaceAllRequested);
+    hub.logoutConfirmed();
+    ASSERT_TRUE(spinUntil([&] { return replaced.count() == 1; }));
+    EXPECT_EQ(replaced.at(0).at(0).toUrl().fileName(), QStringLiteral("LoginPage.qml"));
+    EXPECT_FALSE(auth()->loggedIn());
+}
+
+TEST_F(SettingsStatesTest, ThePhoneRowSaysUnboundUntilANumberIsBoundThenShowsItMasked)
+{
+    ASSERT_TRUE(signIn());
+    SettingsGroupState groups;
+    groups.attach(*wired);
+    EXPECT_EQ(groups.phoneRowTitle(), u8("绑定手机号"));
+    EXPECT_EQ(groups.phoneRowValue(), u8("未绑定 · 可用于登录"));
+    QSignalSpy changed(&groups, &SettingsGroupState::changed);
+    EXPECT_EQ(waitFor(auth()->setPhone(QStringLiteral(" 13800138000 "))), std::nullopt);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(groups.phoneRowTitle(), u8("更换手机号"));
+    EXPECT_EQ(groups.phoneRowValue(), QStringLiteral("138****8000"));
+}
+
+TEST_F(SettingsStatesTest, TheSyncRowSaysGuestModeForAGuestAndTakesTheWarningColourWhenOffline)
+{
+    SettingsGroupState groups;
+    groups.attach(*wired);
+    waitFor(auth()->enterAsGuest());
+    SyncStatus offline;
+    offline.phase = SyncPhase::offline;
+    offline.pendingCount = 3;
+    wired->syncStatusProvider()->setState(offline);
+    EXPECT_EQ(groups.syncValue(), u8("游客本地模式"));
+    EXPECT_EQ(groups.syncTone(), QStringLiteral("warning"));
+
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(groups.syncValue(), u8("离线待同步 3 条"));
+    SyncStatus idle;
+    wired->syncStatusProvider()->setState(idle);
+    EXPECT_EQ(groups.syncTone(), QStringLiteral("neutral"));
+    EXPECT_EQ(groups.syncValue(), u8("本地模式"));
+    SyncStatus pulling;
+    pulling.phase = SyncPhase::pulling;
+    wired->syncStatusProvider()->setState(pulling);
+    EXPECT_EQ(groups.syncTone(), QStringLiteral("success"));
+}
+
+TEST_F(SettingsStatesTest, TheThemeRowCyclesThroughTheThreeModesAndStoresEach)
+{
+    SettingsGroupState groups;
+    groups.attach(*wired);
+    const QString start = groups.themeValue();
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        groups.toggleTheme();
+        seen << groups.themeValue();
+        EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")), wired->themeControllerProvider()->modeName());
+    }
+    EXPECT_EQ(seen.last(), start);
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{u8("浅色"), u8("深色"), u8("跟随系统")}));
+}
+
+TEST_F(SettingsStatesTest, TheDutySwitchStoresItsValueAndSaysSo)
+{
+    SettingsGroupState groups;
+    groups.attach(*wired);
+    QSignalSpy toasts(&groups, &SettingsGroupState::toast);
+    EXPECT_FALSE(groups.dutyEnabled());
+    EXPECT_EQ(groups.dutyValue(), u8("关"));
+    groups.setDutyEnabled(true);
+    EXPECT_EQ(prefs.getBool(SettingsGroupState::kDutyKey), true);
+    EXPECT_EQ(groups.dutyValue(), u8("开 · 日历可录值班"));
+    groups.setDutyEnabled(false);
+    EXPECT_EQ(prefs.getBool(SettingsGroupState::kDutyKey), false);
+    EXPECT_EQ(toastTexts(toasts), (QStringList{u8("已开启：日历快录可录值班"), u8("已关闭值班带班")}));
+    // The stored value is what a fresh preference store reads back.
+    groups.setDutyEnabled(true);
+    PreferenceStore reread(prefs.filePath());
+    EXPECT_EQ(reread.getBool(SettingsGroupState::kDutyKey), true);
+}
+
+TEST_F(SettingsStatesTest, ChoosingAnAccentAppliesAndStoresItAndAnUnknownNameChangesNothing)
+{
+    SettingsGroupState groups;
+    groups.attach(*wired);
+    EXPECT_EQ(groups.accentLabel(), u8("品牌蓝"));
+    groups.chooseAccent(QStringLiteral("seal"));
+    EXPECT_EQ(groups.accentName(), QStringLiteral("seal"));
+    EXPECT_EQ(groups.accentLabel(), u8("印章红"));
+    EXPECT_EQ(prefs.getString(QStringLiteral("accent_preset")), QStringLiteral("seal"));
+    groups.chooseAccent(QStringLiteral("seal"));
+    EXPECT_EQ(prefs.getString(QStringLiteral("accent_preset")), QStringLiteral("seal"));
+    groups.chooseAccent(QStringLiteral("orange"));
+    EXPECT_EQ(wired->accentControllerProvider()->value(), AppAccent::seal);
+}
+
+TEST_F(SettingsStatesTest, ANewerManifestOpensTheDialogWhichHidesTheHighlightButKeepsTheVersion)
+{
+    site.manifest = manifestText(107, "https://example.org/ombrel-win.zip");
+    UpdateSectionState section;
+    section.attach(*wired);
+    QSignalSpy dialog(&section, &UpdateSectionState::updateDialogRequested);
+    section.manualCheck();
+    EXPECT_TRUE(section.checking());
+    EXPECT_EQ(section.rowValue(), u8("正在检查…"));
+    section.manualCheck();  // ignored while the first runs
+    ASSERT_TRUE(spinUntil([&] { return dialog.count() > 0; }));
+    drainEvents();
+    EXPECT_EQ(dialog.count(), 1);
+    EXPECT_EQ(site.seen().size(), 1);
+    EXPECT_EQ(section.rowValue(), u8("发现新版 v2.2.107"));
+    // The user's own check has already seen the new version.
+    EXPECT_FALSE(section.prominent());
+
+    UpdateDialogState shown;
+    shown.attach(*wired);
+    EXPECT_EQ(shown.title(), u8("发现新版本 v2.2.107"));
+    EXPECT_EQ(shown.publishedLine(), u8("发布于 2024-03-05"));
+    EXPECT_EQ(shown.notes(), QStringList{u8("修复若干问题")});
+    EXPECT_EQ(shown.openDownload(), QString());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/ombrel-win.zip"))});
+    opens = false;
+    EXPECT_EQ(shown.openDownload(), u8("无法打开浏览器，请手动访问 ") + site.origin() + QStringLiteral("/#download"));
+}
+
+TEST_F(SettingsStatesTest, TheSilentCheckHighlightsTheRowUntilTheDialogIsOpened)
+{
+    site.manifest = manifestText(108);
+    UpdateSectionState section;
+    section.attach(*wired);
+    waitFor(wired->updateCheckProvider()->silentCheck(wired->appUpdaterProvider()));
+    EXPECT_TRUE(section.prominent());
+    EXPECT_EQ(section.rowValue(), u8("发现新版 v2.2.108"));
+    UpdateDialogState shown;
+    shown.attach(*wired);
+    EXPECT_FALSE(section.prominent());
+    EXPECT_EQ(section.rowValue(), u8("发现新版 v2.2.108"));
+}
+
+TEST_F(SettingsStatesTest, AManualCheckSaysUpToDateWithTheLabelOrThatItFailed)
+{
+    UpdateSectionState section;
+    section.attach(*wired);
+    QSignalSpy toasts(&section, &UpdateSectionState::toast);
+    QSignalSpy dialog(&section, &UpdateSectionState::updateDialogRequested);
+    site.manifest = manifestText(106);
+    section.manualCheck();
+    ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1; }));
+    site.status = 500;
+    section.manualCheck();
+    ASSERT_TRUE(spinUntil([&] { return toasts.count() == 2; }));
+    EXPECT_EQ(toastTexts(toasts), (QStringList{u8("已是最新版本 v2.2.46 (106)"), u8("检查失败，请检查网络后重试")}));
+    EXPECT_EQ(dialog.count(), 0);
+    EXPECT_FALSE(section.checking());
+    EXPECT_EQ(section.rowValue(), QString());
+}
+
+TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
+{
+    UpdateCheckState state;
+    // Not available: nothing, and nothing stored.
+    EXPECT_FALSE(waitFor(StartupUpdatePrompt::maybePrompt(prefs, state, timers, [](const UpdateManifest &) {})));
+    EXPECT_FALSE(prefs.contains(StartupUpdatePrompt::kPromptedVersionKey));
+
+    site.manifest = manifestText(107);
+    waitFor(wired->updateCheckProvider()->silentCheck(wired->appUpdaterProvider()));
+    prefs.setString(StartupUpdatePrompt::kPromptedVersionKey, QStringLiteral("2.2.99"));
+    QStringList shown;
+    const auto show = [&shown](const UpdateManifest &manifest) { shown << manifest.version; };
+    QFuture<bool> first =
+        StartupUpdatePrompt::maybePrompt(prefs, wired->updateCheckProvider()->state(), timers, show);
+    // Stored before the pause, shown only after it.
+    EXPECT_EQ(prefs.getString(StartupUpdatePrompt::kPromptedVersionKey), QStringLiteral("2.2.107"));
+    timers.advance(StartupUpdatePrompt::kWaitMillis - 1);
+    EXPECT_TRUE(shown.isEmpty());
+    timers.advance(1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("2.2.107")});
+    EXPECT_TRUE(waitFor(first));
+
+    // A later run with the same version stays silent.
+    EXPECT_FALSE(waitFor(StartupUpdatePrompt::maybePrompt(prefs, wired->updateCheckProvider()->state(), timers, show)));
+    timers.advance(StartupUpdatePrompt::kWaitMillis * 2);
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(SettingsStatesTest, TheAboutDialogOpensTheSiteAndAMailAndCopiesTheAddress)
+{
+    AboutDialogState about;
+    about.attach(*wired);
+    QSignalSpy toasts(&about, &AboutDialogState::toast);
+    EXPECT_EQ(about.versionLabel(), QStringLiteral("2.2.46 (106)"));
+    about.openSite();
+    about.openFeedbackMail();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0), QUrl(AboutDialogState::kSiteAddress));
+    EXPECT_EQ(opened.at(1).scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(opened.at(1).path(), AboutDialogState::kFeedbackEmail);
+    EXPECT_EQ(opened.at(1).query(QUrl::FullyEncoded), QStringLiteral("subject=Ombrel%E5%8F%8D%E9%A6%88"));
+    EXPECT_EQ(toasts.count(), 0);
+
+    opens = false;
+    about.openSite();
+    about.openFeedbackMail();
+    about.copyEmail();
+    EXPECT_EQ(toastTexts(toasts), (QStringList{u8("未能打开浏览器，请手动访问 ") + AboutDialogState::kSiteAddress,
+                                               u8("未能打开邮件应用，可复制邮箱后发送"), u8("邮箱已复制")}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), AboutDialogState::kFeedbackEmail);
+}
+
+TEST(Changelog, HoldsEightyOneReleasesNewestFirstWithTheLatestMarkedOnce)
+{
+    const QStringList versions = QStringLiteral(
+        "2.2.46, 2.2.45, 2.2.44, 2.2.43, 2.2.42, 2.2.41, 2.2.40, 2.2.39, 2.2.38, 2.2.37, 2.2.36, 2.2.34, 2.2.33, "
+        "2.2.31, 2.2.30, 2.2.29, 2.2.28, 2.2.27, 2.2.26, 2.2.25, 2.2.24, 2.2.23, 2.2.22, 2.2.21, 2.2.20, 2.2.19, "
+        "2.2.18, 2.2.17, 2.2.16, 2.2.15, 2.2.14, 2.2.13, 2.2.12, 2.2.11, 2.2.10, 2.2.9, 2.2.8, 2.2.7, 2.2.6, 2.2.5, "
+        "2.2.4, 2.2.3, 2.2.2, 2.2.1, 2.2.0, 2.1.9, 2.1.8, 2.1.7, 2.1.6, 2.1.5, 2.1.4, 2.1.3, 2.1.2, 2.1.1, 2.1.0, "
+        "2.0.7, 2.0.6, 2.0.5, 2.0.4, 2.0.3, 2.0.2, 2.0.1, 2.0.0, 1.9.0, 1.8.0, 1.7.5, 1.7.4, 1.7.3, 1.7.2, 1.7.1, "
+        "1.7.0, 1.6.4, 1.6.3, 1.6.2, 1.6.1, 1.6.0, 1.5.3, 1.5.2, 1.5.1, 1.5.0, 1.4.8").split(QStringLiteral(", "));
+    const QList<ChangelogEntry> &entries = changelogEntries();
+    ASSERT_EQ(entries.size(), 81);
+    ChangelogModel model;
+    ASSERT_EQ(model.rowCount(), 81);
+    QString previousDate = QStringLiteral("9999");
+    int previousBuild = 1 << 30;
+    for (int i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries.at(i).version, versions.at(i)) << i;
+        EXPECT_FALSE(entries.at(i).items.isEmpty()) << i;
+        EXPECT_LT(entries.at(i).build, previousBuild) << i;
+        EXPECT_LE(entries.at(i).date, previousDate) << i;
+        previousBuild = entries.at(i).build;
+        previousDate = entries.at(i).date;
+        EXPECT_EQ(model.data(model.index(i), ChangelogModel::LatestRole).toBool(), i == 0) << i;
+    }
+    const ChangelogEntry &newest = entries.first();
+    EXPECT_EQ(newest.headerText(), u8("v2.2.46（build 106）"));
+    EXPECT_EQ(newest.date, QStringLiteral("2026-10-09"));
+    EXPECT_EQ(newest.items.size(), 2);
+    EXPECT_TRUE(newest.items.first().startsWith(u8("优化：子任务条目不再显示附件文件名和小缩略图")));
+    EXPECT_EQ(entries.at(1).items.size(), 3);
+    EXPECT_EQ(entries.at(2).build, 104);
+    ASSERT_EQ(entries.at(3).items.size(), 1);
+    EXPECT_TRUE(entries.at(3).items.first().startsWith(u8("汇总：今日桌面端全部更新一览——")));
+    for (const char *mark : {"①", "②", "③", "④", "⑤", "⑥"})
+        EXPECT_TRUE(entries.at(3).items.first().contains(u8(mark))) << mark;
+    // The fallback version label names the newest release.
+    EXPECT_EQ(kFallbackVersionLabel, QStringLiteral("%1 (%2)").arg(newest.version).arg(newest.build));
+}
