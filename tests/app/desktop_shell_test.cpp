@@ -460,9 +460,16 @@ private slots:
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_weekly_1280_light.png"));
 
+        scene.click(scene.item(QStringLiteral("side-nav-profile")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-settings-body")));
+        QVERIFY(scene.item(QStringLiteral("settings-hub")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("weekly-view")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_settings_1280_light.png"));
+
         scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
-        QTRY_VERIFY(!scene.item(QStringLiteral("weekly-view")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("desktop-settings-body")));
         QVERIFY(scene.item(QStringLiteral("detail-pending-note")));
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));

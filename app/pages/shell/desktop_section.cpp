@@ -104,6 +104,7 @@ RouteTarget desktopPaneBody(DesktopSection section)
         return {pageUrl(QStringLiteral("calendar/CalendarBoard.qml")), {{QStringLiteral("forceDesktop"), true}}};
     case DesktopSection::dataWeekly:
         return {pageUrl(QStringLiteral("reports/WeeklyView.qml")), {{QStringLiteral("embedded"), true}}};
+    case DesktopSection::profile: return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
     default: return {};
     }
 }
