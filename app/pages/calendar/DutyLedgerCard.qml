@@ -46,19 +46,6 @@ GlassContainer {
                 color: Theme.palette.ink
                 font: Theme.textFont(14.5, 800)
             }
-            Text {
-                objectName: "duty-ledger-summary"
-                anchors.left: ledgerTitle.right
-                anchors.leftMargin: 8
-                anchors.right: toggle.visible ? toggle.left : parent.right
-                anchors.rightMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.cards.ledgerSummary
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.palette.inkSecondary
-                font: Theme.textFont(11.5, 600)
-            }
             AppIcon {
                 id: toggle
                 objectName: "duty-ledger-toggle"
@@ -74,6 +61,16 @@ GlassContainer {
                     onClicked: root.expanded = !root.expanded
                 }
             }
+        }
+
+        Text {
+            objectName: "duty-ledger-summary"
+            width: parent.width
+            text: root.cards.ledgerSummary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.palette.inkSecondary
+            font: Theme.textFont(11.5, 600)
         }
 
         Item {

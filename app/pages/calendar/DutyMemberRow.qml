@@ -168,9 +168,7 @@ Item {
                 width: 38
                 height: 22
                 radius: 11
-                color: root.leaderOnly ? Theme.palette.primary : Theme.palette.controlFill
-                border.width: 1
-                border.color: root.leaderOnly ? Theme.palette.primary : Theme.palette.hairline
+                color: root.leaderOnly ? Theme.palette.primary : Theme.withOpacity(Theme.palette.inkTertiary, 0.28)
                 Rectangle {
                     x: root.leaderOnly ? parent.width - width - 3 : 3
                     anchors.verticalCenter: parent.verticalCenter
@@ -178,6 +176,8 @@ Item {
                     height: 16
                     radius: 8
                     color: "white"
+                    border.width: root.leaderOnly ? 0 : 0.5
+                    border.color: Theme.withOpacity("black", 0.12)
                     Behavior on x { NumberAnimation { duration: 120 } }
                 }
                 MouseArea {

@@ -50,301 +50,310 @@ AppPageBackground {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        Column {
+        // One column on a phone; from 980 wide the list, anchor, absences and swaps on the
+        // left and the preview on the right.
+        Flow {
             id: sections
-            x: Math.max(12, (scroller.width - 720) / 2)
+            readonly property bool twoColumns: scroller.width >= 980
+            readonly property real columnWidth: twoColumns ? (width - spacing) / 2 : width
+            x: Math.max(12, (scroller.width - 1160) / 2)
             y: 4
-            width: Math.min(scroller.width - 24, 720)
+            width: Math.min(scroller.width - 24, 1160)
             spacing: 12
 
-            // ---- Members ----
-            GlassContainer {
-                objectName: "duty-members-card"
-                width: parent.width
-                height: membersColumn.implicitHeight + 28
-                level: GlassLevel.G2
-                radius: 16
-                padding: 14
+            Column {
+                width: sections.columnWidth
+                spacing: 12
 
-                Column {
-                    id: membersColumn
+                // ---- Members ----
+                GlassContainer {
+                    objectName: "duty-members-card"
                     width: parent.width
-                    spacing: 10
-                    DutySectionTitle {
-                        width: parent.width
-                        title: "轮班名单"
-                        subtitle: "长按拖拽调整顺序（顺序即轮班顺序）"
-                        actionText: " 加人"
-                        actionKey: "duty-add-member"
-                        onAction: {
-                            memberName.clear();
-                            memberSheet.leader = false;
-                            memberSheet.open();
-                            memberName.takeFocus();
-                        }
-                    }
-                    Text {
-                        objectName: "duty-members-empty"
-                        visible: !roster.hasMembers
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        topPadding: 8
-                        bottomPadding: 8
-                        text: "名单为空——先加入值班人员"
-                        color: Theme.palette.inkTertiary
-                        font: Theme.textFont(12.5, 500)
-                    }
-                    ListView {
-                        id: memberList
-                        objectName: "duty-member-list"
-                        visible: roster.hasMembers
-                        width: parent.width
-                        height: contentHeight
-                        interactive: false
-                        reuseItems: true
-                        model: roster.members
-                        delegate: DutyMemberRow {
-                            rowCount: memberList.count
-                            onRenameAsked: id => renameDialog.ask(id)
-                            onRemoveAsked: id => {
-                                removeConfirm.memberId = id;
-                                removeConfirm.text = roster.removeQuestion(id);
-                                removeConfirm.ask();
-                            }
-                            onSelfBound: id => roster.bindSelf(id)
-                            onSelfUnbound: roster.unbindSelf()
-                            onLeaderSwitched: (id, on) => roster.setLeaderOnly(id, on)
-                            onMoved: (from, to) => roster.moveMember(from, to)
-                        }
-                    }
-                }
-            }
+                    height: membersColumn.implicitHeight + 28
+                    level: GlassLevel.G2
+                    radius: 16
+                    padding: 14
 
-            // ---- Anchor ----
-            GlassContainer {
-                objectName: "duty-anchor-card"
-                width: parent.width
-                height: anchorColumn.implicitHeight + 28
-                level: GlassLevel.G2
-                radius: 16
-                padding: 14
-
-                Column {
-                    id: anchorColumn
-                    width: parent.width
-                    spacing: 6
-                    Item {
+                    Column {
+                        id: membersColumn
                         width: parent.width
-                        height: Math.max(anchorTitle.implicitHeight, anchorPill.height)
+                        spacing: 10
                         DutySectionTitle {
-                            id: anchorTitle
-                            anchors.left: parent.left
-                            anchors.right: anchorPill.left
-                            anchors.rightMargin: 8
-                            title: "起始锚点日"
-                            subtitle: "当日为名单第 1 人值班，前后无限循环"
+                            width: parent.width
+                            title: "轮班名单"
+                            subtitle: "长按拖拽调整顺序（顺序即轮班顺序）"
+                            actionText: " 加人"
+                            actionKey: "duty-add-member"
+                            onAction: {
+                                memberName.clear();
+                                memberSheet.leader = false;
+                                memberSheet.open();
+                                memberName.takeFocus();
+                            }
                         }
-                        DutyDateButton {
-                            id: anchorPill
-                            objectName: "duty-anchor-row"
-                            anchors.right: parent.right
-                            anchors.verticalCenter: parent.verticalCenter
-                            dayKey: roster.anchorKey
-                            onTapped: root.pickDate("anchor", roster.anchorDate)
+                        Text {
+                            objectName: "duty-members-empty"
+                            visible: !roster.hasMembers
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            topPadding: 8
+                            bottomPadding: 8
+                            text: "名单为空——先加入值班人员"
+                            color: Theme.palette.inkTertiary
+                            font: Theme.textFont(12.5, 500)
                         }
-                    }
-                    Text {
-                        width: parent.width
-                        text: "历史与未来同一公式推算（O(1)，无跳跃）"
-                        color: Theme.palette.inkTertiary
-                        font: Theme.textFont(10.5, 500)
+                        ListView {
+                            id: memberList
+                            objectName: "duty-member-list"
+                            visible: roster.hasMembers
+                            width: parent.width
+                            height: contentHeight
+                            interactive: false
+                            reuseItems: true
+                            model: roster.members
+                            delegate: DutyMemberRow {
+                                rowCount: memberList.count
+                                onRenameAsked: id => renameDialog.ask(id)
+                                onRemoveAsked: id => {
+                                    removeConfirm.memberId = id;
+                                    removeConfirm.text = roster.removeQuestion(id);
+                                    removeConfirm.ask();
+                                }
+                                onSelfBound: id => roster.bindSelf(id)
+                                onSelfUnbound: roster.unbindSelf()
+                                onLeaderSwitched: (id, on) => roster.setLeaderOnly(id, on)
+                                onMoved: (from, to) => roster.moveMember(from, to)
+                            }
+                        }
                     }
                 }
-            }
 
-            // ---- Absences ----
-            GlassContainer {
-                objectName: "duty-absence-card"
-                width: parent.width
-                height: absenceColumn.implicitHeight + 28
-                level: GlassLevel.G2
-                radius: 16
-                padding: 14
-
-                Column {
-                    id: absenceColumn
+                // ---- Anchor ----
+                GlassContainer {
+                    objectName: "duty-anchor-card"
                     width: parent.width
-                    spacing: 8
-                    DutySectionTitle {
+                    height: anchorColumn.implicitHeight + 28
+                    level: GlassLevel.G2
+                    radius: 16
+                    padding: 14
+
+                    Column {
+                        id: anchorColumn
                         width: parent.width
-                        title: "特殊期（离岗）"
-                        subtitle: "培训/出差/请假区间内不参与排班"
-                        actionText: " 录入"
-                        actionKey: "duty-add-absence"
-                        onAction: {
-                            if (roster.openAbsenceForm()) {
-                                absenceReason.clear();
-                                absenceSheet.open();
-                            }
-                        }
-                    }
-                    Text {
-                        objectName: "duty-absence-empty"
-                        visible: roster.absences.count === 0
-                        text: "暂无离岗记录"
-                        color: Theme.palette.inkTertiary
-                        font: Theme.textFont(12, 500)
-                    }
-                    ListView {
-                        objectName: "duty-absence-list"
-                        visible: roster.absences.count > 0
-                        width: parent.width
-                        height: contentHeight
-                        interactive: false
-                        reuseItems: true
-                        model: roster.absences
-                        delegate: Item {
-                            id: absenceRow
-                            required property string absenceId
-                            required property string name
-                            required property string range
-                            objectName: "duty-absence-" + absenceId
-                            width: ListView.view.width
-                            height: 34
-                            Text {
-                                id: absenceName
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: absenceRow.name
-                                color: Theme.palette.ink
-                                font: Theme.textFont(13, 700)
-                            }
-                            Text {
-                                anchors.left: absenceName.right
-                                anchors.leftMargin: 8
-                                anchors.right: absenceRemove.left
+                        spacing: 6
+                        Item {
+                            width: parent.width
+                            height: Math.max(anchorTitle.implicitHeight, anchorPill.height)
+                            DutySectionTitle {
+                                id: anchorTitle
+                                anchors.left: parent.left
+                                anchors.right: anchorPill.left
                                 anchors.rightMargin: 8
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: absenceRow.range
-                                elide: Text.ElideRight
-                                color: Theme.palette.inkSecondary
-                                font: Theme.textFont(12, 500)
+                                title: "起始锚点日"
+                                subtitle: "当日为名单第 1 人值班，前后无限循环"
                             }
-                            AppIcon {
-                                id: absenceRemove
-                                objectName: "duty-remove-absence-" + absenceRow.absenceId
+                            DutyDateButton {
+                                id: anchorPill
+                                objectName: "duty-anchor-row"
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: "close"
-                                size: 15
-                                color: Theme.palette.inkTertiary
-                                MouseArea {
-                                    anchors.fill: parent
-                                    anchors.margins: -6
-                                    onClicked: roster.removeAbsence(absenceRow.absenceId)
+                                dayKey: roster.anchorKey
+                                onTapped: root.pickDate("anchor", roster.anchorDate)
+                            }
+                        }
+                        Text {
+                            width: parent.width
+                            text: "历史与未来同一公式推算（O(1)，无跳跃）"
+                            color: Theme.palette.inkTertiary
+                            font: Theme.textFont(10.5, 500)
+                        }
+                    }
+                }
+
+                // ---- Absences ----
+                GlassContainer {
+                    objectName: "duty-absence-card"
+                    width: parent.width
+                    height: absenceColumn.implicitHeight + 28
+                    level: GlassLevel.G2
+                    radius: 16
+                    padding: 14
+
+                    Column {
+                        id: absenceColumn
+                        width: parent.width
+                        spacing: 8
+                        DutySectionTitle {
+                            width: parent.width
+                            title: "特殊期（离岗）"
+                            subtitle: "培训/出差/请假区间内不参与排班"
+                            actionText: " 录入"
+                            actionKey: "duty-add-absence"
+                            onAction: {
+                                if (roster.openAbsenceForm()) {
+                                    absenceReason.clear();
+                                    absenceSheet.open();
                                 }
                             }
                         }
-                    }
-                }
-            }
-
-            // ---- Swaps ----
-            GlassContainer {
-                objectName: "duty-swap-card"
-                width: parent.width
-                height: swapColumn.implicitHeight + 28
-                level: GlassLevel.G2
-                radius: 16
-                padding: 14
-
-                Column {
-                    id: swapColumn
-                    width: parent.width
-                    spacing: 8
-                    DutySectionTitle {
-                        width: parent.width
-                        title: "换班 / 顶替"
-                        subtitle: "同日多条按录入顺序累积生效"
-                        actionText: " 录入"
-                        actionKey: "duty-add-swap"
-                        onAction: {
-                            if (roster.openSwapForm())
-                                swapSheet.open();
+                        Text {
+                            objectName: "duty-absence-empty"
+                            visible: roster.absences.count === 0
+                            text: "暂无离岗记录"
+                            color: Theme.palette.inkTertiary
+                            font: Theme.textFont(12, 500)
                         }
-                    }
-                    Text {
-                        objectName: "duty-swap-empty"
-                        visible: roster.swaps.count === 0
-                        text: "暂无换班记录"
-                        color: Theme.palette.inkTertiary
-                        font: Theme.textFont(12, 500)
-                    }
-                    ListView {
-                        objectName: "duty-swap-list"
-                        visible: roster.swaps.count > 0
-                        width: parent.width
-                        height: contentHeight
-                        interactive: false
-                        reuseItems: true
-                        model: roster.swaps
-                        delegate: Item {
-                            id: swapRow
-                            required property string swapId
-                            required property string dayKey
-                            required property string text
-                            required property string kindLabel
-                            required property bool isSwap
-                            objectName: "duty-swap-" + swapId
-                            width: ListView.view.width
-                            height: 34
-                            Text {
-                                id: swapDay
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: swapRow.dayKey
-                                color: Theme.palette.inkSecondary
-                                font: Theme.textFont(12, 600)
-                            }
-                            Text {
-                                anchors.left: swapDay.right
-                                anchors.leftMargin: 10
-                                anchors.right: swapChip.left
-                                anchors.rightMargin: 8
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: swapRow.text
-                                elide: Text.ElideRight
-                                color: Theme.palette.ink
-                                font: Theme.textFont(13, 700)
-                            }
-                            Rectangle {
-                                id: swapChip
-                                anchors.right: swapRemove.left
-                                anchors.rightMargin: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: swapChipText.implicitWidth + 12
-                                height: 20
-                                radius: 10
-                                readonly property color tone: swapRow.isSwap ? root.gold : Theme.palette.primary
-                                color: Theme.withOpacity(tone, 0.14)
+                        ListView {
+                            objectName: "duty-absence-list"
+                            visible: roster.absences.count > 0
+                            width: parent.width
+                            height: contentHeight
+                            interactive: false
+                            reuseItems: true
+                            model: roster.absences
+                            delegate: Item {
+                                id: absenceRow
+                                required property string absenceId
+                                required property string name
+                                required property string range
+                                objectName: "duty-absence-" + absenceId
+                                width: ListView.view.width
+                                height: 34
                                 Text {
-                                    id: swapChipText
-                                    anchors.centerIn: parent
-                                    text: swapRow.kindLabel
-                                    color: swapChip.tone
-                                    font: Theme.textFont(10.5, 700)
+                                    id: absenceName
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: absenceRow.name
+                                    color: Theme.palette.ink
+                                    font: Theme.textFont(13, 700)
+                                }
+                                Text {
+                                    anchors.left: absenceName.right
+                                    anchors.leftMargin: 8
+                                    anchors.right: absenceRemove.left
+                                    anchors.rightMargin: 8
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: absenceRow.range
+                                    elide: Text.ElideRight
+                                    color: Theme.palette.inkSecondary
+                                    font: Theme.textFont(12, 500)
+                                }
+                                AppIcon {
+                                    id: absenceRemove
+                                    objectName: "duty-remove-absence-" + absenceRow.absenceId
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "close"
+                                    size: 15
+                                    color: Theme.palette.inkTertiary
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        anchors.margins: -6
+                                        onClicked: roster.removeAbsence(absenceRow.absenceId)
+                                    }
                                 }
                             }
-                            AppIcon {
-                                id: swapRemove
-                                objectName: "duty-remove-swap-" + swapRow.swapId
-                                anchors.right: parent.right
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "close"
-                                size: 15
-                                color: Theme.palette.inkTertiary
-                                MouseArea {
-                                    anchors.fill: parent
-                                    anchors.margins: -6
-                                    onClicked: roster.removeSwap(swapRow.swapId)
+                        }
+                    }
+                }
+
+                // ---- Swaps ----
+                GlassContainer {
+                    objectName: "duty-swap-card"
+                    width: parent.width
+                    height: swapColumn.implicitHeight + 28
+                    level: GlassLevel.G2
+                    radius: 16
+                    padding: 14
+
+                    Column {
+                        id: swapColumn
+                        width: parent.width
+                        spacing: 8
+                        DutySectionTitle {
+                            width: parent.width
+                            title: "换班 / 顶替"
+                            subtitle: "同日多条按录入顺序累积生效"
+                            actionText: " 录入"
+                            actionKey: "duty-add-swap"
+                            onAction: {
+                                if (roster.openSwapForm())
+                                    swapSheet.open();
+                            }
+                        }
+                        Text {
+                            objectName: "duty-swap-empty"
+                            visible: roster.swaps.count === 0
+                            text: "暂无换班记录"
+                            color: Theme.palette.inkTertiary
+                            font: Theme.textFont(12, 500)
+                        }
+                        ListView {
+                            objectName: "duty-swap-list"
+                            visible: roster.swaps.count > 0
+                            width: parent.width
+                            height: contentHeight
+                            interactive: false
+                            reuseItems: true
+                            model: roster.swaps
+                            delegate: Item {
+                                id: swapRow
+                                required property string swapId
+                                required property string dayKey
+                                required property string text
+                                required property string kindLabel
+                                required property bool isSwap
+                                objectName: "duty-swap-" + swapId
+                                width: ListView.view.width
+                                height: 34
+                                Text {
+                                    id: swapDay
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: swapRow.dayKey
+                                    color: Theme.palette.inkSecondary
+                                    font: Theme.textFont(12, 600)
+                                }
+                                Text {
+                                    anchors.left: swapDay.right
+                                    anchors.leftMargin: 10
+                                    anchors.right: swapChip.left
+                                    anchors.rightMargin: 8
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: swapRow.text
+                                    elide: Text.ElideRight
+                                    color: Theme.palette.ink
+                                    font: Theme.textFont(13, 700)
+                                }
+                                Rectangle {
+                                    id: swapChip
+                                    anchors.right: swapRemove.left
+                                    anchors.rightMargin: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: swapChipText.implicitWidth + 12
+                                    height: 20
+                                    radius: 10
+                                    readonly property color tone: swapRow.isSwap ? root.gold : Theme.palette.primary
+                                    color: Theme.withOpacity(tone, 0.14)
+                                    Text {
+                                        id: swapChipText
+                                        anchors.centerIn: parent
+                                        text: swapRow.kindLabel
+                                        color: swapChip.tone
+                                        font: Theme.textFont(10.5, 700)
+                                    }
+                                }
+                                AppIcon {
+                                    id: swapRemove
+                                    objectName: "duty-remove-swap-" + swapRow.swapId
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: "close"
+                                    size: 15
+                                    color: Theme.palette.inkTertiary
+                                    MouseArea {
+                                        anchors.fill: parent
+                                        anchors.margins: -6
+                                        onClicked: roster.removeSwap(swapRow.swapId)
+                                    }
                                 }
                             }
                         }
@@ -355,7 +364,7 @@ AppPageBackground {
             // ---- Preview ----
             GlassContainer {
                 objectName: "duty-preview-card"
-                width: parent.width
+                width: sections.columnWidth
                 height: previewColumn.implicitHeight + 28
                 level: GlassLevel.G2
                 radius: 16

@@ -35,7 +35,7 @@ Column {
         Column {
             id: activeColumn
             width: parent.width
-            spacing: 8
+            spacing: 12
             Text {
                 text: "活动任务统计"
                 color: Theme.palette.ink
@@ -44,7 +44,7 @@ Column {
             StatsMetricCells {
                 width: parent.width
                 cells: statsState.activeCells
-                implicitHeight: 48
+                implicitHeight: 44
             }
         }
     }

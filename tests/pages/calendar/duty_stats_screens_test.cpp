@@ -166,6 +166,7 @@ public:
                                                      done ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
         task.category = category;
         task.createdAt = created;
+        task.updatedAt = created;
         if (done)
             task.completedAt = created.addDays(1);
         return waitFor(db.taskDao().insertTask(task));
@@ -378,6 +379,7 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("duty-ledger-actual-6")), QStringLiteral("王五"));
         QCOMPARE(scene.text(QStringLiteral("duty-ledger-summary")), QStringLiteral("应值 31 天 · 实值 3 天 · 我已值 1 次"));
 
+        scene.dismissToasts();
         QVERIFY(scene.click(QStringLiteral("home-duty-collapse")));
         QTRY_VERIFY(scene.item(QStringLiteral("home-duty-toggle")));
     }
@@ -457,6 +459,8 @@ private slots:
                     scene.addTasks();
                     QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
                     QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
+                    // The bars have grown in.
+                    QTRY_COMPARE(scene.item(QStringLiteral("trend_plot"))->property("grow").toReal(), 1.0);
                     QVERIFY(scene.shot(QStringLiteral("stats_") + suffix));
                 }
             }
