@@ -87,6 +87,8 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("leaderOnly"), false},
                 {QStringLiteral("isSelf"), false},     {QStringLiteral("linkText"), QStringLiteral("是我")}};
     }
+    if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
+        return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
     return {};
 }
 

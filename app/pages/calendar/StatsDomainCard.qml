@@ -7,8 +7,8 @@ import Ledra
 GlassContainer {
     id: root
 
-    // A row of StatsViewState.domains.
-    property var card: ({})
+    // The "card" of a row of StatsViewState.domains.
+    required property var card
     readonly property color tone: card.color ?? Theme.palette.primary
 
     objectName: "stats_domain_" + (card.key ?? "")

@@ -104,13 +104,13 @@ Column {
                 Repeater {
                     model: statsState.domains
                     delegate: StatsDomainCard {
-                        required property var modelData
-                        card: modelData
+                        id: domainCard
+                        required property string key
                         width: (cockpitGrid.width - (cockpitGrid.perRow - 1) * 9) / cockpitGrid.perRow
                         onTapped: {
                             if (root.desktop)
-                                statsState.openDomainOnDesktop(modelData.key);
-                            else if (statsState.openDomain(modelData.key))
+                                statsState.openDomainOnDesktop(domainCard.key);
+                            else if (statsState.openDomain(domainCard.key))
                                 root.taskTabShown();
                         }
                     }

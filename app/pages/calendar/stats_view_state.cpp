@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -84,7 +85,7 @@ QVariantMap domainRow(const DomainCardData &card)
 
 }  // namespace
 
-StatsViewState::StatsViewState(QObject *parent) : QObject(parent)
+StatsViewState::StatsViewState(QObject *parent) : QObject(parent), m_domainRows({"key", "card"})
 {
     setInputs({}, {}, QDate::currentDate().year(), {}, QDateTime::currentDateTime());
 }
@@ -101,7 +102,7 @@ void StatsViewState::attach(ProviderContainer &providers)
     for (ProviderNotifier *input : std::initializer_list<ProviderNotifier *>{
              &providers.taskStatsProvider(), &providers.activityStatsProvider(), &providers.activityYearProvider(),
              &providers.domainCardsProvider()}) {
-        connect(input, &ProviderNotifier::changed, this, &StatsViewState::refresh, Qt::UniqueConnection);
+        connect(input, &ProviderNotifier::changed, this, &StatsViewState::scheduleRefresh, Qt::UniqueConnection);
     }
     connect(providers.heatmapGranularityProvider(), &EnumChoiceNotifier::stateChanged, this,
             &StatsViewState::granularityChanged);
@@ -109,8 +110,19 @@ void StatsViewState::attach(ProviderContainer &providers)
     emit granularityChanged();
 }
 
+// One change of the tasks reaches the view through several providers at once: the view
+// reads them all once, after the last has said so.
+void StatsViewState::scheduleRefresh()
+{
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &StatsViewState::refresh, Qt::QueuedConnection);
+}
+
 void StatsViewState::refresh()
 {
+    m_refreshQueued = false;
     if (!m_providers)
         return;
     ProviderContainer &p = *m_providers;
@@ -121,6 +133,12 @@ void StatsViewState::refresh()
 void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &activity, int year,
                                const QList<DomainCardData> &cards, const QDateTime &now)
 {
+    const QVariantList activeBefore = m_activeCells;
+    const QVariantList metricsBefore = m_metricCells;
+    const QVariantList domainsBefore = m_domains;
+    const ActivityDays byDayBefore = m_byDay;
+    const QDateTime nowBefore = m_now;
+    const int yearBefore = m_year;
     m_activeCells = {cell(QStringLiteral("stats_active_in_progress"), taskStats.inProgress, QStringLiteral("进行中"),
                           QStringLiteral("ink"), QStringLiteral("color")),
                      cell(QStringLiteral("stats_active_due_today"), taskStats.dueToday, QStringLiteral("今日到期"),
@@ -142,8 +160,13 @@ void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &
                           QStringLiteral("最长连续天数"))};
 
     m_domains.clear();
-    for (const DomainCardData &card : cards)
-        m_domains.append(domainRow(card));
+    QList<QVariantMap> rows;
+    for (const DomainCardData &card : cards) {
+        const QVariantMap row = domainRow(card);
+        m_domains.append(row);
+        rows.append({{QStringLiteral("key"), card.key}, {QStringLiteral("card"), row}});
+    }
+    m_domainRows.setRows(rows);
 
     m_byDay = ActivityDays{activity.byDay};
     m_now = now;
@@ -154,7 +177,10 @@ void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &
             yearTotal += day.total();
     }
     m_yearTotalText = QStringLiteral("%1 年共 %2 项活动").arg(year).arg(yearTotal);
-    emit changed();
+    // The cards are made again only when something they show changed.
+    if (m_activeCells != activeBefore || m_metricCells != metricsBefore || m_domains != domainsBefore
+        || !(m_byDay == byDayBefore) || m_now != nowBefore || m_year != yearBefore)
+        emit changed();
 }
 
 int StatsViewState::heatmapGranularity() const

@@ -6,6 +6,7 @@
 #include "core/stats/domain_stats.h"
 #include "core/tasks/timeline.h"
 #include "design_system/activity_days.h"
+#include "pages/calendar/calendar_rows_model.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -30,8 +31,9 @@ class LEDRA_APP_EXPORT StatsViewState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList activeCells READ activeCells NOTIFY changed)
     // {key, value, label, sub}: the five cells of the metrics card.
     Q_PROPERTY(QVariantList metricCells READ metricCells NOTIFY changed)
-    // One map per cockpit card (see domainRow in the source).
-    Q_PROPERTY(QVariantList domains READ domains NOTIFY changed)
+    // One row per cockpit card, keyed by the domain: its map under "card" (see domainRow in
+    // the source). Rows change in place, so the cards stay while their numbers move.
+    Q_PROPERTY(CalendarRowsModel *domains READ domainRows CONSTANT)
     Q_PROPERTY(ActivityDays byDay READ byDay NOTIFY changed)
     Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     Q_PROPERTY(int year READ year NOTIFY changed)
@@ -54,6 +56,7 @@ public:
     QVariantList activeCells() const { return m_activeCells; }
     QVariantList metricCells() const { return m_metricCells; }
     QVariantList domains() const { return m_domains; }
+    CalendarRowsModel *domainRows() { return &m_domainRows; }
     ActivityDays byDay() const { return m_byDay; }
     QDateTime now() const { return m_now; }
     int year() const { return m_year; }
@@ -80,6 +83,7 @@ signals:
     void granularityChanged();
 
 private:
+    void scheduleRefresh();
     void refresh();
 
     QPointer<ProviderContainer> m_providers;
@@ -87,8 +91,10 @@ private:
     QVariantList m_activeCells;
     QVariantList m_metricCells;
     QVariantList m_domains;
+    CalendarRowsModel m_domainRows;
     ActivityDays m_byDay;
     QDateTime m_now;
     int m_year = 0;
     QString m_yearTotalText;
+    bool m_refreshQueued = false;
 };

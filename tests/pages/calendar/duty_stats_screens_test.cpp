@@ -19,6 +19,7 @@
 #include "support/wait_for.h"
 
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -112,6 +113,9 @@ public:
         }
         scrollIntoView(target);
         settle();
+        target = item(name);
+        if (!target)
+            return false;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
         settle();
@@ -460,7 +464,11 @@ private slots:
                     QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
                     QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
                     // The bars have grown in.
-                    QTRY_COMPARE(scene.item(QStringLiteral("trend_plot"))->property("grow").toReal(), 1.0);
+                    const auto grown = [&scene] {
+                        QQuickItem *plot = scene.item(QStringLiteral("trend_plot"));
+                        return plot && plot->property("grow").toReal() == 1.0;
+                    };
+                    QTRY_VERIFY(grown());
                     QVERIFY(scene.shot(QStringLiteral("stats_") + suffix));
                 }
             }
