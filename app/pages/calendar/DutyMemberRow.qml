@@ -60,6 +60,8 @@ Item {
                 anchors.margins: -8
                 drag.target: body
                 drag.axis: Drag.YAxis
+                // The row follows the handle from the press on.
+                drag.threshold: 0
                 drag.minimumY: -root.index * root.height
                 drag.maximumY: (root.rowCount - 1 - root.index) * root.height
                 onReleased: {

@@ -610,7 +610,11 @@ AppPageBackground {
 
     DutyRenameDialog {
         id: renameDialog
-        onSaved: (id, text) => roster.renameMember(id, text)
+        // A name that could not be stored comes back for another try.
+        onSaved: (id, text) => {
+            if (!roster.renameMember(id, text))
+                renameDialog.open(id, text);
+        }
         function ask(id: string) {
             open(id, roster.memberName(id));
         }
