@@ -12,6 +12,7 @@
 #include "core/reports/trend_options.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "pages/calendar/calendar_board_state.h"
 #include "pages/shell/home_shell_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
@@ -386,6 +387,24 @@ private slots:
         scene.dismissToasts();
         QVERIFY(scene.click(QStringLiteral("home-duty-collapse")));
         QTRY_VERIFY(scene.item(QStringLiteral("home-duty-toggle")));
+    }
+
+    void theCalendarBoardFollowsTheRosterAsItChanges()
+    {
+        Scene scene(400);
+        CalendarBoardState board;
+        board.attach(*scene.container);
+        const auto todaysTitles = [&board] {
+            QStringList titles;
+            for (const DayEntry &entry : board.entryMap().entriesOn(kToday))
+                titles.append(entry.title);
+            return titles;
+        };
+        QVERIFY(todaysTitles().isEmpty());
+        scene.roster().addMember(QStringLiteral("张三"), false);
+        QCOMPARE(todaysTitles(), QStringList{QStringLiteral("值班 · 张三")});
+        scene.roster().updateMember(scene.memberId(QStringLiteral("张三")), QStringLiteral("张三丰"), std::nullopt);
+        QCOMPARE(todaysTitles(), QStringList{QStringLiteral("值班 · 张三丰")});
     }
 
     void theStatisticsCockpitShowsItsTextsAndSwitchesLayoutAt620()
