@@ -89,11 +89,13 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("settings/SettingsPage.qml")), {}};
     if (name == QStringLiteral("/changelog"))
         return RouteTarget{pageUrl(QStringLiteral("settings/ChangelogPage.qml")), {}};
+    if (name == QStringLiteral("/duty-roster"))
+        return RouteTarget{pageUrl(QStringLiteral("calendar/DutyRosterPage.qml")), {}};
+    if (name == QStringLiteral("/stats"))
+        return RouteTarget{pageUrl(QStringLiteral("calendar/StatsPage.qml")), {{QStringLiteral("pushed"), true}}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
         {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
-        {QStringLiteral("/stats"), QStringLiteral("统计")},
-        {QStringLiteral("/duty-roster"), QStringLiteral("值班表")},
         {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},
         {QStringLiteral("/share-in"), QStringLiteral("分享导入")},
     };

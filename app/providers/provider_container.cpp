@@ -16,6 +16,9 @@
 #include "core/network/service_client.h"
 #include "core/network/token_store.h"
 #include "core/reports/weekly_state.h"
+#include "core/reports/statistics_state.h"
+#include "core/reports/trend_options.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/platform/clock.h"
 #include "core/platform/keychain_credential_store.h"
 #include "core/platform/platform_channels.h"
@@ -652,4 +655,72 @@ WeeklyTemplateNotifier *ProviderContainer::weeklyTemplateProvider()
     if (!m_weeklyTemplate)
         m_weeklyTemplate = std::make_unique<WeeklyTemplateNotifier>(prefsProvider());
     return m_weeklyTemplate.get();
+}
+
+// ---- Statistics and the duty roster ----
+
+ComputedProvider<ActivityStats> &ProviderContainer::activityStatsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    const QDateTime now = nowProvider();
+    return computed<ActivityStats>(
+        m_activityStats, [&tasks, now] { return computeActivityStats(tasks.valueOrEmpty(), now); }, {&tasks});
+}
+
+ComputedProvider<int> &ProviderContainer::activityYearProvider()
+{
+    ComputedProvider<ActivityStats> &stats = activityStatsProvider();
+    const QDateTime now = nowProvider();
+    return computed<int>(m_activityYear, [&stats, now] { return activityYearOf(stats.value(), now); }, {&stats});
+}
+
+ComputedProvider<QList<DomainCardData>> &ProviderContainer::domainCardsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    StreamProvider<std::vector<Attachment>> &attachments = allAttachmentsProvider();
+    StreamProvider<QList<DocTemplate>> &templates = docTemplatesProvider();
+    const QDateTime now = nowProvider();
+    return computed<QList<DomainCardData>>(
+        m_domainCards,
+        [&tasks, &attachments, &templates, now] {
+            const QList<DocTemplate> *loaded = templates.latest();
+            const int templateCount = int(loaded ? loaded->size() : builtinDocTemplates().size());
+            return computeDomainCards(tasks.valueOrEmpty(), attachments.valueOrEmpty(), now, templateCount);
+        },
+        {&tasks, &attachments, &templates});
+}
+
+TrendRangeNotifier *ProviderContainer::trendRangeProvider()
+{
+    if (!m_trendRange)
+        m_trendRange = std::make_unique<TrendRangeNotifier>();
+    return m_trendRange.get();
+}
+
+TrendGranularityNotifier *ProviderContainer::trendGranularityProvider()
+{
+    if (!m_trendGranularity)
+        m_trendGranularity = std::make_unique<TrendGranularityNotifier>();
+    return m_trendGranularity.get();
+}
+
+TrendSeriesNotifier *ProviderContainer::trendSeriesProvider()
+{
+    if (!m_trendSeries)
+        m_trendSeries = std::make_unique<TrendSeriesNotifier>();
+    return m_trendSeries.get();
+}
+
+HeatmapGranularityNotifier *ProviderContainer::heatmapGranularityProvider()
+{
+    if (!m_heatmapGranularity)
+        m_heatmapGranularity = std::make_unique<HeatmapGranularityNotifier>();
+    return m_heatmapGranularity.get();
+}
+
+DutyRosterStore &ProviderContainer::dutyRosterProvider()
+{
+    if (!m_dutyRoster)
+        m_dutyRoster = std::make_unique<DutyRosterStore>(prefsProvider(), *m_clock, [this] { return nowProvider().date(); });
+    return *m_dutyRoster;
 }

@@ -17,6 +17,8 @@
 #include "core/update/update_check.h"
 #include "core/update/package_info.h"
 #include "core/update/predownload_state.h"
+#include "core/stats/activity_stats.h"
+#include "core/stats/domain_stats.h"
 #include "providers/app_navigator.h"
 #include "providers/provider_value.h"
 #include "providers/task_list_filters.h"
@@ -51,6 +53,11 @@ class LlmConfigNotifier;
 class WeeklyCatFilterNotifier;
 class WeeklyRangeNotifier;
 class WeeklyTemplateNotifier;
+class DutyRosterStore;
+class HeatmapGranularityNotifier;
+class TrendGranularityNotifier;
+class TrendRangeNotifier;
+class TrendSeriesNotifier;
 class PlatformChannels;
 class ShareInController;
 class TaskFieldsCacheNotifier;
@@ -267,6 +274,22 @@ public:
     // The weekly template, read from the preferences on first use.
     WeeklyTemplateNotifier *weeklyTemplateProvider();
 
+    // ---- Statistics and the duty roster ----
+    // The activity of the live tasks at nowProvider(); computed once per change of the tasks.
+    ComputedProvider<ActivityStats> &activityStatsProvider();
+    // The latest year with activity, never before nowProvider()'s year.
+    ComputedProvider<int> &activityYearProvider();
+    // The six cockpit cards over the live tasks, all attachments and the document templates
+    // (the four built-in ones counted while those load).
+    ComputedProvider<QList<DomainCardData>> &domainCardsProvider();
+    // The trend chart's and the heatmap's choices, held for the run.
+    TrendRangeNotifier *trendRangeProvider();
+    TrendGranularityNotifier *trendGranularityProvider();
+    TrendSeriesNotifier *trendSeriesProvider();
+    HeatmapGranularityNotifier *heatmapGranularityProvider();
+    // The duty roster of this device, read from the preferences on first use.
+    DutyRosterStore &dutyRosterProvider();
+
 private:
     template<class T>
     StreamProvider<T> &stream(std::unique_ptr<StreamProvider<T>> &slot, const std::function<Stream<T>()> &make);
@@ -358,4 +381,13 @@ private:
     std::unique_ptr<WeeklyCatFilterNotifier> m_weeklyCatFilter;
     std::unique_ptr<WeeklyTemplateNotifier> m_weeklyTemplate;
     std::unique_ptr<PredownloadController> m_predownload;
+
+    std::unique_ptr<ComputedProvider<ActivityStats>> m_activityStats;
+    std::unique_ptr<ComputedProvider<int>> m_activityYear;
+    std::unique_ptr<ComputedProvider<QList<DomainCardData>>> m_domainCards;
+    std::unique_ptr<TrendRangeNotifier> m_trendRange;
+    std::unique_ptr<TrendGranularityNotifier> m_trendGranularity;
+    std::unique_ptr<TrendSeriesNotifier> m_trendSeries;
+    std::unique_ptr<HeatmapGranularityNotifier> m_heatmapGranularity;
+    std::unique_ptr<DutyRosterStore> m_dutyRoster;
 };

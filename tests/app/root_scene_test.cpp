@@ -82,6 +82,13 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
         if (url.endsWith(QStringLiteral("/calendar/%1.qml").arg(part)))
             return {{QStringLiteral("board"), QVariant::fromValue(new CalendarBoardState(owner))}};
     }
+    if (url.endsWith(QStringLiteral("/calendar/DutyMemberRow.qml"))) {
+        return {{QStringLiteral("index"), 0},          {QStringLiteral("memberId"), QStringLiteral("m-1-0")},
+                {QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("leaderOnly"), false},
+                {QStringLiteral("isSelf"), false},     {QStringLiteral("linkText"), QStringLiteral("是我")}};
+    }
+    if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
+        return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
     return {};
 }
 

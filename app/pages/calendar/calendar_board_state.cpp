@@ -1,6 +1,7 @@
 #include "pages/calendar/calendar_board_state.h"
 
 #include "core/calendar/day_key.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/calendar/holidays.h"
 #include "core/calendar/lunar_calendar.h"
 #include "core/db/app_database.h"
@@ -17,7 +18,6 @@ namespace {
 
 const QString kWeekModeKey = QStringLiteral("calendar_week_mode");
 const QString kDutyEnabledKey = QStringLiteral("calendar_duty_enabled");
-const QString kRosterKey = QStringLiteral("duty_roster_v1");
 
 const QStringList kEntryRoles{"key", "kind", "sourceId", "title", "subtitle", "timeText", "rangeText",
                               "color", "typeLabel", "deletable", "mine"};
@@ -97,8 +97,10 @@ void CalendarBoardState::attach(ProviderContainer &providers)
     PreferenceStore &prefs = providers.prefsProvider();
     m_weekMode = prefs.getBool(kWeekModeKey).value_or(true);
     m_dutyEnabled = prefs.getBool(kDutyEnabledKey).value_or(false);
-    // The roster as the duty roster page keeps it; read once, like the other preferences.
-    m_roster = DutyRosterData::decode(prefs.getString(kRosterKey).value_or(QString()));
+    // The roster as the duty roster page keeps it, followed as it changes.
+    DutyRosterStore &roster = providers.dutyRosterProvider();
+    m_roster = roster.value();
+    connect(&roster, &DutyRosterStore::changed, this, [this, &roster] { setRoster(roster.value()); });
 
     auto &tasks = providers.tasksProvider();
     auto &schedules = providers.moduleItemsProvider(WorkModule::schedule);

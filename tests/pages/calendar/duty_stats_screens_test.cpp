@@ -1,0 +1,499 @@
+// Drives the duty roster page, the duty cards and the statistics page over a provider
+// container on a temporary database and preference file, on Friday 6 March 2026: the sheets
+// with their refusals, the check-in, the cockpit's texts and its 620-pixel switch, the
+// drill-down from a cockpit card; renders each screen narrow and wide, light and dark.
+#include "app/find_item.h"
+#include "core/calendar/duty_roster_store.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/clock.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "core/reports/trend_options.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "pages/calendar/calendar_board_state.h"
+#include "pages/shell/home_shell_state.h"
+#include "providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QDate kToday(2026, 3, 6);
+const QDateTime kNow(kToday, QTime(10, 0));
+
+class Scene
+{
+public:
+    Scene(int width, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    {
+        ProviderServices services;
+        services.clock = &clock;
+        services.timers = &timers;
+        services.credentials = &credentials;
+        services.service = ServiceConfig{};
+        services.downloadSite = QString();
+        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_page;
+        delete m_background;
+        drainEvents();
+    }
+
+    // A page fills the window; a card stands on the page background with a margin.
+    bool load(const QString &file, bool onBackground = false)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/") + file));
+        m_page = qobject_cast<QQuickItem *>(component.create());
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        if (onBackground) {
+            QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+            m_background = qobject_cast<QQuickItem *>(background.create());
+            m_background->setParentItem(window.contentItem());
+            m_background->setSize(QSizeF(m_width, m_height));
+            m_page->setParentItem(m_background);
+            m_page->setPosition(QPointF(16, 16));
+            m_page->setWidth(std::min<qreal>(m_width - 32, 560));
+        } else {
+            m_page->setParentItem(window.contentItem());
+            m_page->setSize(QSizeF(m_width, m_height));
+        }
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QQuickItem *page() const { return m_page; }
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+
+    bool click(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        if (!target) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        scrollIntoView(target);
+        settle();
+        target = item(name);
+        if (!target)
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        settle();
+        return true;
+    }
+
+    // Types into a FormTextField as an input method commits text.
+    void type(const QString &field, const QString &value)
+    {
+        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
+        QVERIFY2(editor, qPrintable(field));
+        editor->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(editor, &event);
+    }
+
+    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message, false); }
+    bool hasToastStartingWith(const QString &start) const { return hasToastBelow(window.contentItem(), start, true); }
+    // The toasts go, uncovering what lies under them.
+    void dismissToasts()
+    {
+        toastTimers.advance(60'000);
+        QTRY_VERIFY(!hasToastStartingWith(QString()));
+    }
+
+    // Two frames drawn: bindings, layouts and polish have run.
+    void settle()
+    {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        window.update();
+        (void)spinUntil([&] {
+            if (frames == 1)
+                window.update();
+            return frames >= 2;
+        }, 5000);
+        QObject::disconnect(counting);
+    }
+
+    bool shot(const QString &name)
+    {
+        settle();
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    qint64 addTask(const QString &name, const QString &category, bool done, const QDateTime &created)
+    {
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, created, created.addDays(3),
+                                                     done ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
+        task.category = category;
+        task.createdAt = created;
+        task.updatedAt = created;
+        if (done)
+            task.completedAt = created.addDays(1);
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    DutyRosterStore &roster() { return container->dutyRosterProvider(); }
+    QString memberId(const QString &name)
+    {
+        for (const DutyMember &member : roster().value().config.members) {
+            if (member.name == name)
+                return member.id;
+        }
+        return {};
+    }
+
+    // Four members from today (the user third), a leader, an absence and a swap.
+    void addRoster()
+    {
+        for (const char *name : {"张三", "李四", "王五", "赵六"})
+            roster().addMember(QString::fromUtf8(name), false);
+        roster().addMember(QStringLiteral("陈主任"), true);
+        roster().setAnchor(QDate(2026, 3, 4));
+        roster().setSelf(memberId(QStringLiteral("王五")));
+        roster().addAbsence(memberId(QStringLiteral("赵六")), QDate(2026, 3, 10), QDate(2026, 3, 12), QStringLiteral("培训"));
+        roster().addSwap(QDate(2026, 3, 9), memberId(QStringLiteral("张三")), memberId(QStringLiteral("李四")),
+                         DutySwapKind::swap);
+        roster().checkin(QDate(2026, 3, 4), memberId(QStringLiteral("张三")));
+        roster().checkin(QDate(2026, 3, 5), memberId(QStringLiteral("李四")));
+        roster().checkin(QDate(2026, 3, 5), memberId(QStringLiteral("陈主任")));
+    }
+
+    // Tasks of every domain over the last weeks; two of three meetings done.
+    void addTasks()
+    {
+        addTask(QStringLiteral("部门周例会"), QStringLiteral("会议"), true, kNow.addDays(-9));
+        addTask(QStringLiteral("安全生产专题会"), QStringLiteral("会议"), true, kNow.addDays(-4));
+        addTask(QStringLiteral("季度工作推进会"), QStringLiteral("会议"), false, kNow.addDays(-1));
+        addTask(QStringLiteral("关于春季防火的通知"), QStringLiteral("公文"), true, kNow.addDays(-20));
+        addTask(QStringLiteral("年度考核材料报送"), QStringLiteral("公文"), false, kNow.addDays(-2));
+        addTask(QStringLiteral("赴区档案馆调研"), QStringLiteral("外出"), false, kNow.addDays(-3));
+        addTask(QStringLiteral("合同用印"), QStringLiteral("用章"), true, kNow.addDays(-6));
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    ManualTimerSource toastTimers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    std::unique_ptr<ProviderContainer> container;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    static bool hasToastBelow(QQuickItem *at, const QString &message, bool prefix)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            const QString text = child->property("text").toString();
+            if (child->objectName() == QLatin1String("toastMessage") && child->isVisible()
+                && (prefix ? text.startsWith(message) : text == message))
+                return true;
+            if (hasToastBelow(child, message, prefix))
+                return true;
+        }
+        return false;
+    }
+
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable") || up->property("interactive").toBool() == false)
+                continue;
+            QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
+            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal maxY = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, 0, maxY));
+        }
+    }
+
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_background = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+};
+
+QString themeName(bool dark)
+{
+    return dark ? QStringLiteral("dark") : QStringLiteral("light");
+}
+
+}  // namespace
+
+class DutyStatsScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void theRosterPageAddsMembersAndRefusesWhatItCannotStore()
+    {
+        Scene scene(400);
+        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.item(QStringLiteral("duty-members-empty")));
+        QVERIFY(scene.item(QStringLiteral("duty-absence-empty")));
+        QCOMPARE(scene.text(QStringLiteral("duty-preview-name-0")), QStringLiteral("—（无人可排）"));
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-absence")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("先在名单中加入人员")));
+        QVERIFY(!scene.item(QStringLiteral("duty-absence-save")));
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-member")));
+        scene.type(QStringLiteral("duty-member-name-input"), QStringLiteral("  张三 "));
+        QVERIFY(scene.click(QStringLiteral("duty-member-save")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("duty-member-save")));
+        const QString zhang = scene.memberId(QStringLiteral("张三"));
+        QVERIFY(!zhang.isEmpty());
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-member-") + zhang));
+        // The first member is on duty today.
+        QCOMPARE(scene.text(QStringLiteral("duty-preview-name-0")), QStringLiteral("张三"));
+        QCOMPARE(scene.prefs.getString(DutyRosterStore::prefKey), scene.roster().value().encode());
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-swap")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("换班需要名单中至少 2 人")));
+        scene.roster().addMember(QStringLiteral("李四"), false);
+        QVERIFY(scene.click(QStringLiteral("duty-add-swap")));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-swap-save")));
+        QVERIFY(scene.click(QStringLiteral("duty-swap-first-") + zhang));
+        QVERIFY(scene.click(QStringLiteral("duty-swap-second-") + zhang));
+        QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("请选择两个不同的人")));
+        QVERIFY(scene.item(QStringLiteral("duty-swap-save")));
+        scene.dismissToasts();
+
+        // A write that fails keeps the sheet open and says why.
+        QVERIFY(scene.click(QStringLiteral("duty-swap-second-") + scene.memberId(QStringLiteral("李四"))));
+        const QString prefsPath = scene.prefs.filePath();
+        QVERIFY(QFile::remove(prefsPath));
+        QVERIFY(QDir().mkpath(prefsPath));
+        QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
+        QVERIFY(scene.item(QStringLiteral("duty-swap-save")));
+        QVERIFY(scene.roster().value().swaps.isEmpty());
+        QTRY_VERIFY(scene.hasToastStartingWith(QStringLiteral("值班排班未能保存，请重试")));
+        scene.dismissToasts();
+        QVERIFY(QDir(prefsPath).removeRecursively());
+        QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("duty-swap-save")));
+        QCOMPARE(scene.roster().value().swaps.size(), 1);
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-absence")));
+        QVERIFY(scene.click(QStringLiteral("duty-absence-save")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("先选择离岗人员")));
+        QVERIFY(scene.item(QStringLiteral("duty-absence-save")));
+    }
+
+    void theRosterPageBindsRemovesAndMovesMembers()
+    {
+        Scene scene(1280);
+        scene.addRoster();
+        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        const QString zhang = scene.memberId(QStringLiteral("张三"));
+        QVERIFY(scene.click(QStringLiteral("duty-set-self-") + zhang));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已绑定「我」= 张三")));
+        QCOMPARE(scene.roster().value().config.selfId, zhang);
+
+        QVERIFY(scene.click(QStringLiteral("duty-remove-member-") + zhang));
+        QTRY_VERIFY(scene.item(QStringLiteral("confirm-ok")));
+        QVERIFY(scene.click(QStringLiteral("confirm-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("duty-member-") + zhang));
+        QVERIFY(scene.roster().value().config.selfId.isEmpty());
+        QVERIFY(scene.roster().value().swaps.isEmpty());
+        QCOMPARE(scene.text(QStringLiteral("duty-set-self-") + scene.memberId(QStringLiteral("李四"))), QStringLiteral("是我"));
+
+        // Dragging the first row's handle two rows down.
+        const QString li = scene.memberId(QStringLiteral("李四"));
+        QQuickItem *handle = scene.item(QStringLiteral("duty-drag-") + li);
+        QVERIFY(handle);
+        const QPoint from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 12; ++step)
+            QTest::mouseMove(&scene.window, from + QPoint(0, step * 9));
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, from + QPoint(0, 108));
+        QTRY_COMPARE(scene.roster().value().config.members.at(2).id, li);
+    }
+
+    void theDutyCardsShowTheOwnTurnAndRecordTheCheckin()
+    {
+        // The user, 王五, is on duty today.
+        Scene scene(400, 1180);
+        scene.addRoster();
+        QVERIFY(scene.load(QStringLiteral("DutyFoldBar.qml"), true));
+        QCOMPARE(scene.text(QStringLiteral("home-duty-name")), QStringLiteral("今日值班 · 王五"));
+        QCOMPARE(scene.text(QStringLiteral("home-duty-line")), QStringLiteral("今天轮到你值班"));
+        QVERIFY(scene.click(QStringLiteral("home-duty-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-today-card")));
+        QCOMPARE(scene.text(QStringLiteral("duty-today-name")), QStringLiteral("我 · 王五"));
+        QVERIFY(!scene.item(QStringLiteral("duty-ledger-row-6")));
+        QVERIFY(scene.click(QStringLiteral("duty-ledger-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-ledger-row-6")));
+        QCOMPARE(scene.text(QStringLiteral("duty-ledger-actual-6")), QStringLiteral("王五（未打卡）"));
+
+        QVERIFY(scene.click(QStringLiteral("duty-checkin-do")));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-checkin-confirm-do")));
+        QCOMPARE(scene.text(QStringLiteral("duty-checkin-text")), QStringLiteral("03-06 周五，王五确认本人到岗值班？"));
+        QVERIFY(scene.click(QStringLiteral("duty-checkin-confirm-do")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已记录：王五 值班打卡")));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-checkin-undo")));
+        QCOMPARE(scene.text(QStringLiteral("duty-ledger-actual-6")), QStringLiteral("王五"));
+        QCOMPARE(scene.text(QStringLiteral("duty-ledger-summary")), QStringLiteral("应值 31 天 · 实值 3 天 · 我已值 1 次"));
+
+        scene.dismissToasts();
+        QVERIFY(scene.click(QStringLiteral("home-duty-collapse")));
+        QTRY_VERIFY(scene.item(QStringLiteral("home-duty-toggle")));
+    }
+
+    void theCalendarBoardFollowsTheRosterAsItChanges()
+    {
+        Scene scene(400);
+        CalendarBoardState board;
+        board.attach(*scene.container);
+        const auto todaysTitles = [&board] {
+            QStringList titles;
+            for (const DayEntry &entry : board.entryMap().entriesOn(kToday))
+                titles.append(entry.title);
+            return titles;
+        };
+        QVERIFY(todaysTitles().isEmpty());
+        scene.roster().addMember(QStringLiteral("张三"), false);
+        QCOMPARE(todaysTitles(), QStringList{QStringLiteral("值班 · 张三")});
+        scene.roster().updateMember(scene.memberId(QStringLiteral("张三")), QStringLiteral("张三丰"), std::nullopt);
+        QCOMPARE(todaysTitles(), QStringList{QStringLiteral("值班 · 张三丰")});
+    }
+
+    void theStatisticsCockpitShowsItsTextsAndSwitchesLayoutAt620()
+    {
+        // The page's body is 28 narrower than the window.
+        for (const int body : {619, 620}) {
+            Scene scene(body + 28);
+            scene.addTasks();
+            QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
+            QTRY_COMPARE(scene.text(QStringLiteral("stats_domain_sub_meeting")), QStringLiteral("办结 2 · 在办 1"));
+            QQuickItem *meeting = scene.item(QStringLiteral("stats_domain_meeting"));
+            QCOMPARE(findShownItem(meeting, QStringLiteral("stats_domain_ring_text"))->property("text").toString(),
+                     QStringLiteral("67%"));
+            QVERIFY(findShownItem(meeting, QStringLiteral("stats_domain_badge_meeting")));
+            QCOMPARE(scene.text(QStringLiteral("stats_domain_total_meeting")), QStringLiteral("3"));
+            QCOMPARE(scene.text(QStringLiteral("stats_active_in_progress_value")), QStringLiteral("3"));
+            QVERIFY(scene.item(QStringLiteral("stats_domain_mini_bars")));
+
+            const bool wide = body >= 620;
+            // The third card stands beside the first when wide, below it when narrow.
+            const qreal firstY = scene.item(QStringLiteral("stats_domain_meeting"))->y();
+            const qreal thirdY = scene.item(QStringLiteral("stats_domain_trip"))->y();
+            QCOMPARE(thirdY == firstY, wide);
+            QCOMPARE(scene.item(QStringLiteral("stats_metrics_second_row")) == nullptr, wide);
+            QCOMPARE(scene.item(QStringLiteral("stats_metrics_first_row"))->property("cells").toList().size(), wide ? 5 : 2);
+        }
+    }
+
+    void aCockpitCardOpensItsDomain()
+    {
+        Scene scene(400);
+        scene.addTasks();
+        TabIndexNotifier::of(*scene.container).setIndex(3);
+        QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+
+        QVERIFY(scene.click(QStringLiteral("stats_domain_meeting")));
+        QCOMPARE(scene.container->categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
+        QCOMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
+        QVERIFY(scene.click(QStringLiteral("stats_domain_cabinet")));
+        QCOMPARE(pushes.size(), 1);
+        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("文件柜"));
+
+        // The granularity lives in the container and the dimension tab changes nothing.
+        QVERIFY(scene.click(QStringLiteral("stats_heatmap_granularity_weekly")));
+        QCOMPARE(scene.container->heatmapGranularityProvider()->index(), 1);
+        QVERIFY(scene.click(QStringLiteral("stats_dimension_tab_0")));
+        QCOMPARE(pushes.size(), 1);
+        QCOMPARE(scene.text(QStringLiteral("stats_heatmap_year_total")), QStringLiteral("2026 年共 11 项活动"));
+    }
+
+    void rendersTheDutyAndStatisticsScreensNarrowAndWideInBothThemes()
+    {
+        Theme::applyApplicationFont();
+        for (const bool dark : {false, true}) {
+            for (const int width : {400, 1280}) {
+                const QString suffix = QStringLiteral("%1_%2").arg(width).arg(themeName(dark));
+                {
+                    Scene scene(width, 1180, dark);
+                    scene.addRoster();
+                    QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+                    QVERIFY(scene.shot(QStringLiteral("duty_roster_") + suffix));
+                }
+                {
+                    Scene scene(width, 1180, dark);
+                    scene.addRoster();
+                    QVERIFY(scene.load(QStringLiteral("DutyFoldBar.qml"), true));
+                    QVERIFY(scene.click(QStringLiteral("home-duty-toggle")));
+                    QVERIFY(scene.click(QStringLiteral("duty-ledger-toggle")));
+                    QVERIFY(scene.shot(QStringLiteral("duty_cards_") + suffix));
+                }
+                {
+                    Scene scene(width, 1500, dark);
+                    scene.addTasks();
+                    QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
+                    QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
+                    // The bars have grown in.
+                    const auto grown = [&scene] {
+                        QQuickItem *plot = scene.item(QStringLiteral("trend_plot"));
+                        return plot && plot->property("grow").toReal() == 1.0;
+                    };
+                    QTRY_VERIFY(grown());
+                    QVERIFY(scene.shot(QStringLiteral("stats_") + suffix));
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(DutyStatsScreensTest)
+#include "duty_stats_screens_test.moc"
