@@ -460,6 +460,11 @@ private slots:
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_weekly_1280_light.png"));
 
+        scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-stats-body")));
+        QTest::qWait(400);
+        scene.saveScreen(QStringLiteral("desktop_shell_stats_1280_light.png"));
+
         scene.click(scene.item(QStringLiteral("side-nav-profile")));
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-settings-body")));
         QVERIFY(scene.item(QStringLiteral("settings-hub")));

@@ -397,7 +397,10 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("home-new-task")));
         // The task page leaves with its fade and is then taken away.
         QTRY_VERIFY(!scene.item(QStringLiteral("tasksPage")));
-        QCOMPARE(scene.item(QStringLiteral("laterTabPage"))->property("text").toString(), QStringLiteral("统计 · 尚未开放"));
+        QTRY_VERIFY(scene.item(QStringLiteral("stats_page")));
+        scene.click(scene.item(QStringLiteral("home-tab-1")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("stats_page")));
+        QCOMPARE(scene.item(QStringLiteral("laterTabPage"))->property("text").toString(), QStringLiteral("记录 · 尚未开放"));
         scene.click(scene.item(QStringLiteral("home-tab-0")));
         QTRY_VERIFY(scene.item(QStringLiteral("tasksPage")));
     }

@@ -162,11 +162,18 @@ Item {
                             }
                         }
                     }
-                    LaterTabSlide {
+                    HomeTabSlide {
                         width: tabArea.width
                         height: tabArea.height
-                        label: shell.tabs[3].label
                         shown: shell.mobile && shellState.tabIndex === 3
+                        Loader {
+                            objectName: "homeStatsTab"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: Component {
+                                StatsPage {}
+                            }
+                        }
                     }
                     HomeTabSlide {
                         width: tabArea.width

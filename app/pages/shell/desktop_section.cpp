@@ -104,6 +104,8 @@ RouteTarget desktopPaneBody(DesktopSection section)
         return {pageUrl(QStringLiteral("calendar/CalendarBoard.qml")), {{QStringLiteral("forceDesktop"), true}}};
     case DesktopSection::dataWeekly:
         return {pageUrl(QStringLiteral("reports/WeeklyView.qml")), {{QStringLiteral("embedded"), true}}};
+    case DesktopSection::dataStats:
+        return {pageUrl(QStringLiteral("calendar/DesktopStatsBody.qml")), {}};
     case DesktopSection::profile: return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
     default: return {};
     }
