@@ -85,9 +85,10 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     }
     if (name == QStringLiteral("/weekly"))
         return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
+    if (name == QStringLiteral("/knowledge"))
+        return RouteTarget{pageUrl(QStringLiteral("reports/KnowledgePage.qml")), {}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
-        {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
         {QStringLiteral("/stats"), QStringLiteral("统计")},
         {QStringLiteral("/settings"), QStringLiteral("设置")},
         {QStringLiteral("/changelog"), QStringLiteral("更新日志")},
