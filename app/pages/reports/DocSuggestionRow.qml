@@ -68,6 +68,7 @@ Rectangle {
         Row {
             spacing: 8
             Rectangle {
+                id: deadlineChip
                 objectName: "doc-extract-deadline-" + root.index
                 readonly property color tone: root.hasDeadline ? Theme.palette.primary : Theme.palette.inkTertiary
                 width: chipRow.implicitWidth + 16; height: 24; radius: 12
@@ -76,12 +77,12 @@ Rectangle {
                     id: chipRow
                     anchors.centerIn: parent
                     spacing: 4
-                    AppIcon { name: "calendar_today"; size: 12; color: parent.parent.tone; anchors.verticalCenter: parent.verticalCenter }
+                    AppIcon { name: "calendar_today"; size: 12; color: deadlineChip.tone; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         objectName: "doc-extract-deadline-text-" + root.index
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.deadlineLabel
-                        color: parent.parent.tone
+                        color: deadlineChip.tone
                         font: Theme.textFont(11.5, 600)
                     }
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
@@ -115,7 +116,7 @@ Item {
                     Rectangle {
                         objectName: "doc-extract-badge"
                         anchors.verticalCenter: parent.verticalCenter
-                        readonly property color tone: form.usedLlm ? Theme.palette.primary : Theme.palette.semNeutral
+                        readonly property color tone: form.usedLlm ? Theme.palette.primary : Theme.palette.semNeutral.fg
                         width: badgeText.implicitWidth + 14; height: 20; radius: 10
                         color: Theme.withOpacity(tone, 0.14)
                         border.width: 1

@@ -1,21 +1,21 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
 // The body of the knowledge page (also shown in the desktop detail pane): the tabs 附件归集
-// and 文档模板. The first lists the gathered files under a note, the search field, the filter
-// chips and the count; the second is the document template panel.
+// and 文档模板. Only the selected tab's content is made.
 Item {
     id: root
 
     objectName: "knowledge-view"
-    readonly property alias view: view
+    readonly property alias view: knowledge
     // Space left free under the last line (the narrow layout's tab bar).
     property real bottomSpace: 84
     readonly property real sideMargin: width >= 720 ? 24 : 14
 
     signal fileTapped(int fileId)
 
-    KnowledgeViewState { id: view }
+    KnowledgeViewState { id: knowledge }
 
     Row {
         id: tabs
@@ -28,7 +28,7 @@ Item {
                 id: tab
                 required property string modelData
                 required property int index
-                readonly property bool selected: view.tab === index
+                readonly property bool selected: knowledge.tab === index
                 objectName: "kview-tab-" + index
                 width: tabText.implicitWidth + 28
                 height: 32
@@ -43,12 +43,12 @@ Item {
                     color: tab.selected ? Theme.palette.primary : Theme.palette.inkSecondary
                     font: Theme.textFont(13, tab.selected ? 700 : 600)
                 }
-                MouseArea { anchors.fill: parent; onClicked: view.tab = tab.index }
+                MouseArea { anchors.fill: parent; onClicked: knowledge.tab = tab.index }
             }
         }
     }
 
-    Loader {
+    Item {
         id: body
         anchors.top: tabs.bottom
         anchors.topMargin: 12
@@ -57,60 +57,24 @@ Item {
         anchors.bottom: parent.bottom
         anchors.leftMargin: root.sideMargin
         anchors.rightMargin: root.sideMargin
-        sourceComponent: view.tab === 0 ? filesTab : templatesTab
-    }
 
-    Component {
-        id: filesTab
-        ListView {
-            id: files
-            objectName: "knowledge-files"
-            clip: true
-            reuseItems: true
-            spacing: 8
-            boundsBehavior: Flickable.StopAtBounds
-            model: view.files
-            header: KnowledgeHeader {
-                width: files.width
-                view: view
-            }
-            delegate: KnowledgeFileRow {
-                width: files.width
-                onTapped: function(fileId) { root.fileTapped(fileId); }
-            }
-            footer: Item {
-                width: files.width
-                height: (view.empty ? emptyState.height : 0) + root.bottomSpace
-                Column {
-                    id: emptyState
-                    objectName: "knowledge-empty"
-                    visible: view.empty
-                    width: parent.width
-                    topPadding: 30
-                    bottomPadding: 10
-                    spacing: 8
-                    AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "folder_open"; size: 44; color: Theme.palette.inkTertiary }
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "知识库还是空的"
-                        color: Theme.palette.ink
-                        font: Theme.textFont(14, 700)
-                    }
-                    Text {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        text: "任务里传附件、模块记录添加附件、或给文件柜文件打「依据」标签后会自动出现"
-                        color: Theme.palette.inkTertiary
-                        font: Theme.textFont(12, 500)
-                        wrapMode: Text.Wrap
-                    }
-                }
+        Repeater {
+            model: knowledge.tab === 0 ? 1 : 0
+            delegate: KnowledgeFilesTab {
+                width: body.width
+                height: body.height
+                view: knowledge
+                bottomSpace: root.bottomSpace
+                onFileTapped: function(fileId) { root.fileTapped(fileId); }
             }
         }
-    }
-
-    Component {
-        id: templatesTab
-        DocTemplatePanel { bottomSpace: root.bottomSpace }
+        Repeater {
+            model: knowledge.tab === 1 ? 1 : 0
+            delegate: DocTemplatePanel {
+                width: body.width
+                height: body.height
+                bottomSpace: root.bottomSpace
+            }
+        }
     }
 }

@@ -16,14 +16,14 @@ class ProviderContainer;
 
 // The hint under a placeholder's input: the known names have their own, any other name is
 // its own hint.
-QString docPlaceholderHint(const QString &name);
+LEDRA_APP_EXPORT QString docPlaceholderHint(const QString &name);
 // Whether a placeholder takes several paragraphs (内容, 要点, 议程, 参会单位).
-bool isMultiLinePlaceholder(const QString &name);
+LEDRA_APP_EXPORT bool isMultiLinePlaceholder(const QString &name);
 // An error text as a toast shows it: at most its first 120 characters.
-QString exportErrorForToast(const QString &error);
+LEDRA_APP_EXPORT QString exportErrorForToast(const QString &error);
 // Appends "<local time with milliseconds (and microseconds when not zero)> <error>\n" to the
 // export log; a failure to log is ignored.
-void appendDocxErrorLog(const QString &path, const QDateTime &at, int micros, const QString &error);
+LEDRA_APP_EXPORT void appendDocxErrorLog(const QString &path, const QDateTime &at, int micros, const QString &error);
 
 // The generation sheet of a document template: one input per placeholder of the body, seeded
 // with the defaults (today's date, the user's organisation), a plain-text preview, and the

@@ -26,7 +26,7 @@ struct DocTemplateCard
     bool operator==(const DocTemplateCard &) const = default;
 };
 
-qint64 keyedListKey(const DocTemplateCard &card);
+LEDRA_APP_EXPORT qint64 keyedListKey(const DocTemplateCard &card);
 
 // The template panel's cards, updated in place by id.
 class LEDRA_APP_EXPORT DocTemplateCardsModel : public KeyedListModel
@@ -51,11 +51,11 @@ private:
 };
 
 // The first non-blank line of a body, trimmed, or "（空骨架）".
-QString docTemplateSummary(const QString &body);
+LEDRA_APP_EXPORT QString docTemplateSummary(const QString &body);
 
 // A template as QML passes it: {id, name, cat, body}.
-QVariantMap docTemplateToMap(const DocTemplate &item);
-DocTemplate docTemplateFromMap(const QVariantMap &map);
+LEDRA_APP_EXPORT QVariantMap docTemplateToMap(const DocTemplate &item);
+LEDRA_APP_EXPORT DocTemplate docTemplateFromMap(const QVariantMap &map);
 
 // The document template panel: the stored template list (the built-ins while it has not
 // arrived), and the saving of an edited or deleted template. The whole list is written and

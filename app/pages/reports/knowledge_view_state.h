@@ -47,14 +47,14 @@ inline const QString kBasisTag = QStringLiteral("依据");
 // The knowledge base of the attachments (newest first): every task attachment, every module
 // record attachment and every cabinet file whose parsed tags hold 依据 exactly, each with its
 // source label. Tasks and records give the labels' titles.
-std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
+LEDRA_APP_EXPORT std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
                                           const std::vector<ModuleItem> &records);
 
 // The lines that the filter keeps: "" all, "__task", "__module", or a tag (compared exactly
 // with the parsed tags).
-bool knowledgeFilterKeeps(const KnowledgeLine &line, const QString &filter);
+LEDRA_APP_EXPORT bool knowledgeFilterKeeps(const KnowledgeLine &line, const QString &filter);
 // The query (trimmed, lower case) is in the lower-case name or in a lower-case tag.
-bool knowledgeSearchKeeps(const KnowledgeLine &line, const QString &query);
+LEDRA_APP_EXPORT bool knowledgeSearchKeeps(const KnowledgeLine &line, const QString &query);
 
 class LEDRA_APP_EXPORT KnowledgeListModel : public KeyedListModel
 {

@@ -26,13 +26,13 @@ struct NotifyTemplateLine
     bool operator==(const NotifyTemplateLine &) const = default;
 };
 
-qint64 keyedListKey(const NotifyTemplateLine &line);
+LEDRA_APP_EXPORT qint64 keyedListKey(const NotifyTemplateLine &line);
 
 // "甲、乙 等" for three or more units, "甲、乙", "甲", or "（未录单位）".
-QString notifyUnitSummary(const QList<NotifyTemplateUnit> &units);
+LEDRA_APP_EXPORT QString notifyUnitSummary(const QList<NotifyTemplateUnit> &units);
 // {id, name, units: [{name, contact}]}.
-QVariantMap notifyTemplateToMap(const NotifyTemplate &item);
-NotifyTemplate notifyTemplateFromMap(const QVariantMap &map);
+LEDRA_APP_EXPORT QVariantMap notifyTemplateToMap(const NotifyTemplate &item);
+LEDRA_APP_EXPORT NotifyTemplate notifyTemplateFromMap(const QVariantMap &map);
 
 class LEDRA_APP_EXPORT NotifyTemplateLinesModel : public KeyedListModel
 {
@@ -65,6 +65,7 @@ class LEDRA_APP_EXPORT NotifyTemplateSheetState : public QObject, public QQmlPar
     QML_ELEMENT
     Q_PROPERTY(NotifyTemplateLinesModel *lines READ lines CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY listChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY listChanged)
 
 public:
     static inline const QString kDocumentKey = QStringLiteral("notify_party_templates");

@@ -152,7 +152,11 @@ void ReportScreens::deliverApplied(const QVariant &notifyTemplate)
     QJSValue callback = m_applyCallbacks.value(sheet);
     if (!callback.isCallable() || !m_engine)
         return;
-    callback.call({m_engine->toScriptValue(notifyTemplate)});
+    // A template handed over from QML arrives as a script value; give the callback a plain object.
+    QVariant value = notifyTemplate;
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    callback.call({m_engine->toScriptValue(value.toMap())});
 }
 
 void ReportScreens::announceGeneratedTasks(int count)

@@ -61,7 +61,7 @@ class LEDRA_APP_EXPORT ReportScreens : public QObject
     Q_PROPERTY(ReportServices *services READ services CONSTANT)
 
 public:
-    explicit ReportScreens(QQmlEngine *engine = nullptr, QObject *parent = nullptr);
+    explicit ReportScreens(QQmlEngine *engine, QObject *parent = nullptr);
     ~ReportScreens() override;
 
     static ReportScreens *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);

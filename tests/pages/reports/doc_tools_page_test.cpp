@@ -8,9 +8,7 @@
 #include "core/db/attachments_table.h"
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
-#include "design_system/module_singleton.h"
 #include "design_system/theme.h"
-#include "pages/tasks/task_sheets.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,7 +190,11 @@ class DocToolsPageTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+    }
 
     void knowledgePageListsGatheredFilesAndFilters()
     {
@@ -218,9 +220,17 @@ private slots:
     {
         Scene scene(400, 860);
         QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
-        auto *sheets = ledraSingleton<TaskSheets>(&scene.engine, "TaskSheets");
-        QVERIFY(sheets);
-        QVERIFY(sheets->showTaskEdit(scene.page(), {{QStringLiteral("minimal"), true}}));
+        // The quick-entry form, opened the way the screens open it.
+        QQmlComponent opener(&scene.engine);
+        opener.setData("import QtQuick\nimport Ledra\nQtObject { function open(page) { "
+                       "return TaskSheets.showTaskEdit(page, { minimal: true }) !== null; } }",
+                       QUrl());
+        std::unique_ptr<QObject> open(opener.create());
+        QVERIFY2(open, qPrintable(opener.errorString()));
+        QVariant opened;
+        QVERIFY(QMetaObject::invokeMethod(open.get(), "open", Q_RETURN_ARG(QVariant, opened),
+                                          Q_ARG(QVariant, QVariant::fromValue(scene.page()))));
+        QVERIFY(opened.toBool());
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-more-toggle")));
         QVERIFY(scene.click(QStringLiteral("task-edit-more-toggle")));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-doc-extract")));
@@ -339,8 +349,12 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("notify-template-count-0")), QStringLiteral("3 家单位"));
         QCOMPARE(scene.pushedKeys, QStringList{QStringLiteral("notify_party_templates")});
         QVERIFY(scene.shot(QStringLiteral("notify_templates_400_light")));
+        // The toast stands over the list; let it go.
+        scene.toastTimers.advance(10'000);
+        QTRY_VERIFY(!scene.hasToast(QStringLiteral("模板「防汛成员单位」已保存")));
 
         QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
         QTRY_COMPARE(box.property(QStringLiteral("name")).toString(), QStringLiteral("防汛成员单位"));
         QCOMPARE(box.property(QStringLiteral("units")).toInt(), 3);
         QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
