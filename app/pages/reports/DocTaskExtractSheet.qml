@@ -11,7 +11,7 @@ Item {
     objectName: "doc-extract-sheet"
     property ReportServices services
     property string fileName
-    property var fileBytes
+    property var fileBytes: new ArrayBuffer(0)
 
     signal closed()
 

@@ -11,7 +11,7 @@ Item {
     readonly property alias view: knowledge
     // Space left free under the last line (the narrow layout's tab bar).
     property real bottomSpace: 84
-    readonly property real sideMargin: width >= 720 ? 24 : 14
+    readonly property real sideMargin: Math.max(width >= 720 ? 24 : 14, (width - 960) / 2)
 
     signal fileTapped(int fileId)
 
