@@ -10,6 +10,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "pages/reports/knowledge_view_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -109,8 +110,23 @@ int main(int argc, char **argv)
     bool framed = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
 
+    // The shared data first (the running program has it from the start), so that the page's
+    // own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
+    auto &files = container.allAttachmentsProvider();
+    auto &tasks = container.tasksProvider();
+    auto &records = container.allModuleItemsProvider();
+    if (!spinUntil([&] { return files.hasValue() && tasks.hasValue() && records.hasValue(); }))
+        return 1;
+    const qint64 dataMs = timer.restart();
+    // The view's own work over the data: the knowledge base, its chips and its rows.
+    {
+        KnowledgeViewState probe;
+        probe.attach(container);
+    }
+    const qint64 stateMs = timer.restart();
+
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/KnowledgePage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
@@ -130,6 +146,8 @@ int main(int argc, char **argv)
     const qint64 firstFrameMs = timer.elapsed();
 
     std::printf("files: %d (and %d tasks, %d module records)\n", count, count, count);
+    std::printf("data (files, tasks and records read): %lld ms\n", static_cast<long long>(dataMs));
+    std::printf("knowledge view state over the data: %lld ms\n", static_cast<long long>(stateMs));
     std::printf("page to its first frame with a file row: %lld ms\n", static_cast<long long>(firstFrameMs));
     std::printf("peak RSS: %.1f MB (%.1f MB before the page)\n", peakRssMb(), seededMb);
     return 0;

@@ -8,7 +8,6 @@
 #include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -51,7 +50,10 @@ std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachm
     std::vector<KnowledgeLine> lines;
     lines.reserve(attachments.size());
     for (const Attachment &file : attachments) {
-        QStringList tags = parseAttachmentTags(file.tags());
+        // Most files carry no tag: skip the JSON reader for them.
+        const QString trimmedTags = file.tags().trimmed();
+        QStringList tags = trimmedTags.isEmpty() || trimmedTags == QLatin1String("[]") ? QStringList()
+                                                                                   : parseAttachmentTags(file.tags());
         const bool isModule = file.moduleItemId().has_value();
         const bool isTask = file.taskId().has_value();
         if (!isModule && !isTask && !tags.contains(kBasisTag))
@@ -59,7 +61,9 @@ std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachm
         KnowledgeLine line;
         line.id = file.id();
         line.name = file.name();
-        line.extension = QFileInfo(file.name()).suffix().toLower();
+        const qsizetype dot = file.name().lastIndexOf(QLatin1Char('.'));
+        line.extension = dot >= 0 && file.name().indexOf(QLatin1Char('/'), dot) < 0 ? file.name().mid(dot + 1).toLower()
+                                                                                    : QString();
         line.typeText = line.extension.isEmpty() ? QStringLiteral("FILE") : line.extension.left(4).toUpper();
         line.isTask = isTask;
         line.isModule = isModule;
