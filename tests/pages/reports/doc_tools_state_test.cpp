@@ -608,7 +608,10 @@ TEST_F(KnowledgeTest, ScopeLabelsChipsAndSearch)
 
     KnowledgeViewState view;
     view.attach(*container);
-    ASSERT_TRUE(spinUntil([&] { return view.files()->rowCount() == 5 && names(view)[3] == QStringLiteral("任务附件.xlsx"); }));
+    // The labels need the tasks and the records as well as the files.
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(spinUntil([&] { return !container->allAttachmentsProvider().isLoading(); }));
+    ASSERT_EQ(view.files()->rowCount(), 5);
     EXPECT_EQ(names(view), (QStringList{QStringLiteral("依据文件.pdf"), QStringLiteral("会议纪要.docx"), QStringLiteral("孤儿.docx"),
                                         QStringLiteral("任务附件.xlsx"), QStringLiteral("旧任务.png")}));
     QStringList sources;
