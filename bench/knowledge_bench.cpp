@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 

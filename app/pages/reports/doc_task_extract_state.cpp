@@ -7,6 +7,8 @@
 #include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kErrorIcon = QStringLiteral("error_outline");

@@ -4,6 +4,7 @@
 #include "core/rules/doc_templates.h"
 #include "pages/reports/report_services.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>

@@ -6,6 +6,9 @@
 #include "providers/provider_container.h"
 
 #include <QStringList>
+#include <QFuture>
+#include <exception>
+#include <stdexcept>
 
 namespace {
 

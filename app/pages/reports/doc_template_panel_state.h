@@ -5,6 +5,7 @@
 #include "design_system/keyed_list_model.h"
 #include "pages/reports/stored_list_editor.h"
 
+#include <QStringList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>

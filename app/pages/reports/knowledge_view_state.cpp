@@ -10,6 +10,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVariantMap>
+#include <utility>
 
 namespace {
 

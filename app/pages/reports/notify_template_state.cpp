@@ -6,6 +6,8 @@
 #include "providers/provider_container.h"
 
 #include <QSet>
+#include <QStringList>
+#include <QVariantList>
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include <QtDebug>
 
 #include <exception>
+#include <QMetaType>
+#include <QVariant>
 
 namespace {
 

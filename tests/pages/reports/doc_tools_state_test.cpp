@@ -22,6 +22,9 @@
 #include <quazip/quazipfile.h>
 
 #include <gtest/gtest.h>
+#include <QHash>
+#include <memory>
+#include <optional>
 
 namespace {
 
