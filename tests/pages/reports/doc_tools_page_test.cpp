@@ -6,6 +6,8 @@
 
 #include "app/find_item.h"
 #include "core/db/attachments_table.h"
+#include "core/platform/device_error.h"
+#include "core/platform/ready_future.h"
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -28,6 +30,17 @@ QByteArray fixture(const QString &name)
     QFile file(QStringLiteral(LEDRA_DOC_FIXTURES "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// A picker whose chosen file cannot be read.
+class UnreadablePicker final : public FileOpenPicker
+{
+public:
+    QFuture<std::optional<PickedFile>> pickFile(PickKind) override
+    {
+        return failedFuture<std::optional<PickedFile>>(
+            std::make_exception_ptr(DeviceError(QStringLiteral("无法读取所选文件：通知.pdf"))));
+    }
+};
 
 class Scene : public ReportFixture
 {
@@ -257,6 +270,17 @@ private slots:
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已生成 2 个任务")));
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
         QTRY_COMPARE(scene.container->tasksProvider().valueOrEmpty().size(), size_t(2));
+    }
+
+    void aFileThatCannotBeReadIsToastedAndOpensNoSheet()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        UnreadablePicker unreadable;
+        scene.reportServices->setFilePicker(&unreadable);
+        ReportScreens::of(&scene.engine)->startDocTaskExtract(scene.page());
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("文件读取失败：无法读取所选文件：通知.pdf")));
+        QVERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
     }
 
     void templatesAreEditedGeneratedAndExported()
