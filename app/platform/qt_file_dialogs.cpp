@@ -16,6 +16,8 @@ const QString kImageFilter = QStringLiteral(
     "图片 (*.jpg *.jpeg *.png *.gif *.webp *.heic *.bmp "
     "*.JPG *.JPEG *.PNG *.GIF *.WEBP *.HEIC *.BMP)");
 const QString kAnyFilter = QStringLiteral("所有文件 (*)");
+const QString kDocumentFilter = QStringLiteral(
+    "文档 (*.txt *.md *.markdown *.docx *.pdf *.TXT *.MD *.MARKDOWN *.DOCX *.PDF)");
 
 PickedFile readChosenFile(const QString &path)
 {
@@ -35,9 +37,9 @@ QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
 {
     return settledFuture([kind]() -> std::optional<PickedFile> {
         const bool images = kind == PickKind::images;
+        const QString filter = images ? kImageFilter : kind == PickKind::documents ? kDocumentFilter : kAnyFilter;
         const QString path = QFileDialog::getOpenFileName(
-            nullptr, images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), QString(),
-            images ? kImageFilter : kAnyFilter);
+            nullptr, images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), QString(), filter);
         if (path.isEmpty())
             return std::nullopt;
         return readChosenFile(path);

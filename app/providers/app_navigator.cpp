@@ -93,9 +93,10 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("calendar/DutyRosterPage.qml")), {}};
     if (name == QStringLiteral("/stats"))
         return RouteTarget{pageUrl(QStringLiteral("calendar/StatsPage.qml")), {{QStringLiteral("pushed"), true}}};
+    if (name == QStringLiteral("/knowledge"))
+        return RouteTarget{pageUrl(QStringLiteral("reports/KnowledgePage.qml")), {}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
-        {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
         {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},
         {QStringLiteral("/share-in"), QStringLiteral("分享导入")},
     };

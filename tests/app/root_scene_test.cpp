@@ -76,6 +76,28 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("first"), true},
                 {QStringLiteral("last"), true}};
     }
+    // The document tools' list lines, made on their own.
+    if (url.endsWith(QStringLiteral("/reports/DocSuggestionRow.qml"))) {
+        return {{QStringLiteral("index"), 0}, {QStringLiteral("title"), QStringLiteral("报送总结")},
+                {QStringLiteral("detail"), QString()}, {QStringLiteral("showDetail"), false},
+                {QStringLiteral("category"), QStringLiteral("类目 任务")}, {QStringLiteral("checked"), true},
+                {QStringLiteral("hasDeadline"), false}, {QStringLiteral("deadlineLabel"), QStringLiteral("不限时")}};
+    }
+    if (url.endsWith(QStringLiteral("/reports/DocTemplateCard.qml"))) {
+        return {{QStringLiteral("index"), 0}, {QStringLiteral("name"), QStringLiteral("会议通知")},
+                {QStringLiteral("category"), QStringLiteral("通知")}, {QStringLiteral("summary"), QStringLiteral("{{标题}}")},
+                {QStringLiteral("red"), false}};
+    }
+    if (url.endsWith(QStringLiteral("/reports/NotifyTemplateRow.qml"))) {
+        return {{QStringLiteral("index"), 0}, {QStringLiteral("name"), QStringLiteral("周通知")},
+                {QStringLiteral("countText"), QStringLiteral("0 家单位")}, {QStringLiteral("summary"), QStringLiteral("（未录单位）")}};
+    }
+    if (url.endsWith(QStringLiteral("/reports/KnowledgeFileRow.qml"))) {
+        return {{QStringLiteral("index"), 0}, {QStringLiteral("fileId"), 1}, {QStringLiteral("name"), QStringLiteral("通知.pdf")},
+                {QStringLiteral("extension"), QStringLiteral("pdf")}, {QStringLiteral("typeText"), QStringLiteral("PDF")},
+                {QStringLiteral("source"), QStringLiteral("文件柜 · 依据")}, {QStringLiteral("tags"), QStringList{QStringLiteral("依据")}},
+                {QStringLiteral("uploaded"), false}};
+    }
     static const QStringList calendarParts{"DayViewBoard", "WeekViewBoard", "MonthGridBoard", "YearHeatBoard",
                                            "DrillPanel", "LunarBanner"};
     for (const QString &part : calendarParts) {

@@ -73,3 +73,10 @@ TEST(AppNavigator, PushAndReplaceAskTheSceneOnlyForKnownRoutes)
     ASSERT_EQ(replaces.count(), 1);
     EXPECT_EQ(replaces.at(0).at(0).toUrl().fileName(), QStringLiteral("AuthGate.qml"));
 }
+
+TEST(AppRoutes, TheKnowledgeRouteOpensTheKnowledgePage)
+{
+    const std::optional<RouteTarget> target = resolveRoute(QStringLiteral("/knowledge"));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->page, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/KnowledgePage.qml")));
+}

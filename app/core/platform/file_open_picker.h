@@ -14,7 +14,8 @@ struct PickedFile
 };
 
 // What an open-file dialog offers.
-enum class PickKind { anyFile, images };
+// documents: the texts the document tools read (txt, md, markdown, docx, pdf).
+enum class PickKind { anyFile, images, documents };
 
 // The platform's open-file dialog for one file. Gives nothing when the user cancels; a file
 // that cannot be read fails the future with a DeviceError.

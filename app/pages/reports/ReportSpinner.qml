@@ -7,6 +7,7 @@ Item {
 
     property real size: 22
     property bool running: visible
+    property color tone: Theme.palette.primary
 
     implicitWidth: size
     implicitHeight: size
@@ -16,7 +17,7 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: Math.max(2, root.size / 9)
-        border.color: Theme.withOpacity(Theme.palette.primary, 0.2)
+        border.color: Theme.withOpacity(root.tone, 0.2)
     }
     Item {
         id: arc
@@ -28,7 +29,7 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: Math.max(2, root.size / 9)
-            border.color: Theme.palette.primary
+            border.color: root.tone
         }
         // Only the top-left quarter of the ring shows.
         Rectangle {

@@ -219,7 +219,10 @@ Item {
                         visible: form.minimal
                         icon: "description"
                         text: "从文档提取任务（txt / Word / PDF）"
-                        onTapped: root.docExtractRequested()
+                        onTapped: {
+                            root.docExtractRequested();
+                            ReportScreens.startDocTaskExtract(root);
+                        }
                     }
 
                     Column {

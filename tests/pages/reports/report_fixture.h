@@ -12,7 +12,20 @@
 #include "support/temp_home.h"
 #include "support/wait_for.h"
 
+#include <QStringList>
+
 #include <memory>
+
+// A sync engine that only notes the documents it was asked to push.
+class RecordingSyncLink final : public SyncEngineLink
+{
+public:
+    explicit RecordingSyncLink(QStringList &keys) : m_keys(keys) {}
+    void requestKvPush(const QString &key) override { m_keys.append(key); }
+
+private:
+    QStringList &m_keys;
+};
 
 // Wednesday 4 March 2026, 10:00: the default week is Monday 2 to Friday 6 March.
 inline const QDateTime kReportNow(QDate(2026, 3, 4), QTime(10, 0));
@@ -30,6 +43,9 @@ public:
         services.credentials = &credentials;
         services.service = ServiceConfig{};
         services.downloadSite = QString();
+        services.syncEngine = [this](ProviderContainer &) -> std::unique_ptr<SyncEngineLink> {
+            return std::make_unique<RecordingSyncLink>(pushedKeys);
+        };
         container = std::make_unique<ProviderContainer>(&db, &prefs, services);
         reportServices = std::make_unique<ReportServices>(saveDialog, clipboard);
     }
@@ -63,6 +79,8 @@ public:
         container->llmConfigProvider()->save(LlmConfig(base, QString(), model));
     }
 
+    // The documents pushed, in order.
+    QStringList pushedKeys;
     TempHome home;
     FixedClock clock{kReportNow};
     InMemoryCredentialStore credentials;

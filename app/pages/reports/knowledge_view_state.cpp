@@ -1,0 +1,217 @@
+#include "pages/reports/knowledge_view_state.h"
+
+#include "core/db/attachments_table.h"
+#include "core/db/module_items_table.h"
+#include "core/db/tasks_table.h"
+#include "core/models/enums.h"
+#include "core/tasks/task_search.h"
+#include "pages/shell/page_providers.h"
+#include "providers/provider_container.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVariantMap>
+#include <utility>
+
+namespace {
+
+const QString kTaskFilter = QStringLiteral("__task");
+const QString kModuleFilter = QStringLiteral("__module");
+
+QString moduleTitle(WorkModule module)
+{
+    switch (module) {
+    case WorkModule::meeting:
+    case WorkModule::document:
+    case WorkModule::trip:
+    case WorkModule::seal:
+    case WorkModule::supply: return labelOf(module);
+    default: return QStringLiteral("模块");
+    }
+}
+
+QVariantMap chip(const QString &key, const QString &label, bool selected)
+{
+    return {{QStringLiteral("key"), key}, {QStringLiteral("label"), label}, {QStringLiteral("selected"), selected}};
+}
+
+}  // namespace
+
+std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
+                                          const std::vector<ModuleItem> &records)
+{
+    QHash<qint64, const Task *> taskById;
+    taskById.reserve(qsizetype(tasks.size()));
+    for (const Task &task : tasks)
+        taskById.insert(task.id(), &task);
+    QHash<qint64, const ModuleItem *> recordById;
+    recordById.reserve(qsizetype(records.size()));
+    for (const ModuleItem &record : records)
+        recordById.insert(record.id(), &record);
+
+    std::vector<KnowledgeLine> lines;
+    lines.reserve(attachments.size());
+    for (const Attachment &file : attachments) {
+        // Most files carry no tag: skip the JSON reader for them.
+        const QString trimmedTags = file.tags().trimmed();
+        QStringList tags = trimmedTags.isEmpty() || trimmedTags == QLatin1String("[]") ? QStringList()
+                                                                                   : parseAttachmentTags(file.tags());
+        const bool isModule = file.moduleItemId().has_value();
+        const bool isTask = file.taskId().has_value();
+        if (!isModule && !isTask && !tags.contains(kBasisTag))
+            continue;
+        KnowledgeLine line;
+        line.id = file.id();
+        line.name = file.name();
+        const qsizetype dot = file.name().lastIndexOf(QLatin1Char('.'));
+        line.extension = dot >= 0 && file.name().indexOf(QLatin1Char('/'), dot) < 0 ? file.name().mid(dot + 1).toLower()
+                                                                                    : QString();
+        line.typeText = line.extension.isEmpty() ? QStringLiteral("FILE") : line.extension.left(4).toUpper();
+        line.isTask = isTask;
+        line.isModule = isModule;
+        line.uploaded = file.remoteUrl().has_value() && !file.remoteUrl()->isEmpty();
+        if (isModule) {
+            const ModuleItem *record = recordById.value(*file.moduleItemId());
+            line.source = record ? QStringLiteral("来自") + moduleTitle(record->module()) + QStringLiteral(" · ") + record->title()
+                                 : QStringLiteral("来自模块");
+        } else if (isTask) {
+            const Task *task = taskById.value(*file.taskId());
+            line.source = task ? QStringLiteral("来自任务 · ") + task->name() : QStringLiteral("来自任务");
+        } else {
+            line.source = QStringLiteral("文件柜 · 依据");
+        }
+        line.tags = std::move(tags);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool knowledgeFilterKeeps(const KnowledgeLine &line, const QString &filter)
+{
+    if (filter.isEmpty())
+        return true;
+    if (filter == kTaskFilter)
+        return line.isTask;
+    if (filter == kModuleFilter)
+        return line.isModule;
+    return line.tags.contains(filter);
+}
+
+bool knowledgeSearchKeeps(const KnowledgeLine &line, const QString &query)
+{
+    if (query.isEmpty())
+        return true;
+    if (line.name.toLower().contains(query))
+        return true;
+    for (const QString &tag : line.tags) {
+        if (tag.toLower().contains(query))
+            return true;
+    }
+    return false;
+}
+
+QVariant KnowledgeListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const KnowledgeLine &line = m_rows[index.row()];
+    switch (role) {
+    case IdRole: return line.id;
+    case NameRole: return line.name;
+    case ExtensionRole: return line.extension;
+    case TypeTextRole: return line.typeText;
+    case SourceRole: return line.source;
+    case TagsRole: return line.tags;
+    case UploadedRole: return line.uploaded;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> KnowledgeListModel::roleNames() const
+{
+    return {{IdRole, "fileId"},       {NameRole, "name"}, {ExtensionRole, "extension"}, {TypeTextRole, "typeText"},
+            {SourceRole, "source"},   {TagsRole, "tags"}, {UploadedRole, "uploaded"}};
+}
+
+KnowledgeViewState::KnowledgeViewState(QObject *parent) : QObject(parent) {}
+
+void KnowledgeViewState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void KnowledgeViewState::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    const auto update = [this] { rebuild(); };
+    connect(&providers.allAttachmentsProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.allModuleItemsProvider(), &ProviderNotifier::changed, this, update);
+    rebuild();
+}
+
+void KnowledgeViewState::setTab(int tab)
+{
+    if (m_tab == tab || tab < 0 || tab > 1)
+        return;
+    m_tab = tab;
+    emit tabChanged();
+}
+
+void KnowledgeViewState::setSearch(const QString &search)
+{
+    if (m_search == search)
+        return;
+    m_search = search;
+    apply();
+}
+
+void KnowledgeViewState::setFilter(const QString &filter)
+{
+    m_filter = filter;
+    apply();
+}
+
+QString KnowledgeViewState::countText() const
+{
+    return QStringLiteral("按时间倒序 · %1 份").arg(m_files.rowCount());
+}
+
+void KnowledgeViewState::rebuild()
+{
+    if (!m_providers)
+        return;
+    auto &attachments = m_providers->allAttachmentsProvider();
+    m_loading = attachments.isLoading();
+    m_base = knowledgeLines(attachments.valueOrEmpty(), m_providers->tasksProvider().valueOrEmpty(),
+                            m_providers->allModuleItemsProvider().valueOrEmpty());
+    apply();
+}
+
+void KnowledgeViewState::apply()
+{
+    const QString query = m_search.trimmed().toLower();
+    QList<KnowledgeLine> shown;
+    QStringList tags;
+    QSet<QString> seenTags;
+    for (const KnowledgeLine &line : m_base) {
+        if (!knowledgeFilterKeeps(line, m_filter))
+            continue;
+        for (const QString &tag : line.tags) {
+            if (!seenTags.contains(tag)) {
+                seenTags.insert(tag);
+                tags.append(tag);
+            }
+        }
+        if (knowledgeSearchKeeps(line, query))
+            shown.append(line);
+    }
+    m_chips = {chip(QString(), QStringLiteral("全部"), m_filter.isEmpty()),
+               chip(kTaskFilter, QStringLiteral("任务附件"), m_filter == kTaskFilter),
+               chip(kModuleFilter, QStringLiteral("模块附件"), m_filter == kModuleFilter)};
+    for (const QString &tag : std::as_const(tags))
+        m_chips.append(chip(tag, tag, m_filter == tag));
+    m_files.replace(shown);
+    emit listChanged();
+}

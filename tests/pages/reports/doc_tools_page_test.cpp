@@ -1,0 +1,435 @@
+// Drives the real document tool screens over a container on a temporary database: the
+// knowledge page's tabs, chips and search, the task edit sheet's entry into the extraction
+// flow with a fake file picker, the template panel's edit and generation sheets with the fake
+// save dialog, and the notify template sheets. Also renders them for the gallery.
+#include "pages/reports/report_fixture.h"
+
+#include "app/find_item.h"
+#include "core/db/attachments_table.h"
+#include "core/platform/device_error.h"
+#include "core/platform/ready_future.h"
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(LEDRA_DOC_FIXTURES "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A picker whose chosen file cannot be read.
+class UnreadablePicker final : public FileOpenPicker
+{
+public:
+    QFuture<std::optional<PickedFile>> pickFile(PickKind) override
+    {
+        return failedFuture<std::optional<PickedFile>>(
+            std::make_exception_ptr(DeviceError(QStringLiteral("无法读取所选文件：通知.pdf"))));
+    }
+};
+
+class Scene : public ReportFixture
+{
+public:
+    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        reportServices->setFilePicker(&picker);
+        ReportScreens::of(&engine)->useServices(reportServices.get());
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_page;
+        drainEvents();
+    }
+
+    bool load(const QString &file, const QString &readyKey)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + file));
+        m_page = qobject_cast<QQuickItem *>(component.create());
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+            && QTest::qWaitFor([this, readyKey] { return item(readyKey) != nullptr; });
+    }
+
+    QQuickItem *page() const { return m_page; }
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    bool click(const QString &name)
+    {
+        QTest::qWait(30);
+        QQuickItem *target = item(name);
+        if (!target) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        scrollIntoView(target);
+        QTest::qWait(30);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    // Types into a FormTextField (or a TextInput) as an input method commits text.
+    void type(const QString &field, const QString &value)
+    {
+        QQuickItem *target = item(field);
+        QVERIFY2(target, qPrintable(field));
+        QQuickItem *editor = findShownItem(target, QStringLiteral("formTextEditor"));
+        if (!editor)
+            editor = target;
+        editor->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(editor, &event);
+    }
+
+    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
+
+    static bool hasToastBelow(QQuickItem *at, const QString &message)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
+                return true;
+            if (hasToastBelow(child, message))
+                return true;
+        }
+        return false;
+    }
+
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable"))
+                continue;
+            QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
+            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal originY = up->property("originY").toReal();
+            const qreal maxY = std::max<qreal>(originY, originY + up->property("contentHeight").toReal() - up->height());
+            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, originY, maxY));
+        }
+    }
+
+    bool shot(const QString &name)
+    {
+        QTest::qWait(150);
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    qint64 addFile(const QString &name, const QString &tags, std::optional<qint64> taskId = {},
+                   std::optional<qint64> moduleItemId = {}, int minutesAgo = 0)
+    {
+        AttachmentsCompanion row = AttachmentsCompanion::insert(name, QString());
+        row.tags = tags;
+        if (taskId)
+            row.taskId = *taskId;
+        if (moduleItemId)
+            row.moduleItemId = *moduleItemId;
+        row.createdAt = kReportNow.addSecs(-60 * minutesAgo);
+        if (minutesAgo % 2 == 0)
+            row.remoteUrl = QStringLiteral("https://files.example/") + name;
+        return waitFor(db.taskDao().insertAttachment(row));
+    }
+
+    void seedKnowledge()
+    {
+        const qint64 task = addTask(QStringLiteral("汛期隐患排查"), QStringLiteral("防汛"), kReportNow);
+        const qint64 meeting = addRecord(WorkModule::meeting, QStringLiteral("主任办公会"), kReportNow);
+        const qint64 document = addRecord(WorkModule::document, QStringLiteral("关于汛期值班的通知"), kReportNow);
+        addFile(QStringLiteral("市防指关于做好汛期工作的通知.pdf"), QStringLiteral(R"(["依据","上级"])"), {}, {}, 1);
+        addFile(QStringLiteral("隐患排查台账.xlsx"), QStringLiteral(R"(["台账"])"), task, {}, 2);
+        addFile(QStringLiteral("会议纪要.docx"), QStringLiteral(R"(["会议"])"), {}, meeting, 3);
+        addFile(QStringLiteral("值班表.docx"), QStringLiteral("[]"), {}, document, 4);
+        addFile(QStringLiteral("现场照片.jpg"), QStringLiteral("[]"), task, {}, 5);
+        addFile(QStringLiteral("补充材料.docx"), QStringLiteral(R"(["依据补充"])"), {}, {}, 6);
+        addFile(QStringLiteral("省厅防汛工作要点.md"), QStringLiteral(R"(["依据"])"), {}, {}, 7);
+    }
+
+    ManualTimerSource toastTimers;
+    FakeFileOpenPicker picker;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+};
+
+}  // namespace
+
+class DocToolsPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+    }
+
+    void knowledgePageListsGatheredFilesAndFilters()
+    {
+        Scene scene(400, 860);
+        scene.seedKnowledge();
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 6 份"));
+        QVERIFY(!scene.item(QStringLiteral("knowledge-row-6")));
+        QVERIFY(scene.click(QStringLiteral("knowledge-chip-1")));
+        QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 2 份"));
+        QVERIFY(scene.click(QStringLiteral("knowledge-chip-0")));
+        QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 6 份"));
+        scene.type(QStringLiteral("knowledge-search"), QStringLiteral("没有这个文件"));
+        QTRY_VERIFY(scene.item(QStringLiteral("knowledge-empty")));
+        QCOMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 0 份"));
+
+        QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+        QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 4 个模板"));
+        QVERIFY(!scene.item(QStringLiteral("knowledge-search")));
+    }
+
+    void theEditSheetsRowOpensTheExtractionFlow()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        // The quick-entry form, opened the way the screens open it.
+        QQmlComponent opener(&scene.engine);
+        opener.setData("import QtQuick\nimport Ledra\nQtObject { function open(page) { "
+                       "return TaskSheets.showTaskEdit(page, { minimal: true }) !== null; } }",
+                       QUrl());
+        std::unique_ptr<QObject> open(opener.create());
+        QVERIFY2(open, qPrintable(opener.errorString()));
+        QVariant opened;
+        QVERIFY(QMetaObject::invokeMethod(open.get(), "open", Q_RETURN_ARG(QVariant, opened),
+                                          Q_ARG(QVariant, QVariant::fromValue(scene.page()))));
+        QVERIFY(opened.toBool());
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-more-toggle")));
+        QVERIFY(scene.click(QStringLiteral("task-edit-more-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-doc-extract")));
+
+        // A cancelled pick does nothing.
+        QVERIFY(scene.click(QStringLiteral("task-edit-doc-extract")));
+        QTRY_COMPARE(scene.picker.asked.size(), 1);
+        QCOMPARE(scene.picker.asked[0], PickKind::documents);
+        QTest::qWait(50);
+        QVERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
+
+        scene.picker.next = PickedFile{QStringLiteral("notice.docx"), fixture(QStringLiteral("circular.docx"))};
+        QVERIFY(scene.click(QStringLiteral("task-edit-doc-extract")));
+        QTRY_COMPARE(scene.text(QStringLiteral("doc-extract-header")), QStringLiteral("推荐任务（2 条）"));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-extract-row-1")));
+        QCOMPARE(scene.text(QStringLiteral("doc-extract-deadline-text-0")), QStringLiteral("2026-03-20"));
+        QVERIFY(scene.click(QStringLiteral("doc-extract-check-1")));
+        QTRY_COMPARE(scene.text(QStringLiteral("doc-extract-selected")), QStringLiteral("已选 1"));
+        QCOMPARE(scene.text(QStringLiteral("doc-extract-toggle")), QStringLiteral("全选"));
+        QVERIFY(scene.click(QStringLiteral("doc-extract-toggle")));
+        QTRY_COMPARE(scene.text(QStringLiteral("doc-extract-selected")), QStringLiteral("已选 2"));
+        QVERIFY(scene.shot(QStringLiteral("doc_extract_400_light")));
+        QVERIFY(scene.click(QStringLiteral("doc-extract-generate")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已生成 2 个任务")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
+        QTRY_COMPARE(scene.container->tasksProvider().valueOrEmpty().size(), size_t(2));
+    }
+
+    void aFileThatCannotBeReadIsToastedAndOpensNoSheet()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        UnreadablePicker unreadable;
+        scene.reportServices->setFilePicker(&unreadable);
+        ReportScreens::of(&scene.engine)->startDocTaskExtract(scene.page());
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("文件读取失败：无法读取所选文件：通知.pdf")));
+        QVERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
+    }
+
+    void templatesAreEditedGeneratedAndExported()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-1")));
+        QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-card-3")));
+
+        // A new template: refused without a name, then created and appended.
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-new"))->isEnabled());
+        QVERIFY(scene.click(QStringLiteral("doc-template-new")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-edit-sheet")));
+        QVERIFY(scene.click(QStringLiteral("doc-template-save")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("模板名称不能为空")));
+        scene.type(QStringLiteral("doc-template-name"), QStringLiteral("值班通知"));
+        QVERIFY(scene.click(QStringLiteral("doc-template-cat-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-red-note")));
+        scene.type(QStringLiteral("doc-template-body"), QStringLiteral("{{标题}}\n{{编号}}\n{{内容}}\n{{单位}}\n{{日期}}"));
+        QVERIFY(scene.shot(QStringLiteral("doc_template_edit_1280_light")));
+        QVERIFY(scene.click(QStringLiteral("doc-template-save")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("模板「值班通知」已保存")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-card-4")));
+        QCOMPARE(scene.pushedKeys, QStringList{QStringLiteral("doc_templates")});
+
+        // Closing a changed edit sheet asks first.
+        QVERIFY(scene.click(QStringLiteral("doc-template-edit-4")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-edit-sheet")));
+        QVERIFY(scene.click(QStringLiteral("doc-template-cat-1")));
+        QVERIFY(scene.click(QStringLiteral("doc-template-edit-close")));
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-edit-sheet")));
+
+        // Generation and export.
+        QVERIFY(scene.click(QStringLiteral("doc-template-generate-4")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-generate-sheet")));
+        QCOMPARE(scene.text(QStringLiteral("doc-generate-note")),
+                 QStringLiteral("红头版式：文头 / 发文字号 / 红线自动排版，导出 Word 即用"));
+        scene.type(QStringLiteral("doc-generate-field-0"), QStringLiteral("关于做好节日值班工作的通知"));
+        QTRY_VERIFY(scene.text(QStringLiteral("doc-generate-preview")).startsWith(QStringLiteral("关于做好节日值班工作的通知\n")));
+        QVERIFY(scene.shot(QStringLiteral("doc_generate_1280_light")));
+        const QString path = scene.home.filePath(QStringLiteral("值班.docx"));
+        scene.saveDialog.chosenPath = path;
+        QVERIFY(scene.click(QStringLiteral("doc-generate-export")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已导出：") + path));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-generate-sheet")));
+        QCOMPARE(scene.saveDialog.askedName, QStringLiteral("值班通知_2026-03-04.docx"));
+        QVERIFY(QFile::exists(path));
+
+        // Deleting asks first.
+        QVERIFY(scene.click(QStringLiteral("doc-template-delete-4")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-remove-ok")));
+        QCOMPARE(scene.text(QStringLiteral("confirmText")), QStringLiteral("删除后不可恢复，确定删除「值班通知」？"));
+        QVERIFY(scene.click(QStringLiteral("doc-template-remove-ok")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「值班通知」")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-card-4")));
+    }
+
+    void notifyTemplatesAreCreatedAndApplied()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        // The caller's callback notes what it was handed.
+        QJSValue box = scene.engine.newObject();
+        QJSValue callback = scene.engine
+                                .evaluate(QStringLiteral("(function(box) { return function(t) { box.name = t.name; "
+                                                         "box.units = t.units.length; }; })"))
+                                .call({box});
+        QVERIFY(callback.isCallable());
+        QQuickItem *sheet = ReportScreens::of(&scene.engine)->showNotifyTemplates(scene.page(), callback);
+        QVERIFY(sheet);
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-empty")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-new"))->isEnabled());
+        QVERIFY(scene.click(QStringLiteral("notify-template-new")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-edit-sheet")));
+        scene.type(QStringLiteral("notify-template-name"), QStringLiteral("防汛成员单位"));
+        scene.type(QStringLiteral("notify-unit-name-0"), QStringLiteral("水利局"));
+        scene.type(QStringLiteral("notify-unit-contact-0"), QStringLiteral("张工"));
+        QVERIFY(scene.click(QStringLiteral("notify-unit-add")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-unit-name-1")));
+        scene.type(QStringLiteral("notify-unit-name-1"), QStringLiteral("应急管理局"));
+        QVERIFY(scene.click(QStringLiteral("notify-unit-add")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-unit-name-2")));
+        scene.type(QStringLiteral("notify-unit-name-2"), QStringLiteral("气象局"));
+        QVERIFY(scene.shot(QStringLiteral("notify_template_edit_400_light")));
+        QVERIFY(scene.click(QStringLiteral("notify-template-save")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("模板「防汛成员单位」已保存")));
+        QTRY_COMPARE(scene.text(QStringLiteral("notify-template-summary-0")), QStringLiteral("水利局、应急管理局 等"));
+        QCOMPARE(scene.text(QStringLiteral("notify-template-count-0")), QStringLiteral("3 家单位"));
+        QCOMPARE(scene.pushedKeys, QStringList{QStringLiteral("notify_party_templates")});
+        QVERIFY(scene.shot(QStringLiteral("notify_templates_400_light")));
+        // The toast stands over the list; let it go.
+        scene.toastTimers.advance(10'000);
+        QTRY_VERIFY(!scene.hasToast(QStringLiteral("模板「防汛成员单位」已保存")));
+
+        QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
+        QTRY_COMPARE(box.property(QStringLiteral("name")).toString(), QStringLiteral("防汛成员单位"));
+        QCOMPARE(box.property(QStringLiteral("units")).toInt(), 3);
+        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (bool dark : {false, true}) {
+            for (int width : {400, 1280})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width)))
+                    << dark << width;
+        }
+    }
+
+    void gallery()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        Theme::applyApplicationFont();
+        Scene scene(width, 860, dark);
+        scene.seedKnowledge();
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 6 份"));
+        const QString suffix = QStringLiteral("_%1_%2").arg(width).arg(dark ? "dark" : "light");
+        QVERIFY(scene.shot(QStringLiteral("knowledge") + suffix));
+        QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-card-3")));
+        QVERIFY(scene.shot(QStringLiteral("doc_templates") + suffix));
+        QVERIFY(scene.click(QStringLiteral("doc-template-generate-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-generate-sheet")));
+        QVERIFY(scene.shot(QStringLiteral("doc_generate") + suffix));
+        QVERIFY(scene.click(QStringLiteral("doc-generate-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-generate-sheet")));
+        QVERIFY(ReportScreens::of(&scene.engine)->showDocTaskExtract(scene.page(), QStringLiteral("关于做好一季度工作的通知.txt"),
+                                                                     fixture(QStringLiteral("notice.txt"))));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-extract-row-1")));
+        QVERIFY(scene.shot(QStringLiteral("doc_extract") + suffix));
+        QVERIFY(scene.click(QStringLiteral("doc-extract-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
+        waitFor(scene.db.taskDao().saveNotifyTemplates(
+            {{QStringLiteral("nt1"), QStringLiteral("防汛成员单位"),
+              {{QStringLiteral("水利局"), QStringLiteral("张工")}, {QStringLiteral("应急管理局"), {}}, {QStringLiteral("气象局"), {}}}},
+             {QStringLiteral("nt2"), QStringLiteral("周例会"), {{QStringLiteral("办公室"), {}}, {QStringLiteral("财务科"), {}}}},
+             {QStringLiteral("nt3"), QStringLiteral("临时组合"), {}}}));
+        QVERIFY(ReportScreens::of(&scene.engine)->showNotifyTemplates(scene.page()));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-row-2")));
+        QVERIFY(scene.shot(QStringLiteral("notify_templates") + suffix));
+    }
+};
+
+QTEST_MAIN(DocToolsPageTest)
+#include "doc_tools_page_test.moc"
