@@ -465,6 +465,11 @@ private slots:
         QTest::qWait(400);
         scene.saveScreen(QStringLiteral("desktop_shell_stats_1280_light.png"));
 
+        scene.click(scene.item(QStringLiteral("side-nav-knowledge")));
+        QTRY_VERIFY(scene.item(QStringLiteral("kview-tab-0")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_knowledge_1280_light.png"));
+
         scene.click(scene.item(QStringLiteral("side-nav-profile")));
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-settings-body")));
         QVERIFY(scene.item(QStringLiteral("settings-hub")));

@@ -106,6 +106,8 @@ RouteTarget desktopPaneBody(DesktopSection section)
         return {pageUrl(QStringLiteral("reports/WeeklyView.qml")), {{QStringLiteral("embedded"), true}}};
     case DesktopSection::dataStats:
         return {pageUrl(QStringLiteral("calendar/DesktopStatsBody.qml")), {}};
+    case DesktopSection::knowledge:
+        return {pageUrl(QStringLiteral("reports/KnowledgeView.qml")), {{QStringLiteral("bottomSpace"), 12}}};
     case DesktopSection::profile: return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
     default: return {};
     }
