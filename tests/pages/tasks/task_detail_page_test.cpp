@@ -26,6 +26,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0));
@@ -60,6 +64,7 @@ public:
             TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
         task.category = category;
         task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        task.updatedAt = QDateTime(QDate(2026, 3, 3), QTime(17, 20));
         if (!summary.isEmpty())
             task.workSummary = summary;
         task.department = department;

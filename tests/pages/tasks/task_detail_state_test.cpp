@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace {
 
 // Records the settings documents the container asks the sync engine to push.
