@@ -63,11 +63,9 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("account/ProfileViewPage.qml")), {}};
     if (name == QStringLiteral("/profile-edit"))
         return RouteTarget{pageUrl(QStringLiteral("account/ProfileEditPage.qml")), {}};
-    if (name == QStringLiteral("/task-detail")) {
-        RouteTarget target = pending(QStringLiteral("任务详情"));
-        target.properties.insert(QStringLiteral("taskId"), idArgument(argument));
-        return target;
-    }
+    if (name == QStringLiteral("/task-detail"))
+        return RouteTarget{pageUrl(QStringLiteral("tasks/TaskDetailPage.qml")),
+                           {{QStringLiteral("taskId"), idArgument(argument)}}};
     if (name == QStringLiteral("/module")) {
         if (argument.typeId() != QMetaType::QString)
             return std::nullopt;

@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -299,6 +300,39 @@ private slots:
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已移入回收站"));
         scene.click(scene.item(QStringLiteral("toastAction")));
         QTRY_VERIFY(!scene.task(flood).deletedAt());
+    }
+
+    void aRowTapAndASearchResultOpenTheTaskAlsoWhileRowsAreSelected()
+    {
+        Scene scene(400, 860);
+        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        const qint64 report = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        auto openedTask = [&](int push) {
+            const QList<QVariant> arguments = pushes.at(push);
+            if (!arguments.at(0).toUrl().toString().endsWith(QStringLiteral("/TaskDetailPage.qml")))
+                return qint64(-1);
+            return arguments.at(1).toMap().value(QStringLiteral("taskId")).toLongLong();
+        };
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
+        QTRY_COMPARE(pushes.count(), 1);
+        QCOMPARE(openedTask(0), flood);
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(report)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-select")));
+        scene.click(scene.item(QStringLiteral("radial-item-select")));
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
+        scene.click(scene.item(QStringLiteral("tasks-search")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+        scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("汛期"));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
+        scene.click(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
+        QTRY_COMPARE(pushes.count(), 2);
+        QCOMPARE(openedTask(1), flood);
+        QCOMPARE(scene.item(QStringLiteral("sel-bar-count"))->property("text").toString(), QStringLiteral("已选 1 项"));
     }
 
     // A clerk's real volume: the list makes items only for the rows in sight and reuses them

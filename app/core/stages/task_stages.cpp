@@ -178,12 +178,12 @@ QString defaultStageName(int count)
     return QStringLiteral("阶段") + QString::number(count + 1);
 }
 
-TaskStagesMap decodeTaskStagesKv(const QString &text)
+std::optional<TaskStagesMap> tryDecodeTaskStagesKv(const QString &text)
 {
     try {
         const std::optional<OrderedJson> tasks = JsonText::objectMemberOf(text, "tasks");
         if (!tasks)
-            return {};
+            return std::nullopt;
         TaskStagesMap records;
         for (const auto &[taskId, value] : tasks->items()) {
             if (std::optional<TaskStageRecord> record = decodeRecord(value))
@@ -191,8 +191,13 @@ TaskStagesMap decodeTaskStagesKv(const QString &text)
         }
         return records;
     } catch (...) {
-        return {};
+        return std::nullopt;
     }
+}
+
+TaskStagesMap decodeTaskStagesKv(const QString &text)
+{
+    return tryDecodeTaskStagesKv(text).value_or(TaskStagesMap());
 }
 
 QString encodeTaskStagesKv(const TaskStagesMap &records)

@@ -107,5 +107,9 @@ QString defaultStageName(int count);
 // the empty map; unusable stages, blank keys and values and unreadable units are dropped one
 // by one, and a record without a usable stage is dropped.
 TaskStagesMap decodeTaskStagesKv(const QString &text);
+// The same, but nothing for a text that is not a stages document at all (blank, not JSON, or
+// without a "tasks" object), where decodeTaskStagesKv gives the empty map. Unusable entries
+// inside a document are still dropped one by one.
+std::optional<TaskStagesMap> tryDecodeTaskStagesKv(const QString &text);
 // Compact {"v":1,"tasks":{...}} with the maps in their order.
 QString encodeTaskStagesKv(const TaskStagesMap &records);

@@ -192,16 +192,25 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
     for (const SyncDocument &document : syncDocuments()) {
         if (document.store != SyncDocumentStore::settingsRow || pendingKeys.contains(document.key))
             continue;
-        if (const std::optional<QString> text = syncDocumentText(documents, document.key))
-            rows.emplace_back(document.key, *text);
-    }
-    for (const auto &[key, text] : rows) {
-        if (key == stagesKey && isCurrent(session)) {
-            m_serverCopies.insert(key, text);
-            m_deps.stagesCache.replaceAll(decodeTaskStagesKv(text));
+        const std::optional<QString> text = syncDocumentText(documents, document.key);
+        if (!text)
+            continue;
+        if (document.key == stagesKey) {
+            // A stages document that cannot be read leaves the stored stages and the cache as
+            // they are; the local document differs from the server's then, and goes up again.
+            const std::optional<TaskStagesMap> stages = tryDecodeTaskStagesKv(*text);
+            if (!stages)
+                continue;
+            if (isCurrent(session)) {
+                m_serverCopies.insert(document.key, *text);
+                m_deps.stagesCache.replaceAll(*stages);
+            }
         }
+        rows.emplace_back(document.key, *text);
     }
-    const bool serverHasStages = JsonText::member(documents, kTaskStagesDocumentKey.toUtf8().constData()) != nullptr;
+    // An unreadable copy on the service counts as none: this device's stages replace it.
+    const std::optional<QString> serverStages = syncDocumentText(documents, stagesKey);
+    const bool serverHasStages = serverStages && tryDecodeTaskStagesKv(*serverStages).has_value();
     QFuture<void> written_rows = m_deps.db.run([rows](SqlConnection &c) {
         c.transaction([&] {
             for (const auto &[key, text] : rows)

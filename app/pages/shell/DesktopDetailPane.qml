@@ -3,7 +3,7 @@ import Ledra
 
 // The right-hand column of the desktop shell, filling the width the other two leave: the
 // screen of the chosen section under its header, or on the workbench the task chosen in the
-// middle column (its breadcrumb over the task's own page) and, with no task, the empty
+// middle column (its breadcrumb over the task's detail) and, with no task, the empty
 // state. While the middle column is hidden the pane restore buttons sit at its top right.
 Item {
     id: root
@@ -152,48 +152,16 @@ Item {
             }
         }
 
-        GlassContainer {
+        // The chosen task's own detail, raised; deleting it empties the pane.
+        TaskDetailBody {
+            objectName: "detail-task-body"
             anchors.top: crumbLine.bottom
             anchors.topMargin: 12
             anchors.bottom: parent.bottom
             width: parent.width
-            level: GlassLevel.G2
-            radius: 18
-            padding: 24
-
-            Column {
-                width: parent.width
-                spacing: 14
-
-                Text {
-                    objectName: "detail-task-title"
-                    width: parent.width
-                    text: paneState.taskTitle
-                    color: Theme.palette.ink
-                    font: Theme.textFont(22, 800)
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 3
-                    elide: Text.ElideRight
-                }
-                Rectangle {
-                    width: parent.width
-                    height: 1
-                    color: Theme.palette.hairline
-                }
-                Text {
-                    text: "任务详情"
-                    color: Theme.palette.inkTertiary
-                    font: Theme.textFont(11, 700, 2)
-                }
-                Text {
-                    objectName: "detail-task-pending"
-                    width: parent.width
-                    text: "此页面尚未开放，将在后续版本中提供。"
-                    color: Theme.palette.inkSecondary
-                    font: Theme.textFont(13.5, 500)
-                    wrapMode: Text.Wrap
-                }
-            }
+            elevated: true
+            taskId: paneState.taskId
+            onDeleted: paneState.taskDeleted()
         }
     }
 

@@ -112,7 +112,7 @@ Item {
     Component {
         id: searchSheet
         GlobalSearchSheet {
-            onOpenTask: taskId => pageState.tapRow(taskId)
+            onOpenTask: taskId => pageState.openTask(taskId)
         }
     }
 

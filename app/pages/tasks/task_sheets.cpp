@@ -20,7 +20,6 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
         return;
     AppDatabase &db = container->dbProvider();
     m_rules = std::make_unique<CategoryRulesNotifier>(db);
-    m_fieldsCache = std::make_unique<TaskFieldsCacheNotifier>();
     m_camera = std::make_unique<QtCameraPicker>();
     m_files = std::make_unique<QtFileOpenPicker>();
     QPointer<QQmlEngine> toastEngine(engine);
@@ -28,7 +27,7 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
     m_services = std::make_unique<TaskSheetServices>(TaskSheetServices::Parts{
         .db = db,
         .rules = *m_rules,
-        .fieldsCache = *m_fieldsCache,
+        .fieldsCache = container->taskFieldsCacheProvider(),
         .importer = container->externalAttachmentImporterProvider(),
         .upload = container->attachmentUploadProvider(),
         .camera = *m_camera,

@@ -16,7 +16,6 @@ class ImagePicker;
 class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
-class TaskFieldsCacheNotifier;
 
 // How screens open the task sheets: the `TaskSheets` singleton of the Ledra module, one per
 // engine, whose services come from the engine's provider container. In QML:
@@ -54,7 +53,6 @@ private:
 
     QPointer<QQmlEngine> m_engine;
     std::unique_ptr<CategoryRulesNotifier> m_rules;
-    std::unique_ptr<TaskFieldsCacheNotifier> m_fieldsCache;
     std::unique_ptr<ImagePicker> m_camera;
     std::unique_ptr<FileOpenPicker> m_files;
     std::unique_ptr<TaskSheetServices> m_services;

@@ -131,9 +131,7 @@ void TasksPageState::tapRow(qint64 id)
     if (m_pressMenu)
         return;
     if (!m_selectMode) {
-        emit openTaskRequested(id);
-        if (m_navigator)
-            m_navigator->push(QStringLiteral("/task-detail"), id);
+        openTask(id);
         return;
     }
     QList<qint64> selection = m_selected;
@@ -141,6 +139,13 @@ void TasksPageState::tapRow(qint64 id)
         selection.append(id);
     // Select mode stays on, also with nothing selected.
     setSelection(selection, true);
+}
+
+void TasksPageState::openTask(qint64 id)
+{
+    emit openTaskRequested(id);
+    if (m_navigator)
+        m_navigator->push(QStringLiteral("/task-detail"), id);
 }
 
 void TasksPageState::enterSelectMode(qint64 id)

@@ -74,6 +74,8 @@ public:
 
     // A row tap: in select mode toggles the row, else asks for its detail page.
     Q_INVOKABLE void tapRow(qint64 id);
+    // Opens the task's detail page, also in select mode (a result of the global search).
+    Q_INVOKABLE void openTask(qint64 id);
     Q_INVOKABLE bool isSelected(qint64 id) const { return m_selected.contains(id); }
     Q_INVOKABLE void enterSelectMode(qint64 id);
     Q_INVOKABLE void selectAllVisible();

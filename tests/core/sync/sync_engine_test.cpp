@@ -294,6 +294,35 @@ TEST_F(SyncEngineTest, theStagesDocumentIsSentWhenTheServiceHasNone)
     EXPECT_EQ(service.documents(kUser).value(QStringLiteral("task_stages")), QStringLiteral(R"({"v":1,"tasks":{}})"));
 }
 
+TEST_F(SyncEngineTest, aStagesDocumentThatCannotBeReadLeavesTheStagesAsTheyWereAndIsReplaced)
+{
+    waitFor(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"),
+                            QStringLiteral(R"({"v":1,"tasks":{"7":{"list":[{"id":"st1","name":"阶段1"}]}}})")));
+    waitFor(device->stagesCache.ensureLoaded(device->db));
+    ASSERT_TRUE(device->stagesCache.record(QStringLiteral("7")));
+    // A readable document from the service is taken as it is.
+    const QString pulled = QStringLiteral(R"({"v":1,"tasks":{"8":{"list":[{"id":"st2","name":"筹备"}]}}})");
+    service.putDocument(kUser, QStringLiteral("task_stages"), pulled);
+    device->signIn(kUser, kPassword);
+    quiet();
+    ASSERT_TRUE(device->stagesCache.record(QStringLiteral("8")));
+    EXPECT_FALSE(device->stagesCache.record(QStringLiteral("7")));
+
+    for (const QString &unreadable : {QStringLiteral("{\"v\":1,\"tasks\":"), QStringLiteral("[1,2]"),
+                                      QStringLiteral("{\"v\":1,\"tasks\":[]}")}) {
+        service.putDocument(kUser, QStringLiteral("task_stages"), unreadable);
+        waitFor(engine().pullThenPush());
+        quiet();
+        EXPECT_TRUE(device->stagesCache.record(QStringLiteral("8"))) << unreadable.toStdString();
+        EXPECT_EQ(waitFor(readSettingRow(device->db, QStringLiteral("sync_kv_task_stages"))), pulled)
+            << unreadable.toStdString();
+        ASSERT_TRUE(spinUntil([&] {
+            device->timers.advance(SyncEngine::kPushDebounceMs);
+            return service.documents(kUser).value(QStringLiteral("task_stages")) == pulled;
+        })) << "the device's own stages go up in place of " << unreadable.toStdString();
+    }
+}
+
 TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)
 {
     const qint64 demo = addTask(QStringLiteral("示例任务"));

@@ -4,6 +4,7 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "design_system/theme.h"
+#include "pages/tasks/task_sheet_services.h"
 #include "pages/tasks/task_sheets.h"
 #include "providers/container_fixture.h"
 #include "support/in_memory_credential_store.h"
@@ -24,6 +25,23 @@ class TaskSheetsContainerTest : public QObject
 
 private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    // The sheet stores custom field values into the cache the task detail and the rest read.
+    void theSheetsShareTheContainersCustomFieldsCache()
+    {
+        TempHome home;
+        FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(9, 0))};
+        ManualTimerSource timers;
+        InMemoryCredentialStore credentials;
+        PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+        AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+        ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
+        QQmlEngine engine;
+        ProviderContainer::install(&engine, &container);
+        TaskSheets sheets(&engine);
+        QVERIFY(sheets.services());
+        QCOMPARE(&sheets.services()->parts().fieldsCache, &container.taskFieldsCacheProvider());
+    }
 
     void aTaskCreatedInTheSheetReachesTheContainersTaskList()
     {

@@ -1,0 +1,171 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// The body of the task detail between the header and the action bar. A single-stage task
+// shows its custom fields card and its section list; a multi-stage task shows the stage tabs,
+// the custom fields card and a strip of stage cards, each with the stage's own section list.
+// The stage dialogs open from here.
+Item {
+    id: root
+
+    property real taskId: 0
+    property bool elevated: false
+
+    objectName: "detail-sections"
+    implicitHeight: body.implicitHeight
+
+    function openOverlay(component: Component, properties: var): Item {
+        const window = root.Window.window;
+        if (!window)
+            return null;
+        const all = properties;
+        all.width = window.contentItem.width;
+        all.height = window.contentItem.height;
+        return component.createObject(window.contentItem, all) as Item;
+    }
+
+    function askAdd() {
+        const dialog = openOverlay(nameDialog, { title: "新增阶段", okText: "添加", hint: "如：筹备期",
+                                                  name: stagesState.nextStageName }) as TaskDetailStageNameDialog;
+        if (!dialog)
+            return;
+        dialog.named.connect(text => stagesState.addStage(text));
+        dialog.answered.connect(() => dialog.destroy());
+        dialog.ask();
+    }
+
+    function askActions(stageId: string) {
+        const sheet = openOverlay(actionsSheet, { stageName: stagesState.stageName(stageId),
+                                                   canDelete: stagesState.stageCount >= 2 }) as TaskDetailStageActions;
+        if (sheet)
+            sheet.chosen.connect(action => action === "rename" ? root.askRename(stageId) : root.askDelete(stageId));
+    }
+
+    function askRename(stageId: string) {
+        const current = stagesState.stageName(stageId);
+        const dialog = openOverlay(nameDialog, { title: "重命名阶段", okText: "保存", hint: "阶段名称",
+                                                  name: current }) as TaskDetailStageNameDialog;
+        if (!dialog)
+            return;
+        dialog.named.connect(text => stagesState.renameStage(stageId, text));
+        dialog.answered.connect(() => dialog.destroy());
+        dialog.ask();
+    }
+
+    function askDelete(stageId: string) {
+        const target = stagesState.deleteTargetName(stageId);
+        if (target.length === 0)
+            return;
+        const dialog = openOverlay(deleteDialog, {
+            title: "删除「" + stagesState.stageName(stageId) + "」",
+            text: "该阶段的子任务、附件、通知清单与工作小结将迁移到「" + target + "」，不会丢失。确定删除？"
+        }) as AppConfirmDialog;
+        if (!dialog)
+            return;
+        dialog.answered.connect(yes => {
+            dialog.destroy();
+            if (yes)
+                stagesState.deleteStage(stageId);
+        });
+        dialog.ask();
+    }
+
+    TaskDetailStagesState {
+        id: stagesState
+        taskId: root.taskId
+        toast: AppToast
+    }
+
+    // A stage focused from the tabs brings its card into view; the strip's own scrolling
+    // focuses the stage under it.
+    readonly property int focusedIndex: stagesState.focusedIndex
+    onFocusedIndexChanged: {
+        const strip = stripView.itemAt(0) as ListView;
+        if (strip && !strip.moving)
+            strip.positionViewAtIndex(root.focusedIndex, ListView.Beginning);
+    }
+
+    Component { id: nameDialog; TaskDetailStageNameDialog {} }
+    Component { id: actionsSheet; TaskDetailStageActions {} }
+    Component {
+        id: deleteDialog
+        AppConfirmDialog {
+            objectName: "stage-delete-dialog"
+            okText: "删除"
+            okKey: "stage-delete-confirm"
+            cancelKey: "stage-delete-cancel"
+        }
+    }
+
+    Column {
+        id: body
+        width: parent.width
+
+        TaskDetailStageTabBar {
+            visible: stagesState.multi
+            width: parent.width
+            height: visible ? implicitHeight + 10 : 0
+            stages: stagesState
+            onAddRequested: root.askAdd()
+            onActionsRequested: stageId => root.askActions(stageId)
+        }
+
+        TaskDetailFieldsCard {
+            width: parent.width
+            taskId: root.taskId
+            elevated: root.elevated
+        }
+
+        // Only the shown mode is made.
+        Repeater {
+            model: stagesState.multi ? 0 : 1
+
+            TaskDetailSectionList {
+                width: body.width
+                taskId: root.taskId
+                elevated: root.elevated
+            }
+        }
+
+        Repeater {
+            id: stripView
+            model: stagesState.multi ? 1 : 0
+
+            ListView {
+                id: strip
+                objectName: "stage-pageview"
+                width: body.width
+                height: 640
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapToItem
+                boundsBehavior: Flickable.StopAtBounds
+                reuseItems: true
+                clip: true
+                model: stagesState.stages
+                // Only the strip's own scrolling reports; bringing a focused stage into view
+                // does not report back.
+                onContentXChanged: {
+                    if (strip.moving)
+                        stagesState.stripScrolled(strip.contentX - strip.originX);
+                }
+                onMovementEnded: stagesState.stripScrolled(strip.contentX - strip.originX)
+
+                delegate: TaskDetailStageCard {
+                    required stageId
+                    required name
+                    required focused
+                    required percent
+                    required pillText
+                    required pillTone
+                    required countsLine
+
+                    width: 398
+                    height: strip.height
+                    taskId: root.taskId
+                    elevated: root.elevated
+                }
+            }
+        }
+    }
+}

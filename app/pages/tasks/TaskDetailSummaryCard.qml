@@ -1,0 +1,103 @@
+import QtQuick
+import Ledra
+
+// "工作小结": the task's work summary, or the shown stage's. The text (or a guide line while
+// there is none) opens the inline editor on a double tap, as does the 编辑 / 记录 action. The
+// editor saves 900 ms after the last keystroke and when it loses focus; "保存" saves and may
+// also clear the summary. The logic lives in TaskDetailSummaryState.
+TaskDetailSectionCard {
+    id: root
+
+    property real taskId: 0
+    property string stageId
+    property string sectionKey
+
+    objectName: root.elevated ? "elevated-detail-summary" : "detail-summary-card"
+    title: "工作小结"
+    meta: summaryState.metaText
+    actionText: summaryState.editing ? "" : summaryState.entryText
+    actionKey: "summary-edit-entry"
+    bodyKey: "summary-collapse-body"
+    onActionTapped: summaryState.enterEdit()
+
+    Timer { id: focusField; interval: 0; onTriggered: field.takeFocus() }
+
+    TaskDetailSummaryState {
+        id: summaryState
+        taskId: root.taskId
+        stageId: root.stageId
+        toast: AppToast
+        onEditorSessionChanged: {
+            field.text = summaryState.draft;
+            focusField.restart();
+        }
+    }
+
+    Column {
+        objectName: "detail-summary-inline"
+        visible: summaryState.editing
+        width: parent.width
+        spacing: 8
+
+        FormTextField {
+            id: field
+            objectName: "detail-summary-field"
+            width: parent.width
+            multiline: true
+            minLines: 3
+            fontSize: 13
+            hint: "记录本阶段进展与结果…"
+            onEdited: value => {
+                if (summaryState.editing)
+                    summaryState.textEdited(value);
+            }
+            onEditingChanged: {
+                if (!editing && summaryState.editing)
+                    summaryState.focusLost();
+            }
+        }
+        TaskDetailSaveButton {
+            objectName: "detail-summary-save"
+            onTapped: summaryState.save()
+        }
+    }
+
+    Text {
+        objectName: "summary-text"
+        visible: !summaryState.editing && summaryState.summary.length > 0
+        width: parent.width
+        text: summaryState.summary
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        lineHeight: 1.5
+        color: Theme.palette.ink
+        font: Theme.textFont(13, 400)
+
+        TapHandler {
+            onDoubleTapped: summaryState.enterEdit()
+        }
+    }
+
+    Row {
+        objectName: "summary-empty-guide"
+        visible: !summaryState.editing && summaryState.summary.length === 0
+        spacing: 6
+        height: 26
+
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "edit_note"
+            size: 15
+            color: Theme.palette.primary
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "记录本阶段工作小结"
+            color: Theme.palette.primary
+            font: Theme.textFont(12, 600)
+        }
+        TapHandler {
+            onDoubleTapped: summaryState.enterEdit()
+        }
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app_export.h"
+#include "core/db/tasks_table.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class AppToast;
+class ProviderContainer;
+
+// What every part of the task detail shares: the task it shows (by id, following the task's
+// row stream and no other task's), the provider container it reads through and the toast it
+// reports to. Made in QML, a part attaches to the engine's container when its properties are
+// set; tests attach it to theirs.
+class LEDRA_APP_EXPORT TaskDetailBase : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ANONYMOUS
+    Q_PROPERTY(double taskId READ taskIdValue WRITE setTaskIdValue NOTIFY taskIdChanged)
+    Q_PROPERTY(AppToast *toast READ toast WRITE setToast NOTIFY toastChanged)
+
+public:
+    explicit TaskDetailBase(QObject *parent = nullptr);
+    ~TaskDetailBase() override;
+
+    void attach(ProviderContainer &providers);
+    void classBegin() override {}
+    void componentComplete() override;
+
+    qint64 taskId() const { return m_taskId; }
+    void setTaskId(qint64 id);
+    double taskIdValue() const { return double(m_taskId); }
+    void setTaskIdValue(double id) { setTaskId(qint64(id)); }
+    AppToast *toast() const;
+    void setToast(AppToast *toast);
+
+    // The task's row; null while it loads, when the stream failed and when no row has the id.
+    const Task *task() const;
+    bool taskLoading() const;
+    // The stream's failure as text; empty without one.
+    QString taskError() const;
+    ProviderContainer *providers() const { return m_providers; }
+
+signals:
+    void taskIdChanged();
+    void toastChanged();
+
+protected:
+    // After the task id, the row or the container changed.
+    virtual void taskChanged() = 0;
+    // Just before the task id changes, while the old task is still current.
+    virtual void leavingTask() {}
+    // Once, when the container is first attached.
+    virtual void attached() {}
+    void showToast(const QString &message, const QString &icon, const QString &actionLabel = {},
+                   std::function<void()> onAction = {}) const;
+
+private:
+    void follow();
+
+    QPointer<ProviderContainer> m_providers;
+    QPointer<AppToast> m_toast;
+    qint64 m_taskId = 0;
+    QMetaObject::Connection m_taskConnection;
+};

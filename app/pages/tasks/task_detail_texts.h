@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app_export.h"
+#include "core/db/tasks_table.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The texts of the task detail that follow from a task and the time, made once per change.
+
+// One span of the header's time line. tone names a palette colour ("success", "danger",
+// "primary"), or is empty for the line's own secondary ink.
+struct TimeLineSpan
+{
+    QString text;
+    bool bold = false;
+    QString tone;
+
+    bool operator==(const TimeLineSpan &) const = default;
+};
+
+// "登记 03-01 · " then, for a done task, "办结 " and its completion day in bold green ("—"
+// without one); otherwise "截止 " and the deadline day with the days left (" · 剩 3 天",
+// green), " · 今天" (accent) or the days overdue (" · 逾 2 天", red), counted in calendar days
+// from now's day.
+LEDRA_APP_EXPORT QList<TimeLineSpan> headerTimeLine(const Task &task, const QDateTime &now);
+// The trimmed category, "任务" when it is blank.
+LEDRA_APP_EXPORT QString categoryBadgeText(const QString &category);
+// The trimmed department; empty when there is none.
+LEDRA_APP_EXPORT QString departmentBadgeText(const std::optional<QString> &department);
+// The meta text of the work summary card: "更新于 MM-dd HH:mm" of the task's update time while
+// the shown summary is not empty, else "周报素材".
+LEDRA_APP_EXPORT QString summaryMetaText(const QString &summary, const QDateTime &updatedAt);
+
+// The status pill of a stage card, measured against the focused stage.
+struct StagePill
+{
+    QString text;
+    // "primary", "success", "muted" or "warning".
+    QString tone;
+
+    bool operator==(const StagePill &) const = default;
+};
+LEDRA_APP_EXPORT StagePill stagePill(int index, int focusedIndex, int percent);
+// "2 附件 · 3 子任务 · 1 通知单位".
+LEDRA_APP_EXPORT QString stageCountsLine(int attachments, int checklistItems, int notices);
