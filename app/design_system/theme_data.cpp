@@ -96,6 +96,16 @@ const QStringList &textFontFamilies()
     return families;
 }
 
+const QStringList &figureFontFamilies()
+{
+    static const QStringList families = [] {
+        QStringList list{QStringLiteral("Segoe UI"), QStringLiteral("Helvetica Neue"), QStringLiteral("DejaVu Sans")};
+        list.append(textFontFamilies());
+        return list;
+    }();
+    return families;
+}
+
 const QStringList &brandGlyphFontFamilies()
 {
     // "Noto Serif CJK SC" is the name under which Linux installs Noto Serif SC.

@@ -133,6 +133,9 @@ TextTheme buildTextTheme(const QColor &ink, const QColor &inkSecondary, const QC
 
 // The text font families in fallback order; the last one renders Chinese on Linux.
 const QStringList &textFontFamilies();
+// The families of the figure font: first those whose plain digits are all one width
+// (Segoe UI on Windows, Helvetica Neue on macOS, DejaVu Sans on Linux), then the text font's.
+const QStringList &figureFontFamilies();
 // The serif families of the brand glyph in fallback order.
 const QStringList &brandGlyphFontFamilies();
 
