@@ -118,9 +118,9 @@ public:
     Q_INVOKABLE QFont textFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
     // The theme's font for numbers (counts, badges, dates, times): its digits are all one
     // width, so that columns of figures line up and a changing count does not move its
-    // neighbours. Qt 6.4 cannot ask a font for its tabular figures, so this font lists first
-    // the families whose plain digits are tabular, then the text font's families for the rest
-    // (Chinese falls through to them).
+    // neighbours. Qt 6.4 cannot ask a font for its tabular figures, so this is the text font
+    // where its plain digits are already tabular, else a family whose digits are, ahead of
+    // the text font's families (see figureFontFamilies).
     Q_INVOKABLE QFont figureFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
     Q_INVOKABLE QFont brandGlyphFont(qreal pixelSize) const;
     // The saturation colour matrix of the frosted surfaces (saturateMatrix) in the form of a

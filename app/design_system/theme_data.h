@@ -133,8 +133,8 @@ TextTheme buildTextTheme(const QColor &ink, const QColor &inkSecondary, const QC
 
 // The text font families in fallback order; the last one renders Chinese on Linux.
 const QStringList &textFontFamilies();
-// The families of the figure font: first those whose plain digits are all one width
-// (Segoe UI on Windows, Helvetica Neue on macOS, DejaVu Sans on Linux), then the text font's.
+// The families of the figure font, whose digits are all one width: the text font's own when
+// its digits are (measured once), else a common family with such digits ahead of them.
 const QStringList &figureFontFamilies();
 // The serif families of the brand glyph in fallback order.
 const QStringList &brandGlyphFontFamilies();

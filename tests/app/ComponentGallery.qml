@@ -233,41 +233,33 @@ Item {
                 }
             }
 
-            // Counts in a column: the figure font's digits line up, the text font's need not.
+            // Counts in a column, right-aligned: the figure font's digits line up.
             GlassContainer {
                 objectName: "figureCard"
                 level: GlassLevel.G2
                 radius: 15
                 padding: 12
-                width: 340
+                width: 165
 
-                Row {
-                    spacing: 28
+                Column {
+                    id: numbers
+                    objectName: "figureColumn"
+                    spacing: 3
+                    Text {
+                        text: "等宽数字"
+                        color: Theme.palette.inkTertiary
+                        font: Theme.textFont(10.5, 600)
+                    }
                     Repeater {
-                        model: [{ name: "figureColumn", caption: "等宽数字", figures: true },
-                                { name: "textColumn", caption: "正文数字", figures: false }]
-                        Column {
-                            id: numbers
-                            required property var modelData
-                            objectName: modelData.name
-                            spacing: 3
-                            Text {
-                                text: numbers.modelData.caption
-                                color: Theme.palette.inkTertiary
-                                font: Theme.textFont(10.5, 600)
-                            }
-                            Repeater {
-                                model: ["1111 条", "8808 条", "2024-05-15", "19:05", "今日待办 12 件", "超期 7"]
-                                Text {
-                                    required property string modelData
-                                    required property int index
-                                    objectName: numbers.modelData.name + "-" + index
-                                    anchors.right: parent.right
-                                    text: modelData
-                                    color: Theme.palette.ink
-                                    font: numbers.modelData.figures ? Theme.figureFont(15, 600) : Theme.textFont(15, 600)
-                                }
-                            }
+                        model: ["1111 条", "8808 条", "2024-05-15", "19:05", "今日待办 12 件", "超期 7", "已选 10"]
+                        Text {
+                            required property string modelData
+                            required property int index
+                            objectName: "figureColumn-" + index
+                            anchors.right: parent.right
+                            text: modelData
+                            color: Theme.palette.ink
+                            font: Theme.figureFont(15, 600)
                         }
                     }
                 }
