@@ -322,7 +322,7 @@ Item {
                         AvatarBubble { objectName: "galleryAvatar"; name: "王小明"; size: 44; online: true }
                         AvatarBubble { name: ""; size: 34 }
                         AvatarBubble { objectName: "galleryAvatarPhoto"; name: "王小明"; avatar: gallery.photo; size: 54 }
-                        AvatarBubble { objectName: "galleryAvatarEmoji"; name: "👩‍💼 小王"; size: 44 }
+                        AvatarBubble { objectName: "galleryAvatarCombined"; name: "E\u0301lise"; size: 44 }
                     }
                 }
             }

@@ -197,10 +197,10 @@ private slots:
         QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatar")), QStringLiteral("avatar-initial"))
                      ->property("text").toString(),
                  QStringLiteral("王"));
-        // A whole emoji (a joined sequence), never half of one.
-        QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatarEmoji")), QStringLiteral("avatar-initial"))
+        // A whole user-perceived character: the letter with its combining accent.
+        QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatarCombined")), QStringLiteral("avatar-initial"))
                      ->property("text").toString(),
-                 QStringLiteral("👩‍💼"));
+                 QStringLiteral("E\u0301"));
 
         // Numbers in the figure font line up: each line of the column is as wide as the line
         // with the same count of the same characters but other digits.
@@ -312,6 +312,18 @@ private slots:
                 shotName(QStringLiteral("gallery-radial-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")))));
             delete menu;
         }
+    }
+
+    // The avatar's initial is a whole user-perceived character.
+    void theFirstCharacterOfANameIsAWholeCharacter()
+    {
+        GalleryScene scene(400, 600, false, QStringLiteral("blue"));
+        const Theme *theme = scene.theme();
+        QCOMPARE(theme->firstCharacter(QStringLiteral("王小明")), QStringLiteral("王"));
+        QCOMPARE(theme->firstCharacter(QStringLiteral("👩‍💼 小王")), QStringLiteral("👩‍💼"));
+        QCOMPARE(theme->firstCharacter(QStringLiteral("𠀋字")), QStringLiteral("𠀋"));
+        QCOMPARE(theme->firstCharacter(QStringLiteral("E\u0301lise")), QStringLiteral("E\u0301"));
+        QCOMPARE(theme->firstCharacter(QString()), QString());
     }
 
     // The saturation pass takes the palette's matrix as a shader matrix, row for row.
