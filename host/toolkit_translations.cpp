@@ -20,6 +20,7 @@ QStringList installToolkitTranslations(const QString &folder)
         return installed;
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    QLocale::setDefault(chinese);
     for (const QString &catalogue : toolkitTranslationCatalogues()) {
         auto *translator = new QTranslator(application);
         if (translator->load(chinese, catalogue, QStringLiteral("_"), from)

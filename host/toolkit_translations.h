@@ -10,6 +10,8 @@ const QStringList &toolkitTranslationCatalogues();
 
 // Installs Qt's Simplified Chinese translations of those catalogues from `folder` (the
 // system's Qt translations folder when empty), so that Qt's own texts read in Chinese like
-// the rest of the program. A catalogue without a file there is skipped: the texts stay in
-// English, nothing fails. Returns the catalogues installed. Needs the application object.
+// the rest of the program, and makes Chinese (China) the default locale, so that Qt's own
+// dialogs also write dates and sizes the Chinese way. A catalogue without a file there is
+// skipped: its texts stay in English, nothing fails. Returns the catalogues installed.
+// Needs the application object.
 QStringList installToolkitTranslations(const QString &folder = QString());

@@ -173,7 +173,7 @@ Item {
                             width: 78; height: 38; radius: 12
                             shadow: Theme.boxShadow(Theme.withOpacity(root.accentDeep, 0.35), 0, 8, 18)
                         }
-                        DiagonalGradientBox {
+                        GradientBox {
                             objectName: "ccp-ok-fill"
                             width: 78; height: 38; radius: 12
                             from: root.accent

@@ -91,16 +91,19 @@ Item {
                             ? Theme.boxShadow(Qt.hsla(slot.hue / 360, 0.75, 0.48, 0.5), 0, 14, 30)
                             : Theme.boxShadow(Theme.withOpacity("black", 0.12), 0, 3, 8)
                 }
+                // Top left to bottom right.
+                GradientBox {
+                    anchors.fill: parent
+                    radius: 18
+                    from: Qt.hsla(slot.hue / 360, 0.88, 0.62, 1)
+                    to: Qt.hsla(((slot.hue + 42) % 360) / 360, 0.82, 0.52, 1)
+                }
                 Rectangle {
                     anchors.fill: parent
                     radius: 18
+                    color: "transparent"
                     border.width: 1
                     border.color: Theme.withOpacity("white", 0.35)
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Qt.hsla(slot.hue / 360, 0.88, 0.62, 1) }
-                        GradientStop { position: 1; color: Qt.hsla(((slot.hue + 42) % 360) / 360, 0.82, 0.52, 1) }
-                    }
                 }
                 // A soft dark copy under the label stands in for its text shadow.
                 Text {

@@ -160,6 +160,13 @@ QUrl Theme::gradientDiscImage(const QColor &from, const QColor &to, QPointF begi
     return ::gradientDiscImage({{from, to}, {}, begin, end, false}, size);
 }
 
+QUrl Theme::gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end, qreal width,
+                             qreal height, qreal radius) const
+{
+    providePaintImages();
+    return ::gradientBoxImage({{from, to}, {}, begin, end, false}, QSizeF(width, height), radius);
+}
+
 bool Theme::glassBlurs(int level, const QVariant &blur) const
 {
     std::optional<bool> choice;

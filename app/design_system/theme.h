@@ -119,8 +119,8 @@ public:
     // The theme's font for numbers (counts, badges, dates, times): its digits are all one
     // width, so that columns of figures line up and a changing count does not move its
     // neighbours. Qt 6.4 cannot ask a font for its tabular figures, so this is the text font
-    // where its plain digits are already tabular, else a family whose digits are, ahead of
-    // the text font's families (see figureFontFamilies).
+    // where its plain digits are already all one width, else a family whose digits are,
+    // ahead of the text font's families (see figureFontFamilies).
     Q_INVOKABLE QFont figureFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
     Q_INVOKABLE QFont brandGlyphFont(qreal pixelSize) const;
     // The saturation colour matrix of the frosted surfaces (saturateMatrix) in the form of a
@@ -142,6 +142,9 @@ public:
     // `end` (alignments of the disc's square).
     Q_INVOKABLE QUrl gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
                                        qreal size) const;
+    // The same for a box of that size with rounded corners.
+    Q_INVOKABLE QUrl gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
+                                      qreal width, qreal height, qreal radius) const;
 
     // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
     // paints the page background.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -15,12 +16,14 @@
 
 namespace {
 
-// Removes the translators that a test installed, so that the next one starts in English.
+// Removes the translators that a test installed and the default locale it set, so that the
+// next one starts in English.
 class InstalledTranslators
 {
 public:
     ~InstalledTranslators()
     {
+        QLocale::setDefault(QLocale::c());
         const QList<QTranslator *> translators = QCoreApplication::instance()->findChildren<QTranslator *>();
         for (QTranslator *translator : translators) {
             QCoreApplication::removeTranslator(translator);
@@ -90,6 +93,8 @@ TEST(ToolkitTranslations, PutQtsOwnTextsInChinese)
     EXPECT_EQ(standardButtonText("OK"), QStringLiteral("确定"));
     EXPECT_NE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Open"));
     EXPECT_NE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Copy"));
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    EXPECT_EQ(QLocale().territory(), QLocale::China);
 }
 
 TEST(ToolkitTranslations, AFolderWithoutTheFilesInstallsNothingAndFailsNothing)
