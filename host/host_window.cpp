@@ -1,6 +1,7 @@
 #include "host_window.h"
 
 #include "platform/system_theme.h"
+#include "program_icon.h"
 
 #include <QCoreApplication>
 
@@ -26,6 +27,7 @@ int HostWindow::liveCount()
 bool HostWindow::open(const QString &title, QPoint origin, QSize size)
 {
     setTitle(title);
+    setIcon(programIcon());
     setGeometry(QRect(origin, size));
     create();
     followSystemTheme(this);

@@ -1,6 +1,7 @@
 #include "app_window.h"
 #include "arguments.h"
 #include "startup_probe.h"
+#include "toolkit_translations.h"
 #include "window_geometry.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral("2.2.46+106"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts (standard buttons, file dialogs, text field menus) in Chinese, before
+    // anything shows them.
+    installToolkitTranslations();
 
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)

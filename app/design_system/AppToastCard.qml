@@ -26,7 +26,6 @@ Item {
     width: parent ? (wide ? Math.min(implicitWidth, parent.width) : parent.width) : implicitWidth
     x: parent && wide ? parent.width - width : 0
     opacity: progress
-    clip: true
     implicitWidth: Math.min(420, row.implicitWidth + 13 + 11)
     implicitHeight: row.implicitHeight + 9 + 9
     transform: Translate {
@@ -62,6 +61,14 @@ Item {
         easing.bezierCurve: Theme.motionCurveReversed
     }
 
+    // The card's shadow, outside its box: the card itself is not clipped, its row is.
+    SoftShadow {
+        objectName: "toastShadow"
+        anchors.fill: parent
+        shadow: root.look.shadow
+        radius: 14
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: 14
@@ -78,6 +85,7 @@ Item {
 
     RowLayout {
         id: row
+        clip: true
         anchors.fill: parent
         anchors.leftMargin: 13
         anchors.rightMargin: 11

@@ -1,8 +1,9 @@
 import QtQuick
 import Ledra
 
-// The user's round avatar: the picture (Base64 text) when it decodes, else the first
-// character of the name ("游" without one) on the blue gradient; a green dot when online.
+// The user's round avatar: the picture (Base64 text) when it decodes, cut to the circle, else
+// the first character of the name ("游" without one) on the blue gradient; a green dot when
+// online. Its colours are fixed, the same in both themes.
 Item {
     id: root
 
@@ -14,30 +15,37 @@ Item {
     width: size
     height: size
 
-    Rectangle {
-        id: disc
+    SoftShadow {
+        objectName: "avatarShadow"
         anchors.fill: parent
+        shadow: Theme.boxShadow(Theme.withOpacity("#FF0A84FF", 0.32), 0, 0.09 * root.size, 0.27 * root.size)
         radius: root.size / 2
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#FF0A84FF" }
-            GradientStop { position: 1; color: "#FF0A5BFF" }
-        }
+    }
 
-        // Drawn round by itself: clipping the disc would only cut a square.
-        AvatarPicture {
-            id: picture
-            anchors.fill: parent
-            visible: ready
-            avatar: root.avatar
-        }
-        Text {
-            objectName: "avatar-initial"
-            anchors.centerIn: parent
-            visible: !picture.ready
-            text: root.name.length > 0 ? String.fromCodePoint(root.name.codePointAt(0)) : "游"
-            color: "white"
-            font: Theme.textFont(root.size * 0.39, 700)
-        }
+    // Top left to bottom right.
+    GradientDisc {
+        anchors.fill: parent
+        from: "#FF0A84FF"
+        to: "#FF0A5BFF"
+        begin: Qt.point(-1, -1)
+        end: Qt.point(1, 1)
+    }
+
+    // Covers the circle and is drawn cut to it (an item's clip would only cut a square).
+    AvatarPicture {
+        id: picture
+        objectName: "avatar-picture"
+        anchors.fill: parent
+        visible: ready
+        avatar: root.avatar
+    }
+    Text {
+        objectName: "avatar-initial"
+        anchors.centerIn: parent
+        visible: !picture.ready
+        text: root.name.length > 0 ? Theme.firstCharacter(root.name) : "游"
+        color: "white"
+        font: Theme.textFont(root.size * 0.39, 700)
     }
 
     Rectangle {

@@ -31,7 +31,26 @@ Item {
         pickerModel.initial = initial === undefined ? new Date(NaN) : initial;
         pickerModel.initialTimed = initialTimed === true;
         pickerModel.start();
+        zoneOpen.stop();
+        zoneClose.stop();
+        root.zone = pickerModel.mode === 2 || pickerModel.timed ? 1 : 0;
         visible = true;
+    }
+    // Opens or closes the time rows after the toggle.
+    function toggleTimed() {
+        pickerModel.toggleTimed();
+        zoneOpen.stop();
+        zoneClose.stop();
+        if (pickerModel.timed)
+            zoneOpen.start();
+        else
+            zoneClose.start();
+    }
+    // The part of the time rows' opening (0 to 1) that belongs to a row whose entry runs
+    // from `begin` to `end` of it, eased out (cubic).
+    function rowShare(begin: real, end: real): real {
+        const t = Math.min(1, Math.max(0, (root.zone - begin) / (end - begin)));
+        return 1 - Math.pow(1 - t, 3);
     }
     function confirm() {
         visible = false;
@@ -42,9 +61,36 @@ Item {
         cancelled();
     }
 
+    // How far the time rows are open, through the curve Cubic(0.3, 0.9, 0.3, 1.0): 0 closed,
+    // 1 open. Runs over 380 ms either way.
+    property real zone: 0
+    readonly property int zoneMillis: 380
+
     anchors.fill: parent
     visible: false
     z: 1100
+
+    NumberAnimation {
+        id: zoneOpen
+        objectName: "ccp-zone-open"
+        target: root
+        property: "zone"
+        to: 1
+        duration: root.zoneMillis
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.3, 0.9, 0.3, 1.0, 1, 1]
+    }
+    // The same curve traced backwards.
+    NumberAnimation {
+        id: zoneClose
+        objectName: "ccp-zone-close"
+        target: root
+        property: "zone"
+        to: 0
+        duration: root.zoneMillis
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.7, 0.0, 0.7, 0.1, 1, 1]
+    }
 
     CalendarPickerModel { id: pickerModel }
 
@@ -52,6 +98,16 @@ Item {
         anchors.fill: parent
         color: Theme.withOpacity("black", 0.54)
         MouseArea { anchors.fill: parent; onClicked: root.cancel() }
+    }
+
+    SoftShadow {
+        objectName: "ccp-panel-shadow"
+        x: panel.x
+        y: panel.y
+        width: panel.width
+        height: panel.height
+        radius: 28
+        shadow: Theme.boxShadow(root.dark ? Theme.withOpacity("black", 0.5) : "#471E1838", 0, -14, 50)
     }
 
     Rectangle {
@@ -98,27 +154,32 @@ Item {
                             Text { anchors.centerIn: parent; text: "取消"; color: root.cancelInk; font: Theme.textFont(15, 500) }
                         }
                     }
-                    Text {
-                        objectName: "ccp-title"
+                    // Each new title cross-fades in over 200 ms.
+                    SwitchText {
+                        objectName: "ccp-title-switch"
                         anchors.centerIn: parent
+                        textName: "ccp-title"
                         text: pickerModel.title
                         color: Theme.palette.ink
-                        font: Theme.textFont(16, 700)
+                        font: Theme.figureFont(16, 700)
+                        duration: 200
                     }
                     PressButton {
                         objectName: "ccp-ok"
                         anchors.right: parent.right
                         width: 78; height: 38
                         onTapped: root.confirm()
-                        Rectangle {
+                        SoftShadow {
                             width: 78; height: 38; radius: 12
-                            gradient: Gradient {
-                                orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: root.accent }
-                                GradientStop { position: 1; color: root.accentDeep }
-                            }
-                            Text { anchors.centerIn: parent; text: "确定"; color: "white"; font: Theme.textFont(15, 700) }
+                            shadow: Theme.boxShadow(Theme.withOpacity(root.accentDeep, 0.35), 0, 8, 18)
                         }
+                        GradientBox {
+                            objectName: "ccp-ok-fill"
+                            width: 78; height: 38; radius: 12
+                            from: root.accent
+                            to: root.accentDeep
+                        }
+                        Text { width: 78; height: 38; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; text: "确定"; color: "white"; font: Theme.textFont(15, 700) }
                     }
                 }
 
@@ -136,12 +197,13 @@ Item {
                             AppIcon { anchors.centerIn: parent; name: "chevron_left"; size: 20; color: root.accent }
                         }
                     }
-                    Text {
-                        objectName: "m" + pickerModel.viewMonth
+                    SwitchText {
                         anchors.centerIn: parent
+                        textName: "m" + pickerModel.viewMonth
                         text: (pickerModel.viewMonth + 1) + "月"
                         color: Theme.palette.ink
-                        font: Theme.textFont(15, 700)
+                        font: Theme.figureFont(15, 700)
+                        duration: 200
                     }
                     PressButton {
                         objectName: "ccp-next-month"
@@ -172,13 +234,11 @@ Item {
                     }
                 }
 
-                PickerMonthGrid {
-                    objectName: "" + pickerModel.viewMonth
+                PickerGridSwitcher {
+                    objectName: "ccp-grid-switcher"
                     visible: pickerModel.mode !== 2
                     width: parent.width
-                    cells: pickerModel.cells
-                    selectedDay: pickerModel.selMonth === pickerModel.viewMonth ? pickerModel.selDay : 0
-                    todayDay: pickerModel.todayDay
+                    model: pickerModel
                     accent: root.accent
                     accentDeep: root.accentDeep
                     todayRing: root.todayRing
@@ -197,7 +257,7 @@ Item {
                             objectName: "ccp-time-sub"
                             text: pickerModel.timed ? pickerModel.timeText : "不限"
                             color: Theme.palette.inkTertiary
-                            font: Theme.textFont(11, 500)
+                            font: Theme.figureFont(11, 500)
                         }
                     }
                     PressButton {
@@ -205,7 +265,14 @@ Item {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         width: toggleText.implicitWidth + 26; height: 30
-                        onTapped: pickerModel.toggleTimed()
+                        onTapped: root.toggleTimed()
+                        SoftShadow {
+                            anchors.fill: parent
+                            radius: 15
+                            opacity: pickerModel.timed ? 0 : 1
+                            shadow: Theme.boxShadow(Theme.withOpacity(root.accent, 0.3), 0, 6, 14)
+                            Behavior on opacity { NumberAnimation { duration: 220 } }
+                        }
                         Rectangle {
                             anchors.fill: parent
                             radius: 15
@@ -224,19 +291,25 @@ Item {
                     }
                 }
 
+                // The time rows: the section grows from the top as the time is switched on,
+                // and the hour row, then the minute row rise 30 into place as they fade in
+                // (in reverse order when it closes). Shown at once in the time-only mode.
                 Item {
                     objectName: "ccp-zone"
-                    visible: pickerModel.mode !== 1
+                    visible: pickerModel.mode !== 1 && height > 0
                     width: parent.width
-                    height: pickerModel.mode === 2 || pickerModel.timed ? 256 : 0
+                    height: 256 * (pickerModel.mode === 2 ? 1 : root.zone)
                     clip: true
-                    Behavior on height { NumberAnimation { duration: 380; easing.type: Easing.OutCubic } }
 
                     Column {
                         width: parent.width
                         spacing: 16
                         PickerCardRow {
+                            id: hourRow
                             objectName: "ccp-hour-row"
+                            readonly property real entry: pickerModel.mode === 2 ? 1 : root.rowShare(0.13, 0.92)
+                            opacity: entry
+                            transform: Translate { y: (1 - hourRow.entry) * 30 }
                             width: parent.width
                             label: "时"
                             count: 24
@@ -248,7 +321,11 @@ Item {
                             onMoved: function(index) { pickerModel.hour = index; }
                         }
                         PickerCardRow {
+                            id: minuteRow
                             objectName: "ccp-minute-row"
+                            readonly property real entry: pickerModel.mode === 2 ? 1 : root.rowShare(0.37, 1.0)
+                            opacity: entry
+                            transform: Translate { y: (1 - minuteRow.entry) * 30 }
                             width: parent.width
                             label: "分"
                             count: 12

@@ -51,7 +51,7 @@ Item {
                 width: parent.width
                 text: root.title
                 color: Theme.palette.ink
-                font: Theme.textFont(root.titleSize, 800)
+                font: Theme.textFont(root.titleSize, 800, 0.2)
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -61,7 +61,7 @@ Item {
                 width: parent.width
                 text: root.subtitle
                 color: Theme.palette.inkTertiary
-                font: Theme.textFont(9.5, 400)
+                font: Theme.figureFont(9.5, 400, 0.3)
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -74,7 +74,7 @@ Item {
         anchors.rightMargin: 4
         y: 2 + (row.height - height) / 2
         spacing: 7
-        RoundGlassButton { visible: root.showSearch; icon: "search"; iconSize: 13; onTapped: root.search() }
+        RoundGlassButton { objectName: "topbar-search-btn"; visible: root.showSearch; icon: "search"; iconSize: 13; onTapped: root.search() }
         RoundGlassButton { objectName: "topbar-plus-btn"; visible: root.showPlus; icon: "add"; iconSize: 15; onTapped: root.plus() }
         RoundGlassButton { objectName: "topbar_close_btn"; visible: root.hasClose; icon: "close"; iconSize: 14; onTapped: root.close() }
     }

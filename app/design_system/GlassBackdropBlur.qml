@@ -2,25 +2,53 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ledra
 
-// The blurred backdrop of a glass surface: what the page background shows behind the
-// surface, blurred and cut to its rounded corners. It fills the surface and needs a renderer
-// with shader effects; GlassContainer loads it only where Theme.rendererCanBlur is true.
+// The frosted backdrop of a glass surface: what `backdrop` shows behind this item, blurred
+// (Gaussian, sigma `sigma`), passed through the saturation matrix of `saturation`, and cut to
+// the rounded corners of `radius`. Glass surfaces blur first and then saturate; the radial
+// menu's disc saturates first (`saturateFirst`). It fills the surface and needs a renderer
+// with shader effects: its users load it only where Theme.rendererCanBlur is true. When the
+// colour-matrix shader cannot be used, the backdrop is only blurred.
 Item {
     id: root
 
-    property GlassContainer glass
-    readonly property Item backdrop: glass ? glass.backdrop : null
-    readonly property real sigma: glass ? glass.look.blurSigma : 10
+    property Item backdrop: null
+    property real radius: 0
+    property real sigma: 10
+    property real saturation: 1
+    property bool saturateFirst: false
+    // Bound to anything that changes when the surface moves (its x + y), so that the
+    // captured part of the backdrop follows it.
+    property real placeKey: 0
 
     ShaderEffectSource {
-        id: source
+        id: captured
         visible: false
         live: true
         sourceItem: root.backdrop
-        // Follows the surface's size and its place in its parent; a surface that moves with an
-        // ancestor (a scrolling list) keeps the backdrop it had.
-        sourceRect: root.backdrop && root.glass && root.glass.x + root.glass.y >= -Infinity
+        // Follows the surface's size and its place relative to the backdrop.
+        sourceRect: root.backdrop && root.placeKey > -Infinity
                     ? root.backdrop.mapFromItem(root, 0, 0, root.width, root.height) : Qt.rect(0, 0, 0, 0)
+        width: root.width
+        height: root.height
+    }
+
+    // The colour pass, over the captured backdrop or over the blurred one.
+    ShaderEffect {
+        id: saturated
+        objectName: "glassSaturation"
+        visible: false
+        width: root.width
+        height: root.height
+        property variant source: root.saturateFirst ? captured : blurredTexture
+        property matrix4x4 colorMatrix: Theme.saturationMatrix(root.saturation)
+        fragmentShader: "qrc:/qt/qml/Ledra/design_system/shaders/color_matrix.frag.qsb"
+    }
+    readonly property bool colorPass: saturated.status !== ShaderEffect.Error && root.saturation !== 1
+
+    ShaderEffectSource {
+        id: saturatedTexture
+        visible: false
+        sourceItem: saturated
         width: root.width
         height: root.height
     }
@@ -28,23 +56,34 @@ Item {
     GaussianBlur {
         id: blurred
         visible: false
-        anchors.fill: parent
-        source: source
+        width: root.width
+        height: root.height
+        source: root.saturateFirst && root.colorPass ? saturatedTexture : captured
         deviation: root.sigma
         radius: Math.ceil(root.sigma * 2)
         samples: 2 * Math.ceil(root.sigma * 2) + 1
     }
 
+    ShaderEffectSource {
+        id: blurredTexture
+        visible: false
+        sourceItem: blurred
+        width: root.width
+        height: root.height
+    }
+
     Rectangle {
         id: corners
         visible: false
-        anchors.fill: parent
-        radius: root.glass ? root.glass.radius : 0
+        width: root.width
+        height: root.height
+        radius: root.radius
     }
 
     OpacityMask {
+        objectName: "frostedBackdrop"
         anchors.fill: parent
-        source: blurred
+        source: root.saturateFirst || !root.colorPass ? blurredTexture : saturatedTexture
         maskSource: corners
     }
 }

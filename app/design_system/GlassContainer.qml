@@ -47,12 +47,12 @@ Item {
         source: "GlassBackdropBlur.qml"
     }
 
-    Binding {
-        target: blurLoader.item
-        property: "glass"
-        value: root
-        when: blurLoader.status === Loader.Ready
-    }
+    // Blur first, then the saturation boost of the palette.
+    Binding { target: blurLoader.item; property: "backdrop"; value: root.backdrop; when: blurLoader.status === Loader.Ready }
+    Binding { target: blurLoader.item; property: "radius"; value: root.radius; when: blurLoader.status === Loader.Ready }
+    Binding { target: blurLoader.item; property: "sigma"; value: root.look.blurSigma; when: blurLoader.status === Loader.Ready }
+    Binding { target: blurLoader.item; property: "saturation"; value: root.look.saturation; when: blurLoader.status === Loader.Ready }
+    Binding { target: blurLoader.item; property: "placeKey"; value: root.x + root.y; when: blurLoader.status === Loader.Ready }
 
     Rectangle {
         id: surface

@@ -31,12 +31,15 @@ Item {
         color: Theme.palette.ink
         font: Theme.textFont(13, 700)
     }
-    Text {
-        objectName: "v" + root.currentIndex
+    // The current card's label, cross-fading over 150 ms when it changes.
+    SwitchText {
         anchors.right: parent.right
+        anchors.verticalCenter: caption.verticalCenter
+        textName: "v" + root.currentIndex
         text: root.cardLabel(root.currentIndex)
         color: root.accent
-        font: Theme.textFont(12, 700)
+        font: Theme.figureFont(12, 700)
+        duration: 150
     }
 
     Rectangle {
@@ -66,27 +69,55 @@ Item {
             id: slot
             required property int index
             readonly property real distance: Math.abs(slot.x - wheel.contentX) / 78
+            readonly property bool selected: slot.distance < 0.5
+            readonly property int hue: ((root.hueBase + root.hueStep * slot.index) % 360 + 360) % 360
             width: 78
             height: 96
             objectName: "ccp-card-" + root.label + "-" + slot.index
 
-            Rectangle {
+            // The card, its glow and its label scale and fade together.
+            Item {
                 anchors.centerIn: parent
-                width: 64; height: 80; radius: 18
+                width: 64; height: 80
                 scale: Math.max(0.55, 1 - 0.13 * slot.distance)
                 opacity: Math.max(0, 1 - 0.04 * slot.distance * slot.distance)
-                border.width: 1
-                border.color: Theme.withOpacity("white", 0.35)
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Qt.hsla(((root.hueBase + root.hueStep * slot.index) % 360 + 360) % 360 / 360, 0.88, 0.62, 1) }
-                    GradientStop { position: 1; color: Qt.hsla((((root.hueBase + root.hueStep * slot.index) % 360 + 360 + 42) % 360) / 360, 0.82, 0.52, 1) }
+
+                // The nearest card glows in its own colour; the others cast a small shadow.
+                SoftShadow {
+                    objectName: slot.selected ? "ccp-card-glow" : ""
+                    anchors.fill: parent
+                    radius: 18
+                    shadow: slot.selected
+                            ? Theme.boxShadow(Qt.hsla(slot.hue / 360, 0.75, 0.48, 0.5), 0, 14, 30)
+                            : Theme.boxShadow(Theme.withOpacity("black", 0.12), 0, 3, 8)
+                }
+                // Top left to bottom right.
+                GradientBox {
+                    anchors.fill: parent
+                    radius: 18
+                    from: Qt.hsla(slot.hue / 360, 0.88, 0.62, 1)
+                    to: Qt.hsla(((slot.hue + 42) % 360) / 360, 0.82, 0.52, 1)
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 18
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Theme.withOpacity("white", 0.35)
+                }
+                // A soft dark copy under the label stands in for its text shadow.
+                Text {
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: 2
+                    text: root.cardLabel(slot.index)
+                    color: Theme.withOpacity("black", 0.22)
+                    font: Theme.figureFont(23, 800, 1)
                 }
                 Text {
                     anchors.centerIn: parent
                     text: root.cardLabel(slot.index)
                     color: "white"
-                    font: Theme.textFont(23, 800)
+                    font: Theme.figureFont(23, 800, 1)
                 }
             }
             MouseArea {

@@ -39,13 +39,34 @@ Grid {
                 border.width: 1.5
                 border.color: root.todayRing
             }
-            Rectangle {
+            // The selected day's disc grows in when it appears: from 0.4 to 1 over 340 ms,
+            // overshooting a little, while it turns opaque.
+            GradientDisc {
+                id: selectedDisc
+                objectName: cell.selected ? "ccp-selected-disc" : ""
                 anchors.centerIn: parent
                 visible: cell.selected
-                width: 38; height: 38; radius: 19
-                gradient: Gradient {
-                    GradientStop { position: 0; color: root.accent }
-                    GradientStop { position: 1; color: root.accentDeep }
+                width: 38; height: 38
+                from: root.accent
+                to: root.accentDeep
+                begin: Qt.point(-1, -1)
+                end: Qt.point(1, 1)
+                property real grow: 1
+                scale: grow
+                opacity: Math.min(1, Math.max(0, 0.6 * grow + 0.4))
+                onVisibleChanged: if (visible) growIn.restart()
+                Component.onCompleted: if (visible) growIn.restart()
+
+                NumberAnimation {
+                    id: growIn
+                    objectName: "ccp-selected-grow"
+                    target: selectedDisc
+                    property: "grow"
+                    from: 0.4
+                    to: 1
+                    duration: 340
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.3, 1.5, 0.4, 1.0, 1, 1]
                 }
             }
             Text {
@@ -53,7 +74,7 @@ Grid {
                 visible: cell.modelData > 0
                 text: cell.modelData
                 color: cell.selected ? "white" : cell.today ? root.accent : Theme.palette.inkSecondary
-                font: Theme.textFont(14.5, cell.selected ? 700 : cell.today ? 800 : 500)
+                font: Theme.figureFont(14.5, cell.selected ? 700 : cell.today ? 800 : 500)
             }
             MouseArea {
                 anchors.fill: parent

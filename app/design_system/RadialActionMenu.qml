@@ -11,6 +11,10 @@ Item {
     id: root
 
     property RadialMenuSession session: null
+    // What the menu lies over (the screen beneath it, never an ancestor of the menu): the
+    // frosted disc shows it saturated and blurred. Without it, or where the renderer cannot
+    // blur, the disc keeps its flat glass fill.
+    property Item backdrop: null
     readonly property var items: session ? session.items : []
     readonly property int count: items.length
     property real shown: 0
@@ -65,7 +69,24 @@ Item {
             width: 224
             height: 224
 
+            // The backdrop through the palette's saturation matrix, then blurred (sigma 10),
+            // cut to the circle; one effect for the whole disc.
+            Loader {
+                id: frost
+                objectName: "radialFrost"
+                anchors.fill: parent
+                active: Theme.rendererCanBlur && root.backdrop !== null
+                source: "GlassBackdropBlur.qml"
+            }
+            Binding { target: frost.item; property: "backdrop"; value: root.backdrop; when: frost.status === Loader.Ready }
+            Binding { target: frost.item; property: "radius"; value: 112; when: frost.status === Loader.Ready }
+            Binding { target: frost.item; property: "sigma"; value: 10; when: frost.status === Loader.Ready }
+            Binding { target: frost.item; property: "saturation"; value: Theme.palette.glassSaturation; when: frost.status === Loader.Ready }
+            Binding { target: frost.item; property: "saturateFirst"; value: true; when: frost.status === Loader.Ready }
+            Binding { target: frost.item; property: "placeKey"; value: disc.x + disc.y; when: frost.status === Loader.Ready }
+
             Rectangle {
+                objectName: "radialDiscFill"
                 anchors.fill: parent
                 radius: 112
                 color: Theme.palette.glass1Fill

@@ -45,7 +45,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.item.monthText
             color: root.today ? root.look.railToday : root.look.rail
-            font: Theme.textFont(10.5, 400)
+            font: Theme.figureFont(10.5, 400)
             lineHeightMode: Text.FixedHeight
             lineHeight: 10.5 * 1.25
         }
@@ -54,7 +54,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.item.dayText
             color: root.today ? root.look.railToday : root.look.rail
-            font: Theme.textFont(10.5, 700)
+            font: Theme.figureFont(10.5, 700)
             lineHeightMode: Text.FixedHeight
             lineHeight: 10.5 * 1.25
         }
@@ -133,7 +133,7 @@ Item {
                     color: root.item.dueTone === "done" ? root.look.dueDone
                          : root.item.dueTone === "overdue" ? root.look.dueOverdue
                          : root.item.dueTone === "today" ? root.look.dueToday : root.look.duePlain
-                    font: Theme.textFont(10.5, root.item.dueTone === "overdue" || root.item.dueTone === "today" ? 700 : 600)
+                    font: Theme.figureFont(10.5, root.item.dueTone === "overdue" || root.item.dueTone === "today" ? 700 : 600)
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 10.5 * 1.25
                     Layout.leftMargin: 5

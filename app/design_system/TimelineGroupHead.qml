@@ -80,7 +80,7 @@ Item {
                     anchors.centerIn: parent
                     text: root.count
                     color: root.look.pillText
-                    font: Theme.textFont(root.look.pillTextSize, 800)
+                    font: Theme.figureFont(root.look.pillTextSize, 800)
                     lineHeightMode: Text.FixedHeight
                     lineHeight: root.look.pillTextSize * 1.5
                     verticalAlignment: Text.AlignVCenter

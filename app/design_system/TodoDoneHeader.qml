@@ -34,7 +34,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: "已完成 " + root.count + " 项"
             color: root.look.footer
-            font: Theme.textFont(11.5, 700, 0.2)
+            font: Theme.figureFont(11.5, 700, 0.2)
             lineHeightMode: Text.FixedHeight
             lineHeight: 11.5 * 1.3
         }

@@ -75,5 +75,8 @@ list(APPEND LEDRA_APP_QML
   design_system/TodoListLine.qml
   design_system/TodoListView.qml
   design_system/TodoRow.qml
+  design_system/SwitchText.qml
+  design_system/GradientBox.qml
+  design_system/PickerGridSwitcher.qml
 )
 list(APPEND LEDRA_APP_QML_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

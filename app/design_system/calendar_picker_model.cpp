@@ -74,15 +74,25 @@ QString CalendarPickerModel::timeText() const
 
 QVariantList CalendarPickerModel::cells() const
 {
-    QVariantList list;
-    for (int day : monthGridCells(m_now.date().year(), m_viewMonth))
-        list.append(day);
-    return list;
+    return cellsOf(m_viewMonth);
 }
 
 int CalendarPickerModel::todayDay() const
 {
-    return m_viewMonth + 1 == m_now.date().month() ? m_now.date().day() : 0;
+    return todayDayOf(m_viewMonth);
+}
+
+QVariantList CalendarPickerModel::cellsOf(int month) const
+{
+    QVariantList list;
+    for (int day : monthGridCells(m_now.date().year(), std::clamp(month, 0, 11)))
+        list.append(day);
+    return list;
+}
+
+int CalendarPickerModel::todayDayOf(int month) const
+{
+    return month + 1 == m_now.date().month() ? m_now.date().day() : 0;
 }
 
 void CalendarPickerModel::switchMonth(int delta)

@@ -60,6 +60,10 @@ public:
     QVariantList cells() const;
     // Today's day when the month shown is today's month, else 0.
     int todayDay() const;
+    // The same for any month (0 to 11) of the picker's year: the grid that is leaving during
+    // a month switch keeps showing its own month.
+    Q_INVOKABLE QVariantList cellsOf(int month) const;
+    Q_INVOKABLE int todayDayOf(int month) const;
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void switchMonth(int delta);

@@ -99,6 +99,23 @@ QImage renderDisc(const QString &text)
     return image;
 }
 
+QImage renderBox(const QString &text)
+{
+    QList<qreal> n;
+    QList<QColor> colors;
+    if (!readNumbers(text, 9, &n, &colors, 2))
+        return {};
+    const int width = int(n[4]);
+    const int height = int(n[5]);
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || n[6] < 0)
+        return {};
+    QImage image(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintGradient(painter, QRectF(0, 0, width, height), {colors, {}, {n[0], n[1]}, {n[2], n[3]}, false}, n[6]);
+    return image;
+}
+
 }  // namespace
 
 qreal shadowMargin(const BoxShadow &shadow)
@@ -152,6 +169,19 @@ QUrl gradientDiscImage(const GradientFill &fill, qreal size)
                      QString::number(qCeil(size) * kDiscScale)});
 }
 
+QUrl gradientBoxImage(const GradientFill &fill, QSizeF size, qreal radius)
+{
+    if (fill.colors.isEmpty() || size.width() <= 0 || size.height() <= 0)
+        return {};
+    const QColor first = fill.colors.first();
+    const QColor last = fill.colors.last();
+    return sourceOf(QStringLiteral("box"),
+                    {colorText(first), colorText(last), QString::number(fill.begin.x()), QString::number(fill.begin.y()),
+                     QString::number(fill.end.x()), QString::number(fill.end.y()),
+                     QString::number(qCeil(size.width()) * kDiscScale), QString::number(qCeil(size.height()) * kDiscScale),
+                     QString::number(qMax<qreal>(0, radius) * kDiscScale)});
+}
+
 QImage renderPaintImage(const QString &id)
 {
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
@@ -163,6 +193,8 @@ QImage renderPaintImage(const QString &id)
         return renderShadow(rest);
     if (kind == QLatin1String("disc"))
         return renderDisc(rest);
+    if (kind == QLatin1String("box"))
+        return renderBox(rest);
     return {};
 }
 

@@ -69,6 +69,10 @@ struct GradientFill
 // first to its last colour, drawn at twice the size so that it stays sharp on dense screens
 // and smooth when scaled down.
 QUrl gradientDiscImage(const GradientFill &fill, qreal size);
+// The image of a box of `size` with corners rounded by `radius`, filled with a linear `fill`
+// from its first to its last colour (a diagonal gradient, which a Rectangle cannot draw), at
+// twice the size like the discs.
+QUrl gradientBoxImage(const GradientFill &fill, QSizeF size, qreal radius);
 
 // Draws the image of a source made above (the part after the provider's name); a null image
 // for a malformed one.

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -159,6 +160,13 @@ QUrl Theme::gradientDiscImage(const QColor &from, const QColor &to, QPointF begi
     return ::gradientDiscImage({{from, to}, {}, begin, end, false}, size);
 }
 
+QUrl Theme::gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end, qreal width,
+                             qreal height, qreal radius) const
+{
+    providePaintImages();
+    return ::gradientBoxImage({{from, to}, {}, begin, end, false}, QSizeF(width, height), radius);
+}
+
 bool Theme::glassBlurs(int level, const QVariant &blur) const
 {
     std::optional<bool> choice;
@@ -178,6 +186,32 @@ QFont Theme::textFont(qreal pixelSize, int weight, qreal letterSpacing) const
     if (letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return font;
+}
+
+QFont Theme::figureFont(qreal pixelSize, int weight, qreal letterSpacing) const
+{
+    QFont font = fontOf(figureFontFamilies(), pixelSize, weight);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+QString Theme::firstCharacter(const QString &text) const
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return end <= 0 ? QString() : text.left(end);
+}
+
+QMatrix4x4 Theme::saturationMatrix(qreal saturation) const
+{
+    const std::array<double, 20> m = saturateMatrix(saturation);
+    QMatrix4x4 matrix;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            matrix(row, column) = float(m[size_t(row * 5 + column)]);
+    }
+    return matrix;
 }
 
 QFont Theme::brandGlyphFont(qreal pixelSize) const

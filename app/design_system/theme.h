@@ -9,6 +9,7 @@
 
 #include <QVariantMap>
 #include <QFont>
+#include <QMatrix4x4>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -105,9 +106,26 @@ public:
     Q_INVOKABLE QColor brandGlyphColor() const { return Qt::white; }
     // The colour at the opacity (0 to 1): "primary at 12 %" is withOpacity(primary, 0.12).
     Q_INVOKABLE QColor withOpacity(const QColor &color, qreal opacity) const { return ::withOpacity(color, opacity); }
+    // One box shadow, for shadows that are not palette tokens (sizes that follow the item).
+    Q_INVOKABLE BoxShadow boxShadow(const QColor &color, qreal offsetX, qreal offsetY, qreal blur) const
+    {
+        return {color, offsetX, offsetY, blur};
+    }
+    // The first user-perceived character of the text (an emoji or a letter with its marks
+    // stays whole); empty for an empty text.
+    Q_INVOKABLE QString firstCharacter(const QString &text) const;
     // The theme's text font; `letterSpacing` in pixels.
     Q_INVOKABLE QFont textFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
+    // The theme's font for numbers (counts, badges, dates, times): its digits are all one
+    // width, so that columns of figures line up and a changing count does not move its
+    // neighbours. Qt 6.4 cannot ask a font for its tabular figures, so this is the text font
+    // where its plain digits are already all one width, else a family whose digits are,
+    // ahead of the text font's families (see figureFontFamilies).
+    Q_INVOKABLE QFont figureFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
     Q_INVOKABLE QFont brandGlyphFont(qreal pixelSize) const;
+    // The saturation colour matrix of the frosted surfaces (saturateMatrix) in the form of a
+    // shader's mat4: red, green, blue and alpha in, rows out. It has no offsets.
+    Q_INVOKABLE QMatrix4x4 saturationMatrix(qreal saturation) const;
     // The font of the named Material icons and the text that draws an icon in it.
     Q_INVOKABLE QFont iconFont(qreal pixelSize) const;
     Q_INVOKABLE QString iconGlyph(const QString &name) const;
@@ -124,6 +142,9 @@ public:
     // `end` (alignments of the disc's square).
     Q_INVOKABLE QUrl gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
                                        qreal size) const;
+    // The same for a box of that size with rounded corners.
+    Q_INVOKABLE QUrl gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
+                                      qreal width, qreal height, qreal radius) const;
 
     // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
     // paints the page background.

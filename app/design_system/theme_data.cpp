@@ -1,5 +1,9 @@
 #include "design_system/theme_data.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
 namespace {
 
 QColor argb(quint32 value)
@@ -93,6 +97,49 @@ const QStringList &textFontFamilies()
     static const QStringList families{
         QStringLiteral("PingFang SC"), QStringLiteral("Hiragino Sans GB"),
         QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
+    return families;
+}
+
+namespace {
+
+// Whether the font of those families draws all ten digits one width, at a regular and a
+// bold weight.
+bool digitsAreOneWidth(const QStringList &families)
+{
+    for (QFont::Weight weight : {QFont::Normal, QFont::Bold}) {
+        QFont font;
+        font.setFamilies(families);
+        font.setPixelSize(20);
+        font.setWeight(weight);
+        const QFontMetricsF metrics(font);
+        const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            if (!qFuzzyCompare(metrics.horizontalAdvance(QLatin1Char(digit)), zero))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const QStringList &figureFontFamilies()
+{
+    // Decided once, by measuring: the text font itself when its digits are already one width
+    // (Noto Sans CJK SC and Microsoft YaHei are), else the first of a few common families
+    // whose plain digits are, ahead of the text font's families for everything else.
+    static const QStringList families = [] {
+        if (digitsAreOneWidth(textFontFamilies()))
+            return textFontFamilies();
+        for (const char *candidate : {"Segoe UI", "Helvetica Neue", "DejaVu Sans"}) {
+            const QString family = QString::fromLatin1(candidate);
+            QStringList list{family};
+            list.append(textFontFamilies());
+            if (QFontDatabase::hasFamily(family) && digitsAreOneWidth(list))
+                return list;
+        }
+        return textFontFamilies();
+    }();
     return families;
 }
 

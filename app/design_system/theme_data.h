@@ -133,6 +133,9 @@ TextTheme buildTextTheme(const QColor &ink, const QColor &inkSecondary, const QC
 
 // The text font families in fallback order; the last one renders Chinese on Linux.
 const QStringList &textFontFamilies();
+// The families of the figure font, whose digits are all one width: the text font's own when
+// its digits are (measured once), else a common family with such digits ahead of them.
+const QStringList &figureFontFamilies();
 // The serif families of the brand glyph in fallback order.
 const QStringList &brandGlyphFontFamilies();
 

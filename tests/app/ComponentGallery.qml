@@ -7,6 +7,25 @@ Item {
 
     property int taps: 0
     property int undoCount: 0
+    // A picture for the avatar (Base64), set by the test.
+    property string photo
+
+    Component { id: radialMenu; RadialActionMenu {} }
+    Component { id: picker; CalendarCardPicker {} }
+
+    // The radial menu of `session` over the gallery, its disc frosting the page beneath.
+    function showRadialMenu(session: RadialMenuSession): Item {
+        return radialMenu.createObject(gallery, { session: session, width: gallery.width, height: gallery.height,
+                                                  backdrop: galleryPage });
+    }
+
+    // The calendar card picker over the gallery, opened on `initial` with its time on.
+    function showPicker(now: date, initial: date): Item {
+        const shown = picker.createObject(gallery);
+        shown.model.now = now;
+        shown.show(initial, true, 0);
+        return shown;
+    }
 
     function showUndoToast() {
         AppToast.show("已删除 1 项任务", {
@@ -17,6 +36,7 @@ Item {
     }
 
     AppPageBackground {
+        id: galleryPage
         objectName: "galleryPage"
         anchors.fill: parent
         safeArea: true
@@ -213,6 +233,38 @@ Item {
                 }
             }
 
+            // Counts in a column, right-aligned: the figure font's digits line up.
+            GlassContainer {
+                objectName: "figureCard"
+                level: GlassLevel.G2
+                radius: 15
+                padding: 12
+                width: 165
+
+                Column {
+                    id: numbers
+                    objectName: "figureColumn"
+                    spacing: 3
+                    Text {
+                        text: "等宽数字"
+                        color: Theme.palette.inkTertiary
+                        font: Theme.textFont(10.5, 600)
+                    }
+                    Repeater {
+                        model: ["1111 条", "8808 条", "2024-05-15", "19:05", "今日待办 12 件", "超期 7", "已选 10"]
+                        Text {
+                            required property string modelData
+                            required property int index
+                            objectName: "figureColumn-" + index
+                            anchors.right: parent.right
+                            text: modelData
+                            color: Theme.palette.ink
+                            font: Theme.figureFont(15, 600)
+                        }
+                    }
+                }
+            }
+
             AppPageBackgroundScope {
                 objectName: "backgroundScope"
                 width: 340
@@ -269,6 +321,8 @@ Item {
                         spacing: 12
                         AvatarBubble { objectName: "galleryAvatar"; name: "王小明"; size: 44; online: true }
                         AvatarBubble { name: ""; size: 34 }
+                        AvatarBubble { objectName: "galleryAvatarPhoto"; name: "王小明"; avatar: gallery.photo; size: 54 }
+                        AvatarBubble { objectName: "galleryAvatarCombined"; name: "E\u0301lise"; size: 44 }
                     }
                 }
             }

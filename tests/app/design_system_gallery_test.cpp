@@ -2,11 +2,14 @@
 // accent, to PNG files in the screens folder, and checks what they show.
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
+#include "design_system/radial_menu_session.h"
 #include "design_system/theme.h"
 #include "find_item.h"
 #include "screenshot_rows.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,6 +95,28 @@ QList<QColor> gradientColors(QQuickItem *item)
     return item ? item->property("colors").value<QList<QColor>>() : QList<QColor>();
 }
 
+// A landscape photo as the avatar's Base64 text: green on the left half, orange on the
+// right, so that the crop to the central square shows both.
+QString photoAvatar()
+{
+    QImage photo(120, 80, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    painter.fillRect(0, 0, 60, 80, QColor(0x2E, 0xCC, 0x71));
+    painter.fillRect(60, 0, 60, 80, QColor(0xFF, 0x95, 0x00));
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    return QString::fromLatin1(buffer.data().toBase64());
+}
+
+QString shotName(const QString &name)
+{
+    // Shots of a renderer that blurs (a run under a real display) get their own names.
+    return QStringLiteral(LEDRA_SCREENS_DIR "/%1%2.png")
+        .arg(name, Theme::rendererCanBlur() ? QStringLiteral("-blurred") : QString());
+}
+
 }  // namespace
 
 class DesignSystemGalleryTest : public QObject
@@ -172,6 +197,17 @@ private slots:
         QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatar")), QStringLiteral("avatar-initial"))
                      ->property("text").toString(),
                  QStringLiteral("王"));
+        // A whole user-perceived character: the letter with its combining accent.
+        QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatarCombined")), QStringLiteral("avatar-initial"))
+                     ->property("text").toString(),
+                 QStringLiteral("E\u0301"));
+
+        // Numbers in the figure font line up: each line of the column is as wide as the line
+        // with the same count of the same characters but other digits.
+        const auto widthOf = [&](const QString &name) {
+            return findItem(scene.item(QStringLiteral("figureCard")), name)->implicitWidth();
+        };
+        QCOMPARE(widthOf(QStringLiteral("figureColumn-0")), widthOf(QStringLiteral("figureColumn-1")));
 
         // A page inside a scope paints nothing of its own.
         QVERIFY(!scene.child(QStringLiteral("scopedBackground"), QStringLiteral("pageBackdrop"))->isVisible());
@@ -204,13 +240,171 @@ private slots:
             QVERIFY(last.bottom() <= height - 88);
         }
 
+        // Toasts carry their shadow outside the card.
+        QQuickItem *shadow = findItem(deleted, QStringLiteral("toastShadow"));
+        QVERIFY(shadow && shadow->isVisible());
+        QCOMPARE(shadow->property("shadow").value<BoxShadow>(), scene.theme()->toastCard().shadow);
+        QVERIFY(findItem(shadow, QStringLiteral("shadowImage"))->isVisible());
+
         const QImage shot = scene.window().grabWindow();
         QVERIFY(!shot.isNull());
-        // Shots of a renderer that blurs (a run under a real display) get their own names.
-        const QString file = QStringLiteral(LEDRA_SCREENS_DIR "/%1%2.png")
-                                 .arg(QString::fromLatin1(QTest::currentDataTag()),
-                                      Theme::rendererCanBlur() ? QStringLiteral("-blurred") : QString());
-        QVERIFY(shot.save(file));
+        QVERIFY(shot.save(shotName(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
+    // The avatar's picture covers its circle and is cut to it: the middle shows the photo's
+    // two halves, the corners of the square show the page.
+    void anAvatarPhotoIsCutToItsCircle()
+    {
+        GalleryScene scene(1280, 820, false, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        scene.root()->setProperty("photo", photoAvatar());
+        QQuickItem *avatar = scene.item(QStringLiteral("galleryAvatarPhoto"));
+        QTRY_VERIFY(findItem(avatar, QStringLiteral("avatar-picture"))->property("ready").toBool());
+        QVERIFY(!findItem(avatar, QStringLiteral("avatar-initial"))->isVisible());
+        QTest::qWait(50);
+        const QImage shot = scene.window().grabWindow();
+        const QPointF topLeft = avatar->mapToScene(QPointF(0, 0));
+        const qreal size = avatar->width();
+        const auto at = [&](qreal x, qreal y) { return shot.pixelColor((topLeft + QPointF(x, y)).toPoint()); };
+        const QColor left = at(size * 0.3, size / 2);
+        const QColor right = at(size * 0.7, size / 2);
+        QVERIFY2(left.green() > 150 && left.red() < 120, qPrintable(left.name()));
+        QVERIFY2(right.red() > 200 && right.blue() < 80, qPrintable(right.name()));
+        for (const QPointF corner : {QPointF(1.5, 1.5), QPointF(size - 2.5, 1.5)}) {
+            const QColor c = at(corner.x(), corner.y());
+            QVERIFY2(!(c.green() > 150 && c.red() < 120) && !(c.red() > 200 && c.blue() < 80), qPrintable(c.name()));
+        }
+        QVERIFY(shot.copy(QRectF(topLeft - QPointF(40, 40), QSizeF(size + 80, size + 80)).toRect())
+                    .save(shotName(QStringLiteral("gallery-avatar-photo"))));
+    }
+
+    // The radial menu's disc over the page: frosted where the renderer can blur, the flat
+    // glass fill where it cannot (the software renderer of the test runs).
+    void theRadialDiscFrostsThePageWhereTheRendererCan()
+    {
+        for (const bool dark : {false, true}) {
+            GalleryScene scene(400, 900, dark, QStringLiteral("blue"));
+            QVERIFY(scene.ready());
+            auto *session = new RadialMenuSession(
+                QPointF(190, 250), QStringLiteral("取消"),
+                {{QStringLiteral("done"), QStringLiteral("办结"), QStringLiteral("check_circle"), QColor(0xFF34C759), {}},
+                 {QStringLiteral("postpone"), QStringLiteral("延期"), QStringLiteral("schedule"), QColor(0xFFFF9F0A), {}},
+                 {QStringLiteral("select"), QStringLiteral("多选"), QStringLiteral("checklist"), QColor(0xFF0A84FF), {}},
+                 {QStringLiteral("delete"), QStringLiteral("删除"), QStringLiteral("delete_outline"), QColor(0xFFFF3B30), {}}},
+                false, scene.root());
+            QQuickItem *menu = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(scene.root(), "showRadialMenu", Q_RETURN_ARG(QQuickItem *, menu),
+                                              Q_ARG(RadialMenuSession *, session)));
+            QVERIFY(menu);
+            session->handleMove(QPointF(190 + 70, 250));
+            QQuickItem *frost = findItem(menu, QStringLiteral("radialFrost"));
+            QVERIFY(frost);
+            QCOMPARE(frost->property("active").toBool(), Theme::rendererCanBlur());
+            QQuickItem *fill = findItem(menu, QStringLiteral("radialDiscFill"));
+            QVERIFY(fill && fill->isVisible());
+            QCOMPARE(colorOf(fill), scene.theme()->palette().glass1Fill);
+            if (Theme::rendererCanBlur()) {
+                QTRY_VERIFY(findItem(menu, QStringLiteral("glassSaturation")));
+                QVERIFY(findItem(menu, QStringLiteral("glassSaturation"))->property("status").toInt() != 2);
+            }
+            QTest::qWait(300);
+            QVERIFY(scene.window().grabWindow().save(
+                shotName(QStringLiteral("gallery-radial-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")))));
+            delete menu;
+        }
+    }
+
+    // The avatar's initial is a whole user-perceived character.
+    void theFirstCharacterOfANameIsAWholeCharacter()
+    {
+        GalleryScene scene(400, 600, false, QStringLiteral("blue"));
+        const Theme *theme = scene.theme();
+        QCOMPARE(theme->firstCharacter(QStringLiteral("王小明")), QStringLiteral("王"));
+        QCOMPARE(theme->firstCharacter(QStringLiteral("👩‍💼 小王")), QStringLiteral("👩‍💼"));
+        QCOMPARE(theme->firstCharacter(QStringLiteral("𠀋字")), QStringLiteral("𠀋"));
+        QCOMPARE(theme->firstCharacter(QStringLiteral("E\u0301lise")), QStringLiteral("E\u0301"));
+        QCOMPARE(theme->firstCharacter(QString()), QString());
+    }
+
+    // The saturation pass takes the palette's matrix as a shader matrix, row for row.
+    void theSaturationMatrixReachesTheShaderRowForRow()
+    {
+        GalleryScene scene(400, 600, false, QStringLiteral("blue"));
+        const std::array<double, 20> m = saturateMatrix(1.6);
+        const QMatrix4x4 matrix = scene.theme()->saturationMatrix(1.6);
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(m[size_t(row * 5 + 4)], 0.0);
+            for (int column = 0; column < 4; ++column)
+                QCOMPARE(matrix(row, column), float(m[size_t(row * 5 + column)]));
+        }
+        QVERIFY(scene.theme()->saturationMatrix(1).isIdentity());
+    }
+
+    // The calendar card picker: the switches, the selected day's grow-in, the staggered time
+    // rows, the confirm gradient and glow, light and dark, narrow and wide.
+    void theCalendarPickerMovesAndShows_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (bool dark : {false, true}) {
+            for (int width : {400, 1280})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
+        }
+    }
+
+    void theCalendarPickerMovesAndShows()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        GalleryScene scene(width, 900, dark, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        const QDateTime now(QDate(2026, 3, 7), QTime(10, 0));
+        QQuickItem *picker = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(scene.root(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
+                                          Q_ARG(QDateTime, now), Q_ARG(QDateTime, QDateTime(QDate(2026, 3, 12), QTime(14, 40)))));
+        QVERIFY(picker);
+        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("3月12日 周四"));
+        QVERIFY(findShownItem(picker, QStringLiteral("2")));
+        QVERIFY(findShownItem(picker, QStringLiteral("ccp-toggle-true")));
+        // The confirm button: its gradient runs from the picker's red to its deep red.
+        QQuickItem *ok = findShownItem(picker, QStringLiteral("ccp-ok-fill"));
+        QVERIFY(ok);
+        QCOMPARE(ok->property("from").value<QColor>(), QColor::fromRgba(dark ? 0xFFE05A4C : 0xFFB23328));
+        QCOMPARE(ok->property("to").value<QColor>(), QColor::fromRgba(dark ? 0xFFB23328 : 0xFF8C211B));
+        // The selected day grows in to its full size (340 ms, overshooting).
+        QQuickItem *disc = findShownItem(picker, QStringLiteral("ccp-selected-disc"));
+        QVERIFY(disc);
+        QCOMPARE(disc->findChild<QObject *>(QStringLiteral("ccp-selected-grow"))->property("duration").toInt(), 340);
+        QTRY_COMPARE(disc->scale(), 1.0);
+        // The time rows are open, each shown in place; the current hour card glows.
+        QQuickItem *zone = findShownItem(picker, QStringLiteral("ccp-zone"));
+        QCOMPARE(zone->height(), 256.0);
+        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
+        QTRY_VERIFY(findShownItem(picker, QStringLiteral("ccp-card-glow")));
+        QTest::qWait(100);
+        QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-picker-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
+
+        // Next month: the April grid comes in, the March one goes; the title cross-fades.
+        QCOMPARE(findItem(picker, QStringLiteral("ccp-grid-switcher"))->property("duration").toInt(), 300);
+        QCOMPARE(findItem(picker, QStringLiteral("ccp-title-switch"))->property("duration").toInt(), 200);
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
+        QTRY_VERIFY(findShownItem(picker, QStringLiteral("3")));
+        QTRY_VERIFY(!findShownItem(picker, QStringLiteral("2")));
+        QTRY_COMPARE(findShownItem(picker, QStringLiteral("3"))->opacity(), 1.0);
+        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("4月12日 周日"));
+        QVERIFY(findShownItem(picker, QStringLiteral("m3")));
+
+        // Time off: the section closes (380 ms) to nothing; on again, both rows rise into place.
+        QCOMPARE(picker->findChild<QObject *>(QStringLiteral("ccp-zone-open"))->property("duration").toInt(), 380);
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-true"))).toPoint());
+        QTRY_VERIFY(!findShownItem(picker, QStringLiteral("ccp-zone")));
+        QCOMPARE(zone->height(), 0.0);
+        QVERIFY(findShownItem(picker, QStringLiteral("ccp-toggle-false")));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-false"))).toPoint());
+        QTRY_COMPARE(zone->height(), 256.0);
+        QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-minute-row"))->opacity(), 1.0);
+        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
+        delete picker;
     }
 
     void themeChangesReachTheBoundComponents()

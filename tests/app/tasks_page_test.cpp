@@ -185,6 +185,28 @@ private slots:
                  QStringLiteral("3 条"));
     }
 
+    // The tab's top is the shared compact top bar: the brand mark, "工作台" at 15 and the
+    // search and add buttons; the add button opens the quick-entry form.
+    void theTopBarShowsTheBrandTheTitleAndOpensTheQuickForm()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load());
+        QQuickItem *bar = scene.item(QStringLiteral("tasks-top-bar"));
+        QVERIFY(bar);
+        QVERIFY(findShownItem(bar, QStringLiteral("brandMarkBox")));
+        QQuickItem *title = findShownItem(bar, QStringLiteral("topbar-title"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("工作台"));
+        QCOMPARE(title->property("font").value<QFont>().pixelSize(), 15);
+        QCOMPARE(title->property("font").value<QFont>().weight(), QFont::ExtraBold);
+        QVERIFY(!findShownItem(bar, QStringLiteral("topbar-subtitle")));
+        QVERIFY(!findShownItem(bar, QStringLiteral("topbar_close_btn")));
+        QVERIFY(findShownItem(bar, QStringLiteral("topbar-search-btn")));
+
+        scene.click(findShownItem(bar, QStringLiteral("topbar-plus-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+    }
+
     void completingFromTheMenuMovesTheRowAndUndoBringsItBack()
     {
         Scene scene(400, 860);
@@ -270,7 +292,7 @@ private slots:
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
 
-        scene.click(scene.item(QStringLiteral("tasks-search")));
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
         QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("2 项"));
         scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral(" 汛期 "));
@@ -383,6 +405,13 @@ private slots:
         scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
         QTRY_VERIFY(scene.item(QStringLiteral("todo-row-%1").arg(id)));
         QTRY_VERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        // The lists cross-fade: the new one ends fully shown in its place, the old one goes.
+        QCOMPARE(scene.item(QStringLiteral("tasksPage"))->property("modeSwitchMillis").toInt(), 250);
+        QQuickItem *todoList = scene.item(QStringLiteral("tasks-scroller"));
+        QVERIFY(todoList);
+        QTRY_COMPARE(todoList->opacity(), 1.0);
+        QTRY_COMPARE(todoList->y(), 0.0);
+        QVERIFY(todoList->isEnabled());
         QCOMPARE(scene.text(QStringLiteral("tasks-section-count")), QStringLiteral("1 条 · 最新登记在前"));
 
         scene.click(scene.item(QStringLiteral("todo-check-%1").arg(id)));

@@ -166,9 +166,36 @@ TEST(GradientDiscImage, ADiscRunsFromItsFirstColourToItsLastAndIsClearOutside)
     EXPECT_GT(lowerRight.blue(), lowerRight.red());
 }
 
+TEST(GradientBoxImage, ABoxRunsCornerToCornerWithRoundCornersAndEqualBoxesShareOneImage)
+{
+    const QUrl source = gradientBoxImage({{Qt::red, Qt::blue}, {}, {-1, -1}, {1, 1}, false}, QSizeF(32, 20), 6);
+    EXPECT_EQ(source, gradientBoxImage({{Qt::red, Qt::blue}, {}, {-1, -1}, {1, 1}, false}, QSizeF(32, 20), 6));
+    const QImage image = renderPaintImage(idOf(source));
+    // Drawn at twice its size.
+    ASSERT_EQ(image.size(), QSize(64, 40));
+    // Round corners, opaque inside.
+    EXPECT_EQ(alphaAt(image, 0, 0), 0);
+    EXPECT_EQ(alphaAt(image, 63, 39), 0);
+    EXPECT_EQ(alphaAt(image, 32, 0), 255);
+    // Red at the top left, blue at the bottom right, both along the diagonal.
+    const QColor upperLeft = image.pixelColor(8, 8);
+    const QColor lowerRight = image.pixelColor(55, 31);
+    const QColor upperRight = image.pixelColor(55, 8);
+    const QColor lowerLeft = image.pixelColor(8, 31);
+    EXPECT_GT(upperLeft.red(), 2 * upperLeft.blue());
+    EXPECT_GT(lowerRight.blue(), 2 * lowerRight.red());
+    // The other two corners are mixtures: the gradient is diagonal, not across or down.
+    for (const QColor &mixed : {upperRight, lowerLeft}) {
+        EXPECT_GT(mixed.red(), 60) << mixed.name().toStdString();
+        EXPECT_GT(mixed.blue(), 60) << mixed.name().toStdString();
+    }
+    EXPECT_TRUE(gradientBoxImage({{Qt::red, Qt::blue}, {}, {-1, -1}, {1, 1}, false}, QSizeF(0, 20), 6).isEmpty());
+}
+
 TEST(PaintImage, AMalformedSourceDrawsNothing)
 {
     for (const char *id : {"", "shadow", "shadow/80ff0000,0,0,6", "shadow/zz,0,0,6,4,9,9,0", "shadow/80ff0000,0,0,6,4,0,9,0",
-                           "shadow/80ff0000,0,0,6,4,99999,9,0", "disc/ff0000,ff,-1,-1,1,1", "ring/1,2,3"})
+                           "shadow/80ff0000,0,0,6,4,99999,9,0", "disc/ff0000,ff,-1,-1,1,1", "box/ff0000,ff,-1,-1,1,1,10,10",
+                           "box/ff0000,ff,-1,-1,1,1,0,10,2", "box/ff0000,ff,-1,-1,1,1,10,10,-2", "ring/1,2,3"})
         EXPECT_TRUE(renderPaintImage(QString::fromLatin1(id)).isNull()) << id;
 }

@@ -3,6 +3,9 @@
 #include "design_system/fm_tokens.h"
 #include "design_system/surface_tokens.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,5 +128,25 @@ TEST(ToastCardStyle, DarkCardWithTheFixedActionBlue)
         EXPECT_EQ(style.accent, argb(0xFF409CFF));
         EXPECT_EQ(style.text, QColor(Qt::white));
         EXPECT_EQ(style.shadow, (BoxShadow{argb(0x73000000), 0, 6, 16}));
+    }
+}
+
+// Qt 6.4 cannot switch a font to its tabular figures, so numbers use a font whose plain
+// digits are all one width; this machine must have one of its families.
+TEST(FigureFont, DigitsAreAllOneWidthAtEveryWeight)
+{
+    for (int weight : {400, 700, 800}) {
+        QFont font;
+        font.setFamilies(figureFontFamilies());
+        font.setPixelSize(14);
+        font.setWeight(QFont::Weight(weight));
+        const QFontMetricsF metrics(font);
+        const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+        EXPECT_GT(zero, 0);
+        for (char digit = '1'; digit <= '9'; ++digit)
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(digit)), zero) << digit << " at weight " << weight;
+        // Columns of counts line up whatever their digits.
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("1111")), metrics.horizontalAdvance(QStringLiteral("8808")));
+        EXPECT_TRUE(metrics.inFontUcs4(QLatin1Char('7').unicode()));
     }
 }

@@ -211,6 +211,9 @@ Item {
         }
     }
 
+    // The footer names the build that runs and that it is a test release. It claims nothing
+    // about how the data is stored: the database is a plain SQLite file, not encrypted, and
+    // the program holds no security certification to name.
     Text {
         objectName: "splashFooter"
         anchors.horizontalCenter: parent.horizontalCenter

@@ -29,7 +29,7 @@ Item {
             return;
         const session = midState.openMenu(id, position.x, position.y, window.width, window.height);
         if (session)
-            radialMenu.createObject(root.overlayParent, { session: session, width: window.width, height: window.height });
+            radialMenu.createObject(root.overlayParent, { session: session, width: window.width, height: window.height, backdrop: root });
     }
 
     // "自定义" of the postpone sheet: the calendar card on the current deadline.

@@ -64,7 +64,7 @@ GlassContainer {
                     id: countText
                     text: "今日待办 " + root.state.todayCount + " 件"
                     color: Theme.palette.inkSecondary
-                    font: Theme.textFont(12, 500)
+                    font: Theme.figureFont(12, 500)
                 }
                 Text {
                     id: overdueLabel
@@ -81,7 +81,7 @@ GlassContainer {
                     text: String(root.state.overdueCount)
                     leftPadding: 2
                     color: Theme.palette.danger
-                    font: Theme.textFont(12, 800)
+                    font: Theme.figureFont(12, 800)
                 }
             }
         }

@@ -1,7 +1,9 @@
 import QtQuick
 import Ledra
 
-// A small tappable line of the task sheet: an icon and a text, highlighted on demand.
+// A small tappable line of the task sheet: an icon and a text, highlighted on demand. A text
+// that begins with its own plus sign ("＋ 附件") shows no icon beside it, so that no line reads
+// as two plus signs.
 Item {
     id: root
 
@@ -19,7 +21,14 @@ Item {
         id: line
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
-        AppIcon { anchors.verticalCenter: parent.verticalCenter; name: root.icon; size: 15; color: root.tint }
+        AppIcon {
+            objectName: "lineIcon"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.icon.length > 0 && !root.text.startsWith("＋")
+            name: root.icon
+            size: 15
+            color: root.tint
+        }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text

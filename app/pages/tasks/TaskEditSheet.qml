@@ -41,6 +41,8 @@ Item {
 
     Component.onCompleted: {
         form.open();
+        // From now on the more panel animates; the form's opening itself does not.
+        moreHolder.animated = true;
         if (form.minimal)
             focusTitle.start();
     }
@@ -207,10 +209,30 @@ Item {
                 }
 
                 // Everything else: the more panel of the minimal form, always in the full form.
+                // In the minimal form it opens and closes by animating its height over 250 ms;
+                // the fields stay drawn while it closes.
+                Item {
+                    id: moreHolder
+                    objectName: "task-edit-more-holder"
+                    width: parent.width
+                    height: form.moreOpen ? morePanel.implicitHeight : 0
+                    visible: height > 0
+                    clip: true
+                    property bool animated: false
+                    readonly property int animationMillis: 250
+                    Behavior on height {
+                        enabled: form.minimal && moreHolder.animated
+                        NumberAnimation {
+                            duration: moreHolder.animationMillis
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: Theme.motionCurve
+                        }
+                    }
+
                 Column {
                     id: morePanel
                     objectName: "task-edit-more-panel"
-                    visible: form.moreOpen
+                    visible: form.moreOpen || moreHolder.height > 0
                     width: parent.width
                     spacing: 14
 
@@ -328,9 +350,19 @@ Item {
                             text: "科室"; link: "管理"; linkKey: "task-edit-manage-departments"
                             onLinkTapped: departmentSheet.visible = true
                         }
-                        Flow {
+                        // One row that scrolls sideways.
+                        Flickable {
+                            objectName: "task-edit-dept-row"
+                            visible: form.departmentChips.length > 0
                             width: parent.width
-                            spacing: 7
+                            height: deptRow.implicitHeight
+                            contentWidth: deptRow.implicitWidth
+                            flickableDirection: Flickable.HorizontalFlick
+                            boundsBehavior: Flickable.StopAtBounds
+                            clip: true
+                            Row {
+                                id: deptRow
+                                spacing: 7
                             Repeater {
                                 model: form.departmentChips
                                 ChoiceChip {
@@ -341,6 +373,7 @@ Item {
                                     on: deptChip.modelData === form.department
                                     onTapped: form.selectDepartment(deptChip.modelData)
                                 }
+                            }
                             }
                         }
                         Text {
@@ -424,6 +457,7 @@ Item {
                         }
                         TaskEditHeldFiles { form: form; width: parent.width }
                     }
+                }
                 }
 
                 // Minimal form, panel closed: the held-files line.

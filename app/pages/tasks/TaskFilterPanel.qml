@@ -62,7 +62,7 @@ Item {
                         Text {
                             text: String(chip.modelData.count)
                             color: chip.modelData.selected ? Theme.colorScheme.onPrimary : Theme.palette.muted
-                            font: Theme.textFont(11, 500)
+                            font: Theme.figureFont(11, 500)
                         }
                     }
                     MouseArea {

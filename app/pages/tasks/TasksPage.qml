@@ -22,6 +22,38 @@ Item {
 
     objectName: "tasksPage"
 
+    // A mode switch cross-fades the lists over 250 ms: the new one fades in while it rises
+    // from 3 % of its height, the old one fades out the same way and is then taken away.
+    readonly property int modeSwitchMillis: 250
+    // The mode whose list is still fading out, "" when none; set on each switch.
+    property string leavingMode: ""
+    property bool modeSwitched: false
+    onTodoModeChanged: {
+        page.modeSwitched = true;
+        page.leavingMode = page.todoMode ? "timeline" : "todo";
+        leavingTimer.restart();
+    }
+    Timer {
+        id: leavingTimer
+        interval: page.modeSwitchMillis
+        onTriggered: page.leavingMode = ""
+    }
+
+    // The fade of one mode's list: 0 out of sight, 1 shown.
+    component ModeFade: Item {
+        id: fade
+        required property Item list
+        required property bool leaving
+        property real shown: page.modeSwitched ? 0 : 1
+        Component.onCompleted: shown = Qt.binding(() => fade.leaving ? 0 : 1)
+        Behavior on shown {
+            NumberAnimation { duration: page.modeSwitchMillis; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.motionCurve }
+        }
+        Binding { target: fade.list; property: "opacity"; value: fade.shown }
+        Binding { target: fade.list; property: "y"; value: (1 - fade.shown) * 0.03 * fade.list.height }
+        Binding { target: fade.list; property: "enabled"; value: !fade.leaving }
+    }
+
     // The one form that creates a task is the task edit sheet: the plus button and the home
     // shell's new-task button open it for a new task.
     function openTaskEditSheet(minimal: bool) {
@@ -50,7 +82,7 @@ Item {
         const session = pageState.openMenu(item.id, position.x, position.y, window.width, window.height, 0,
                                            interactive || page.wideLayout);
         if (session)
-            radialMenu.createObject(page.overlayParent, { session: session, width: window.width, height: window.height });
+            radialMenu.createObject(page.overlayParent, { session: session, width: window.width, height: window.height, backdrop: page });
     }
 
     // Opens the filter panel just under `anchor` (where the header has scrolled to), or
@@ -131,12 +163,14 @@ Item {
         }
     }
 
-    // Only the shown mode's list is made.
+    // Only the shown mode's list is made (and the old one while it fades out).
     Repeater {
-        model: page.todoMode ? 0 : 1
+        model: !page.todoMode || page.leavingMode === "timeline" ? 1 : 0
 
         TimelineView {
-            objectName: "tasks-scroller"
+            id: timelineList
+            objectName: page.todoMode ? "" : "tasks-scroller"
+            ModeFade { list: timelineList; leaving: page.todoMode }
             width: page.width
             height: page.height
             header: page.header
@@ -165,10 +199,12 @@ Item {
     }
 
     Repeater {
-        model: page.todoMode ? 1 : 0
+        model: page.todoMode || page.leavingMode === "todo" ? 1 : 0
 
         TodoListView {
-            objectName: "tasks-scroller"
+            id: todoList
+            objectName: page.todoMode ? "tasks-scroller" : ""
+            ModeFade { list: todoList; leaving: !page.todoMode }
             width: page.width
             height: page.height
             header: page.header

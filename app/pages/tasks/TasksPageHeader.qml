@@ -24,32 +24,15 @@ Column {
     topPadding: 8
     bottomPadding: 8
 
-    Item {
+    CompactTopBar {
         objectName: "tasks-top-bar"
         width: parent.width
-        height: 40
-
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: "工作台"
-            color: Theme.palette.ink
-            font: Theme.textFont(15, 800)
-        }
-        Row {
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
-            TasksRoundButton {
-                objectName: "tasks-search"
-                icon: "search"
-                onTapped: root.searchTapped()
-            }
-            TasksRoundButton {
-                objectName: "tasks-add"
-                icon: "add"
-                onTapped: root.addTapped()
-            }
-        }
+        title: "工作台"
+        titleSize: 15
+        showSearch: true
+        showPlus: true
+        onSearch: root.searchTapped()
+        onPlus: root.addTapped()
     }
 
     HomeTodayBar {
@@ -118,7 +101,7 @@ Column {
                 objectName: "tasks-section-count"
                 text: root.todoMode ? (root.listState?.todoCount ?? 0) + " 条 · 最新登记在前" : (root.listState?.timelineCount ?? 0) + " 条"
                 color: Theme.palette.muted
-                font: Theme.textFont(11, 500)
+                font: Theme.figureFont(11, 500)
             }
             Repeater {
                 model: root.todoMode ? [] : [

@@ -45,7 +45,7 @@ Item {
             anchors.centerIn: parent
             text: String(root.badge)
             color: Theme.colorScheme.onPrimary
-            font: Theme.textFont(10, 800)
+            font: Theme.figureFont(10, 800)
         }
     }
 

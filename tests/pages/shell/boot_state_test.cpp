@@ -269,3 +269,13 @@ TEST_F(BootStateTest, TheStartUpCreatesTheDatabaseSeedsItMarksOverdueTasksAndPur
         [](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); }));
     EXPECT_EQ(categoriesOfRow(categories), builtinCategories());
 }
+
+// The splash's footer says which build runs (the program's own version, never a fixed one)
+// and that it is a test release; it makes no claim about encryption or certification.
+TEST(BootSplashFooter, ShowsTheProgramsVersionWithoutItsBuildNumber)
+{
+    EXPECT_EQ(BootState::versionLineOf(QStringLiteral("2.2.46+106")), QStringLiteral("v2.2.46 · 内测版"));
+    EXPECT_EQ(BootState::versionLineOf(QStringLiteral("3.0.1")), QStringLiteral("v3.0.1 · 内测版"));
+    EXPECT_EQ(BootState::versionLineOf(QString()), QStringLiteral("内测版"));
+    EXPECT_EQ(BootState::versionLineOf(QStringLiteral("+7")), QStringLiteral("内测版"));
+}

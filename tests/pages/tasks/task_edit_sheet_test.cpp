@@ -252,6 +252,53 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
+    // The more panel grows to the height of its fields (and back to nothing) with its 250 ms
+    // animation; the departments sit in one row that scrolls sideways; a line whose text has
+    // its own plus sign shows no plus icon beside it.
+    void theMorePanelOpensToItsFieldsAndItsLinesShowOnePlusEach()
+    {
+        TaskSheetScene scene(400, 900);
+        QStringList departments;
+        for (int i = 1; i <= 12; ++i)
+            departments << QStringLiteral("第%1科室").arg(i);
+        waitFor(scene.db.taskDao().saveDepartments(departments));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        QQuickItem *holder = findItem(sheet, QStringLiteral("task-edit-more-holder"));
+        QVERIFY(holder);
+        QCOMPARE(holder->height(), 0.0);
+        QVERIFY(!scene.item(QStringLiteral("task-edit-more-panel")));
+        QCOMPARE(holder->property("animationMillis").toInt(), 250);
+
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QQuickItem *panel = findItem(sheet, QStringLiteral("task-edit-more-panel"));
+        QTRY_VERIFY(panel->implicitHeight() > 200);
+        QTRY_COMPARE(holder->height(), panel->implicitHeight());
+        QVERIFY(panel->isVisible());
+
+        QQuickItem *row = scene.item(QStringLiteral("task-edit-dept-row"));
+        QTRY_VERIFY(row && scene.item(QStringLiteral("task-edit-dept-chip-第12科室")));
+        QQuickItem *first = scene.item(QStringLiteral("task-edit-dept-chip-第1科室"));
+        QQuickItem *last = scene.item(QStringLiteral("task-edit-dept-chip-第12科室"));
+        QCOMPARE(first->mapToScene(QPointF()).y(), last->mapToScene(QPointF()).y());
+        QVERIFY(row->property("contentWidth").toReal() > row->width());
+
+        for (const char *name : {"task-edit-remark-toggle", "task-edit-subtask-toggle", "task-edit-attach"}) {
+            QQuickItem *line = scene.item(QString::fromLatin1(name));
+            QVERIFY2(line, name);
+            QVERIFY2(line->property("text").toString().startsWith(QStringLiteral("＋ ")), name);
+            QVERIFY2(!findShownItem(line, QStringLiteral("lineIcon")), name);
+        }
+        // Open, the sub-task line has no plus of its own and shows its minus icon.
+        scene.click(QStringLiteral("task-edit-subtask-toggle"));
+        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-subtask-toggle"))->property("text").toString(), QStringLiteral("子任务"));
+        QVERIFY(findShownItem(scene.item(QStringLiteral("task-edit-subtask-toggle")), QStringLiteral("lineIcon")));
+
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QTRY_COMPARE(holder->height(), 0.0);
+        QVERIFY(!scene.item(QStringLiteral("task-edit-more-panel")));
+    }
+
     void theCalendarPickerSetsADeadlineWithATime()
     {
         TaskSheetScene scene(400, 900);
