@@ -347,7 +347,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-select")));
         scene.click(scene.item(QStringLiteral("radial-item-select")));
         QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
-        scene.click(scene.item(QStringLiteral("tasks-search")));
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
         scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("汛期"));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
