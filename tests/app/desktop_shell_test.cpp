@@ -3,6 +3,7 @@
 // the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections
 // and the account menu. Also renders the shell for the gallery.
 #include "find_item.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -184,6 +185,14 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("side-nav-count-workbench")), QStringLiteral("5"));
         QCOMPARE(scene.text(QStringLiteral("desktop-section-title")), QStringLiteral("工作台"));
         QCOMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+
+        // The month's duty ledger stands under the empty state once the roster has people.
+        QVERIFY(!scene.item(QStringLiteral("detail-duty-ledger")));
+        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("张三"), false));
+        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("李四"), false));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-duty-ledger")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_shell_duty_ledger_1280_light.png"));
     }
 
     void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()

@@ -170,41 +170,69 @@ Item {
         anchors.fill: parent
         visible: paneState.workbench && !paneState.taskShown
 
-        Column {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 360)
-            spacing: 12
+        // The empty state sits centred in the height that the duty ledger leaves; a long
+        // ledger scrolls with it.
+        Flickable {
+            id: emptyScroll
+            anchors.fill: parent
+            contentHeight: emptyPlace.height + (dutyLedger.visible ? dutyLedger.height + 22 : 0)
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            Rectangle {
+            Item {
+                id: emptyPlace
+                width: emptyScroll.width
+                height: Math.max(emptyColumn.implicitHeight + 120,
+                                 emptyScroll.height - (dutyLedger.visible ? dutyLedger.height + 22 : 0))
+            }
+
+            DutyLedgerCard {
+                id: dutyLedger
+                objectName: "detail-duty-ledger"
+                anchors.top: emptyPlace.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 64
-                height: 64
-                radius: 32
-                color: Theme.withOpacity(Theme.palette.primary, Theme.dark ? 0.18 : 0.10)
-                border.width: 1
-                border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: "view_quilt"
-                    size: 28
-                    color: Theme.palette.primary
+                width: Math.min(emptyScroll.width - 44, 720)
+                height: implicitHeight
+                collapsible: false
+            }
+
+            Column {
+                id: emptyColumn
+                anchors.centerIn: emptyPlace
+                width: Math.min(parent.width - 48, 360)
+                spacing: 12
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 64
+                    height: 64
+                    radius: 32
+                    color: Theme.withOpacity(Theme.palette.primary, Theme.dark ? 0.18 : 0.10)
+                    border.width: 1
+                    border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: "view_quilt"
+                        size: 28
+                        color: Theme.palette.primary
+                    }
                 }
-            }
-            Text {
-                objectName: "detail-empty-text"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: paneState.emptyText
-                color: Theme.palette.ink
-                font: Theme.textFont(16, 700)
-            }
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: "任务详情将在右侧主舞台展开：字段 / 清单 / 附件 / 小结"
-                color: Theme.palette.inkTertiary
-                font: Theme.textFont(12.5, 500)
+                Text {
+                    objectName: "detail-empty-text"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: paneState.emptyText
+                    color: Theme.palette.ink
+                    font: Theme.textFont(16, 700)
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "任务详情将在右侧主舞台展开：字段 / 清单 / 附件 / 小结"
+                    color: Theme.palette.inkTertiary
+                    font: Theme.textFont(12.5, 500)
+                }
             }
         }
 
