@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/root_app_state.h"
 #include "providers/theme_controllers.h"
@@ -91,13 +92,45 @@ private slots:
         QCOMPARE(theme->dark(), dark);
         // The picture is taken and shown before the new colours are set, over the whole root.
         QVERIFY(scene.fade->isVisible());
-        QCOMPARE(scene.fade->parentItem(), scene.root.get());
+        QCOMPARE(scene.fade->parentItem(), scene.window.contentItem());
         QCOMPARE(scene.fade->size(), QSizeF(scene.window.size()));
         QVERIFY(scene.fade->acceptedMouseButtons() == Qt::NoButton);
 
         QTRY_VERIFY(!scene.fade->isVisible());
         QCOMPARE(scene.fade->opacity(), 0.0);
         QCOMPARE(theme->dark(), dark);
+    }
+
+    // A sheet is made on the window's content item, over the root: a toast raised while it is
+    // open is drawn above it, not hidden under it.
+    void toastsShowAboveASheetOpenOnTheWindow()
+    {
+        Scene scene;
+        QVERIFY(start(scene));
+        QQmlComponent sheetComponent(&scene.engine);
+        sheetComponent.setData("import QtQuick\nRectangle { color: \"#ff00ff\" }", QUrl());
+        std::unique_ptr<QObject> sheetObject(sheetComponent.create());
+        auto *sheet = qobject_cast<QQuickItem *>(sheetObject.get());
+        QVERIFY2(sheet, qPrintable(sheetComponent.errorString()));
+        sheet->setParentItem(scene.window.contentItem());
+        sheet->setSize(QSizeF(scene.window.size()));
+
+        AppToast::of(&scene.engine)->show(QStringLiteral("保存失败，请重试"));
+        auto *stack = scene.root->findChild<QQuickItem *>(QStringLiteral("appToastStack"));
+        QVERIFY(stack);
+        QTRY_VERIFY(stack->isVisible() && stack->height() > 0);
+        QTest::qWait(400);
+        const QImage shot = scene.window.grabWindow();
+        QQuickItem *card = nullptr;
+        for (QQuickItem *child : stack->childItems()) {
+            if (child->objectName() == QStringLiteral("app-toast-保存失败，请重试"))
+                card = child;
+        }
+        QVERIFY(card);
+        const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+        QVERIFY(shot.pixelColor(centre.toPoint()) != QColor(QStringLiteral("#ff00ff")));
+        // Away from the toast the sheet is what shows.
+        QCOMPARE(shot.pixelColor(2, 2), QColor(QStringLiteral("#ff00ff")));
     }
 };
 

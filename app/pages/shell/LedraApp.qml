@@ -31,8 +31,14 @@ Item {
         }
     }
 
+    // Sheets and dialogs are made on the window's content item, above this root: the toasts
+    // and the theme's cross-fade move there too, on top of them.
+    readonly property Item windowLayer: Window.window ? Window.window.contentItem : root
+
     AppToastHost {
+        parent: root.windowLayer
         anchors.fill: parent
+        z: 1000
     }
 
     // A theme change cross-fades: a picture of the window in the old colours, laid above
@@ -40,8 +46,9 @@ Item {
     ThemeSnapshot {
         id: themeFade
         objectName: "themeFade"
+        parent: root.windowLayer
         anchors.fill: parent
-        z: 1
+        z: 1001
 
         NumberAnimation on opacity {
             id: fadeOut
