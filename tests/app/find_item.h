@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QQuickItem>
 
 // The item of that name in the visual tree below `root` (delegates of repeaters included,
@@ -35,4 +36,16 @@ inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Deletes the items on a window's content item before the engine that made them goes. An
+// item can be shown there while another item owns it (the root's toasts), so each goes only
+// if its owner has not already taken it.
+inline void deleteWindowItems(QQuickItem *contentItem)
+{
+    QList<QPointer<QQuickItem>> items;
+    for (QQuickItem *child : contentItem->childItems())
+        items << child;
+    for (const QPointer<QQuickItem> &item : items)
+        delete item.data();
 }

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(saveShot(window, "guest_first_task.png"));
 
         // Items made by the engine go before the engine does.
-        qDeleteAll(window.contentItem()->childItems());
+        deleteWindowItems(window.contentItem());
     }
 
     void aFailedStartUpSaysWhyOnTheSplashAndNeverShowsTheApplication()
@@ -166,7 +166,7 @@ private slots:
         auto *loader = window.contentItem()->findChild<QQuickItem *>(QStringLiteral("ledraAppLoader"));
         QVERIFY(loader && !loader->property("active").toBool());
         QVERIFY(saveShot(window, "boot_failure.png"));
-        qDeleteAll(window.contentItem()->childItems());
+        deleteWindowItems(window.contentItem());
     }
 };
 

@@ -69,7 +69,7 @@ public:
 
     ~AccountScene()
     {
-        qDeleteAll(window.contentItem()->childItems());
+        deleteWindowItems(window.contentItem());
     }
 
     AuthController *auth() { return container->authStateProvider(); }
