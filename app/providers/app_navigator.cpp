@@ -85,6 +85,10 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     }
     if (name == QStringLiteral("/weekly"))
         return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
+    if (name == QStringLiteral("/recycle-bin"))
+        return RouteTarget{pageUrl(QStringLiteral("tasks/RecycleBinPage.qml")), {}};
+    if (name == QStringLiteral("/share-in"))
+        return RouteTarget{pageUrl(QStringLiteral("tasks/ShareInPage.qml")), {}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
         {QStringLiteral("/knowledge"), QStringLiteral("知识库")},
@@ -92,8 +96,6 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         {QStringLiteral("/settings"), QStringLiteral("设置")},
         {QStringLiteral("/changelog"), QStringLiteral("更新日志")},
         {QStringLiteral("/duty-roster"), QStringLiteral("值班表")},
-        {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},
-        {QStringLiteral("/share-in"), QStringLiteral("分享导入")},
     };
     const auto found = plainPages.constFind(name);
     if (found == plainPages.constEnd())
