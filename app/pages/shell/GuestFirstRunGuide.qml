@@ -11,24 +11,16 @@ Item {
         id: guide
     }
 
-    Loader {
-        id: place
-        active: guide.step >= 0
+    GuestGuideCard {
+        visible: guide.step >= 0
         width: Math.min(root.width - 36, 420)
         x: (root.width - width) / 2
         y: 18
-        sourceComponent: guideCard
-    }
-
-    Component {
-        id: guideCard
-        GuestGuideCard {
-            step: guide.step
-            icon: guide.icon
-            text: guide.text
-            nextLabel: guide.nextLabel
-            onNextTapped: guide.next()
-            onSkipTapped: guide.finish()
-        }
+        step: guide.step
+        icon: guide.icon
+        text: guide.text
+        nextLabel: guide.nextLabel
+        onNextTapped: guide.next()
+        onSkipTapped: guide.finish()
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
@@ -25,6 +26,7 @@ Item {
     }
 
     GlassContainer {
+        id: card
         objectName: "weekly-reminder-dialog"
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 400)
@@ -76,7 +78,7 @@ Item {
                             font: Theme.textFont(12.5, 700)
                         }
                         Text {
-                            width: root.width > 0 ? Math.min(root.width - 40, 400) - 36 - 84 : 200
+                            width: card.width - 36 - 84
                             text: line.modelData.name
                             color: Theme.palette.ink
                             font: Theme.textFont(13, 500)

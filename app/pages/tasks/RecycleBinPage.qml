@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Ledra
@@ -49,10 +50,52 @@ AppPageBackground {
         onBack: Providers.navigator.pop()
     }
 
+    SectionHeader {
+        id: sectionHead
+        objectName: "recycle-section"
+        anchors.top: topBar.bottom
+        width: list.width
+        x: list.x
+        title: "按删除时间"
+        subtitle: bin.sectionTrailing
+    }
+
+    Column {
+        objectName: "recycle-empty"
+        visible: bin.count === 0
+        anchors.top: sectionHead.bottom
+        anchors.topMargin: 48
+        width: list.width
+        x: list.x
+        spacing: 10
+        AppIcon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: "auto_delete"
+            size: 56
+            color: Theme.palette.muted
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "回收站是空的"
+            color: Theme.palette.ink
+            font: Theme.textFont(15, 700)
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: "删除的任务会在这里保留 30 天，随时可恢复"
+            color: Theme.palette.inkTertiary
+            font: Theme.textFont(12, 400)
+        }
+    }
+
     ListView {
         id: list
         objectName: "recycle-list"
-        anchors.top: topBar.bottom
+        visible: bin.count > 0
+        anchors.top: sectionHead.bottom
+        anchors.topMargin: 4
         anchors.bottom: parent.bottom
         width: Math.min(parent.width - 24, 720)
         x: (parent.width - width) / 2
@@ -61,48 +104,6 @@ AppPageBackground {
         boundsBehavior: Flickable.StopAtBounds
         bottomMargin: 24
         model: bin.rows
-        header: Item {
-            width: list.width
-            height: bin.count === 0 ? sectionHead.height + emptyState.height + 40 : sectionHead.height + 6
-
-            SectionHeader {
-                id: sectionHead
-                objectName: "recycle-section"
-                width: parent.width
-                title: "按删除时间"
-                subtitle: bin.sectionTrailing
-            }
-
-            Column {
-                id: emptyState
-                objectName: "recycle-empty"
-                visible: bin.count === 0
-                anchors.top: sectionHead.bottom
-                anchors.topMargin: 40
-                width: parent.width
-                spacing: 10
-                AppIcon {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    name: "auto_delete"
-                    size: 56
-                    color: Theme.palette.muted
-                }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "回收站是空的"
-                    color: Theme.palette.ink
-                    font: Theme.textFont(15, 700)
-                }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "删除的任务会在这里保留 30 天，随时可恢复"
-                    color: Theme.palette.inkTertiary
-                    font: Theme.textFont(12, 400)
-                }
-            }
-        }
         delegate: RecycleBinRow {
             width: list.width
             onPreviewTapped: id => root.openPreview(id)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
@@ -62,11 +63,36 @@ AppPageBackground {
         }
     }
 
+    Rectangle {
+        id: hint
+        objectName: "share-in-hint"
+        visible: inbox.count > 0
+        anchors.top: topBar.bottom
+        width: list.width
+        x: list.x
+        height: hintText.implicitHeight + 20
+        radius: 12
+        color: Theme.withOpacity(Theme.palette.primary, 0.06)
+        border.width: 1
+        border.color: Theme.withOpacity(Theme.palette.primary, 0.25)
+        Text {
+            id: hintText
+            x: 12
+            width: parent.width - 24
+            anchors.verticalCenter: parent.verticalCenter
+            wrapMode: Text.Wrap
+            text: "文件保存在本机暂存区，可挂到任务附件；暂不挂载将留在这里待分配（卸载应用才会清除）"
+            color: Theme.palette.inkSecondary
+            font: Theme.textFont(11.5, 400)
+        }
+    }
+
     ListView {
         id: list
         objectName: "share-in-list"
         visible: inbox.count > 0
-        anchors.top: topBar.bottom
+        anchors.top: hint.bottom
+        anchors.topMargin: 10
         anchors.bottom: parent.bottom
         width: Math.min(parent.width - 24, 720)
         x: (parent.width - width) / 2
@@ -75,30 +101,6 @@ AppPageBackground {
         boundsBehavior: Flickable.StopAtBounds
         bottomMargin: 24
         model: inbox.items
-        header: Item {
-            width: list.width
-            height: hint.height + 12
-            Rectangle {
-                id: hint
-                objectName: "share-in-hint"
-                width: parent.width
-                height: hintText.implicitHeight + 20
-                radius: 12
-                color: Theme.withOpacity(Theme.palette.primary, 0.06)
-                border.width: 1
-                border.color: Theme.withOpacity(Theme.palette.primary, 0.25)
-                Text {
-                    id: hintText
-                    x: 12
-                    width: parent.width - 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    wrapMode: Text.Wrap
-                    text: "文件保存在本机暂存区，可挂到任务附件；暂不挂载将留在这里待分配（卸载应用才会清除）"
-                    color: Theme.palette.inkSecondary
-                    font: Theme.textFont(11.5, 400)
-                }
-            }
-        }
         delegate: ShareInTile {
             width: list.width
             onAttachTapped: id => root.pickTask(id)

@@ -29,16 +29,16 @@ using CardImageLoader = std::function<QImage(const Attachment &)>;
 // partner names, remark, custom fields, the pictures of its image attachments (leaving out
 // recordings and pictures that cannot be had), the pictures bound to each checklist item,
 // the checklist, and whether and how long it is overdue at `now`.
-EventShareCardData eventCardDataOf(const Task &task, const QDateTime &now, const std::vector<Attachment> &attachments,
+LEDRA_APP_EXPORT EventShareCardData eventCardDataOf(const Task &task, const QDateTime &now, const std::vector<Attachment> &attachments,
                                    const TaskFieldValues &fields, const CardImageLoader &loadImage);
 
 // "Ombrel事件卡-" + the trimmed code (or "No" + id) + "-yyyyMMdd-HHmm.png".
-QString eventCardFileName(const Task &task, const QDateTime &now);
+LEDRA_APP_EXPORT QString eventCardFileName(const Task &task, const QDateTime &now);
 
 // An error's text as the save toast shows it: a leading "SomethingException:" or
 // "SomethingError:" removed once, trimmed, "未知错误" when nothing is left, cut to 60
 // UTF-16 code units with "…".
-QString briefErrorText(const QString &text);
+LEDRA_APP_EXPORT QString briefErrorText(const QString &text);
 
 // The event card sheet of one task: the card preview, and saving the card as a PNG through
 // the save dialog or handing it to the system share sheet. The card is rendered at three

@@ -17,7 +17,7 @@ class ProviderNotifier;
 // Days left before a task in the recycle bin is purged: 30 minus the calendar days from the
 // deletion day to today (more than 30 for a deletion dated after today), never below 0; 0
 // for a task without a deletion time.
-int recycleDaysLeft(const Task &task, const QDateTime &now);
+LEDRA_APP_EXPORT int recycleDaysLeft(const Task &task, const QDateTime &now);
 
 // One row of the recycle bin as it is drawn, made once per change of the bin.
 struct RecycleBinRow
@@ -36,7 +36,7 @@ inline qint64 keyedListKey(const RecycleBinRow &row)
     return row.id;
 }
 
-RecycleBinRow recycleBinRowOf(const Task &task, const QDateTime &now);
+LEDRA_APP_EXPORT RecycleBinRow recycleBinRowOf(const Task &task, const QDateTime &now);
 
 // The rows of the recycle bin, newest deletion first, updated in place.
 class LEDRA_APP_EXPORT RecycleBinListModel : public KeyedListModel

@@ -14,7 +14,7 @@
 class ProviderContainer;
 
 // "1.0 MB" from 1,048,576 bytes, "2 KB" from 1536 (a half goes up), "1023 B" below 1024.
-QString shareInSizeText(qint64 size);
+LEDRA_APP_EXPORT QString shareInSizeText(qint64 size);
 
 // One staged file as its tile draws it.
 struct ShareInTile
@@ -33,7 +33,7 @@ inline qint64 keyedListKey(const ShareInTile &tile)
     return tile.key;
 }
 
-ShareInTile shareInTileOf(const ShareInItem &item);
+LEDRA_APP_EXPORT ShareInTile shareInTileOf(const ShareInItem &item);
 
 // The staged files, in order of arrival.
 class LEDRA_APP_EXPORT ShareInListModel : public KeyedListModel

@@ -108,6 +108,7 @@ TEST_F(ReminderStatesTest, WhileACardShowsNoOtherOpensAndTheNextCheckGathersTheW
     FgReminderController reminders;
     QSignalSpy cards(&reminders, &FgReminderController::cardRequested);
     reminders.attach(*container);
+    settle();
     pass(FgReminderController::kPollMillis);
     ASSERT_TRUE(spinUntil([&] { return cards.count() == 1; }));
 
@@ -136,6 +137,7 @@ TEST_F(ReminderStatesTest, SnoozeHoldsTheCardsTasksBackForThirtyMinutesAndAsksFo
     QSignalSpy cards(&reminders, &FgReminderController::cardRequested);
     QSignalSpy closed(&reminders, &FgReminderController::cardClosed);
     reminders.attach(*container);
+    settle();
     pass(FgReminderController::kPollMillis);
     ASSERT_TRUE(spinUntil([&] { return cards.count() == 1; }));
 
@@ -185,9 +187,9 @@ TEST_F(ReminderStatesTest, TheWeeklyGateFiresOnMondayMorningOncePerWeek)
         gate.maybeFire();
         settle();
         EXPECT_EQ(dialogs.count(), c.fires ? 1 : 0) << c.at.toString().toStdString();
-        EXPECT_EQ(prefs.getString(key).has_value(), c.fires) << c.at.toString().toStdString();
+        EXPECT_EQ(prefs.getString(key), c.fires ? std::optional(QStringLiteral("2024-W20")) : std::nullopt)
+            << c.at.toString().toStdString();
     }
-    EXPECT_EQ(prefs.getString(key), QStringLiteral("2024-W20"));
 }
 
 TEST_F(ReminderStatesTest, TheWeeklyDialogListsFiveOfThisWeeksOpenTasksAndServesTheWeekOnce)

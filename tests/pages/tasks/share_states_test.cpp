@@ -2,6 +2,7 @@
 // the report as the domain function builds it, the failure texts of a missing share sheet,
 // the card's file name and data, saving and sharing the card.
 #include "core/custom_fields/task_fields_cache.h"
+#include "core/db/settings_row.h"
 #include "core/tasks/task_text.h"
 #include "pages/tasks/event_share_sheet_state.h"
 #include "pages/tasks/share_picker_state.h"
@@ -52,7 +53,7 @@ TEST_F(SharePickerTest, CopyPutsTheDomainReportOnTheClipboard)
     addImage(id, QStringLiteral("现场.png"));
     waitFor(db.run([id](SqlConnection &c) {
         writeSettingValue(c, QStringLiteral("sync_kv_task_fields"),
-                          QStringLiteral(R"({"%1":{"会议地点":"三楼"}})").arg(id));
+                          QStringLiteral(R"({"v":1,"tasks":{"%1":{"会议地点":"三楼"}}})").arg(id));
     }));
     TaskSharePickerState picker;
     QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
