@@ -188,7 +188,7 @@ AppPageBackground {
                             wrapMode: Text.Wrap
                             color: ckRow.modelData.done ? Theme.palette.muted : Theme.palette.ink
                             font.family: Theme.textFont(12.5, 400).family
-                            font.pixelSize: 12.5
+                            font.pixelSize: 13
                             font.strikeout: ckRow.modelData.done
                         }
                     }

@@ -115,6 +115,8 @@ private slots:
         auto *dialog = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{QStringLiteral("gate"), QVariant::fromValue(&gate)}}));
         QVERIFY(dialog);
+        // Made as the gate's view makes it: owned by the script, which destroys it on closing.
+        QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
         dialog->setParentItem(scene.page());
         dialog->setSize(scene.page()->size());
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-more")));

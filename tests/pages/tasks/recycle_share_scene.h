@@ -112,6 +112,9 @@ public:
         return message ? message->property("text").toString() : QString();
     }
 
+    // Whether a toast card with that message shows (several may show at once).
+    bool showsToast(const QString &text) const { return showsToastBelow(window.contentItem(), text); }
+
     bool shot(const QString &name)
     {
         QTest::qWait(700);  // past the entrance animations
@@ -136,6 +139,20 @@ public:
     QQuickWindow window;
 
 private:
+    static bool showsToastBelow(QQuickItem *root, const QString &text)
+    {
+        const QList<QQuickItem *> children = root->childItems();
+        for (QQuickItem *child : children) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == text)
+                return true;
+            if (showsToastBelow(child, text))
+                return true;
+        }
+        return false;
+    }
+
     QQuickItem *m_page = nullptr;
     int m_width;
     int m_height;

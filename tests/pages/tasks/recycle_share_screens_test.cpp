@@ -66,7 +66,7 @@ private slots:
         const QString first = QString::number(ids.at(0));
         QVERIFY(scene.click(QStringLiteral("recycle-restore-") + first));
         QTRY_VERIFY(!scene.item(QStringLiteral("recycle-item-") + first));
-        QTRY_COMPARE(scene.toastText(), u8("已恢复「整理三月督办台账」"));
+        QTRY_VERIFY(scene.showsToast(u8("已恢复「整理三月督办台账」")));
     }
 
     void recycleBinGallery_data()
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("task-share-att-switch")));
         QVERIFY(scene.shot(QStringLiteral("share_picker_text_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("task-share-text-copy")));
-        QTRY_COMPARE(scene.toastText(), u8("已复制"));
+        QTRY_VERIFY(scene.showsToast(u8("已复制")));
         QCOMPARE(scene.clipboard.text,
                  scene.item(QStringLiteral("task-share-text-preview"))->property("text").toString());
 
@@ -187,7 +187,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("share-in-task-") + QString::number(task)));
         QVERIFY(scene.shot(QStringLiteral("share_in_picker_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("share-in-task-") + QString::number(task)));
-        QTRY_COMPARE(scene.toastText(), u8("已挂到「迎检材料汇编」"));
+        QTRY_VERIFY(scene.showsToast(u8("已挂到「迎检材料汇编」")));
         QTRY_VERIFY(!scene.item(QStringLiteral("share-in-attach-s0")));
         QCOMPARE(waitFor(scene.db.taskDao().getTaskAttachments(task)).size(), size_t(1));
     }
