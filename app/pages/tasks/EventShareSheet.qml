@@ -51,14 +51,16 @@ ShareDialogFrame {
                 width: root.previewWidth
                 height: cardView.height
                 radius: 12
-                color: "white"
-                clip: true
+                color: "transparent"
+                border.width: 1
+                border.color: Theme.palette.hairline
                 EventShareCardView {
                     id: cardView
                     objectName: "event-card-capture"
                     width: parent.width
                     height: cardState.cardHeight * width / 360
                     sheet: cardState
+                    radius: 12
                 }
             }
         }

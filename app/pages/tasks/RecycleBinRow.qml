@@ -18,6 +18,9 @@ Item {
     ListView.onPooled: root.visible = false
     ListView.onReused: root.visible = true
 
+    // Narrow rows put the pills under the texts, so the whole line of dates shows.
+    readonly property bool narrow: width < 480
+
     objectName: "recycle-item-" + root.taskId
     implicitWidth: 360
     implicitHeight: card.height + 10
@@ -25,15 +28,15 @@ Item {
     GlassContainer {
         id: card
         width: root.width
-        height: 64
+        height: root.narrow ? 96 : 64
         level: GlassLevel.G2
         radius: 15
 
         Item {
             objectName: "recycle-preview-entry-" + root.taskId
             x: 14
-            width: pills.x - x - 10
-            height: parent.height
+            width: root.narrow ? parent.width - 28 : pills.x - x - 10
+            height: root.narrow ? 56 : parent.height
 
             Column {
                 anchors.verticalCenter: parent.verticalCenter
@@ -68,7 +71,7 @@ Item {
             id: pills
             anchors.right: parent.right
             anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
+            y: root.narrow ? parent.height - height - 10 : (parent.height - height) / 2
             spacing: 6
             RecycleBinActionPill {
                 objectName: "recycle-restore-" + root.taskId

@@ -17,13 +17,16 @@ Rectangle {
     color: root.filled ? "transparent" : Theme.palette.controlFill
     border.width: root.filled ? 0 : 1
     border.color: Theme.palette.hairline
-    gradient: root.filled ? fill : null
 
-    Gradient {
-        id: fill
-        orientation: Gradient.Horizontal
-        GradientStop { position: 0; color: Theme.brandGradientStart() }
-        GradientStop { position: 1; color: Theme.brandGradientEnd() }
+    Rectangle {
+        anchors.fill: parent
+        radius: parent.radius
+        visible: root.filled
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
+            GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
+        }
     }
 
     Text {

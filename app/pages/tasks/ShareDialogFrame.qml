@@ -46,7 +46,7 @@ Item {
         x: (root.width - width) / 2
         y: (root.height - height) / 2
         radius: 20
-        color: Theme.palette.isDark ? Theme.palette.glass3Fill : "white"
+        color: Theme.colorScheme.surface
         border.width: 1
         border.color: Theme.palette.hairline
 

@@ -32,7 +32,7 @@ Item {
         x: (root.width - width) / 2
         y: root.height - height
         radius: 20
-        color: Theme.palette.isDark ? Theme.palette.glass3Fill : "white"
+        color: Theme.colorScheme.surface
         border.width: 1
         border.color: Theme.palette.hairline
         MouseArea { anchors.fill: parent }

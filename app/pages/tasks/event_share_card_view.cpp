@@ -4,6 +4,8 @@
 #include "pages/tasks/event_share_sheet_state.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
 
 EventShareCardView::EventShareCardView(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -23,6 +25,15 @@ void EventShareCardView::setSheet(EventShareSheetState *sheet)
     update();
 }
 
+void EventShareCardView::setRadius(qreal radius)
+{
+    if (qFuzzyCompare(radius, m_radius))
+        return;
+    m_radius = radius;
+    emit radiusChanged();
+    update();
+}
+
 void EventShareCardView::paint(QPainter *painter)
 {
     const EventShareCard *card = m_sheet ? m_sheet->card() : nullptr;
@@ -30,6 +41,11 @@ void EventShareCardView::paint(QPainter *painter)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_radius > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(0, 0, width(), height()), m_radius, m_radius);
+        painter->setClipPath(corners);
+    }
     const qreal scale = width() / EventShareCard::kWidth;
     painter->scale(scale, scale);
     card->paint(painter);

@@ -15,18 +15,24 @@ class LEDRA_APP_EXPORT EventShareCardView : public QQuickPaintedItem
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(EventShareSheetState *sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
+    // The corners are cut to this radius (in the item's pixels).
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
 
 public:
     explicit EventShareCardView(QQuickItem *parent = nullptr);
 
     EventShareSheetState *sheet() const { return m_sheet; }
     void setSheet(EventShareSheetState *sheet);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
 
     void paint(QPainter *painter) override;
 
 signals:
     void sheetChanged();
+    void radiusChanged();
 
 private:
     QPointer<EventShareSheetState> m_sheet;
+    qreal m_radius = 0;
 };
