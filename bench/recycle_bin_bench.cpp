@@ -1,6 +1,6 @@
 // A timed run of the recycle bin page at 400 x 800 over a bin of N deleted tasks: the time
-// from making the page to its first frame drawn with rows, and the peak memory of the
-// process. Run it once per size and compare; the two should stay close:
+// to read the bin, the time from making the page to its first frame drawn with rows, and
+// the peak memory of the process. Run it once per size and compare; the two should stay close:
 //   QT_QPA_PLATFORM=offscreen build/bench/recycle_bin_bench 1
 //   QT_QPA_PLATFORM=offscreen build/bench/recycle_bin_bench 10000
 #include "core/db/app_database.h"
@@ -99,8 +99,16 @@ int main(int argc, char **argv)
     bool framed = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
 
+    // The bin's data first, so that the page's own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
+    auto &bin = container.recycleBinProvider();
+    if (!spinUntil([&] { return bin.hasValue(); })) {
+        std::fprintf(stderr, "the bin was never read\n");
+        return 1;
+    }
+    const qint64 dataMs = timer.restart();
+
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/RecycleBinPage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
@@ -114,12 +122,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the bin stayed empty\n");
         return 1;
     }
+    // The frame that shows the rows: the next one drawn (asked for, in case the scene is idle).
     framed = false;
-    if (!spinUntil([&] { return framed; }))
+    window.update();
+    if (!spinUntil([&] { return framed; })) {
+        std::fprintf(stderr, "no frame was drawn\n");
         return 1;
+    }
     const qint64 firstFrameMs = timer.elapsed();
 
     std::printf("deleted tasks: %d\n", count);
+    std::printf("bin data (query): %lld ms\n", static_cast<long long>(dataMs));
     std::printf("page to its first full frame: %lld ms\n", static_cast<long long>(firstFrameMs));
     std::printf("peak RSS: %.1f MB (%.1f MB before the page)\n", peakRssMb(), seededMb);
     return 0;
