@@ -51,14 +51,9 @@ Item {
             y: heading.y + heading.height + 10
             width: sheet.width - 32
             height: 40
-            Rectangle {
-                anchors.fill: parent
-                radius: 12
-                color: Theme.palette.controlFill
-            }
             AppIcon {
                 id: searchIcon
-                x: 10
+                x: 2
                 anchors.verticalCenter: parent.verticalCenter
                 name: "search"
                 size: 17
@@ -68,7 +63,7 @@ Item {
                 id: search
                 objectName: "share-in-task-search"
                 anchors.left: searchIcon.right
-                anchors.leftMargin: 4
+                anchors.leftMargin: 8
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 hint: "搜索任务名称"
