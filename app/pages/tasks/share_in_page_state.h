@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class ProviderContainer;
 
 // "1.0 MB" from 1,048,576 bytes, "2 KB" from 1536 (a half goes up), "1023 B" below 1024.
