@@ -5,4 +5,6 @@ list(APPEND LEDRA_APP_SOURCES
   platform/qt_file_dialogs.cpp
   platform/qt_share_sheet.h
   platform/qt_share_sheet.cpp
+  platform/unavailable_share_sheet.h
+  platform/unavailable_share_sheet.cpp
 )

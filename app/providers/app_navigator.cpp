@@ -93,10 +93,12 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("calendar/StatsPage.qml")), {{QStringLiteral("pushed"), true}}};
     if (name == QStringLiteral("/knowledge"))
         return RouteTarget{pageUrl(QStringLiteral("reports/KnowledgePage.qml")), {}};
+    if (name == QStringLiteral("/recycle-bin"))
+        return RouteTarget{pageUrl(QStringLiteral("tasks/RecycleBinPage.qml")), {}};
+    if (name == QStringLiteral("/share-in"))
+        return RouteTarget{pageUrl(QStringLiteral("tasks/ShareInPage.qml")), {}};
     static const QHash<QString, QString> plainPages{
         {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
-        {QStringLiteral("/recycle-bin"), QStringLiteral("回收站")},
-        {QStringLiteral("/share-in"), QStringLiteral("分享导入")},
     };
     const auto found = plainPages.constFind(name);
     if (found == plainPages.constEnd())

@@ -98,6 +98,19 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("source"), QStringLiteral("文件柜 · 依据")}, {QStringLiteral("tags"), QStringList{QStringLiteral("依据")}},
                 {QStringLiteral("uploaded"), false}};
     }
+    if (url.endsWith(QStringLiteral("/RecycleBinRow.qml"))) {
+        return {{QStringLiteral("taskId"), 1.0}, {QStringLiteral("name"), QStringLiteral("整理台账")},
+                {QStringLiteral("detail"), QStringLiteral("登记 03-01 · 删除 03-02 · 剩 28 天")},
+                {QStringLiteral("urgent"), false}};
+    }
+    if (url.endsWith(QStringLiteral("/ShareInTile.qml"))) {
+        return {{QStringLiteral("itemId"), QStringLiteral("s1")}, {QStringLiteral("name"), QStringLiteral("通知.pdf")},
+                {QStringLiteral("detail"), QStringLiteral("2 KB")}, {QStringLiteral("image"), false}};
+    }
+    if (url.endsWith(QStringLiteral("/ShareInCandidateRow.qml"))) {
+        return {{QStringLiteral("taskId"), 1.0}, {QStringLiteral("name"), QStringLiteral("整理台账")},
+                {QStringLiteral("code"), QString()}};
+    }
     static const QStringList calendarParts{"DayViewBoard", "WeekViewBoard", "MonthGridBoard", "YearHeatBoard",
                                            "DrillPanel", "LunarBanner"};
     for (const QString &part : calendarParts) {

@@ -19,7 +19,7 @@ const QList<SyncDocument> &syncDocuments()
         {QStringLiteral("work_researches_data"), S::records, true},
         {QStringLiteral("work_seals_data"), S::records, true},
         {QStringLiteral("work_materials_data"), S::records, true},
-        {QStringLiteral("reminder_snooze"), S::settingsRow, false},
+        {QStringLiteral("reminder_snooze"), S::settingsRow, true},
         {QStringLiteral("attachments_data"), S::records, true},
         {QStringLiteral("notify_party_templates"), S::settingsRow, true},
         {QStringLiteral("user_profile"), S::settingsRow, true},

@@ -24,6 +24,14 @@ Item {
     onSignedInChanged: show()
     Component.onCompleted: show()
 
+    // The Monday reminder around the home shell: it checks before the shell's own hooks.
+    WeeklyReminderGate {
+        id: weeklyGate
+        active: root.shownFor === true
+        onDialogRequested: weeklyDialog.createObject(root, { gate: weeklyGate })
+    }
+    Component { id: weeklyDialog; WeeklyReminderDialog {} }
+
     Loader {
         id: content
         objectName: "authGateContent"

@@ -69,10 +69,12 @@ Item {
             sheet.picked.connect(newDeadline => midState.runs.postponeTo(id, newDeadline));
             sheet.customRequested.connect((current, timed) => root.pickPostponeDate(id, current, timed, now));
         }
-        // The share picker is not part of the application yet: each task counts as shared
-        // as soon as it is asked for.
-        function onSharePickerRequested() {
-            midState.runs.sharePickerClosed();
+        function onSharePickerRequested(id: real) {
+            const picker = TaskShareScreens.showSharePicker(root, id) as SharePickerSheet;
+            if (picker)
+                picker.closed.connect(midState.runs.sharePickerClosed);
+            else
+                midState.runs.sharePickerClosed();
         }
     }
 

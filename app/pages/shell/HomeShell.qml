@@ -45,6 +45,17 @@ Item {
         onRecordSheetRequested: shell.openShortcutSheet(null)
     }
 
+    // The due reminders of the home screen; the card lies over whatever page is open.
+    FgReminderController {
+        id: reminders
+        onCardRequested: {
+            const host = (Providers.navigator.overlayParent as Item) ?? shell;
+            dueCard.createObject(host, { controller: reminders });
+        }
+        onToastRequested: (message, icon) => AppToast.show(message, { icon: icon })
+    }
+    Component { id: dueCard; DueReminderCard {} }
+
     Component {
         id: tasksTab
         TasksPage {
@@ -267,6 +278,10 @@ Item {
                     onClicked: shell.openNewTask()
                 }
             }
+        }
+
+        GuestFirstRunGuide {
+            anchors.fill: parent
         }
     }
 }

@@ -127,6 +127,12 @@ Item {
                 count: count, width: page.overlayParent.width, height: page.overlayParent.height });
             dialog.confirmed.connect(() => pageState.deleteConfirmed(ids));
         }
+        onShareRequested: id => TaskShareScreens.showSharePicker(page, id)
+        onEventShareRequested: id => {
+            const sheet = TaskShareScreens.showEventShare(page, id) as EventShareSheet;
+            if (sheet)
+                sheet.closed.connect(pageState.eventShareClosed);
+        }
         onPostponeRequested: (id, deadline, now) => {
             const sheet = postponeSheet.createObject(page.overlayParent, {
                 deadline: deadline, now: now, width: page.overlayParent.width, height: page.overlayParent.height });

@@ -79,6 +79,7 @@ Column {
         onExit: root.pageState.exitSelectMode()
         onCompleteTapped: root.pageState.completeSelection()
         onDeleteTapped: root.pageState.deleteSelection()
+        onShareTapped: root.pageState.shareSelection()
     }
 
     Item {

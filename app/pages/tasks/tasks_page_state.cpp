@@ -333,6 +333,39 @@ void TasksPageState::completeSelection()
     runComplete(QList<qint64>(m_selected));
 }
 
+void TasksPageState::shareSelection()
+{
+    const QList<qint64> ids = m_selected;
+    if (ids.isEmpty())
+        return;
+    if (ids.size() == 1) {
+        emit shareRequested(ids.first());
+        return;
+    }
+    showToast(QStringLiteral("将依次打开 %1 张事件卡").arg(ids.size()), QStringLiteral("share"));
+    m_eventShareQueue = ids;
+    shareNextEventCard();
+}
+
+void TasksPageState::eventShareClosed()
+{
+    shareNextEventCard();
+}
+
+void TasksPageState::shareNextEventCard()
+{
+    TaskDao *taskDao = dao();
+    if (m_eventShareQueue.isEmpty() || !taskDao)
+        return;
+    const qint64 id = m_eventShareQueue.takeFirst();
+    taskDao->getById(id).then(this, [this, id](const std::optional<Task> &task) {
+        if (task)
+            emit eventShareRequested(id);
+        else
+            shareNextEventCard();
+    });
+}
+
 void TasksPageState::deleteSelection()
 {
     if (m_selected.isEmpty()) {

@@ -107,6 +107,11 @@ public:
     // "先勾选任务" when it is empty.
     Q_INVOKABLE void completeSelection();
     Q_INVOKABLE void deleteSelection();
+    // The selection bar's share: one task opens its share picker; more show a toast, then
+    // their event cards one after the other (tasks gone meanwhile are skipped).
+    Q_INVOKABLE void shareSelection();
+    // The event card asked for by shareSelection() has closed: the next one opens.
+    Q_INVOKABLE void eventShareClosed();
     // Pull to refresh: the overdue scan; emits refreshed when it is done.
     Q_INVOKABLE void refresh();
 
@@ -123,6 +128,8 @@ signals:
     // The view opens the quick postpone sheet and answers with postponeTo(id, deadline).
     void postponeRequested(qint64 id, const QDateTime &deadline, const QDateTime &now);
     void shareRequested(qint64 id);
+    // The view opens the event card of the task and calls eventShareClosed() when it closes.
+    void eventShareRequested(qint64 id);
     void refreshed();
 
 private:
@@ -131,6 +138,7 @@ private:
     void showToast(const QString &message, const QString &icon, const QString &actionLabel = QString(),
                    std::function<void()> onAction = {});
     TaskDao *dao() const;
+    void shareNextEventCard();
 
     AppDatabase *m_db = nullptr;
     QDateTime m_now;
@@ -140,6 +148,7 @@ private:
     bool m_selectMode = false;
     QList<qint64> m_selected;
     QList<qint64> m_visible;
+    QList<qint64> m_eventShareQueue;
     QHash<qint64, TaskStatus> m_statuses;
     QHash<qint64, QDateTime> m_deadlines;
     QPointer<RadialMenuSession> m_pressMenu;

@@ -171,6 +171,7 @@ TEST(SyncDocumentsTest, twentyThreeDocumentsOfWhichFourteenAreSettingsRows)
         deviceBound += !document.pushed;
     }
     EXPECT_EQ(rows, 14);
-    EXPECT_EQ(deviceBound, 8);
+    // The reminder snoozes go both ways: the reminder card asks for their push.
+    EXPECT_EQ(deviceBound, 7);
     EXPECT_EQ(syncSettingsRowKey(QStringLiteral("doc_templates")), "sync_kv_doc_templates");
 }

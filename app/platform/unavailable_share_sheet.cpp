@@ -1,0 +1,11 @@
+#include "platform/unavailable_share_sheet.h"
+
+#include "core/platform/device_error.h"
+#include "core/platform/ready_future.h"
+
+#include <exception>
+
+QFuture<void> UnavailableShareSheet::share(const QString &, const QList<ShareFile> &)
+{
+    return failedFuture<void>(std::make_exception_ptr(DeviceError(QStringLiteral("本机没有系统分享面板"))));
+}

@@ -1,0 +1,277 @@
+// The app-wide reminders and the guest guide over a real container, a fixed clock and
+// hand-moved timers: the due card once per passing deadline and its snooze document, the
+// Monday gate with its week key, and the first-run guide shown once.
+#include "core/auth/auth_controller.h"
+#include "core/db/settings_row.h"
+#include "core/sync/sync_settings_rows.h"
+#include "core/tasks/reminders.h"
+#include "pages/shell/fg_reminder_controller.h"
+#include "pages/shell/guest_guide_state.h"
+#include "pages/shell/weekly_reminder_gate.h"
+#include "providers/container_fixture.h"
+#include "support/task_rows.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the documents the container is asked to push.
+struct PushRecorder final : SyncEngineLink
+{
+    explicit PushRecorder(QStringList *keys) : keys(keys) {}
+    void requestKvPush(const QString &key) override { keys->append(key); }
+    QStringList *keys;
+};
+
+class ReminderStatesTest : public ::testing::Test
+{
+protected:
+    ReminderStatesTest()
+    {
+        ProviderServices s = fixtureServices(clock, timers, credentials);
+        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<PushRecorder>(&pushed); };
+        container = std::make_unique<ProviderContainer>(&db, &prefs, s);
+    }
+
+    qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
+    {
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, clock.now(), deadline, status,
+                                                     TaskPriority::mid);
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    void waitForTasks(size_t count)
+    {
+        auto &tasks = container->tasksProvider();
+        ASSERT_TRUE(spinUntil([&] { return tasks.hasValue() && tasks.valueOrEmpty().size() == count; }));
+    }
+
+    // Moves the clock and the timers on together.
+    void pass(int millis)
+    {
+        clock.advanceMillis(millis);
+        timers.advance(millis);
+        settle();
+    }
+
+    // Lets the database jobs that the last step started and their continuations run.
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            waitFor(db.run([](SqlConnection &) {}));
+            drainEvents();
+        }
+    }
+
+    TempHome home;
+    FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(9, 0))};
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    QStringList pushed;
+    std::unique_ptr<ProviderContainer> container;
+};
+
+TEST_F(ReminderStatesTest, ADeadlinePassingWhileRunningRaisesOneCardEarliestFirst)
+{
+    const QDateTime start = clock.now();
+    addTask(u8("早已过期"), start.addSecs(-600));
+    addTask(u8("第二件"), start.addSecs(50));
+    addTask(u8("第一件"), start.addSecs(20));
+    addTask(u8("已办结"), start.addSecs(30), TaskStatus::done);
+    addTask(u8("下周"), start.addDays(7));
+    waitForTasks(5);
+
+    FgReminderController reminders;
+    QSignalSpy cards(&reminders, &FgReminderController::cardRequested);
+    reminders.attach(*container);
+    settle();
+    EXPECT_EQ(cards.count(), 0);  // the first check only marks the start
+    EXPECT_EQ(reminders.lastCheck(), start);
+
+    pass(FgReminderController::kPollMillis);
+    ASSERT_TRUE(spinUntil([&] { return cards.count() == 1; }));
+    EXPECT_EQ(reminders.cardNames(), QStringList({u8("第一件"), u8("第二件")}));
+    EXPECT_EQ(reminders.cardCountText(), u8("2 项"));
+}
+
+TEST_F(ReminderStatesTest, WhileACardShowsNoOtherOpensAndTheNextCheckGathersTheWholeHour)
+{
+    const QDateTime start = clock.now();
+    addTask(u8("九点半"), start.addSecs(30));
+    for (int minute = 5; minute <= 55; minute += 25)
+        addTask(QStringLiteral("item %1").arg(minute), start.addSecs(60 * minute));
+    waitForTasks(4);
+    FgReminderController reminders;
+    QSignalSpy cards(&reminders, &FgReminderController::cardRequested);
+    reminders.attach(*container);
+    settle();
+    pass(FgReminderController::kPollMillis);
+    ASSERT_TRUE(spinUntil([&] { return cards.count() == 1; }));
+
+    for (int i = 0; i < 60; ++i)
+        pass(FgReminderController::kPollMillis);
+    reminders.checkDue();
+    settle();
+    EXPECT_EQ(cards.count(), 1);
+    EXPECT_EQ(reminders.cardNames(), QStringList{u8("九点半")});
+
+    reminders.acknowledge();
+    reminders.checkDue();
+    ASSERT_TRUE(spinUntil([&] { return cards.count() == 2; }));
+    EXPECT_EQ(reminders.cardNames(), QStringList({"item 5", "item 30", "item 55"}));
+}
+
+TEST_F(ReminderStatesTest, SnoozeHoldsTheCardsTasksBackForThirtyMinutesAndAsksForAPush)
+{
+    const QDateTime start = clock.now();
+    waitFor(writeSettingRow(db, QString::fromLatin1(kReminderSnoozeSettingKey),
+                            QStringLiteral(R"({"items":{"3":1700000000000}})")));
+    const qint64 first = addTask(u8("甲"), start.addSecs(10));
+    const qint64 second = addTask(u8("乙"), start.addSecs(20));
+    waitForTasks(2);
+    FgReminderController reminders;
+    QSignalSpy cards(&reminders, &FgReminderController::cardRequested);
+    QSignalSpy closed(&reminders, &FgReminderController::cardClosed);
+    reminders.attach(*container);
+    settle();
+    pass(FgReminderController::kPollMillis);
+    ASSERT_TRUE(spinUntil([&] { return cards.count() == 1; }));
+
+    const qint64 tapped = clock.nowMillis();
+    reminders.snooze();
+    ASSERT_TRUE(spinUntil([&] { return closed.count() == 1; }));
+    EXPECT_FALSE(reminders.busy());
+    const ReminderSnooze snooze =
+        decodeReminderSnooze(waitFor(readSettingRow(db, QString::fromLatin1(kReminderSnoozeSettingKey))));
+    EXPECT_EQ(snooze.untilOf(QStringLiteral("3")), 1700000000000);
+    EXPECT_EQ(snooze.untilOf(QString::number(first)), tapped + 1'800'000);
+    EXPECT_EQ(snooze.untilOf(QString::number(second)), tapped + 1'800'000);
+    EXPECT_EQ(pushed, QStringList{QStringLiteral("reminder_snooze")});
+
+    // "去处理" closes with its result.
+    addTask(u8("丙"), clock.now().addSecs(30));
+    waitForTasks(3);
+    pass(FgReminderController::kPollMillis);
+    ASSERT_TRUE(spinUntil([&] { return cards.count() == 2; }));
+    reminders.openDue();
+    EXPECT_EQ(closed.last().at(0).toString(), QStringLiteral("open"));
+}
+
+TEST_F(ReminderStatesTest, TheWeeklyGateFiresOnMondayMorningOncePerWeek)
+{
+    const struct
+    {
+        QDateTime at;
+        bool fires;
+    } cases[] = {
+        {QDateTime(QDate(2024, 5, 13), QTime(7, 59, 59)), false},
+        {QDateTime(QDate(2024, 5, 13), QTime(8, 0)), true},
+        {QDateTime(QDate(2024, 5, 13), QTime(11, 59, 59)), true},
+        {QDateTime(QDate(2024, 5, 13), QTime(12, 0)), false},
+        {QDateTime(QDate(2024, 5, 14), QTime(9, 0)), false},
+    };
+    const QString key = QString::fromLatin1(kWeeklyReminderLastWeekPreference);
+    clock.setNow(QDateTime(QDate(2024, 5, 13), QTime(7, 0)));
+    addTask(u8("周三交"), QDateTime(QDate(2024, 5, 15), QTime(23, 59, 59)));
+    for (const auto &c : cases) {
+        prefs.remove(key);
+        clock.setNow(c.at);
+        WeeklyReminderGate gate;
+        gate.setQuietUnderTest(false);
+        QSignalSpy dialogs(&gate, &WeeklyReminderGate::dialogRequested);
+        gate.attach(*container);
+        gate.maybeFire();
+        settle();
+        EXPECT_EQ(dialogs.count(), c.fires ? 1 : 0) << c.at.toString().toStdString();
+        EXPECT_EQ(prefs.getString(key), c.fires ? std::optional(QStringLiteral("2024-W20")) : std::nullopt)
+            << c.at.toString().toStdString();
+    }
+}
+
+TEST_F(ReminderStatesTest, TheWeeklyDialogListsFiveOfThisWeeksOpenTasksAndServesTheWeekOnce)
+{
+    const QDateTime monday(QDate(2024, 5, 13), QTime(9, 0));
+    clock.setNow(monday);
+    for (int i = 0; i < 7; ++i)
+        addTask(QStringLiteral("本周 %1").arg(i), monday.addSecs(3600 * (i + 1)));
+    addTask(u8("上周五"), monday.addDays(-3));
+    addTask(u8("下周一"), QDateTime(QDate(2024, 5, 20), QTime(0, 0)));
+    addTask(u8("周三已办结"), monday.addDays(2), TaskStatus::done);
+
+    WeeklyReminderGate gate;
+    gate.setQuietUnderTest(false);
+    QSignalSpy dialogs(&gate, &WeeklyReminderGate::dialogRequested);
+    gate.attach(*container);
+    ASSERT_TRUE(spinUntil([&] { return dialogs.count() == 1; }));
+    EXPECT_EQ(gate.lead(), u8("新的一周，本周有 7 件事到期："));
+    ASSERT_EQ(gate.lines().size(), 5);
+    EXPECT_EQ(gate.lines().front().toMap().value(QStringLiteral("date")).toString(), u8("05-13 周一"));
+    EXPECT_EQ(gate.lines().front().toMap().value(QStringLiteral("name")).toString(), u8("本周 0"));
+    EXPECT_EQ(gate.moreText(), u8("…还有 2 件"));
+
+    QSignalSpy pushes(container->navigator(), &AppNavigator::pushRequested);
+    gate.dialogClosed(true);
+    ASSERT_EQ(pushes.count(), 1);
+    EXPECT_EQ(pushes.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/tasks"))->page);
+
+    clock.setNow(monday.addSecs(3600));  // a return to the foreground later that morning
+    gate.maybeFire();
+    settle();
+    EXPECT_EQ(dialogs.count(), 1);
+    clock.setNow(monday.addDays(7));     // the next Monday
+    gate.maybeFire();
+    EXPECT_TRUE(spinUntil([&] { return dialogs.count() == 2 || !gate.firing(); }));
+    EXPECT_EQ(prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)), QStringLiteral("2024-W21"));
+}
+
+TEST_F(ReminderStatesTest, TheGuideShowsAGuestThreeHintsOnceAndNeverAnAccount)
+{
+    waitFor(container->authStateProvider()->enterAsGuest());
+    GuestGuideState guide;
+    guide.attach(*container);
+    guide.resolve();
+    ASSERT_EQ(guide.step(), 0);
+    EXPECT_EQ(guide.text(), u8("点 + 新建，记一件说一条"));
+    EXPECT_EQ(guide.nextLabel(), u8("知道了（1/3）"));
+    guide.next();
+    EXPECT_EQ(guide.nextLabel(), u8("知道了（2/3）"));
+    EXPECT_EQ(guide.text(), u8("长按任务弹圆盘，批量办结删除"));
+    // Closed on the second hint: the next start begins again at the first.
+    GuestGuideState restarted;
+    restarted.attach(*container);
+    restarted.resolve();
+    EXPECT_EQ(restarted.step(), 0);
+
+    guide.next();
+    EXPECT_EQ(guide.nextLabel(), u8("知道了"));
+    guide.next();
+    EXPECT_EQ(guide.step(), -1);
+    EXPECT_EQ(prefs.getBool(GuestGuideState::kDonePreference), true);
+    GuestGuideState again;
+    again.attach(*container);
+    again.resolve();
+    EXPECT_EQ(again.step(), -1);
+}
+
+TEST_F(ReminderStatesTest, SkippingHidesTheGuideForGoodAndAnAccountNeverSeesIt)
+{
+    GuestGuideState signedOut;
+    signedOut.attach(*container);
+    signedOut.resolve();
+    EXPECT_EQ(signedOut.step(), -1);
+
+    waitFor(container->authStateProvider()->enterAsGuest());
+    GuestGuideState guide;
+    guide.attach(*container);
+    guide.resolve();
+    ASSERT_EQ(guide.step(), 0);
+    guide.finish();
+    EXPECT_EQ(guide.step(), -1);
+    EXPECT_EQ(prefs.getBool(GuestGuideState::kDonePreference), true);
+}
+
+}  // namespace
