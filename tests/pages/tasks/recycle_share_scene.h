@@ -50,7 +50,7 @@ public:
         window.resize(width, height);
     }
 
-    ~RecycleShareScene() { qDeleteAll(window.contentItem()->childItems()); }
+    ~RecycleShareScene() { deleteWindowItems(window.contentItem()); }
 
     qint64 addTask(const QString &name, const QString &category = QStringLiteral("任务"), int dueInDays = 2)
     {
