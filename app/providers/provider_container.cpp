@@ -11,6 +11,7 @@
 #include "core/custom_fields/task_fields_cache.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/rules/work_categories.h"
+#include "core/network/agent_key_service.h"
 #include "core/network/auth_event_bus.h"
 #include "core/network/llm_config_notifier.h"
 #include "core/network/service_client.h"
@@ -652,4 +653,13 @@ WeeklyTemplateNotifier *ProviderContainer::weeklyTemplateProvider()
     if (!m_weeklyTemplate)
         m_weeklyTemplate = std::make_unique<WeeklyTemplateNotifier>(prefsProvider());
     return m_weeklyTemplate.get();
+}
+
+// ---- Agent keys ----
+
+AgentKeyService &ProviderContainer::agentKeyServiceProvider()
+{
+    if (!m_agentKeys)
+        m_agentKeys = std::make_unique<AgentKeyService>(serviceClient());
+    return *m_agentKeys;
 }

@@ -38,6 +38,7 @@
 #include <stdexcept>
 #include <vector>
 
+class AgentKeyService;
 class AppDatabase;
 class AppUpdater;
 class AttachmentUploader;
@@ -267,6 +268,10 @@ public:
     // The weekly template, read from the preferences on first use.
     WeeklyTemplateNotifier *weeklyTemplateProvider();
 
+    // ---- Agent keys ----
+    // The signed-in account's agent keys on the service, over serviceClient().
+    AgentKeyService &agentKeyServiceProvider();
+
 private:
     template<class T>
     StreamProvider<T> &stream(std::unique_ptr<StreamProvider<T>> &slot, const std::function<Stream<T>()> &make);
@@ -358,4 +363,5 @@ private:
     std::unique_ptr<WeeklyCatFilterNotifier> m_weeklyCatFilter;
     std::unique_ptr<WeeklyTemplateNotifier> m_weeklyTemplate;
     std::unique_ptr<PredownloadController> m_predownload;
+    std::unique_ptr<AgentKeyService> m_agentKeys;
 };
