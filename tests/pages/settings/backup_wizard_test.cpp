@@ -488,7 +488,8 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
         }));
     };
     const QStringList expected = everything(first.db);
-    EXPECT_EQ(expected.size(), 12) << expected.join('\n').toStdString();
+    // Tasks, module records, two attachments, a log, a tag, a tombstone and two documents.
+    EXPECT_EQ(expected.size(), 9) << expected.join('\n').toStdString();
     EXPECT_EQ(everything(second.db), expected);
 
     const Attachment restored = waitFor(second.db.taskDao().getAttachment(attachmentId)).value();

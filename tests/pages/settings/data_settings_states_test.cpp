@@ -284,8 +284,9 @@ protected:
         QFile file(folder + QLatin1Char('/') + name);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(size, 'z'));
+        file.flush();
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60LL * minutesAgo), QFileDevice::FileModificationTime));
         file.close();
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-60LL * minutesAgo), QFileDevice::FileModificationTime);
         return file.fileName();
     }
 
@@ -317,7 +318,7 @@ TEST_F(PkgSpaceTest, theListShowsPackagesNewestFirstAndAFailedDeletionFreesNothi
     EXPECT_EQ(packages[1].toMap().value("name").toString(), QStringLiteral("Ombrel-Update-v2.3.0-b120.zip"));
     EXPECT_TRUE(packages[1].toMap().value("detail").toString().startsWith(u8("v2.3.0 (b120) · 3.0KB · ")));
     EXPECT_EQ(space->summaryValue(), u8("6.0KB · 3 个文件"));
-    EXPECT_EQ(space->versionValue(), u8("v2.2.46 · 包源 v2.3.0 (b120)")) << "the unfinished one is not the newest";
+    EXPECT_EQ(space->versionValue(), u8("v2.3.0 (b120)")) << "no running version; the unfinished one is not the newest";
     EXPECT_EQ(space->cleanValue(), u8("释放 6.0KB"));
     EXPECT_EQ(space->cleanAllMessage(),
               u8("将删除 3 个安装包文件（共 6.0KB）。\n\n仅删除下载的安装包缓存（需要时可重新下载），不影响任何任务数据。"));
@@ -370,6 +371,21 @@ protected:
 
     SyncEngine *engine() { return wired->syncEngineProvider()->engine(); }
 
+    // Lets the engine finish its passes and pushes, moving its timers on by the push delay
+    // while something is still to be pushed.
+    bool settle()
+    {
+        for (int round = 0; round < 40; ++round) {
+            if (!spinUntil([this] { return engine() && engine()->wsConnected() && !engine()->isBusy(); }))
+                return false;
+            drainEvents();
+            if (!engine()->isBusy() && wired->syncStatusProvider()->state().phase == SyncPhase::synced)
+                return true;
+            timers.advance(SyncEngine::kPushDebounceMs);
+        }
+        return false;
+    }
+
     int pulls() const
     {
         int n = 0;
@@ -414,7 +430,7 @@ TEST_F(SyncSheetTest, aGuestIsOfferedToSignInAndNothingMore)
 TEST_F(SyncSheetTest, anAccountSeesTheChannelFollowTheSocketAndSyncsOnceForTwoTaps)
 {
     ASSERT_TRUE(signIn());
-    ASSERT_TRUE(spinUntil([&] { return engine() && engine()->wsConnected() && !engine()->isBusy(); }));
+    ASSERT_TRUE(settle());
     SyncStatusSheetState sheet;
     sheet.attach(*wired);
     ASSERT_TRUE(spinUntil([&] { return sheet.channelConnected(); }));
