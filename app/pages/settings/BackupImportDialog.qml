@@ -2,7 +2,7 @@ import QtQuick
 import Ledra
 
 // The import wizard in a dialog over the window: a barrier that does not close it, the page
-// clipped to radius 20, at most 560 wide and 720 high.
+// with round corners (radius 20), at most 560 wide and 720 high.
 Item {
     id: root
     objectName: "backup-import-dialog"
@@ -29,8 +29,10 @@ Item {
     // paints no background of its own.
     Rectangle {
         id: frame
-        width: Math.min(root.width - 120, 560)
-        height: Math.min(root.height - 96, 720)
+        // 60 from the sides and 48 from the top and bottom on a desktop window; a narrow one
+        // keeps a small margin instead.
+        width: Math.min(root.width - (root.width >= 700 ? 120 : 24), 560)
+        height: Math.min(root.height - (root.height >= 600 ? 96 : 24), 720)
         anchors.centerIn: parent
         radius: 20
         border.width: 1

@@ -243,9 +243,8 @@ private slots:
             QVERIFY(scene.shot(QStringLiteral("data_sections") + suffix));
             QVERIFY(scene.click(QStringLiteral("data-cleanup-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("data-cleanup-dialog")));
-            QVERIFY(scene.click(QStringLiteral("data-cleanup-scope-3")));
+            QTRY_COMPARE(scene.text(QStringLiteral("data-cleanup-count")), u8("将清空 4 项任务（软删进回收站，30 天内可恢复）"));
             QVERIFY(scene.shot(QStringLiteral("data_cleanup_choose") + suffix));
-            scene.item(QStringLiteral("data-cleanup-dialog"))->property("cleanup").value<QObject *>()->setProperty("scope", 0);
             QVERIFY(scene.click(QStringLiteral("data-cleanup-next")));
             QVERIFY(scene.type(QStringLiteral("data-cleanup-confirm-field"), u8("清空")));
             QVERIFY(scene.shot(QStringLiteral("data_cleanup_confirm") + suffix));
