@@ -13,7 +13,7 @@ Item {
     property string subtitle
     property bool inDialog: false
     default property alias content: column.data
-    readonly property real contentHeight: bar.height + column.height + 36
+    readonly property real contentHeight: bar.height + column.height + 46
 
     signal closeRequested()
 

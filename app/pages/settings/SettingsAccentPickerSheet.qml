@@ -26,6 +26,12 @@ Item {
         }
     }
 
+    // Taps on the card do not reach the barrier. (Kept out of the card: an item filling the
+    // card's content would make the card's height depend on itself.)
+    MouseArea {
+        anchors.fill: card
+    }
+
     GlassContainer {
         id: card
         width: Math.min(root.width - 24, 520)
@@ -34,8 +40,6 @@ Item {
         level: GlassLevel.G3
         radius: 24
         padding: 18
-
-        MouseArea { anchors.fill: parent }
 
         Column {
             width: parent.width

@@ -42,6 +42,12 @@ Item {
         }
     }
 
+    // Taps on the card do not reach the barrier. (Kept out of the card: an item filling the
+    // card's content would make the card's height depend on itself.)
+    MouseArea {
+        anchors.fill: card
+    }
+
     GlassContainer {
         id: card
         anchors.centerIn: parent
@@ -49,8 +55,6 @@ Item {
         level: GlassLevel.G3
         radius: 20
         padding: 20
-
-        MouseArea { anchors.fill: parent }
 
         Column {
             width: parent.width

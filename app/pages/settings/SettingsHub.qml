@@ -36,6 +36,8 @@ Column {
     Component { id: dialog; SettingsGroupPageDialog {} }
     Component { id: about; SettingsAboutDialog {} }
 
+    // Each group sits on a card of its own, so no row draws the divider under it (it would
+    // run along the card's lower edge).
     component GroupCard: GlassContainer {
         width: parent ? parent.width : 0
         height: 58
@@ -48,6 +50,7 @@ Column {
         SettingGroupRow {
             objectName: "settings-group-account"
             anchors.fill: parent
+            last: true
             icon: "verified_user"
             tint: Theme.palette.primary
             title: "账号与安全"
@@ -59,6 +62,7 @@ Column {
         SettingGroupRow {
             objectName: "settings-group-data"
             anchors.fill: parent
+            last: true
             icon: "storage"
             tint: Theme.palette.success
             title: "数据管理"
@@ -71,6 +75,7 @@ Column {
         SettingGroupRow {
             objectName: "settings-group-general"
             anchors.fill: parent
+            last: true
             icon: "tune"
             tint: Theme.palette.warning
             title: "通用"
@@ -82,6 +87,7 @@ Column {
         SettingGroupRow {
             objectName: "settings-group-update"
             anchors.fill: parent
+            last: true
             icon: "system_update"
             tint: Theme.palette.seal
             title: "版本与更新"

@@ -83,10 +83,12 @@ public:
         return auth()->guest();
     }
 
-    // Loads a page of the settings folder, and the toast host above it.
+    // Loads a page of the settings folder (or, named with its folder, of another one), and
+    // the toast host above it.
     bool load(const QString &page, const QVariantMap &properties = {})
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/settings/") + page));
+        const QString file = page.contains(QLatin1Char('/')) ? page : QStringLiteral("settings/") + page;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/") + file));
         m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         if (!m_page) {
             qWarning("%s", qPrintable(component.errorString()));

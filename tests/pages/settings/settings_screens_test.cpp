@@ -93,6 +93,26 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("about-version")), u8("版本 2.2.46 (106) · 内测版"));
     }
 
+    void theDesktopsHubHasNoSignOutAndItsDataPageShowsTheRecycleBin()
+    {
+        SettingsScene scene(1280, 800);
+        QVERIFY(scene.signIn());
+        QVERIFY(scene.load(QStringLiteral("SettingsPage.qml"),
+                           {{QStringLiteral("embedded"), true},
+                            {QStringLiteral("showLogout"), false},
+                            {QStringLiteral("showRecycleBin"), true},
+                            {QStringLiteral("showImport"), true}}));
+        QVERIFY(!scene.item(QStringLiteral("settings-logout-btn")));
+        QVERIFY(!scene.item(QStringLiteral("topbar-title")));
+        QVERIFY(scene.click(QStringLiteral("settings-group-data")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        // Opening the recycle bin pushes its page, which takes the dialog's place.
+        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("settings-recycle-bin-entry")));
+        QCOMPARE(pushed.count(), 1);
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
+    }
+
     void signingOutAsksFirstAndThenShowsTheSignInPage()
     {
         SettingsScene scene(400, 860);
@@ -286,6 +306,29 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("update-dialog")));
     }
 
+    void theDesktopUpdateNoticeAndAccountMenuOpenTheirDialogs()
+    {
+        SettingsScene scene(260, 800);
+        scene.site.manifest = manifestText(107);
+        QVERIFY(scene.signIn());
+        QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
+        waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+        QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
+        QVERIFY(scene.click(QStringLiteral("side-update-pill")));
+        QTRY_VERIFY(scene.item(QStringLiteral("update-dialog")));
+        QCOMPARE(scene.text(QStringLiteral("settings-dialog-title")), u8("发现新版本 v2.2.107"));
+        QVERIFY(!scene.item(QStringLiteral("side-update-pill")));
+        QVERIFY(scene.click(QStringLiteral("update-dialog-later")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("update-dialog")));
+
+        QVERIFY(scene.click(QStringLiteral("side-account-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("account-menu-delete")));
+        QVERIFY(scene.click(QStringLiteral("account-menu-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("delete-account-dialog")));
+        // Not armed yet: the button is drawn faded.
+        QVERIFY(scene.item(QStringLiteral("delete-account-submit"))->property("opacity").toReal() < 0.9);
+    }
+
     void theDutySwitchAndTheAccentPickerWriteTheirPreferences()
     {
         SettingsScene scene(400, 1200);
@@ -365,6 +408,11 @@ private slots:
             if (width > 420) {
                 QTRY_VERIFY(scene.item(QStringLiteral("settings-page-dialog-clip")));
                 QVERIFY(scene.shot(QStringLiteral("settings_account_dialog") + suffix));
+                QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(4, height - 4));
+                QTRY_VERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
+                QVERIFY(scene.click(QStringLiteral("settings-group-general")));
+                QTRY_VERIFY(scene.item(QStringLiteral("settings-page-dialog-clip")));
+                QVERIFY(scene.shot(QStringLiteral("settings_general_dialog") + suffix));
             }
         }
         const struct
