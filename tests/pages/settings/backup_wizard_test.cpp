@@ -404,6 +404,33 @@ TEST_F(BackupWizardTest, eachStrategyShowsItsCountsAndOnlyAnAccountPushesTheWrit
     EXPECT_TRUE(guest.pushed.isEmpty());
 }
 
+TEST_F(BackupWizardTest, theDoneViewListsTheAttachmentFilesThatCouldNotBeRestored)
+{
+    const QByteArray document = R"({"formatVersion":1,"schemaVersion":10,"data":{"tasks":[],"moduleItems":[],)"
+                                R"("attachments":[{"id":3,"name":"照片.png","updatedAt":"2024-05-01T08:00:00.000"}],)"
+                                R"("cabinetTags":[],"taskLogs":[],"deletedRecords":[],"kv":{}}})";
+    const QString archive = writeArchive(
+        QStringLiteral("files.ombak"),
+        {{QStringLiteral("backup.json"), document},
+         {QStringLiteral("checksum.txt"), QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex()},
+         {QStringLiteral("files/3"), QByteArray(64, 'p')}});
+    // Neither the attachment folder nor the store can take a file.
+    const QString folder = home.filePath(QStringLiteral("documents/attachments"));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(home.filePath(QStringLiteral("documents")));
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    auto wizard = wizardOn(*device);
+    open(*wizard, archive);
+    importWith(*wizard, 0);
+    ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
+    EXPECT_EQ(wizard->skippedNotice(), u8("有 1 个附件文件未恢复，对应附件只保留记录"));
+    EXPECT_EQ(wizard->skippedLines(), QStringList{u8("附件 3：附件文件夹不可用，文件无法写入")});
+    EXPECT_EQ(wizard->doneRows().value(3).toMap().value("value").toString(), u8("新增 1 · 更新 0 · 跳过 0"));
+}
+
 TEST_F(BackupWizardTest, aCancelledSaveSaysSoAndTheSuggestedNameCarriesTheTime)
 {
     BackupSectionState section;

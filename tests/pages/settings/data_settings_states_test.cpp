@@ -418,6 +418,11 @@ TEST_F(SyncSheetTest, aGuestIsOfferedToSignInAndNothingMore)
     EXPECT_EQ(sheet.channelText(), u8("登录后开启"));
     EXPECT_EQ(sheet.phaseText(), u8("本地模式"));
     EXPECT_EQ(sheet.badgeText(), u8("本地模式"));
+    EXPECT_TRUE(sheet.skippedNotice().isEmpty());
+    SyncStatus skipped;
+    skipped.skippedRecords = 3;
+    wired->syncStatusProvider()->setState(skipped);
+    EXPECT_EQ(sheet.skippedNotice(), u8("有 3 条云端记录无法识别，已跳过，其余数据照常同步"));
 
     QSignalSpy closed(&sheet, &SyncStatusSheetState::closeRequested);
     QSignalSpy replaced(wired->navigator(), &AppNavigator::replaceAllRequested);
