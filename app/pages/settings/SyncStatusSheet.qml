@@ -88,6 +88,8 @@ Item {
             }
             Text {
                 objectName: "sync-badge-text"
+                // Only when it says more than the pill (the time of the last sync).
+                visible: sheet.badgeText !== sheet.phaseText
                 x: 29
                 text: sheet.badgeText
                 color: Theme.palette.inkTertiary

@@ -22,6 +22,7 @@ void SyncStatusSheetState::attach(ProviderContainer &providers)
     connect(providers.syncStatusProvider(), &SyncStatusNotifier::changed, this, &SyncStatusSheetState::changed);
     connect(providers.authStateProvider(), &AuthController::stateChanged, this, &SyncStatusSheetState::changed);
     connect(providers.uploadProgress(), &AttachmentUploadProgressNotifier::changed, this, &SyncStatusSheetState::changed);
+    emit changed();
     refresh();
 }
 

@@ -175,7 +175,8 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
         QVERIFY(scene.click(QStringLiteral("data-sync-row")));
         QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
-        QCOMPARE(scene.text(QStringLiteral("sync-badge-text")), u8("本地模式"));
+        QVERIFY2(!scene.item(QStringLiteral("sync-badge-text")), "it would only repeat the pill");
+        QCOMPARE(scene.text(QStringLiteral("sync-phase-text")), u8("本地模式"));
         QCOMPARE(scene.item(QStringLiteral("sync-row-account"))->property("value").toString(),
                  u8("未登录（游客数据仅存本机）"));
         QVERIFY(scene.item(QStringLiteral("sync-sign-in-button")));
@@ -265,6 +266,7 @@ private slots:
             QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
             QVERIFY(scene.click(QStringLiteral("data-sync-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
+            QTRY_COMPARE(scene.text(QStringLiteral("sync-badge-text")), u8("已同步 09:12"));
             QVERIFY(scene.shot(QStringLiteral("sync_sheet_account") + suffix));
         }
         {
