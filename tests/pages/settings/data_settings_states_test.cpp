@@ -6,7 +6,9 @@
 #include "core/db/task_dao.h"
 #include "core/platform/clipboard.h"
 #include "core/platform/file_save_dialog.h"
+#include "core/db/settings_row.h"
 #include "core/sync/sync_engine.h"
+#include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_status.h"
 #include "pages/settings/agent_keys_state.h"
 #include "pages/settings/backup_screen_services.h"
@@ -443,6 +445,17 @@ TEST_F(SyncSheetTest, anAccountSeesTheChannelFollowTheSocketAndSyncsOnceForTwoTa
     EXPECT_EQ(sheet.channelText(), u8("已连接"));
     EXPECT_EQ(sheet.phaseText(), u8("已同步"));
     EXPECT_EQ(sheet.lastPushText(), u8("10:00")) << "the status's last sync when nothing was pushed";
+
+    // The latest push time that reads as a time wins; a malformed one is passed by.
+    const QString metaKey =
+        SyncMetaStore(db, syncNamespace(false, std::nullopt, auth()->accountBaseName())).metaRowKey();
+    waitFor(db.run([metaKey](SqlConnection &c) {
+        writeSettingValue(c, metaKey,
+                          QStringLiteral(R"({"departments":{"t":"2024-05-15T11:40:00.000","p":"2024-05-15T11:45:00.000"},)"
+                                         R"("work_categories":{"p":"昨天"}})"));
+    }));
+    sheet.refresh();
+    ASSERT_TRUE(spinUntil([&] { return sheet.lastPushText() == u8("11:45"); })) << sheet.lastPushText().toStdString();
 
     service.dropSockets(kUser);
     ASSERT_TRUE(spinUntil([&] { return !engine()->wsConnected(); }));
