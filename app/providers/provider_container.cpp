@@ -11,6 +11,7 @@
 #include "core/custom_fields/task_fields_cache.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/rules/work_categories.h"
+#include "core/network/agent_key_service.h"
 #include "core/network/auth_event_bus.h"
 #include "core/network/llm_config_notifier.h"
 #include "core/network/service_client.h"
@@ -723,4 +724,13 @@ DutyRosterStore &ProviderContainer::dutyRosterProvider()
     if (!m_dutyRoster)
         m_dutyRoster = std::make_unique<DutyRosterStore>(prefsProvider(), *m_clock, [this] { return nowProvider().date(); });
     return *m_dutyRoster;
+}
+
+// ---- Agent keys ----
+
+AgentKeyService &ProviderContainer::agentKeyServiceProvider()
+{
+    if (!m_agentKeys)
+        m_agentKeys = std::make_unique<AgentKeyService>(serviceClient());
+    return *m_agentKeys;
 }

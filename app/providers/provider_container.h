@@ -40,6 +40,7 @@
 #include <stdexcept>
 #include <vector>
 
+class AgentKeyService;
 class AppDatabase;
 class AppUpdater;
 class AttachmentUploader;
@@ -289,6 +290,9 @@ public:
     HeatmapGranularityNotifier *heatmapGranularityProvider();
     // The duty roster of this device, read from the preferences on first use.
     DutyRosterStore &dutyRosterProvider();
+    // ---- Agent keys ----
+    // The signed-in account's agent keys on the service, over serviceClient().
+    AgentKeyService &agentKeyServiceProvider();
 
 private:
     template<class T>
@@ -390,4 +394,5 @@ private:
     std::unique_ptr<TrendSeriesNotifier> m_trendSeries;
     std::unique_ptr<HeatmapGranularityNotifier> m_heatmapGranularity;
     std::unique_ptr<DutyRosterStore> m_dutyRoster;
+    std::unique_ptr<AgentKeyService> m_agentKeys;
 };

@@ -4,9 +4,12 @@
 #include "core/platform/json_text.h"
 
 #include <QCryptographicHash>
+#include <QBuffer>
 #include <QFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringList>
+#include <QTemporaryFile>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -16,6 +19,8 @@
 
 #include <algorithm>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <streambuf>
 
@@ -259,10 +264,60 @@ std::unique_ptr<QuaZip> openArchive(const QString &path)
     return zip;
 }
 
+// One attachment file read completely before it goes into the archive: small files in
+// memory, larger ones copied to a temporary file first.
+class StagedFile
+{
+public:
+    explicit StagedFile(QByteArray bytes) : m_buffer(std::make_unique<QBuffer>())
+    {
+        m_buffer->setData(bytes);
+        m_buffer->open(QIODevice::ReadOnly);
+    }
+    explicit StagedFile(std::unique_ptr<QTemporaryFile> copy) : m_copy(std::move(copy)) {}
+
+    QIODevice &device() { return m_copy ? static_cast<QIODevice &>(*m_copy) : *m_buffer; }
+
+private:
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QTemporaryFile> m_copy;
+};
+
+constexpr qint64 kInMemoryStage = 64LL * 1024 * 1024;
+
+// The file's bytes, or nothing when it vanished, cannot be read or is empty.
+std::optional<StagedFile> stageFile(const BackupFileSource &file)
+{
+    QFile source(file.path);
+    if (!source.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (source.size() <= kInMemoryStage) {
+        QByteArray bytes = source.readAll();
+        if (source.error() != QFileDevice::NoError || bytes.isEmpty())
+            return std::nullopt;
+        return StagedFile(std::move(bytes));
+    }
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open())
+        throw std::runtime_error("no temporary file for an attachment file");
+    qint64 copied = 0;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kSlice);
+        if (chunk.isEmpty())
+            return std::nullopt;
+        if (copy->write(chunk) != chunk.size())
+            throw std::runtime_error("no room for the temporary copy of an attachment file");
+        copied += chunk.size();
+    }
+    if (source.error() != QFileDevice::NoError || copied == 0 || !copy->flush() || !copy->seek(0))
+        return std::nullopt;
+    return StagedFile(std::move(copy));
+}
+
 }  // namespace
 
-void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
-                   const BackupProgress &progress)
+QStringList packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
+                          const BackupProgress &progress)
 {
     std::stable_sort(files.begin(), files.end(),
                      [](const BackupFileSource &a, const BackupFileSource &b) { return a.key < b.key; });
@@ -285,23 +340,34 @@ void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIO
     writeEntry(zip, kChecksum, QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex());
     advance(document.size());
 
+    QStringList left;
     for (const BackupFileSource &file : files) {
-        QFile source(file.path);
-        if (!source.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the attachment file " + file.path.toStdString() + " cannot be read");
+        // The file is read to its end before its entry is opened, so one that vanished or
+        // fails to read is left out whole instead of leaving half an entry behind.
+        std::optional<StagedFile> staged = stageFile(file);
+        if (!staged) {
+            left << file.key;
+            advance(file.size);
+            continue;
+        }
+        QIODevice &source = staged->device();
         QuaZipFile entry(&zip);
         const int method = storedAsIs(file.path) ? 0 : Z_DEFLATED;
         if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key), nullptr, 0, method,
                         method == 0 ? 0 : Z_DEFAULT_COMPRESSION))
             throw std::runtime_error("the archive cannot be written");
+        qint64 written = 0;
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(kSlice);
-            if (chunk.isEmpty() && source.error() != QFile::NoError)
-                throw std::runtime_error("the attachment file " + file.path.toStdString() + " cannot be read");
+            if (chunk.isEmpty())
+                throw std::runtime_error("the staged copy of an attachment file cannot be read");
             if (entry.write(chunk) != chunk.size())
                 throw std::runtime_error("the archive cannot be written");
+            written += chunk.size();
             advance(chunk.size());
         }
+        // The file's size when it was listed counts as done, whatever it holds now.
+        advance(file.size - written);
         entry.close();
         if (entry.getZipError() != 0)
             throw std::runtime_error("the archive cannot be written");
@@ -309,6 +375,7 @@ void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIO
     zip.close();
     if (zip.getZipError() != 0)
         throw std::runtime_error("the archive cannot be written");
+    return left;
 }
 
 BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)

@@ -7,6 +7,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -52,9 +53,11 @@ struct BackupFileSource
 // then the files by key in text order ("10" before "9"), each with mode 0644: deflated, except
 // files of formats that are compressed already (by the extension of their path), which are
 // stored as they are.
-// Throws std::runtime_error when a file cannot be read or the archive cannot be written.
-void packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
-                   const BackupProgress &progress = {});
+// A file that vanished, cannot be read or is empty is left out (the export never fails on
+// one); gives the keys of the files left out. Throws std::runtime_error when the archive
+// cannot be written.
+QStringList packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
+                          const BackupProgress &progress = {});
 
 // One "files/" entry of an archive: the text after "files/" and its declared size.
 struct BackupFileEntry

@@ -2,6 +2,7 @@
 
 #include "core/attachments/attachment_store.h"
 #include "core/models/json_fields.h"
+#include "core/platform/app_paths.h"
 #include "core/platform/json_text.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -128,13 +130,16 @@ QString attachmentFileName(const BackupBundle &bundle, qint64 id)
     return QStringLiteral("a%1").arg(id) + safeExtOf(attachmentDisplayName(bundle, id));
 }
 
-RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const QString &directory, const BackupProgress &progress)
+RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional<QString> &directory,
+                                 const BackupProgress &progress, const BackupFileFallback &fallback)
 {
     RestoredFiles restored;
     if (bundle.files.empty())
         return restored;
-    const QDir folder(directory);
-    const bool usable = folder.mkpath(QStringLiteral("."));
+    const QDir folder(directory.value_or(QString()));
+    const bool usable = directory && !directory->isEmpty() && folder.mkpath(QStringLiteral("."));
+    // Where an entry is inflated when the attachment folder cannot take it.
+    const QString spare = AppPaths::tempDir();
     qint64 total = 0;
     for (const BackupFileEntry &entry : bundle.files)
         total += entry.size;
@@ -146,26 +151,52 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const QString &dire
     const auto skip = [&restored](const BackupFileEntry &entry, const QString &reason) {
         restored.skipped.push_back({entry.key, reason});
     };
+    const QString unusableReason = QStringLiteral("附件文件夹不可用，文件无法写入");
+    // Hands the verified copy to the fallback store; false when that fails too.
+    const auto storeElsewhere = [&](const BackupFileEntry &entry) {
+        QByteArray bytes;
+        if (fallback && temporary->open() && temporary->seek(0)) {
+            bytes = temporary->readAll();
+            if (temporary->error() != QFileDevice::NoError)
+                bytes.clear();
+        }
+        temporary.reset();
+        if (!fallback || bytes.size() != entry.size) {
+            skip(entry, usable ? reasonOf(BackupFileCheck::notWritten) : unusableReason);
+            return;
+        }
+        try {
+            const QString place = fallback(bytes, attachmentDisplayName(bundle, *id));
+            if (place.isEmpty())
+                throw std::runtime_error("not stored");
+            restored.created << place;
+            restored.paths.insert(*id, place);
+            if (progress)
+                progress(done, total);
+        } catch (...) {
+            skip(entry, usable ? reasonOf(BackupFileCheck::notWritten) : unusableReason);
+        }
+    };
+    const auto openTemporary = [&](const QString &inFolder) {
+        QDir().mkpath(inFolder);
+        temporary = std::make_unique<QTemporaryFile>(QDir(inFolder).absoluteFilePath(kRestorePrefix + QStringLiteral("XXXXXX")));
+        return temporary->open();
+    };
     const auto target = [&](const BackupFileEntry &entry) -> QIODevice * {
         done += entry.size;
         id = decimalId(entry.key);
         if (!id)
             return nullptr;
         name = attachmentFileName(bundle, *id);
-        if (!usable) {
-            skip(entry, QStringLiteral("附件文件夹不可用，文件无法写入"));
-            return nullptr;
-        }
-        if (!staysInside(folder, name)) {
+        if (usable && !staysInside(folder, name)) {
             skip(entry, QStringLiteral("文件名无效，未恢复"));
             return nullptr;
         }
-        temporary = std::make_unique<QTemporaryFile>(folder.absoluteFilePath(kRestorePrefix + QStringLiteral("XXXXXX")));
-        if (!temporary->open()) {
-            skip(entry, reasonOf(BackupFileCheck::notWritten));
-            return nullptr;
-        }
-        return temporary.get();
+        if ((usable && openTemporary(folder.absolutePath())) || (fallback && openTemporary(spare)))
+            return temporary.get();
+        temporary.reset();
+        skip(entry, usable ? reasonOf(BackupFileCheck::notWritten) : unusableReason);
+        return nullptr;
     };
     const auto finished = [&](const BackupFileEntry &entry, BackupFileCheck check) {
         if (check == BackupFileCheck::ok && !temporary->flush())
@@ -176,12 +207,16 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const QString &dire
             return;
         }
         temporary->close();
+        const bool inFolder = usable && QFileInfo(temporary->fileName()).absolutePath() == QDir::cleanPath(folder.absolutePath());
+        if (!inFolder) {
+            storeElsewhere(entry);
+            return;
+        }
         bool reuse = false;
         const QString place = placeFor(folder, name, temporary->fileName(), &reuse);
         if (!reuse) {
             if (!temporary->rename(place)) {
-                skip(entry, reasonOf(BackupFileCheck::notWritten));
-                temporary.reset();
+                storeElsewhere(entry);
                 return;
             }
             temporary->setAutoRemove(false);

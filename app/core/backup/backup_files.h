@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Putting a backup's attachment files back into the attachment folder.
@@ -32,16 +33,22 @@ struct RestoredFiles
     std::vector<SkippedBackupFile> skipped;
 };
 
+// Stores one restored file's bytes somewhere else when the attachment folder cannot take it;
+// gives the stored path, or throws when it cannot be stored either. name gives the extension.
+using BackupFileFallback = std::function<QString(const QByteArray &bytes, const QString &name)>;
+
 // Writes each "files/<id>" entry whose key is a decimal id into the folder, in one pass over
-// the archive, streamed. A file is restored only when it inflates to exactly its declared
+// the archive, streamed. When there is no folder, or a file cannot be written into it, the
+// verified copy goes to the fallback store instead (read whole, one file at a time) and is
+// listed in skipped only when that fails too. A file is restored only when it inflates to exactly its declared
 // size and matches its CRC; one that does not, or cannot be written, is listed in skipped
 // with the reason and no path is given for it, so no row points at a short copy. A file of
 // the wanted name is reused only when its bytes are identical; otherwise the file goes under
 // a fresh name, so no other attachment's file is ever replaced. A name that would leave the
 // folder is refused. Throws BackupFormatException when an entry is above its size limit or
 // the archive cannot be walked; the files it had created are removed first.
-RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const QString &directory,
-                                 const BackupProgress &progress = {});
+RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional<QString> &directory,
+                                 const BackupProgress &progress = {}, const BackupFileFallback &fallback = {});
 
 // Removes the files a restore created (after a refused or failed import).
 void removeRestoredFiles(const RestoredFiles &restored);

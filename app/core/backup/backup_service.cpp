@@ -1,5 +1,6 @@
 #include "core/backup/backup_service.h"
 
+#include "core/attachments/attachment_store.h"
 #include "core/backup/backup_files.h"
 #include "core/db/attachments_table.h"
 #include "core/platform/app_paths.h"
@@ -160,18 +161,21 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
     QPointer<BackupService> self(this);
     AppDatabase *db = &m_db;
     using Restored = std::pair<std::shared_ptr<BackupBundle>, std::shared_ptr<RestoredFiles>>;
-    return runOnWorker([archivePath, directory, self]() -> Restored {
+    const Clock *clock = &m_db.clock();
+    return runOnWorker([archivePath, directory, self, clock]() -> Restored {
                auto bundle = std::make_shared<BackupBundle>(parseBackup(archivePath));
                auto restored = std::make_shared<RestoredFiles>();
-               if (directory) {
-                   *restored = restoreBackupFiles(*bundle, *directory, [self](qint64 done, qint64 total) {
+               // A file the attachment folder cannot take goes to the attachment store.
+               const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
+                   return storeAttachmentBytes(bytes, name, *clock);
+               };
+               *restored = restoreBackupFiles(
+                   *bundle, directory,
+                   [self](qint64 done, qint64 total) {
                        if (self)
                            emit self->progress(done, total);
-                   });
-               } else {
-                   for (const BackupFileEntry &entry : bundle->files)
-                       restored->skipped.push_back({entry.key, QStringLiteral("附件文件夹不可用，文件无法写入")});
-               }
+                   },
+                   store);
                return {bundle, restored};
            })
         .then(this, [db, strategy](const Restored &ready) {

@@ -127,9 +127,12 @@ void SyncEngine::stop(bool notify)
     if (m_channel) {
         // Closed without waiting; its socket goes with it.
         std::unique_ptr<SyncWsChannel> channel = std::move(m_channel);
+        channel->disconnect(this);
+        const bool wasConnected = channel->isConnected();
         channel->stop();
         channel.release()->deleteLater();
-        emit wsConnectedChanged();
+        if (wasConnected)
+            emit wsConnectedChanged();
     }
     m_connectionId.clear();
     m_dirty.clear();
@@ -308,13 +311,14 @@ void SyncEngine::startWsAndTicker()
     m_connectionId = nextConnectionId(m_deps.clock.nowMillis());
     const QUrl address = buildWsUrl(m_deps.apiOrigin, *m_deps.auth.state().token, m_connectionId);
     m_channel = std::make_unique<SyncWsChannel>(address, [this] { onRemoteSignal(); }, m_deps.timers);
+    // Follows the socket as it drops and comes back.
+    connect(m_channel.get(), &SyncWsChannel::connectedChanged, this, &SyncEngine::wsConnectedChanged);
     m_channel->start();
-    emit wsConnectedChanged();
 }
 
 bool SyncEngine::wsConnected() const
 {
-    return m_channel && m_channel->holdsSocket();
+    return m_channel && m_channel->isConnected();
 }
 
 void SyncEngine::onRemoteSignal()

@@ -87,8 +87,10 @@ void SyncWsChannel::connectSocket()
     auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket = socket;
     connect(socket, &QWebSocket::connected, this, [this] {
-        if (!m_stopped)
-            m_attempt = 0;
+        if (m_stopped)
+            return;
+        m_attempt = 0;
+        setConnected(true);
     });
     connect(socket, &QWebSocket::textMessageReceived, this, &SyncWsChannel::onText);
     // The first error or the end of the connection schedules one reconnect; scheduling
@@ -120,6 +122,7 @@ void SyncWsChannel::dropSocket(bool closeGracefully)
 {
     QWebSocket *socket = m_socket;
     m_socket = nullptr;
+    setConnected(false);
     if (!socket)
         return;
     socket->disconnect(this);
@@ -128,6 +131,14 @@ void SyncWsChannel::dropSocket(bool closeGracefully)
     else
         socket->abort();
     socket->deleteLater();
+}
+
+void SyncWsChannel::setConnected(bool connected)
+{
+    if (m_connected == connected)
+        return;
+    m_connected = connected;
+    emit connectedChanged(connected);
 }
 
 void SyncWsChannel::onText(const QString &frame)

@@ -45,13 +45,21 @@ public:
     bool isStopped() const { return m_stopped; }
     // A socket is held (connected or still opening) and the channel runs.
     bool holdsSocket() const { return !m_stopped && m_socket; }
+    // The handshake completed and the socket has not dropped since.
+    bool isConnected() const { return m_connected; }
     int attempt() const { return m_attempt; }
+
+signals:
+    // Emitted when the handshake completes and again when the connection drops or the
+    // channel stops (only on a change of isConnected()).
+    void connectedChanged(bool connected);
 
 private:
     void connectSocket();
     void scheduleReconnect();
     void onText(const QString &frame);
     void dropSocket(bool closeGracefully);
+    void setConnected(bool connected);
 
     QUrl m_address;
     std::function<void()> m_onSignal;
@@ -61,4 +69,5 @@ private:
     TimerSource::TimerId m_reconnectTimer = 0;
     int m_attempt = 0;
     bool m_stopped = true;
+    bool m_connected = false;
 };

@@ -120,16 +120,21 @@ QFuture<PkgScanResult> PkgSpaceService::scan() const
 
 QFuture<int> PkgSpaceService::deleteFiles(const QStringList &paths) const
 {
+    return deletePaths(paths).then([](const QStringList &deleted) { return int(deleted.size()); });
+}
+
+QFuture<QStringList> PkgSpaceService::deletePaths(const QStringList &paths) const
+{
     const std::optional<QString> where = folder();
     return QtConcurrent::run([where, paths] {
-        int deleted = 0;
+        QStringList deleted;
         if (!where)
             return deleted;
         for (const QString &path : paths) {
             if (!isPackageIn(*where, path) || !QFileInfo(path).isFile())
                 continue;
             if (QFile::remove(path))
-                ++deleted;
+                deleted << path;
         }
         return deleted;
     });

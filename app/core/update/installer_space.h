@@ -62,6 +62,8 @@ public:
     // packages directly in the folder are touched; any other path, a missing file or a
     // failed deletion is skipped.
     QFuture<int> deleteFiles(const QStringList &paths) const;
+    // The same, giving the paths it really deleted (so a caller can tell what was freed).
+    QFuture<QStringList> deletePaths(const QStringList &paths) const;
 
 private:
     std::optional<QString> folder() const;

@@ -99,6 +99,10 @@ AppPageBackground {
                 }
             }
 
+            BackupSection {
+                width: parent.width
+            }
+
             GlassContainer {
                 width: parent.width
                 height: more.height

@@ -1,9 +1,9 @@
 import QtQuick
 import Ledra
 
-// The data management group page: the sync row (its icon coloured by the sync phase), the
-// recycle bin when asked for, and the places of the backup import, the bulk cleanup and the
-// installer-package space, which come with their own sections.
+// The data management group page: the sync row (its icon coloured by the sync phase; a tap
+// opens the sync status sheet), the recycle bin when asked for, the backup import row when
+// asked for, the bulk cleanup and the installer-package space.
 GroupPageScaffold {
     id: root
     objectName: "data-management-page"
@@ -15,6 +15,8 @@ GroupPageScaffold {
     subtitle: "同步 · 备份 · 清空 · 存储"
 
     SettingsGroupState { id: groups }
+
+    Component { id: syncSheet; SyncStatusSheet {} }
 
     SectionHeader { width: parent.width; title: "同步" }
     SettingsCard {
@@ -28,8 +30,10 @@ GroupPageScaffold {
             title: "多端同步"
             value: groups.syncValue
             last: true
-            // The sync status sheet is not part of this release: the row only reports.
-            tappable: false
+            onTapped: {
+                const host = root.Window.window ? root.Window.window.contentItem : root;
+                syncSheet.createObject(host, { width: host.width, height: host.height });
+            }
         }
     }
 
@@ -48,9 +52,19 @@ GroupPageScaffold {
         }
     }
 
-    // Places of the sections that come later: the backup import (with showImport), the bulk
-    // task cleanup and the installer-package space.
-    Item { objectName: "data-import-slot"; visible: false }
-    Item { objectName: "data-cleanup-slot"; visible: false }
-    Item { objectName: "data-pkg-space-slot"; visible: false }
+    // The backup import row (when asked for), the bulk task cleanup and the installer-package
+    // space.
+    DesktopImportSection {
+        objectName: "data-import-slot"
+        visible: root.showImport
+        width: parent.width
+    }
+    DataCleanupSection {
+        objectName: "data-cleanup-slot"
+        width: parent.width
+    }
+    PkgSpaceSection {
+        objectName: "data-pkg-space-slot"
+        width: parent.width
+    }
 }

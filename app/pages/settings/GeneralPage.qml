@@ -1,8 +1,8 @@
 import QtQuick
 import Ledra
 
-// The general group page: the theme, duty and accent rows, the agent access section's place
-// (for an account), the chat-completion settings and, last, the keyword auto-category rules.
+// The general group page: the theme, duty and accent rows, the agent access section (for an
+// account), the chat-completion settings and, last, the keyword auto-category rules.
 GroupPageScaffold {
     id: root
     objectName: "general-page"
@@ -45,8 +45,14 @@ GroupPageScaffold {
         }
     }
 
-    // The agent access section (accounts only) comes with a later release.
-    Item { objectName: "general-agent-access-slot"; visible: false }
+    // The agent access section, for accounts only.
+    Loader {
+        objectName: "general-agent-access-slot"
+        width: parent.width
+        active: Providers.auth.loggedIn && !Providers.auth.guest
+        visible: active
+        sourceComponent: AgentAccessSection {}
+    }
 
     LlmConfigSection {
         objectName: "general-llm-section"

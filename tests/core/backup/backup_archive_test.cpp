@@ -184,6 +184,43 @@ TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy
     EXPECT_EQ(attachmentDisplayName(bundle, 3), "图.png");
 }
 
+TEST(BackupArchiveTest, filesThatVanishedCannotBeReadOrAreEmptyAreLeftOutAndTheRestIsPacked)
+{
+    TempHome home;
+    const QString good = home.filePath(QStringLiteral("good.bin"));
+    const QString empty = home.filePath(QStringLiteral("empty.bin"));
+    for (const auto &[path, bytes] : {std::pair{good, QByteArray("good")}, std::pair{empty, QByteArray()}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // A folder where the file was: it opens for nobody.
+    const QString folder = home.filePath(QStringLiteral("now-a-folder.bin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    std::vector<std::pair<qint64, qint64>> reports;
+    const QStringList left = packBackupZip(
+        QString::fromUtf8(kDocument),
+        {{"1", good, 4}, {"2", home.filePath(QStringLiteral("vanished.bin")), 700}, {"3", folder, 10}, {"4", empty, 0}},
+        buffer, [&](qint64 done, qint64 total) { reports.emplace_back(done, total); });
+    buffer.close();
+    EXPECT_EQ(left, QStringList({"2", "3", "4"}));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().first, reports.back().second) << "the progress still reaches the whole";
+
+    const QString path = home.filePath(QStringLiteral("packed.ombak"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(buffer.data());
+    out.close();
+    const BackupBundle bundle = parseBackup(path);
+    ASSERT_EQ(bundle.files.size(), 1u);
+    EXPECT_EQ(bundle.files[0].key, "1");
+    EXPECT_EQ(bundle.files[0].size, 4);
+}
+
 TEST(BackupArchiveTest, aChecksumInUpperCaseOrWithTrailingBlanksIsAccepted)
 {
     TempHome home;

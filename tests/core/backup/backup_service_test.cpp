@@ -1,10 +1,14 @@
 #include "backup_fixture.h"
 
+#include "core/attachments/attachment_store.h"
+
 #include "core/backup/backup_archive.h"
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/json_text.h"
 #include "core/platform/ready_future.h"
 #include "core/sync/sync_record_codec.h"
+
+#include <QFileInfo>
 
 
 namespace {
@@ -278,16 +282,41 @@ TEST_F(BackupServiceTest, thePreviewCountsOnlyAttachmentFilesAndFilesThatCannotB
     EXPECT_EQ(preview.fileCount, 2);
     EXPECT_EQ(preview.fileBytes, 7);
 
-    // A file where the attachment folder should be: nothing can be written there.
+    // A file where the attachment folder should be: the files go to the attachment store.
     QFile blocker(target.files());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    const ImportResult stored = waitFor(target.service.apply(path, ImportStrategy::merge));
+    EXPECT_EQ(stored.filesRestored, 2);
+    EXPECT_TRUE(stored.skippedFiles.empty());
+    QStringList contents;
+    const QDir store(attachmentsDir());
+    for (const QString &name : store.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        contents << QString::fromLatin1(fileBytes(store.absoluteFilePath(name)));
+    contents.sort();
+    EXPECT_EQ(contents, QStringList({"12", "12345"}));
+
+    // When the store cannot take them either, they are listed with the reason.
+    ASSERT_TRUE(QDir(attachmentsDir()).removeRecursively());
+    QFile storeBlocker(attachmentsDir());
+    ASSERT_TRUE(storeBlocker.open(QIODevice::WriteOnly));
+    storeBlocker.close();
     const ImportResult result = waitFor(target.service.apply(path, ImportStrategy::merge));
     EXPECT_EQ(result.filesRestored, 0);
     ASSERT_EQ(result.skippedFiles.size(), 2u);
     EXPECT_EQ(result.skippedFiles[0].key, "1");
     EXPECT_EQ(result.skippedFiles[1].key, "2");
     EXPECT_EQ(result.skippedFiles[0].reason, QStringLiteral("附件文件夹不可用，文件无法写入"));
+}
+
+TEST_F(BackupServiceTest, anExportLeavesOutAnAttachmentFileThatVanished)
+{
+    const Attachment picture = waitFor(source.db.taskDao().getAttachment(pictureId)).value();
+    ASSERT_TRUE(QFile::remove(picture.path()));
+    const QString archive = exportFrom(source);
+    const BackupBundle bundle = parseBackup(archive);
+    ASSERT_EQ(bundle.files.size(), 1u) << "only the contract is left";
+    EXPECT_EQ(recordsOf(bundle).at(BackupSection::attachments).size(), 3u) << "every row is still exported";
 }
 
 TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)

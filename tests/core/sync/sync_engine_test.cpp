@@ -4,6 +4,7 @@
 
 #include "core/rules/work_categories.h"
 #include "core/sync/seed_rows.h"
+#include "core/sync/sync_ws_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,27 @@ TEST_F(SyncEngineTest, signingOutStopsTheEngineAndShowsLocalMode)
     device->timers.advance(120'000);
     drainEvents();
     EXPECT_EQ(count("POST"), 0) << "nothing fires after stop";
+}
+
+TEST_F(SyncEngineTest, wsConnectedFollowsTheSocketAsItDropsAndComesBack)
+{
+    device->signIn(kUser, kPassword);
+    ASSERT_TRUE(engine().wsConnected());
+    std::vector<bool> seen;
+    QObject::connect(&engine(), &SyncEngine::wsConnectedChanged, [&] { seen.push_back(engine().wsConnected()); });
+
+    service.dropSockets(kUser);
+    ASSERT_TRUE(spinUntil([&] { return !engine().wsConnected(); })) << "the drop is noticed";
+    EXPECT_EQ(seen, std::vector<bool>{false});
+    EXPECT_TRUE(engine().isRunning()) << "the engine keeps running on its ticker";
+
+    device->timers.advance(SyncWsChannel::reconnectDelayMs(0));
+    ASSERT_TRUE(spinUntil([&] { return engine().wsConnected(); })) << "the reconnect is noticed";
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+
+    waitFor(device->auth->logout());
+    EXPECT_FALSE(engine().wsConnected());
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(SyncEngineTest, signingInAgainDuringAPassStartsAFreshPass)

@@ -1,0 +1,41 @@
+#include "pages/settings/backup_screen_services.h"
+
+#include "core/platform/clipboard.h"
+#include "core/platform/ready_future.h"
+#include "platform/qt_file_dialogs.h"
+#include "platform/qt_share_sheet.h"
+
+#include <QFileDialog>
+
+namespace {
+
+// The open-file dialog of Qt Widgets (modal), for one file of any type.
+class QtBackupPathChooser final : public BackupPathChooser
+{
+public:
+    QFuture<std::optional<QString>> chooseOpenPath(const QString &title) override
+    {
+        return settledFuture([&title]() -> std::optional<QString> {
+            const QString path = QFileDialog::getOpenFileName(nullptr, title, QString(), QStringLiteral("所有文件 (*)"));
+            if (path.isEmpty())
+                return std::nullopt;
+            return path;
+        });
+    }
+};
+
+}  // namespace
+
+BackupScreens::BackupScreens(QObject *parent)
+    : QObject(parent), m_chooser(std::make_unique<QtBackupPathChooser>()),
+      m_saveDialog(std::make_unique<QtFileSaveDialog>()), m_clipboard(std::make_unique<QtClipboard>()),
+      m_services(std::make_unique<BackupScreenServices>(*m_chooser, *m_saveDialog, *m_clipboard))
+{
+}
+
+BackupScreens::~BackupScreens() = default;
+
+BackupScreens *BackupScreens::create(QQmlEngine *, QJSEngine *)
+{
+    return new BackupScreens();
+}
