@@ -186,11 +186,14 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("desktop-section-title")), QStringLiteral("工作台"));
         QCOMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
 
-        // The month's duty ledger stands under the empty state once the roster has people.
+        // The month's duty ledger stands under the empty state, and the duty strip over the
+        // task list, once the roster has people.
         QVERIFY(!scene.item(QStringLiteral("detail-duty-ledger")));
+        QVERIFY(!scene.item(QStringLiteral("desktop-duty-bar")));
         QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("张三"), false));
         QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("李四"), false));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-duty-ledger")));
+        QVERIFY(scene.item(QStringLiteral("desktop-duty-bar")));
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_duty_ledger_1280_light.png"));
     }

@@ -8,6 +8,7 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "core/calendar/duty_roster_store.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -183,6 +184,11 @@ private slots:
                      QStringLiteral("今日待办 2 件· 超期1"));
         QCOMPARE(scene.item(QStringLiteral("tasks-section-count"))->property("text").toString(),
                  QStringLiteral("3 条"));
+
+        // The duty strip stands over the list once the roster has people.
+        QVERIFY(!scene.item(QStringLiteral("home-duty-bar")));
+        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("张三"), false));
+        QTRY_VERIFY(scene.item(QStringLiteral("home-duty-bar")));
     }
 
     // The tab's top is the shared compact top bar: the brand mark, "工作台" at 15 and the

@@ -201,6 +201,13 @@ Item {
             onDeleteTapped: midState.deleteSelection()
             onShareTapped: midState.shareSelection()
         }
+
+        // Today's duty, on the workbench only; it shows nothing while the roster is empty.
+        DutyFoldBar {
+            objectName: "desktop-duty-bar"
+            visible: shellState.section === "workbench" && cards.hasMembers
+            width: parent.width
+        }
     }
 
     DesktopPointingArea {

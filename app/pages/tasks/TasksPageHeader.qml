@@ -82,6 +82,11 @@ Column {
         onShareTapped: root.pageState.shareSelection()
     }
 
+    // Today's duty; it shows nothing while the roster is empty.
+    DutyFoldBar {
+        width: parent.width
+    }
+
     Item {
         objectName: root.todoMode ? "mode-todo" : "mode-timeline"
         width: parent.width
