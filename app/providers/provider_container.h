@@ -44,6 +44,7 @@ class BackupService;
 class Clock;
 class CredentialStore;
 class ExternalAttachmentImporter;
+class ExternalInput;
 class LlmConfigNotifier;
 class WeeklyCatFilterNotifier;
 class WeeklyRangeNotifier;
@@ -342,4 +343,13 @@ private:
     std::unique_ptr<WeeklyRangeNotifier> m_weeklyRange;
     std::unique_ptr<WeeklyCatFilterNotifier> m_weeklyCatFilter;
     std::unique_ptr<WeeklyTemplateNotifier> m_weeklyTemplate;
+
+public:
+    // ---- Files from outside the window ----
+    // The drop and paste events of the window, delivered to the most recent screen that takes
+    // them (over platformChannels()).
+    ExternalInput &externalInputProvider();
+
+private:
+    std::unique_ptr<ExternalInput> m_externalInput;
 };

@@ -31,6 +31,10 @@ Item {
         }
     }
 
+    WindowFileDropArea {
+        anchors.fill: parent
+    }
+
     AppToastHost {
         anchors.fill: parent
     }
