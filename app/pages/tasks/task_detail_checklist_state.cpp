@@ -194,14 +194,13 @@ std::optional<ChecklistItem> TaskDetailChecklistState::shownItem(const QString &
 
 QFuture<ListEditOutcome> TaskDetailChecklistState::edit(qint64 taskId, ChecklistEdit change)
 {
-    QFuture<ListEditOutcome> future = editTaskChecklist(providers()->dbProvider(), taskId, std::move(change));
     QPointer<TaskDetailChecklistState> self(this);
-    future.onFailed(this, [self](const std::exception &e) {
-        if (self)
-            self->showToast(QString::fromUtf8(e.what()), kToastErrorIcon);
-        return ListEditOutcome::unchanged;
-    });
-    return future;
+    return editTaskChecklist(providers()->dbProvider(), taskId, std::move(change))
+        .onFailed(this, [self](const std::exception &e) {
+            if (self)
+                self->showToast(QString::fromUtf8(e.what()), kToastErrorIcon);
+            return ListEditOutcome::unchanged;
+        });
 }
 
 void TaskDetailChecklistState::appendRow(qint64 taskId, const QString &text, const QString &stageId)

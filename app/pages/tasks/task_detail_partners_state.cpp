@@ -154,17 +154,19 @@ QFuture<PartnersEditResult> TaskDetailPartnersState::edit(PartnersEdit change)
     ProviderContainer *container = providers();
     QPointer<TaskStagesCacheNotifier> cache(&container->taskStagesCacheProvider());
     const QString taskText = QString::number(taskId());
-    QFuture<PartnersEditResult> future = editTaskPartners(container->dbProvider(), taskId(), m_stageId, std::move(change));
-    // The stage cache follows the stored record even when the card has gone by then.
-    future.then(cache.data(), [cache, taskText](const PartnersEditResult &result) {
-        if (cache && result.stageWritten)
-            cache->setTask(taskText, result.record);
-    });
-    future.onFailed(this, [this](const std::exception &e) {
-        showToast(QString::fromUtf8(e.what()), kToastErrorIcon);
-        return PartnersEditResult{};
-    });
-    return future;
+    // One chain: a future takes one continuation only. The stage cache follows the stored
+    // record even when the card has gone by then.
+    return editTaskPartners(container->dbProvider(), taskId(), m_stageId, std::move(change))
+        .then(cache.data(),
+              [cache, taskText](const PartnersEditResult &result) {
+                  if (cache && result.stageWritten)
+                      cache->setTask(taskText, result.record);
+                  return result;
+              })
+        .onFailed(this, [this](const std::exception &e) {
+            showToast(QString::fromUtf8(e.what()), kToastErrorIcon);
+            return PartnersEditResult{};
+        });
 }
 
 void TaskDetailPartnersState::addUnit(const QString &name, const QString &contact)
@@ -291,13 +293,16 @@ void TaskDetailPartnersState::applyTemplate(const QString &templateId)
     if (!chosen)
         return;
     auto counts = std::make_shared<ApplyTemplateResult>();
-    edit([chosen = *chosen, counts](const QList<PartnerUnit> &units) -> std::optional<QList<PartnerUnit>> {
+    auto ran = std::make_shared<bool>(false);
+    edit([chosen = *chosen, counts, ran](const QList<PartnerUnit> &units) -> std::optional<QList<PartnerUnit>> {
+        *ran = true;
         *counts = applyTemplateToPartners(units, chosen);
         if (counts->added == 0)
             return std::nullopt;
         return counts->partners;
-    }).then(this, [this, counts](const PartnersEditResult &result) {
-        if (result.outcome == ListEditOutcome::missingTask)
+    }).then(this, [this, counts, ran](const PartnersEditResult &result) {
+        // A refused list has already said so.
+        if (!*ran || result.outcome == ListEditOutcome::missingTask)
             return;
         if (counts->added == 0) {
             showToast(QStringLiteral("模板单位都已在本清单中"), kToastInfoIcon);

@@ -86,9 +86,15 @@ protected:
         return file.fileName();
     }
 
+    // An attachment whose file lies in the documents folder, where attachment files are kept.
     qint64 addAttachment(qint64 taskId, const QString &name)
     {
-        const QString path = makeFile(name, 10);
+        QDir().mkpath(home.filePath(QStringLiteral("documents/attachments")));
+        const QString path = home.filePath(QStringLiteral("documents/attachments/") + name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("png");
+        file.close();
         AttachmentsCompanion row = AttachmentsCompanion::insert(name, path);
         row.taskId = taskId;
         row.isImage = true;
@@ -342,7 +348,7 @@ TEST_F(DetailCardsTest, aLaterStageKeepsItsOwnUnits)
     card->setStageId(second.stageId);
     ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 0; }));
     card->addUnit(QStringLiteral("组织股"), {});
-    ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 1; }, 3000)) << toasts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(PartnerUnit::listFromJson(taskRow(id).partners()).size(), 1);
     EXPECT_EQ(PartnerUnit::listFromJson(taskRow(id).partners())[0].name(), QStringLiteral("宣传股"));
 }
@@ -538,13 +544,14 @@ TEST_F(DetailCardsTest, aFileThatWasNeverUploadedSaysSo)
 TEST_F(DetailCardsTest, tagsKeepTheOrderTheyWereChosenIn)
 {
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("a.pdf"), QString());
-    row.tags = QStringLiteral("[1,2]");
+    row.tags = QStringLiteral(R"(["1","2"])");
     const qint64 id = waitFor(db.taskDao().insertAttachment(row));
     waitFor(db.taskDao().addCabinetTag(QStringLiteral("合同")));
     AttachmentTagsState tags;
     tags.setAttachmentIdValue(double(id));
     tags.attach(*container);
-    ASSERT_TRUE(spinUntil([&] { return tags.selected() == QStringList{"1", "2"} && tags.chips().contains(QStringLiteral("合同")); }));
+    ASSERT_TRUE(spinUntil([&] { return tags.selected() == QStringList{"1", "2"}; }, 3000)) << tags.selected().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return tags.chips().contains(QStringLiteral("合同")); }, 3000)) << tags.chips().join(QLatin1Char('|')).toStdString();
 
     tags.toggle(QStringLiteral("合同"));
     tags.toggle(QStringLiteral("1"));
@@ -555,7 +562,7 @@ TEST_F(DetailCardsTest, tagsKeepTheOrderTheyWereChosenIn)
     ASSERT_TRUE(spinUntil([&] {
         return container->cabinetTagsProvider().latest() && container->cabinetTagsProvider().latest()->size() == 2;
     }));
-    EXPECT_EQ(waitFor(db.taskDao().getAttachment(id))->tags(), QStringLiteral("[1,2]"));
+    EXPECT_EQ(waitFor(db.taskDao().getAttachment(id))->tags(), QStringLiteral(R"(["1","2"])"));
     bool saved = false;
     QObject::connect(&tags, &AttachmentTagsState::saved, [&] { saved = true; });
     tags.save();
