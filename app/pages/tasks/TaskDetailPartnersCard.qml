@@ -80,60 +80,65 @@ TaskDetailSectionCard {
     Component { id: datePicker; CalendarCardPicker {} }
     Component { id: templateSheet; TaskDetailPartnerTemplates {} }
 
+    // At the right end of the title row, above its drag area.
+    Row {
+        parent: root
+        z: 2
+        x: root.width - width - (root.elevated ? 16 : 13)
+        y: (root.elevated ? 13 : 8)
+        height: 24
+        spacing: 6
+
+        Rectangle {
+            objectName: "partners-mark-all"
+            visible: partners.receivedCount < partners.unitCount
+            width: markText.implicitWidth + 18
+            height: 24
+            radius: 12
+            color: Theme.withOpacity(Theme.palette.success, 0.12)
+            Text {
+                id: markText
+                anchors.centerIn: parent
+                text: "全部标记已收到"
+                color: Theme.palette.success
+                font: Theme.textFont(11.5, 700)
+            }
+            MouseArea { anchors.fill: parent; onClicked: partners.markAllReceived() }
+        }
+        Rectangle {
+            objectName: "partners-template-entry"
+            width: templateRow.implicitWidth + 18
+            height: 24
+            radius: 12
+            color: Theme.withOpacity(Theme.palette.primary, 0.1)
+            Row {
+                id: templateRow
+                anchors.centerIn: parent
+                spacing: 4
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "menu_book"; size: 13; color: Theme.palette.primary }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "模板"
+                    color: Theme.palette.primary
+                    font: Theme.textFont(11.5, 700)
+                }
+            }
+            MouseArea { anchors.fill: parent; onClicked: root.openTemplates() }
+        }
+        Rectangle {
+            objectName: "partners-add-entry"
+            width: 24
+            height: 24
+            radius: 12
+            color: Theme.palette.primary
+            AppIcon { anchors.centerIn: parent; name: "add"; size: 16; color: "white" }
+            MouseArea { anchors.fill: parent; onClicked: root.askAdd() }
+        }
+    }
+
     Column {
         width: parent.width
         spacing: 8
-
-        Row {
-            anchors.right: parent.right
-            spacing: 6
-
-            Rectangle {
-                objectName: "partners-mark-all"
-                visible: partners.receivedCount < partners.unitCount
-                width: markText.implicitWidth + 18
-                height: 26
-                radius: 13
-                color: Theme.withOpacity(Theme.palette.success, 0.12)
-                Text {
-                    id: markText
-                    anchors.centerIn: parent
-                    text: "全部标记已收到"
-                    color: Theme.palette.success
-                    font: Theme.textFont(11.5, 700)
-                }
-                MouseArea { anchors.fill: parent; onClicked: partners.markAllReceived() }
-            }
-            Rectangle {
-                objectName: "partners-template-entry"
-                width: templateRow.implicitWidth + 18
-                height: 26
-                radius: 13
-                color: Theme.withOpacity(Theme.palette.primary, 0.1)
-                Row {
-                    id: templateRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "menu_book"; size: 13; color: Theme.palette.primary }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "模板"
-                        color: Theme.palette.primary
-                        font: Theme.textFont(11.5, 700)
-                    }
-                }
-                MouseArea { anchors.fill: parent; onClicked: root.openTemplates() }
-            }
-            Rectangle {
-                objectName: "partners-add-entry"
-                width: 26
-                height: 26
-                radius: 13
-                color: Theme.palette.primary
-                AppIcon { anchors.centerIn: parent; name: "add"; size: 16; color: "white" }
-                MouseArea { anchors.fill: parent; onClicked: root.askAdd() }
-            }
-        }
 
         Text {
             objectName: "partners-empty-hint"
