@@ -169,12 +169,25 @@ int main(int argc, char **argv)
         frames.push_back(frameTimer.elapsed());
     }
     std::sort(frames.begin(), frames.end());
+    // The same window drawn again with nothing new made: what a frame costs here at all.
+    std::vector<qint64> plainFrames;
+    for (int i = 0; i < 20; ++i) {
+        frameTimer.start();
+        strip->setProperty("contentX", 398.0 * 12 + 1 + (i % 2));
+        framed = false;
+        if (!spinUntil([&] { return framed; }))
+            return 1;
+        plainFrames.push_back(frameTimer.elapsed());
+    }
+    std::sort(plainFrames.begin(), plainFrames.end());
 
     std::printf("tasks: %d\n", count + 1);
     std::printf("plain task, page to its first full frame: %lld ms\n", static_cast<long long>(plain.firstFrameMs));
     std::printf("30-stage task, page to its first full frame: %lld ms\n", static_cast<long long>(multi.firstFrameMs));
     std::printf("stage strip, one card a frame: median %lld ms, worst %lld ms\n",
                 static_cast<long long>(frames[frames.size() / 2]), static_cast<long long>(frames.back()));
+    std::printf("the same window moved by one pixel: median %lld ms\n",
+                static_cast<long long>(plainFrames[plainFrames.size() / 2]));
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }

@@ -134,6 +134,7 @@ Item {
 
     SoftShadow {
         visible: lifted.visible
+        opacity: (lifted.scale - 1) / 0.015
         x: lifted.x
         y: lifted.y + 6
         z: 9
@@ -151,7 +152,9 @@ Item {
         width: parent.width
         y: root.pointerY - root.grabOffset
         z: 10
-        scale: 1.015
+        // Lifts over 200 ms as the drag starts.
+        scale: root.dragIndex >= 0 ? 1.015 : 1
+        Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
         elevated: root.elevated
         collapsed: true
         title: root.dragIndex >= 0 ? orderState.title(orderState.order[root.dragIndex]) : ""

@@ -152,7 +152,13 @@ Item {
                 reuseItems: true
                 clip: true
                 model: stagesState.stages
-                onContentXChanged: stagesState.stripScrolled(strip.contentX - strip.originX)
+                // Only the strip's own scrolling reports; bringing a focused stage into view
+                // does not report back.
+                onContentXChanged: {
+                    if (strip.moving)
+                        stagesState.stripScrolled(strip.contentX - strip.originX);
+                }
+                onMovementEnded: stagesState.stripScrolled(strip.contentX - strip.originX)
 
                 delegate: TaskDetailStageCard {
                     required stageId

@@ -5,6 +5,7 @@
 #include "providers/provider_container.h"
 
 #include <QSet>
+#include <string>
 
 #include <algorithm>
 

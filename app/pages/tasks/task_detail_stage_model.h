@@ -4,6 +4,10 @@
 #include "design_system/keyed_list_model.h"
 
 #include <QString>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // One stage of a multi-stage task as its tab and its card show it, made once per change.

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QVariantMap>
+#include <QDateTime>
+#include <vector>
 
 TaskDetailState::TaskDetailState(QObject *parent) : TaskDetailBase(parent) {}
 

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QDateTime>
+#include <optional>
 
 TaskDetailSummaryState::TaskDetailSummaryState(QObject *parent) : TaskDetailBase(parent) {}
 

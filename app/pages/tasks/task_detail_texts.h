@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The texts of the task detail that follow from a task and the time, made once per change.
 
 // One span of the header's time line. tone names a palette colour ("success", "danger",

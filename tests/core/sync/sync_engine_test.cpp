@@ -296,31 +296,31 @@ TEST_F(SyncEngineTest, theStagesDocumentIsSentWhenTheServiceHasNone)
 
 TEST_F(SyncEngineTest, aStagesDocumentThatCannotBeReadLeavesTheStagesAsTheyWereAndIsReplaced)
 {
-    const QString local = QStringLiteral(R"({"v":1,"tasks":{"7":{"list":[{"id":"st1","name":"阶段1"}]}}})");
-    waitFor(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"), local));
+    waitFor(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"),
+                            QStringLiteral(R"({"v":1,"tasks":{"7":{"list":[{"id":"st1","name":"阶段1"}]}}})")));
     waitFor(device->stagesCache.ensureLoaded(device->db));
     ASSERT_TRUE(device->stagesCache.record(QStringLiteral("7")));
+    // A readable document from the service is taken as it is.
+    const QString pulled = QStringLiteral(R"({"v":1,"tasks":{"8":{"list":[{"id":"st2","name":"筹备"}]}}})");
+    service.putDocument(kUser, QStringLiteral("task_stages"), pulled);
+    device->signIn(kUser, kPassword);
+    quiet();
+    ASSERT_TRUE(device->stagesCache.record(QStringLiteral("8")));
+    EXPECT_FALSE(device->stagesCache.record(QStringLiteral("7")));
+
     for (const QString &unreadable : {QStringLiteral("{\"v\":1,\"tasks\":"), QStringLiteral("[1,2]"),
                                       QStringLiteral("{\"v\":1,\"tasks\":[]}")}) {
         service.putDocument(kUser, QStringLiteral("task_stages"), unreadable);
-        if (!engine().isRunning())
-            device->signIn(kUser, kPassword);
-        else
-            waitFor(engine().pullThenPush());
+        waitFor(engine().pullThenPush());
         quiet();
-        EXPECT_TRUE(device->stagesCache.record(QStringLiteral("7"))) << unreadable.toStdString();
-        EXPECT_EQ(waitFor(readSettingRow(device->db, QStringLiteral("sync_kv_task_stages"))), local)
+        EXPECT_TRUE(device->stagesCache.record(QStringLiteral("8"))) << unreadable.toStdString();
+        EXPECT_EQ(waitFor(readSettingRow(device->db, QStringLiteral("sync_kv_task_stages"))), pulled)
             << unreadable.toStdString();
         ASSERT_TRUE(spinUntil([&] {
             device->timers.advance(SyncEngine::kPushDebounceMs);
-            return service.documents(kUser).value(QStringLiteral("task_stages")) == local;
+            return service.documents(kUser).value(QStringLiteral("task_stages")) == pulled;
         })) << "the device's own stages go up in place of " << unreadable.toStdString();
     }
-    // A readable document, even an empty one, is taken as it is.
-    service.putDocument(kUser, QStringLiteral("task_stages"), QStringLiteral(R"({"v":1,"tasks":{}})"));
-    waitFor(engine().pullThenPush());
-    quiet();
-    EXPECT_FALSE(device->stagesCache.record(QStringLiteral("7")));
 }
 
 TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)

@@ -23,7 +23,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,17 +64,20 @@ public:
             TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
         task.category = category;
         task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        task.updatedAt = QDateTime(QDate(2026, 3, 3), QTime(17, 20));
         if (!summary.isEmpty())
             task.workSummary = summary;
         task.department = department;
         return waitFor(db.taskDao().insertTask(task));
     }
 
-    bool open(qint64 taskId, const QString &waitFor = QStringLiteral("detail-action-bar"))
+    bool open(qint64 taskId, const QString &waitFor = QStringLiteral("detail-action-bar"),
+              const QString &file = QStringLiteral("TaskDetailPage.qml"), QVariantMap properties = {})
     {
         close();
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/TaskDetailPage.qml")));
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("taskId"), taskId}}));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/") + file));
+        properties.insert(QStringLiteral("taskId"), taskId);
+        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         if (!m_page) {
             qWarning("%s", qPrintable(component.errorString()));
             return false;
@@ -86,6 +94,8 @@ public:
         window.show();
         return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return item(waitFor) != nullptr; });
     }
+
+    QQuickItem *page() const { return m_page; }
 
     void close()
     {
@@ -234,6 +244,53 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("detail-delete-confirm")));
         QTRY_VERIFY(waitFor(scene.db.taskDao().getById(id))->deletedAt().has_value());
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已移入回收站")));
+    }
+
+    void editOpensTheEditSheetOnTheTask()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("核对名单"), kNow.addDays(2));
+        QVERIFY(scene.open(id));
+        QVERIFY(scene.click(QStringLiteral("detail-action-edit")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        auto titleText = [&] {
+            QQuickItem *field = scene.item(QStringLiteral("task-edit-name-field"));
+            QQuickItem *editor = field ? findItem(field, QStringLiteral("formTextEditor")) : nullptr;
+            return editor ? editor->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(titleText(), QStringLiteral("核对名单"));
+    }
+
+    // The desktop pane's form: the title edits in place on a double click, and a deletion
+    // tells the pane instead of closing a page.
+    void thePanesTitleEditsInPlaceAndADeletionTellsThePane()
+    {
+        Scene scene(900, 800);
+        const qint64 id = scene.addTask(QStringLiteral("旧标题"), kNow.addDays(-2));
+        QVERIFY(scene.open(id, QStringLiteral("elevated-detail-header"), QStringLiteral("TaskDetailBody.qml"),
+                           {{QStringLiteral("elevated"), true}}));
+        QQuickItem *title = scene.item(QStringLiteral("detail-task-title"));
+        QVERIFY(title);
+        const QPoint at = title->mapToScene(QPointF(20, title->height() / 2)).toPoint();
+        QTest::mouseDClick(&scene.window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-title-field")));
+        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("detail-title-field")), QStringLiteral("formTextEditor"));
+        QTRY_COMPARE(editor->property("text").toString(), QStringLiteral("旧标题"));
+        editor->setProperty("text", QStringLiteral("  新标题 "));
+        QVERIFY(scene.click(QStringLiteral("detail-title-save")));
+        QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->name(), QStringLiteral("新标题"));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("新标题"));
+        QVERIFY(scene.hasToast(QStringLiteral("标题已保存")));
+
+        waitFor(scene.db.taskDao().updateStatus(id, TaskStatus::done, kNow));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-delete")));
+        QSignalSpy deleted(scene.page(), SIGNAL(deleted()));
+        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QVERIFY(scene.click(QStringLiteral("detail-action-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-delete-confirm")));
+        QVERIFY(scene.click(QStringLiteral("detail-delete-confirm")));
+        QTRY_COMPARE(deleted.count(), 1);
+        QCOMPARE(pops.count(), 0);
     }
 
     void stagesAreAddedAndDeletedThroughTheirDialogs()

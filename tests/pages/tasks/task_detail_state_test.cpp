@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 namespace {
 
 // Records the settings documents the container asks the sync engine to push.
@@ -536,7 +540,9 @@ TEST_F(TaskDetailTest, anEditorThatGoesAwayOpenSavesWhatWasTypedForItsOwnTask)
     summary->setTaskId(second);
     ASSERT_TRUE(spinUntil([&] { return taskRow(first).workSummary() == u8("写给甲的"); }));
     EXPECT_FALSE(summary->editing());
+    ASSERT_TRUE(spinUntil([&] { return !container->taskByIdProvider(second).isLoading(); }));
     summary->enterEdit();
+    ASSERT_TRUE(summary->editing());
     summary->textEdited(u8("写给乙的"));
     summary.reset();
     ASSERT_TRUE(spinUntil([&] { return taskRow(second).workSummary() == u8("写给乙的"); }));
