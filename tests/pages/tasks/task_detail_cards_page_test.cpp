@@ -78,6 +78,23 @@ public:
         return waitFor(db.taskDao().insertAttachment(row));
     }
 
+    // The preview page of the attachment, shown once its name is there.
+    bool openPreview(qint64 attachmentId)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/AttachmentPreviewPage.qml")));
+        m_page = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("attachmentId"), attachmentId}}));
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+               && QTest::qWaitFor([&] { return !item(QStringLiteral("preview-title"))->property("text").toString().isEmpty(); });
+    }
+
     bool open(qint64 taskId)
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/TaskDetailPage.qml")));
@@ -265,6 +282,30 @@ private slots:
                 QVERIFY(scene.shot(QStringLiteral("task_detail_cards_%1_%2").arg(width).arg(dark ? "dark" : "light")));
             }
         }
+    }
+
+    void previewGallery()
+    {
+        Scene scene(400, 760, true);
+        const qint64 id = scene.addTask(QStringLiteral("预览"));
+        const qint64 picture = scene.addPicture(id, QStringLiteral("会商现场.png"), QColor(200, 140, 60));
+        QVERIFY(scene.openPreview(picture));
+        QTRY_VERIFY(scene.item(QStringLiteral("preview-image")));
+        QVERIFY(scene.item(QStringLiteral("m24-rotate-btn")));
+        QVERIFY(scene.click(QStringLiteral("m24-rotate-btn")));
+        QVERIFY(scene.shot(QStringLiteral("attachment_preview_image_400")));
+
+        Scene fileScene(400, 760, true);
+        AttachmentsCompanion doc = AttachmentsCompanion::insert(QStringLiteral("防汛演练方案（第二稿）.docx"), QString());
+        doc.remoteUrl = QStringLiteral("/api/files/abc-123.pdf");
+        const qint64 docId = waitFor(fileScene.db.taskDao().insertAttachment(doc));
+        QVERIFY(fileScene.openPreview(docId));
+        QTRY_COMPARE(fileScene.item(QStringLiteral("preview-note"))->property("text").toString(),
+                     QStringLiteral("非图片文件 · 云端副本（其他设备可见）"));
+        // Without a signed-in account there is no cloud copy to open.
+        QVERIFY(!fileScene.item(QStringLiteral("preview-open-cloud")));
+        QVERIFY(!fileScene.item(QStringLiteral("m24-rotate-btn")));
+        QVERIFY(fileScene.shot(QStringLiteral("attachment_preview_file_400")));
     }
 };
 
