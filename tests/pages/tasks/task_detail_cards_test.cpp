@@ -7,6 +7,7 @@
 #include "core/devices/external_input.h"
 #include "core/models/checklist_item.h"
 #include "core/rules/notify_templates.h"
+#include "core/stages/task_stage_rules.h"
 #include "core/stages/task_stage_store.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/sync/sync_settings_rows.h"
@@ -297,6 +298,83 @@ TEST_F(DetailCardsTest, pastedFilesBecomeNewRowsNamedAfterTheFiles)
     EXPECT_EQ(card->rows()->rows()[0].text, QStringLiteral("图1"));
     EXPECT_EQ(card->rows()->rows()[0].linkedCount, 1);
     EXPECT_TRUE(toasts().contains(QStringLiteral("已添加 5 张子任务图片（粘贴） · 跳过 1 项（2 个超出单次上限）")));
+}
+
+TEST_F(DetailCardsTest, aPictureIsLinkedToItsRowAndLeftTextBecomesARow)
+{
+    const qint64 id = addTask(QStringLiteral("行图片"));
+    waitFor(db.taskDao().saveChecklist(id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("现场"))}));
+    auto card = attached<TaskDetailChecklistState>(id);
+    FakeImagePicker camera;
+    FakeFileOpenPicker files;
+    card->useCamera(camera);
+    card->useFiles(files);
+    files.next = PickedFile{QStringLiteral("截图.png"), QByteArray("png")};
+    card->addImage(QStringLiteral("c1"), QStringLiteral("gallery"));
+    ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加子任务图片")); }));
+    const QList<ChecklistItem> items = ChecklistItem::listFromJson(taskRow(id).checklist());
+    ASSERT_EQ(items[0].attIds().size(), 1);
+    EXPECT_EQ(waitFor(db.taskDao().getAttachment(items[0].attIds()[0]))->name(), QStringLiteral("截图.png"));
+
+    // Text left in the add field is saved as a row when the card goes.
+    card->setDraft(QStringLiteral("未提交的一行"));
+    card.reset();
+    ASSERT_TRUE(spinUntil([&] { return ChecklistItem::listFromJson(taskRow(id).checklist()).size() == 2; }));
+    EXPECT_EQ(ChecklistItem::listFromJson(taskRow(id).checklist())[1].text(), QStringLiteral("未提交的一行"));
+}
+
+TEST_F(DetailCardsTest, filesDroppedOnAMultiStageTaskGoToTheFocusedStage)
+{
+    const qint64 id = addTask(QStringLiteral("多阶段拖入"));
+    const QString key = QString::number(id);
+    waitFor(enableMultiStages(db, key));
+    waitFor(addStage(db, key, QStringLiteral("二")));
+    const AddedStage third = waitFor(addStage(db, key, QStringLiteral("三")));
+    container->taskStagesCacheProvider().setTask(key, third.record);
+    auto sections = attached<TaskDetailImportState>(id);
+    sections->setFocusedStageId(third.stageId);
+    WindowFileInput window(container.get());
+    window.drop({QUrl::fromLocalFile(makeFile(QStringLiteral("a.txt"), 5)), QUrl::fromLocalFile(makeFile(QStringLiteral("b.txt"), 5))});
+    ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加 2 个附件（拖入）")); }));
+    const std::optional<TaskStageRecord> record = container->taskStagesCacheProvider().record(key);
+    ASSERT_TRUE(record.has_value());
+    for (const Attachment &attachment : waitFor(db.taskDao().getTaskAttachments(id)))
+        EXPECT_EQ(effectiveAttachmentStageId(*record, attachment.id()), std::optional<QString>(third.stageId));
+}
+
+TEST_F(DetailCardsTest, aSecondPressSoonAndNearStartsEditingTheRow)
+{
+    const qint64 id = addTask(QStringLiteral("双击"));
+    waitFor(db.taskDao().saveChecklist(id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("一")),
+                                            ChecklistItem(QStringLiteral("c2"), QStringLiteral("二"))}));
+    auto card = attached<TaskDetailChecklistState>(id);
+    ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 2; }));
+    const struct
+    {
+        qint64 gapMs;
+        QPointF second;
+        QString secondRow;
+        bool primary;
+        bool edits;
+    } cases[] = {
+        {300, {10, 10}, QStringLiteral("c1"), true, true},
+        {301, {10, 10}, QStringLiteral("c1"), true, false},
+        {100, {110, 10}, QStringLiteral("c1"), true, true},
+        {100, {111, 10}, QStringLiteral("c1"), true, false},
+        {100, {10, 10}, QStringLiteral("c2"), true, false},
+        {100, {10, 10}, QStringLiteral("c1"), false, false},
+    };
+    for (const auto &c : cases) {
+        card->exitEdit();
+        card->rowTextPressed(QStringLiteral("x"), 0, 0, false);
+        EXPECT_FALSE(card->rowTextPressed(QStringLiteral("c1"), 10, 10, true));
+        clock.advanceMillis(c.gapMs);
+        EXPECT_EQ(card->rowTextPressed(c.secondRow, c.second.x(), c.second.y(), c.primary), c.edits) << c.gapMs;
+        EXPECT_EQ(card->editingRowId(), c.edits ? QStringLiteral("c1") : QString());
+        if (c.edits) {
+            EXPECT_TRUE(card->editSelectAll());
+        }
+    }
 }
 
 // ---- Partners ----
