@@ -29,6 +29,7 @@ Item {
     implicitHeight: Math.max(34, (root.editing ? editBox.height : label.implicitHeight) + 14)
     height: implicitHeight
     z: root.lifted ? 3 : 0
+    scale: root.lifted ? 1.01 : 1
 
     // The dash line above every row but the first: 4 px dashes every 7 px.
     Shape {
@@ -48,6 +49,16 @@ Item {
         }
     }
 
+    // The lifted row: a pill with an accent glow below it.
+    Rectangle {
+        visible: root.lifted
+        x: 4
+        y: 5
+        width: parent.width - 8
+        height: parent.height - 2
+        radius: height / 2
+        color: Theme.withOpacity(Theme.palette.primary, 0.14)
+    }
     Rectangle {
         anchors.fill: parent
         anchors.margins: 1
