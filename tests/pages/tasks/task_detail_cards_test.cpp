@@ -377,6 +377,34 @@ TEST_F(DetailCardsTest, aSecondPressSoonAndNearStartsEditingTheRow)
     }
 }
 
+TEST_F(DetailCardsTest, aStageShowsAndReordersOnlyItsOwnRows)
+{
+    const qint64 id = addTask(QStringLiteral("阶段清单"));
+    const QString key = QString::number(id);
+    waitFor(enableMultiStages(db, key));
+    const AddedStage second = waitFor(addStage(db, key, QStringLiteral("二")));
+    container->taskStagesCacheProvider().setTask(key, second.record);
+    const QString first = second.record.list()[0].id();
+    // c3 names no stage of the task: it belongs to the first stage.
+    waitFor(db.taskDao().saveChecklist(
+        id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("一"), false, {}, {}, first),
+             ChecklistItem(QStringLiteral("c2"), QStringLiteral("二"), false, {}, {}, second.stageId),
+             ChecklistItem(QStringLiteral("c3"), QStringLiteral("三"), false, {}, {}, QStringLiteral("gone")),
+             ChecklistItem(QStringLiteral("c4"), QStringLiteral("四"), false, {}, {}, second.stageId)}));
+    auto card = attached<TaskDetailChecklistState>(id);
+    card->setStageId(first);
+    ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 2; }));
+    EXPECT_EQ(card->rows()->rows()[1].id, QStringLiteral("c3"));
+    EXPECT_EQ(card->rows()->rows()[1].ordinal, QStringLiteral("2."));
+
+    card->reorder(1, 0);
+    ASSERT_TRUE(spinUntil([&] { return ids(id) == QStringList{"c3", "c2", "c1", "c4"}; }));
+    card->setDraft(QStringLiteral("五"));
+    card->add();
+    ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 3; }));
+    EXPECT_EQ(ChecklistItem::listFromJson(taskRow(id).checklist())[4].stage(), std::optional<QString>(first));
+}
+
 // ---- Partners ----
 
 TEST_F(DetailCardsTest, aTemplateAddsTheNewNamesAndCountsTheOthers)
