@@ -6,6 +6,7 @@
 #include "core/platform/json_text.h"
 #include "core/stages/task_stage_edits.h"
 #include "core/stages/task_stage_rules.h"
+#include <QDateTime>
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QQmlEngine>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QStringList>
+#include <QByteArray>
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QPromise>
 
 #include <memory>
+#include <functional>
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
+#include <optional>
 
 TaskDetailEvidenceState::TaskDetailEvidenceState(QObject *parent) : TaskDetailBase(parent) {}
 

@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <memory>
+#include <algorithm>
 
 namespace {
 

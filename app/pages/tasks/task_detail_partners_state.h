@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 // One unit row of the partners card, with its texts made once per change.
 struct PartnerRowEntry
