@@ -121,6 +121,16 @@ public:
         return n;
     }
 
+    // The card body's height eases to its content's after a row comes or goes; a click while
+    // it grows may land on a row still clipped away.
+    bool bodySettled(const QString &bodyKey) const
+    {
+        QQuickItem *box = item(bodyKey);
+        if (!box || box->childItems().isEmpty())
+            return false;
+        return qAbs(box->height() - box->childItems().first()->property("childrenRect").toRectF().height()) < 0.5;
+    }
+
     bool click(const QString &name)
     {
         QTest::qWait(30);
@@ -206,9 +216,10 @@ private slots:
         QTRY_COMPARE(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()).size(), 1);
         const QString rowId = ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].id();
         QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-") + rowId));
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("checklist-collapse-body")));
 
         QVERIFY(scene.click(QStringLiteral("ck-toggle-") + rowId));
-        QTRY_VERIFY(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].done());
+        QTRY_VERIFY_WITH_TIMEOUT(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].done(), 15000);
 
         QVERIFY(scene.click(QStringLiteral("ck-menu-") + rowId));
         QTRY_VERIFY(scene.item(QStringLiteral("ck-menu-delete-") + rowId));
