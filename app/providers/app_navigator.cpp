@@ -81,6 +81,9 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         target.properties.insert(QStringLiteral("moduleItemId"), idArgument(argument));
         return target;
     }
+    if (name == QStringLiteral("/attachment-preview"))
+        return RouteTarget{pageUrl(QStringLiteral("tasks/AttachmentPreviewPage.qml")),
+                           {{QStringLiteral("attachmentId"), idArgument(argument)}}};
     if (name == QStringLiteral("/weekly"))
         return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
     if (name == QStringLiteral("/settings"))

@@ -3,6 +3,7 @@
 #include "core/db/task_dao.h"
 #include "core/attachments/attachment_upload_service.h"
 #include "core/db/settings_row.h"
+#include "core/tasks/task_list_edits.h"
 
 #include <QPointer>
 
@@ -39,6 +40,15 @@ QFuture<std::optional<QString>> TaskDaoAttachmentRows::taskChecklist(qint64 task
 QFuture<void> TaskDaoAttachmentRows::saveChecklist(qint64 taskId, const QList<ChecklistItem> &items)
 {
     return m_db.taskDao().saveChecklist(taskId, items);
+}
+
+QFuture<void> TaskDaoAttachmentRows::linkChecklistImage(qint64 taskId, const QString &rowId, qint64 attachmentId)
+{
+    return editTaskChecklist(m_db, taskId,
+                             [rowId, attachmentId](const QList<ChecklistItem> &items) -> std::optional<QList<ChecklistItem>> {
+                                 return ChecklistItem::attachImage(items, rowId, attachmentId);
+                             })
+        .then([](ListEditOutcome) {});
 }
 
 QFuture<std::optional<QString>> TaskDaoUploadStore::readSetting(const QString &key)

@@ -19,6 +19,7 @@ public:
     QFuture<void> offerForUpload(qint64 attachmentId, AttachmentUploadService &upload) override;
     QFuture<std::optional<QString>> taskChecklist(qint64 taskId) override;
     QFuture<void> saveChecklist(qint64 taskId, const QList<ChecklistItem> &items) override;
+    QFuture<void> linkChecklistImage(qint64 taskId, const QString &rowId, qint64 attachmentId) override;
 
 private:
     AppDatabase &m_db;

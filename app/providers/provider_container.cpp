@@ -6,6 +6,7 @@
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/devices/external_attachment_importer.h"
+#include "core/devices/external_input.h"
 #include "core/db/settings_row.h"
 #include "core/devices/share_in_controller.h"
 #include "core/custom_fields/task_fields_cache.h"
@@ -733,4 +734,11 @@ AgentKeyService &ProviderContainer::agentKeyServiceProvider()
     if (!m_agentKeys)
         m_agentKeys = std::make_unique<AgentKeyService>(serviceClient());
     return *m_agentKeys;
+}
+
+ExternalInput &ProviderContainer::externalInputProvider()
+{
+    if (!m_externalInput)
+        m_externalInput = std::make_unique<ExternalInput>(platformChannels());
+    return *m_externalInput;
 }

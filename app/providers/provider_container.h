@@ -50,6 +50,7 @@ class BackupService;
 class Clock;
 class CredentialStore;
 class ExternalAttachmentImporter;
+class ExternalInput;
 class LlmConfigNotifier;
 class WeeklyCatFilterNotifier;
 class WeeklyRangeNotifier;
@@ -395,4 +396,13 @@ private:
     std::unique_ptr<HeatmapGranularityNotifier> m_heatmapGranularity;
     std::unique_ptr<DutyRosterStore> m_dutyRoster;
     std::unique_ptr<AgentKeyService> m_agentKeys;
+
+public:
+    // ---- Files from outside the window ----
+    // The drop and paste events of the window, delivered to the most recent screen that takes
+    // them (over platformChannels()).
+    ExternalInput &externalInputProvider();
+
+private:
+    std::unique_ptr<ExternalInput> m_externalInput;
 };

@@ -111,6 +111,22 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
         return {{QStringLiteral("taskId"), 1.0}, {QStringLiteral("name"), QStringLiteral("整理台账")},
                 {QStringLiteral("code"), QString()}};
     }
+    // The rows of the task detail's checklist and partners cards take their model's roles.
+    if (url.endsWith(QStringLiteral("/TaskDetailChecklistRow.qml"))) {
+        return {{QStringLiteral("index"), 1},           {QStringLiteral("rowId"), QStringLiteral("c1")},
+                {QStringLiteral("rowText"), QStringLiteral("起草方案")},
+                {QStringLiteral("done"), true},          {QStringLiteral("ordinal"), QStringLiteral("2.")},
+                {QStringLiteral("linkedCount"), 2},      {QStringLiteral("thumbUrl"), QString()}};
+    }
+    if (url.endsWith(QStringLiteral("/TaskDetailPartnerRow.qml"))) {
+        return {{QStringLiteral("index"), 0},           {QStringLiteral("name"), QStringLiteral("宣传股")},
+                {QStringLiteral("contact"), QStringLiteral("王科长")},
+                {QStringLiteral("received"), true},      {QStringLiteral("headcount"), 2},
+                {QStringLiteral("notifiedText"), QStringLiteral("通知 03-04")},
+                {QStringLiteral("showFeedback"), true},
+                {QStringLiteral("feedbackText"), QStringLiteral("补记反馈…")},
+                {QStringLiteral("feedbackIsPrompt"), true}};
+    }
     static const QStringList calendarParts{"DayViewBoard", "WeekViewBoard", "MonthGridBoard", "YearHeatBoard",
                                            "DrillPanel", "LunarBanner"};
     for (const QString &part : calendarParts) {

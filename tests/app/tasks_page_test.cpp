@@ -363,6 +363,25 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("sel-bar-count"))->property("text").toString(), QStringLiteral("已选 1 项"));
     }
 
+    void aFileResultOfTheSearchOpensItsPreview()
+    {
+        Scene scene(400, 860);
+        scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        AttachmentsCompanion file = AttachmentsCompanion::insert(QStringLiteral("汛期预案.pdf"), QString());
+        const qint64 fileId = waitFor(scene.db.taskDao().insertAttachment(file));
+        QVERIFY(scene.load());
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        scene.click(scene.item(QStringLiteral("tasks-search")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+        scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("预案"));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-file-%1").arg(fileId)));
+        scene.click(scene.item(QStringLiteral("global-search-file-%1").arg(fileId)));
+        QTRY_COMPARE(pushes.count(), 1);
+        QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QStringLiteral("/AttachmentPreviewPage.qml")));
+        QCOMPARE(pushes.at(0).at(1).toMap().value(QStringLiteral("attachmentId")).toLongLong(), fileId);
+        QTRY_VERIFY(!scene.item(QStringLiteral("global-search-field")));
+    }
+
     // A clerk's real volume: the list makes items only for the rows in sight and reuses them
     // while it scrolls, and a row far down still acts for its own task.
     void aLongListMakesOnlyTheRowsInSightAndAFarRowStillActsForItsTask()

@@ -28,4 +28,8 @@ public:
     virtual QFuture<std::optional<QString>> taskChecklist(qint64 taskId) = 0;
     // Writes the task's checklist (TaskDao.saveChecklist).
     virtual QFuture<void> saveChecklist(qint64 taskId, const QList<ChecklistItem> &items) = 0;
+    // Adds the attachment id to the checklist entry's linked files, reading and writing the
+    // checklist in one step so that no other change of it in between is lost; nothing when
+    // the task is gone.
+    virtual QFuture<void> linkChecklistImage(qint64 taskId, const QString &rowId, qint64 attachmentId) = 0;
 };

@@ -92,16 +92,7 @@ void ExternalAttachmentImporter::finish(const std::shared_ptr<Run> &run)
     }
     const qint64 firstId = run->outcome.attachmentIds.first();
     const QString rowId = *run->checklistRowId;
-    m_rows.taskChecklist(run->taskId)
-        .then(this,
-              [this, run, firstId, rowId](const std::optional<QString> &checklist) {
-                  if (!checklist)
-                      return QFuture<void>(QtFuture::makeReadyFuture());
-                  const QList<ChecklistItem> linked = ChecklistItem::attachImage(
-                      ChecklistItem::listFromJson(*checklist), rowId, firstId);
-                  return m_rows.saveChecklist(run->taskId, linked);
-              })
-        .unwrap()
+    m_rows.linkChecklistImage(run->taskId, rowId, firstId)
         .then(this, settle)
         .onFailed(this, [run] {
             run->promise.setException(std::current_exception());

@@ -108,6 +108,12 @@ void ExternalInput::deliver(const ExternalInputEvent &event) const
         listener->onExternalInput(event);
 }
 
+void ExternalInput::deliverPaste(const QList<ExternalDroppedFile> &files) const
+{
+    if (!files.isEmpty())
+        deliver({ExternalInputEventKind::pasteFiles, false, files});
+}
+
 QFuture<QVariant> ExternalInput::handleCall(const QString &method, const QVariant &arguments)
 {
     if (method == QLatin1String("onDropHover")) {

@@ -13,6 +13,7 @@ class PlatformChannels;
 enum class ExternalInputEventKind {
     dropHover,  // a drag of files entered or left the window
     dropFiles,  // files were dropped and read
+    pasteFiles, // files were pasted (from the clipboard) and read
 };
 
 struct ExternalInputEvent
@@ -65,6 +66,10 @@ public:
 
     // The top of the stack, or null.
     ExternalInputListener *currentListener() const;
+
+    // Files pasted into the window (read from the clipboard by the window): delivered to the
+    // top listener as pasteFiles; nothing for an empty list.
+    void deliverPaste(const QList<ExternalDroppedFile> &files) const;
 
 private:
     QFuture<QVariant> handleCall(const QString &method, const QVariant &arguments);

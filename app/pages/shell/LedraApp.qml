@@ -35,6 +35,13 @@ Item {
     // and the theme's cross-fade move there too, on top of them.
     readonly property Item windowLayer: Window.window ? Window.window.contentItem : root
 
+    // On the window's layer too, so that files dropped over an open sheet reach it.
+    WindowFileDropArea {
+        parent: root.windowLayer
+        anchors.fill: parent
+        z: 999
+    }
+
     AppToastHost {
         parent: root.windowLayer
         anchors.fill: parent

@@ -77,6 +77,15 @@ Item {
         toast: AppToast
     }
 
+    // Files dropped on the window or pasted become attachments of the task (the focused
+    // stage's in a multi-stage task); the scrim shows while files hover.
+    TaskDetailImportState {
+        id: importState
+        taskId: root.taskId
+        focusedStageId: stagesState.multi ? stagesState.focusedStageId : ""
+        toast: AppToast
+    }
+
     // A stage focused from the tabs brings its card into view; the strip's own scrolling
     // focuses the stage under it.
     readonly property int focusedIndex: stagesState.focusedIndex
@@ -167,5 +176,10 @@ Item {
                 }
             }
         }
+    }
+
+    TaskDetailDropScrim {
+        anchors.fill: body
+        shown: importState.dropHover
     }
 }

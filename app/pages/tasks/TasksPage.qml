@@ -151,6 +151,7 @@ Item {
         id: searchSheet
         GlobalSearchSheet {
             onOpenTask: taskId => pageState.openTask(taskId)
+            onOpenFile: attachmentId => Providers.navigator.push("/attachment-preview", attachmentId)
         }
     }
 

@@ -32,6 +32,12 @@ QString TaskDetailSectionsState::cardFile(const QString &key)
     // The cards of the other sections take the place of the pending one as they are built.
     if (key == QLatin1String("summary"))
         return QStringLiteral("TaskDetailSummaryCard.qml");
+    if (key == QLatin1String("checklist"))
+        return QStringLiteral("TaskDetailChecklistCard.qml");
+    if (key == QLatin1String("evidence"))
+        return QStringLiteral("TaskDetailEvidenceCard.qml");
+    if (key == QLatin1String("partners"))
+        return QStringLiteral("TaskDetailPartnersCard.qml");
     return QStringLiteral("TaskDetailPendingSection.qml");
 }
 

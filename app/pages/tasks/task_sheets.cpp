@@ -33,7 +33,7 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
         .camera = *m_camera,
         .files = *m_files,
         .clock = container->clock(),
-        .externalInput = nullptr,
+        .externalInput = &container->externalInputProvider(),
         .toast =
             [toastEngine](const QString &message, const QString &icon) {
                 if (AppToast *toast = AppToast::of(toastEngine))

@@ -61,4 +61,12 @@ public:
         savedChecklists.append({taskId, items});
         return readyFuture();
     }
+
+    QFuture<void> linkChecklistImage(qint64 taskId, const QString &rowId, qint64 attachmentId) override
+    {
+        const auto found = checklists.constFind(taskId);
+        if (found == checklists.cend())
+            return readyFuture();
+        return saveChecklist(taskId, ChecklistItem::attachImage(ChecklistItem::listFromJson(*found), rowId, attachmentId));
+    }
 };

@@ -1,0 +1,96 @@
+import QtQuick
+import Ledra
+
+// The whole-window view of one attachment: its picture fitted inside the window (10 left and
+// right, 30 above, 38 below), which zooms up to five times with the wheel or a pinch and pans
+// by dragging; a faded file icon for a file without a picture. A tap outside the picture or ×
+// closes it.
+Item {
+    id: root
+
+    property real attachmentId: 0
+    property string name
+    property string source
+
+    objectName: "ck-zoom-" + root.attachmentId
+    z: 4000
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.72)
+        MouseArea { anchors.fill: parent; onClicked: root.destroy() }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        color: Qt.rgba(0, 0, 0, 0.88)
+
+        Flickable {
+            id: flick
+            x: 10
+            y: 30
+            width: parent.width - 20
+            height: parent.height - 68
+            contentWidth: Math.max(width, picture.width * picture.scale)
+            contentHeight: Math.max(height, picture.height * picture.scale)
+            clip: true
+            visible: root.source.length > 0
+
+            Image {
+                id: picture
+                width: flick.width
+                height: flick.height
+                source: root.source
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                transformOrigin: Item.TopLeft
+                scale: 1
+            }
+            WheelHandler {
+                onWheel: event => picture.scale = Math.max(1, Math.min(5, picture.scale * (event.angleDelta.y > 0 ? 1.15 : 1 / 1.15)))
+            }
+            PinchHandler {
+                target: null
+                onActiveScaleChanged: picture.scale = Math.max(1, Math.min(5, activeScale))
+            }
+        }
+        AppIcon {
+            anchors.centerIn: parent
+            visible: root.source.length === 0 || picture.status === Image.Error
+            name: root.source.length === 0 ? "insert_drive_file" : "broken_image"
+            size: 64
+            color: Qt.rgba(1, 1, 1, 0.35)
+        }
+
+        Rectangle {
+            objectName: "ck-zoom-close-" + root.attachmentId
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 10
+            width: 34
+            height: 34
+            radius: 17
+            color: Qt.rgba(1, 1, 1, 0.14)
+            AppIcon { anchors.centerIn: parent; name: "close"; size: 18; color: "white" }
+            MouseArea { anchors.fill: parent; onClicked: root.destroy() }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 38
+            radius: 14
+            color: Qt.rgba(0, 0, 0, 0.45)
+            Text {
+                objectName: "ck-zoom-name-" + root.attachmentId
+                anchors.centerIn: parent
+                width: parent.width - 24
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: root.name
+                color: "white"
+                font: Theme.textFont(12.5, 600)
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// The menu of a checklist row, placed at a point of the window (below the ⋮ button or at the
+// pointer), at least 132 wide. A tap outside closes it; chosen(value) follows a tap on an entry.
+Item {
+    id: root
+
+    property string rowId
+    property var entries: []
+    property real anchorX: 0
+    property real anchorY: 0
+
+    signal chosen(string value)
+
+    objectName: "ck-menu-sheet"
+    z: 4000
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onPressed: root.destroy()
+    }
+
+    GlassContainer {
+        id: panel
+        level: GlassLevel.G1
+        blur: false
+        radius: 12
+        topPadding: 5
+        bottomPadding: 5
+        width: Math.max(132, column.implicitWidth)
+        x: Math.max(8, Math.min(root.anchorX - width + 22, root.width - width - 8))
+        y: Math.min(root.anchorY + 4, root.height - column.implicitHeight - 18)
+
+        Column {
+            id: column
+            width: parent.width
+
+            Repeater {
+                model: root.entries
+
+                Rectangle {
+                    id: entry
+                    required property var modelData
+                    objectName: "ck-menu-" + entry.modelData.value + "-" + root.rowId
+                    width: column.width
+                    implicitWidth: entryText.implicitWidth + 32
+                    height: 34
+                    color: hover.hovered ? Theme.palette.controlFill : "transparent"
+
+                    Text {
+                        id: entryText
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entry.modelData.label
+                        color: entry.modelData.danger ? Theme.palette.danger : Theme.palette.ink
+                        font: Theme.textFont(13, 500)
+                    }
+                    HoverHandler { id: hover }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            const value = entry.modelData.value;
+                            root.destroy();
+                            root.chosen(value);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,207 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// "备注与附件": the remark block and the task's (or the shown stage's) attachments as tiles. The
+// chips add a photo, a picture or a file; "识别文字" says it is not on this platform. A tap on a
+// tile opens the zoom view, a long press asks to delete it. The logic lives in
+// TaskDetailEvidenceState and TaskDetailRemarkState.
+TaskDetailSectionCard {
+    id: root
+
+    property real taskId: 0
+    property string stageId
+    property string sectionKey
+
+    objectName: root.elevated ? "elevated-detail-evidence" : "detail-evidence-card"
+    title: "备注与附件"
+    meta: evidence.metaText
+    bodyKey: "evidence-collapse-body"
+
+    function openOverlay(component: Component, properties: var): Item {
+        const window = root.Window.window;
+        if (!window)
+            return null;
+        const all = properties;
+        all.width = window.contentItem.width;
+        all.height = window.contentItem.height;
+        return component.createObject(window.contentItem, all) as Item;
+    }
+
+    function askDelete(attachmentId: real) {
+        const dialog = openOverlay(deleteDialog, { text: evidence.deletePrompt(attachmentId) }) as AppConfirmDialog;
+        if (!dialog)
+            return;
+        dialog.answered.connect(yes => {
+            dialog.destroy();
+            if (yes)
+                evidence.deleteAttachment(attachmentId);
+        });
+        dialog.ask();
+    }
+
+    function zoom(attachmentId: real, name: string, thumbUrl: string) {
+        openOverlay(zoomDialog, { attachmentId: attachmentId, name: name, source: thumbUrl });
+    }
+
+    TaskDetailEvidenceState {
+        id: evidence
+        taskId: root.taskId
+        stageId: root.stageId
+        toast: AppToast
+    }
+
+    Component {
+        id: deleteDialog
+        AppConfirmDialog {
+            objectName: "evidence-delete-dialog"
+            title: "删除附件"
+            okText: "删除"
+            okKey: "evidence-delete-confirm"
+            cancelKey: "evidence-delete-cancel"
+        }
+    }
+    Component { id: zoomDialog; AttachmentZoomDialog {} }
+
+    Column {
+        width: parent.width
+        spacing: 10
+
+        // The four ways to add.
+        Flow {
+            width: parent.width
+            spacing: 6
+
+            Repeater {
+                model: [
+                    { icon: "photo_camera", label: "拍照", source: "camera" },
+                    { icon: "photo", label: "相册", source: "gallery" },
+                    { icon: "folder", label: "文件", source: "file" },
+                    { icon: "document_scanner", label: "识别文字", source: "ocr" }
+                ]
+
+                Rectangle {
+                    id: chip
+                    required property var modelData
+                    objectName: "evidence-add-" + chip.modelData.source
+                    width: chipRow.implicitWidth + 20
+                    height: 28
+                    radius: 14
+                    color: Theme.withOpacity(Theme.palette.primary, 0.09)
+                    border.width: 1
+                    border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
+
+                    Row {
+                        id: chipRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        AppIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: chip.modelData.icon
+                            size: 14
+                            color: Theme.palette.primary
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.label
+                            color: Theme.palette.primary
+                            font: Theme.textFont(11.5, 700)
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            if (chip.modelData.source === "ocr")
+                                evidence.recognizeText();
+                            else
+                                evidence.pick(chip.modelData.source);
+                        }
+                    }
+                }
+            }
+        }
+
+        // The outdoor task's prominent photo button.
+        Rectangle {
+            objectName: "evidence-outdoor-photo"
+            visible: evidence.outdoor
+            width: parent.width
+            height: visible ? 40 : 0
+            radius: 12
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
+                GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
+            }
+            Row {
+                anchors.centerIn: parent
+                spacing: 6
+                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "add_a_photo"; size: 17; color: "white" }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "添加现场照片"
+                    color: "white"
+                    font: Theme.textFont(13, 700)
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: evidence.pick("gallery")
+            }
+        }
+
+        TaskDetailRemarkBlock {
+            width: parent.width
+            taskId: root.taskId
+            stageId: root.stageId
+        }
+
+        Text {
+            objectName: "evidence-empty-hint"
+            visible: evidence.count === 0
+            width: parent.width
+            text: evidence.emptyHint
+            wrapMode: Text.Wrap
+            color: Theme.palette.inkTertiary
+            font: Theme.textFont(12, 500)
+        }
+
+        GridView {
+            id: grid
+            objectName: "evidence-thumbs"
+            visible: evidence.count > 0
+            width: parent.width
+            readonly property int columns: Math.max(1, Math.floor((width + 5) / 67))
+            cellWidth: Math.floor((width + 5) / columns)
+            cellHeight: cellWidth
+            height: Math.min(Math.ceil(count / columns) * cellHeight, cellHeight * 4.5)
+            interactive: Math.ceil(count / columns) * cellHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            reuseItems: true
+            model: evidence.tiles
+
+            delegate: AttachmentThumbTile {
+                required property real attachmentId
+                required property string name
+                required property bool isImage
+                required property string thumbUrl
+
+                objectName: "evidence-thumb-" + attachmentId
+                width: grid.cellWidth - 5
+                height: grid.cellHeight - 5
+                imageSource: thumbUrl
+                image: isImage
+                onTapped: root.zoom(attachmentId, name, thumbUrl)
+                onLongPressed: root.askDelete(attachmentId)
+            }
+        }
+
+        Text {
+            visible: evidence.count > 0
+            text: "点开预览 · 长按删除"
+            color: Theme.palette.inkTertiary
+            font: Theme.textFont(10.5, 500)
+        }
+    }
+}
