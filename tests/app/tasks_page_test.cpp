@@ -371,7 +371,7 @@ private slots:
         const qint64 fileId = waitFor(scene.db.taskDao().insertAttachment(file));
         QVERIFY(scene.load());
         QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
-        scene.click(scene.item(QStringLiteral("tasks-search")));
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
         scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("预案"));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-file-%1").arg(fileId)));
