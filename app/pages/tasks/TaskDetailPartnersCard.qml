@@ -62,10 +62,10 @@ TaskDetailSectionCard {
         picker.show(partners.notifiedPickerStart(index), false, 1);
     }
 
+    // The notify-unit template sheet, where templates are also made and edited; the one
+    // applied adds its units whose names are new.
     function openTemplates() {
-        const sheet = openOverlay(templateSheet, { templates: partners.templates }) as TaskDetailPartnerTemplates;
-        if (sheet)
-            sheet.applied.connect(id => partners.applyTemplate(id));
+        ReportScreens.showNotifyTemplates(root, chosen => partners.applyTemplate(chosen.id));
     }
 
     TaskDetailPartnersState {
@@ -78,7 +78,6 @@ TaskDetailSectionCard {
     Component { id: addDialog; TaskDetailPartnerAddDialog {} }
     Component { id: feedbackDialog; TaskDetailPartnerFeedbackDialog {} }
     Component { id: datePicker; CalendarCardPicker {} }
-    Component { id: templateSheet; TaskDetailPartnerTemplates {} }
 
     // At the right end of the title row, above its drag area.
     Row {

@@ -3,7 +3,9 @@
 // 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
 // and 1280 wide, light and dark.
 #include "app/find_item.h"
+#include "core/sync/sync_settings_rows.h"
 #include "core/db/task_dao.h"
+#include "core/rules/notify_templates.h"
 #include "core/models/checklist_item.h"
 #include "core/models/partner_unit.h"
 #include "core/platform/channel_values.h"
@@ -211,6 +213,8 @@ private slots:
         Scene scene;
         const qint64 id = scene.addTask(QStringLiteral("清单"));
         QVERIFY(scene.open(id));
+        // The cards open their bodies as the page comes in: click once they have settled.
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("checklist-collapse-body")));
         scene.typeInto(QStringLiteral("ck-input-field"), QStringLiteral("起草通知"));
         QVERIFY(scene.click(QStringLiteral("ck-add")));
         QTRY_COMPARE(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()).size(), 1);
@@ -227,6 +231,25 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("ck-menu-delete-") + rowId));
         QTRY_VERIFY(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()).isEmpty());
         QTRY_VERIFY(!scene.item(QStringLiteral("ck-row-item-") + rowId));
+    }
+
+    // The partners card's template entry opens the notify-unit template sheet; the template
+    // applied there adds its units to the task.
+    void aTemplateFromTheSheetAddsItsUnits()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("通知"));
+        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("常用"),
+                                                                      {{QStringLiteral("宣传股"), {}},
+                                                                       {QStringLiteral("组织股"), {}}}}})));
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("partners-template-entry")));
+        QVERIFY(scene.click(QStringLiteral("partners-template-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-apply-0")));
+        QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("partners-unit-1")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
     }
 
     void theScrimShowsWhileFilesHover()
