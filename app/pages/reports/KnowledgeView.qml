@@ -65,7 +65,10 @@ Item {
                 height: body.height
                 view: knowledge
                 bottomSpace: root.bottomSpace
-                onFileTapped: function(fileId) { root.fileTapped(fileId); }
+                onFileTapped: function(fileId) {
+                    root.fileTapped(fileId);
+                    Providers.navigator.push("/attachment-preview", fileId);
+                }
             }
         }
         Repeater {

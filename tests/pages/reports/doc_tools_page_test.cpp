@@ -216,6 +216,12 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
         QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 6 份"));
         QVERIFY(!scene.item(QStringLiteral("knowledge-row-6")));
+        // A file opens its preview.
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("knowledge-row-1")));
+        QTRY_COMPARE(pushes.count(), 1);
+        QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QStringLiteral("/AttachmentPreviewPage.qml")));
+        QCOMPARE(pushes.at(0).at(1).toMap().value(QStringLiteral("attachmentId")).toLongLong(), 1);
         QVERIFY(scene.click(QStringLiteral("knowledge-chip-1")));
         QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 2 份"));
         QVERIFY(scene.click(QStringLiteral("knowledge-chip-0")));
