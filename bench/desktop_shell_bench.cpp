@@ -3,6 +3,7 @@
 // memory of the process. Run it once per size and compare; the two should stay close:
 //   QT_QPA_PLATFORM=offscreen build/bench/desktop_shell_bench 1
 //   QT_QPA_PLATFORM=offscreen build/bench/desktop_shell_bench 10000
+#include "page_bench.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -45,30 +46,8 @@ void seed(AppDatabase &db, int count)
     }));
 }
 
-bool hasRow(QQuickItem *item)
-{
-    if (item->objectName().startsWith(QLatin1String("desktop-row-")) && item->isVisible())
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (hasRow(child))
-            return true;
-    }
-    return false;
-}
 
 // The peak resident set of this process, in MB.
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -85,12 +64,7 @@ int main(int argc, char **argv)
     seed(db, count);
     const double seededMb = peakRssMb();
 
-    ProviderServices services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.credentials = &credentials;
-    services.service = ServiceConfig{};
-    services.downloadSite = QString();
+    const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -118,7 +92,7 @@ int main(int argc, char **argv)
     shell->setParentItem(window.contentItem());
     shell->setSize(QSizeF(1280, 800));
     window.show();
-    if (!spinUntil([&] { return hasRow(window.contentItem()); })) {
+    if (!spinUntil([&] { return hasShownItem(window.contentItem(), QLatin1String("desktop-row-")); })) {
         std::fprintf(stderr, "the task column stayed empty\n");
         return 1;
     }

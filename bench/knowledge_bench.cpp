@@ -4,6 +4,7 @@
 // memory of the process. Run it once per size and compare; the two should stay close:
 //   QT_QPA_PLATFORM=offscreen build/bench/knowledge_bench 1
 //   QT_QPA_PLATFORM=offscreen build/bench/knowledge_bench 10000
+#include "page_bench.h"
 #include "core/db/app_database.h"
 #include "core/db/attachments_table.h"
 #include "core/db/module_items_table.h"
@@ -57,29 +58,7 @@ void seed(AppDatabase &db, int count)
     }));
 }
 
-bool hasRow(QQuickItem *item)
-{
-    if (item->objectName().startsWith(QLatin1String("knowledge-row-")) && item->isVisible())
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (hasRow(child))
-            return true;
-    }
-    return false;
-}
 
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -96,12 +75,7 @@ int main(int argc, char **argv)
     seed(db, count);
     const double seededMb = peakRssMb();
 
-    ProviderServices services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.credentials = &credentials;
-    services.service = ServiceConfig{};
-    services.downloadSite = QString();
+    const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -137,7 +111,7 @@ int main(int argc, char **argv)
     page->setParentItem(window.contentItem());
     page->setSize(QSizeF(400, 860));
     window.show();
-    if (!spinUntil([&] { return hasRow(window.contentItem()); })) {
+    if (!spinUntil([&] { return hasShownItem(window.contentItem(), QLatin1String("knowledge-row-")); })) {
         std::fprintf(stderr, "the file list stayed empty\n");
         return 1;
     }

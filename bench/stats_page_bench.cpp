@@ -4,6 +4,7 @@
 // peak memory of the process. Run it once per size and compare:
 //   QT_QPA_PLATFORM=offscreen build/bench/stats_page_bench 1
 //   QT_QPA_PLATFORM=offscreen build/bench/stats_page_bench 10000
+#include "page_bench.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -64,17 +65,6 @@ bool shown(QQuickItem *item, const QString &name)
     return false;
 }
 
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
 
 // Makes a statistics page in the window and waits for its first frame with the cockpit.
 qint64 openPage(QQmlEngine &engine, QQuickWindow &window, std::unique_ptr<QQuickItem> &page)
@@ -114,12 +104,7 @@ int main(int argc, char **argv)
     AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
     seed(db, count);
 
-    ProviderServices services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.credentials = &credentials;
-    services.service = ServiceConfig{};
-    services.downloadSite = QString();
+    const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -4,6 +4,7 @@
 // all its cards, and the peak memory. Run it once per size and compare:
 //   QT_QPA_PLATFORM=offscreen build/bench/task_detail_bench 1
 //   QT_QPA_PLATFORM=offscreen build/bench/task_detail_bench 10000
+#include "page_bench.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -59,17 +60,6 @@ QQuickItem *shown(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
 
 struct Opened
 {
@@ -128,12 +118,7 @@ int main(int argc, char **argv)
         waitFor(setStageSummary(db, key, added.stageId, longText));
     }
 
-    ProviderServices services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.credentials = &credentials;
-    services.service = ServiceConfig{};
-    services.downloadSite = QString();
+    const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -4,6 +4,7 @@
 // through all its rows, and the peak memory. Run it once per size and compare:
 //   QT_QPA_PLATFORM=offscreen build/bench/task_detail_cards_bench 1
 //   QT_QPA_PLATFORM=offscreen build/bench/task_detail_cards_bench 200
+#include "page_bench.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/models/checklist_item.h"
@@ -52,17 +53,6 @@ int countMade(QQuickItem *item, const QString &prefix)
     return n;
 }
 
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -88,12 +78,7 @@ int main(int argc, char **argv)
         waitFor(db.taskDao().insertAttachment(row));
     }
 
-    ProviderServices services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.credentials = &credentials;
-    services.service = ServiceConfig{};
-    services.downloadSite = QString();
+    const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

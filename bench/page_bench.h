@@ -1,0 +1,53 @@
+#pragma once
+
+// What the screen benchmarks share: the peak memory so far, a search for a shown row, and the
+// container's services without a service or a download site.
+
+#include "core/platform/clock.h"
+#include "core/platform/credential_store.h"
+#include "core/platform/timer_source.h"
+#include "providers/provider_container.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QLatin1String>
+#include <QList>
+#include <QQuickItem>
+#include <QString>
+
+// The peak resident memory of the process so far, in MB (Linux).
+inline double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Whether a shown item below `item` has a name that starts with `prefix` (a list's row).
+inline bool hasShownItem(QQuickItem *item, QLatin1String prefix)
+{
+    if (item->objectName().startsWith(prefix) && item->isVisible())
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (hasShownItem(child, prefix))
+            return true;
+    }
+    return false;
+}
+
+inline ProviderServices benchServices(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
+{
+    ProviderServices services;
+    services.clock = &clock;
+    services.timers = &timers;
+    services.credentials = &credentials;
+    services.service = ServiceConfig{};
+    services.downloadSite = QString();
+    return services;
+}
