@@ -86,20 +86,20 @@ std::optional<double> ChildRun::msTo(const QString &event) const
     return double(l->clockUs - startClockUs) / 1000.0;
 }
 
-ChildRun runChild(const ChildSpec &spec)
+ChildRun runChild(const ChildCommand &command)
 {
     ChildRun run;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return run;
 
-    std::vector<QByteArray> args{QFile::encodeName(spec.program)};
-    for (const QString &argument : spec.arguments)
+    std::vector<QByteArray> args{QFile::encodeName(command.program)};
+    for (const QString &argument : command.arguments)
         args.push_back(argument.toUtf8());
-    std::vector<QByteArray> env = environmentWith(spec.environment);
+    std::vector<QByteArray> env = environmentWith(command.environment);
     std::vector<char *> argv = pointersTo(args);
     std::vector<char *> envp = pointersTo(env);
-    const QByteArray errorLog = QFile::encodeName(spec.errorLog);
+    const QByteArray errorLog = QFile::encodeName(command.errorLog);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -142,7 +142,7 @@ ChildRun runChild(const ChildSpec &spec)
             }
         }
         const qint64 now = monotonicUs();
-        if (now - run.startClockUs > qint64(spec.timeoutMs) * 1000) {
+        if (now - run.startClockUs > qint64(command.timeoutMs) * 1000) {
             run.end = ChildRun::End::timeout;
             break;
         }
@@ -152,7 +152,7 @@ ChildRun runChild(const ChildSpec &spec)
             lastCpuUs = cpu;
             lastSampleUs = now;
             idleSinceUs = homeSeen && idle ? (idleSinceUs ? idleSinceUs : now) : 0;
-            if (idleSinceUs && now - idleSinceUs >= qint64(spec.idleMs) * 1000) {
+            if (idleSinceUs && now - idleSinceUs >= qint64(command.idleMs) * 1000) {
                 run.end = ChildRun::End::idle;
                 break;
             }

@@ -9,7 +9,7 @@
 #include <vector>
 
 // One timed start of a program that prints probe lines (startup_probe_report.h).
-struct ChildSpec
+struct ChildCommand
 {
     QString program;
     QStringList arguments;
@@ -40,4 +40,4 @@ struct ChildRun
     const ProbeLine *line(const QString &event) const;
 };
 
-ChildRun runChild(const ChildSpec &spec);
+ChildRun runChild(const ChildCommand &command);

@@ -195,22 +195,22 @@ ChildRun Bench::start(Kind kind, int count, const QString &window, const QString
         QFile::copy(support.filePath(name), home + QStringLiteral("/support/") + name);
 
     const QString kindName = kind == Kind::program ? QStringLiteral("program") : QStringLiteral("bare");
-    ChildSpec spec;
-    spec.environment << QStringLiteral("LEDRA_HOME=") + home << QStringLiteral("OMBREL_STARTUP_PROBE=") + probe
+    ChildCommand command;
+    command.environment << QStringLiteral("LEDRA_HOME=") + home << QStringLiteral("OMBREL_STARTUP_PROBE=") + probe
                      << QStringLiteral("OMBREL_STARTUP_PROBE_WINDOW=") + window;
-    spec.errorLog = m_settings.workDir + QStringLiteral("/logs/%1-%2-%3-%4-%5.log")
+    command.errorLog = m_settings.workDir + QStringLiteral("/logs/%1-%2-%3-%4-%5.log")
                                              .arg(++m_starts, 3, 10, QLatin1Char('0'))
                                              .arg(kindName, window)
                                              .arg(count)
                                              .arg(probe);
-    spec.timeoutMs = (m_settings.timeoutS + extraTimeoutS) * 1000;
+    command.timeoutMs = (m_settings.timeoutS + extraTimeoutS) * 1000;
     if (kind == Kind::program) {
-        spec.program = m_settings.program;
+        command.program = m_settings.program;
     } else {
-        spec.program = QCoreApplication::applicationFilePath();
-        spec.arguments = {QStringLiteral("--bare-window"), databaseFileOf(home)};
+        command.program = QCoreApplication::applicationFilePath();
+        command.arguments = {QStringLiteral("--bare-window"), databaseFileOf(home)};
     }
-    ChildRun run = runChild(spec);
+    ChildRun run = runChild(command);
     progress(QStringLiteral("%1, %2 tasks, %3: %4").arg(window).arg(count).arg(kindName, describeRun(run)));
     return run;
 }
