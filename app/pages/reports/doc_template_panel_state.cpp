@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kCheckIcon = QStringLiteral("check_circle_outline");
 const QString kErrorIcon = QStringLiteral("error_outline");
 const QString kRedHead = QStringLiteral("红头文件");
 
@@ -150,15 +149,7 @@ void DocTemplatePanelState::edit(StoredListEditor<DocTemplate>::Edit change, con
 {
     if (!m_editor)
         return;
-    QPointer<DocTemplatePanelState> self(this);
-    m_editor->apply(std::move(change), [self, doneMessage](const std::optional<QString> &error) {
-        if (!self)
-            return;
-        if (error)
-            emit self->toast(QStringLiteral("保存失败：") + *error, kErrorIcon);
-        else
-            emit self->toast(doneMessage, kCheckIcon);
-    });
+    m_editor->apply(std::move(change), StoredListEditor<DocTemplate>::toasting(this, doneMessage));
 }
 
 void DocTemplatePanelState::saveTemplate(const QVariantMap &docTemplate)

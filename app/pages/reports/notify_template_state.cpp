@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kCheckIcon = QStringLiteral("check_circle_outline");
 const QString kErrorIcon = QStringLiteral("error_outline");
 
 }  // namespace
@@ -144,15 +143,7 @@ void NotifyTemplateSheetState::edit(StoredListEditor<NotifyTemplate>::Edit chang
 {
     if (!m_editor)
         return;
-    QPointer<NotifyTemplateSheetState> self(this);
-    m_editor->apply(std::move(change), [self, doneMessage](const std::optional<QString> &error) {
-        if (!self)
-            return;
-        if (error)
-            emit self->toast(QStringLiteral("保存失败：") + *error, kErrorIcon);
-        else
-            emit self->toast(doneMessage, kCheckIcon);
-    });
+    m_editor->apply(std::move(change), StoredListEditor<NotifyTemplate>::toasting(this, doneMessage));
 }
 
 void NotifyTemplateSheetState::saveTemplate(const QVariantMap &notifyTemplate)

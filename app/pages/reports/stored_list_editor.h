@@ -6,6 +6,7 @@
 #include <QFuture>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,21 @@ public:
     {
         QObject::connect(&m_stream, &ProviderNotifier::changed, context, [this] { adoptStream(); });
         adoptStream();
+    }
+
+    // A Done that reports through the owner's toast(message, icon) signal: `doneMessage` once
+    // the list was written, "保存失败：" and the reason otherwise; nothing once the owner is gone.
+    template<class Owner>
+    static Done toasting(Owner *owner, const QString &doneMessage)
+    {
+        return [self = QPointer<Owner>(owner), doneMessage](const std::optional<QString> &error) {
+            if (!self)
+                return;
+            if (error)
+                emit self->toast(QStringLiteral("保存失败：") + *error, QStringLiteral("error_outline"));
+            else
+                emit self->toast(doneMessage, QStringLiteral("check_circle_outline"));
+        };
     }
 
     // The stored list has arrived.
