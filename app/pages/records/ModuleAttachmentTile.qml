@@ -6,7 +6,7 @@ import Ledra
 Rectangle {
     id: root
 
-    property string name
+    property string fileName
     property bool image: false
     property string imageSource
 
@@ -46,7 +46,7 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: root.name
+            text: root.fileName
             color: Theme.palette.inkSecondary
             font: Theme.textFont(10.5, 600)
             elide: Text.ElideRight

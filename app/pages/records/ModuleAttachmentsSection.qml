@@ -182,6 +182,7 @@ GlassContainer {
                 objectName: "module-attachment-" + attachmentId
                 width: grid.cellWidth - 5
                 height: grid.cellHeight - 5
+                fileName: name
                 imageSource: thumbUrl
                 image: isImage
                 onTapped: Providers.navigator.push("/attachment-preview", attachmentId)

@@ -48,22 +48,14 @@ Item {
         id: panel
         objectName: "m23-player-sheet"
         width: Math.min(root.width, 560)
-        height: body.implicitHeight + 40
+        // The bottom corners lie below the window's edge: only the top ones show round.
+        height: body.implicitHeight + 40 + radius
         x: (root.width - width) / 2
-        y: root.height - height
+        y: root.height - height + radius
+        radius: 18
         color: Theme.palette.glass3Fill
         border.width: 1
         border.color: Theme.palette.glass3Border
-        radius: 18
-
-        // Only the top corners are round: a plain strip squares off the bottom ones.
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: parent.radius
-            color: parent.color
-        }
 
         MouseArea {
             anchors.fill: parent
