@@ -1,0 +1,61 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// "记录", the second tab of the phone home shell: in the tasks mode the record categories'
+// timeline (RecordsView, whose header carries this page's top), in the files mode the phone
+// cabinet under the same top. The mode lives in recordsModeProvider, so it outlives the tab.
+Item {
+    id: page
+
+    objectName: "records-page"
+    // The home shell's bar floats over the lower edge of the page.
+    property real bottomInset: 0
+    readonly property bool filesMode: pageState.mode === "files"
+
+    RecordsPageState { id: pageState }
+
+    readonly property Component pageTopComponent: Qt.createComponent("RecordsPageTop.qml")
+
+    // Inside the home shell's scope it paints nothing: the shell paints it once.
+    AppPageBackground {
+        anchors.fill: parent
+    }
+
+    Repeater {
+        model: page.filesMode ? 0 : 1
+        RecordsView {
+            width: page.width
+            height: page.height
+            pageTop: page.pageTopComponent
+            bottomSpace: 84 + page.bottomInset
+        }
+    }
+
+    Repeater {
+        model: page.filesMode ? 1 : 0
+        Item {
+            width: page.width
+            height: page.height
+
+            RecordsPageTop {
+                id: filesTop
+                x: 14
+                y: 8
+                width: parent.width - 28
+            }
+
+            // The phone cabinet, made only while the files mode is shown.
+            Loader {
+                objectName: "records-files-body"
+                anchors.top: filesTop.bottom
+                anchors.topMargin: 10
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: page.bottomInset
+                width: parent.width
+                active: page.filesMode
+                source: Qt.resolvedUrl("../cabinet/CabinetView.qml")
+            }
+        }
+    }
+}
