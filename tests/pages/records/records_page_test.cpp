@@ -5,6 +5,7 @@
 #include "records_fixture.h"
 
 #include "app/find_item.h"
+#include "core/custom_fields/task_field_store.h"
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -73,7 +74,9 @@ public:
         engine.removeUrlInterceptor(&standIn);
     }
 
-    bool load(const QString &file = QStringLiteral("pages/records/RecordsPage.qml"), const QVariantMap &properties = {})
+    // Loads the file and waits for the item named `shown`.
+    bool load(const QString &file = QStringLiteral("pages/records/RecordsPage.qml"), const QVariantMap &properties = {},
+              const QString &shown = QStringLiteral("records-cat-chips"))
     {
         if (!settle())
             return false;
@@ -98,7 +101,7 @@ public:
         }
         window.show();
         return QTest::qWaitForWindowExposed(&window)
-               && spinUntil([this] { return item(QStringLiteral("records-cat-chips")) != nullptr; });
+               && spinUntil([this, shown] { return item(shown) != nullptr; });
     }
 
     QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
@@ -321,15 +324,23 @@ private slots:
                 Scene scene(width, 860, dark);
                 scene.saveCategories({u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程"),
                                       u8("接待")});
-                scene.addTask(u8("周例会：部署春季安全检查"), u8("会议"), kRecordsNow.addDays(1));
+                const qint64 weekly = scene.addTask(u8("周例会：部署春季安全检查"), u8("会议"), kRecordsNow.addDays(1));
+                waitFor(saveTaskCustomFields(scene.db, QString::number(weekly),
+                                             TaskFieldValues{{u8("会议地点"), u8("三楼会议室")}}));
                 scene.addTask(u8("党组会"), u8("会议"), QDateTime(kRecordsNow.date(), QTime(16, 0)));
                 scene.addTask(u8("季度工作推进会"), u8("会议"), kRecordsNow.addDays(-2));
                 scene.addTask(u8("年度总结会"), u8("会议"), kRecordsNow.addDays(-9), TaskStatus::done);
                 scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
-                if (width > 420)
-                    QVERIFY(scene.load(QStringLiteral("pages/records/RecordsView.qml"), {{QStringLiteral("desktop"), true}}));
-                else
+                if (width > 420) {
+                    // The desktop shell's records section shows the view in its pane.
+                    QVERIFY(scene.load(QStringLiteral("pages/shell/DesktopShell.qml"), {}, QStringLiteral("side-nav-records")));
+                    QVERIFY(scene.click(QStringLiteral("side-nav-records")));
+                    QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
+                    QVERIFY(scene.item(QStringLiteral("records-view"))->property("desktop").toBool());
+                    QVERIFY(!scene.item(QStringLiteral("records_title")));
+                } else {
                     QVERIFY(scene.load());
+                }
                 QTRY_VERIFY(scene.item(QStringLiteral("tl-group-today")));
                 const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
                 QVERIFY(scene.shot(QStringLiteral("records-%1-%2").arg(width).arg(theme)));
