@@ -9,12 +9,10 @@ Column {
 
     readonly property alias pageState: pageState
 
-    // Opens the recording sheet for this device's file library (no module record). The
-    // sheet is not part of the application yet: the tap is reported and nothing opens.
-    signal recordSheetRequested()
-
+    // The recording sheet without a module record: what it records goes to this device's
+    // file library only.
     function openRecordSheet() {
-        root.recordSheetRequested();
+        RecordSheets.showRecordSheet(root);
     }
 
     spacing: 4
