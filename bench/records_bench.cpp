@@ -7,6 +7,7 @@
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/records_bench 10000
 #include "page_bench.h"
 #include "core/custom_fields/task_fields.h"
+#include "core/custom_fields/task_fields_cache.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"

@@ -244,6 +244,10 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
         QVERIFY(!scene.item(QStringLiteral("cabinet-stand-in")));
         QTRY_COMPARE(scene.item(QStringLiteral("records-cat-chips"))->property("selectedIndex").toInt(), 1);
+
+        // "录音" opens the recording sheet without a module record.
+        QVERIFY(scene.click(QStringLiteral("records-record-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
     }
 
     void anEmptyCategorySaysSoAndNewOpensTheShortFormWithIt()
@@ -255,6 +259,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("records-empty")));
         QCOMPARE(scene.text(QStringLiteral("records-empty-title")), u8("用章 · 暂无记录"));
         QCOMPARE(scene.text(QStringLiteral("records-empty-hint")), u8("点右上「＋新建」登记第一条用章记录"));
+        QVERIFY(scene.shot(QStringLiteral("records-empty-400")));
 
         QVERIFY(scene.click(QStringLiteral("records-new")));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
