@@ -15,7 +15,10 @@ Item {
 
     RecordsPageState { id: pageState }
 
-    readonly property Component pageTopComponent: Qt.createComponent("RecordsPageTop.qml")
+    // The page's top, made by the records view's list in its header. Owned by the page: one
+    // made without an owner was gone once the first view had been taken away. (A Loader does
+    // not take inline components of this file, whose components are bound.)
+    readonly property Component pageTopComponent: Qt.createComponent("RecordsPageTop.qml", Component.PreferSynchronous, page)
 
     // Inside the home shell's scope it paints nothing: the shell paints it once.
     AppPageBackground {
