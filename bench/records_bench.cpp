@@ -92,16 +92,20 @@ int main(int argc, char **argv)
     if (!spinUntil([&] { return tasks.hasValue() && attachments.hasValue() && categories.hasValue(); }))
         return 1;
     const qint64 dataMs = timer.restart();
-    // The view's own work over the data: counts, chips, the category's timeline with its
-    // field summaries (read from the database once).
+    // The view's own work over the data: counts, chips and the category's timeline, then
+    // the stored field values (read once on the database worker) and the rows redone with
+    // their summaries.
+    qint64 stateMs = 0;
     {
         RecordsViewState probe;
         probe.attach(container);
+        stateMs = timer.restart();
         if (!spinUntil([&] { return !container.taskFieldsCacheProvider().state().isEmpty(); }))
             return 1;
         (void)container.recordsTimelineGroupsProvider().value();
+        drainEvents();
     }
-    const qint64 stateMs = timer.restart();
+    const qint64 fieldsMs = timer.restart();
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/RecordsPage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
@@ -132,6 +136,7 @@ int main(int argc, char **argv)
     std::printf("tasks: %d (all under 会议, each with a field value)\n", count);
     std::printf("data (tasks, attachments and categories read): %lld ms\n", static_cast<long long>(dataMs));
     std::printf("records view state over the data: %lld ms\n", static_cast<long long>(stateMs));
+    std::printf("field values read (database worker) and rows redone: %lld ms\n", static_cast<long long>(fieldsMs));
     std::printf("page to its first frame with a task row: %lld ms\n", static_cast<long long>(firstFrameMs));
     std::printf("rename moving %d tasks (one transaction): %lld ms\n", moved, static_cast<long long>(renameMs));
     std::printf("peak RSS: %.1f MB (%.1f MB before the page)\n", peakRssMb(), seededMb);
