@@ -48,16 +48,28 @@ Item {
                 width: parent.width - 28
             }
 
-            // The phone cabinet, made only while the files mode is shown.
+            // The phone cabinet, made only while the files mode is shown. Its own record
+            // button opens the same recording sheet, and recordings play in the player sheet.
             Loader {
+                id: filesBody
                 objectName: "records-files-body"
                 anchors.top: filesTop.bottom
                 anchors.topMargin: 10
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: page.bottomInset
                 width: parent.width
                 active: page.filesMode
-                source: Qt.resolvedUrl("../cabinet/CabinetView.qml")
+                Component.onCompleted: setSource(Qt.resolvedUrl("../cabinet/CabinetView.qml"),
+                                                 { bottomSpace: 84 + page.bottomInset, handlesPlayer: true })
+            }
+            Connections {
+                target: filesBody.item
+                ignoreUnknownSignals: true
+                function onRecordRequested() {
+                    filesTop.openRecordSheet();
+                }
+                function onPlayerRequested(fileId: real, name: string, path: string) {
+                    RecordSheets.showRecordingPlayerSheet(page, name, path);
+                }
             }
         }
     }

@@ -30,7 +30,7 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Points the files mode's cabinet view at a plain stand-in item.
+// Points the files mode's cabinet view at a stand-in item with its properties and signals.
 class CabinetStandIn final : public QQmlAbstractUrlInterceptor
 {
 public:
@@ -38,7 +38,14 @@ public:
     {
         QFile file(m_file);
         if (file.open(QIODevice::WriteOnly))
-            file.write("import QtQuick\nItem { objectName: \"cabinet-stand-in\" }\n");
+            file.write("import QtQuick\n"
+                       "Item {\n"
+                       "    objectName: \"cabinet-stand-in\"\n"
+                       "    property real bottomSpace: 0\n"
+                       "    property bool handlesPlayer: false\n"
+                       "    signal recordRequested()\n"
+                       "    signal playerRequested(real fileId, string name, string path)\n"
+                       "}\n");
     }
 
     QUrl intercept(const QUrl &url, DataType type) override
@@ -239,6 +246,15 @@ private slots:
         QCOMPARE(scene.container->recordsModeProvider()->value(), RecordsMode::files);
         QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
         QVERIFY(scene.shot(QStringLiteral("records-page-files-400")));
+        QQuickItem *cabinet = scene.item(QStringLiteral("cabinet-stand-in"));
+        QCOMPARE(cabinet->property("bottomSpace").toReal(), 84.0);
+        QVERIFY(cabinet->property("handlesPlayer").toBool());
+        // The cabinet's own record button opens the recording sheet.
+        QVERIFY(QMetaObject::invokeMethod(cabinet, "recordRequested"));
+        QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
+        // A tap on the barrier above the sheet closes it.
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(200, 20));
+        QTRY_VERIFY(!scene.item(QStringLiteral("record-sheet")));
 
         QVERIFY(scene.click(QStringLiteral("records-seg-tasks")));
         QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
