@@ -139,13 +139,14 @@ void RecordsCategorySheetState::write(const QStringList &list, const std::option
     QFuture<void> written = from ? dao.saveCategoriesMovingTasks(list, *from, to).then([](int) {})
                                  : dao.saveCustomCategories(list);
     ProviderContainer *providers = m_providers;
+    // The push goes out once the write has committed, also when the sheet has closed by then.
+    onFutureResult(written, providers, [providers] { providers->requestKvPush(kPushKey); });
     settleFuture(
         written, this,
         [this, providers, done, removal] {
             // The pending list stays shown until the stored list arrives through the watch.
             if (--m_pendingWrites == 0 && m_pending == providers->categoryOptionsProvider().value())
                 m_pending.reset();
-            providers->requestKvPush(kPushKey);
             if (removal)
                 setBusy(false);
             emit toastRequested(done, kToastSuccessIcon);

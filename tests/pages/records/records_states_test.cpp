@@ -266,6 +266,19 @@ TEST(RecordsCategorySheet, AddingValidatesAppendsAndPushes)
     EXPECT_EQ(r.pushedKeys.size(), 3);
 }
 
+TEST(RecordsCategorySheet, AChangeIsStoredAndPushedAlsoWhenTheSheetClosedBeforeItsWriteEnded)
+{
+    RecordsFixture f;
+    ASSERT_TRUE(f.settle());
+    auto sheet = std::make_unique<RecordsCategorySheetState>();
+    sheet->attach(*f.container);
+    ASSERT_TRUE(sheet->add(u8("接待")));
+    sheet.reset();
+    ASSERT_TRUE(spinUntil([&] { return !f.pushedKeys.isEmpty(); }));
+    EXPECT_EQ(f.pushedKeys, QStringList{QStringLiteral("work_categories")});
+    EXPECT_EQ(f.storedCategories(), kBuiltins + QStringList{u8("接待")});
+}
+
 TEST(RecordsCategorySheet, AFailedChangeClearsBusySaysSoAndLeavesTheListAndTheTasksAsTheyWere)
 {
     Records r;
