@@ -34,6 +34,8 @@
 #include "core/update/download_site.h"
 #include "providers/dao_adapters.h"
 #include "providers/monotonic_status.h"
+#include "core/categories/record_categories.h"
+#include "core/tasks/record_timeline.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>
@@ -741,4 +743,62 @@ ExternalInput &ProviderContainer::externalInputProvider()
     if (!m_externalInput)
         m_externalInput = std::make_unique<ExternalInput>(platformChannels());
     return *m_externalInput;
+}
+
+// ---- Records tab ----
+
+ComputedProvider<QStringList> &ProviderContainer::recordCategoriesProvider()
+{
+    ComputedProvider<QStringList> &options = categoryOptionsProvider();
+    return computed<QStringList>(
+        m_recordCategories, [&options] { return recordCategoriesOf(options.value()); }, {&options});
+}
+
+RecordsCategoryNotifier *ProviderContainer::recordsCategoryProvider()
+{
+    if (!m_recordsCategory) {
+        ComputedProvider<QStringList> &categories = recordCategoriesProvider();
+        m_recordsCategory =
+            std::make_unique<RecordsCategoryNotifier>([&categories] { return categories.value().size(); });
+    }
+    return m_recordsCategory.get();
+}
+
+RecordsModeNotifier *ProviderContainer::recordsModeProvider()
+{
+    if (!m_recordsMode)
+        m_recordsMode = std::make_unique<RecordsModeNotifier>();
+    return m_recordsMode.get();
+}
+
+ComputedProvider<QHash<QString, int>> &ProviderContainer::categoryTaskCountsProvider()
+{
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    return computed<QHash<QString, int>>(
+        m_categoryTaskCounts, [&tasks] { return taskCountsByCategory(tasks.valueOrEmpty()); }, {&tasks});
+}
+
+ComputedProvider<QList<TimelineGroupData>> &ProviderContainer::recordsTimelineGroupsProvider()
+{
+    if (m_recordsTimelineGroups)
+        return *m_recordsTimelineGroups;
+    if (!m_taskFieldsCacheChanges) {
+        m_taskFieldsCacheChanges = std::make_unique<ProviderNotifier>();
+        connect(&taskFieldsCacheProvider(), &TaskFieldsCacheNotifier::stateChanged, m_taskFieldsCacheChanges.get(),
+                &ProviderNotifier::changed);
+    }
+    StreamProvider<std::vector<Task>> &tasks = tasksProvider();
+    ComputedProvider<QStringList> &categories = recordCategoriesProvider();
+    RecordsCategoryNotifier *selected = recordsCategoryProvider();
+    ComputedProvider<QSet<qint64>> &withAttachments = taskAttachmentIdsProvider();
+    ComputedProvider<QSet<qint64>> &demo = guestDemoTaskIdsProvider();
+    TaskFieldsCacheNotifier &fields = taskFieldsCacheProvider();
+    return computed<QList<TimelineGroupData>>(
+        m_recordsTimelineGroups,
+        [this, &tasks, &categories, selected, &withAttachments, &demo, &fields] {
+            const QString category = recordCategoryAt(selected->value(), categories.value());
+            return recordTimelineGroups(tasks.valueOrEmpty(), category, nowProvider(), withAttachments.value(),
+                                        std::optional<QSet<qint64>>(demo.value()), fields.state());
+        },
+        {&tasks, &categories, selected, &withAttachments, &demo, m_taskFieldsCacheChanges.get()});
 }

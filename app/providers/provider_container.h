@@ -21,11 +21,13 @@
 #include "core/stats/domain_stats.h"
 #include "providers/app_navigator.h"
 #include "providers/provider_value.h"
+#include "providers/records_notifiers.h"
 #include "providers/task_list_filters.h"
 #include "providers/task_list_notifiers.h"
 #include "providers/theme_controllers.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -405,4 +407,25 @@ public:
 
 private:
     std::unique_ptr<ExternalInput> m_externalInput;
+
+public:
+    // ---- Records tab ----
+    // The record categories (recordCategoriesOf) of categoryOptionsProvider().
+    ComputedProvider<QStringList> &recordCategoriesProvider();
+    RecordsCategoryNotifier *recordsCategoryProvider();
+    RecordsModeNotifier *recordsModeProvider();
+    // The live tasks per trimmed category name, counted once per change of the tasks.
+    ComputedProvider<QHash<QString, int>> &categoryTaskCountsProvider();
+    // The timeline of the selected record category, with the custom field summaries of the
+    // field cache (recordTimelineGroups).
+    ComputedProvider<QList<TimelineGroupData>> &recordsTimelineGroupsProvider();
+
+private:
+    std::unique_ptr<ComputedProvider<QStringList>> m_recordCategories;
+    std::unique_ptr<RecordsCategoryNotifier> m_recordsCategory;
+    std::unique_ptr<RecordsModeNotifier> m_recordsMode;
+    std::unique_ptr<ComputedProvider<QHash<QString, int>>> m_categoryTaskCounts;
+    std::unique_ptr<ComputedProvider<QList<TimelineGroupData>>> m_recordsTimelineGroups;
+    // Says "changed" after each change of the field cache, for the providers computed from it.
+    std::unique_ptr<ProviderNotifier> m_taskFieldsCacheChanges;
 };

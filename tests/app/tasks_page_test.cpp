@@ -488,7 +488,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("stats_page")));
         scene.click(scene.item(QStringLiteral("home-tab-1")));
         QTRY_VERIFY(!scene.item(QStringLiteral("stats_page")));
-        QCOMPARE(scene.item(QStringLiteral("laterTabPage"))->property("text").toString(), QStringLiteral("记录 · 尚未开放"));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-page")));
+        QCOMPARE(scene.item(QStringLiteral("records_title"))->property("text").toString(), QStringLiteral("记录"));
         scene.click(scene.item(QStringLiteral("home-tab-0")));
         QTRY_VERIFY(scene.item(QStringLiteral("tasksPage")));
     }

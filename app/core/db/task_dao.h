@@ -206,6 +206,10 @@ public:
     // At start-up: writes the current-format categories row when it is absent or older.
     QFuture<void> ensureCategoriesBootstrap();
     QFuture<void> saveCustomCategories(const QStringList &names);
+    // Writes the category list and moves every task filed under exactly `from` (recycle bin
+    // included) to `to`, in one transaction: both change or neither does. Gives the number of
+    // tasks moved.
+    QFuture<int> saveCategoriesMovingTasks(const QStringList &names, const QString &from, const QString &to);
     // Empty while the row is absent.
     Stream<QStringList> watchDepartments();
     QFuture<void> saveDepartments(const QStringList &names);

@@ -1,4 +1,5 @@
 #include "core/db/task_dao.h"
+#include "core/db/typed_table.h"
 #include "core/rules/work_categories.h"
 
 namespace {
@@ -51,6 +52,21 @@ QFuture<void> TaskDao::ensureCategoriesBootstrap()
 QFuture<void> TaskDao::saveCustomCategories(const QStringList &names)
 {
     return writeSetting(QString::fromUtf8(kWorkCategoriesSettingKey), encodeCustomCategories(names));
+}
+
+QFuture<int> TaskDao::saveCategoriesMovingTasks(const QStringList &names, const QString &from, const QString &to)
+{
+    const QString key = QString::fromUtf8(kWorkCategoriesSettingKey);
+    const QString document = encodeCustomCategories(names);
+    const TasksCompanion changes{.category = to, .updatedAt = m_db.clock().now()};
+    return m_db.run([key, document, from, changes](SqlConnection &c) {
+        int moved = 0;
+        c.transaction([&] {
+            upsertSetting(c, key, document);
+            moved = updateRows(c, changes, QStringLiteral("category = ?"), {from});
+        });
+        return moved;
+    });
 }
 
 Stream<QStringList> TaskDao::watchDepartments()

@@ -1,6 +1,7 @@
 target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/desktop_task_menus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quick_postpone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_timeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reminders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_batch_ops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/task_line_search.cpp

@@ -153,12 +153,20 @@ Item {
                         }
                     }
 
-                    // Pages of the other tabs belong to later work: a plain page says so.
-                    LaterTabSlide {
+                    HomeTabSlide {
                         width: tabArea.width
                         height: tabArea.height
-                        label: shell.tabs[1].label
                         shown: shell.mobile && shellState.tabIndex === 1
+                        Loader {
+                            objectName: "homeRecordsTab"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: Component {
+                                RecordsPage {
+                                    bottomInset: 76
+                                }
+                            }
+                        }
                     }
                     HomeTabSlide {
                         width: tabArea.width

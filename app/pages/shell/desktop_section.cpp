@@ -109,6 +109,8 @@ RouteTarget desktopPaneBody(DesktopSection section)
     case DesktopSection::knowledge:
         return {pageUrl(QStringLiteral("reports/KnowledgeView.qml")), {{QStringLiteral("bottomSpace"), 12}}};
     case DesktopSection::profile: return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
+    case DesktopSection::records:
+        return {pageUrl(QStringLiteral("records/RecordsView.qml")), {{QStringLiteral("desktop"), true}}};
     default: return {};
     }
 }

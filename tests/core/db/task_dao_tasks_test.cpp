@@ -1,4 +1,5 @@
 #include "task_dao_tasks_fixture.h"
+#include "core/rules/work_categories.h"
 #include "support/stream_recorder.h"
 
 // ---- Reads --------------------------------------------------------------------------------
@@ -321,6 +322,44 @@ TEST_F(TaskDaoTasksTest, RenamingACategoryAlsoMovesRecycleBinTasks)
     }
     EXPECT_EQ(task(other).category(), QStringLiteral("会议室"));
     EXPECT_EQ(task(other).updatedAt(), kEarlier);
+}
+
+TEST_F(TaskDaoTasksTest, SavingTheCategoriesWhileMovingTasksWritesBothOrNeither)
+{
+    const QStringList before{QStringLiteral("任务"), QStringLiteral("会议"), QStringLiteral("接待")};
+    waitFor(dao.saveCustomCategories(before));
+    const qint64 live = add([](TasksCompanion &t) { t.category = QStringLiteral("接待"); });
+    const qint64 binned = add([](TasksCompanion &t) {
+        t.category = QStringLiteral("接待");
+        t.deletedAt = kEarlier;
+    });
+    const qint64 other = add([](TasksCompanion &t) { t.category = QStringLiteral("会议"); });
+    const auto storedCategories = [this] {
+        return waitFor(db.run([](SqlConnection &c) {
+            return selectRow<AppSettingsTable>(c, QStringLiteral("WHERE key = ?"),
+                                               {QString::fromUtf8(kWorkCategoriesSettingKey)})
+                ->value();
+        }));
+    };
+
+    // A refused task write takes the list with it.
+    waitFor(db.run([](SqlConnection &c) {
+        c.execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+    const QStringList renamed{QStringLiteral("任务"), QStringLiteral("会议"), QStringLiteral("来访")};
+    EXPECT_THROW(waitFor(dao.saveCategoriesMovingTasks(renamed, QStringLiteral("接待"), QStringLiteral("来访"))),
+                 std::exception);
+    EXPECT_EQ(storedCategories(), encodeCustomCategories(before));
+    EXPECT_EQ(task(live).category(), QStringLiteral("接待"));
+
+    waitFor(db.run([](SqlConnection &c) { c.execute(QStringLiteral("DROP TRIGGER refuse_move")); }));
+    EXPECT_EQ(waitFor(dao.saveCategoriesMovingTasks(renamed, QStringLiteral("接待"), QStringLiteral("来访"))), 2);
+    EXPECT_EQ(storedCategories(), encodeCustomCategories(renamed));
+    for (qint64 id : {live, binned}) {
+        EXPECT_EQ(task(id).category(), QStringLiteral("来访"));
+        EXPECT_EQ(task(id).updatedAt(), kNow);
+    }
+    EXPECT_EQ(task(other).category(), QStringLiteral("会议"));
 }
 
 TEST_F(TaskDaoTasksTest, RenamingADepartmentTrimsTheNewNameAndABlankOneClearsIt)

@@ -1,0 +1,38 @@
+#include "pages/records/records_page_state.h"
+
+#include "pages/shell/page_providers.h"
+#include "providers/provider_container.h"
+#include "providers/records_notifiers.h"
+
+RecordsPageState::RecordsPageState(QObject *parent) : QObject(parent) {}
+
+void RecordsPageState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void RecordsPageState::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    connect(providers.recordsModeProvider(), &ProviderNotifier::changed, this, &RecordsPageState::changed,
+            Qt::UniqueConnection);
+    emit changed();
+}
+
+QString RecordsPageState::mode() const
+{
+    return m_providers ? m_providers->recordsModeProvider()->modeName() : nameOf(RecordsMode::tasks);
+}
+
+QString RecordsPageState::subtitle() const
+{
+    return mode() == nameOf(RecordsMode::files) ? QStringLiteral("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机")
+                                                : QStringLiteral("会议 · 外出 · 用章 · 物资 · 公文 · 专项事务一本账");
+}
+
+void RecordsPageState::setMode(const QString &mode)
+{
+    if (m_providers)
+        m_providers->recordsModeProvider()->setModeName(mode);
+}

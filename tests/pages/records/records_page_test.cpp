@@ -1,0 +1,374 @@
+// Drives the real records tab over a container on a temporary database: the title and the
+// mode segment, the category chips and the timeline, the empty state, the "新建" button and
+// the category sheet's add, rename and delete. The files mode's cabinet view is stood in for
+// by a plain item (it is another screen's). Renders the tab for the gallery.
+#include "records_fixture.h"
+
+#include "app/find_item.h"
+#include "core/custom_fields/task_field_store.h"
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "providers/records_notifiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QQmlAbstractUrlInterceptor>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Points the files mode's cabinet view at a stand-in item with its properties and signals.
+class CabinetStandIn final : public QQmlAbstractUrlInterceptor
+{
+public:
+    explicit CabinetStandIn(const QString &folder) : m_file(folder + QStringLiteral("/CabinetStandIn.qml"))
+    {
+        QFile file(m_file);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("import QtQuick\n"
+                       "Item {\n"
+                       "    objectName: \"cabinet-stand-in\"\n"
+                       "    property real bottomSpace: 0\n"
+                       "    property bool handlesPlayer: false\n"
+                       "    signal recordRequested()\n"
+                       "    signal playerRequested(real fileId, string name, string path)\n"
+                       "}\n");
+    }
+
+    QUrl intercept(const QUrl &url, DataType type) override
+    {
+        if (type == QmlFile && url.path().endsWith(QLatin1String("/cabinet/CabinetView.qml")))
+            return QUrl::fromLocalFile(m_file);
+        return url;
+    }
+
+private:
+    QString m_file;
+};
+
+class Scene : public RecordsFixture
+{
+public:
+    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.addUrlInterceptor(&standIn);
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_page;
+        drainEvents();
+        engine.removeUrlInterceptor(&standIn);
+    }
+
+    // Loads the file and waits for the item named `shown`.
+    bool load(const QString &file = QStringLiteral("pages/records/RecordsPage.qml"), const QVariantMap &properties = {},
+              const QString &shown = QStringLiteral("records-cat-chips"))
+    {
+        if (!settle())
+            return false;
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + file));
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+               && spinUntil([this, shown] { return item(shown) != nullptr; });
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    bool click(const QString &name)
+    {
+        // Lets the list lay out its new lines before they are measured.
+        if (!spinUntil([&] { return item(name) != nullptr; }, 5'000)) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        QQuickItem *target = item(name);
+        if (!QTest::qWaitForWindowExposed(&window) || !QQuickTest::qWaitForPolish(&window))
+            return false;
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    // Types into a FormTextField as an input method commits text.
+    void type(const QString &field, const QString &value)
+    {
+        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
+        QVERIFY2(editor, qPrintable(field));
+        editor->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(editor, &event);
+    }
+
+    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
+
+    // Lets the toasts shown run out, so that none lies over the sheet's lower rows.
+    bool clearToasts()
+    {
+        toastTimers.advance(60'000);
+        return spinUntil([this] { return !findShownItem(window.contentItem(), QStringLiteral("toastMessage")); }, 10'000);
+    }
+
+    static bool hasToastBelow(QQuickItem *at, const QString &message)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
+                return true;
+            if (hasToastBelow(child, message))
+                return true;
+        }
+        return false;
+    }
+
+    // The labels of the category chips shown, in order.
+    QStringList chipLabels() const
+    {
+        QQuickItem *chips = item(QStringLiteral("records-cat-chips"));
+        QStringList labels;
+        if (!chips)
+            return labels;
+        for (const QVariant &chip : chips->property("items").toList())
+            labels << chip.toMap().value(QStringLiteral("label")).toString();
+        return labels;
+    }
+
+    bool shot(const QString &name)
+    {
+        (void)QQuickTest::qWaitForPolish(&window);
+        drainEvents();
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    CabinetStandIn standIn{home.path()};
+    ManualTimerSource toastTimers;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+};
+
+}  // namespace
+
+class RecordsPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void theTasksModeListsTheFirstCategoryAndARowOpensItsTask()
+    {
+        Scene scene;
+        const qint64 meeting = scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
+        scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
+        QVERIFY(scene.load());
+        QCOMPARE(scene.text(QStringLiteral("records_title")), u8("记录"));
+        QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("会议 · 外出 · 用章 · 物资 · 公文 · 专项事务一本账"));
+        QCOMPARE(scene.chipLabels(), (QStringList{u8("会议"), u8("外出"), u8("用章"), u8("物资"), u8("公文")}));
+        QCOMPARE(scene.item(QStringLiteral("records-cat-chips"))->property("selectedIndex").toInt(), 0);
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(meeting)));
+        QVERIFY(!scene.item(QStringLiteral("records-empty")));
+
+        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("tl-main-%1").arg(meeting)));
+        QTRY_COMPARE(pushed.size(), 1);
+        QVERIFY(pushed[0][0].toUrl().path().endsWith(QLatin1String("TaskDetailPage.qml")));
+    }
+
+    void theSegmentSwitchesToTheFilesAndBackToTheCategoryChosenBefore()
+    {
+        Scene scene;
+        scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("chip-1")));
+        QTRY_COMPARE(scene.container->recordsCategoryProvider()->value(), 1);
+
+        // The selected half again: nothing changes.
+        QVERIFY(scene.click(QStringLiteral("records-seg-tasks")));
+        QVERIFY(scene.item(QStringLiteral("records-view")));
+        QVERIFY(!scene.item(QStringLiteral("cabinet-stand-in")));
+
+        QVERIFY(scene.click(QStringLiteral("records-seg-files")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cabinet-stand-in")));
+        QVERIFY(!scene.item(QStringLiteral("records-view")));
+        QCOMPARE(scene.container->recordsModeProvider()->value(), RecordsMode::files);
+        QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
+        QVERIFY(scene.shot(QStringLiteral("records-page-files-400")));
+        QQuickItem *cabinet = scene.item(QStringLiteral("cabinet-stand-in"));
+        QCOMPARE(cabinet->property("bottomSpace").toReal(), 84.0);
+        QVERIFY(cabinet->property("handlesPlayer").toBool());
+        // The cabinet's own record button opens the recording sheet.
+        QVERIFY(QMetaObject::invokeMethod(cabinet, "recordRequested"));
+        QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
+        // A tap on the barrier above the sheet closes it.
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(200, 20));
+        QTRY_VERIFY(!scene.item(QStringLiteral("record-sheet")));
+
+        QVERIFY(scene.click(QStringLiteral("records-seg-tasks")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
+        QVERIFY(!scene.item(QStringLiteral("cabinet-stand-in")));
+        QTRY_COMPARE(scene.item(QStringLiteral("records-cat-chips"))->property("selectedIndex").toInt(), 1);
+
+        // "录音" opens the recording sheet without a module record.
+        QVERIFY(scene.click(QStringLiteral("records-record-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
+    }
+
+    void anEmptyCategorySaysSoAndNewOpensTheShortFormWithIt()
+    {
+        Scene scene;
+        scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
+        scene.container->recordsCategoryProvider()->set(2);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("records-empty")));
+        QCOMPARE(scene.text(QStringLiteral("records-empty-title")), u8("用章 · 暂无记录"));
+        QCOMPARE(scene.text(QStringLiteral("records-empty-hint")), u8("点右上「＋新建」登记第一条用章记录"));
+        QVERIFY(scene.shot(QStringLiteral("records-empty-400")));
+
+        QVERIFY(scene.click(QStringLiteral("records-new")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QVERIFY(scene.item(QStringLiteral("task-edit-cat-tag")));
+        bool showsCategory = false;
+        for (QQuickItem *child : scene.item(QStringLiteral("task-edit-cat-tag"))->findChildren<QQuickItem *>()) {
+            if (child->property("text").toString() == u8("用章"))
+                showsCategory = true;
+        }
+        QVERIFY(showsCategory);
+    }
+
+    void theCategorySheetAddsRenamesAndDeletes()
+    {
+        Scene scene;
+        scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("records-cat-manage")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-cat-sheet")));
+        QCOMPARE(scene.text(QStringLiteral("records-cat-count-会议")), u8("1 条"));
+
+        scene.type(QStringLiteral("records-cat-add-field"), u8("接待"));
+        QVERIFY(scene.click(QStringLiteral("records-cat-add-btn")));
+        QTRY_VERIFY(scene.hasToast(u8("已新增「接待」，已进记录页类目")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-cat-row-接待")));
+        QTRY_VERIFY(scene.chipLabels().contains(u8("接待")));
+        QCOMPARE(scene.pushedKeys, QStringList{QStringLiteral("work_categories")});
+        QVERIFY(scene.clearToasts());
+        QVERIFY(scene.shot(QStringLiteral("records-category-sheet-400")));
+
+        // A category with a task is refused.
+        QVERIFY(scene.click(QStringLiteral("records-cat-del-会议")));
+        QTRY_VERIFY(scene.hasToast(u8("「会议」下有 1 条任务，暂不可删除")));
+        QVERIFY(scene.clearToasts());
+
+        QVERIFY(scene.click(QStringLiteral("records-cat-rename-接待")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-cat-rename-field")));
+        QCOMPARE(findShownItem(scene.item(QStringLiteral("records-cat-rename-field")), QStringLiteral("formTextEditor"))
+                     ->property("text").toString(),
+                 u8("接待"));
+        QVERIFY(findShownItem(scene.item(QStringLiteral("records-cat-rename-field")), QStringLiteral("formTextEditor"))
+                    ->hasActiveFocus());
+        QQuickItem *editor =
+            findShownItem(scene.item(QStringLiteral("records-cat-rename-field")), QStringLiteral("formTextEditor"));
+        editor->setProperty("text", u8("来访"));
+        QVERIFY(scene.click(QStringLiteral("records-cat-rename-ok")));
+        QTRY_VERIFY(scene.hasToast(u8("「接待」已改为「来访」")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-cat-row-来访")));
+        QVERIFY(scene.clearToasts());
+
+        QVERIFY(scene.click(QStringLiteral("records-cat-del-来访")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-cat-remove-ok")));
+        QVERIFY(scene.click(QStringLiteral("records-cat-remove-ok")));
+        QTRY_VERIFY(scene.hasToast(u8("已删除「来访」")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("records-cat-row-来访")));
+        QTRY_VERIFY(!scene.chipLabels().contains(u8("来访")));
+        QCOMPARE(scene.pushedKeys.size(), 3);
+
+        QVERIFY(scene.click(QStringLiteral("records-cat-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("records-cat-sheet")));
+    }
+
+    void rendersTheTabNarrowAndThePaneWideInBothThemes()
+    {
+        for (const bool dark : {false, true}) {
+            for (const int width : {400, 1280}) {
+                Scene scene(width, 860, dark);
+                scene.saveCategories({u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程"),
+                                      u8("接待")});
+                const qint64 weekly = scene.addTask(u8("周例会：部署春季安全检查"), u8("会议"), kRecordsNow.addDays(1));
+                waitFor(saveTaskCustomFields(scene.db, QString::number(weekly),
+                                             TaskFieldValues{{u8("会议地点"), u8("三楼会议室")}}));
+                scene.addTask(u8("党组会"), u8("会议"), QDateTime(kRecordsNow.date(), QTime(16, 0)));
+                scene.addTask(u8("季度工作推进会"), u8("会议"), kRecordsNow.addDays(-2));
+                scene.addTask(u8("年度总结会"), u8("会议"), kRecordsNow.addDays(-9), TaskStatus::done);
+                scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
+                if (width > 420) {
+                    // The desktop shell's records section shows the view in its pane.
+                    QVERIFY(scene.load(QStringLiteral("pages/shell/DesktopShell.qml"), {}, QStringLiteral("side-nav-records")));
+                    QVERIFY(scene.click(QStringLiteral("side-nav-records")));
+                    QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
+                    QVERIFY(scene.item(QStringLiteral("records-view"))->property("desktop").toBool());
+                    QVERIFY(!scene.item(QStringLiteral("records_title")));
+                } else {
+                    QVERIFY(scene.load());
+                }
+                QTRY_VERIFY(scene.item(QStringLiteral("tl-group-today")));
+                const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+                QVERIFY(scene.shot(QStringLiteral("records-%1-%2").arg(width).arg(theme)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(RecordsPageTest)
+#include "records_page_test.moc"
