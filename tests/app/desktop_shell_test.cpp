@@ -492,7 +492,8 @@ private slots:
         scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
         QTRY_VERIFY(!scene.item(QStringLiteral("desktop-settings-body")));
-        QVERIFY(scene.item(QStringLiteral("detail-pending-note")));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-list-view")));
+        QVERIFY(scene.item(QStringLiteral("detail-module-add")));
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));
     }

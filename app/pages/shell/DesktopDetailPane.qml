@@ -74,6 +74,16 @@ Item {
                 color: Theme.palette.ink
                 font: Theme.textFont(24, 800)
                 elide: Text.ElideRight
+
+                // A module section adds a record of its module.
+                DesktopRoundButton {
+                    objectName: "detail-module-add"
+                    visible: paneState.moduleSection
+                    x: Math.min(parent.contentWidth + 12, parent.width - width)
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "add"
+                    onTapped: ModuleSheets.showEdit(root, { module: paneState.bodyProperties.module })
+                }
             }
             Text {
                 objectName: "detail-section-caption"
