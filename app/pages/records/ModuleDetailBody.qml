@@ -19,7 +19,7 @@ Column {
 
     Connections {
         target: root.detail
-        function onToastRequested(message, icon) { AppToast.show(message, { icon: icon }); }
+        function onToastRequested(message: string, icon: string) { AppToast.show(message, { icon: icon }); }
         function onDeleted() { root.deleted(); }
     }
 

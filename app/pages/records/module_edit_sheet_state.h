@@ -3,9 +3,9 @@
 #include "app_export.h"
 #include "core/attachments/attachment_draft.h"
 #include "core/db/module_items_table.h"
-#include "core/db/subscription.h"
 #include "core/records/module_schema.h"
 #include "pages/records/module_form_model.h"
+#include "pages/records/outdoor_photo_staging.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -23,7 +23,6 @@
 
 class AppDatabase;
 class Attachment;
-class OutdoorStagedPhotos;
 class ProviderContainer;
 
 // Inserts the staged rows one after another as attachments of the record (a copy of each
@@ -145,7 +144,6 @@ private:
     QHash<QString, QString> m_errors;
     ModuleFormModel m_fields;
     QStringList m_categories;
-    Subscription m_categoriesWatch;
     // A record that an earlier save created before it failed later on: a retry updates it.
     std::optional<ModuleItem> m_created;
 };
