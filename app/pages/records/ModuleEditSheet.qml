@@ -27,9 +27,8 @@ Item {
         root.closed();
     }
     function openPicker(key) {
-        const start = form.pickStart(key);
         root.pickingKey = key;
-        picker.show(start.initial, start.timed, start.mode);
+        form.requestPick(key);
     }
 
     anchors.fill: parent
@@ -48,6 +47,7 @@ Item {
         staged: stagedPhotos
         onSaved: { root.visible = false; root.closed(); }
         onToastRequested: function(message, icon) { AppToast.show(message, { icon: icon }); }
+        onPickOpened: function(initial, timed, mode) { picker.show(initial, timed, mode); }
     }
 
     Keys.onEscapePressed: root.requestClose()

@@ -34,8 +34,9 @@ AppPageBackground {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.leftMargin: 14
-        anchors.rightMargin: 14
+        // A wide window keeps the rows to a readable width.
+        anchors.leftMargin: Math.max(14, (root.width - 860) / 2)
+        anchors.rightMargin: Math.max(14, (root.width - 860) / 2)
         module: root.module
         bottomSpace: 84
     }

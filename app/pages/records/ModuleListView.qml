@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
@@ -16,6 +17,10 @@ Item {
 
     signal recordOpened(int recordId)
 
+    // Opens the form of a new record of the module.
+    function createRecord() {
+        ModuleSheets.showEdit(root, { module: root.module });
+    }
     function openRecord(recordId) {
         root.recordOpened(recordId);
         if (root.inSheet)
@@ -99,6 +104,6 @@ Item {
         width: Math.min(parent.width - 32, 360)
         visible: listState.empty
         list: listState
-        onCreateRequested: ModuleSheets.showEdit(root, { module: root.module })
+        onCreateRequested: root.createRecord()
     }
 }

@@ -8,6 +8,7 @@
 #include "core/db/attachments_table.h"
 #include "core/db/task_dao.h"
 #include "core/records/module_form.h"
+#include "core/sync/attachment_uploader.h"
 #include "pages/records/outdoor_photo_staging.h"
 #include "pages/tasks/settle_future.h"
 #include "pages/tasks/task_sheet_services.h"

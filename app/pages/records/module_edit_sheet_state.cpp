@@ -208,6 +208,15 @@ QVariantMap ModuleEditSheetState::pickStart(const QString &key) const
     return start;
 }
 
+void ModuleEditSheetState::requestPick(const QString &key)
+{
+    if (!m_open || !m_ready || !schema().field(key))
+        return;
+    const QVariantMap start = pickStart(key);
+    emit pickOpened(start.value(QStringLiteral("initial")).toDateTime(), start.value(QStringLiteral("timed")).toBool(),
+                    start.value(QStringLiteral("mode")).toInt());
+}
+
 void ModuleEditSheetState::applyPick(const QString &key, const QDateTime &picked, bool timed)
 {
     const ModuleFieldDef *field = schema().field(key);

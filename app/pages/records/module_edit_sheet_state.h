@@ -106,6 +106,8 @@ public:
     // Where the picker of a date, date-time or time field starts: {initial, timed, mode}
     // (mode 0 a day with an optional time, 1 a day, 2 a time).
     Q_INVOKABLE QVariantMap pickStart(const QString &key) const;
+    // Asks the view to open that picker: pickOpened with pickStart's values.
+    Q_INVOKABLE void requestPick(const QString &key);
     // A pick of that picker; a shown error stays until the next save validates again.
     Q_INVOKABLE void applyPick(const QString &key, const QDateTime &picked, bool timed);
     Q_INVOKABLE bool isDirty() const;
@@ -120,6 +122,7 @@ signals:
     void saved();
     // For AppToast (icon: a Material icon name).
     void toastRequested(const QString &message, const QString &icon);
+    void pickOpened(const QDateTime &initial, bool timed, int mode);
 
 private:
     struct SaveRun;

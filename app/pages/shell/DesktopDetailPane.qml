@@ -82,7 +82,11 @@ Item {
                     x: Math.min(parent.contentWidth + 12, parent.width - width)
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "add"
-                    onTapped: ModuleSheets.showEdit(root, { module: paneState.bodyProperties.module })
+                    onTapped: {
+                        const list = sectionBody.item as ModuleListView;
+                        if (list)
+                            list.createRecord();
+                    }
                 }
             }
             Text {

@@ -1,6 +1,7 @@
 // The module record screens' states without a window: the list with its search and count,
 // the detail grid and the delete, and the edit sheet from filling to saving.
 #include "core/db/attachments_table.h"
+#include "core/platform/app_paths.h"
 #include "core/records/module_schema.h"
 #include "module_fixture.h"
 #include "pages/records/module_detail_state.h"
@@ -9,6 +10,7 @@
 #include "pages/records/outdoor_photo_staging.h"
 #include "support/qt_printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -186,7 +188,8 @@ TEST(ModuleDetailStateTest, deletingRemovesTheRecordWithItsAttachmentsAndTheirFi
 {
     Fixture f;
     const qint64 id = f.addRecord(WorkModule::meeting, QStringLiteral("例会"), at(3, 6, 9));
-    const QString path = f.home().filePath(QStringLiteral("photo.jpg"));
+    QDir().mkpath(AppPaths::documentsDir());
+    const QString path = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("photo.jpg"));
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
