@@ -51,7 +51,8 @@ QFuture<void> audioSeek(PlatformChannels &channels, qint64 offsetMillis)
 
 ChannelSubscription audioPositionStream(PlatformChannels &channels,
                                         std::function<void(qint64)> onPosition,
-                                        std::function<void(const QString &)> onError)
+                                        std::function<void(const QString &)> onError,
+                                        std::function<void()> onEnd)
 {
     return channels.listen(
         ChannelNames::audioPosition,
@@ -66,5 +67,5 @@ ChannelSubscription audioPositionStream(PlatformChannels &channels,
             }
             onError(QStringLiteral("播放进度无法识别"));
         },
-        [onError](const ChannelError &error) { onError(error.message()); });
+        [onError](const ChannelError &error) { onError(error.message()); }, std::move(onEnd));
 }

@@ -24,7 +24,8 @@ QFuture<void> audioSeek(PlatformChannels &channels, qint64 offsetMillis);
 
 // Listens to the playback position: a number gives its integer part and nothing gives 0;
 // any other value, and every error the native side sends, reaches onError with a
-// ready-to-show message. Each call is a listener of its own on the same channel.
+// ready-to-show message; onEnd when the native side ends the stream (playback finished).
+// Each call is a listener of its own on the same channel.
 [[nodiscard]] ChannelSubscription audioPositionStream(
     PlatformChannels &channels, std::function<void(qint64 positionMillis)> onPosition,
-    std::function<void(const QString &message)> onError);
+    std::function<void(const QString &message)> onError, std::function<void()> onEnd = {});

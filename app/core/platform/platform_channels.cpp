@@ -15,6 +15,7 @@ struct ChannelSubscription::Registry
         quint64 id = 0;
         PlatformChannels::EventListener onEvent;
         PlatformChannels::ErrorListener onError;
+        PlatformChannels::EndListener onEnd;
     };
 
     QHash<QString, PlatformChannels::MethodHandler> platformHandlers;
@@ -145,10 +146,10 @@ QFuture<QVariant> PlatformChannels::invokeApp(const QString &channel, const QStr
 }
 
 ChannelSubscription PlatformChannels::listen(const QString &channel, EventListener onEvent,
-                                             ErrorListener onError)
+                                             ErrorListener onError, EndListener onEnd)
 {
     const quint64 id = m_registry->nextListenerId++;
-    m_registry->listeners[channel].append({id, std::move(onEvent), std::move(onError)});
+    m_registry->listeners[channel].append({id, std::move(onEvent), std::move(onError), std::move(onEnd)});
     return ChannelSubscription(m_registry, channel, id);
 }
 
@@ -173,5 +174,14 @@ void PlatformChannels::sendEventError(const QString &channel, const ChannelError
     for (const Registry::Listener &listener : listeners) {
         if (m_registry->contains(channel, listener.id) && listener.onError)
             listener.onError(error);
+    }
+}
+
+void PlatformChannels::sendEventEnd(const QString &channel) const
+{
+    const QList<Registry::Listener> listeners = m_registry->listeners.take(channel);
+    for (const Registry::Listener &listener : listeners) {
+        if (listener.onEnd)
+            listener.onEnd();
     }
 }

@@ -64,6 +64,7 @@ public:
         std::function<QFuture<QVariant>(const QString &method, const QVariant &arguments)>;
     using EventListener = std::function<void(const QVariant &event)>;
     using ErrorListener = std::function<void(const ChannelError &error)>;
+    using EndListener = std::function<void()>;
 
     PlatformChannels();
     PlatformChannels(const PlatformChannels &) = delete;
@@ -87,13 +88,16 @@ public:
                                 const QVariant &arguments = {}) const;
 
     // Listens to an event channel: each event and each error the native side sends from now
-    // on reaches the listeners, in the order they subscribed.
+    // on reaches the listeners, in the order they subscribed; onEnd when the native side ends
+    // the stream, after which the subscription is over.
     [[nodiscard]] ChannelSubscription listen(const QString &channel, EventListener onEvent,
-                                             ErrorListener onError);
+                                             ErrorListener onError, EndListener onEnd = {});
     int listenerCount(const QString &channel) const;
     // The native side's events.
     void sendEvent(const QString &channel, const QVariant &event) const;
     void sendEventError(const QString &channel, const ChannelError &error) const;
+    // The native side ends the stream: every listener hears of it once and is removed.
+    void sendEventEnd(const QString &channel) const;
 
 private:
     using Registry = ChannelSubscription::Registry;

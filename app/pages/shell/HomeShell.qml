@@ -41,8 +41,7 @@ Item {
     HomeShellState {
         id: shellState
         onMinimalTaskSheetRequested: shell.openShortcutSheet(TaskSheets.showTaskEdit(shell, { minimal: true }))
-        // The record capture sheet is not part of the application yet.
-        onRecordSheetRequested: shell.openShortcutSheet(null)
+        onRecordSheetRequested: shell.openShortcutSheet(RecordSheets.showRecordSheet(shell))
     }
 
     // The due reminders of the home screen; the card lies over whatever page is open.

@@ -171,6 +171,24 @@ TEST_F(DeviceChannelsTest, ThePositionStreamGivesWholeMillisecondsAndReportsBadV
     EXPECT_EQ(errors, (QStringList{QStringLiteral("播放进度无法识别"), QStringLiteral("播放中断")}));
 }
 
+TEST_F(DeviceChannelsTest, TheEndOfThePositionStreamReachesEveryListenerOnceAndEndsIt)
+{
+    int ends = 0;
+    QList<qint64> positions;
+    auto a = audioPositionStream(channels, [&](qint64 p) { positions.append(p); }, [](const QString &) {},
+                                 [&] { ++ends; });
+    auto b = audioPositionStream(channels, [](qint64) {}, [](const QString &) {}, [&] { ++ends; });
+    channels.sendEvent(ChannelNames::audioPosition, 500);
+    channels.sendEventEnd(ChannelNames::audioPosition);
+    channels.sendEventEnd(ChannelNames::audioPosition);
+    channels.sendEvent(ChannelNames::audioPosition, 900);
+
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(positions, QList<qint64>{500});
+    EXPECT_EQ(channels.listenerCount(ChannelNames::audioPosition), 0);
+    a.cancel();
+}
+
 TEST_F(DeviceChannelsTest, WithoutANativeSideNoShortcutIsEverPending)
 {
     EXPECT_EQ(AppShortcuts::takeTarget(channels).result(), std::nullopt);
