@@ -109,7 +109,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the record list stayed empty\n");
         return 1;
     }
+    // The frame that shows the row; asked for, in case the row came with a frame already drawn.
     framed = false;
+    window.requestUpdate();
     if (!spinUntil([&] { return framed; }))
         return 1;
     const qint64 firstFrameMs = timer.elapsed();

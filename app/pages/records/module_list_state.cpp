@@ -12,22 +12,40 @@ QList<ModuleRowLine> moduleRowLines(const std::vector<ModuleItem> &records, cons
 {
     QList<ModuleRowLine> lines;
     lines.reserve(qsizetype(records.size()));
-    for (const ModuleItem &record : records) {
-        const ModuleSchema &schema = kModuleSchemas[record.module()];
-        const ModuleValues detail = record.detail().isEmpty() ? ModuleValues() : moduleDetailOf(record);
-        ModuleRowLine line;
-        line.id = record.id();
-        line.title = record.title();
-        line.summary = schema.summaryOf(detail);
-        line.dateText = fmtMd(record.date()) + QLatin1Char(' ') + record.date().toString(QStringLiteral("HH:mm"));
-        line.demo = demoIds.contains(record.id());
-        line.searchTexts.reserve(schema.searchKeys.size() + 1);
-        line.searchTexts << record.title().toLower();
-        for (const QString &key : schema.searchKeys)
-            line.searchTexts << detail.value(key).toLower();
-        lines.append(std::move(line));
-    }
+    for (const ModuleItem &record : records)
+        lines.append({record.id(), record.module(), record.title(), record.date(), record.detail(), demoIds.contains(record.id())});
     return lines;
+}
+
+namespace {
+
+ModuleValues detailOf(const ModuleRowLine &line)
+{
+    return line.detail.isEmpty() ? ModuleValues() : moduleDetailOf(line.detail);
+}
+
+}  // namespace
+
+QString moduleRowSummary(const ModuleRowLine &line)
+{
+    return kModuleSchemas[line.module].summaryOf(detailOf(line));
+}
+
+QString moduleRowDateText(const ModuleRowLine &line)
+{
+    return fmtMd(line.date) + QLatin1Char(' ') + line.date.toString(QStringLiteral("HH:mm"));
+}
+
+QStringList moduleRowSearchTexts(const ModuleRowLine &line)
+{
+    const ModuleSchema &schema = kModuleSchemas[line.module];
+    const ModuleValues detail = detailOf(line);
+    QStringList texts;
+    texts.reserve(schema.searchKeys.size() + 1);
+    texts << line.title.toLower();
+    for (const QString &key : schema.searchKeys)
+        texts << detail.value(key).toLower();
+    return texts;
 }
 
 QVariant ModuleRowsModel::data(const QModelIndex &index, int role) const
@@ -38,8 +56,15 @@ QVariant ModuleRowsModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case IdRole: return line.id;
     case TitleRole: return line.title;
-    case SummaryRole: return line.summary;
-    case DateTextRole: return line.dateText;
+    case SummaryRole: {
+        auto cached = m_summaries.constFind(line.id);
+        if (cached != m_summaries.constEnd() && cached->first == line.detail)
+            return cached->second;
+        const QString summary = moduleRowSummary(line);
+        m_summaries.insert(line.id, {line.detail, summary});
+        return summary;
+    }
+    case DateTextRole: return moduleRowDateText(line);
     case DemoRole: return line.demo;
     default: return {};
     }
@@ -148,6 +173,7 @@ void ModuleListState::rebuild()
         return;
     const auto &records = m_providers->moduleItemsProvider(m_module).valueOrEmpty();
     m_all = moduleRowLines(records, m_providers->guestDemoModuleIdsProvider().value());
+    m_searchTexts.clear();
     apply();
 }
 
@@ -157,10 +183,16 @@ void ModuleListState::apply()
     if (q.isEmpty()) {
         m_rows.replace(m_all);
     } else {
+        if (m_searchTexts.size() != m_all.size()) {
+            m_searchTexts.clear();
+            m_searchTexts.reserve(m_all.size());
+            for (const ModuleRowLine &line : std::as_const(m_all))
+                m_searchTexts.append(moduleRowSearchTexts(line));
+        }
         QList<ModuleRowLine> shown;
-        for (const ModuleRowLine &line : std::as_const(m_all)) {
-            if (moduleQueryMatches(line.searchTexts, q))
-                shown.append(line);
+        for (qsizetype i = 0; i < m_all.size(); ++i) {
+            if (moduleQueryMatches(m_searchTexts[i], q))
+                shown.append(m_all[i]);
         }
         m_rows.replace(shown);
     }

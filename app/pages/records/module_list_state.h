@@ -5,6 +5,8 @@
 #include "design_system/keyed_list_model.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -12,23 +14,22 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <utility>
 #include <vector>
 
 class ModuleItem;
 class ProviderContainer;
 
-// One record as its list row draws it, made once per change of the records.
+// One record of a module list: what its row shows is read from these columns when the row
+// is drawn (see the model), so that opening a list of thousands costs one pass of copies.
 struct ModuleRowLine
 {
     qint64 id = 0;
+    WorkModule module = WorkModule::meeting;
     QString title;
-    // The schema's summary of the detail; "" when there is none.
-    QString summary;
-    // "MM-dd HH:mm".
-    QString dateText;
+    QDateTime date;
+    QString detail;
     bool demo = false;
-    // What the search looks into, lower-cased: the title and the schema's search keys.
-    QStringList searchTexts;
 
     bool operator==(const ModuleRowLine &) const = default;
 };
@@ -40,6 +41,12 @@ inline qint64 keyedListKey(const ModuleRowLine &line)
 
 // The rows of the records, in the given order; demo marks the ids of a guest's demo records.
 LEDRA_APP_EXPORT QList<ModuleRowLine> moduleRowLines(const std::vector<ModuleItem> &records, const QSet<qint64> &demoIds);
+// The schema's summary of the row's detail ("" when there is none).
+LEDRA_APP_EXPORT QString moduleRowSummary(const ModuleRowLine &line);
+// "MM-dd HH:mm".
+LEDRA_APP_EXPORT QString moduleRowDateText(const ModuleRowLine &line);
+// What the search looks into, lower-cased: the title and the schema's search keys.
+LEDRA_APP_EXPORT QStringList moduleRowSearchTexts(const ModuleRowLine &line);
 
 class LEDRA_APP_EXPORT ModuleRowsModel : public KeyedListModel
 {
@@ -60,6 +67,9 @@ public:
 
 private:
     KeyedRows<ModuleRowLine> m_rows;
+    // The summary of each row drawn so far, with the detail it was made from: made once per
+    // change of a record, and only for rows that are drawn.
+    mutable QHash<qint64, std::pair<QString, QString>> m_summaries;
 };
 
 // The searchable record list of one work module: its records newest first (the module's
@@ -133,5 +143,7 @@ private:
     WorkModule m_module = WorkModule::meeting;
     QString m_query;
     QList<ModuleRowLine> m_all;
+    // The search texts of m_all, made on the first search after a change of the records.
+    QList<QStringList> m_searchTexts;
     ModuleRowsModel m_rows;
 };

@@ -81,8 +81,8 @@ TEST(ModuleListStateTest, theCountLineAndTheSearchFollowTheQuery)
     EXPECT_EQ(list.countText(), QStringLiteral("共 2 条"));
     EXPECT_EQ(list.pageSubtitle(), QStringLiteral("共 2 条 · 按时间倒序"));
     EXPECT_EQ(list.searchHint(), QStringLiteral("搜索物资…"));
-    EXPECT_EQ(list.rows()->lines().last().summary, QStringLiteral("n95 · 入库 × 20"));
-    EXPECT_EQ(list.rows()->lines().last().dateText, QStringLiteral("03-01 09:00"));
+    EXPECT_EQ(moduleRowSummary(list.rows()->lines().last()), QStringLiteral("n95 · 入库 × 20"));
+    EXPECT_EQ(moduleRowDateText(list.rows()->lines().last()), QStringLiteral("03-01 09:00"));
 
     struct Case
     {
@@ -123,6 +123,12 @@ TEST(ModuleListStateTest, recordsAddedOrDeletedElsewhereShowAtOnce)
     const qint64 id = f.addRecord(WorkModule::seal, QStringLiteral("党建材料用章"), at(3, 2, 10));
     ASSERT_TRUE(spinUntil([&] { return list.total() == 1; }));
     EXPECT_EQ(list.countText(), QStringLiteral("共 1 条"));
+    const auto summary = [&] { return list.rows()->data(list.rows()->index(0), ModuleRowsModel::SummaryRole).toString(); };
+    EXPECT_EQ(summary(), QString());
+    // An edit elsewhere changes the row's summary once the record's stream delivers it.
+    waitFor(f.db.taskDao().updateModuleItem(
+        f.record(id)->copyWith(ModuleItemsCompanion{.detail = QStringLiteral(R"({"user":"王五","approver":"赵六"})")})));
+    ASSERT_TRUE(spinUntil([&] { return summary() == QStringLiteral("王五 · 审批 赵六"); }));
     waitFor(f.db.taskDao().deleteModuleItem(*f.record(id)));
     ASSERT_TRUE(spinUntil([&] { return list.total() == 0; }));
     EXPECT_TRUE(list.empty());
