@@ -83,50 +83,55 @@ GlassContainer {
                 }
             }
 
-            Repeater {
-                model: [
-                    { icon: "photo_camera", label: "拍照", source: "camera" },
-                    { icon: "photo", label: "相册", source: "gallery" },
-                    { icon: "folder", label: "文件", source: "file" },
-                    { icon: "document_scanner", label: "识别文字", source: "ocr" }
-                ]
+            // The four ways to add: beside the title when they fit, else together below it.
+            Row {
+                spacing: 6
 
-                Rectangle {
-                    id: chip
-                    required property var modelData
-                    objectName: "module-attachment-add-" + chip.modelData.source
-                    width: chipRow.implicitWidth + 20
-                    height: 28
-                    radius: 14
-                    color: Theme.withOpacity(Theme.palette.primary, 0.09)
-                    border.width: 1
-                    border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
+                Repeater {
+                    model: [
+                        { icon: "photo_camera", label: "拍照", source: "camera" },
+                        { icon: "photo", label: "相册", source: "gallery" },
+                        { icon: "folder", label: "文件", source: "file" },
+                        { icon: "document_scanner", label: "识别文字", source: "ocr" }
+                    ]
 
-                    Row {
-                        id: chipRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        AppIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: chip.modelData.icon
-                            size: 14
-                            color: Theme.palette.primary
+                    Rectangle {
+                        id: chip
+                        required property var modelData
+                        objectName: "module-attachment-add-" + chip.modelData.source
+                        width: chipRow.implicitWidth + 20
+                        height: 28
+                        radius: 14
+                        color: Theme.withOpacity(Theme.palette.primary, 0.09)
+                        border.width: 1
+                        border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
+
+                        Row {
+                            id: chipRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            AppIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: chip.modelData.icon
+                                size: 14
+                                color: Theme.palette.primary
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.label
+                                color: Theme.palette.primary
+                                font: Theme.textFont(11.5, 700)
+                            }
                         }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: chip.modelData.label
-                            color: Theme.palette.primary
-                            font: Theme.textFont(11.5, 700)
-                        }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            if (chip.modelData.source === "ocr")
-                                attachments.recognizeText();
-                            else
-                                attachments.pick(chip.modelData.source);
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: {
+                                if (chip.modelData.source === "ocr")
+                                    attachments.recognizeText();
+                                else
+                                    attachments.pick(chip.modelData.source);
+                            }
                         }
                     }
                 }

@@ -26,6 +26,11 @@ void ModuleAttachmentBase::attach(ProviderContainer &providers)
     attached();
 }
 
+ProviderContainer *ModuleAttachmentBase::providers() const
+{
+    return m_providers;
+}
+
 AppToast *ModuleAttachmentBase::toast() const
 {
     return m_toast;

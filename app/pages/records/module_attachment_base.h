@@ -33,7 +33,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
     void attach(ProviderContainer &providers);
-    ProviderContainer *providers() const { return m_providers; }
+    ProviderContainer *providers() const;
 
     AppToast *toast() const;
     void setToast(AppToast *toast);

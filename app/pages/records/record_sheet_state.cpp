@@ -74,9 +74,15 @@ void RecordSheetState::start()
     if (!providers() || !m_shown || m_closing || m_phase != Phase::Idle)
         return;
     QPointer<RecordSheetState> self(this);
-    onFutureResult(startRecording(providers()->platformChannels()), this, [self](RecordingStart answer) {
-        if (!self->m_shown || self->m_closing || self->m_phase != Phase::Idle)
+    QPointer<ProviderContainer> container(providers());
+    // Followed on the container: a recorder that starts after the sheet went must not keep
+    // the microphone on.
+    onFutureResult(startRecording(container->platformChannels()), container.data(), [self, container](RecordingStart answer) {
+        if (!self || !self->m_shown || self->m_closing || self->m_phase != Phase::Idle) {
+            if (answer == RecordingStart::started && container)
+                cancelRecording(container->platformChannels());
             return;
+        }
         switch (answer) {
         case RecordingStart::unavailable:
             self->showToast(QStringLiteral("当前设备不支持录音"), kToastErrorIcon);

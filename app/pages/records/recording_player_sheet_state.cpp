@@ -86,9 +86,15 @@ void RecordingPlayerSheetState::start()
     QPointer<RecordingPlayerSheetState> self(this);
     QPointer<ProviderContainer> containerRef(container);
     QFuture<qint64> played = audioPlay(container->platformChannels(), m_path);
-    whenSettled(played, this, [self, containerRef, played]() mutable {
-        if (!self->m_shown || !containerRef)
+    // Followed on the container: playback that starts after the sheet went is stopped again.
+    whenSettled(played, container, [self, containerRef, played]() mutable {
+        if (!containerRef)
             return;
+        if (!self || !self->m_shown) {
+            if (played.isValid() && !played.isCanceled() && played.resultCount() > 0)
+                audioStop(containerRef->platformChannels()).onFailed([] {});
+            return;
+        }
         try {
             self->m_duration = played.result();
         } catch (...) {

@@ -122,32 +122,11 @@ TaskDetailSectionCard {
         }
 
         // The outdoor task's prominent photo button.
-        Rectangle {
+        OutdoorPhotoSection {
             objectName: "evidence-outdoor-photo"
             visible: evidence.outdoor
             width: parent.width
-            height: visible ? 40 : 0
-            radius: 12
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
-                GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
-            }
-            Row {
-                anchors.centerIn: parent
-                spacing: 6
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "add_a_photo"; size: 17; color: "white" }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "添加现场照片"
-                    color: "white"
-                    font: Theme.textFont(13, 700)
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: evidence.pick("gallery")
-            }
+            onPick: source => evidence.pick(source)
         }
 
         TaskDetailRemarkBlock {

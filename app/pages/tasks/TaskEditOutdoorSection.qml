@@ -13,41 +13,19 @@ Column {
 
     SheetCaption { text: "现场照片（保存任务时一并入库）" }
 
-    ChoiceChip {
+    OutdoorPhotoSection {
         objectName: "task-edit-outdoor-add"
-        label: "添加现场照片"
-        trailingIcon: "add_a_photo"
-        dimmed: root.form !== null && root.form.pickingOutdoorPhoto
-        onTapped: root.form.pickStagedOutdoorPhoto("gallery")
+        width: parent.width
+        galleryAllowed: true
+        busy: root.form !== null && root.form.pickingOutdoorPhoto
+        onPick: source => root.form.pickStagedOutdoorPhoto(source)
     }
 
-    Flow {
+    OutdoorStagedPhotoStrip {
         visible: root.form !== null && root.form.stagedPhotoPaths.length > 0
         width: parent.width
-        spacing: 8
-        Repeater {
-            model: root.form ? root.form.stagedPhotoPaths : []
-            Rectangle {
-                id: photo
-                required property string modelData
-                required property int index
-                objectName: "task-edit-outdoor-photo-" + index
-                width: 64; height: 64; radius: 10
-                color: Theme.palette.controlFill
-                clip: true
-                Image {
-                    anchors.fill: parent
-                    source: "file://" + photo.modelData
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                }
-                AppIcon {
-                    anchors.right: parent.right; anchors.top: parent.top; anchors.margins: 2
-                    name: "cancel"; size: 16; color: "white"
-                    MouseArea { anchors.fill: parent; onClicked: root.form.removeStagedOutdoorPhoto(photo.index) }
-                }
-            }
-        }
+        rows: root.form ? root.form.stagedPhotoRows : null
+        onRemove: index => root.form.removeStagedOutdoorPhoto(index)
     }
 
     Text {

@@ -9,6 +9,7 @@
 #include "core/devices/external_input.h"
 #include "core/models/checklist_item.h"
 #include "core/models/partner_unit.h"
+#include "pages/records/outdoor_photo_staging.h"
 #include "pages/tasks/task_edit_rules.h"
 
 #include <QDateTime>
@@ -72,6 +73,8 @@ class LEDRA_APP_EXPORT TaskEditSheetState : public QObject, public ExternalInput
 
     Q_PROPERTY(bool showOutdoor READ showOutdoor NOTIFY formChanged)
     Q_PROPERTY(QStringList stagedPhotoPaths READ stagedPhotoPaths NOTIFY formChanged)
+    // The same staged photos as rows of the staged-photo strip.
+    Q_PROPERTY(OutdoorStagedPhotoModel *stagedPhotoRows READ stagedPhotoRows CONSTANT)
     Q_PROPERTY(bool pickingOutdoorPhoto READ pickingOutdoorPhoto NOTIFY formChanged)
     Q_PROPERTY(QVariantList heldFileChips READ heldFileChips NOTIFY formChanged)
     Q_PROPERTY(int heldFileCount READ heldFileCount NOTIFY formChanged)
@@ -133,6 +136,7 @@ public:
 
     bool showOutdoor() const;
     QStringList stagedPhotoPaths() const;
+    OutdoorStagedPhotoModel *stagedPhotoRows() { return &m_stagedPhotoRows; }
     bool pickingOutdoorPhoto() const { return m_pickingOutdoorPhoto; }
     QVariantList heldFileChips() const;
     int heldFileCount() const { return int(m_pendingDropped.size() + m_pendingPicked.size()); }
@@ -200,7 +204,12 @@ private:
     void pickAttachment(const QString &source, std::function<void(const AttachmentDraft &)> take,
                         const QString &failurePrefix, std::function<void()> done);
     void deleteHeldCopies();
-    void changed() { emit formChanged(); }
+    void changed()
+    {
+        if (m_stagedPhotoRows.rows() != m_stagedOutdoorPhotos)
+            m_stagedPhotoRows.setRows(m_stagedOutdoorPhotos);
+        emit formChanged();
+    }
 
     QPointer<TaskSheetServices> m_services;
     std::optional<Task> m_existing;
@@ -228,6 +237,7 @@ private:
     QHash<QString, QString> m_fieldValues;
 
     QList<AttachmentDraft> m_stagedOutdoorPhotos;
+    OutdoorStagedPhotoModel m_stagedPhotoRows;
     QList<AttachmentDraft> m_pendingPicked;
     QList<ExternalDroppedFile> m_pendingDropped;
     bool m_pickingOutdoorPhoto = false;

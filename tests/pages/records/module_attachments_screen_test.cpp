@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPromise>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,6 +28,22 @@
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0));
+
+// A file dialog that stays open until the test answers it.
+class HeldFilePicker final : public FileOpenPicker
+{
+public:
+    QFuture<std::optional<PickedFile>> pickFile(PickKind) override
+    {
+        ++calls;
+        pending = std::make_shared<QPromise<std::optional<PickedFile>>>();
+        pending->start();
+        return pending->future();
+    }
+
+    int calls = 0;
+    std::shared_ptr<QPromise<std::optional<PickedFile>>> pending;
+};
 
 // The record's card in a column as wide as a detail sheet, with an edit form's photo button
 // and staged strip below it when a staged list is given.
@@ -387,6 +404,34 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("staged-preview-image")));
         QVERIFY(scene.click(QStringLiteral("staged-preview")));
         QTRY_VERIFY(!scene.item(QStringLiteral("staged-preview")));
+    }
+
+    void aBusyPhotoButtonIsDimmedAndIgnoresTaps()
+    {
+        FakeImagePicker camera;
+        HeldFilePicker files;
+        OutdoorStagedPhotos staged;
+        Scene scene;
+        const qint64 trip = scene.addRecord(WorkModule::trip, QStringLiteral("外出"));
+        staged.useCamera(camera);
+        staged.useFiles(files);
+        staged.attach(*scene.container);
+        QVERIFY(scene.show(trip, QStringLiteral("trip"), &staged));
+        QQuickItem *row = scene.item(QStringLiteral("form-photo-row"));
+        QVERIFY(row);
+        QCOMPARE(row->opacity(), 1.0);
+        const QPoint button = findShownItem(row, QStringLiteral("outdoor-photo-btn"))
+                                  ->mapToScene(QPointF(20, 20)).toPoint();
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, button);
+        QTRY_VERIFY(staged.picking());
+        QTRY_COMPARE(row->opacity(), 0.55);
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, button);
+        QTest::qWait(50);
+        QCOMPARE(files.calls, 1);
+        files.pending->addResult(std::nullopt);
+        files.pending->finish();
+        QTRY_VERIFY(!staged.picking());
+        QTRY_COMPARE(row->opacity(), 1.0);
     }
 
     void thePlayerShowsTimesAndJumps()

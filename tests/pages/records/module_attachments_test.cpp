@@ -215,7 +215,8 @@ TEST_F(ModuleAttachmentsTest, deletingRemovesTheRowAndItsFileAndAGoneFileIsIgnor
     state->deleteAttachment(double(png.id()));
     ASSERT_TRUE(spinUntil([&] { return state->count() == 0; }));
     EXPECT_EQ(tombstones(png.id()), 1);
-    EXPECT_FALSE(std::any_of(toasts().begin(), toasts().end(),
+    const QStringList shown = toasts();
+    EXPECT_FALSE(std::any_of(shown.begin(), shown.end(),
                              [](const QString &text) { return text.startsWith(QStringLiteral("删除失败")); }));
 }
 

@@ -252,6 +252,19 @@ TEST_F(RecordSheetsTest, aSheetThatGoesWhileRecordingCancelsTheRecorder)
     EXPECT_EQ(timers.pendingCount(), 0);
 }
 
+TEST_F(RecordSheetsTest, aRecorderThatStartsAfterTheSheetWentIsCancelled)
+{
+    auto state = sheet();
+    const auto start = recorder.hold(QStringLiteral("start"));
+    state->start();
+    state.reset();
+    start->addResult(QStringLiteral("started"));
+    start->finish();
+    ASSERT_TRUE(spinUntil([&] { return recorder.calls.size() == 2; }));
+    EXPECT_EQ(recorderCalls(), (QStringList{"start", "cancel"}));
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
 TEST_F(RecordSheetsTest, aStopThatAnswersAfterTheSheetClosedStoresNothing)
 {
     auto state = sheet();
@@ -391,6 +404,20 @@ TEST_F(PlayerSheetTest, pauseResumeAndSeeksGoThroughTheChannel)
     ASSERT_TRUE(spinUntil([&] { return state->position() == 60501; }));
     state->seekBy(30);
     ASSERT_TRUE(spinUntil([&] { return state->position() == 61001; }));
+}
+
+TEST_F(PlayerSheetTest, playbackThatStartsAfterTheSheetWentIsStoppedAgain)
+{
+    const auto play = audio.hold(QStringLiteral("play"));
+    auto state = player();
+    state->start();
+    state.reset();
+    play->addResult(QVariant(qint64(5000)));
+    play->finish();
+    ASSERT_TRUE(spinUntil([&] { return audio.calls.size() == 3; }));
+    EXPECT_EQ(audio.calls[1].method, QStringLiteral("stop"));
+    EXPECT_EQ(audio.calls[2].method, QStringLiteral("stop"));
+    EXPECT_EQ(container->platformChannels().listenerCount(ChannelNames::audioPosition), 0);
 }
 
 TEST_F(PlayerSheetTest, closingStopsPlaybackAndTheStream)

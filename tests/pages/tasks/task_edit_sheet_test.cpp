@@ -113,6 +113,7 @@ private slots:
         QTRY_COMPARE(form->stagedOutdoorPhotos().size(), 1);
         const QString copy = form->stagedOutdoorPhotos().first().path;
         QVERIFY(QFile::exists(copy));
+        QTRY_VERIFY(scene.item(QStringLiteral("outdoor-staged-thumb-0")));
 
         scene.click(QStringLiteral("task-edit-close"));
         QVERIFY(scene.item(QStringLiteral("unsaved-form-dialog")));
