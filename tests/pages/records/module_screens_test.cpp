@@ -256,6 +256,13 @@ private slots:
             QTest::qWait(200);
             scene.saveScreen(QStringLiteral("module_detail_400_%1.png").arg(dark ? "dark" : "light"));
         }
+        // A trip record's form with its site-photo button.
+        Scene trip(400, 860);
+        QVERIFY(trip.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("trip")}}));
+        trip.click(QStringLiteral("topbar-plus-btn"));
+        QTRY_VERIFY(trip.item(QStringLiteral("trip-form-photo-btn")));
+        QTest::qWait(200);
+        trip.saveScreen(QStringLiteral("module_edit_trip_400_light.png"));
     }
 };
 
