@@ -68,6 +68,8 @@ Column {
         width: parent.width
         multiline: root.fieldType === "multiline"
         minLines: root.fieldType === "multiline" ? 2 : 1
+        // Two to three lines at first, never under 60 high; longer text grows the field.
+        height: root.fieldType === "multiline" ? Math.max(60, implicitHeight) : implicitHeight
         numeric: root.fieldType === "positiveInt"
         hint: root.hint
         border.width: root.hasError ? 1.2 : 1
