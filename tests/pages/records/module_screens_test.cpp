@@ -215,6 +215,8 @@ private slots:
         scene.click(row);
         QTRY_VERIFY(scene.item(QStringLiteral("module-detail-sheet")));
         QTRY_COMPARE(scene.text(QStringLiteral("module-detail-title")), QStringLiteral("党建材料用章"));
+        QTest::qWait(200);
+        scene.saveScreen(QStringLiteral("module_detail_sheet_1280_light.png"));
         scene.click(QStringLiteral("module-detail-delete"));
         QTRY_VERIFY(scene.item(QStringLiteral("module-delete-ok")));
         scene.click(QStringLiteral("module-delete-ok"));

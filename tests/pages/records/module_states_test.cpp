@@ -236,6 +236,9 @@ TEST(ModuleEditSheetStateTest, aNewScheduleFromTheCalendarIsSavedAtNineOnThePres
     sheet.state.setText(QStringLiteral("start"), QStringLiteral("09:00"));
     EXPECT_TRUE(sheet.state.isDirty());
     QSignalSpy saved(&sheet.state, &ModuleEditSheetState::saved);
+    // A second tap while the save runs does nothing.
+    sheet.state.save();
+    EXPECT_TRUE(sheet.state.saving());
     sheet.save();
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(sheet.toasts, QStringList{QStringLiteral("日程记录已创建")});
