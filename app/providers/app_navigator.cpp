@@ -72,15 +72,12 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         const std::optional<WorkModule> module = enumFromName<WorkModule>(argument.toString());
         if (!module)
             return std::nullopt;
-        RouteTarget target = pending(QStringLiteral("模块记录"));
-        target.properties.insert(QStringLiteral("module"), nameOf(*module));
-        return target;
+        return RouteTarget{pageUrl(QStringLiteral("records/ModuleListPage.qml")),
+                           {{QStringLiteral("module"), nameOf(*module)}}};
     }
-    if (name == QStringLiteral("/module-detail")) {
-        RouteTarget target = pending(QStringLiteral("记录详情"));
-        target.properties.insert(QStringLiteral("moduleItemId"), idArgument(argument));
-        return target;
-    }
+    if (name == QStringLiteral("/module-detail"))
+        return RouteTarget{pageUrl(QStringLiteral("records/ModuleDetailPage.qml")),
+                           {{QStringLiteral("moduleItemId"), idArgument(argument)}}};
     if (name == QStringLiteral("/attachment-preview"))
         return RouteTarget{pageUrl(QStringLiteral("tasks/AttachmentPreviewPage.qml")),
                            {{QStringLiteral("attachmentId"), idArgument(argument)}}};

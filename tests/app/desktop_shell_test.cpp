@@ -492,9 +492,12 @@ private slots:
         scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
         QTRY_VERIFY(!scene.item(QStringLiteral("desktop-settings-body")));
-        QVERIFY(scene.item(QStringLiteral("detail-pending-note")));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-list-view")));
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));
+        // The header's add button opens an empty record form of the section's module.
+        scene.click(scene.item(QStringLiteral("detail-module-add")));
+        QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建会议记录"));
     }
 
     void rendersTheShellAt1280And1440InBothThemes()

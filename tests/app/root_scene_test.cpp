@@ -140,6 +140,20 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     }
     if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
         return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
+    // The module record screens' list row and form field take their model's roles.
+    if (url.endsWith(QStringLiteral("/records/ModuleRow.qml"))) {
+        return {{QStringLiteral("index"), 0}, {QStringLiteral("recordId"), 1}, {QStringLiteral("title"), QStringLiteral("主任办公会")},
+                {QStringLiteral("summary"), QStringLiteral("全体 · 三楼会议室")}, {QStringLiteral("dateText"), QStringLiteral("03-07 09:00")},
+                {QStringLiteral("demo"), true}};
+    }
+    if (url.endsWith(QStringLiteral("/records/ModuleFormField.qml"))) {
+        return {{QStringLiteral("index"), 0},           {QStringLiteral("fieldKey"), QStringLiteral("direction")},
+                {QStringLiteral("label"), QStringLiteral("收发类型")}, {QStringLiteral("fieldType"), QStringLiteral("select")},
+                {QStringLiteral("required"), true},      {QStringLiteral("hint"), QStringLiteral("选填")},
+                {QStringLiteral("options"), QStringList{QStringLiteral("发文"), QStringLiteral("收文")}},
+                {QStringLiteral("value"), QStringLiteral("收文")}, {QStringLiteral("display"), QStringLiteral("收文")},
+                {QStringLiteral("error"), QString()},    {QStringLiteral("shown"), true}};
+    }
     return {};
 }
 

@@ -19,9 +19,8 @@ Item {
         forceDesktop: root.forceDesktop
         availableWidth: root.width
         onQuickAddTypeRequested: (dayKey, heading) => typeSheet.open(dayKey, heading)
-        // The module edit sheet is not part of the application yet: its page says so.
-        onModuleEditorRequested: (module, dayKey) => Providers.navigator.push("/module", module)
-        onModuleRecordRequested: (module, id) => Providers.navigator.push("/module-detail", id)
+        onModuleEditorRequested: (module, dayKey) => ModuleSheets.showEdit(root, { module: module, preset: { date: dayKey } })
+        onModuleRecordRequested: (module, id) => ModuleSheets.showEdit(root, { module: module, recordId: id })
         onFailed: message => AppToast.show(message)
     }
 

@@ -74,6 +74,20 @@ Item {
                 color: Theme.palette.ink
                 font: Theme.textFont(24, 800)
                 elide: Text.ElideRight
+
+                // A module section adds a record of its module.
+                DesktopRoundButton {
+                    objectName: "detail-module-add"
+                    visible: paneState.moduleSection
+                    x: Math.min(parent.contentWidth + 12, parent.width - width)
+                    anchors.verticalCenter: parent.verticalCenter
+                    icon: "add"
+                    onTapped: {
+                        const list = sectionBody.item as ModuleListView;
+                        if (list)
+                            list.createRecord();
+                    }
+                }
             }
             Text {
                 objectName: "detail-section-caption"

@@ -1,5 +1,7 @@
 #include "pages/shell/desktop_section.h"
 
+#include "core/records/module_schema.h"
+
 QString nameOf(DesktopSection section)
 {
     switch (section) {
@@ -36,16 +38,7 @@ std::optional<WorkModule> moduleOf(DesktopSection section)
 
 QString desktopModuleTitle(WorkModule module)
 {
-    switch (module) {
-    case WorkModule::meeting: return QStringLiteral("会议");
-    case WorkModule::document: return QStringLiteral("文件收发");
-    case WorkModule::trip: return QStringLiteral("外出");
-    case WorkModule::seal: return QStringLiteral("用章");
-    case WorkModule::supply: return QStringLiteral("物资");
-    case WorkModule::schedule: return QStringLiteral("日程");
-    case WorkModule::duty: return labelOf(module);
-    }
-    return QString();
+    return kModuleSchemas[module].moduleTitle;
 }
 
 QString desktopSectionTitle(DesktopSection section)
@@ -111,6 +104,16 @@ RouteTarget desktopPaneBody(DesktopSection section)
     case DesktopSection::profile: return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
     case DesktopSection::records:
         return {pageUrl(QStringLiteral("records/RecordsView.qml")), {{QStringLiteral("desktop"), true}}};
+    case DesktopSection::moduleMeeting:
+    case DesktopSection::moduleDocument:
+    case DesktopSection::moduleTrip:
+    case DesktopSection::moduleSeal:
+    case DesktopSection::moduleSupply:
+    case DesktopSection::moduleSchedule:
+        return {pageUrl(QStringLiteral("records/ModuleListView.qml")),
+                {{QStringLiteral("module"), nameOf(*moduleOf(section))},
+                 {QStringLiteral("inSheet"), true},
+                 {QStringLiteral("bottomSpace"), 12}}};
     default: return {};
     }
 }

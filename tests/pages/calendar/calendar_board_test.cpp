@@ -251,11 +251,12 @@ private slots:
         // The row leaves the list (its delegate may stay pooled for reuse).
         QTRY_COMPARE(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt(), 2);
 
-        // Without duty records the quick entry goes straight to a new schedule record.
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        // Without duty records the quick entry goes straight to a new schedule record, on the
+        // chosen day.
         scene.click(scene.item(QStringLiteral("calendar-quick-add")));
-        QTRY_COMPARE(pushes.size(), 1);
-        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("module")).toString(), QStringLiteral("schedule"));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建日程记录"));
+        QVERIFY(scene.text(QStringLiteral("module-pick-text-date")).startsWith(QStringLiteral("02-")));
     }
 
     void rendersTheFourBoardsNarrowAndWideInBothThemes()

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app_export.h"
+#include "core/records/module_schema.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// The fields of a module edit form, one row per field of the schema in form order, hidden
+// fields included (their row says so), so that the rows and their text inputs stay put while
+// the values change. Each change of the form reports a data change of the rows it touched.
+class LEDRA_APP_EXPORT ModuleFormModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role {
+        KeyRole = Qt::UserRole + 1,
+        LabelRole,
+        // "text", "multiline", "datetime", "date", "time", "select", "positiveInt", "category".
+        TypeRole,
+        RequiredRole,
+        HintRole,
+        OptionsRole,
+        ValueRole,
+        // The picker box's text: the formatted value, or its placeholder while empty.
+        DisplayRole,
+        ErrorRole,
+        ShownRole,
+    };
+
+    explicit ModuleFormModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Replaces the form (a new schema or new first values).
+    void reset(const ModuleSchema *schema, const ModuleValues &values);
+    // Reports the rows whose value, error or visibility differ from what the model last said.
+    void update(const ModuleValues &values, const QHash<QString, QString> &errors);
+
+private:
+    struct Row
+    {
+        QString value;
+        QString error;
+        bool shown = true;
+        bool operator==(const Row &) const = default;
+    };
+    Row rowFor(const ModuleFieldDef &field, const ModuleValues &values, const QHash<QString, QString> &errors) const;
+
+    const ModuleSchema *m_schema = nullptr;
+    QList<Row> m_rows;
+};
+
+// The type name that the QML form switches on.
+LEDRA_APP_EXPORT QString moduleFieldTypeName(ModuleFieldType type);
