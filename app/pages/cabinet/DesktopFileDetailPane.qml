@@ -139,7 +139,7 @@ Item {
                         FmMiniActionButton {
                             objectName: "fm-detail-star-" + detail.fileId
                             label: detail.star ? "★ 已星标" : "☆ 星标"
-                            icon: detail.star ? "star" : "star_border"
+                            icon: ""
                             tone: detail.star ? "#F59E0B" : Theme.palette.inkSecondary
                             onTriggered: root.actions.toggleStar(detail.fileId)
                         }

@@ -33,14 +33,12 @@ Item {
         onClicked: root.visible = false
     }
 
-    Rectangle {
+    GlassContainer {
         id: panel
         width: root.menuW
         height: list.implicitHeight + 12
+        level: GlassLevel.G1
         radius: 12
-        color: Theme.palette.glass3Fill
-        border.width: 1
-        border.color: Theme.palette.glass3Border
         Column {
             id: list
             y: 6

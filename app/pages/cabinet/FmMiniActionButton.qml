@@ -19,7 +19,7 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 3
-        AppIcon { name: root.icon; size: 14; color: root.tone; anchors.verticalCenter: parent.verticalCenter }
+        AppIcon { visible: root.icon.length > 0; name: root.icon; size: 14; color: root.tone; anchors.verticalCenter: parent.verticalCenter }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label

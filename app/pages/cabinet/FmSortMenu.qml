@@ -48,17 +48,15 @@ Rectangle {
         Text { id: tip; anchors.centerIn: parent; text: "排序方式"; color: Theme.palette.glass3Fill; font: Theme.textFont(11, 500) }
     }
 
-    Rectangle {
+    GlassContainer {
         id: menu
         objectName: "fm-sort-options"
         visible: false
         y: parent.height + 4
         width: Math.max(140, options.implicitWidth)
         height: options.implicitHeight + 8
+        level: GlassLevel.G1
         radius: 10
-        color: Theme.palette.glass3Fill
-        border.width: 1
-        border.color: Theme.palette.glass3Border
         Column {
             id: options
             y: 4

@@ -35,7 +35,7 @@ Item {
                 id: cell
                 required property int index
                 width: root.widths[index]
-                height: parent.height
+                height: root.height
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4

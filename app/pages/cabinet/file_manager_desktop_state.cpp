@@ -292,7 +292,7 @@ void FileManagerDesktopState::locateFile(double fileId)
 void FileManagerDesktopState::tapChip(const QString &label)
 {
     // "全部" is tested before the tags, so a tag of that name acts as the "全部" chip.
-    if (label == QLatin1String("全部") || tagFilter() == label)
+    if (label == u"全部" || tagFilter() == label)
         setTagFilter(QString());
     else
         setTagFilter(label);

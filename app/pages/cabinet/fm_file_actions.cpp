@@ -43,12 +43,6 @@ void FmFileActions::attach(ProviderContainer &providers)
     providers.cabinetFilesProvider();
 }
 
-QString FmFileActions::fileName(qint64 fileId) const
-{
-    const std::optional<Attachment> file = providers() ? cabinetFile(*providers(), fileId) : std::nullopt;
-    return file ? file->name() : QString();
-}
-
 bool FmFileActions::createFolder(const QString &parentId, const QString &name)
 {
     const QString trimmed = name.trimmed();
@@ -178,26 +172,36 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
     if (!providers())
         return;
     const qint64 id = qint64(fileId);
-    const QString name = fileName(id);
     const auto failed = [this](const QString &error) {
         emit toastRequested(QStringLiteral("移动失败：") + error, kErrorIcon);
     };
-    // The target is looked up first: a file moved into a folder that was deleted meanwhile
-    // would silently land in the root.
+    // The file and the target are looked up first: a file moved into a folder that was
+    // deleted meanwhile would silently land in the root.
     settleFuture(
-        providers()->dbProvider().cabinetDao().getFolder(targetId), this,
-        [this, id, name, targetId, failed](const std::optional<Folder> &target) {
-            if (!target) {
-                emit toastRequested(QStringLiteral("移动失败：目标文件夹已不存在"), kErrorIcon);
+        providers()->dbProvider().taskDao().getAttachment(id), this,
+        [this, id, targetId, failed](const std::optional<Attachment> &file) {
+            if (!file) {
+                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
                 return;
             }
+            const QString name = file->name();
             settleFuture(
-                providers()->dbProvider().cabinetDao().moveFile(id, targetId), this,
-                [this, name](bool moved) {
-                    if (moved)
-                        emit toastRequested(QStringLiteral("已移动「%1」").arg(name), QStringLiteral("check_circle"));
-                    else
-                        emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
+                providers()->dbProvider().cabinetDao().getFolder(targetId), this,
+                [this, id, name, targetId, failed](const std::optional<Folder> &target) {
+                    if (!target) {
+                        emit toastRequested(QStringLiteral("移动失败：目标文件夹已不存在"), kErrorIcon);
+                        return;
+                    }
+                    settleFuture(
+                        providers()->dbProvider().cabinetDao().moveFile(id, targetId), this,
+                        [this, name](bool moved) {
+                            if (moved)
+                                emit toastRequested(QStringLiteral("已移动「%1」").arg(name),
+                                                    QStringLiteral("check_circle"));
+                            else
+                                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
+                        },
+                        failed);
                 },
                 failed);
         },

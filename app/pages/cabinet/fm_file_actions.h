@@ -76,7 +76,6 @@ signals:
 
 private:
     ProviderContainer *providers() const { return m_providers.data(); }
-    QString fileName(qint64 fileId) const;
 
     QPointer<ProviderContainer> m_providers;
 };
