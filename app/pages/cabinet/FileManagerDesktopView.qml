@@ -59,10 +59,18 @@ Item {
         width: 320
         height: parent.height
         visible: root.wide || fm.selectedFileId >= 0
-        color: root.wide ? "transparent" : Theme.palette.glass3Fill
+        // Over the list the drawer needs an opaque ground: the page's own first colour.
+        color: root.wide ? "transparent" : Theme.palette.pageGradient.first
         border.width: root.wide ? 0 : 1
         border.color: Theme.palette.glass3Border
         radius: root.wide ? 0 : 14
+
+        Rectangle {
+            visible: !root.wide
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.palette.glass3Fill
+        }
 
         DesktopFileDetailPane {
             anchors.fill: parent

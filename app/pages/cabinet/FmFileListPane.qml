@@ -112,9 +112,6 @@ Item {
                     color: Theme.palette.ink
                     font: Theme.textFont(12.5, 500)
                     selectByMouse: true
-                    // The field starts empty each time it is made; the kept search text
-                    // is cleared with it, so what is filtered is always what is shown.
-                    Component.onCompleted: root.fm.searchQuery = ""
                     onTextEdited: root.fm.searchQuery = text
                     Text {
                         visible: search.text.length === 0

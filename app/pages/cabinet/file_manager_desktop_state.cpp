@@ -39,6 +39,9 @@ void FileManagerDesktopState::componentComplete()
 void FileManagerDesktopState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
+    // The search field starts empty each time the view is made; the kept search text is
+    // cleared with it, so that what is filtered is always what the field shows.
+    providers.fmSearchQueryProvider().set(QString());
     const auto tree = [this] { rebuildTree(); };
     connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, [this] {
         rebuildTree();
@@ -64,6 +67,7 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
     connect(&providers.dueCabinetFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildDue(); });
     rebuildTree();
     rebuildArea();
+    rebuildFiles();
     rebuildDue();
     emit choicesChanged();
     emit selectionChanged();
@@ -100,7 +104,7 @@ void FileManagerDesktopState::rebuildArea()
             cards.append(fmFolderCardLine(child, direct.value(child.folder.id())));
     }
     m_subfolders.replace(cards);
-    rebuildFiles();
+    emit listChanged();
 }
 
 void FileManagerDesktopState::rebuildFiles()
@@ -112,7 +116,7 @@ void FileManagerDesktopState::rebuildFiles()
     const std::vector<Attachment> &visible = m_providers->fmVisibleFiles();
     lines.reserve(qsizetype(visible.size()));
     for (const Attachment &file : visible)
-        lines.append(fmFileLine(file, now, m_sizes));
+        lines.append(m_lines.line(file, now));
     m_files.replace(lines);
     emit listChanged();
 }
@@ -130,7 +134,7 @@ void FileManagerDesktopState::rebuildDue()
             return;
         lines.append(FmDueLine{key, true, group, title.arg(files.size()), {}});
         for (const Attachment &file : files)
-            lines.append(FmDueLine{file.id(), false, group, QString(), fmFileLine(file, now, m_sizes)});
+            lines.append(FmDueLine{file.id(), false, group, QString(), m_lines.line(file, now)});
     };
     addGroup(groups.overdue, -1, QStringLiteral("overdue"), QStringLiteral("🔴 已到期（%1）"));
     addGroup(groups.soon, -2, QStringLiteral("soon"), QStringLiteral("🟠 即将到期 · 3 天内（%1）"));

@@ -22,7 +22,8 @@ class ProviderContainer;
 // view switch, the sort menu, the search text, the tag chips, the due banner and the file
 // area (subfolder cards and the visible files). The choices live in the container's view-state
 // providers, so they are still there when the cabinet section is shown again; this class turns
-// them and the cabinet's streams into lines once per change.
+// them and the cabinet's streams into lines once per change. The search text alone starts
+// empty with each view, as its field does.
 class LEDRA_APP_EXPORT FileManagerDesktopState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -130,6 +131,6 @@ private:
     FmFolderCardModel m_subfolders;
     FmFileListModel m_files;
     FmDueModel m_due;
-    FmSizeCache m_sizes;
+    FmLineCache m_lines;
     int m_dueCount = 0;
 };

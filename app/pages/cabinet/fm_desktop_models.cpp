@@ -152,6 +152,19 @@ FmFileLine fmFileLine(const Attachment &file, const QDateTime &now, FmSizeCache 
     return line;
 }
 
+const FmFileLine &FmLineCache::line(const Attachment &file, const QDateTime &now)
+{
+    if (now != m_now) {
+        m_entries.clear();
+        m_now = now;
+    }
+    const auto found = m_entries.find(file.id());
+    if (found != m_entries.end() && found->second.file == file)
+        return found->second.line;
+    FmFileLine made = fmFileLine(file, now, m_sizes);
+    return m_entries.insert_or_assign(file.id(), Entry{file, std::move(made)}).first->second.line;
+}
+
 // ---- Models ----
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,24 @@ private:
 };
 
 LEDRA_APP_EXPORT FmFileLine fmFileLine(const Attachment &file, const QDateTime &now, FmSizeCache &sizes);
+
+// The lines of files made before, kept while their row stays the same: a change to one file
+// of thousands makes one line again, not all of them.
+class LEDRA_APP_EXPORT FmLineCache
+{
+public:
+    const FmFileLine &line(const Attachment &file, const QDateTime &now);
+
+private:
+    struct Entry
+    {
+        Attachment file;
+        FmFileLine line;
+    };
+    std::unordered_map<qint64, Entry> m_entries;
+    FmSizeCache m_sizes;
+    QDateTime m_now;
+};
 
 // A line of the due banner: a group title or a file of that group.
 struct FmDueLine

@@ -440,3 +440,47 @@ TEST(FmContextMenu, TheMenuOpensAtThePointerAndFlipsToStayInside)
         EXPECT_EQ(fmContextMenuRect(c.pointer, c.window, c.entries, c.width), c.expected)
             << c.pointer.x() << "," << c.pointer.y();
 }
+
+TEST_F(FmStateTest, OneStarTouchesOneRowOfTheList)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < 200; ++i)
+        ids.push_back(addFile(QStringLiteral("f%1.pdf").arg(i, 3, 10, QLatin1Char('0')), std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 200; }));
+    QSignalSpy resets(state.files(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(state.files(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(state.files(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(state.files(), &QAbstractItemModel::dataChanged);
+
+    actions.toggleStar(double(ids[57]));
+    ASSERT_TRUE(spinUntil([&] { return state.files()->lines()[57].star; }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(removes.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 57);
+    EXPECT_EQ(changes.front().at(1).toModelIndex().row(), 57);
+}
+
+TEST_F(FmStateTest, ComingBackKeepsTheChoicesButStartsWithAnEmptySearch)
+{
+    const QString a = addFolder("A", kRoot);
+    const qint64 file = addFile("f.pdf", a);
+    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 2; }));
+    state.selectFolder(a);
+    state.selectFile(double(file));
+    state.setViewMode(QStringLiteral("thumb"));
+    state.setSortMode(QStringLiteral("smart"));
+    state.setTagFilter(u8("依据"));
+    state.setSearchQuery(QStringLiteral("f"));
+    state.setViewMode(QStringLiteral("no-such-view"));
+
+    FileManagerDesktopState again;
+    again.attach(*container);
+    EXPECT_EQ(again.selectedFolderId(), a);
+    EXPECT_EQ(again.selectedFileId(), double(file));
+    EXPECT_EQ(again.viewMode(), QStringLiteral("thumb"));
+    EXPECT_EQ(again.sortLabel(), u8("智能排序"));
+    EXPECT_EQ(again.tagFilter(), u8("依据"));
+    EXPECT_EQ(again.searchQuery(), QString());
+}
