@@ -26,7 +26,7 @@ Item {
     // Below 960 wide the detail pane leaves the row and slides over the list while a file is
     // selected (the desktop shell's middle column often leaves less than three panes need).
     readonly property bool wide: width >= 960
-    readonly property real treeWidth: wide ? 260 : 220
+    readonly property real treeWidth: wide ? 260 : (width < 720 ? 180 : 220)
 
     Row {
         anchors.fill: parent

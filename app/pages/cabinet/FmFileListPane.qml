@@ -68,9 +68,11 @@ Item {
             }
         }
 
+        // Narrow panes put the search field and "收录" on a second line.
         Item {
+            readonly property bool compact: width < 560
             width: parent.width
-            height: 30
+            height: compact ? 68 : 30
 
             FmViewSwitch {
                 id: viewSwitch
@@ -83,10 +85,9 @@ Item {
                 fm: root.fm
             }
             Rectangle {
-                anchors.left: sortMenu.right
-                anchors.leftMargin: 8
-                anchors.right: collect.left
-                anchors.rightMargin: 8
+                x: parent.compact ? 0 : sortMenu.x + sortMenu.width + 8
+                y: parent.compact ? 38 : 0
+                width: collect.x - 8 - x
                 height: 30
                 radius: 15
                 color: Theme.palette.controlFill
@@ -126,6 +127,7 @@ Item {
                 id: collect
                 objectName: "fm-collect-btn"
                 anchors.right: parent.right
+                y: parent.compact ? 38 : 0
                 width: collectRow.implicitWidth + 22
                 height: 30
                 radius: 15

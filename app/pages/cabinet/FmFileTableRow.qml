@@ -104,7 +104,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, parent.width - 16 - 22 - 18 - pin.width - chip.width - 12)
+            width: Math.max(24, Math.min(implicitWidth, parent.width - 16 - 22 - 18 - pin.width - chip.width - 12))
             text: root.name
             elide: Text.ElideMiddle
             color: root.red ? Theme.palette.danger : Theme.palette.ink
@@ -129,7 +129,7 @@ Rectangle {
     }
 
     Row {
-        visible: root.indexed
+        visible: root.indexed && columns.widths[0] > 0
         x: parent.width - columns.fixedWidth
         anchors.verticalCenter: parent.verticalCenter
         width: 104

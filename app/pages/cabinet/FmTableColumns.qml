@@ -12,7 +12,10 @@ Item {
     // Row texts: basic: type, size, added, last opened; indexed: the tag pills are drawn by
     // the row itself, then index, size, added.
     property var cells: []
-    readonly property var widths: indexed ? [108, 150, 56, 72] : [88, 60, 74, 80]
+    // A narrow table keeps the size and the date columns only.
+    readonly property bool slim: width < 520
+    readonly property var widths: indexed ? (slim ? [0, 0, 56, 72] : [108, 150, 56, 72])
+                                          : (slim ? [0, 60, 74, 0] : [88, 60, 74, 80])
     readonly property var titles: indexed ? ["标签", "索引信息", "大小", "添加日期"] : ["类型", "大小", "添加日期", "最后打开"]
     readonly property real fixedWidth: widths[0] + widths[1] + widths[2] + widths[3]
     readonly property real nameWidth: width - fixedWidth - 14
@@ -36,6 +39,7 @@ Item {
                 required property int index
                 width: root.widths[index]
                 height: root.height
+                visible: width > 0
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4

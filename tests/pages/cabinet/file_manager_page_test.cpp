@@ -293,6 +293,15 @@ private slots:
             QTRY_VERIFY(scene.item(QStringLiteral("fm-detail-close")));
             QVERIFY(scene.shot(QStringLiteral("file-manager-900")));
         }
+        {
+            // The size the desktop shell leaves the section at 1280 wide with its middle column.
+            Scene scene(568, 720);
+            scene.fill();
+            QVERIFY(scene.load());
+            QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+            QVERIFY(scene.item(QStringLiteral("fm-collect-btn")));
+            QVERIFY(scene.shot(QStringLiteral("file-manager-568")));
+        }
     }
 };
 
