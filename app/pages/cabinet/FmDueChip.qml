@@ -15,7 +15,7 @@ Rectangle {
 
     objectName: "fm-due-chip-" + badgeStyle
     visible: badgeStyle.length > 0
-    width: visible ? label.implicitWidth + 14 : 0
+    width: badgeStyle.length > 0 ? label.implicitWidth + 14 : 0
     height: 20
     radius: 10
     color: Theme.withOpacity(tone, 0.12)

@@ -113,7 +113,7 @@ Rectangle {
         Rectangle {
             id: pin
             visible: root.red
-            width: visible ? pinText.implicitWidth + 10 : 0
+            width: root.red ? pinText.implicitWidth + 10 : 0
             height: 18
             radius: 9
             anchors.verticalCenter: parent.verticalCenter

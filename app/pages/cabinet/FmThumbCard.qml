@@ -90,7 +90,7 @@ Item {
                 spacing: 4
                 Rectangle {
                     visible: root.red
-                    width: visible ? redText.implicitWidth + 10 : 0
+                    width: root.red ? redText.implicitWidth + 10 : 0
                     height: 20
                     radius: 10
                     color: Theme.withOpacity(Theme.palette.danger, 0.12)

@@ -52,13 +52,13 @@ Item {
         }
     }
 
-    Row {
+    Item {
         x: 6 + root.depth * 14 + 4
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
         width: parent.width - x - 12
+        height: parent.height
 
         Item {
+            id: expander
             width: 18
             height: 18
             anchors.verticalCenter: parent.verticalCenter
@@ -80,13 +80,19 @@ Item {
             }
         }
         Text {
+            id: glyphText
+            anchors.left: expander.right
+            anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             text: root.glyph
             font: Theme.textFont(13, 400)
         }
         Text {
+            anchors.left: glyphText.right
+            anchors.leftMargin: 5
+            anchors.right: countText.left
+            anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 18 - 22 - countText.width - 16
             text: root.name
             elide: Text.ElideRight
             color: root.red ? Theme.palette.danger : (root.selected ? Theme.palette.primary : Theme.palette.inkSecondary)
@@ -94,9 +100,9 @@ Item {
         }
         Text {
             id: countText
+            anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.count > 0
-            width: visible ? implicitWidth : 0
             text: root.count
             color: Theme.palette.inkTertiary
             font: Theme.figureFont(11, 600)

@@ -124,6 +124,20 @@ public:
     }
 
     bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        collectToasts(window.contentItem(), texts);
+        return texts;
+    }
+    static void collectToasts(QQuickItem *at, QStringList &texts)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage"))
+                texts << child->property("text").toString();
+            collectToasts(child, texts);
+        }
+    }
     static bool hasToastBelow(QQuickItem *at, const QString &message)
     {
         for (QQuickItem *child : at->childItems()) {
@@ -271,6 +285,37 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("fm-due-ok")));
         QTRY_VERIFY(scene.hasToast(Scene::u8("已设置办理期限 2026-03-27")));
         QTRY_VERIFY(!scene.item(QStringLiteral("fm-due-dialog")));
+    }
+
+    void foldersAreMadeFromTheTreeAndDeletedFromTheirMenuWithAWarning()
+    {
+        Scene scene;
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("fm-tree-new-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-name-dialog")));
+        QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
+        QTRY_VERIFY(scene.hasToast(Scene::u8("名称不能为空")));
+        QVERIFY(scene.item(QStringLiteral("fm-name-dialog")));
+        scene.type(QStringLiteral("fm-name-field"), Scene::u8("档案"));
+        QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-name-dialog")));
+        QTRY_COMPARE(scene.container->foldersProvider().valueOrEmpty().size(), size_t(2));
+        QString id;
+        for (const Folder &folder : scene.container->foldersProvider().valueOrEmpty()) {
+            if (folder.id() != FmFixture::kRoot)
+                id = folder.id();
+        }
+        scene.addFolder(Scene::u8("子"), id);
+        const QString node = QStringLiteral("fm-tree-node-") + id;
+        QTRY_VERIFY(scene.item(node));
+        QVERIFY(scene.click(node, Qt::RightButton));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-ctx-delete")));
+        QVERIFY(scene.click(QStringLiteral("fm-ctx-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-delete-folder-warning")));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-delete-folder-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-delete-folder-ok")));
+        QTRY_VERIFY2(scene.hasToast(Scene::u8("已删除「档案」（0 个文件）")), qPrintable(scene.toastTexts().join('|')));
+        QTRY_VERIFY(!scene.item(node));
     }
 
     void galleryInDarkAndNarrow()
