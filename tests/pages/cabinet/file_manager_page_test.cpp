@@ -287,6 +287,21 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("fm-due-dialog")));
     }
 
+    void aTagChipFiltersTheListAndIsOfferedToTheCollectSheet()
+    {
+        Scene scene;
+        scene.fill();
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-section-files")), Scene::u8("📄 文件（5）"));
+        QVERIFY(scene.click(Scene::u8("fm-tag-chip-依据")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-section-files")), Scene::u8("📄 文件（1）"));
+        QVERIFY(scene.click(QStringLiteral("fm-collect-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("collect-sheet")));
+        QCOMPARE(scene.item(QStringLiteral("collect-sheet"))->property("defaultTags").toStringList(),
+                 QStringList{Scene::u8("依据")});
+        QVERIFY(scene.shot(QStringLiteral("file-manager-collect-1280")));
+    }
+
     void foldersAreMadeFromTheTreeAndDeletedFromTheirMenuWithAWarning()
     {
         Scene scene;
