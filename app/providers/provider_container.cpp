@@ -36,6 +36,7 @@
 #include "providers/monotonic_status.h"
 #include "core/categories/record_categories.h"
 #include "core/tasks/record_timeline.h"
+#include "providers/fm_visible_files.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>
