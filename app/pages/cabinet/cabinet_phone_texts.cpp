@@ -59,23 +59,6 @@ QString fmStagingSizeLabel(qint64 bytes)
     return QString::number(bytes) + QStringLiteral(" B");
 }
 
-std::vector<Folder> fmBreadcrumbPath(const QString &currentId, const std::vector<Folder> &folders)
-{
-    QHash<QString, const Folder *> byId;
-    for (const Folder &folder : folders)
-        byId.insert(folder.id(), &folder);
-    std::vector<Folder> path;
-    QString id = currentId;
-    for (size_t step = 0; step <= folders.size() && !id.isEmpty(); ++step) {
-        const auto found = byId.constFind(id);
-        if (found == byId.constEnd())
-            break;
-        path.insert(path.begin(), **found);
-        id = (*found)->parentId().value_or(QString());
-    }
-    return path;
-}
-
 const FolderNode *fmFindNode(const std::vector<FolderNode> &forest, const QString &folderId)
 {
     for (const FolderNode &node : forest) {

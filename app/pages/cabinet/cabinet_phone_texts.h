@@ -31,9 +31,6 @@ LEDRA_APP_EXPORT FmTypeVisual fmTypeVisual(const QString &fileName);
 // "1.5 MB" from 1048576 bytes on, "12 KB" from 1024 on, else "900 B".
 LEDRA_APP_EXPORT QString fmStagingSizeLabel(qint64 bytes);
 
-// The folders from the root down to the current one; empty when the id names no folder.
-// Stops after as many steps as there are folders plus one, so a loop of parents never hangs.
-LEDRA_APP_EXPORT std::vector<Folder> fmBreadcrumbPath(const QString &currentId, const std::vector<Folder> &folders);
 // The node of the folder in the forest (depth first, pre-order), or null.
 LEDRA_APP_EXPORT const FolderNode *fmFindNode(const std::vector<FolderNode> &forest, const QString &folderId);
 

@@ -47,30 +47,6 @@ Folder folder(const QString &id, const std::optional<QString> &parent, const QSt
     return FoldersTable::fromRow(row.toColumns());
 }
 
-QStringList idsOf(const std::vector<Folder> &folders)
-{
-    QStringList ids;
-    for (const Folder &f : folders)
-        ids.append(f.id());
-    return ids;
-}
-
-TEST(FmBreadcrumbPath, RootFirstDownToTheCurrentFolder)
-{
-    const std::vector<Folder> folders{folder(QStringLiteral("cabinet-root"), std::nullopt, u("文件柜")),
-                                      folder(QStringLiteral("a"), QStringLiteral("cabinet-root"), u("人事")),
-                                      folder(QStringLiteral("b"), QStringLiteral("a"), u("考勤"))};
-    EXPECT_EQ(idsOf(fmBreadcrumbPath(QStringLiteral("b"), folders)), (QStringList{"cabinet-root", "a", "b"}));
-    EXPECT_TRUE(fmBreadcrumbPath(QStringLiteral("gone"), folders).empty());
-}
-
-TEST(FmBreadcrumbPath, ALoopOfParentsEnds)
-{
-    const std::vector<Folder> folders{folder(QStringLiteral("a"), QStringLiteral("b"), u("甲")),
-                                      folder(QStringLiteral("b"), QStringLiteral("a"), u("乙"))};
-    EXPECT_LE(fmBreadcrumbPath(QStringLiteral("a"), folders).size(), 3u);
-}
-
 TEST(FmFindNode, FindsANestedFolderAndNothingForAnUnknownId)
 {
     const std::vector<Folder> folders{folder(QStringLiteral("cabinet-root"), std::nullopt, u("文件柜")),
