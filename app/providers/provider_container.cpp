@@ -34,6 +34,7 @@
 #include "core/update/download_site.h"
 #include "providers/dao_adapters.h"
 #include "providers/monotonic_status.h"
+#include "providers/fm_visible_files.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>

@@ -5,6 +5,9 @@
 #include "core/sync/seed_rows.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
+#include "core/db/folder_tree.h"
+#include "core/files/cabinet_due.h"
+#include "core/files/cabinet_order.h"
 #include "core/db/module_items_table.h"
 #include "core/db/tasks_table.h"
 #include "core/rules/doc_templates.h"
@@ -20,6 +23,7 @@
 #include "core/stats/activity_stats.h"
 #include "core/stats/domain_stats.h"
 #include "providers/app_navigator.h"
+#include "providers/fm_view_notifiers.h"
 #include "providers/provider_value.h"
 #include "providers/task_list_filters.h"
 #include "providers/task_list_notifiers.h"
@@ -51,6 +55,7 @@ class Clock;
 class CredentialStore;
 class ExternalAttachmentImporter;
 class ExternalInput;
+class FmVisibleFiles;
 class LlmConfigNotifier;
 class WeeklyCatFilterNotifier;
 class WeeklyRangeNotifier;
@@ -405,4 +410,60 @@ public:
 
 private:
     std::unique_ptr<ExternalInput> m_externalInput;
+
+public:
+    // ---- File cabinet (cabinet_providers.cpp) ----
+    // Every folder by sort order, creation time and id.
+    StreamProvider<std::vector<Folder>> &foldersProvider();
+    // The folder forest of foldersProvider(); empty while it loads or failed.
+    ComputedProvider<std::vector<FolderNode>> &folderTreeProvider();
+    // Every cabinet file, newest created first.
+    StreamProvider<std::vector<Attachment>> &cabinetFilesProvider();
+    // The folder with the id, or none.
+    StreamProvider<std::optional<Folder>> &folderByIdProvider(const QString &id);
+    // The folder "cabinet-root" of foldersProvider(); none while it loads or when absent.
+    ComputedProvider<std::optional<Folder>> &cabinetRootFolderProvider();
+    // The cabinet files of the folder, newest created first; the root's include the files
+    // with no folder or an unknown one.
+    StreamProvider<std::vector<Attachment>> &folderFilesProvider(const QString &folderId);
+    // The overdue and due-soon cabinet files at nowProvider().
+    ComputedProvider<CabinetDueGroups> &dueCabinetFilesProvider();
+    // The starred cabinet files, last opened first, then the never opened, newest first.
+    ComputedProvider<std::vector<Attachment>> &starredCabinetFilesProvider();
+
+    // The desktop file manager's view state, kept for the whole run (fm_view_notifiers.h).
+    FmValueNotifier<QString> &fmSelectedFolderProvider();
+    FmValueNotifier<QSet<QString>> &fmExpandedFoldersProvider();
+    FmValueNotifier<std::optional<qint64>> &fmSelectedFileProvider();
+    FmValueNotifier<QString> &fmSearchQueryProvider();
+    FmValueNotifier<QString> &fmTagFilterProvider();
+    FmValueNotifier<FmSortMode> &fmSortModeProvider();
+    FmValueNotifier<FmViewMode> &fmViewModeProvider();
+    FmValueNotifier<FmDetailTab> &fmDetailTabProvider();
+    // The row of the selected file in cabinetFilesProvider(); none while none is selected, while
+    // the files load, or when the file is gone.
+    ComputedProvider<std::optional<Attachment>> &fmSelectedFileRowProvider();
+    // The selected folder's files, filtered by the search text and the tag, in the sort order.
+    ProviderNotifier &fmVisibleFilesProvider();
+    const std::vector<Attachment> &fmVisibleFiles();
+
+private:
+    std::unique_ptr<StreamProvider<std::vector<Folder>>> m_folders;
+    std::unique_ptr<ComputedProvider<std::vector<FolderNode>>> m_folderTree;
+    std::unique_ptr<StreamProvider<std::vector<Attachment>>> m_cabinetFiles;
+    std::map<QString, std::unique_ptr<StreamProvider<std::optional<Folder>>>> m_folderById;
+    std::unique_ptr<ComputedProvider<std::optional<Folder>>> m_cabinetRootFolder;
+    std::map<QString, std::unique_ptr<StreamProvider<std::vector<Attachment>>>> m_folderFiles;
+    std::unique_ptr<ComputedProvider<CabinetDueGroups>> m_dueCabinetFiles;
+    std::unique_ptr<ComputedProvider<std::vector<Attachment>>> m_starredCabinetFiles;
+    std::unique_ptr<FmValueNotifier<QString>> m_fmSelectedFolder;
+    std::unique_ptr<FmValueNotifier<QSet<QString>>> m_fmExpandedFolders;
+    std::unique_ptr<FmValueNotifier<std::optional<qint64>>> m_fmSelectedFile;
+    std::unique_ptr<FmValueNotifier<QString>> m_fmSearchQuery;
+    std::unique_ptr<FmValueNotifier<QString>> m_fmTagFilter;
+    std::unique_ptr<FmValueNotifier<FmSortMode>> m_fmSortMode;
+    std::unique_ptr<FmValueNotifier<FmViewMode>> m_fmViewMode;
+    std::unique_ptr<FmValueNotifier<FmDetailTab>> m_fmDetailTab;
+    std::unique_ptr<ComputedProvider<std::optional<Attachment>>> m_fmSelectedFileRow;
+    std::unique_ptr<FmVisibleFiles> m_fmVisibleFiles;
 };

@@ -18,6 +18,8 @@ struct FolderNode
 {
     Folder folder;
     std::vector<FolderNode> children;
+
+    bool operator==(const FolderNode &) const = default;
 };
 
 // Pure functions that turn the flat folder rows into the cabinet's tree. Siblings are ordered

@@ -2,6 +2,7 @@
 #include "core/db/folder_tree.h"
 
 #include "support/qt_printers.h"
+#include "support/task_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,74 @@ TEST(CabinetDue, GroupsHoldEachBucketsFilesInDueDateOrder)
     EXPECT_TRUE(none.overdue.empty());
     EXPECT_TRUE(none.soon.empty());
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(CabinetDueBadge, BadgeByDoneIgnoredThenCalendarDays)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QDateTime> due;
+        bool done;
+        bool ignored;
+        std::optional<FmDueBadge> expected;
+    };
+    const QDateTime now = at(3, 12, 10);
+    const Case cases[] = {
+        {"no due date", std::nullopt, false, false, std::nullopt},
+        {"yesterday", at(3, 11, 18), false, false, FmDueBadge{FmDueBadgeStyle::overdue, QStringLiteral("已超期 1 天")}},
+        {"a week ago", at(3, 5), false, false, FmDueBadge{FmDueBadgeStyle::overdue, QStringLiteral("已超期 7 天")}},
+        {"today, earlier", at(3, 12, 8), false, false, FmDueBadge{FmDueBadgeStyle::soon, QStringLiteral("剩 0 天")}},
+        {"in three days", at(3, 15, 23), false, false, FmDueBadge{FmDueBadgeStyle::soon, QStringLiteral("剩 3 天")}},
+        {"in four days", at(3, 16), false, false, std::nullopt},
+        {"done last month", at(2, 1), true, false, fmDueBadgeDone()},
+        {"done and ignored", at(2, 1), true, true, fmDueBadgeDone()},
+        {"ignored", at(2, 1), false, true, fmDueBadgeIgnored()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fmDueBadgeOf(cabinetFile(1, c.due, c.done, c.ignored), now), c.expected) << c.name;
+    EXPECT_EQ(fmDueBadgeDone().text, QStringLiteral("已办结"));
+    EXPECT_EQ(fmDueBadgeIgnored().text, QStringLiteral("已忽略"));
+}
+
+TEST(CabinetDueBadge, NextFridayIsNeverThisWeeksFriday)
+{
+    // 2026-03-09 is a Monday.
+    const int expectedAhead[] = {11, 10, 9, 8, 7, 13, 12};
+    for (int i = 0; i < 7; ++i) {
+        const QDateTime now = at(3, 9 + i, 15, 30);
+        const QDateTime friday = nextFriday(now);
+        EXPECT_EQ(friday, at(3, 9 + i).addDays(expectedAhead[i])) << now.toString().toStdString();
+        EXPECT_EQ(friday.date().dayOfWeek(), 5);
+        EXPECT_EQ(friday.time(), QTime(0, 0));
+    }
+}
+
+TEST(CabinetDueBadge, QuickOptionsAreMidnightsFromToday)
+{
+    const std::vector<QuickDueOption> options = quickDueOptions(at(3, 14, 16, 45));  // a Saturday
+    const std::vector<QuickDueOption> expected{{QStringLiteral("明天"), at(3, 15)},
+                                               {QStringLiteral("3 天后"), at(3, 17)},
+                                               {QStringLiteral("下周五"), at(3, 27)}};
+    EXPECT_EQ(options, expected);
+    EXPECT_EQ(fmtDue(at(3, 7, 18)), QStringLiteral("2026-03-07"));
+}
+
+TEST(CabinetDueBadge, StarredFilesOpenedFirstThenNewest)
+{
+    const auto file = [](qint64 id, bool star, const std::optional<QDateTime> &opened, const QDateTime &created) {
+        return attachmentRow({.id = id,
+                              .createdAt = created,
+                              .starFlag = star,
+                              .lastOpenAt = ColumnValue<QDateTime>(opened)});
+    };
+    const std::vector<Attachment> files{
+        file(1, true, std::nullopt, at(1, 1)),
+        file(2, true, at(3, 1), at(1, 1)),
+        file(3, false, at(3, 9), at(1, 1)),
+        file(4, true, std::nullopt, at(2, 1)),
+        file(5, true, at(3, 5), at(1, 1)),
+    };
+    EXPECT_EQ(idsOf(starredCabinetFiles(files)), (std::vector<qint64>{5, 2, 4, 1}));
+    EXPECT_TRUE(starredCabinetFiles({}).empty());
 }

@@ -1,0 +1,92 @@
+#include "core/files/cabinet_folders.h"
+
+#include "cabinet_rows.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRoot = QString::fromLatin1(kCabinetRootId);
+
+QStringList idsOf(const std::vector<Folder> &folders)
+{
+    QStringList ids;
+    for (const Folder &folder : folders)
+        ids.append(folder.id());
+    return ids;
+}
+
+}  // namespace
+
+TEST(CabinetFolders, PathChainsStopAtUnknownParentsAndLoops)
+{
+    const std::vector<Folder> folders{
+        folderRow(kRoot, std::nullopt, u8("文件柜")),
+        folderRow("a", kRoot, u8("合同")),
+        folderRow("b", QStringLiteral("a"), u8("二〇二六")),
+        folderRow("c", QStringLiteral("b"), u8("三月")),
+        folderRow("orphan", QStringLiteral("missing"), u8("孤儿")),
+        folderRow("x", QStringLiteral("y"), QStringLiteral("X")),
+        folderRow("y", QStringLiteral("x"), QStringLiteral("Y")),
+    };
+    const QHash<QString, Folder> byId = indexFoldersById(folders);
+    struct Case
+    {
+        QString id;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {kRoot, {kRoot}},
+        {"c", {kRoot, "a", "b", "c"}},
+        {"orphan", {"orphan"}},
+        {"x", {"y", "x"}},
+        {"nothing", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(idsOf(pathChainOf(c.id, byId)), c.expected) << c.id.toStdString();
+    EXPECT_EQ(folderPathText(QStringLiteral("c"), byId), u8("文件柜 / 合同 / 二〇二六 / 三月"));
+    EXPECT_EQ(folderPathText(QStringLiteral("nothing"), byId), QString());
+}
+
+TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
+{
+    const std::vector<Folder> folders{folderRow(kRoot, std::nullopt, u8("我的文件柜")), folderRow("a", kRoot, u8("合同"))};
+    const QHash<QString, Folder> byId = indexFoldersById(folders);
+    struct Case
+    {
+        ColumnValue<QString> folderId;
+        QString listing;
+        QString pathText;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a"), "a", u8("我的文件柜 / 合同")},
+        {ColumnValue<QString>::null(), kRoot, u8("我的文件柜")},
+        {QString(), kRoot, u8("我的文件柜")},
+        {QStringLiteral("deleted"), kRoot, u8("我的文件柜")},
+    };
+    for (const Case &c : cases) {
+        const Attachment file = cabinetFileRow(1, QStringLiteral("f.pdf"), {.folderId = c.folderId});
+        EXPECT_EQ(listingFolderOf(file, byId), c.listing);
+        EXPECT_EQ(fileFolderPathText(file, byId), c.pathText);
+    }
+    EXPECT_EQ(fileFolderPathText(cabinetFileRow(1, QStringLiteral("f")), {}), u8("文件柜"));
+}
+
+TEST(CabinetFolders, DirectCountsLeaveDeeperFoldersOut)
+{
+    const std::vector<Folder> folders{folderRow(kRoot, std::nullopt, u8("文件柜")), folderRow("a", kRoot, "A"),
+                                      folderRow("b", QStringLiteral("a"), "B"), folderRow("c", QStringLiteral("a"), "C")};
+    const std::vector<Attachment> files{cabinetFileRow(1, "1", {.folderId = QStringLiteral("b")}),
+                                        cabinetFileRow(2, "2", {.folderId = QStringLiteral("b")}),
+                                        cabinetFileRow(3, "3", {.folderId = QStringLiteral("a")}),
+                                        cabinetFileRow(4, "4", {.folderId = ColumnValue<QString>::null()})};
+    const QHash<QString, int> fileCounts = directFileCounts(files);
+    EXPECT_EQ(fileCounts.value("a"), 1);
+    EXPECT_EQ(fileCounts.value("b"), 2);
+    EXPECT_EQ(fileCounts.value("c"), 0);
+    const QHash<QString, int> childCounts = childFolderCounts(folders);
+    EXPECT_EQ(childCounts.value(kRoot), 1);
+    EXPECT_EQ(childCounts.value("a"), 2);
+    EXPECT_EQ(childCounts.value("b"), 0);
+}

@@ -1,0 +1,150 @@
+#include "container_fixture.h"
+
+#include "core/db/cabinet_dao.h"
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString kRoot = QString::fromLatin1(kCabinetRootId);
+
+class CabinetProvidersTest : public ContainerTest
+{
+protected:
+    qint64 addFile(const QString &name, const std::optional<QString> &folderId,
+                   const std::optional<QDateTime> &due = std::nullopt)
+    {
+        AttachmentsCompanion row = AttachmentsCompanion::insert(name, QStringLiteral("/nowhere/") + name);
+        row.folderId = ColumnValue<QString>(folderId);
+        row.dueDate = ColumnValue<QDateTime>(due);
+        return waitFor(db.taskDao().insertAttachment(row));
+    }
+
+    static std::vector<qint64> idsOf(const std::vector<Attachment> &files)
+    {
+        std::vector<qint64> ids;
+        for (const Attachment &file : files)
+            ids.push_back(file.id());
+        return ids;
+    }
+};
+
+}  // namespace
+
+TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollowsTheFolders)
+{
+    CabinetDao &dao = db.cabinetDao();
+    const QString contracts = waitFor(dao.createFolder(u8("合同"), kRoot));
+    const qint64 inRoot = addFile(QStringLiteral("a.pdf"), std::nullopt);
+    const qint64 inContracts = addFile(QStringLiteral("b.pdf"), contracts);
+    const qint64 lost = addFile(QStringLiteral("c.pdf"), QStringLiteral("fl-gone"));
+
+    StreamProvider<std::vector<Attachment>> &root = container.folderFilesProvider(kRoot);
+    StreamProvider<std::vector<Attachment>> &folder = container.folderFilesProvider(contracts);
+    ComputedProvider<std::vector<FolderNode>> &tree = container.folderTreeProvider();
+    ComputedProvider<std::optional<Folder>> &rootRow = container.cabinetRootFolderProvider();
+    ASSERT_TRUE(spinUntil([&] { return root.hasValue() && folder.hasValue() && container.foldersProvider().hasValue(); }));
+
+    std::vector<qint64> rootIds = idsOf(*root.latest());
+    std::sort(rootIds.begin(), rootIds.end());
+    EXPECT_EQ(rootIds, (std::vector<qint64>{inRoot, lost}));
+    EXPECT_EQ(idsOf(*folder.latest()), std::vector<qint64>{inContracts});
+    ASSERT_TRUE(rootRow.value().has_value());
+    EXPECT_EQ(rootRow.value()->name(), u8("文件柜"));
+    ASSERT_EQ(tree.value().size(), 1u);
+    ASSERT_EQ(tree.value().front().children.size(), 1u);
+    EXPECT_EQ(tree.value().front().children.front().folder.id(), contracts);
+    EXPECT_EQ(&container.folderFilesProvider(kRoot), &root);
+
+    // A move reaches both folders' lists and the tree after a new folder.
+    ASSERT_TRUE(waitFor(dao.moveFile(inRoot, contracts)));
+    const QString sub = waitFor(dao.createFolder(u8("子"), contracts));
+    ASSERT_TRUE(spinUntil([&] { return folder.latest()->size() == 2 && root.latest()->size() == 1; }));
+    ASSERT_TRUE(spinUntil([&] { return !tree.value().front().children.front().children.empty(); }));
+    EXPECT_EQ(tree.value().front().children.front().children.front().folder.id(), sub);
+
+    StreamProvider<std::optional<Folder>> &byId = container.folderByIdProvider(sub);
+    ASSERT_TRUE(spinUntil([&] { return byId.hasValue(); }));
+    EXPECT_EQ((*byId.latest())->name(), u8("子"));
+}
+
+TEST_F(CabinetProvidersTest, DueGroupsAndStarredFilesFollowTheCabinetFiles)
+{
+    CabinetDao &dao = db.cabinetDao();
+    const qint64 overdue = addFile(QStringLiteral("late.pdf"), std::nullopt, kNow.addDays(-2));
+    const qint64 soon = addFile(QStringLiteral("soon.pdf"), std::nullopt, kNow.addDays(1));
+    addFile(QStringLiteral("later.pdf"), std::nullopt, kNow.addDays(10));
+    const qint64 plain = addFile(QStringLiteral("plain.pdf"), std::nullopt);
+
+    ComputedProvider<CabinetDueGroups> &due = container.dueCabinetFilesProvider();
+    ComputedProvider<std::vector<Attachment>> &starred = container.starredCabinetFilesProvider();
+    ASSERT_TRUE(spinUntil([&] { return container.cabinetFilesProvider().hasValue(); }));
+    EXPECT_EQ(idsOf(due.value().overdue), std::vector<qint64>{overdue});
+    EXPECT_EQ(idsOf(due.value().soon), std::vector<qint64>{soon});
+    EXPECT_TRUE(starred.value().empty());
+
+    waitFor(dao.setFileDone(overdue, true));
+    waitFor(dao.toggleStar(plain));
+    waitFor(dao.toggleStar(soon));
+    waitFor(dao.recordOpen(plain));
+    ASSERT_TRUE(spinUntil([&] { return due.value().overdue.empty() && starred.value().size() == 2; }));
+    EXPECT_EQ(idsOf(starred.value()), (std::vector<qint64>{plain, soon}));
+}
+
+TEST_F(CabinetProvidersTest, VisibleFilesFollowTheFolderSearchTagAndOrder)
+{
+    CabinetDao &dao = db.cabinetDao();
+    const QString contracts = waitFor(dao.createFolder(u8("合同"), kRoot));
+    const qint64 basis = addFile(QStringLiteral("Report-2.pdf"), std::nullopt);
+    waitFor(db.taskDao().updateAttachmentTags(basis, {u8("依据"), u8("人事")}));
+    const qint64 near = addFile(QStringLiteral("report-10.pdf"), std::nullopt);
+    waitFor(db.taskDao().updateAttachmentTags(near, {u8("依据材料")}));
+    const qint64 red = addFile(QStringLiteral("zz.pdf"), std::nullopt);
+    waitFor(dao.toggleRed(red));
+    const qint64 filed = addFile(QStringLiteral("report-1.pdf"), contracts);
+
+    ProviderNotifier &visible = container.fmVisibleFilesProvider();
+    int changes = 0;
+    QObject::connect(&visible, &ProviderNotifier::changed, [&changes] { ++changes; });
+    ASSERT_TRUE(spinUntil([&] { return container.fmVisibleFiles().size() == 3; }));
+    EXPECT_EQ(idsOf(container.fmVisibleFiles()), (std::vector<qint64>{red, basis, near}));
+
+    struct Step
+    {
+        const char *search;
+        const char *tag;
+        FmSortMode sort;
+        std::vector<qint64> expected;
+    };
+    const Step steps[] = {
+        {"  REPORT ", "", FmSortMode::name, {basis, near}},
+        {"", "依据", FmSortMode::name, {basis}},
+        {"", "", FmSortMode::smart, {red, basis, near}},
+        // Created in the same second: by id.
+        {"   ", "", FmSortMode::date, {red, basis, near}},
+    };
+    for (const Step &step : steps) {
+        container.fmSearchQueryProvider().set(u8(step.search));
+        container.fmTagFilterProvider().set(u8(step.tag));
+        container.fmSortModeProvider().set(step.sort);
+        EXPECT_EQ(idsOf(container.fmVisibleFiles()), step.expected) << step.search << "/" << step.tag;
+    }
+
+    // Another folder's stream takes over when the selection moves; the old one no longer counts.
+    container.fmSelectedFolderProvider().set(contracts);
+    ASSERT_TRUE(spinUntil([&] { return container.fmVisibleFiles().size() == 1; }));
+    EXPECT_EQ(container.fmVisibleFiles().front().id(), filed);
+    EXPECT_GT(changes, 0);
+
+    // The selected row is the stored row, and none once the file is gone.
+    container.fmSelectedFileProvider().set(filed);
+    ComputedProvider<std::optional<Attachment>> &row = container.fmSelectedFileRowProvider();
+    ASSERT_TRUE(spinUntil([&] { return row.value().has_value(); }));
+    EXPECT_EQ(row.value()->name(), QStringLiteral("report-1.pdf"));
+    waitFor(db.taskDao().deleteAttachment(filed));
+    ASSERT_TRUE(spinUntil([&] { return !row.value().has_value(); }));
+    EXPECT_EQ(container.fmSelectedFileProvider().value(), std::optional<qint64>(filed));
+}
