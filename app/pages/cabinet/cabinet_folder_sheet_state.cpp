@@ -162,7 +162,7 @@ void CabinetFolderSheetState::rebuild()
     if (!m_providers)
         return;
     const QString current = m_mode == QLatin1String("move") ? QString() : m_current;
-    m_rows.replace(cabinetFolderRows(m_providers->folderTreeProvider().valueOrEmpty(), m_expanded, current, m_blocked));
+    m_rows.replace(cabinetFolderRows(m_providers->folderTreeProvider().value(), m_expanded, current, m_blocked));
 }
 
 void CabinetFolderSheetState::toggle(const QString &folderId)

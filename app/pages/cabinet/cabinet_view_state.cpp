@@ -180,7 +180,7 @@ QString CabinetViewState::emptyTitle() const
 
 QString CabinetViewState::emptyHint() const
 {
-    return emptyTitle() == QLatin1String("文件柜还是空的") ? QStringLiteral("长按文件夹可新建子文件夹；右上 + 添加")
+    return emptyTitle() == QStringLiteral("文件柜还是空的") ? QStringLiteral("长按文件夹可新建子文件夹；右上 + 添加")
                                                            : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
 }
 
@@ -267,11 +267,11 @@ void CabinetViewState::rebuildStarsAndDue()
         return;
     const QDateTime now = m_providers->nowProvider();
     QList<CabinetLine> stars;
-    for (const Attachment &file : m_providers->starredCabinetFilesProvider().valueOrEmpty())
+    for (const Attachment &file : m_providers->starredCabinetFilesProvider().value())
         stars.append(fileLine(file, now));
     m_starred.replace(stars);
 
-    const CabinetDueGroups &groups = m_providers->dueCabinetFilesProvider().valueOrEmpty();
+    const CabinetDueGroups &groups = m_providers->dueCabinetFilesProvider().value();
     m_overdue = int(groups.overdue.size());
     m_soon = int(groups.soon.size());
     QList<CabinetLine> due;

@@ -11,9 +11,11 @@
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
 #include "design_system/app_toast.h"
+#include "support/qt_printers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,10 @@ protected:
         actions.setToast(&toast);
     }
 
+    // Folders made one millisecond apart, so that siblings keep the order of their making.
     QString addFolder(const QString &name, const QString &parent = kRoot)
     {
+        clock.setNow(clock.now().addMSecs(1));
         return waitFor(db.cabinetDao().createFolder(name, parent));
     }
 
@@ -134,9 +138,10 @@ TEST_F(PhoneCabinetTest, SearchCoversEveryFolderAndNamesWhereEachFileLies)
     EXPECT_TRUE(view.searchEmpty());
     EXPECT_EQ(view.searchEmptyText(), u8("未找到与「没有这个」相关的文件"));
 
+    // A blank search shows the root again, which lists the file of the unknown folder too.
     view.setSearchText(QStringLiteral("   "));
     EXPECT_FALSE(view.searching());
-    EXPECT_EQ(names(), QStringList{u8("报告.docx")});
+    EXPECT_EQ(names(), (QStringList{u8("报告.docx"), u8("通知-旧.pdf")}));
 }
 
 TEST_F(PhoneCabinetTest, TheSortOrderAndTheSearchOutliveTheView)
@@ -328,11 +333,19 @@ TEST_F(PhoneCabinetTest, AFolderMovedIntoItsOwnSubtreeIsRefusedTwice)
     EXPECT_FALSE(sheet.tap(c));
     EXPECT_TRUE(toasts().contains(u8("不能移动到自身或其子文件夹内")));
     EXPECT_TRUE(sheet.tap(other));
+}
 
-    actions.moveFolder(a, c, u8("丙"));
+TEST_F(PhoneCabinetTest, TheStoreRefusesAMoveIntoTheOwnSubtreeAndTheToastSaysSo)
+{
+    const QString a = addFolder(u8("甲"));
+    const QString b = addFolder(u8("乙"), a);
+    const QString other = addFolder(u8("丁"));
+    open();
+    actions.moveFolder(a, b, u8("乙"));
+    ASSERT_TRUE(spinUntil([&] { return toasts().contains(u8("不能移动到自身或其子文件夹内")); }));
     actions.moveFolder(a, other, u8("丁"));
     ASSERT_TRUE(spinUntil([&] { return toasts().contains(u8("文件夹已移动到「丁」")); }));
-    EXPECT_EQ(toasts().count(u8("不能移动到自身或其子文件夹内")), 2);
+    EXPECT_EQ(waitFor(db.cabinetDao().getFolder(a))->parentId(), std::optional<QString>(other));
 }
 
 TEST_F(PhoneCabinetTest, MovingAFileBlocksNothingAndNamesTheTarget)
