@@ -31,7 +31,7 @@ Item {
         radius: 12
         color: Theme.palette.glass2Fill
         border.width: 1
-        border.color: Theme.palette.glass2Border
+        border.color: Theme.palette.hairline
 
         CabinetTypeBlock {
             id: tile

@@ -62,10 +62,21 @@ Item {
     // this file would not be made, see the note in TasksPage.qml).
     readonly property Component header: Qt.createComponent("CabinetFlatHeader.qml")
 
+    // The list stays at its top while the header grows, unless it was scrolled away.
+    property real headerHeight: 0
+    function keepTop(header: Item) {
+        const atTop = list.contentY <= -root.headerHeight + 1;
+        root.headerHeight = header.height;
+        if (atTop)
+            list.contentY = -header.height;
+    }
+
     function setUpHeader(item: var) {
         const header = item as CabinetFlatHeader;
         if (!header)
             return;
+        root.headerHeight = header.height;
+        header.heightChanged.connect(() => root.keepTop(header));
         header.width = Qt.binding(() => list.width);
         header.view = flat;
         header.addTagRequested.connect(root.addTag);
@@ -100,10 +111,11 @@ Item {
         onHeaderItemChanged: root.setUpHeader(headerItem)
         delegate: AttachmentRow {
             required property real fileId
-            required property string name
-            required property string dateText
-            required property var tags
-            required property string thumbUrl
+            // The row's own properties take the model's roles of the same names.
+            required name
+            required dateText
+            required tags
+            required thumbUrl
             width: list.width
             attachmentId: fileId
             tagEditable: true

@@ -14,6 +14,8 @@ Item {
     readonly property alias actions: actions
     // Space left free under the last row (the narrow layout's tab bar).
     property real bottomSpace: 84
+    // Space on both sides of the content; the records page may set 0 when it pads itself.
+    property real sideMargin: 14
 
     // When set, a recording opens through playerRequested (the records screens' player);
     // otherwise in the preview like any other file.
@@ -200,10 +202,22 @@ Item {
     // declared in this file would not be made, see the note in TasksPage.qml).
     readonly property Component header: Qt.createComponent("CabinetViewHeader.qml")
 
+    // The header grows once the view is known and with its sections; the list stays at its top
+    // while it has not been scrolled away from it.
+    property real headerHeight: 0
+    function keepTop(header: Item) {
+        const atTop = list.contentY <= -root.headerHeight + 1;
+        root.headerHeight = header.height;
+        if (atTop)
+            list.contentY = -header.height;
+    }
+
     function setUpHeader(item: var) {
         const header = item as CabinetViewHeader;
         if (!header)
             return;
+        root.headerHeight = header.height;
+        header.heightChanged.connect(() => root.keepTop(header));
         header.width = Qt.binding(() => list.width);
         header.view = cabinet;
         header.pickFolderRequested.connect(root.pickFolder);
@@ -236,6 +250,8 @@ Item {
         id: list
         objectName: "fm-file-list"
         anchors.fill: parent
+        anchors.leftMargin: root.sideMargin
+        anchors.rightMargin: root.sideMargin
         clip: true
         reuseItems: true
         bottomMargin: root.bottomSpace
@@ -244,16 +260,17 @@ Item {
         header: root.header
         onHeaderItemChanged: root.setUpHeader(headerItem)
         delegate: CabinetFileRow {
-            required property real fileId
-            required property string name
-            required property bool red
-            required property bool starred
-            required property string typeLabel
-            required property color typeColor
-            required property string meta
-            required property string badgeText
-            required property string badgeKind
-            required property bool localOnly
+            // The row's own properties take the model's roles of the same names.
+            required fileId
+            required name
+            required red
+            required starred
+            required typeLabel
+            required typeColor
+            required meta
+            required badgeText
+            required badgeKind
+            required localOnly
             width: list.width
             onTapped: cabinet.openFile(fileId)
             onLongPressed: root.showFileActions(fileId)

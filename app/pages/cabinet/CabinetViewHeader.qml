@@ -214,7 +214,7 @@ Column {
                 radius: 12
                 color: Theme.palette.glass2Fill
                 border.width: 1
-                border.color: Theme.palette.glass2Border
+                border.color: Theme.palette.hairline
                 CabinetTypeBlock { id: starTile; x: 8; y: 8; size: 22; label: card.typeLabel; tone: card.typeColor }
                 Text {
                     anchors.left: starTile.right
@@ -223,7 +223,7 @@ Column {
                     anchors.rightMargin: 8
                     y: 8
                     maximumLineCount: 2
-                    wrapMode: Text.WrapAnywhere
+                    wrapMode: Text.Wrap
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: card.name
@@ -283,7 +283,7 @@ Column {
                 radius: 12
                 color: Theme.palette.glass2Fill
                 border.width: 1
-                border.color: Theme.palette.glass2Border
+                border.color: Theme.palette.hairline
                 AppIcon { id: inbox; x: 10; anchors.verticalCenter: parent.verticalCenter; name: "inbox"; size: 20; color: Theme.palette.primary }
                 Column {
                     anchors.left: inbox.right
