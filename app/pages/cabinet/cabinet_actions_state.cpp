@@ -314,3 +314,13 @@ void CabinetActionsState::clearDueDate(double fileId)
         m_providers->dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this,
         [this] { say(QStringLiteral("已清除办理期限"), kToastSuccessIcon); }, [this](const QString &error) { fail(error); });
 }
+
+AppToast *CabinetActionsState::toast() const
+{
+    return m_toast;
+}
+
+void CabinetActionsState::setToast(AppToast *toast)
+{
+    m_toast = toast;
+}

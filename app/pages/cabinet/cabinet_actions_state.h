@@ -32,8 +32,8 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    AppToast *toast() const { return m_toast; }
-    void setToast(AppToast *toast) { m_toast = toast; }
+    AppToast *toast() const;
+    void setToast(AppToast *toast);
 
     // The folder as loaded now: {id, name, red, root, title}; empty when no folder has the id.
     Q_INVOKABLE QVariantMap folderSnapshot(const QString &folderId) const;

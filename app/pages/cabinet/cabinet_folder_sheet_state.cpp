@@ -190,3 +190,13 @@ QString CabinetFolderSheetState::nameOf(const QString &folderId) const
     }
     return QString();
 }
+
+AppToast *CabinetFolderSheetState::toast() const
+{
+    return m_toast;
+}
+
+void CabinetFolderSheetState::setToast(AppToast *toast)
+{
+    m_toast = toast;
+}

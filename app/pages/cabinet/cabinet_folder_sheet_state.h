@@ -102,8 +102,8 @@ public:
     void setCurrentFolderId(const QString &id);
     QString movingFolderId() const { return m_moving; }
     void setMovingFolderId(const QString &id);
-    AppToast *toast() const { return m_toast; }
-    void setToast(AppToast *toast) { m_toast = toast; }
+    AppToast *toast() const;
+    void setToast(AppToast *toast);
     QString title() const;
     QString subtitle() const;
     CabinetFolderRowModel *rows() { return &m_rows; }

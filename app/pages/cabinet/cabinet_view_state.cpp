@@ -406,3 +406,8 @@ void CabinetViewState::takeIn(const QString &stagedId)
         },
         fail);
 }
+
+AppToast *CabinetViewState::toast() const
+{
+    return m_toast;
+}

@@ -70,7 +70,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    AppToast *toast() const { return m_toast; }
+    AppToast *toast() const;
     void setToast(AppToast *toast);
     QString currentFolderId() const;
     QString breadcrumbText() const { return m_breadcrumb; }

@@ -54,6 +54,8 @@ public:
         AppToast::of(&engine)->useTimers(toastTimers);
         AppToast::of(&engine)->setHostWidth(width);
         window.resize(width, height);
+        // The view draws on the page's background; a plain tone of the theme stands in for it.
+        window.setColor(dark ? QColor(0x14, 0x16, 0x1B) : QColor(0xF4, 0xF2, 0xEF));
     }
 
     ~CabinetScene()
