@@ -15,7 +15,7 @@ Item {
     // Space left free under the last row (the narrow layout's tab bar).
     property real bottomSpace: 84
     // Space on both sides of the content; the records page may set 0 when it pads itself.
-    property real sideMargin: 14
+    property real sideMargin: Math.max(14, (width - 960) / 2)
 
     // When set, a recording opens through playerRequested (the records screens' player);
     // otherwise in the preview like any other file.

@@ -25,6 +25,7 @@ Column {
     signal takeInRequested(string stagedId)
 
     spacing: 10
+    topPadding: 6
     bottomPadding: 6
 
     // The kept search text shows in the field once the view is known.

@@ -24,43 +24,43 @@ GlassContainer {
         spacing: 8
 
         Item {
-          width: parent.width
-          height: 22
-          Text {
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            text: "办结后不再提醒"
-            color: Theme.palette.inkTertiary
-            font: Theme.textFont(10, 500)
-          }
-          Row {
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
-            AppIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "timer"
-                size: 16
-                color: root.view && root.view.overdueCount > 0 ? Theme.palette.danger : Theme.palette.warning
-            }
+            width: parent.width
+            height: 22
             Text {
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                text: "到期办理"
-                color: Theme.palette.ink
-                font: Theme.textFont(13.5, 800)
+                text: "办结后不再提醒"
+                color: Theme.palette.inkTertiary
+                font: Theme.textFont(10, 500)
             }
-            PhoneDueBadgeChip {
+            Row {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.view !== null && root.view.overdueCount > 0
-                text: "已到期 " + (root.view ? root.view.overdueCount : 0)
-                kind: "overdue"
+                spacing: 6
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "timer"
+                    size: 16
+                    color: root.view && root.view.overdueCount > 0 ? Theme.palette.danger : Theme.palette.warning
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "到期办理"
+                    color: Theme.palette.ink
+                    font: Theme.textFont(13.5, 800)
+                }
+                PhoneDueBadgeChip {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.view !== null && root.view.overdueCount > 0
+                    text: "已到期 " + (root.view ? root.view.overdueCount : 0)
+                    kind: "overdue"
+                }
+                PhoneDueBadgeChip {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.view !== null && root.view.soonCount > 0
+                    text: "即将到期 " + (root.view ? root.view.soonCount : 0)
+                    kind: "soon"
+                }
             }
-            PhoneDueBadgeChip {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: root.view !== null && root.view.soonCount > 0
-                text: "即将到期 " + (root.view ? root.view.soonCount : 0)
-                kind: "soon"
-            }
-          }
         }
 
         ListView {
