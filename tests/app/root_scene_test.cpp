@@ -4,6 +4,8 @@
 #include "pages/account/login_page_state.h"
 #include "pages/account/profile_edit_state.h"
 #include "pages/calendar/calendar_board_state.h"
+#include "pages/cabinet/file_manager_desktop_state.h"
+#include "pages/cabinet/fm_file_actions.h"
 #include "pages/shell/boot_state.h"
 
 #include <QDir>
@@ -140,6 +142,68 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     }
     if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
         return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
+    // The desktop file manager's parts take its state and actions; its rows take their roles.
+    if (url.contains(QStringLiteral("/cabinet/Fm")) || url.endsWith(QStringLiteral("/cabinet/DesktopFileDetailPane.qml"))) {
+        const QVariant fm = QVariant::fromValue(new FileManagerDesktopState(owner));
+        const QVariant actions = QVariant::fromValue(new FmFileActions(owner));
+        const QVariantMap file{{QStringLiteral("fileId"), 1.0},          {QStringLiteral("name"), QStringLiteral("通知.pdf")},
+                               {QStringLiteral("typeLabel"), QStringLiteral("PDF")}, {QStringLiteral("typeColor"), QColor(0xDC2626)},
+                               {QStringLiteral("category"), QStringLiteral("PDF 文档")}, {QStringLiteral("sizeText"), QStringLiteral("12 KB")},
+                               {QStringLiteral("star"), true},           {QStringLiteral("red"), true},
+                               {QStringLiteral("dueText"), QStringLiteral("剩 2 天")}, {QStringLiteral("dueStyle"), QStringLiteral("soon")}};
+        static const QHash<QString, QStringList> parts{
+            {QStringLiteral("FmFolderTreePane"), {QStringLiteral("fm")}},
+            {QStringLiteral("FmFileListPane"), {QStringLiteral("fm"), QStringLiteral("actions")}},
+            {QStringLiteral("FmDueBanner"), {QStringLiteral("fm"), QStringLiteral("actions")}},
+            {QStringLiteral("FmFileArea"), {QStringLiteral("fm"), QStringLiteral("actions")}},
+            {QStringLiteral("FmAreaHead"), {QStringLiteral("fm")}},
+            {QStringLiteral("FmViewSwitch"), {QStringLiteral("fm")}},
+            {QStringLiteral("FmSortMenu"), {QStringLiteral("fm")}},
+            {QStringLiteral("FmTagChips"), {QStringLiteral("fm")}},
+            {QStringLiteral("FmFolderNameDialog"), {QStringLiteral("fm"), QStringLiteral("actions")}},
+            {QStringLiteral("FmMoveDialog"), {QStringLiteral("actions")}},
+            {QStringLiteral("FmDueDialog"), {QStringLiteral("actions")}},
+            {QStringLiteral("FmTagDialogs"), {QStringLiteral("actions")}},
+            {QStringLiteral("DesktopFileDetailPane"), {QStringLiteral("actions")}}};
+        const QString part = url.section(QLatin1Char('/'), -1).chopped(4);
+        if (parts.contains(part)) {
+            QVariantMap given;
+            for (const QString &name : parts.value(part))
+                given.insert(name, name == QLatin1String("fm") ? fm : actions);
+            return given;
+        }
+        if (part == QLatin1String("FmTreeRow")) {
+            return {{QStringLiteral("folderId"), QStringLiteral("cabinet-root")}, {QStringLiteral("name"), QStringLiteral("文件柜")},
+                    {QStringLiteral("depth"), 0}, {QStringLiteral("glyph"), QStringLiteral("🗄️")}, {QStringLiteral("count"), 3},
+                    {QStringLiteral("hasChildren"), true}, {QStringLiteral("expanded"), true}, {QStringLiteral("red"), false}};
+        }
+        if (part == QLatin1String("FmFolderCard")) {
+            return {{QStringLiteral("folderId"), QStringLiteral("fl-1")}, {QStringLiteral("name"), QStringLiteral("合同")},
+                    {QStringLiteral("glyph"), QStringLiteral("📁")}, {QStringLiteral("summary"), QStringLiteral("2 个文件")},
+                    {QStringLiteral("red"), true}};
+        }
+        if (part == QLatin1String("FmThumbCard"))
+            return file;
+        if (part == QLatin1String("FmFileTableRow")) {
+            QVariantMap row = file;
+            row.insert(QStringLiteral("createdText"), QStringLiteral("03-01"));
+            row.insert(QStringLiteral("lastOpenText"), QStringLiteral("—"));
+            row.insert(QStringLiteral("tags"), QStringList{QStringLiteral("依据")});
+            row.insert(QStringLiteral("moreTags"), QString());
+            return row;
+        }
+        if (part == QLatin1String("FmDueRow")) {
+            QVariantMap row = file;
+            row.remove(QStringLiteral("category"));
+            row.remove(QStringLiteral("sizeText"));
+            row.remove(QStringLiteral("star"));
+            row.remove(QStringLiteral("red"));
+            row.insert(QStringLiteral("isTitle"), false);
+            row.insert(QStringLiteral("group"), QStringLiteral("soon"));
+            row.insert(QStringLiteral("title"), QString());
+            return row;
+        }
+    }
     return {};
 }
 

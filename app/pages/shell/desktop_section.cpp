@@ -109,6 +109,7 @@ RouteTarget desktopPaneBody(DesktopSection section)
     case DesktopSection::knowledge:
         return {pageUrl(QStringLiteral("reports/KnowledgeView.qml")), {{QStringLiteral("bottomSpace"), 12}}};
     case DesktopSection::profile: return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
+    case DesktopSection::cabinet: return {pageUrl(QStringLiteral("cabinet/FileManagerDesktopView.qml")), {}};
     default: return {};
     }
 }

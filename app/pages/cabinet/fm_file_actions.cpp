@@ -1,0 +1,284 @@
+#include "pages/cabinet/fm_file_actions.h"
+
+#include "core/db/app_database.h"
+#include "core/db/cabinet_dao.h"
+#include "core/db/folder_tree.h"
+#include "core/db/task_dao.h"
+#include "core/files/cabinet_due.h"
+#include "core/files/cabinet_file_delete.h"
+#include "pages/cabinet/fm_selection.h"
+#include "pages/shell/page_providers.h"
+#include "pages/tasks/settle_future.h"
+#include "providers/provider_container.h"
+
+namespace {
+
+const QString kRoot = QString::fromLatin1(kCabinetRootId);
+const QString kErrorIcon = QStringLiteral("error_outline");
+const QString kBlockedIcon = QStringLiteral("block");
+const QString kRefusedMove = QStringLiteral("目标不能是其自身或其子文件夹");
+
+std::optional<Attachment> cabinetFile(ProviderContainer &providers, qint64 id)
+{
+    for (const Attachment &file : providers.cabinetFilesProvider().valueOrEmpty()) {
+        if (file.id() == id)
+            return file;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+FmFileActions::FmFileActions(QObject *parent) : QObject(parent) {}
+
+void FmFileActions::componentComplete()
+{
+    if (ProviderContainer *found = installedProviders(this))
+        attach(*found);
+}
+
+void FmFileActions::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    providers.cabinetFilesProvider();
+}
+
+bool FmFileActions::createFolder(const QString &parentId, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        emit toastRequested(QStringLiteral("名称不能为空"), kErrorIcon);
+        return false;
+    }
+    if (!providers())
+        return false;
+    settleFuture(providers()->dbProvider().cabinetDao().createFolder(trimmed, parentId), this, [](const QString &) {},
+                 [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+    return true;
+}
+
+bool FmFileActions::renameFolder(const QString &folderId, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        emit toastRequested(QStringLiteral("名称不能为空"), kErrorIcon);
+        return false;
+    }
+    if (!providers())
+        return false;
+    settleFuture(providers()->dbProvider().cabinetDao().renameFolder(folderId, trimmed), this, [](bool) {},
+                 [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+    return true;
+}
+
+void FmFileActions::toggleFolderRed(const QString &folderId)
+{
+    if (providers())
+        onFutureResult(providers()->dbProvider().cabinetDao().toggleFolderRed(folderId), this, [](bool) {});
+}
+
+void FmFileActions::askDeleteFolder(const QString &folderId)
+{
+    if (folderId == kRoot) {
+        emit toastRequested(QStringLiteral("根目录不可删除"), kBlockedIcon);
+        return;
+    }
+    if (!providers())
+        return;
+    QString name = QStringLiteral("…");
+    for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
+        if (folder.id() == folderId)
+            name = folder.name();
+    }
+    settleFuture(
+        providers()->dbProvider().cabinetDao().subtreeStats(folderId), this,
+        [this, folderId, name](const SubtreeStats &stats) {
+            emit deleteFolderAsked(folderId, name, int(stats.folders), int(stats.files));
+        },
+        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+}
+
+void FmFileActions::deleteFolder(const QString &folderId)
+{
+    if (!providers() || folderId == kRoot)
+        return;
+    QString name;
+    QString parent = kRoot;
+    for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
+        if (folder.id() == folderId) {
+            name = folder.name();
+            if (folder.parentId() && !folder.parentId()->isEmpty())
+                parent = *folder.parentId();
+        }
+    }
+    CabinetDao &dao = providers()->dbProvider().cabinetDao();
+    settleFuture(
+        dao.deleteFolder(folderId), this,
+        [this, name, parent](int count) {
+            settleFuture(
+                providers()->dbProvider().cabinetDao().getFolders(), this,
+                [this, name, parent, count](const std::vector<Folder> &folders) {
+                    fmSelectFolder(*providers(), parent, indexFoldersById(folders));
+                    emit toastRequested(QStringLiteral("已删除「%1」（%2 个文件）").arg(name).arg(count),
+                                        QStringLiteral("delete_outline"));
+                },
+                [](const QString &) {});
+        },
+        [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kErrorIcon); });
+}
+
+void FmFileActions::moveFolder(const QString &folderId, const QString &targetId)
+{
+    if (!providers())
+        return;
+    QString name;
+    for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
+        if (folder.id() == folderId)
+            name = folder.name();
+    }
+    settleFuture(
+        providers()->dbProvider().cabinetDao().moveFolder(folderId, targetId), this,
+        [this, name](bool moved) {
+            if (moved)
+                emit toastRequested(QStringLiteral("已移动「%1」").arg(name), QStringLiteral("check_circle"));
+            else
+                emit toastRequested(kRefusedMove, kBlockedIcon);
+        },
+        [this](const QString &error) { emit toastRequested(QStringLiteral("移动失败：") + error, kErrorIcon); });
+}
+
+void FmFileActions::openFile(double fileId)
+{
+    if (!providers())
+        return;
+    providers()->navigator()->push(QStringLiteral("/attachment-preview"), fileId);
+    onFutureResult(providers()->dbProvider().cabinetDao().recordOpen(qint64(fileId)), this, [] {});
+}
+
+void FmFileActions::toggleStar(double fileId)
+{
+    if (providers())
+        onFutureResult(providers()->dbProvider().cabinetDao().toggleStar(qint64(fileId)), this, [] {});
+}
+
+void FmFileActions::toggleRed(double fileId)
+{
+    if (providers())
+        onFutureResult(providers()->dbProvider().cabinetDao().toggleRed(qint64(fileId)), this, [] {});
+}
+
+void FmFileActions::moveFile(double fileId, const QString &targetId)
+{
+    if (!providers())
+        return;
+    const qint64 id = qint64(fileId);
+    const auto failed = [this](const QString &error) {
+        emit toastRequested(QStringLiteral("移动失败：") + error, kErrorIcon);
+    };
+    // The file and the target are looked up first: a file moved into a folder that was
+    // deleted meanwhile would silently land in the root.
+    settleFuture(
+        providers()->dbProvider().taskDao().getAttachment(id), this,
+        [this, id, targetId, failed](const std::optional<Attachment> &file) {
+            if (!file) {
+                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
+                return;
+            }
+            const QString name = file->name();
+            settleFuture(
+                providers()->dbProvider().cabinetDao().getFolder(targetId), this,
+                [this, id, name, targetId, failed](const std::optional<Folder> &target) {
+                    if (!target) {
+                        emit toastRequested(QStringLiteral("移动失败：目标文件夹已不存在"), kErrorIcon);
+                        return;
+                    }
+                    settleFuture(
+                        providers()->dbProvider().cabinetDao().moveFile(id, targetId), this,
+                        [this, name](bool moved) {
+                            if (moved)
+                                emit toastRequested(QStringLiteral("已移动「%1」").arg(name),
+                                                    QStringLiteral("check_circle"));
+                            else
+                                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
+                        },
+                        failed);
+                },
+                failed);
+        },
+        failed);
+}
+
+void FmFileActions::setDone(double fileId, bool done)
+{
+    if (providers())
+        onFutureResult(providers()->dbProvider().cabinetDao().setFileDone(qint64(fileId), done), this, [] {});
+}
+
+void FmFileActions::finishFromBanner(double fileId)
+{
+    if (!providers())
+        return;
+    settleFuture(
+        providers()->dbProvider().cabinetDao().setFileDone(qint64(fileId), true), this,
+        [this] { emit toastRequested(QStringLiteral("已办结"), QStringLiteral("check_circle")); },
+        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+}
+
+void FmFileActions::setDueDate(double fileId, const QDateTime &day)
+{
+    if (!providers() || !day.isValid())
+        return;
+    const QDateTime midnight = day.date().startOfDay();
+    settleFuture(
+        providers()->dbProvider().cabinetDao().setDueDate(qint64(fileId), midnight), this,
+        [this, fileId, midnight] {
+            emit dueSet(fileId);
+            emit toastRequested(QStringLiteral("已设置办理期限 ") + fmtDue(midnight), QStringLiteral("alarm"));
+        },
+        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+}
+
+void FmFileActions::clearDueDate(double fileId)
+{
+    if (!providers())
+        return;
+    settleFuture(
+        providers()->dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this, [this, fileId] { emit dueCleared(fileId); },
+        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+}
+
+void FmFileActions::deleteFile(double fileId)
+{
+    if (!providers())
+        return;
+    const std::optional<Attachment> file = cabinetFile(*providers(), qint64(fileId));
+    if (!file)
+        return;
+    const QString name = file->name();
+    const qint64 id = file->id();
+    settleFuture(
+        deleteCabinetFile(providers()->dbProvider(), *file), this,
+        [this, id, name] {
+            if (providers()->fmSelectedFileProvider().value() == id)
+                providers()->fmSelectedFileProvider().set(std::nullopt);
+            emit toastRequested(QStringLiteral("已删除「%1」").arg(name), QStringLiteral("delete_outline"));
+        },
+        [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kErrorIcon); });
+}
+
+void FmFileActions::addTag(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !providers())
+        return;
+    onFutureResult(providers()->dbProvider().taskDao().addCabinetTag(trimmed), this, [] {});
+}
+
+void FmFileActions::removeTag(const QString &name)
+{
+    if (!providers())
+        return;
+    if (providers()->fmTagFilterProvider().value() == name)
+        providers()->fmTagFilterProvider().set(QString());
+    onFutureResult(providers()->dbProvider().taskDao().removeCabinetTag(name), this, [](int) {});
+}

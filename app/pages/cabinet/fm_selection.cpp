@@ -1,0 +1,24 @@
+#include "pages/cabinet/fm_selection.h"
+
+#include "core/db/folder_tree.h"
+#include "core/files/cabinet_folders.h"
+#include "providers/provider_container.h"
+
+void fmSelectFolder(ProviderContainer &providers, const QString &folderId, const QHash<QString, Folder> &foldersById)
+{
+    providers.fmSelectedFolderProvider().set(folderId);
+    providers.fmSelectedFileProvider().set(std::nullopt);
+    QSet<QString> expanded = providers.fmExpandedFoldersProvider().value();
+    for (const Folder &folder : pathChainOf(folderId, foldersById)) {
+        if (folder.id() != folderId)
+            expanded.insert(folder.id());
+    }
+    providers.fmExpandedFoldersProvider().set(expanded);
+}
+
+void fmLocateFile(ProviderContainer &providers, const Attachment &file, const std::vector<Folder> &folders)
+{
+    const QHash<QString, Folder> byId = indexFoldersById(folders);
+    fmSelectFolder(providers, listingFolderOf(file, byId), byId);
+    providers.fmSelectedFileProvider().set(file.id());
+}

@@ -1,0 +1,354 @@
+// Drives the real desktop file manager at 1280 wide over a fixture cabinet: the tree and the
+// breadcrumb, the view switch, the search, the file menu with a move, the due dialog and the
+// detail pane; and renders it for the gallery in light and dark and in its narrow form.
+#include "fm_fixture.h"
+
+#include "app/find_item.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+class Scene : public FmFixture
+{
+public:
+    Scene(int width = 1280, int height = 800, bool dark = false) : m_width(width), m_height(height)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_page;
+        delete m_background;
+        drainEvents();
+    }
+
+    // A cabinet worth looking at: folders two levels deep, files with tags, stars, red flags
+    // and due dates.
+    void fill()
+    {
+        contracts = addFolder(u8("合同"), kRoot);
+        const QString hr = addFolder(u8("人事"), kRoot);
+        waitFor(cabinet().toggleFolderRed(hr));
+        addFolder(u8("2026 年"), contracts);
+        addFolder(u8("空文件夹"), kRoot);
+        waitFor(db.taskDao().addCabinetTag(u8("依据")));
+        waitFor(db.taskDao().addCabinetTag(u8("财务")));
+        report = addFile(u8("第3次会议纪要.docx"), std::nullopt, {.createdAt = kNow.addDays(-3), .dueDate = kNow.addDays(2)});
+        waitFor(db.taskDao().updateAttachmentTags(report, {u8("依据"), u8("会议"), u8("纪要"), u8("三月")}));
+        const qint64 budget =
+            addFile(u8("预算表.xlsx"), std::nullopt, {.createdAt = kNow.addDays(-12), .dueDate = kNow.addDays(-1)});
+        waitFor(cabinet().recordOpen(budget));
+        waitFor(cabinet().toggleStar(budget));
+        const qint64 urgent = addFile(u8("上级来文.pdf"), std::nullopt, {.createdAt = kNow.addDays(-1)});
+        waitFor(cabinet().toggleRed(urgent));
+        addFile(u8("现场照片.jpg"), std::nullopt, {.createdAt = kNow.addDays(-5)}, true);
+        addFile(u8("通讯录.txt"), std::nullopt, {.createdAt = kNow.addDays(-30)});
+        addFile(u8("劳动合同.pdf"), contracts);
+    }
+
+    bool load()
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/FileManagerDesktopView.qml")));
+        m_page = qobject_cast<QQuickItem *>(component.create());
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        QQmlComponent backgroundComponent(&engine,
+                                          QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+        m_background = qobject_cast<QQuickItem *>(backgroundComponent.create());
+        if (m_background) {
+            m_background->setParentItem(window.contentItem());
+            m_background->setSize(QSizeF(m_width, m_height));
+            m_background->setZ(-1);
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+            && QTest::qWaitFor([this] { return item(QStringLiteral("fm-tree-node-cabinet-root")) != nullptr; });
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    bool click(const QString &name, Qt::MouseButton button = Qt::LeftButton, QPointF at = {-1, -1})
+    {
+        QTest::qWait(30);
+        QQuickItem *target = item(name);
+        if (!target) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        if (at.x() < 0)
+            at = QPointF(target->width() / 2, target->height() / 2);
+        QTest::mouseClick(&window, button, {}, target->mapToScene(at).toPoint());
+        return true;
+    }
+
+    void type(const QString &name, const QString &value)
+    {
+        QQuickItem *field = item(name);
+        QVERIFY2(field, qPrintable(name));
+        field->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(field, &event);
+    }
+
+    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        collectToasts(window.contentItem(), texts);
+        return texts;
+    }
+    static void collectToasts(QQuickItem *at, QStringList &texts)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage"))
+                texts << child->property("text").toString();
+            collectToasts(child, texts);
+        }
+    }
+    static bool hasToastBelow(QQuickItem *at, const QString &message)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
+                return true;
+            if (hasToastBelow(child, message))
+                return true;
+        }
+        return false;
+    }
+
+    bool shot(const QString &name)
+    {
+        QTest::qWait(150);
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    static QString u8(const char *text) { return QString::fromUtf8(text); }
+
+    QString contracts;
+    qint64 report = 0;
+    ManualTimerSource toastTimers;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+    QQuickItem *m_background = nullptr;
+};
+
+}  // namespace
+
+class FileManagerPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void aFreshCabinetShowsTheRootAndTheEmptyHint()
+    {
+        Scene scene;
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-0")), Scene::u8("文件柜"));
+        QVERIFY(scene.item(QStringLiteral("fm-empty-hint")));
+        QVERIFY(!scene.item(QStringLiteral("fm-due-banner")));
+        QVERIFY(scene.item(QStringLiteral("fm-folder-info")));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-empty-1280")));
+    }
+
+    void theTreeBreadcrumbViewSwitchAndSearchDriveTheList()
+    {
+        Scene scene;
+        scene.fill();
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+        QVERIFY(scene.item(QStringLiteral("fm-table-basic")));
+        QVERIFY(scene.item(QStringLiteral("fm-due-banner")));
+        QCOMPARE(scene.text(QStringLiteral("fm-section-files")), Scene::u8("📄 文件（5）"));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-1280")));
+
+        QVERIFY(scene.click(QStringLiteral("fm-view-indexed")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-table-header-index")));
+        QVERIFY(scene.click(QStringLiteral("fm-view-thumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-thumb-grid")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-thumb-card-%1").arg(scene.report)));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-thumbs-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-view-basic")));
+
+        scene.type(QStringLiteral("fm-search-field"), QStringLiteral("xlsx"));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-section-files")), Scene::u8("📄 文件（1）"));
+        scene.type(QStringLiteral("fm-search-field"), QStringLiteral("nomatch"));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-section-files")), Scene::u8("📄 文件（0）"));
+
+        QVERIFY(scene.click(QStringLiteral("fm-subfolder-card-%1").arg(scene.contracts)));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-1")), Scene::u8("合同"));
+        QVERIFY(scene.click(QStringLiteral("fm-breadcrumb-0")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-breadcrumb-1")));
+    }
+
+    void theFileMenuMovesAFileAndSaysSoOnlyAfterwards()
+    {
+        Scene scene;
+        scene.fill();
+        QVERIFY(scene.load());
+        const QString row = QStringLiteral("fm-file-row-%1").arg(scene.report);
+        QTRY_VERIFY(scene.item(row));
+        QVERIFY(scene.click(row, Qt::RightButton));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-ctx-move")));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-menu-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-ctx-move")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-move-node-%1").arg(scene.contracts)));
+        QCOMPARE(scene.item(QStringLiteral("fm-move-ok"))->isEnabled(), false);
+        QVERIFY(scene.click(QStringLiteral("fm-move-node-%1").arg(scene.contracts)));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-move-ok"))->isEnabled());
+        QVERIFY(scene.click(QStringLiteral("fm-move-ok")));
+        QTRY_VERIFY(scene.hasToast(Scene::u8("已移动「第3次会议纪要.docx」")));
+        QTRY_VERIFY(!scene.item(row));
+    }
+
+    void aRightClickInTheCornerKeepsTheMenuInsideTheWindow()
+    {
+        Scene scene;
+        scene.fill();
+        QVERIFY(scene.load());
+        const QString row = QStringLiteral("fm-file-row-%1").arg(scene.report);
+        QTRY_VERIFY(scene.item(row));
+        QQuickItem *target = scene.item(row);
+        QVERIFY(scene.click(row, Qt::RightButton, QPointF(target->width() - 4, target->height() / 2)));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-ctx-delete")));
+        for (const char *entry : {"fm-ctx-open", "fm-ctx-delete"}) {
+            QQuickItem *shown = scene.item(QString::fromLatin1(entry));
+            const QRectF box = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+            QVERIFY2(QRectF(0, 0, 1280, 800).contains(box), entry);
+        }
+    }
+
+    void theDetailPaneAndTheDueDialogWorkOnTheSelectedFile()
+    {
+        Scene scene;
+        scene.fill();
+        QVERIFY(scene.load());
+        const QString row = QStringLiteral("fm-file-row-%1").arg(scene.report);
+        QTRY_VERIFY(scene.item(row));
+        QVERIFY(scene.click(row));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-detail-info")));
+        QCOMPARE(scene.text(QStringLiteral("fm-detail-name")), Scene::u8("第3次会议纪要.docx"));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-detail-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-detail-tab-history")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-detail-history")));
+        QVERIFY(scene.click(QStringLiteral("fm-detail-tab-info")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-set")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-set")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-dialog")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-quick-2")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-due-pending")), QStringLiteral("2026-03-27"));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-due-dialog-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-ok")));
+        QTRY_VERIFY(scene.hasToast(Scene::u8("已设置办理期限 2026-03-27")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-due-dialog")));
+    }
+
+    void foldersAreMadeFromTheTreeAndDeletedFromTheirMenuWithAWarning()
+    {
+        Scene scene;
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("fm-tree-new-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-name-dialog")));
+        QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
+        QTRY_VERIFY(scene.hasToast(Scene::u8("名称不能为空")));
+        QVERIFY(scene.item(QStringLiteral("fm-name-dialog")));
+        scene.type(QStringLiteral("fm-name-field"), Scene::u8("档案"));
+        QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-name-dialog")));
+        QTRY_COMPARE(scene.container->foldersProvider().valueOrEmpty().size(), size_t(2));
+        QString id;
+        for (const Folder &folder : scene.container->foldersProvider().valueOrEmpty()) {
+            if (folder.id() != FmFixture::kRoot)
+                id = folder.id();
+        }
+        scene.addFolder(Scene::u8("子"), id);
+        const QString node = QStringLiteral("fm-tree-node-") + id;
+        QTRY_VERIFY(scene.item(node));
+        QVERIFY(scene.click(node, Qt::RightButton));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-ctx-delete")));
+        QVERIFY(scene.click(QStringLiteral("fm-ctx-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-delete-folder-warning")));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-delete-folder-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-delete-folder-ok")));
+        QTRY_VERIFY2(scene.hasToast(Scene::u8("已删除「档案」（0 个文件）")), qPrintable(scene.toastTexts().join('|')));
+        QTRY_VERIFY(!scene.item(node));
+    }
+
+    void galleryInDarkAndNarrow()
+    {
+        {
+            Scene scene(1280, 800, true);
+            scene.fill();
+            QVERIFY(scene.load());
+            QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+            QVERIFY(scene.click(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+            QVERIFY(scene.shot(QStringLiteral("file-manager-1280-dark")));
+        }
+        {
+            Scene scene(900, 760);
+            scene.fill();
+            QVERIFY(scene.load());
+            QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+            QVERIFY(!scene.item(QStringLiteral("fm-folder-info")));
+            QVERIFY(scene.click(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+            QTRY_VERIFY(scene.item(QStringLiteral("fm-detail-close")));
+            QVERIFY(scene.shot(QStringLiteral("file-manager-900")));
+        }
+        {
+            // The size the desktop shell leaves the section at 1280 wide with its middle column.
+            Scene scene(568, 720);
+            scene.fill();
+            QVERIFY(scene.load());
+            QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(scene.report)));
+            QVERIFY(scene.item(QStringLiteral("fm-collect-btn")));
+            QVERIFY(scene.shot(QStringLiteral("file-manager-568")));
+        }
+    }
+};
+
+QTEST_MAIN(FileManagerPageTest)
+#include "file_manager_page_test.moc"

@@ -1,0 +1,486 @@
+// The desktop file manager's state classes driven without a window: the tree, the list pane,
+// the actions with their toasts, the detail pane, the due and move dialogs and the menu's place.
+#include "fm_fixture.h"
+
+#include "core/db/deleted_records_table.h"
+#include "pages/cabinet/desktop_file_detail_state.h"
+#include "pages/cabinet/file_manager_desktop_state.h"
+#include "pages/cabinet/fm_context_menu.h"
+#include "pages/cabinet/fm_due_dialog_state.h"
+#include "pages/cabinet/fm_file_actions.h"
+#include "pages/cabinet/fm_move_dialog_state.h"
+#include "support/qt_printers.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QStringList treeIds(const FileManagerDesktopState &state)
+{
+    QStringList ids;
+    for (const FmTreeLine &line : const_cast<FileManagerDesktopState &>(state).tree()->lines())
+        ids << line.id;
+    return ids;
+}
+
+const FmTreeLine *treeLine(FileManagerDesktopState &state, const QString &id)
+{
+    for (const FmTreeLine &line : state.tree()->lines()) {
+        if (line.id == id)
+            return &line;
+    }
+    return nullptr;
+}
+
+std::vector<qint64> fileIds(FileManagerDesktopState &state)
+{
+    std::vector<qint64> ids;
+    for (const FmFileLine &line : state.files()->lines())
+        ids.push_back(line.id);
+    return ids;
+}
+
+class FmStateTest : public ::testing::Test, public FmFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settle());
+        state.attach(*container);
+        actions.attach(*container);
+    }
+
+    // The toasts said from now on.
+    QStringList toasts() const
+    {
+        QStringList said;
+        for (const QList<QVariant> &call : toastSpy)
+            said << call.at(0).toString();
+        return said;
+    }
+
+    bool waitForToast(const QString &message)
+    {
+        return spinUntil([&] { return toasts().contains(message); });
+    }
+
+    FileManagerDesktopState state;
+    FmFileActions actions;
+    QSignalSpy toastSpy{&actions, &FmFileActions::toastRequested};
+};
+
+}  // namespace
+
+TEST_F(FmStateTest, AFreshCabinetShowsTheRootAloneSelectedAndEmpty)
+{
+    ASSERT_EQ(treeIds(state), QStringList{kRoot});
+    const FmTreeLine *root = treeLine(state, kRoot);
+    EXPECT_EQ(root->glyph, u8("🗄️"));
+    EXPECT_EQ(root->name, u8("文件柜"));
+    EXPECT_TRUE(root->expanded);
+    EXPECT_EQ(state.selectedFolderId(), kRoot);
+    EXPECT_EQ(state.selectedFileId(), -1);
+    EXPECT_EQ(state.breadcrumb().size(), 1);
+    EXPECT_TRUE(state.areaEmpty());
+    EXPECT_FALSE(state.filterActive());
+    EXPECT_EQ(state.viewMode(), QStringLiteral("basic"));
+    EXPECT_EQ(state.sortLabel(), u8("名称"));
+    EXPECT_EQ(state.dueCount(), 0);
+    const QVariantList chips = state.tagChips();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_TRUE(chips.front().toMap().value("selected").toBool());
+    EXPECT_EQ(chips.back().toMap().value("label").toString(), u8("＋ 标签"));
+}
+
+TEST_F(FmStateTest, TreeGlyphsCountsAndSelectionExpandTheAncestorsOnly)
+{
+    const QString withFiles = addFolder(u8("合同"), kRoot);
+    const QString empty = addFolder(u8("空"), kRoot);
+    const QString a = addFolder("A", kRoot);
+    const QString b = addFolder("B", a);
+    const QString c = addFolder("C", b);
+    addFolder("D", c);
+    addFile("x.pdf", withFiles);
+    addFile("y.pdf", withFiles);
+    addFile("lost.pdf", QStringLiteral("fl-gone"));
+    ASSERT_TRUE(spinUntil([&] {
+        return treeLine(state, a) && treeLine(state, withFiles)->count == 2 && treeLine(state, kRoot)->count == 4;
+    }));
+
+    EXPECT_EQ(treeLine(state, withFiles)->glyph, u8("📁"));
+    EXPECT_FALSE(treeLine(state, withFiles)->hasChildren);
+    EXPECT_EQ(treeLine(state, empty)->glyph, u8("📂"));
+    EXPECT_EQ(treeLine(state, empty)->count, 0);
+    // Four child folders and the file of an unknown folder.
+    EXPECT_EQ(treeLine(state, kRoot)->count, 4);
+    EXPECT_EQ(treeLine(state, b), nullptr);
+
+    state.selectFolder(c);
+    EXPECT_EQ(state.selectedFolderId(), c);
+    EXPECT_EQ(container->fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
+    ASSERT_NE(treeLine(state, c), nullptr);
+    EXPECT_FALSE(treeLine(state, c)->expanded);
+    EXPECT_EQ(state.breadcrumb().size(), 4);
+    EXPECT_EQ(state.selectedFolderName(), "C");
+
+    // A tap on a folder with children opens it as well as selecting it; a second tap closes it.
+    state.tapTreeNode(c);
+    EXPECT_TRUE(treeLine(state, c)->expanded);
+    state.tapTreeNode(c);
+    EXPECT_FALSE(treeLine(state, c)->expanded);
+    EXPECT_EQ(state.selectedFolderId(), c);
+}
+
+TEST_F(FmStateTest, TheListFollowsSearchTagsAndShowsRedSubfoldersFirst)
+{
+    const QString plain = addFolder(u8("普通"), kRoot);
+    const QString red = addFolder(u8("重要"), kRoot);
+    waitFor(cabinet().toggleFolderRed(red));
+    addFolder(u8("子"), red);
+    addFile("in-red.pdf", red);
+    const qint64 basis = addFile(u8("请示.docx"), std::nullopt);
+    waitFor(db.taskDao().updateAttachmentTags(basis, {u8("依据")}));
+    const qint64 other = addFile(u8("Budget.XLSX"), std::nullopt);
+    waitFor(db.taskDao().addCabinetTag(u8("依据")));
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 2 && state.subfolderCount() == 2 && state.tagChips().size() == 3; }));
+
+    ASSERT_EQ(state.subfolders()->lines().size(), 2);
+    const FmFolderCardLine &first = state.subfolders()->lines().front();
+    EXPECT_EQ(first.id, red);
+    EXPECT_EQ(first.summary, u8("1 个子文件夹 · 1 个文件"));
+    EXPECT_EQ(state.subfolders()->lines().back().id, plain);
+    EXPECT_EQ(state.subfolders()->lines().back().summary, u8("空文件夹"));
+    EXPECT_EQ(state.subfolders()->lines().back().glyph, u8("📂"));
+
+    const FmFileLine &budget = state.files()->lines().front();
+    EXPECT_EQ(budget.id, other);
+    EXPECT_EQ(budget.typeLabel, "XLSX");
+    EXPECT_EQ(budget.category, u8("Excel 表格"));
+    EXPECT_EQ(budget.sizeText, u8("—"));
+    EXPECT_EQ(budget.lastOpenText, u8("—"));
+
+    state.setSearchQuery(QStringLiteral("   "));
+    EXPECT_EQ(fileIds(state).size(), 2u);
+    state.setSearchQuery(QStringLiteral("BUDGET"));
+    EXPECT_EQ(fileIds(state), std::vector<qint64>{other});
+    EXPECT_TRUE(state.filterActive());
+    state.setSearchQuery(QStringLiteral("nothing"));
+    EXPECT_EQ(state.fileCount(), 0);
+    EXPECT_FALSE(state.areaEmpty());  // the subfolders still stand
+    state.setSearchQuery(QString());
+
+    state.tapChip(u8("依据"));
+    EXPECT_EQ(state.tagFilter(), u8("依据"));
+    EXPECT_EQ(fileIds(state), std::vector<qint64>{basis});
+    EXPECT_EQ(state.files()->lines().front().tags, QStringList{u8("依据")});
+    state.tapChip(u8("依据"));
+    EXPECT_EQ(state.tagFilter(), QString());
+    state.tapChip(u8("依据"));
+    state.tapChip(u8("全部"));
+    EXPECT_EQ(state.tagFilter(), QString());
+
+    // Removing the tag that filters clears the filter first.
+    state.tapChip(u8("依据"));
+    actions.removeTag(u8("依据"));
+    EXPECT_EQ(state.tagFilter(), QString());
+    ASSERT_TRUE(spinUntil([&] { return state.tagChips().size() == 2; }));
+}
+
+TEST_F(FmStateTest, LocatingAFileSelectsItsFolderOrTheRootThenTheFile)
+{
+    const QString a = addFolder("A", kRoot);
+    const QString b = addFolder("B", a);
+    const QString c = addFolder("C", b);
+    const qint64 deep = addFile("deep.pdf", c, {.dueDate = kNow.addDays(1)});
+    const qint64 lost = addFile("lost.pdf", QStringLiteral("fl-gone"), {.dueDate = kNow.addDays(-1)});
+    ASSERT_TRUE(spinUntil([&] { return state.dueCount() == 2; }));
+    const QList<FmDueLine> &due = state.due()->lines();
+    ASSERT_EQ(due.size(), 4);
+    EXPECT_EQ(due[0].title, u8("🔴 已到期（1）"));
+    EXPECT_EQ(due[1].file.dueText, u8("已超期 1 天"));
+    EXPECT_EQ(due[2].title, u8("🟠 即将到期 · 3 天内（1）"));
+
+    state.locateFile(double(deep));
+    EXPECT_EQ(state.selectedFolderId(), c);
+    EXPECT_EQ(state.selectedFileId(), double(deep));
+    EXPECT_EQ(container->fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
+
+    state.locateFile(double(lost));
+    EXPECT_EQ(state.selectedFolderId(), kRoot);
+    EXPECT_EQ(state.selectedFileId(), double(lost));
+
+    // "办结" on a banner row says so and the row leaves the banner.
+    actions.finishFromBanner(double(lost));
+    ASSERT_TRUE(waitForToast(u8("已办结")));
+    ASSERT_TRUE(spinUntil([&] { return state.dueCount() == 1; }));
+}
+
+TEST_F(FmStateTest, MovesAreReportedOnlyWhenTheyHappen)
+{
+    const QString a = addFolder("A", kRoot);
+    const QString b = addFolder("B", a);
+    const QString gone = addFolder("Gone", kRoot);
+    const qint64 file = addFile("f.pdf", std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 4; }));
+
+    actions.moveFile(double(file), a);
+    ASSERT_TRUE(waitForToast(u8("已移动「f.pdf」")));
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 0; }));
+
+    // The target was deleted after the dialog read the folders: nothing moves, no "已移动".
+    waitFor(cabinet().deleteFolder(gone));
+    toastSpy.clear();
+    actions.moveFile(double(file), gone);
+    ASSERT_TRUE(waitForToast(u8("移动失败：目标文件夹已不存在")));
+    EXPECT_FALSE(toasts().contains(u8("已移动「f.pdf」")));
+    // A file that is gone cannot be moved either.
+    waitFor(db.taskDao().deleteAttachment(file));
+    actions.moveFile(double(file), b);
+    ASSERT_TRUE(waitForToast(u8("移动失败：文件已不存在")));
+
+    // A folder into its own subtree is refused; elsewhere it moves.
+    toastSpy.clear();
+    actions.moveFolder(a, b);
+    ASSERT_TRUE(waitForToast(u8("目标不能是其自身或其子文件夹")));
+    actions.moveFolder(b, kRoot);
+    ASSERT_TRUE(waitForToast(u8("已移动「B」")));
+}
+
+TEST_F(FmStateTest, FolderNamesAreTrimmedAndEmptyOnesRefused)
+{
+    EXPECT_FALSE(actions.createFolder(kRoot, QStringLiteral("   ")));
+    EXPECT_EQ(toasts(), QStringList{u8("名称不能为空")});
+    EXPECT_TRUE(actions.createFolder(kRoot, QStringLiteral("  报表 ")));
+    ASSERT_TRUE(spinUntil([&] { return state.subfolderCount() == 1; }));
+    const QString id = state.subfolders()->lines().front().id;
+    EXPECT_EQ(state.subfolders()->lines().front().name, u8("报表"));
+    EXPECT_FALSE(actions.renameFolder(id, QString()));
+    EXPECT_TRUE(actions.renameFolder(id, u8("月报")));
+    ASSERT_TRUE(spinUntil([&] { return state.folderDisplayName(id) == u8("月报"); }));
+    EXPECT_EQ(state.folderDisplayName(QStringLiteral("fl-none")), u8("…"));
+}
+
+TEST_F(FmStateTest, DeletingAFolderSelectsItsParentAndCountsItsFiles)
+{
+    QSignalSpy asked(&actions, &FmFileActions::deleteFolderAsked);
+    actions.askDeleteFolder(kRoot);
+    EXPECT_EQ(toasts(), QStringList{u8("根目录不可删除")});
+    EXPECT_EQ(asked.count(), 0);
+
+    const QString a = addFolder("A", kRoot);
+    const QString b = addFolder("B", a);
+    const QString c = addFolder("C", b);
+    addFile("1.pdf", c);
+    addFile("2.pdf", b);
+    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 4; }));
+    actions.askDeleteFolder(b);
+    ASSERT_TRUE(spinUntil([&] { return asked.count() == 1; }));
+    EXPECT_EQ(asked.front().at(2).toInt(), 2);
+    EXPECT_EQ(asked.front().at(3).toInt(), 2);
+
+    state.selectFolder(c);
+    actions.deleteFolder(b);
+    ASSERT_TRUE(waitForToast(u8("已删除「B」（2 个文件）")));
+    EXPECT_EQ(state.selectedFolderId(), a);
+}
+
+TEST_F(FmStateTest, DeletingAFileLeavesATombstoneRemovesItsCopyAndClearsTheSelection)
+{
+    const qint64 kept = addFile("kept.pdf", std::nullopt, {}, true);
+    const qint64 doomed = addFile("doomed.pdf", std::nullopt, {}, true);
+    const QString copy = home.filePath(QStringLiteral("documents/doomed.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 2; }));
+    EXPECT_EQ(state.files()->lines().back().sizeText, QStringLiteral("10 B"));
+
+    state.selectFile(double(kept));
+    actions.deleteFile(double(doomed));
+    ASSERT_TRUE(waitForToast(u8("已删除「doomed.pdf」")));
+    EXPECT_EQ(state.selectedFileId(), double(kept));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    const std::vector<DeletedRecord> tombstones = waitFor(db.taskDao().pendingDeletes());
+    ASSERT_EQ(tombstones.size(), 1u);
+    EXPECT_EQ(tombstones.front().kind(), QStringLiteral("attachment"));
+
+    state.selectFile(double(kept));
+    actions.deleteFile(double(kept));
+    ASSERT_TRUE(waitForToast(u8("已删除「kept.pdf」")));
+    EXPECT_EQ(state.selectedFileId(), -1);
+}
+
+TEST_F(FmStateTest, TheDetailPaneFollowsTheSelectionAndOpensEachFileOnInfo)
+{
+    const QString a = addFolder(u8("合同"), kRoot);
+    const qint64 first = addFile(u8("甲.pdf"), a, {.dueDate = kNow.addDays(10)});
+    const qint64 second = addFile(u8("乙.docx"), std::nullopt);
+    DesktopFileDetailState detail;
+    detail.attach(*container);
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 1; }));
+
+    EXPECT_FALSE(detail.showsFile());
+    EXPECT_EQ(detail.folderName(), u8("文件柜"));
+    const QVariantList rows = detail.folderRows();
+    EXPECT_EQ(rows[2].toMap().value("value").toString(), u8("1 个"));
+    EXPECT_EQ(rows[3].toMap().value("value").toString(), u8("1 个"));
+
+    state.locateFile(double(first));
+    ASSERT_TRUE(spinUntil([&] { return detail.showsFile(); }));
+    EXPECT_EQ(detail.fileName(), u8("甲.pdf"));
+    const QVariantList info = detail.infoRows();
+    EXPECT_EQ(info[5].toMap().value("value").toString(), u8("文件柜 / 合同"));
+    EXPECT_EQ(info.back().toMap().value("value").toString(), u8("2026-03-24 · 期限内"));
+    EXPECT_EQ(info[3].toMap().value("value").toString(), u8("从未打开"));
+    EXPECT_EQ(detail.historyRows()[1].toMap().value("detail").toString(), u8("打开次数 0"));
+
+    detail.setTab(QStringLiteral("history"));
+    EXPECT_EQ(detail.tab(), QStringLiteral("history"));
+    actions.setDone(double(first), true);
+    ASSERT_TRUE(spinUntil([&] { return detail.done(); }));
+    EXPECT_EQ(detail.infoRows().back().toMap().value("value").toString(), u8("2026-03-24 · 已办结"));
+    EXPECT_EQ(detail.tab(), QStringLiteral("history"));
+
+    state.locateFile(double(second));
+    EXPECT_EQ(detail.tab(), QStringLiteral("info"));
+    EXPECT_EQ(detail.infoRows()[5].toMap().value("value").toString(), u8("文件柜"));
+    EXPECT_EQ(detail.infoRows().size(), 8);  // no due date, no "到期状态"
+
+    // Deleted elsewhere: back to the folder card while the id is still selected.
+    waitFor(db.taskDao().deleteAttachment(second));
+    ASSERT_TRUE(spinUntil([&] { return !detail.showsFile(); }));
+    EXPECT_EQ(state.selectedFileId(), double(second));
+}
+
+TEST_F(FmStateTest, TheDueDialogStartsAtTodayAndOffersNextFridayFromASaturday)
+{
+    const qint64 file = addFile("f.pdf", std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 1; }));
+    FmDueDialogState dialog;
+    dialog.attach(*container);
+    dialog.start(double(file));
+    EXPECT_EQ(dialog.currentLine(), u8("当前期限：未设置"));
+    EXPECT_FALSE(dialog.hasDue());
+    EXPECT_EQ(dialog.pendingText(), QStringLiteral("2026-03-14"));
+    const QVariantList quick = dialog.quickOptions();
+    ASSERT_EQ(quick.size(), 3);
+    EXPECT_EQ(quick[2].toMap().value("text").toString(), u8("下周五（2026-03-27）"));
+    dialog.pickQuick(2);
+    EXPECT_EQ(dialog.pendingText(), QStringLiteral("2026-03-27"));
+
+    // Confirming a done file's date makes it not done again.
+    waitFor(cabinet().setDueDate(file, kNow.addDays(-3)));
+    waitFor(cabinet().setFileDone(file, true));
+    QSignalSpy set(&actions, &FmFileActions::dueSet);
+    ASSERT_TRUE(spinUntil([&] { return state.files()->lines().front().dueStyle == QStringLiteral("done"); }));
+    dialog.start(double(file));
+    EXPECT_EQ(dialog.currentLine(), u8("当前期限：2026-03-11（来源：手动设置）"));
+    actions.setDueDate(double(file), dialog.pending());
+    ASSERT_TRUE(waitForToast(u8("已设置办理期限 2026-03-11")));
+    EXPECT_EQ(set.count(), 1);
+    ASSERT_TRUE(spinUntil([&] { return state.files()->lines().front().dueStyle == QStringLiteral("overdue"); }));
+}
+
+TEST_F(FmStateTest, TheMoveDialogBlocksTheMovingFolderAndItsSubtree)
+{
+    const QString a = addFolder("A", kRoot);
+    const QString b = addFolder("B", a);
+    const QString other = addFolder("O", kRoot);
+    FmMoveDialogState dialog;
+    dialog.attach(*container);
+    QSignalSpy dialogToasts(&dialog, &FmMoveDialogState::toastRequested);
+
+    dialog.startForFolder(a, "A");
+    ASSERT_TRUE(spinUntil([&] { return dialog.targets()->rowCount() == 4; }));
+    QHash<QString, bool> blocked;
+    for (const FmTreeLine &line : dialog.targets()->lines())
+        blocked.insert(line.id, line.blocked);
+    EXPECT_EQ(blocked, (QHash<QString, bool>{{kRoot, false}, {a, true}, {b, true}, {other, false}}));
+    EXPECT_EQ(dialog.title(), u8("移动文件夹到…"));
+    EXPECT_FALSE(dialog.canConfirm());
+    dialog.tap(b);
+    EXPECT_FALSE(dialog.canConfirm());
+    ASSERT_EQ(dialogToasts.count(), 1);
+    EXPECT_EQ(dialogToasts.front().at(0).toString(), u8("目标不能是其自身或其子文件夹"));
+    dialog.tap(other);
+    EXPECT_EQ(dialog.chosen(), other);
+
+    dialog.startForFile(7, "f.pdf");
+    ASSERT_TRUE(spinUntil([&] { return dialog.targets()->rowCount() == 4; }));
+    EXPECT_EQ(dialog.line(), u8("待移动文件：f.pdf"));
+    EXPECT_TRUE(dialog.chosen().isEmpty());
+    for (const FmTreeLine &line : dialog.targets()->lines())
+        EXPECT_FALSE(line.blocked) << line.id.toStdString();
+}
+
+TEST(FmContextMenu, TheMenuOpensAtThePointerAndFlipsToStayInside)
+{
+    struct Case
+    {
+        QPointF pointer;
+        QSizeF window;
+        int entries;
+        qreal width;
+        FmMenuRect expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {1000, 800}, 5, 200, {100, 100, 700, 444}},
+        {{950, 100}, {1000, 800}, 5, 200, {750, 100, 50, 444}},
+        {{990, 790}, {1000, 800}, 7, 220, {770, 438, 10, 10}},
+        {{50, 700}, {1000, 800}, 7, 220, {50, 348, 730, 100}},
+        {{100, 100}, {150, 300}, 7, 220, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fmContextMenuRect(c.pointer, c.window, c.entries, c.width), c.expected)
+            << c.pointer.x() << "," << c.pointer.y();
+}
+
+TEST_F(FmStateTest, OneStarTouchesOneRowOfTheList)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < 200; ++i)
+        ids.push_back(addFile(QStringLiteral("f%1.pdf").arg(i, 3, 10, QLatin1Char('0')), std::nullopt));
+    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 200; }));
+    QSignalSpy resets(state.files(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(state.files(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(state.files(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(state.files(), &QAbstractItemModel::dataChanged);
+
+    actions.toggleStar(double(ids[57]));
+    ASSERT_TRUE(spinUntil([&] { return state.files()->lines()[57].star; }));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserts.count(), 0);
+    EXPECT_EQ(removes.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).toModelIndex().row(), 57);
+    EXPECT_EQ(changes.front().at(1).toModelIndex().row(), 57);
+}
+
+TEST_F(FmStateTest, ComingBackKeepsTheChoicesButStartsWithAnEmptySearch)
+{
+    const QString a = addFolder("A", kRoot);
+    const qint64 file = addFile("f.pdf", a);
+    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 2; }));
+    state.selectFolder(a);
+    state.selectFile(double(file));
+    state.setViewMode(QStringLiteral("thumb"));
+    state.setSortMode(QStringLiteral("smart"));
+    state.setTagFilter(u8("依据"));
+    state.setSearchQuery(QStringLiteral("f"));
+    state.setViewMode(QStringLiteral("no-such-view"));
+
+    FileManagerDesktopState again;
+    again.attach(*container);
+    EXPECT_EQ(again.selectedFolderId(), a);
+    EXPECT_EQ(again.selectedFileId(), double(file));
+    EXPECT_EQ(again.viewMode(), QStringLiteral("thumb"));
+    EXPECT_EQ(again.sortLabel(), u8("智能排序"));
+    EXPECT_EQ(again.tagFilter(), u8("依据"));
+    EXPECT_EQ(again.searchQuery(), QString());
+}
