@@ -11,6 +11,7 @@
 #include "core/db/folders_table.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "pages/cabinet/cabinet_flat_view_state.h"
 #include "pages/cabinet/cabinet_view_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
@@ -138,6 +139,11 @@ int main(int argc, char **argv)
         probe.attach(container);
     }
     const qint64 stateMs = timer.restart();
+    {
+        CabinetFlatViewState probe;
+        probe.attach(container);
+    }
+    const qint64 flatStateMs = timer.restart();
 
     std::unique_ptr<QQuickItem> page;
     const qint64 phoneMs = firstRowFrame(engine, window, QStringLiteral("pages/cabinet/CabinetView.qml"),
@@ -151,6 +157,7 @@ int main(int argc, char **argv)
     std::printf("cabinet files: %d (12 folders)\n", count);
     std::printf("data (folders and files read): %lld ms\n", static_cast<long long>(dataMs));
     std::printf("phone cabinet state over the data: %lld ms\n", static_cast<long long>(stateMs));
+    std::printf("cabinet page state over the data: %lld ms\n", static_cast<long long>(flatStateMs));
     std::printf("phone cabinet to its first frame with a file row: %lld ms\n", static_cast<long long>(phoneMs));
     std::printf("cabinet page to its first frame with a file row: %lld ms\n", static_cast<long long>(flatMs));
     std::printf("peak RSS: %.1f MB (%.1f MB before the screens)\n", peakRssMb(), seededMb);

@@ -184,8 +184,15 @@ QString CabinetViewState::emptyHint() const
                                                            : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
 }
 
-CabinetLine CabinetViewState::fileLine(const Attachment &file, const QDateTime &now) const
+CabinetLine CabinetViewState::fileLine(const Attachment &file, const QDateTime &now)
 {
+    if (now.date() != m_lineDay) {
+        m_lineCache.clear();
+        m_lineDay = now.date();
+    }
+    const auto cached = m_lineCache.constFind(file.id());
+    if (cached != m_lineCache.constEnd() && cached->row == file)
+        return cached->line;
     CabinetLine line;
     line.id = file.id();
     line.name = file.name();
@@ -201,6 +208,7 @@ CabinetLine CabinetViewState::fileLine(const Attachment &file, const QDateTime &
         line.badgeKind = phoneDueKindName(badge->kind);
     }
     line.localOnly = isRecordingName(file.name());
+    m_lineCache.insert(file.id(), CachedLine{file, line});
     return line;
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/db/attachments_table.h"
 
+#include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -127,7 +129,8 @@ private:
     void rebuildStarsAndDue();
     void rebuildStaging();
     void say(const QString &message, const QString &icon) const;
-    CabinetLine fileLine(const Attachment &file, const QDateTime &now) const;
+    // The line of a file, made again only when its row or the day changed.
+    CabinetLine fileLine(const Attachment &file, const QDateTime &now);
 
     QPointer<ProviderContainer> m_providers;
     QPointer<AppToast> m_toast;
@@ -139,6 +142,13 @@ private:
     QVariantList m_staging;
     int m_overdue = 0;
     int m_soon = 0;
+    struct CachedLine
+    {
+        Attachment row;
+        CabinetLine line;
+    };
+    QHash<qint64, CachedLine> m_lineCache;
+    QDate m_lineDay;
     CabinetLineModel m_files;
     CabinetLineModel m_starred;
     CabinetLineModel m_due;
