@@ -97,9 +97,9 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("tasks/RecycleBinPage.qml")), {}};
     if (name == QStringLiteral("/share-in"))
         return RouteTarget{pageUrl(QStringLiteral("tasks/ShareInPage.qml")), {}};
-    static const QHash<QString, QString> plainPages{
-        {QStringLiteral("/cabinet"), QStringLiteral("文件柜")},
-    };
+    if (name == QStringLiteral("/cabinet"))
+        return RouteTarget{pageUrl(QStringLiteral("cabinet/CabinetPage.qml")), {}};
+    static const QHash<QString, QString> plainPages{};
     const auto found = plainPages.constFind(name);
     if (found == plainPages.constEnd())
         return std::nullopt;

@@ -489,4 +489,17 @@ private:
     std::unique_ptr<FmValueNotifier<FmDetailTab>> m_fmDetailTab;
     std::unique_ptr<ComputedProvider<std::optional<Attachment>>> m_fmSelectedFileRow;
     std::unique_ptr<FmVisibleFiles> m_fmVisibleFiles;
+
+public:
+    // ---- Phone cabinet view state, kept for the whole run (cabinet_phone_providers.cpp) ----
+    // The folder the phone cabinet shows, "cabinet-root" at first.
+    FmValueNotifier<QString> &fmCurrentFolderProvider();
+    FmValueNotifier<FmSortMode> &fmRecordsSortProvider();
+    // The phone cabinet's search text as typed.
+    FmValueNotifier<QString> &fmRecordsSearchProvider();
+
+private:
+    std::unique_ptr<FmValueNotifier<QString>> m_fmCurrentFolder;
+    std::unique_ptr<FmValueNotifier<FmSortMode>> m_fmRecordsSort;
+    std::unique_ptr<FmValueNotifier<QString>> m_fmRecordsSearch;
 };

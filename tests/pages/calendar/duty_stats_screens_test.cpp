@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
         QVERIFY(scene.click(QStringLiteral("stats_domain_cabinet")));
         QCOMPARE(pushes.size(), 1);
-        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("文件柜"));
+        QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("/cabinet/CabinetPage.qml")));
 
         // The granularity lives in the container and the dimension tab changes nothing.
         QVERIFY(scene.click(QStringLiteral("stats_heatmap_granularity_weekly")));

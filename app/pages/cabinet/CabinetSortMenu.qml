@@ -1,0 +1,73 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Ledra
+
+// The sort menu of the phone cabinet ("排序方式"): the three orders under the given anchor
+// point, the current one ticked in the accent colour. A tap outside closes it.
+Item {
+    id: root
+
+    // {name, label, current} of each entry.
+    property var options: []
+    property real menuX: 0
+    property real menuY: 0
+
+    signal chosen(string name)
+
+    objectName: "fm-records-sort"
+    z: 900
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        MouseArea { anchors.fill: parent; onClicked: root.destroy() }
+    }
+
+    GlassContainer {
+        level: GlassLevel.G3
+        radius: 14
+        padding: 6
+        width: 176
+        x: Math.min(root.menuX, root.width - width - 8)
+        y: root.menuY
+        implicitHeight: entries.implicitHeight + 12
+
+        Column {
+            id: entries
+            width: parent.width
+            Repeater {
+                model: root.options
+                delegate: Item {
+                    id: entry
+                    required property var modelData
+                    objectName: "fm-records-sort-" + entry.modelData.name
+                    width: entries.width
+                    height: 38
+                    Text {
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: entry.modelData.label
+                        color: entry.modelData.current ? Theme.palette.primary : Theme.palette.ink
+                        font: Theme.textFont(13, entry.modelData.current ? 700 : 500)
+                    }
+                    AppIcon {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: entry.modelData.current
+                        name: "check"
+                        size: 16
+                        color: Theme.palette.primary
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            root.chosen(entry.modelData.name);
+                            root.destroy();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,421 @@
+#include "pages/cabinet/cabinet_view_state.h"
+
+#include "core/attachments/attachment_draft.h"
+#include "core/db/app_database.h"
+#include "core/db/attachments_table.h"
+#include "core/db/cabinet_dao.h"
+#include "core/db/folder_tree.h"
+#include "core/devices/recordings.h"
+#include "core/devices/share_in_controller.h"
+#include "core/devices/share_in_store.h"
+#include "core/files/cabinet_due.h"
+#include "core/files/cabinet_folders.h"
+#include "core/files/cabinet_order.h"
+#include "core/utils/date_utils.h"
+#include "design_system/app_toast.h"
+#include "pages/cabinet/cabinet_phone_texts.h"
+#include "pages/shell/page_providers.h"
+#include "pages/tasks/settle_future.h"
+#include "pages/tasks/task_detail_attachment_ops.h"
+#include "pages/tasks/task_sheet_services.h"
+#include "providers/fm_view_notifiers.h"
+#include "providers/provider_container.h"
+
+#include <QVariantMap>
+
+namespace {
+
+const QString kRootId = QString::fromLatin1(kCabinetRootId);
+
+// Group heads of the due card carry these ids, below every file id.
+constexpr qint64 kOverdueHeadId = -1;
+constexpr qint64 kSoonHeadId = -2;
+
+}  // namespace
+
+CabinetViewState::CabinetViewState(QObject *parent)
+    : QObject(parent), m_files(this), m_starred(this), m_due(this)
+{
+}
+
+CabinetViewState::~CabinetViewState() = default;
+
+void CabinetViewState::componentComplete()
+{
+    if (!m_providers) {
+        if (ProviderContainer *providers = installedProviders(this))
+            attach(*providers);
+    }
+}
+
+void CabinetViewState::setToast(AppToast *toast)
+{
+    if (toast == m_toast)
+        return;
+    m_toast = toast;
+    emit toastChanged();
+}
+
+void CabinetViewState::attach(ProviderContainer &providers)
+{
+    m_providers = &providers;
+    const auto update = [this] { rebuild(); };
+    connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinetFilesProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.fmCurrentFolderProvider(), &ProviderNotifier::changed, this, [this] {
+        watchFolderFiles();
+        emit folderChanged();
+    });
+    connect(&providers.fmRecordsSortProvider(), &ProviderNotifier::changed, this, [this] {
+        emit sortChanged();
+        rebuild();
+    });
+    connect(&providers.fmRecordsSearchProvider(), &ProviderNotifier::changed, this, [this] {
+        emit searchChanged();
+        rebuild();
+    });
+    const auto stars = [this] { rebuildStarsAndDue(); };
+    connect(&providers.starredCabinetFilesProvider(), &ProviderNotifier::changed, this, stars);
+    connect(&providers.dueCabinetFilesProvider(), &ProviderNotifier::changed, this, stars);
+    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this, [this] {
+        rebuildStaging();
+        rebuild();
+    });
+    rebuildStaging();
+    rebuildStarsAndDue();
+    watchFolderFiles();
+}
+
+void CabinetViewState::watchFolderFiles()
+{
+    if (!m_providers)
+        return;
+    disconnect(m_folderFilesLink);
+    m_folderFiles = &m_providers->folderFilesProvider(currentFolderId());
+    m_folderFilesLink = connect(m_folderFiles, &ProviderNotifier::changed, this, [this] { rebuild(); });
+    rebuild();
+}
+
+QString CabinetViewState::currentFolderId() const
+{
+    return m_providers ? m_providers->fmCurrentFolderProvider().value() : kRootId;
+}
+
+QString CabinetViewState::searchText() const
+{
+    return m_providers ? m_providers->fmRecordsSearchProvider().value() : QString();
+}
+
+void CabinetViewState::setSearchText(const QString &text)
+{
+    if (m_providers)
+        m_providers->fmRecordsSearchProvider().set(text);
+}
+
+QString CabinetViewState::sortName() const
+{
+    return nameOf(m_providers ? m_providers->fmRecordsSortProvider().value() : FmSortMode::name);
+}
+
+QString CabinetViewState::sortLabel() const
+{
+    return labelOf(m_providers ? m_providers->fmRecordsSortProvider().value() : FmSortMode::name);
+}
+
+QVariantList CabinetViewState::sortOptions() const
+{
+    const FmSortMode current = m_providers ? m_providers->fmRecordsSortProvider().value() : FmSortMode::name;
+    QVariantList options;
+    for (FmSortMode mode : EnumValues<FmSortMode>::all) {
+        options.append(QVariantMap{
+            {QStringLiteral("name"), nameOf(mode)},
+            {QStringLiteral("label"), mode == FmSortMode::date ? QStringLiteral("日期（新 → 旧）") : labelOf(mode)},
+            {QStringLiteral("current"), mode == current}});
+    }
+    return options;
+}
+
+void CabinetViewState::setSort(const QString &name)
+{
+    if (const std::optional<FmSortMode> mode = fmSortModeFromName(name); mode && m_providers)
+        m_providers->fmRecordsSortProvider().set(*mode);
+}
+
+void CabinetViewState::openFolder(const QString &folderId)
+{
+    if (m_providers && !folderId.isEmpty())
+        m_providers->fmCurrentFolderProvider().set(folderId);
+}
+
+QString CabinetViewState::filesTitle() const
+{
+    return (searching() ? QStringLiteral("📄 搜索结果（%1）") : QStringLiteral("📄 文件（%1）")).arg(m_files.rowCount());
+}
+
+QString CabinetViewState::searchEmptyText() const
+{
+    return QStringLiteral("未找到与「") + searchText() + QStringLiteral("」相关的文件");
+}
+
+QString CabinetViewState::subfoldersTitle() const
+{
+    return QStringLiteral("📁 子文件夹（%1）").arg(m_subfolders.size());
+}
+
+QString CabinetViewState::stagingTitle() const
+{
+    return QStringLiteral("📥 待分配（%1）· 微信/系统分享件").arg(m_staging.size());
+}
+
+QString CabinetViewState::emptyTitle() const
+{
+    if (!m_providers)
+        return QString();
+    for (const Folder &folder : m_providers->foldersProvider().valueOrEmpty()) {
+        if (folder.id() != kRootId)
+            return QStringLiteral("此文件夹暂无内容");
+    }
+    return QStringLiteral("文件柜还是空的");
+}
+
+QString CabinetViewState::emptyHint() const
+{
+    return emptyTitle() == QStringLiteral("文件柜还是空的") ? QStringLiteral("长按文件夹可新建子文件夹；右上 + 添加")
+                                                           : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
+}
+
+CabinetLine CabinetViewState::fileLine(const Attachment &file, const QDateTime &now)
+{
+    if (now.date() != m_lineDay) {
+        m_lineCache.clear();
+        m_lineDay = now.date();
+    }
+    const auto cached = m_lineCache.constFind(file.id());
+    if (cached != m_lineCache.constEnd() && cached->row == file)
+        return cached->line;
+    CabinetLine line;
+    line.id = file.id();
+    line.name = file.name();
+    line.red = file.redFlag();
+    line.starred = file.starFlag();
+    const FmTypeVisual visual = fmTypeVisual(file.name());
+    line.typeLabel = visual.label;
+    line.typeColor = visual.colour;
+    line.meta = QStringLiteral("收录 ") + fmtMd(file.createdAt()) + QStringLiteral(" · 最后打开 ")
+                + (file.lastOpenAt() ? fmtMd(*file.lastOpenAt()) : QStringLiteral("未打开"));
+    if (const std::optional<PhoneDueBadge> badge = phoneDueBadgeOf(file, now)) {
+        line.badgeText = badge->text;
+        line.badgeKind = phoneDueKindName(badge->kind);
+    }
+    line.localOnly = isRecordingName(file.name());
+    m_lineCache.insert(file.id(), CachedLine{file, line});
+    return line;
+}
+
+void CabinetViewState::rebuild()
+{
+    if (!m_providers)
+        return;
+    const QDateTime now = m_providers->nowProvider();
+    const std::vector<Folder> &folders = m_providers->foldersProvider().valueOrEmpty();
+    const QString current = currentFolderId();
+    const FmSortMode sort = m_providers->fmRecordsSortProvider().value();
+
+    // The breadcrumb: the path's names, or the root's name alone.
+    const QHash<QString, Folder> byId = indexFoldersById(folders);
+    QStringList names;
+    for (const Folder &folder : pathChainOf(current, byId))
+        names.append(folder.name());
+    const QString breadcrumb = names.isEmpty() ? cabinetRootName(byId) : names.join(QStringLiteral(" / "));
+    const bool breadcrumbChanged = breadcrumb != m_breadcrumb;
+    m_breadcrumb = breadcrumb;
+
+    // The subfolder chips of the current folder.
+    m_subfolders.clear();
+    const std::vector<FolderNode> forest = buildFolderForest(folders);
+    if (const FolderNode *node = fmFindNode(forest, current)) {
+        for (const FolderNode &child : fmSortFolderNodesRedFirst(node->children)) {
+            m_subfolders.append(QVariantMap{{QStringLiteral("id"), child.folder.id()},
+                                            {QStringLiteral("name"), child.folder.name()},
+                                            {QStringLiteral("red"), child.folder.redFlag()}});
+        }
+    }
+
+    QList<CabinetLine> lines;
+    if (searching()) {
+        const std::vector<Attachment> found = sortCabinetFiles(
+            filterFilesByName(m_providers->cabinetFilesProvider().valueOrEmpty(), searchText()), sort);
+        lines.reserve(qsizetype(found.size()));
+        const QString rootName = cabinetRootName(byId);
+        for (const Attachment &file : found) {
+            CabinetLine line = fileLine(file, now);
+            const auto folder = file.folderId() ? byId.constFind(*file.folderId()) : byId.constEnd();
+            line.meta += QStringLiteral(" · 📁 ") + (folder != byId.constEnd() ? folder->name() : rootName);
+            lines.append(line);
+        }
+        m_folderEmpty = false;
+    } else {
+        const std::vector<Attachment> sorted =
+            m_folderFiles ? sortCabinetFiles(m_folderFiles->valueOrEmpty(), sort) : std::vector<Attachment>();
+        lines.reserve(qsizetype(sorted.size()));
+        for (const Attachment &file : sorted)
+            lines.append(fileLine(file, now));
+        const bool stagedHere = current == kRootId && !m_staging.isEmpty();
+        m_folderEmpty = lines.isEmpty() && m_subfolders.isEmpty() && !stagedHere;
+    }
+    m_files.replace(lines);
+    if (breadcrumbChanged)
+        emit folderChanged();
+    emit contentChanged();
+}
+
+void CabinetViewState::rebuildStarsAndDue()
+{
+    if (!m_providers)
+        return;
+    const QDateTime now = m_providers->nowProvider();
+    QList<CabinetLine> stars;
+    for (const Attachment &file : m_providers->starredCabinetFilesProvider().value())
+        stars.append(fileLine(file, now));
+    m_starred.replace(stars);
+
+    const CabinetDueGroups &groups = m_providers->dueCabinetFilesProvider().value();
+    m_overdue = int(groups.overdue.size());
+    m_soon = int(groups.soon.size());
+    QList<CabinetLine> due;
+    const auto addGroup = [&](const std::vector<Attachment> &files, qint64 headId, const QString &group,
+                              const QString &title) {
+        if (files.empty())
+            return;
+        CabinetLine head;
+        head.id = headId;
+        head.head = true;
+        head.group = group;
+        head.name = title + QStringLiteral(" · ") + QString::number(files.size());
+        due.append(head);
+        for (const Attachment &file : files) {
+            CabinetLine line = fileLine(file, now);
+            line.group = group;
+            line.meta = fmtDate(*file.dueDate()) + QStringLiteral(" · ") + phoneDueDaysText(*file.dueDate(), now);
+            due.append(line);
+        }
+    };
+    addGroup(groups.overdue, kOverdueHeadId, QStringLiteral("overdue"), QStringLiteral("已到期"));
+    addGroup(groups.soon, kSoonHeadId, QStringLiteral("soon"), QStringLiteral("即将到期"));
+    m_due.replace(due);
+    emit contentChanged();
+}
+
+void CabinetViewState::rebuildStaging()
+{
+    if (!m_providers)
+        return;
+    m_staging.clear();
+    for (const ShareInItem &item : m_providers->shareInProvider().items()) {
+        m_staging.append(QVariantMap{{QStringLiteral("id"), item.id},
+                                     {QStringLiteral("name"), item.name},
+                                     {QStringLiteral("sizeText"), fmStagingSizeLabel(item.size)}});
+    }
+}
+
+std::optional<Attachment> CabinetViewState::fileOf(qint64 id) const
+{
+    if (!m_providers)
+        return std::nullopt;
+    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+        if (file.id() == id)
+            return file;
+    }
+    return std::nullopt;
+}
+
+void CabinetViewState::say(const QString &message, const QString &icon) const
+{
+    if (m_toast)
+        m_toast->show(message, AppToast::Options{icon, {}, {}});
+}
+
+void CabinetViewState::openFile(double fileId)
+{
+    const std::optional<Attachment> file = fileOf(qint64(fileId));
+    if (!file)
+        return;
+    m_providers->dbProvider().cabinetDao().recordOpen(file->id());
+    if (isRecordingName(file->name()))
+        emit playerRequested(fileId, file->name(), file->path());
+    else
+        emit previewRequested(fileId);
+}
+
+void CabinetViewState::openFilePreview(double fileId)
+{
+    if (!m_providers)
+        return;
+    m_providers->dbProvider().cabinetDao().recordOpen(qint64(fileId));
+    emit previewRequested(fileId);
+}
+
+void CabinetViewState::finishFile(double fileId)
+{
+    const std::optional<Attachment> file = fileOf(qint64(fileId));
+    if (!file)
+        return;
+    const QString name = file->name();
+    settleFuture(
+        m_providers->dbProvider().cabinetDao().setFileDone(file->id(), true), this,
+        [this, name] { say(QStringLiteral("已办结：") + name, kToastSuccessIcon); },
+        [this](const QString &error) { say(error, kToastErrorIcon); });
+}
+
+void CabinetViewState::takeIn(const QString &stagedId)
+{
+    if (!m_providers)
+        return;
+    std::optional<ShareInItem> staged;
+    for (const ShareInItem &item : m_providers->shareInProvider().items()) {
+        if (item.id == stagedId)
+            staged = item;
+    }
+    if (!staged)
+        return;
+    QPointer<ProviderContainer> providers = m_providers;
+    const ShareInItem item = *staged;
+    const auto fail = [this](const QString &) { say(QStringLiteral("入库失败，请重试"), kToastErrorIcon); };
+    settleFuture(
+        readShareInBytes(item.path), this,
+        [this, providers, item, fail](const std::optional<QByteArray> &bytes) {
+            if (!providers)
+                return;
+            if (!bytes) {
+                providers->shareInProvider().removeIds({item.id}).then(this, [this] {
+                    say(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
+                });
+                return;
+            }
+            AttachmentDraft draft;
+            try {
+                draft = importAttachmentBytes(*bytes, item.name, std::nullopt, std::nullopt, {}, defaultAttachmentStore());
+            } catch (const std::exception &e) {
+                fail(QString::fromUtf8(e.what()));
+                return;
+            }
+            QFuture<void> done = insertAttachmentDraft(*providers, draft)
+                                     .then(this,
+                                           [providers, item](qint64 id) {
+                                               if (!providers)
+                                                   return QtFuture::makeReadyFuture();
+                                               offerAttachmentForUpload(*providers, id);
+                                               return providers->shareInProvider().removeIds({item.id});
+                                           })
+                                     .unwrap();
+            settleFuture(
+                done, this, [this, item] { say(QStringLiteral("「") + item.name + QStringLiteral("」已入资料库"), kToastSuccessIcon); },
+                fail);
+        },
+        fail);
+}
+
+AppToast *CabinetViewState::toast() const
+{
+    return m_toast;
+}

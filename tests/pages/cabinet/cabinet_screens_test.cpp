@@ -1,0 +1,183 @@
+// Drives the real phone cabinet and the cabinet page at 400 wide over a container on a
+// temporary database: picking a folder, searching every folder, the due sheet, moving a
+// folder (refused into its own subtree), taking in a shared file, the tag chips of the
+// cabinet page. Also renders both for the gallery.
+#include "cabinet_scene.h"
+
+namespace {
+
+const QString kView = QStringLiteral("pages/cabinet/CabinetView.qml");
+const QString kPage = QStringLiteral("pages/cabinet/CabinetPage.qml");
+
+// A cabinet with folders, starred, red-flagged and due files, and a staged shared file.
+void fillCabinet(CabinetScene &scene)
+{
+    const QString hr = scene.addFolder(QStringLiteral("人事"));
+    scene.addFolder(QStringLiteral("考勤"), hr);
+    const QString finance = scene.addFolder(QStringLiteral("财务"));
+    scene.addFolder(QStringLiteral("上级文件"));
+    waitFor(scene.db.cabinetDao().toggleFolderRed(finance));
+    const QDateTime today(kCabinetNow.date(), QTime(0, 0));
+    const qint64 notice = scene.addFile(QStringLiteral("关于汛期值班安排的通知.pdf"), 60);
+    waitFor(scene.db.cabinetDao().setDueDate(notice, today.addDays(-1)));
+    const qint64 report = scene.addFile(QStringLiteral("季度工作报告.docx"), 120);
+    waitFor(scene.db.cabinetDao().setDueDate(report, today));
+    waitFor(scene.db.cabinetDao().toggleStar(report));
+    const qint64 budget = scene.addFile(QStringLiteral("2024预算表.xlsx"), 300);
+    waitFor(scene.db.cabinetDao().toggleRed(budget));
+    waitFor(scene.db.cabinetDao().recordOpen(budget));
+    scene.addFile(QStringLiteral("例会录音.m4a"), 600);
+    scene.addFile(QStringLiteral("现场照片.jpg"), 900);
+    scene.addFile(QStringLiteral("考勤制度.pdf"), 30, hr);
+    scene.stage(QStringLiteral("in1"), QStringLiteral("微信转发-会议通知.docx"), QByteArray(2048, 'x'));
+}
+
+}  // namespace
+
+class CabinetScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void theFolderPickerOpensAFolderAndTheBreadcrumbFollows()
+    {
+        CabinetScene scene;
+        fillCabinet(scene);
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜"));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-bar")));
+        QVERIFY(scene.item(QStringLiteral("fm-star-strip")));
+        QVERIFY(scene.item(QStringLiteral("fm-staging-section")));
+        QVERIFY(scene.click(QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-sheet")));
+        const QString hrId = scene.container->foldersProvider().valueOrEmpty().at(1).id();
+        QVERIFY(scene.click(QStringLiteral("fm-tree-row-") + hrId));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 人事"));
+        QVERIFY(!scene.item(QStringLiteral("fm-tree-sheet")));
+        QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-files-title")), QStringLiteral("📄 文件（1）"));
+    }
+
+    void searchingListsEveryFolderAndSaysWhenNothingMatches()
+    {
+        CabinetScene scene;
+        fillCabinet(scene);
+        QVERIFY(scene.load(kView, QStringLiteral("fm-records-search")));
+        scene.type(QStringLiteral("fm-records-search"), QStringLiteral("考勤"));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-files-title")), QStringLiteral("📄 搜索结果（1）"));
+        QVERIFY(!scene.item(QStringLiteral("fm-due-bar")));
+        scene.type(QStringLiteral("fm-records-search"), QStringLiteral("不存在"));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-search-empty")));
+        QVERIFY(scene.click(QStringLiteral("fm-records-search-clear")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-bar")));
+        QCOMPARE(scene.text(QStringLiteral("fm-records-search")), QString());
+    }
+
+    void theDueSheetSetsTomorrowFromTheFileActions()
+    {
+        CabinetScene scene;
+        const qint64 file = scene.addFile(QStringLiteral("批复.pdf"));
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        const QString row = QStringLiteral("fm-file-row-%1").arg(file);
+        QTRY_VERIFY(scene.item(row));
+        QVERIFY(scene.longPress(row, QStringLiteral("fm-act-due")));
+        QVERIFY(scene.click(QStringLiteral("fm-act-due")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-sheet")));
+        QVERIFY(!scene.item(QStringLiteral("fm-due-clear")));
+        QCOMPARE(scene.item(QStringLiteral("fm-due-quick-1"))->childItems().at(0)->property("text").toString(),
+                 QStringLiteral("明天 05-16"));
+        QVERIFY(scene.shot(QStringLiteral("phone_cabinet_due_sheet_400_light")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-quick-1")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已设期限：05-16 周四")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-file-due-%1").arg(file)), QStringLiteral("剩 1 天"));
+        QVERIFY(!scene.item(QStringLiteral("fm-due-sheet")));
+    }
+
+    void aFolderCannotMoveIntoItsOwnSubtreeButMovesElsewhere()
+    {
+        CabinetScene scene;
+        const QString hr = scene.addFolder(QStringLiteral("人事"));
+        const QString leave = scene.addFolder(QStringLiteral("请假"), hr);
+        const QString other = scene.addFolder(QStringLiteral("归档"));
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        const QString chip = QStringLiteral("fm-folder-chip-") + hr;
+        QTRY_VERIFY(scene.item(chip));
+        QVERIFY(scene.longPress(chip, QStringLiteral("fm-act-move")));
+        QVERIFY(scene.click(QStringLiteral("fm-act-move")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-move-sheet")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-move-row-") + hr));
+        QVERIFY(scene.click(QStringLiteral("fm-move-row-") + hr));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("不能移动到自身或其子文件夹内")));
+        QVERIFY(scene.item(QStringLiteral("fm-move-sheet")));
+        QCOMPARE(scene.item(QStringLiteral("fm-move-row-") + hr)->opacity(), 0.42);
+        QVERIFY(scene.click(QStringLiteral("fm-move-row-") + other));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("文件夹已移动到「归档」")));
+        QVERIFY(!scene.item(QStringLiteral("fm-move-sheet")));
+        QTRY_VERIFY(!scene.item(chip));
+        Q_UNUSED(leave);
+    }
+
+    void takingInAStagedFileFilesItAtTheRoot()
+    {
+        CabinetScene scene;
+        scene.stage(QStringLiteral("in7"), QStringLiteral("转发的通知.pdf"), QByteArray("%PDF-1.4"));
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-stage-takein-in7")));
+        QVERIFY(!scene.item(QStringLiteral("fm-empty")));
+        QVERIFY(scene.click(QStringLiteral("fm-stage-takein-in7")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("「转发的通知.pdf」已入资料库")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-staging-section")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-files-title")), QStringLiteral("📄 文件（1）"));
+    }
+
+    void theCabinetPageNarrowsByTagAndSaysWhenNothingMatches()
+    {
+        CabinetScene scene;
+        waitFor(scene.db.taskDao().addCabinetTag(QStringLiteral("财务")));
+        waitFor(scene.db.taskDao().addCabinetTag(QStringLiteral("人事")));
+        scene.addFile(QStringLiteral("预算.xlsx"), 1, std::nullopt, {QStringLiteral("财务")});
+        scene.addFile(QStringLiteral("通知.pdf"), 2);
+        QVERIFY(scene.load(kPage, QStringLiteral("cabinet-search-field")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 2 份"));
+        QVERIFY(scene.shot(QStringLiteral("cabinet_page_400_light")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cabinet-chip-财务")));
+        QVERIFY(scene.click(QStringLiteral("cabinet-chip-财务")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 1 份"));
+        QVERIFY(scene.click(QStringLiteral("cabinet-chip-人事")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cabinet-empty-title")), QStringLiteral("没有匹配的文件"));
+        QVERIFY(scene.click(QStringLiteral("cabinet-chip-all")));
+        QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 2 份"));
+        scene.type(QStringLiteral("cabinet-search-input"), QStringLiteral("财务"));
+        QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 1 份"));
+    }
+
+    void gallery_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("400 light") << 400 << false;
+        QTest::newRow("400 dark") << 400 << true;
+        QTest::newRow("1280 light") << 1280 << false;
+    }
+
+    void gallery()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        CabinetScene scene(width, width > 600 ? 800 : 860, dark);
+        fillCabinet(scene);
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-bar")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-staging-section")));
+        QVERIFY(scene.shot(QStringLiteral("phone_cabinet_%1_%2").arg(width).arg(dark ? "dark" : "light")));
+    }
+};
+
+QTEST_MAIN(CabinetScreensTest)
+#include "cabinet_screens_test.moc"
