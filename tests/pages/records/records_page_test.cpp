@@ -1,7 +1,7 @@
 // Drives the real records tab over a container on a temporary database: the title and the
 // mode segment, the category chips and the timeline, the empty state, the "新建" button and
-// the category sheet's add, rename and delete. The files mode's cabinet view is stood in for
-// by a plain item (it is another screen's). Renders the tab for the gallery.
+// the category sheet's add, rename and delete, and the files mode with the phone cabinet in it.
+// Renders the tab for the gallery.
 #include "records_fixture.h"
 
 #include "app/find_item.h"
@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -30,42 +29,12 @@ QString u8(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Points the files mode's cabinet view at a stand-in item with its properties and signals.
-class CabinetStandIn final : public QQmlAbstractUrlInterceptor
-{
-public:
-    explicit CabinetStandIn(const QString &folder) : m_file(folder + QStringLiteral("/CabinetStandIn.qml"))
-    {
-        QFile file(m_file);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("import QtQuick\n"
-                       "Item {\n"
-                       "    objectName: \"cabinet-stand-in\"\n"
-                       "    property real bottomSpace: 0\n"
-                       "    property bool handlesPlayer: false\n"
-                       "    signal recordRequested()\n"
-                       "    signal playerRequested(real fileId, string name, string path)\n"
-                       "}\n");
-    }
-
-    QUrl intercept(const QUrl &url, DataType type) override
-    {
-        if (type == QmlFile && url.path().endsWith(QLatin1String("/cabinet/CabinetView.qml")))
-            return QUrl::fromLocalFile(m_file);
-        return url;
-    }
-
-private:
-    QString m_file;
-};
-
 class Scene : public RecordsFixture
 {
 public:
     Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine.addUrlInterceptor(&standIn);
         ProviderContainer::install(&engine, container.get());
         Theme::of(&engine)->setDark(dark);
         AppToast::of(&engine)->useTimers(toastTimers);
@@ -78,7 +47,6 @@ public:
         delete m_toastHost;
         delete m_page;
         drainEvents();
-        engine.removeUrlInterceptor(&standIn);
     }
 
     // Loads the file and waits for the item named `shown`.
@@ -183,7 +151,6 @@ public:
         return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
     }
 
-    CabinetStandIn standIn{home.path()};
     ManualTimerSource toastTimers;
     QQmlEngine engine;
     QQuickWindow window;
@@ -238,19 +205,19 @@ private slots:
         // The selected half again: nothing changes.
         QVERIFY(scene.click(QStringLiteral("records-seg-tasks")));
         QVERIFY(scene.item(QStringLiteral("records-view")));
-        QVERIFY(!scene.item(QStringLiteral("cabinet-stand-in")));
+        QVERIFY(!scene.item(QStringLiteral("fm-records-view")));
 
         QVERIFY(scene.click(QStringLiteral("records-seg-files")));
-        QTRY_VERIFY(scene.item(QStringLiteral("cabinet-stand-in")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-records-view")));
         QVERIFY(!scene.item(QStringLiteral("records-view")));
         QCOMPARE(scene.container->recordsModeProvider()->value(), RecordsMode::files);
         QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
         QVERIFY(scene.shot(QStringLiteral("records-page-files-400")));
-        QQuickItem *cabinet = scene.item(QStringLiteral("cabinet-stand-in"));
+        QQuickItem *cabinet = scene.item(QStringLiteral("fm-records-view"));
         QCOMPARE(cabinet->property("bottomSpace").toReal(), 84.0);
         QVERIFY(cabinet->property("handlesPlayer").toBool());
         // The cabinet's own record button opens the recording sheet.
-        QVERIFY(QMetaObject::invokeMethod(cabinet, "recordRequested"));
+        QVERIFY(scene.click(QStringLiteral("fm-record-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
         // A tap on the barrier above the sheet closes it.
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(200, 20));
@@ -258,7 +225,7 @@ private slots:
 
         QVERIFY(scene.click(QStringLiteral("records-seg-tasks")));
         QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
-        QVERIFY(!scene.item(QStringLiteral("cabinet-stand-in")));
+        QVERIFY(!scene.item(QStringLiteral("fm-records-view")));
         QTRY_COMPARE(scene.item(QStringLiteral("records-cat-chips"))->property("selectedIndex").toInt(), 1);
 
         // "录音" opens the recording sheet without a module record.
