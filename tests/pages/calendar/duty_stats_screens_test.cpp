@@ -136,11 +136,20 @@ public:
 
     bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message, false); }
     bool hasToastStartingWith(const QString &start) const { return hasToastBelow(window.contentItem(), start, true); }
+    // The shown toasts' texts, for a failure message.
+    QString toastTexts() const
+    {
+        QStringList texts;
+        collectToasts(window.contentItem(), texts);
+        return texts.join(QLatin1String(" | "));
+    }
     // The toasts go, uncovering what lies under them.
     void dismissToasts()
     {
         toastTimers.advance(60'000);
         QTRY_VERIFY(!hasToastStartingWith(QString()));
+        // A leaving card still takes taps where it stood until the stack has emptied.
+        QTRY_VERIFY(!findItem(window.contentItem(), QStringLiteral("appToastStack"))->isVisible());
     }
 
     // Two frames drawn: bindings, layouts and polish have run.
@@ -227,6 +236,15 @@ public:
     QQuickWindow window;
 
 private:
+    static void collectToasts(QQuickItem *at, QStringList &out)
+    {
+        for (QQuickItem *child : at->childItems()) {
+            if (child->objectName() == QLatin1String("toastMessage") && child->isVisible())
+                out << child->property("text").toString();
+            collectToasts(child, out);
+        }
+    }
+
     static bool hasToastBelow(QQuickItem *at, const QString &message, bool prefix)
     {
         for (QQuickItem *child : at->childItems()) {
@@ -298,6 +316,8 @@ private slots:
 
         QVERIFY(scene.click(QStringLiteral("duty-add-swap")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("换班需要名单中至少 2 人")));
+        // The toast stands over the sheet's lower rows, and a card takes the taps on it.
+        scene.dismissToasts();
         scene.roster().addMember(QStringLiteral("李四"), false);
         QVERIFY(scene.click(QStringLiteral("duty-add-swap")));
         QTRY_VERIFY(scene.item(QStringLiteral("duty-swap-save")));
@@ -316,7 +336,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
         QVERIFY(scene.item(QStringLiteral("duty-swap-save")));
         QVERIFY(scene.roster().value().swaps.isEmpty());
-        QTRY_VERIFY(scene.hasToastStartingWith(QStringLiteral("值班排班未能保存，请重试")));
+        QTRY_VERIFY2(scene.hasToastStartingWith(QStringLiteral("值班排班未能保存，请重试")), qPrintable(scene.toastTexts()));
         scene.dismissToasts();
         QVERIFY(QDir(prefsPath).removeRecursively());
         QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
