@@ -1,5 +1,7 @@
 #include "pages/account/account_screens.h"
 
+#include "design_system/window_sheet.h"
+
 #include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
@@ -55,20 +57,12 @@ bool AccountScreens::avatarDecodes(const QString &text)
 
 QQuickItem *AccountScreens::showOverlay(QQuickItem *from, const QString &file)
 {
-    if (!m_engine || !from || !from->window())
+    QQuickItem *overlay = showOnWindow(m_engine, from, QStringLiteral("pages/account/") + file,
+                                       {{QStringLiteral("from"), QVariant::fromValue(from)}});
+    if (!overlay)
         return nullptr;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/account/") + file));
-    auto *overlay = qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{QStringLiteral("from"), QVariant::fromValue(from)}}));
-    if (!overlay) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
     // The overlay closes itself with destroy().
     QQmlEngine::setObjectOwnership(overlay, QQmlEngine::JavaScriptOwnership);
-    QQuickItem *host = from->window()->contentItem();
-    overlay->setParentItem(host);
-    overlay->setSize(host->size());
     overlay->setZ(900);
     return overlay;
 }

@@ -1,5 +1,7 @@
 #include "pages/records/module_sheets.h"
 
+#include "design_system/window_sheet.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,19 +16,7 @@ ModuleSheets *ModuleSheets::create(QQmlEngine *qmlEngine, QJSEngine *)
 
 QQuickItem *ModuleSheets::showSheet(QQuickItem *from, const QString &file, const QVariantMap &properties)
 {
-    if (!m_engine || !from || !from->window())
-        return nullptr;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/") + file));
-    auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-    if (!sheet) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    QQuickItem *host = from->window()->contentItem();
-    sheet->setParentItem(host);
-    sheet->setSize(host->size());
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    return sheet;
+    return showWindowSheet(m_engine, from, QStringLiteral("pages/records/") + file, properties);
 }
 
 QQuickItem *ModuleSheets::showEdit(QQuickItem *from, const QVariantMap &options)

@@ -1,5 +1,7 @@
 #include "pages/records/record_sheets.h"
 
+#include "design_system/window_sheet.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -17,23 +19,7 @@ RecordSheets *RecordSheets::create(QQmlEngine *qmlEngine, QJSEngine *)
 
 QQuickItem *RecordSheets::showSheet(QQuickItem *from, const QString &file, const QVariantMap &properties)
 {
-    if (!m_engine || !from || !from->window())
-        return nullptr;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/") + file));
-    auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-    if (!sheet) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
-    QQuickItem *host = from->window()->contentItem();
-    sheet->setParentItem(host);
-    sheet->setSize(host->size());
-    // The sheet follows the window's size while it is open.
-    QObject::connect(host, &QQuickItem::widthChanged, sheet, [sheet, host] { sheet->setWidth(host->width()); });
-    QObject::connect(host, &QQuickItem::heightChanged, sheet, [sheet, host] { sheet->setHeight(host->height()); });
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    return sheet;
+    return showWindowSheet(m_engine, from, QStringLiteral("pages/records/") + file, properties);
 }
 
 QQuickItem *RecordSheets::showRecordSheet(QQuickItem *from, const QVariantMap &options)

@@ -1,5 +1,7 @@
 #include "pages/reports/report_services.h"
 
+#include "design_system/window_sheet.h"
+
 #include "core/platform/device_error.h"
 #include "core/platform/file_open_picker.h"
 #include "design_system/app_toast.h"
@@ -57,20 +59,10 @@ ReportScreens *ReportScreens::of(QQmlEngine *engine)
 
 QQuickItem *ReportScreens::showSheet(QQuickItem *from, const QString &file, QVariantMap properties)
 {
-    if (!m_engine || !from || !from->window())
+    if (!from || !from->window())
         return nullptr;
     properties.insert(QStringLiteral("services"), QVariant::fromValue(services()));
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/") + file));
-    auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-    if (!sheet) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    QQuickItem *host = from->window()->contentItem();
-    sheet->setParentItem(host);
-    sheet->setSize(host->size());
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    return sheet;
+    return showWindowSheet(m_engine, from, QStringLiteral("pages/reports/") + file, properties);
 }
 
 void ReportScreens::startDocTaskExtract(QQuickItem *from)

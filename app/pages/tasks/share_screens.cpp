@@ -1,5 +1,7 @@
 #include "pages/tasks/share_screens.h"
 
+#include "design_system/window_sheet.h"
+
 #include "design_system/module_singleton.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
@@ -40,20 +42,10 @@ void TaskShareScreens::useServices(TaskShareServices *services)
 
 QQuickItem *TaskShareScreens::showSheet(QQuickItem *from, const QString &file, double taskId)
 {
-    if (!m_engine || !from || !from->window() || taskId <= 0)
+    if (taskId <= 0)
         return nullptr;
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/") + file));
-    auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-        {{QStringLiteral("taskId"), taskId}, {QStringLiteral("opener"), QVariant::fromValue(from)}}));
-    if (!sheet) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    QQuickItem *host = from->window()->contentItem();
-    sheet->setParentItem(host);
-    sheet->setSize(host->size());
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    return sheet;
+    return showWindowSheet(m_engine, from, QStringLiteral("pages/tasks/") + file,
+                           {{QStringLiteral("taskId"), taskId}, {QStringLiteral("opener"), QVariant::fromValue(from)}});
 }
 
 QQuickItem *TaskShareScreens::showSharePicker(QQuickItem *from, double taskId)

@@ -1,5 +1,7 @@
 #include "pages/tasks/task_sheets.h"
 
+#include "design_system/window_sheet.h"
+
 #include "core/custom_fields/task_fields_cache.h"
 #include "design_system/app_toast.h"
 #include "pages/tasks/category_rules_notifier.h"
@@ -55,20 +57,10 @@ TaskSheets *TaskSheets::create(QQmlEngine *qmlEngine, QJSEngine *)
 
 QQuickItem *TaskSheets::showSheet(QQuickItem *from, const QString &file, QVariantMap properties)
 {
-    if (!m_services || !m_engine || !from || !from->window())
+    if (!m_services)
         return nullptr;
     properties.insert(QStringLiteral("services"), QVariant::fromValue(m_services.get()));
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/") + file));
-    auto *sheet = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-    if (!sheet) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    QQuickItem *host = from->window()->contentItem();
-    sheet->setParentItem(host);
-    sheet->setSize(host->size());
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    return sheet;
+    return showWindowSheet(m_engine, from, QStringLiteral("pages/tasks/") + file, properties);
 }
 
 QQuickItem *TaskSheets::showTaskEdit(QQuickItem *from, const QVariantMap &options)
