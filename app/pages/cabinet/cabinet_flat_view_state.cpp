@@ -29,15 +29,33 @@ QVariant CabinetFlatListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const CabinetFlatLine &line = m_rows[index.row()];
+    if (role == IdRole)
+        return double(m_rows[index.row()].id);
+    const CabinetFlatLine &line = lineAt(index.row());
     switch (role) {
-    case IdRole: return double(line.id);
     case NameRole: return line.name;
     case DateTextRole: return line.dateText;
     case TagsRole: return line.tags;
     case ThumbUrlRole: return line.thumbUrl;
     default: return {};
     }
+}
+
+const CabinetFlatLine &CabinetFlatListModel::lineAt(int row) const
+{
+    const CabinetFlatRow &entry = m_rows[row];
+    if (!entry.texts)
+        entry.texts = std::make_shared<const CabinetFlatLine>(cabinetFlatLineOf(*entry.file));
+    return *entry.texts;
+}
+
+QList<CabinetFlatLine> CabinetFlatListModel::lines() const
+{
+    QList<CabinetFlatLine> all;
+    all.reserve(m_rows.size());
+    for (int row = 0; row < m_rows.size(); ++row)
+        all.append(lineAt(row));
+    return all;
 }
 
 QHash<int, QByteArray> CabinetFlatListModel::roleNames() const
@@ -115,11 +133,6 @@ void CabinetFlatViewState::rebuild()
         return;
     StreamProvider<std::vector<Attachment>> &files = m_providers->allAttachmentsProvider();
     m_loading = files.isLoading();
-    m_lines.clear();
-    for (const Attachment &file : files.valueOrEmpty()) {
-        if (!file.taskId())
-            m_lines.insert(file.id(), cabinetFlatLineOf(file));
-    }
     apply();
 }
 
@@ -129,11 +142,11 @@ void CabinetFlatViewState::apply()
         const std::vector<Attachment> &all = m_providers->allAttachmentsProvider().valueOrEmpty();
         const std::vector<Attachment> shown =
             filterCabinetFiles(all, m_search, m_tag.isEmpty() ? std::nullopt : std::optional<QString>(m_tag));
-        QList<CabinetFlatLine> lines;
-        lines.reserve(qsizetype(shown.size()));
+        QList<CabinetFlatRow> rows;
+        rows.reserve(qsizetype(shown.size()));
         for (const Attachment &file : shown)
-            lines.append(m_lines.value(file.id(), cabinetFlatLineOf(file)));
-        m_files.replace(lines);
+            rows.append(CabinetFlatRow{file.id(), file, {}});
+        m_files.replace(rows);
     }
     emit listChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/db/attachments_table.h"
 #include "design_system/keyed_list_model.h"
 
 #include <QHash>
@@ -11,12 +12,13 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
-class Attachment;
 class ProviderContainer;
 
-// One file of the flat cabinet list as its row draws it, made once per change of the files.
+// One file of the flat cabinet list as its row draws it, made when a view first shows it.
 struct CabinetFlatLine
 {
     qint64 id = 0;
@@ -30,12 +32,23 @@ struct CabinetFlatLine
     bool operator==(const CabinetFlatLine &) const = default;
 };
 
-inline qint64 keyedListKey(const CabinetFlatLine &line)
-{
-    return line.id;
-}
-
 LEDRA_APP_EXPORT CabinetFlatLine cabinetFlatLineOf(const Attachment &file);
+
+// A row of the flat cabinet list: the file as stored, and its texts once a view asked for
+// them (kept until the diff replaces the row because the file changed).
+struct CabinetFlatRow
+{
+    qint64 id = 0;
+    std::optional<Attachment> file;
+    mutable std::shared_ptr<const CabinetFlatLine> texts;
+
+    bool operator==(const CabinetFlatRow &other) const { return id == other.id && file == other.file; }
+};
+
+inline qint64 keyedListKey(const CabinetFlatRow &row)
+{
+    return row.id;
+}
 
 class LEDRA_APP_EXPORT CabinetFlatListModel : public KeyedListModel
 {
@@ -51,17 +64,22 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void replace(const QList<CabinetFlatLine> &lines) { m_rows.replace(lines); }
-    const QList<CabinetFlatLine> &lines() const { return m_rows.entries(); }
+    void replace(const QList<CabinetFlatRow> &rows) { m_rows.replace(rows); }
+    const QList<CabinetFlatRow> &rows() const { return m_rows.entries(); }
+    // The texts of a row, made on the first call and kept until the row changes.
+    const CabinetFlatLine &lineAt(int row) const;
+    // Every row's texts, made now; for checks, the views read data().
+    QList<CabinetFlatLine> lines() const;
 
 private:
-    KeyedRows<CabinetFlatLine> m_rows;
+    KeyedRows<CabinetFlatRow> m_rows;
 };
 
 // The flat cabinet list of the page "/cabinet": every attachment of no task, newest first,
 // narrowed by the search text (file name or a tag, case ignored) and the selected tag, with
 // the cabinet's tags as chips and the tag dialogs' writes. Search and tag live as long as the
-// view. The lines are made once per change of the files; search and tag only choose among them.
+// view. Search and tag choose among the stored rows; a row's texts are made by the model when
+// a view first shows it.
 class LEDRA_APP_EXPORT CabinetFlatViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -124,6 +142,5 @@ private:
     QString m_tag;
     QStringList m_tags;
     bool m_loading = true;
-    QHash<qint64, CabinetFlatLine> m_lines;
     CabinetFlatListModel m_files;
 };

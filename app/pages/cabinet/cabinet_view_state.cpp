@@ -184,34 +184,6 @@ QString CabinetViewState::emptyHint() const
                                                            : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
 }
 
-CabinetLine CabinetViewState::fileLine(const Attachment &file, const QDateTime &now)
-{
-    if (now.date() != m_lineDay) {
-        m_lineCache.clear();
-        m_lineDay = now.date();
-    }
-    const auto cached = m_lineCache.constFind(file.id());
-    if (cached != m_lineCache.constEnd() && cached->row == file)
-        return cached->line;
-    CabinetLine line;
-    line.id = file.id();
-    line.name = file.name();
-    line.red = file.redFlag();
-    line.starred = file.starFlag();
-    const FmTypeVisual visual = fmTypeVisual(file.name());
-    line.typeLabel = visual.label;
-    line.typeColor = visual.colour;
-    line.meta = QStringLiteral("收录 ") + fmtMd(file.createdAt()) + QStringLiteral(" · 最后打开 ")
-                + (file.lastOpenAt() ? fmtMd(*file.lastOpenAt()) : QStringLiteral("未打开"));
-    if (const std::optional<PhoneDueBadge> badge = phoneDueBadgeOf(file, now)) {
-        line.badgeText = badge->text;
-        line.badgeKind = phoneDueKindName(badge->kind);
-    }
-    line.localOnly = isRecordingName(file.name());
-    m_lineCache.insert(file.id(), CachedLine{file, line});
-    return line;
-}
-
 void CabinetViewState::rebuild()
 {
     if (!m_providers)
@@ -241,17 +213,16 @@ void CabinetViewState::rebuild()
         }
     }
 
-    QList<CabinetLine> lines;
+    QList<CabinetRow> lines;
     if (searching()) {
         const std::vector<Attachment> found = sortCabinetFiles(
             filterFilesByName(m_providers->cabinetFilesProvider().valueOrEmpty(), searchText()), sort);
         lines.reserve(qsizetype(found.size()));
         const QString rootName = cabinetRootName(byId);
         for (const Attachment &file : found) {
-            CabinetLine line = fileLine(file, now);
             const auto folder = file.folderId() ? byId.constFind(*file.folderId()) : byId.constEnd();
-            line.meta += QStringLiteral(" · 📁 ") + (folder != byId.constEnd() ? folder->name() : rootName);
-            lines.append(line);
+            lines.append(CabinetRow{file.id(), CabinetRow::Kind::found, file,
+                                    folder != byId.constEnd() ? folder->name() : rootName, {}, now, {}});
         }
         m_folderEmpty = false;
     } else {
@@ -259,7 +230,7 @@ void CabinetViewState::rebuild()
             m_folderFiles ? sortCabinetFiles(m_folderFiles->valueOrEmpty(), sort) : std::vector<Attachment>();
         lines.reserve(qsizetype(sorted.size()));
         for (const Attachment &file : sorted)
-            lines.append(fileLine(file, now));
+            lines.append(CabinetRow{file.id(), CabinetRow::Kind::file, file, {}, {}, now, {}});
         const bool stagedHere = current == kRootId && !m_staging.isEmpty();
         m_folderEmpty = lines.isEmpty() && m_subfolders.isEmpty() && !stagedHere;
     }
@@ -274,31 +245,23 @@ void CabinetViewState::rebuildStarsAndDue()
     if (!m_providers)
         return;
     const QDateTime now = m_providers->nowProvider();
-    QList<CabinetLine> stars;
+    QList<CabinetRow> stars;
     for (const Attachment &file : m_providers->starredCabinetFilesProvider().value())
-        stars.append(fileLine(file, now));
+        stars.append(CabinetRow{file.id(), CabinetRow::Kind::file, file, {}, {}, now, {}});
     m_starred.replace(stars);
 
     const CabinetDueGroups &groups = m_providers->dueCabinetFilesProvider().value();
     m_overdue = int(groups.overdue.size());
     m_soon = int(groups.soon.size());
-    QList<CabinetLine> due;
+    QList<CabinetRow> due;
     const auto addGroup = [&](const std::vector<Attachment> &files, qint64 headId, const QString &group,
                               const QString &title) {
         if (files.empty())
             return;
-        CabinetLine head;
-        head.id = headId;
-        head.head = true;
-        head.group = group;
-        head.name = title + QStringLiteral(" · ") + QString::number(files.size());
-        due.append(head);
-        for (const Attachment &file : files) {
-            CabinetLine line = fileLine(file, now);
-            line.group = group;
-            line.meta = fmtDate(*file.dueDate()) + QStringLiteral(" · ") + phoneDueDaysText(*file.dueDate(), now);
-            due.append(line);
-        }
+        due.append(CabinetRow{headId, CabinetRow::Kind::head, std::nullopt,
+                              title + QStringLiteral(" · ") + QString::number(files.size()), group, now, {}});
+        for (const Attachment &file : files)
+            due.append(CabinetRow{file.id(), CabinetRow::Kind::due, file, {}, group, now, {}});
     };
     addGroup(groups.overdue, kOverdueHeadId, QStringLiteral("overdue"), QStringLiteral("已到期"));
     addGroup(groups.soon, kSoonHeadId, QStringLiteral("soon"), QStringLiteral("即将到期"));

@@ -27,7 +27,8 @@ class ProviderContainer;
 // of the whole cabinet whose names hold it; above the folder the starred files, the due card
 // and, at the root, the files shared into the program waiting to be taken in. The folder,
 // the sort order and the search text live in the container for the whole run. Every list is
-// made once per change of its data, here, never per delegate.
+// sorted and filtered here once per change of its data, on the stored rows; the models make
+// a row's texts when a view first shows it and keep them until that row or the day changes.
 class LEDRA_APP_EXPORT CabinetViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -129,8 +130,6 @@ private:
     void rebuildStarsAndDue();
     void rebuildStaging();
     void say(const QString &message, const QString &icon) const;
-    // The line of a file, made again only when its row or the day changed.
-    CabinetLine fileLine(const Attachment &file, const QDateTime &now);
 
     QPointer<ProviderContainer> m_providers;
     QPointer<AppToast> m_toast;
@@ -142,13 +141,6 @@ private:
     QVariantList m_staging;
     int m_overdue = 0;
     int m_soon = 0;
-    struct CachedLine
-    {
-        Attachment row;
-        CabinetLine line;
-    };
-    QHash<qint64, CachedLine> m_lineCache;
-    QDate m_lineDay;
     CabinetLineModel m_files;
     CabinetLineModel m_starred;
     CabinetLineModel m_due;

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,13 +61,13 @@ protected:
         return shown;
     }
 
-    const CabinetLine *line(CabinetLineModel *model, qint64 id)
+    std::optional<CabinetLine> line(CabinetLineModel *model, qint64 id)
     {
-        for (const CabinetLine &l : model->lines()) {
-            if (l.id == id)
-                return &l;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->lineAt(row).id == id)
+                return model->lineAt(row);
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     QStringList toasts() { return toast.cards()->heldMessages() + toast.cards()->leavingMessages(); }
@@ -172,15 +174,43 @@ TEST_F(PhoneCabinetTest, RowsCarryTheirDayLinesBadgesAndTheLocalOnlyMark)
     waitFor(db.cabinetDao().setDueDate(due, QDateTime(kNow.date(), QTime(0, 0))));
     waitFor(db.cabinetDao().recordOpen(due));
     open();
-    const CabinetLine *recording = line(view.files(), memo);
-    ASSERT_NE(recording, nullptr);
+    const std::optional<CabinetLine> recording = line(view.files(), memo);
+    ASSERT_TRUE(recording);
     EXPECT_TRUE(recording->localOnly);
     EXPECT_EQ(recording->typeLabel, u8("录音"));
     EXPECT_EQ(recording->meta, u8("收录 05-14 · 最后打开 未打开"));
-    const CabinetLine *today = line(view.files(), due);
+    const std::optional<CabinetLine> today = line(view.files(), due);
+    ASSERT_TRUE(today);
     EXPECT_EQ(today->badgeText, u8("今天到期"));
     EXPECT_EQ(today->badgeKind, QStringLiteral("soon"));
     EXPECT_EQ(today->meta, u8("收录 05-15 · 最后打开 05-15"));
+}
+
+TEST_F(PhoneCabinetTest, OneOpenedFileChangesItsOwnRowInPlaceAndItsShownTexts)
+{
+    addFile(u8("a.pdf"), 3);
+    const qint64 opened = addFile(u8("b.pdf"), 2);
+    addFile(u8("c.pdf"), 1);
+    open();
+    ASSERT_EQ(names(), (QStringList{"a.pdf", "b.pdf", "c.pdf"}));
+    // The texts as shown before the change, so that stale ones would be kept.
+    const QList<CabinetLine> before = view.files()->lines();
+    ASSERT_EQ(line(view.files(), opened)->meta, u8("收录 05-15 · 最后打开 未打开"));
+
+    QSignalSpy resets(view.files(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(view.files(), &QAbstractItemModel::dataChanged);
+    waitFor(db.cabinetDao().recordOpen(opened));
+    ASSERT_TRUE(spinUntil([&] { return line(view.files(), opened)->meta == u8("收录 05-15 · 最后打开 05-15"); }));
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    const QModelIndex first = changes.first().at(0).toModelIndex();
+    const QModelIndex last = changes.first().at(1).toModelIndex();
+    EXPECT_EQ(first.row(), 1);
+    EXPECT_EQ(last.row(), 1);
+    EXPECT_EQ(view.files()->data(first, CabinetLineModel::MetaRole).toString(), u8("收录 05-15 · 最后打开 05-15"));
+    const QList<CabinetLine> after = view.files()->lines();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[2]);
 }
 
 TEST_F(PhoneCabinetTest, TheDueCardGroupsOverdueThenSoonAndADoneFileLeavesIt)
