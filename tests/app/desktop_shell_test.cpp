@@ -489,6 +489,9 @@ private slots:
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_settings_1280_light.png"));
 
+        // The records group lists the six modules under their record titles.
+        QCOMPARE(scene.item(QStringLiteral("side-nav-moduleDocument"))->property("label").toString(), QStringLiteral("文件收发"));
+        QCOMPARE(scene.item(QStringLiteral("side-nav-moduleSchedule"))->property("label").toString(), QStringLiteral("日程"));
         scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
         QTRY_VERIFY(!scene.item(QStringLiteral("desktop-settings-body")));

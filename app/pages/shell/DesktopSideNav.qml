@@ -9,14 +9,6 @@ Item {
     id: root
 
     readonly property Item overlayParent: Window.window ? Window.window.contentItem : root
-    readonly property var modules: [
-        { section: "moduleMeeting", label: "会议", icon: "desktop_windows" },
-        { section: "moduleDocument", label: "文件收发", icon: "description" },
-        { section: "moduleTrip", label: "外出", icon: "place" },
-        { section: "moduleSeal", label: "用章", icon: "approval" },
-        { section: "moduleSupply", label: "物资", icon: "inventory_2" },
-        { section: "moduleSchedule", label: "日程", icon: "event" }
-    ]
 
     objectName: "side-nav"
 
@@ -158,7 +150,7 @@ Item {
                 }
             }
             Repeater {
-                model: shellState.recordsExpanded ? root.modules : []
+                model: shellState.recordsExpanded ? navState.moduleEntries : []
                 Entry {
                     required property var modelData
                     section: modelData.section

@@ -1,10 +1,14 @@
 #include "pages/shell/desktop_side_nav_state.h"
 
 #include "core/sync/sync_status.h"
+#include "pages/shell/desktop_section.h"
 #include "pages/shell/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>
+#include <QVariantMap>
+
+#include <utility>
 
 DesktopSideNavState::DesktopSideNavState(QObject *parent) : QObject(parent) {}
 
@@ -165,4 +169,19 @@ void DesktopSideNavState::openUpdate()
     const QString version = m_update->state().manifest->version;
     m_update->dismissDot();
     emit updateDialogRequested(version);
+}
+
+QVariantList DesktopSideNavState::moduleEntries()
+{
+    static const std::pair<DesktopSection, const char *> entries[] = {
+        {DesktopSection::moduleMeeting, "desktop_windows"}, {DesktopSection::moduleDocument, "description"},
+        {DesktopSection::moduleTrip, "place"},               {DesktopSection::moduleSeal, "approval"},
+        {DesktopSection::moduleSupply, "inventory_2"},       {DesktopSection::moduleSchedule, "event"}};
+    QVariantList out;
+    for (const auto &[section, icon] : entries) {
+        out.append(QVariantMap{{QStringLiteral("section"), nameOf(section)},
+                               {QStringLiteral("label"), desktopSectionTitle(section)},
+                               {QStringLiteral("icon"), QString::fromLatin1(icon)}});
+    }
+    return out;
 }

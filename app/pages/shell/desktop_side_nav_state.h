@@ -35,6 +35,9 @@ class LEDRA_APP_EXPORT DesktopSideNavState : public QObject, public QQmlParserSt
     Q_PROPERTY(bool accountOnline READ accountOnline NOTIFY changed)
     // The account menu's entries as {key, label, icon, danger}.
     Q_PROPERTY(QVariantList accountMenu READ accountMenu NOTIFY changed)
+    // The records group's six module entries as {section, label, icon}, labelled with the
+    // module titles of the record schemas.
+    Q_PROPERTY(QVariantList moduleEntries READ moduleEntries CONSTANT)
 
 public:
     explicit DesktopSideNavState(QObject *parent = nullptr);
@@ -48,6 +51,7 @@ public:
     static QString updateButtonLabel(const QString &version);
     // The name trimmed, or "游客" when nothing is left.
     static QString accountDisplayName(const QString &name);
+    static QVariantList moduleEntries();
     // The version in the footer: the application's version without its build number, or
     // "1.7.5" when it has none.
     static QString versionText(const QString &applicationVersion);
