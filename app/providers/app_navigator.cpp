@@ -2,7 +2,6 @@
 
 #include "core/models/enums.h"
 
-#include <QHash>
 #include <QtDebug>
 
 QUrl pageUrl(const QString &file)
@@ -11,12 +10,6 @@ QUrl pageUrl(const QString &file)
 }
 
 namespace {
-
-// A screen of a later release: the plain page that says so, under the screen's title.
-RouteTarget pending(const QString &title)
-{
-    return {pageUrl(QStringLiteral("shell/PendingPage.qml")), {{QStringLiteral("title"), title}}};
-}
 
 qint64 idArgument(const QVariant &argument)
 {
@@ -99,11 +92,7 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("tasks/ShareInPage.qml")), {}};
     if (name == QStringLiteral("/cabinet"))
         return RouteTarget{pageUrl(QStringLiteral("cabinet/CabinetPage.qml")), {}};
-    static const QHash<QString, QString> plainPages{};
-    const auto found = plainPages.constFind(name);
-    if (found == plainPages.constEnd())
-        return std::nullopt;
-    return pending(*found);
+    return std::nullopt;
 }
 
 namespace {

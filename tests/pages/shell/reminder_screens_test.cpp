@@ -104,7 +104,7 @@ private slots:
                                                          TaskPriority::mid);
             waitFor(scene.db.taskDao().insertTask(task));
         }
-        QVERIFY(scene.load(QStringLiteral("shell/PendingPage.qml"), {{QStringLiteral("title"), u8("首页")}}));
+        QVERIFY(scene.load(QStringLiteral("tasks/RecycleBinPage.qml")));
         WeeklyReminderGate gate;
         gate.setQuietUnderTest(false);
         QSignalSpy asked(&gate, &WeeklyReminderGate::dialogRequested);
