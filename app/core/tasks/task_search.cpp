@@ -44,10 +44,9 @@ QStringList parseAttachmentTags(const QString &tagsJson)
     const std::optional<OrderedJson> parsed = JsonText::parse(tagsJson);
     if (!parsed || !parsed->is_array())
         return tags;
-    for (const OrderedJson &entry : *parsed) {
-        if (entry.is_string())
-            tags.append(QString::fromStdString(entry.get<std::string>()));
-    }
+    // Each element in its text form: a text as it is, anything else as its JSON text (3 -> "3").
+    for (const OrderedJson &entry : *parsed)
+        tags.append(QString::fromStdString(entry.is_string() ? entry.get<std::string>() : entry.dump()));
     return tags;
 }
 

@@ -64,10 +64,11 @@ TEST(CabinetFileSearch, findsFilesOfNoTaskByNameOrTagInAnyCase)
     EXPECT_EQ(idsOf(filterCabinetFiles(files, QString(), u8("合同"))), (QList<qint64>{3}));
 }
 
-TEST(CabinetFileSearch, malformedTagTextGivesNoTags)
+TEST(CabinetFileSearch, malformedTagTextGivesNoTagsAndOtherElementsGiveTheirText)
 {
     EXPECT_TRUE(parseAttachmentTags(QStringLiteral("not json")).isEmpty());
-    EXPECT_EQ(parseAttachmentTags(QStringLiteral(R"(["a",3,"b"])")), (QStringList{"a", "b"}));
+    EXPECT_EQ(parseAttachmentTags(QStringLiteral(R"(["a",3,"b"])")), (QStringList{"a", "3", "b"}));
+    EXPECT_EQ(parseAttachmentTags(QStringLiteral(R"([1,2])")), (QStringList{"1", "2"}));
 }
 
 TEST(SearchRows, subtitlesFollowTheTaskStateAndTheFileTags)
