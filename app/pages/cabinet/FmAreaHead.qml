@@ -23,25 +23,22 @@ Column {
         font: Theme.textFont(12.5, 750)
     }
 
-    Flickable {
+    // The cards scroll inside a cap of about two and a half rows; only the shown ones are made.
+    GridView {
         objectName: "fm-folder-cards"
+        readonly property int columns: Math.max(1, Math.floor((width + 10) / cellWidth))
         visible: root.fm.subfolderCount > 0
         width: parent.width
-        height: Math.min(cards.implicitHeight, 2 * 64 + 10 + 24)
-        contentHeight: cards.implicitHeight
+        height: Math.min(Math.ceil(root.fm.subfolderCount / columns) * cellHeight - 10, 2 * 64 + 10 + 24)
+        cellWidth: 228 + 10
+        cellHeight: 64 + 10
         clip: true
+        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
-        Flow {
-            id: cards
-            width: parent.width
-            spacing: 10
-            Repeater {
-                model: root.fm.subfolders
-                delegate: FmFolderCard {
-                    onTapped: folderId => root.fm.selectFolder(folderId)
-                    onMenuRequested: (folderId, x, y) => root.folderMenuRequested(folderId, x, y)
-                }
-            }
+        model: root.fm.subfolders
+        delegate: FmFolderCard {
+            onTapped: folderId => root.fm.selectFolder(folderId)
+            onMenuRequested: (folderId, x, y) => root.folderMenuRequested(folderId, x, y)
         }
     }
 
