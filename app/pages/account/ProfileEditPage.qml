@@ -9,6 +9,7 @@ import Ledra
 AppPageBackground {
     id: root
     objectName: "profile-edit-page"
+    readonly property alias edit: edit
 
     ProfileEditState {
         id: edit
@@ -200,7 +201,7 @@ AppPageBackground {
                         model: edit.works
                         delegate: ProfileWorkTile {
                             width: workList.width
-                            edit: edit
+                            edit: root.edit
                         }
                     }
                     Rectangle {

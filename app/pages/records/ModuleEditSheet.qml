@@ -119,7 +119,7 @@ Item {
                     model: form.fields
                     delegate: ModuleFormField {
                         width: body.width
-                        form: form
+                        form: root.form
                         onPickRequested: function(key) { root.openPicker(key); }
                     }
                 }

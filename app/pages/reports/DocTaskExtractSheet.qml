@@ -10,6 +10,7 @@ Item {
 
     objectName: "doc-extract-sheet"
     property ReportServices services
+    readonly property alias form: form
     property string fileName
     property var fileBytes: new ArrayBuffer(0)
 
@@ -173,7 +174,7 @@ Item {
                 model: form.rows
                 delegate: DocSuggestionRow {
                     width: rowList.width
-                    form: form
+                    form: root.form
                     onPickDeadline: function(row) { root.pickRow = row; picker.show(form.deadlineStart(row), false, 1); }
                 }
             }

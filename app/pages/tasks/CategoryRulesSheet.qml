@@ -68,7 +68,7 @@ Item {
                 width: parent.width
                 Repeater {
                     model: rules.rows
-                    CategoryRuleRow { rules: rules; width: parent.width; onEditRequested: function(id) { root.edit(id); }; onRemoveRequested: function(id) { root.askRemove(id); } }
+                    CategoryRuleRow { rules: root.sheetState; width: parent.width; onEditRequested: function(id) { root.edit(id); }; onRemoveRequested: function(id) { root.askRemove(id); } }
                 }
             }
 
