@@ -1,6 +1,11 @@
 # Warnings are errors in our own code; third-party headers come in as system includes.
 function(ledra_set_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+  # In a unity build every source is an included file, and g++ then reports each test
+  # fixture of a file's own (unnamed) namespace as if a header used it.
+  if(LEDRA_UNITY)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 if(LEDRA_SANITIZE)

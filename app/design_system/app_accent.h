@@ -6,6 +6,12 @@
 #include <array>
 #include <optional>
 
+// A colour written as its 0xAARRGGBB value, as the palettes are.
+inline QColor argbColor(quint32 value)
+{
+    return QColor::fromRgba(value);
+}
+
 // The accent presets the user chooses from; stored by name (for example under the
 // preference `accent_preset`). `blue` is the default.
 enum class AppAccent { blue, seal, cyan, purple, green };

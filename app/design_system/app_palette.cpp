@@ -2,49 +2,44 @@
 
 namespace {
 
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
-
 SemStyle sem(quint32 fg, quint32 bg)
 {
-    return {argb(fg), argb(bg)};
+    return {argbColor(fg), argbColor(bg)};
 }
 
 BoxShadow shadow(quint32 color, qreal offsetY, qreal blur)
 {
-    return {argb(color), 0, offsetY, blur};
+    return {argbColor(color), 0, offsetY, blur};
 }
 
-const QColor kSeal = argb(0xFFB23328);
-const QColor kSealDeep = argb(0xFF8C211B);
+const QColor kSeal = argbColor(0xFFB23328);
+const QColor kSealDeep = argbColor(0xFF8C211B);
 const SemStyle kSemMuted = sem(0xFF98A1AE, 0x1F8E8E93);
 
 AppPalette makeLight()
 {
     AppPalette p;
     p.brightness = AppPalette::Brightness::light;
-    p.primary = argb(0xFF0A84FF);
-    p.success = argb(0xFF30B15C);
-    p.danger = argb(0xFFFF453A);
-    p.warning = argb(0xFFFF9F0A);
-    p.muted = argb(0xFF8E8E93);
-    p.ink = argb(0xFF1C1F26);
-    p.inkSecondary = argb(0xFF5B6472);
-    p.inkTertiary = argb(0xFF98A1AE);
-    p.pageGradient.first = argb(0xFFE8F2FF);
-    p.pageGradient.middle = argb(0xFFF0FAF4);
-    p.pageGradient.last = argb(0xFFFFF3EA);
-    p.glass1Fill = argb(0x94FFFFFF);
-    p.glass1Border = argb(0xBFFFFFFF);
+    p.primary = argbColor(0xFF0A84FF);
+    p.success = argbColor(0xFF30B15C);
+    p.danger = argbColor(0xFFFF453A);
+    p.warning = argbColor(0xFFFF9F0A);
+    p.muted = argbColor(0xFF8E8E93);
+    p.ink = argbColor(0xFF1C1F26);
+    p.inkSecondary = argbColor(0xFF5B6472);
+    p.inkTertiary = argbColor(0xFF98A1AE);
+    p.pageGradient.first = argbColor(0xFFE8F2FF);
+    p.pageGradient.middle = argbColor(0xFFF0FAF4);
+    p.pageGradient.last = argbColor(0xFFFFF3EA);
+    p.glass1Fill = argbColor(0x94FFFFFF);
+    p.glass1Border = argbColor(0xBFFFFFFF);
     p.glassSaturation = 1.6;
-    p.glass2Fill = argb(0xA3FFFFFF);
-    p.glass2Border = argb(0xC7FFFFFF);
-    p.glass3Fill = argb(0xE5FFFFFF);
-    p.glass3Border = argb(0xCCFFFFFF);
-    p.controlFill = argb(0xC7FFFFFF);
-    p.hairline = argb(0x121C1F26);
+    p.glass2Fill = argbColor(0xA3FFFFFF);
+    p.glass2Border = argbColor(0xC7FFFFFF);
+    p.glass3Fill = argbColor(0xE5FFFFFF);
+    p.glass3Border = argbColor(0xCCFFFFFF);
+    p.controlFill = argbColor(0xC7FFFFFF);
+    p.hairline = argbColor(0x121C1F26);
     p.shadowRaised = shadow(0x17383F58, 6, 16);
     p.shadowSoft = shadow(0x12383F58, 4, 12);
     p.seal = kSeal;
@@ -58,12 +53,12 @@ AppPalette makeLight()
     p.semDangerSoft = sem(0xFFFF453A, 0x17FF453A);
     p.semWarningSoft = sem(0xFFFF9F0A, 0x1FFF9F0A);
     p.semMuted = kSemMuted;
-    p.haloPrimary = argb(0x290A84FF);
-    p.haloWarm = argb(0x21FF9F0A);
-    p.faintFill = argb(0x121C1F26);
-    p.connectorLine = argb(0x1A1C1F26);
-    p.accentGradientStart = argb(0xFF2E9BFF);
-    p.accentGradientEnd = argb(0xFF0A6BFF);
+    p.haloPrimary = argbColor(0x290A84FF);
+    p.haloWarm = argbColor(0x21FF9F0A);
+    p.faintFill = argbColor(0x121C1F26);
+    p.connectorLine = argbColor(0x1A1C1F26);
+    p.accentGradientStart = argbColor(0xFF2E9BFF);
+    p.accentGradientEnd = argbColor(0xFF0A6BFF);
     p.accentGlow = shadow(0x590A6BFF, 8, 18);
     return p;
 }
@@ -72,26 +67,26 @@ AppPalette makeDark()
 {
     AppPalette p;
     p.brightness = AppPalette::Brightness::dark;
-    p.primary = argb(0xFF409CFF);
-    p.success = argb(0xFF32D158);
-    p.danger = argb(0xFFFF5F55);
-    p.warning = argb(0xFFFFB340);
-    p.muted = argb(0xFF98A1AE);
-    p.ink = argb(0xFFF0F3F8);
-    p.inkSecondary = argb(0xFFA9B4C4);
-    p.inkTertiary = argb(0xFF66707F);
-    p.pageGradient.first = argb(0xFF0B0F17);
-    p.pageGradient.middle = argb(0xFF0E1620);
-    p.pageGradient.last = argb(0xFF151B26);
-    p.glass1Fill = argb(0x8C1C212C);
-    p.glass1Border = argb(0x1AFFFFFF);
+    p.primary = argbColor(0xFF409CFF);
+    p.success = argbColor(0xFF32D158);
+    p.danger = argbColor(0xFFFF5F55);
+    p.warning = argbColor(0xFFFFB340);
+    p.muted = argbColor(0xFF98A1AE);
+    p.ink = argbColor(0xFFF0F3F8);
+    p.inkSecondary = argbColor(0xFFA9B4C4);
+    p.inkTertiary = argbColor(0xFF66707F);
+    p.pageGradient.first = argbColor(0xFF0B0F17);
+    p.pageGradient.middle = argbColor(0xFF0E1620);
+    p.pageGradient.last = argbColor(0xFF151B26);
+    p.glass1Fill = argbColor(0x8C1C212C);
+    p.glass1Border = argbColor(0x1AFFFFFF);
     p.glassSaturation = 1.4;
-    p.glass2Fill = argb(0x9E1E2430);
-    p.glass2Border = argb(0x14FFFFFF);
-    p.glass3Fill = argb(0xDB202632);
-    p.glass3Border = argb(0x14FFFFFF);
-    p.controlFill = argb(0x9E1E2430);
-    p.hairline = argb(0x12FFFFFF);
+    p.glass2Fill = argbColor(0x9E1E2430);
+    p.glass2Border = argbColor(0x14FFFFFF);
+    p.glass3Fill = argbColor(0xDB202632);
+    p.glass3Border = argbColor(0x14FFFFFF);
+    p.controlFill = argbColor(0x9E1E2430);
+    p.hairline = argbColor(0x12FFFFFF);
     p.shadowRaised = shadow(0x73000000, 6, 16);
     p.shadowSoft = shadow(0x59000000, 4, 12);
     p.seal = kSeal;
@@ -105,12 +100,12 @@ AppPalette makeDark()
     p.semDangerSoft = sem(0xFFFF5F55, 0x17FF453A);
     p.semWarningSoft = sem(0xFFFFB340, 0x1FFF9F0A);
     p.semMuted = kSemMuted;
-    p.haloPrimary = argb(0x140A84FF);
-    p.haloWarm = argb(0x10FF9F0A);
-    p.faintFill = argb(0x16FFFFFF);
-    p.connectorLine = argb(0x1FFFFFFF);
-    p.accentGradientStart = argb(0xFF2E9BFF);
-    p.accentGradientEnd = argb(0xFF0A6BFF);
+    p.haloPrimary = argbColor(0x140A84FF);
+    p.haloWarm = argbColor(0x10FF9F0A);
+    p.faintFill = argbColor(0x16FFFFFF);
+    p.connectorLine = argbColor(0x1FFFFFFF);
+    p.accentGradientStart = argbColor(0xFF2E9BFF);
+    p.accentGradientEnd = argbColor(0xFF0A6BFF);
     p.accentGlow = shadow(0x590A6BFF, 8, 18);
     return p;
 }

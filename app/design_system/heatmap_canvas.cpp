@@ -8,15 +8,6 @@
 
 namespace {
 
-QFont labelFont(QPainter *painter, qreal pixels, int weight)
-{
-    QFont font;
-    font.setFamilies(textFontFamilies());
-    font.setPointSizeF(pixels * 72.0 / painter->device()->logicalDpiY());
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 HeatmapGranularity granularityAt(int index)
 {
     const auto &all = EnumValues<HeatmapGranularity>::all;
@@ -229,14 +220,14 @@ void HeatmapCanvas::paint(QPainter *painter)
     if (m_selected)
         outline(m_selected->cell, 1.6, m_palette.primary);
 
-    painter->setFont(labelFont(painter, 8.5, 600));
+    painter->setFont(paintedTextFont(painter, 8.5, 600));
     painter->setPen(withOpacity(m_palette.inkTertiary, 0.9));
     const std::pair<int, const char16_t *> weekdays[] = {{0, u"一"}, {2, u"三"}, {4, u"五"}};
     for (const auto &[row, text] : weekdays) {
         const QRectF box(0, HeatSnapshot::kPitch * row + HeatSnapshot::kTop, HeatSnapshot::kLeft, HeatSnapshot::kCell);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf16(text));
     }
-    painter->setFont(labelFont(painter, 9, 600));
+    painter->setFont(paintedTextFont(painter, 9, 600));
     painter->setPen(m_palette.inkSecondary);
     for (const HeatMonthLabel &label : m_snapshot.monthLabels()) {
         const QRectF box(HeatSnapshot::kPitch * label.column + HeatSnapshot::kLeft, 0, 4 * HeatSnapshot::kPitch, HeatSnapshot::kTop);

@@ -3,13 +3,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPainter>
 
 namespace {
-
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
 
 TextStyle style(qreal size, int weight, qreal lineHeight, const QColor &color)
 {
@@ -75,14 +71,14 @@ ThemeData buildDarkTheme(AppAccent accent)
     const AppPalette palette = AppPalette::dark().withAccent(accent);
     ColorScheme scheme;
     scheme.primary = palette.primary;
-    scheme.onPrimary = argb(0xFF0B0F17);
+    scheme.onPrimary = argbColor(0xFF0B0F17);
     scheme.secondary = palette.success;
     scheme.onSecondary = Qt::black;
     scheme.error = palette.danger;
     scheme.onError = Qt::black;
-    scheme.surface = argb(0xFF0E1620);
+    scheme.surface = argbColor(0xFF0E1620);
     scheme.onSurface = palette.ink;
-    scheme.background = argb(0xFF121212);
+    scheme.background = argbColor(0xFF121212);
     scheme.onBackground = Qt::white;
     return baseTheme(palette, scheme);
 }
@@ -98,6 +94,15 @@ const QStringList &textFontFamilies()
         QStringLiteral("PingFang SC"), QStringLiteral("Hiragino Sans GB"),
         QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
     return families;
+}
+
+QFont paintedTextFont(QPainter *painter, qreal pixels, int weight)
+{
+    QFont font;
+    font.setFamilies(textFontFamilies());
+    font.setPointSizeF(pixels * 72.0 / painter->device()->logicalDpiY());
+    font.setWeight(QFont::Weight(weight));
+    return font;
 }
 
 namespace {
@@ -154,6 +159,6 @@ const QStringList &brandGlyphFontFamilies()
 
 QColor messageCardFill(AppPalette::Brightness brightness)
 {
-    return brightness == AppPalette::Brightness::dark ? withOpacity(argb(0x9E1E2430), 0.96)
-                                                       : withOpacity(argb(0xFF1C1F26), 0.94);
+    return brightness == AppPalette::Brightness::dark ? withOpacity(argbColor(0x9E1E2430), 0.96)
+                                                       : withOpacity(argbColor(0xFF1C1F26), 0.94);
 }

@@ -2,7 +2,10 @@
 
 #include "design_system/app_palette.h"
 
+#include <QFont>
 #include <QStringList>
+
+class QPainter;
 
 // The colours of the standard controls, derived from a palette.
 struct ColorScheme
@@ -133,6 +136,8 @@ TextTheme buildTextTheme(const QColor &ink, const QColor &inkSecondary, const QC
 
 // The text font families in fallback order; the last one renders Chinese on Linux.
 const QStringList &textFontFamilies();
+// The text font at a size in pixels for drawing with the painter, whatever its device's dpi.
+QFont paintedTextFont(QPainter *painter, qreal pixels, int weight);
 // The families of the figure font, whose digits are all one width: the text font's own when
 // its digits are (measured once), else a common family with such digits ahead of them.
 const QStringList &figureFontFamilies();

@@ -11,15 +11,6 @@
 namespace {
 
 // A font of `pixels` logical pixels on the painter's device, whatever its resolution.
-QFont labelFont(QPainter *painter, qreal pixels, int weight)
-{
-    QFont font;
-    font.setFamilies(textFontFamilies());
-    font.setPointSizeF(pixels * 72.0 / painter->device()->logicalDpiY());
-    font.setWeight(QFont::Weight(weight));
-    return font;
-}
-
 qreal mix(qreal from, qreal to, qreal t)
 {
     return from + (to - from) * t;
@@ -176,7 +167,7 @@ void TrendPlot::paint(QPainter *painter)
         const qreal y = std::round(geometry.yOf(value)) + 0.5;
         painter->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
-    painter->setFont(labelFont(painter, 8.5, 400));
+    painter->setFont(paintedTextFont(painter, 8.5, 400));
     painter->setPen(m_palette.inkTertiary);
     for (int value : body.axis.labelValues()) {
         const QRectF box(0, geometry.yOf(value) - 8, plot.left() - 4, 16);

@@ -10,6 +10,7 @@
 #include "design_system/trend_plot.h"
 #include "find_item.h"
 #include "screenshot_rows.h"
+#include "support/qt_test_main.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChartsGalleryTest)
+LEDRA_QTEST_MAIN(ChartsGalleryTest)
 #include "charts_gallery_test.moc"

@@ -6,6 +6,7 @@
 #include "design_system/theme.h"
 #include "find_item.h"
 #include "screenshot_rows.h"
+#include "support/qt_test_main.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -493,5 +494,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesignSystemGalleryTest)
+LEDRA_QTEST_MAIN(DesignSystemGalleryTest)
 #include "design_system_gallery_test.moc"

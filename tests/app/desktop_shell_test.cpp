@@ -16,6 +16,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QPointingDevice>
@@ -533,5 +534,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesktopShellTest)
+LEDRA_QTEST_MAIN(DesktopShellTest)
 #include "desktop_shell_test.moc"

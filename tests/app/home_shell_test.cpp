@@ -12,6 +12,7 @@
 #include "pages/shell/home_shell_state.h"
 #include "providers/app_navigator.h"
 #include "support/wait_for.h"
+#include "support/qt_test_main.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -217,5 +218,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HomeShellTest)
+LEDRA_QTEST_MAIN(HomeShellTest)
 #include "home_shell_test.moc"

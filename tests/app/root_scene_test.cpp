@@ -7,6 +7,7 @@
 #include "pages/cabinet/file_manager_desktop_state.h"
 #include "pages/cabinet/fm_file_actions.h"
 #include "pages/shell/boot_state.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RootSceneTest)
+LEDRA_QTEST_MAIN(RootSceneTest)
 #include "root_scene_test.moc"

@@ -6,6 +6,7 @@
 #include "core/rules/work_categories.h"
 #include "core/platform/app_paths.h"
 #include "pages/shell/boot_state.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShellSceneTest)
+LEDRA_QTEST_MAIN(ShellSceneTest)
 #include "shell_scene_test.moc"

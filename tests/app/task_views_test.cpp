@@ -8,6 +8,7 @@
 #include "find_item.h"
 #include "screenshot_rows.h"
 #include "task_line_fixtures.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -402,5 +403,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TaskViewsTest)
+LEDRA_QTEST_MAIN(TaskViewsTest)
 #include "task_views_test.moc"

@@ -13,6 +13,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -524,5 +525,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TasksPageTest)
+LEDRA_QTEST_MAIN(TasksPageTest)
 #include "tasks_page_test.moc"

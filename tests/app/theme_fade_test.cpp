@@ -3,6 +3,7 @@
 #include "design_system/theme.h"
 #include "pages/shell/root_app_state.h"
 #include "providers/theme_controllers.h"
+#include "support/qt_test_main.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThemeFadeTest)
+LEDRA_QTEST_MAIN(ThemeFadeTest)
 #include "theme_fade_test.moc"

@@ -1,6 +1,7 @@
 // Qt's own dialogs, as the program shows them (its file dialogs are Qt's), read in Chinese
 // once the host has installed Qt's translations; renders them for the gallery.
 #include "toolkit_translations.h"
+#include "support/qt_test_main.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ToolkitDialogTest)
+LEDRA_QTEST_MAIN(ToolkitDialogTest)
 #include "toolkit_dialog_test.moc"

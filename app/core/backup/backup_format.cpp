@@ -6,6 +6,7 @@
 #include "core/db/tasks_table.h"
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
+#include "core/sync/sync_documents.h"
 #include "core/sync/sync_record_codec.h"
 #include "core/utils/iso_time.h"
 
@@ -14,8 +15,6 @@
 using JsonFields::member;
 
 namespace {
-
-const QString kSyncKvPrefix = QStringLiteral("sync_kv_");
 
 // A number truncated; fallback when absent or null; the data failure for any other value.
 qint64 numberOr(const OrderedJson *value, qint64 fallback)

@@ -9,13 +9,12 @@
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
 #include "core/db/settings_row.h"
+#include "core/sync/sync_documents.h"
 #include "core/sync/sync_record_codec.h"
 
 #include <QSet>
 
 namespace {
-
-const QString kSyncKvPrefix = QStringLiteral("sync_kv_");
 
 template<class Table>
 QSet<qint64> idsOf(SqlConnection &c)

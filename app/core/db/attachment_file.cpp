@@ -34,3 +34,9 @@ void deleteAttachmentFile(const QString &path)
         return;
     QFile::remove(entry);
 }
+
+void deleteAttachmentFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        deleteAttachmentFile(path);
+}

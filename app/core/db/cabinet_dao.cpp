@@ -19,15 +19,6 @@ QString jsonArrayOf(const QStringList &ids)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
-// Runs body in one transaction and gives what it returned.
-template<class F>
-auto inTransaction(SqlConnection &connection, F body)
-{
-    decltype(body()) result{};
-    connection.transaction([&] { result = body(); });
-    return result;
-}
-
 std::optional<Folder> folderWithId(SqlConnection &connection, const QString &id)
 {
     return selectRow<FoldersTable>(connection, QStringLiteral("WHERE id = ?"), {id});

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -144,3 +145,12 @@ private:
     size_t m_lastTouchedLevel = kNoLevel;
     int m_depth = 0;
 };
+
+// Runs body in one transaction of the connection and gives what it returned.
+template<class Body>
+auto inTransaction(SqlConnection &connection, Body body)
+{
+    std::invoke_result_t<Body> result{};
+    connection.transaction([&] { result = body(); });
+    return result;
+}

@@ -27,27 +27,12 @@ bool replaceTask(SqlConnection &c, const Task &task)
     return updateRows(c, task, kById, {task.id()}) > 0;
 }
 
-// Runs a read-then-write on one task inside one transaction.
-template<class Body>
-auto inTransaction(SqlConnection &c, Body body)
-{
-    std::invoke_result_t<Body> result{};
-    c.transaction([&] { result = body(); });
-    return result;
-}
-
 // One UPDATE of the columns on the row with the id, with the update time stamped now; an id
 // without a row changes nothing.
 QFuture<void> stampColumns(AppDatabase &db, qint64 id, TasksCompanion changes)
 {
     changes.updatedAt = db.clock().now();
     return db.run([id, changes](SqlConnection &c) { updateTaskColumns(c, id, changes); });
-}
-
-void deleteFiles(const QStringList &paths)
-{
-    for (const QString &path : paths)
-        deleteAttachmentFile(path);
 }
 
 // The columns a status change writes. Done on a repeating task rolls it on to its next
@@ -322,7 +307,7 @@ QFuture<void> TaskDao::deleteTask(qint64 id)
 {
     return m_db.run([id](SqlConnection &c) {
         // The files go only once the rows are gone for good: after the commit.
-        deleteFiles(removeTaskForGood(c, id));
+        deleteAttachmentFiles(removeTaskForGood(c, id));
     });
 }
 
@@ -335,7 +320,7 @@ QFuture<int> TaskDao::purgeExpiredRecycleBin()
         // Each task in a transaction of its own, its files deleted after that commit. No other
         // job runs in between: the worker runs one job at a time.
         for (const SqlRow &row : expired)
-            deleteFiles(removeTaskForGood(c, row.integer(QStringLiteral("id"))));
+            deleteAttachmentFiles(removeTaskForGood(c, row.integer(QStringLiteral("id"))));
         return int(expired.size());
     });
 }

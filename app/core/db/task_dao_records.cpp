@@ -37,12 +37,6 @@ bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remot
     return written;
 }
 
-void deleteFiles(const QStringList &paths)
-{
-    for (const QString &path : paths)
-        deleteAttachmentFile(path);
-}
-
 }  // namespace
 
 // ---- Attachments ----------------------------------------------------------------------
@@ -199,7 +193,7 @@ QFuture<void> TaskDao::deleteModuleItem(const ModuleItem &item)
     return m_db.run([item](SqlConnection &c) {
         QStringList files;
         c.transaction([&] { deleteModuleItemInTransaction(c, item, &files); });
-        deleteFiles(files);
+        deleteAttachmentFiles(files);
     });
 }
 
@@ -283,7 +277,7 @@ QFuture<bool> TaskDao::applyDeletedTombstone(const QString &kind, qint64 id, con
                     deleteModuleItemInTransaction(c, *item, &files);
             }
         });
-        deleteFiles(files);
+        deleteAttachmentFiles(files);
         return removed;
     });
 }

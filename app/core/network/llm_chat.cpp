@@ -13,7 +13,7 @@
 
 namespace {
 
-using Promise = QPromise<QString>;
+using TextPromise = QPromise<QString>;
 
 QFuture<QString> failed(const QString &message)
 {
@@ -21,7 +21,7 @@ QFuture<QString> failed(const QString &message)
 }
 
 // The reply's outcome: the text, or the message of the failure.
-void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, Promise &promise)
+void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, TextPromise &promise)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = reply->readAll();
@@ -73,7 +73,7 @@ QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &syste
 
     // One client per call; it goes away with the call's end, whatever the outcome.
     auto *client = new QNetworkAccessManager;
-    auto promise = std::make_shared<Promise>();
+    auto promise = std::make_shared<TextPromise>();
     promise->start();
     QNetworkReply *reply = client->post(request, body);
     auto *watchdog = new RequestWatchdog(reply, {timeouts.connect, timeouts.send, timeouts.receive}, true);

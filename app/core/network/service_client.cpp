@@ -12,7 +12,7 @@
 
 namespace {
 
-using Promise = QPromise<ServiceResponse>;
+using ResponsePromise = QPromise<ServiceResponse>;
 
 bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name)
 {
@@ -59,7 +59,7 @@ QFuture<ServiceResponse> ServiceClient::post(const QString &path, std::optional<
 
 QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
 {
-    auto promise = std::make_shared<Promise>();
+    auto promise = std::make_shared<ResponsePromise>();
     promise->start();
     QFuture<ServiceResponse> future = promise->future();
     if (!isConfigured()) {

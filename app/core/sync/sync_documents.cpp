@@ -33,5 +33,5 @@ const QList<SyncDocument> &syncDocuments()
 
 QString syncSettingsRowKey(const QString &documentKey)
 {
-    return QStringLiteral("sync_kv_") + documentKey;
+    return kSyncKvPrefix + documentKey;
 }

@@ -24,5 +24,8 @@ struct SyncDocument
 // The 23 synchronised documents in order.
 const QList<SyncDocument> &syncDocuments();
 
+// The start of every app_settings row that holds a settings document.
+inline const QString kSyncKvPrefix = QStringLiteral("sync_kv_");
+
 // The app_settings row of a settings document: "sync_kv_" + key.
 QString syncSettingsRowKey(const QString &documentKey);

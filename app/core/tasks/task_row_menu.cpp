@@ -2,7 +2,7 @@
 
 namespace {
 
-QString counted(const QString &label, bool selectMode, qsizetype count)
+QString countedInSelection(const QString &label, bool selectMode, qsizetype count)
 {
     return selectMode ? label + QLatin1Char(' ') + QString::number(count) : label;
 }
@@ -28,12 +28,12 @@ RowMenu buildRowMenu(qint64 pressedId, bool selectMode, const QList<qint64> &sel
     menu.title = selectMode ? QStringLiteral("已选 ") + QString::number(menu.targets.size()) : QStringLiteral("取消");
 
     if (!menu.openTargets.isEmpty() && (selectMode || !pressedDone)) {
-        menu.entries.append({QStringLiteral("done"), counted(QStringLiteral("办结"), selectMode, menu.openTargets.size()),
+        menu.entries.append({QStringLiteral("done"), countedInSelection(QStringLiteral("办结"), selectMode, menu.openTargets.size()),
                              QStringLiteral("check_circle"), QStringLiteral("green")});
     }
     if (!menu.doneTargets.isEmpty()) {
         menu.entries.append({QStringLiteral("undo_done"),
-                             counted(QStringLiteral("撤销办结"), selectMode, menu.doneTargets.size()),
+                             countedInSelection(QStringLiteral("撤销办结"), selectMode, menu.doneTargets.size()),
                              QStringLiteral("replay"), QStringLiteral("primary")});
     }
     if (!selectMode) {
@@ -46,7 +46,7 @@ RowMenu buildRowMenu(qint64 pressedId, bool selectMode, const QList<qint64> &sel
         menu.entries.append(
             {QStringLiteral("share"), QStringLiteral("分享"), QStringLiteral("share"), QStringLiteral("primary")});
     }
-    menu.entries.append({QStringLiteral("delete"), counted(QStringLiteral("删除"), selectMode, menu.targets.size()),
+    menu.entries.append({QStringLiteral("delete"), countedInSelection(QStringLiteral("删除"), selectMode, menu.targets.size()),
                          QStringLiteral("delete"), QStringLiteral("red")});
     return menu;
 }

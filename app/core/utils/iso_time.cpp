@@ -8,7 +8,7 @@ namespace {
 
 constexpr qint64 kMillisPerDay = 86'400'000;
 
-qint64 floorDiv(qint64 a, qint64 b)
+qint64 floorDivide(qint64 a, qint64 b)
 {
     return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
 }
@@ -56,7 +56,7 @@ int capturedInt(const QRegularExpressionMatch &match, int group)
 
 IsoTime IsoTime::fromEpochMicros(qint64 micros)
 {
-    const qint64 millis = floorDiv(micros, 1000);
+    const qint64 millis = floorDivide(micros, 1000);
     return IsoTime(QDateTime::fromMSecsSinceEpoch(millis), int(micros - millis * 1000));
 }
 

@@ -32,7 +32,7 @@ QImage localImage(const Attachment &attachment)
 }
 
 // The text a failure carries, whatever its type.
-QString failureText(const std::exception_ptr &error)
+QString failureMessage(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -239,7 +239,7 @@ void EventShareSheetState::save()
                   setBusy(false);
               })
         .onFailed(this, [this](const std::exception_ptr &error) {
-            emit toastRequested(QStringLiteral("保存失败：") + briefErrorText(failureText(error)),
+            emit toastRequested(QStringLiteral("保存失败：") + briefErrorText(failureMessage(error)),
                                 QStringLiteral("error_outline"));
             setBusy(false);
         });

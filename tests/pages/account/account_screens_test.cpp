@@ -2,6 +2,7 @@
 // stand-in service: sign-in, registration checks, the guest entry, the expired notice, the
 // editor's save and the avatar change. Also renders the account screens for the gallery.
 #include "account_scene.h"
+#include "support/qt_test_main.h"
 
 #include "core/files/avatar_image.h"
 #include "pages/account/profile_edit_state.h"
@@ -307,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccountScreensTest)
+LEDRA_QTEST_MAIN(AccountScreensTest)
 #include "account_screens_test.moc"

@@ -3,6 +3,7 @@
 // folder (refused into its own subtree), taking in a shared file, the tag chips of the
 // cabinet page. Also renders both for the gallery.
 #include "cabinet_scene.h"
+#include "support/qt_test_main.h"
 
 namespace {
 
@@ -179,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CabinetScreensTest)
+LEDRA_QTEST_MAIN(CabinetScreensTest)
 #include "cabinet_screens_test.moc"

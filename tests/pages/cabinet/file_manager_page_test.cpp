@@ -2,6 +2,7 @@
 // breadcrumb, the view switch, the search, the file menu with a move, the due dialog and the
 // detail pane; and renders it for the gallery in light and dark and in its narrow form.
 #include "fm_fixture.h"
+#include "support/qt_test_main.h"
 
 #include "app/find_item.h"
 #include "design_system/app_toast.h"
@@ -365,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileManagerPageTest)
+LEDRA_QTEST_MAIN(FileManagerPageTest)
 #include "file_manager_page_test.moc"

@@ -12,6 +12,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -288,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CalendarBoardTest)
+LEDRA_QTEST_MAIN(CalendarBoardTest)
 #include "calendar_board_test.moc"

@@ -18,6 +18,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -515,5 +516,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DutyStatsScreensTest)
+LEDRA_QTEST_MAIN(DutyStatsScreensTest)
 #include "duty_stats_screens_test.moc"

@@ -14,6 +14,7 @@
 #include "providers/container_fixture.h"
 #include "support/fake_device_services.h"
 #include "support/fake_native_side.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QImage>
@@ -527,5 +528,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModuleAttachmentsScreenTest)
+LEDRA_QTEST_MAIN(ModuleAttachmentsScreenTest)
 #include "module_attachments_screen_test.moc"

@@ -7,6 +7,7 @@
 #include "design_system/theme.h"
 #include "module_fixture.h"
 #include "providers/app_navigator.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ModuleScreensTest)
+LEDRA_QTEST_MAIN(ModuleScreensTest)
 #include "module_screens_test.moc"

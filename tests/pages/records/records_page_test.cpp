@@ -3,6 +3,7 @@
 // the category sheet's add, rename and delete, and the files mode with the phone cabinet in it.
 // Renders the tab for the gallery.
 #include "records_fixture.h"
+#include "support/qt_test_main.h"
 
 #include "app/find_item.h"
 #include "core/custom_fields/task_field_store.h"
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecordsPageTest)
+LEDRA_QTEST_MAIN(RecordsPageTest)
 #include "records_page_test.moc"

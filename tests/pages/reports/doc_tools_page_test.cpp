@@ -3,6 +3,7 @@
 // flow with a fake file picker, the template panel's edit and generation sheets with the fake
 // save dialog, and the notify template sheets. Also renders them for the gallery.
 #include "pages/reports/report_fixture.h"
+#include "support/qt_test_main.h"
 
 #include "app/find_item.h"
 #include "core/db/attachments_table.h"
@@ -437,5 +438,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DocToolsPageTest)
+LEDRA_QTEST_MAIN(DocToolsPageTest)
 #include "doc_tools_page_test.moc"

@@ -3,6 +3,7 @@
 // export through a fake save dialog, and the settings dialog's test call. Also renders the
 // page for the gallery.
 #include "pages/reports/report_fixture.h"
+#include "support/qt_test_main.h"
 
 #include "app/find_item.h"
 #include "core/platform/timer_source.h"
@@ -414,5 +415,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WeeklyPageTest)
+LEDRA_QTEST_MAIN(WeeklyPageTest)
 #include "weekly_page_test.moc"

@@ -3,6 +3,7 @@
 // by the typed word), the desktop import dialog, the bulk cleanup dialog, the agent keys
 // dialog, the installer space and the sync status sheet. Also renders them for the gallery.
 #include "settings_scene.h"
+#include "support/qt_test_main.h"
 
 #include "core/backup/backup_service.h"
 #include "core/db/task_dao.h"
@@ -304,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackupScreensTest)
+LEDRA_QTEST_MAIN(BackupScreensTest)
 #include "backup_screens_test.moc"

@@ -4,6 +4,7 @@
 // prompt, the duty switch and the accent picker, the about dialog and the version history.
 // Also renders them for the gallery.
 #include "settings_scene.h"
+#include "support/qt_test_main.h"
 
 #include "pages/settings/startup_update_prompt.h"
 
@@ -477,5 +478,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingsScreensTest)
+LEDRA_QTEST_MAIN(SettingsScreensTest)
 #include "settings_screens_test.moc"

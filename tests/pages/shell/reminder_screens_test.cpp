@@ -7,6 +7,7 @@
 #include "pages/shell/guest_guide_state.h"
 #include "pages/shell/weekly_reminder_gate.h"
 #include "pages/tasks/recycle_share_scene.h"
+#include "support/qt_test_main.h"
 
 #include <QSignalSpy>
 
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReminderScreensTest)
+LEDRA_QTEST_MAIN(ReminderScreensTest)
 #include "reminder_screens_test.moc"

@@ -4,6 +4,7 @@
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
 #include "recycle_share_scene.h"
+#include "support/qt_test_main.h"
 
 #include <QFile>
 
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecycleShareScreensTest)
+LEDRA_QTEST_MAIN(RecycleShareScreensTest)
 #include "recycle_share_screens_test.moc"

@@ -15,6 +15,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "providers/container_fixture.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QImage>
@@ -343,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TaskDetailCardsPageTest)
+LEDRA_QTEST_MAIN(TaskDetailCardsPageTest)
 #include "task_detail_cards_page_test.moc"

@@ -16,6 +16,7 @@
 #include "pages/tasks/task_detail_summary_state.h"
 #include "providers/container_fixture.h"
 #include "providers/monotonic_status.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -418,5 +419,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TaskDetailPageTest)
+LEDRA_QTEST_MAIN(TaskDetailPageTest)
 #include "task_detail_page_test.moc"

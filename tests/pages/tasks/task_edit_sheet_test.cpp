@@ -2,6 +2,7 @@
 #include "core/categories/category_rule_store.h"
 #include "pages/tasks/task_edit_sheet_state.h"
 #include "task_sheet_fixture.h"
+#include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TaskEditSheetTest)
+LEDRA_QTEST_MAIN(TaskEditSheetTest)
 #include "task_edit_sheet_test.moc"

@@ -3,6 +3,7 @@
 #include "core/db/settings_row.h"
 #include "core/rules/work_categories.h"
 #include "task_sheet_fixture.h"
+#include "support/qt_test_main.h"
 
 #include <QRegularExpression>
 
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TaskManageSheetsTest)
+LEDRA_QTEST_MAIN(TaskManageSheetsTest)
 #include "task_manage_sheets_test.moc"

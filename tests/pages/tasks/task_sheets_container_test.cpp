@@ -9,6 +9,7 @@
 #include "providers/container_fixture.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
+#include "support/qt_test_main.h"
 
 #include <QInputMethodEvent>
 #include <QJSValue>
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TaskSheetsContainerTest)
+LEDRA_QTEST_MAIN(TaskSheetsContainerTest)
 #include "task_sheets_container_test.moc"
