@@ -10,8 +10,8 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "pages/records/outdoor_photo_staging.h"
 #include "providers/container_fixture.h"
+#include "providers/outdoor_photo_staging.h"
 #include "support/fake_device_services.h"
 #include "support/fake_native_side.h"
 

@@ -5,7 +5,7 @@
 // Also renders them for the gallery.
 #include "settings_scene.h"
 
-#include "pages/settings/startup_update_prompt.h"
+#include "pages/shell/startup_update_prompt.h"
 
 #include <QSignalSpy>
 
