@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     }
     const qint64 dataMs = timer.restart();
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/RecycleBinPage.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/bin/RecycleBinPage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

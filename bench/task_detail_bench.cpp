@@ -72,7 +72,7 @@ Opened openPage(QQmlEngine &engine, QQuickWindow &window, qint64 taskId, bool &f
     Opened opened;
     QElapsedTimer timer;
     timer.start();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/TaskDetailPage.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
     opened.page.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"taskId", taskId}})));
     if (!opened.page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

@@ -91,7 +91,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/TaskDetailPage.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"taskId", id}})));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

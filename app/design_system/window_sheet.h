@@ -11,7 +11,7 @@ class QQuickItem;
 // Sheets and overlays live on the window's content item, above the page that opened them,
 // sized to the window and following its size while they are open.
 
-// Creates the QML file `file` (a path under the Ledra module, e.g. "pages/tasks/Sheet.qml")
+// Creates the QML file `file` (a path under the Ledra module, e.g. "pages/tasks/edit/TaskEditSheet.qml")
 // with the properties on the window of `from`. Null when `from` has no window or the file does
 // not load (its error is logged).
 LEDRA_APP_EXPORT QQuickItem *showOnWindow(QQmlEngine *engine, QQuickItem *from, const QString &file,

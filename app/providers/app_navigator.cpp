@@ -57,7 +57,7 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     if (name == QStringLiteral("/profile-edit"))
         return RouteTarget{pageUrl(QStringLiteral("account/ProfileEditPage.qml")), {}};
     if (name == QStringLiteral("/task-detail"))
-        return RouteTarget{pageUrl(QStringLiteral("tasks/TaskDetailPage.qml")),
+        return RouteTarget{pageUrl(QStringLiteral("tasks/detail/TaskDetailPage.qml")),
                            {{QStringLiteral("taskId"), idArgument(argument)}}};
     if (name == QStringLiteral("/module")) {
         if (argument.typeId() != QMetaType::QString)
@@ -72,7 +72,7 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("records/ModuleDetailPage.qml")),
                            {{QStringLiteral("moduleItemId"), idArgument(argument)}}};
     if (name == QStringLiteral("/attachment-preview"))
-        return RouteTarget{pageUrl(QStringLiteral("tasks/AttachmentPreviewPage.qml")),
+        return RouteTarget{pageUrl(QStringLiteral("tasks/attachments/AttachmentPreviewPage.qml")),
                            {{QStringLiteral("attachmentId"), idArgument(argument)}}};
     if (name == QStringLiteral("/weekly"))
         return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
@@ -87,9 +87,9 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     if (name == QStringLiteral("/knowledge"))
         return RouteTarget{pageUrl(QStringLiteral("reports/KnowledgePage.qml")), {}};
     if (name == QStringLiteral("/recycle-bin"))
-        return RouteTarget{pageUrl(QStringLiteral("tasks/RecycleBinPage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("tasks/bin/RecycleBinPage.qml")), {}};
     if (name == QStringLiteral("/share-in"))
-        return RouteTarget{pageUrl(QStringLiteral("tasks/ShareInPage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("tasks/share/ShareInPage.qml")), {}};
     if (name == QStringLiteral("/cabinet"))
         return RouteTarget{pageUrl(QStringLiteral("cabinet/CabinetPage.qml")), {}};
     return std::nullopt;

@@ -20,7 +20,8 @@ struct RouteTarget
     bool operator==(const RouteTarget &) const = default;
 };
 
-// The address of a screen's QML file, given as "<folder>/<File>.qml" under app/pages.
+// The address of a screen's QML file, given by its path under app/pages ("shell/HomeShell.qml",
+// "tasks/detail/TaskDetailPage.qml").
 LEDRA_APP_EXPORT QUrl pageUrl(const QString &file);
 
 // The route table of the root application. Names are compared exactly; an unknown name, or

@@ -9,11 +9,11 @@
 #include "core/platform/device_error.h"
 #include "design_system/app_toast.h"
 #include "design_system/module_singleton.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "platform/qt_camera_picker.h"
 #include "platform/qt_file_dialogs.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_sheet_services.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

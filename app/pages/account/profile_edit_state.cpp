@@ -3,8 +3,8 @@
 #include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QPointer>
 

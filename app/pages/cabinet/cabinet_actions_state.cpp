@@ -9,9 +9,9 @@
 #include "core/utils/date_utils.h"
 #include "design_system/app_toast.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_sheet_services.h"
 
 #include <optional>
 

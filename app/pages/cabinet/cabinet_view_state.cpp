@@ -15,11 +15,11 @@
 #include "design_system/app_toast.h"
 #include "pages/cabinet/cabinet_phone_texts.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_detail_attachment_ops.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/fm_view_notifiers.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_detail_attachment_ops.h"
+#include "providers/task_sheet_services.h"
 
 #include <QVariantMap>
 

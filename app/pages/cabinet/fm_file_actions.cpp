@@ -8,8 +8,8 @@
 #include "core/files/cabinet_file_delete.h"
 #include "pages/cabinet/fm_selection.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 namespace {
 

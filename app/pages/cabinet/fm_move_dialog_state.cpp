@@ -3,8 +3,8 @@
 #include "core/db/app_database.h"
 #include "core/db/cabinet_dao.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 FmMoveDialogState::FmMoveDialogState(QObject *parent) : QObject(parent) {}
 

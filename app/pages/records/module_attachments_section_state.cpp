@@ -6,10 +6,10 @@
 #include "core/db/attachment_file.h"
 #include "core/db/task_dao.h"
 #include "core/models/enums.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_detail_attachment_ops.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_detail_attachment_ops.h"
+#include "providers/task_sheet_services.h"
 
 #include <QFileInfo>
 #include <QPointer>

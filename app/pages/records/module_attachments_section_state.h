@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app_export.h"
-#include "pages/records/module_attachment_base.h"
-#include "pages/tasks/task_detail_attachment_model.h"
+#include "providers/module_attachment_base.h"
+#include "providers/task_detail_attachment_model.h"
 
 #include <QMetaObject>
 #include <QString>

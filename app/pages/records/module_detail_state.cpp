@@ -5,9 +5,9 @@
 #include "core/records/module_detail.h"
 #include "core/utils/date_utils.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_sheet_services.h"
 
 #include <QVariantMap>
 

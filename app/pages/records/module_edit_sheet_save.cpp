@@ -9,11 +9,11 @@
 #include "core/db/task_dao.h"
 #include "core/records/module_form.h"
 #include "core/sync/attachment_uploader.h"
-#include "pages/records/outdoor_photo_staging.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/dao_adapters.h"
+#include "providers/outdoor_photo_staging.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_sheet_services.h"
 
 #include <QPromise>
 

@@ -5,10 +5,10 @@
 #include "core/platform/clock.h"
 #include "core/records/module_form.h"
 #include "core/utils/iso_time.h"
-#include "pages/records/outdoor_photo_staging.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
+#include "providers/outdoor_photo_staging.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QTime>
 

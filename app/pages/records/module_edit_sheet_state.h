@@ -5,7 +5,7 @@
 #include "core/db/module_items_table.h"
 #include "core/records/module_schema.h"
 #include "pages/records/module_form_model.h"
-#include "pages/records/outdoor_photo_staging.h"
+#include "providers/outdoor_photo_staging.h"
 
 #include <QDateTime>
 #include <QFuture>

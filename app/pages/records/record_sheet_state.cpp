@@ -2,10 +2,10 @@
 
 #include "core/devices/recorder.h"
 #include "core/devices/recordings.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_detail_attachment_ops.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_detail_attachment_ops.h"
+#include "providers/task_sheet_services.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 
 #include "core/devices/audio_player.h"
 #include "core/platform/channel_error.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 #include "core/platform/platform_channels.h"
-#include "pages/records/module_attachment_base.h"
+#include "providers/module_attachment_base.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

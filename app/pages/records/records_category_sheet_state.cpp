@@ -4,9 +4,9 @@
 #include "core/db/task_dao.h"
 #include "core/rules/work_categories.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
-#include "pages/tasks/task_sheet_services.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_sheet_services.h"
 
 #include <QVariantMap>
 

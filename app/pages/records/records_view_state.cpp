@@ -4,8 +4,8 @@
 #include "core/custom_fields/task_field_store.h"
 #include "core/custom_fields/task_fields_cache.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "core/documents/doc_text_extract.h"
 #include "core/network/llm_config_notifier.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <algorithm>
 

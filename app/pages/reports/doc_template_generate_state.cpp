@@ -6,8 +6,8 @@
 #include "pages/reports/doc_template_panel_state.h"
 #include "pages/reports/report_services.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QDir>
 #include <QFile>

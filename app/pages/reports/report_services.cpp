@@ -10,7 +10,7 @@
 #include "pages/reports/notify_template_state.h"
 #include "pages/shell/home_shell_state.h"
 #include "core/platform/future_settled.h"
-#include "pages/tasks/settle_future.h"
+#include "providers/settle_future.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
 #include "providers/provider_container.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_value.h"
+#include "providers/settle_future.h"
 
 #include <QFuture>
 #include <QList>

@@ -4,8 +4,8 @@
 #include "core/platform/clipboard.h"
 #include "pages/settings/backup_screen_services.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QVariantMap>
 

@@ -3,8 +3,8 @@
 #include "core/backup/backup_service.h"
 #include "pages/settings/backup_screen_services.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -4,8 +4,8 @@
 #include "core/db/task_dao.h"
 #include "pages/settings/backup_import_state.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QVariantMap>
 

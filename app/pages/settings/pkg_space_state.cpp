@@ -3,8 +3,8 @@
 #include "core/platform/app_paths.h"
 #include "core/update/package_info.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QSet>
 #include <QVariantMap>

@@ -2,8 +2,8 @@
 
 #include "core/auth/auth_controller.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 SettingsHubState::SettingsHubState(QObject *parent) : QObject(parent) {}
 

@@ -5,8 +5,8 @@
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_status.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 SyncStatusSheetState::SyncStatusSheetState(QObject *parent) : QObject(parent) {}
 

@@ -3,8 +3,8 @@
 #include "core/update/package_info.h"
 #include "core/update/update_check.h"
 #include "pages/shell/page_providers.h"
-#include "pages/tasks/settle_future.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 UpdateSectionState::UpdateSectionState(QObject *parent) : QObject(parent) {}
 

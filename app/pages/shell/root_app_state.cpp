@@ -8,9 +8,9 @@
 #include "core/update/app_updater.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "pages/settings/startup_update_prompt.h"
-#include "pages/tasks/settle_future.h"
+#include "pages/shell/startup_update_prompt.h"
 #include "providers/provider_container.h"
+#include "providers/settle_future.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 #include "design_system/app_toast.h"
 #include "pages/records/module_attachments_section_state.h"
 #include "pages/records/outdoor_photo_section_state.h"
-#include "pages/records/outdoor_photo_staging.h"
 #include "providers/container_fixture.h"
+#include "providers/outdoor_photo_staging.h"
 #include "support/fake_device_services.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "pages/records/module_detail_state.h"
 #include "pages/records/module_edit_sheet_state.h"
 #include "pages/records/module_list_state.h"
-#include "pages/records/outdoor_photo_staging.h"
+#include "providers/outdoor_photo_staging.h"
 #include "support/qt_printers.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "settings_scene.h"
 #include "support/qt_test_main.h"
 
-#include "pages/settings/startup_update_prompt.h"
+#include "pages/shell/startup_update_prompt.h"
 
 #include <QSignalSpy>
 

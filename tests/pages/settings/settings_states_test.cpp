@@ -10,9 +10,9 @@
 #include "pages/settings/changelog_model.h"
 #include "pages/settings/settings_group_state.h"
 #include "pages/settings/settings_hub_state.h"
-#include "pages/settings/startup_update_prompt.h"
 #include "pages/settings/update_dialog_state.h"
 #include "pages/settings/update_section_state.h"
+#include "pages/shell/startup_update_prompt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

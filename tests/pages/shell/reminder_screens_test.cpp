@@ -6,7 +6,7 @@
 #include "core/tasks/reminders.h"
 #include "pages/shell/guest_guide_state.h"
 #include "pages/shell/weekly_reminder_gate.h"
-#include "pages/tasks/recycle_share_scene.h"
+#include "pages/tasks/share/recycle_share_scene.h"
 #include "support/qt_test_main.h"
 
 #include <QSignalSpy>
@@ -105,7 +105,7 @@ private slots:
                                                          TaskPriority::mid);
             waitFor(scene.db.taskDao().insertTask(task));
         }
-        QVERIFY(scene.load(QStringLiteral("tasks/RecycleBinPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
         WeeklyReminderGate gate;
         gate.setQuietUnderTest(false);
         QSignalSpy asked(&gate, &WeeklyReminderGate::dialogRequested);

@@ -1,0 +1,2 @@
+# The recycle bin and the preview of a deleted task.
+ledra_add_screen_folder()

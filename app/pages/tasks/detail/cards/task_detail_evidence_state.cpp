@@ -1,0 +1,177 @@
+#include "pages/tasks/detail/cards/task_detail_evidence_state.h"
+
+#include "core/attachments/attachment_collection.h"
+#include "core/attachments/attachment_pickers.h"
+#include "core/stages/task_stage_rules.h"
+#include "core/stages/task_stages_cache.h"
+#include "platform/qt_camera_picker.h"
+#include "platform/qt_file_dialogs.h"
+#include "providers/provider_container.h"
+#include "providers/settle_future.h"
+#include "providers/task_detail_attachment_ops.h"
+#include "providers/task_sheet_services.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+#include <optional>
+
+TaskDetailEvidenceState::TaskDetailEvidenceState(QObject *parent) : TaskDetailBase(parent) {}
+
+TaskDetailEvidenceState::~TaskDetailEvidenceState() = default;
+
+void TaskDetailEvidenceState::attached()
+{
+    connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
+            &TaskDetailEvidenceState::rebuild);
+}
+
+void TaskDetailEvidenceState::setStageId(const QString &stageId)
+{
+    if (stageId == m_stageId)
+        return;
+    m_stageId = stageId;
+    emit stageIdChanged();
+    rebuild();
+}
+
+bool TaskDetailEvidenceState::outdoor() const
+{
+    const Task *row = task();
+    return row && isOutdoorCategory(row->category());
+}
+
+QString TaskDetailEvidenceState::emptyHint() const
+{
+    return outdoor() ? QStringLiteral("暂无现场照片 · 用上方「现场拍照」留档")
+                     : QStringLiteral("暂无附件 · 拍照、截图或导入文件留档");
+}
+
+void TaskDetailEvidenceState::rebuild()
+{
+    if (!providers())
+        return;
+    if (m_attachmentsFor != taskId()) {
+        disconnect(m_attachmentsConnection);
+        m_attachmentsFor = taskId();
+        m_attachmentsConnection = connect(&providers()->taskAttachmentsProvider(taskId()), &ProviderNotifier::changed,
+                                          this, &TaskDetailEvidenceState::rebuild);
+    }
+    std::optional<TaskStageRecord> record;
+    if (!m_stageId.isEmpty())
+        record = providers()->taskStagesCacheProvider().record(QString::number(taskId()));
+    QList<AttachmentTileEntry> tiles;
+    if (const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest()) {
+        for (const Attachment &attachment : *attachments) {
+            if (record && effectiveAttachmentStageId(*record, attachment.id()) != m_stageId)
+                continue;
+            const bool local = attachment.isImage() && !attachment.path().isEmpty()
+                               && QFileInfo::exists(attachment.path());
+            tiles.append({attachment.id(), attachment.name(), attachment.isImage(),
+                          local ? QUrl::fromLocalFile(attachment.path()).toString() : QString()});
+        }
+    }
+    m_model.setTiles(tiles);
+    emit changed();
+}
+
+void TaskDetailEvidenceState::pick(const QString &source)
+{
+    if (!providers())
+        return;
+    ProviderContainer *container = providers();
+    const qint64 id = taskId();
+    const bool outdoorTask = outdoor();
+    const QString stageId =
+        !m_stageId.isEmpty() && container->taskStagesCacheProvider().record(QString::number(id)) ? m_stageId : QString();
+    QPointer<TaskDetailEvidenceState> self(this);
+    const auto fail = [self](const QString &error) {
+        if (self)
+            self->showToast(QStringLiteral("导入失败：") + error, kToastErrorIcon);
+    };
+    settleFuture(
+        pickAttachmentFile(source, camera(), files(), container->clock()), this,
+        [this, container, id, stageId, source, outdoorTask, fail](const std::optional<PickedFile> &file) {
+            if (!file)
+                return;
+            AttachmentDraft draft;
+            try {
+                draft = importAttachmentBytes(file->bytes, file->name, id, std::nullopt, {}, defaultAttachmentStore());
+            } catch (const std::exception &e) {
+                fail(QString::fromUtf8(e.what()));
+                return;
+            }
+            QPointer<ProviderContainer> containerRef(container);
+            QFuture<void> saved =
+                insertAttachmentDraft(*container, draft)
+                    .then(container,
+                          [containerRef, id, stageId](qint64 attachmentId) {
+                              if (!containerRef)
+                                  return QtFuture::makeReadyFuture();
+                              offerAttachmentForUpload(*containerRef, attachmentId);
+                              return bindAttachmentsToStage(*containerRef, id, {attachmentId}, stageId);
+                          })
+                    .unwrap();
+            settleFuture(
+                saved, this,
+                [this, id, source, outdoorTask] {
+                    if (outdoorTask && source != QLatin1String("file")) {
+                        showToast(attachmentCollectionToastText(id), kToastSuccessIcon);
+                        return;
+                    }
+                    const QString label = source == QLatin1String("camera")    ? QStringLiteral("拍照")
+                                          : source == QLatin1String("gallery") ? QStringLiteral("相册")
+                                                                               : QStringLiteral("文件");
+                    showToast(QStringLiteral("已添加附件（") + label + QStringLiteral("）"), kToastSuccessIcon);
+                },
+                fail);
+        },
+        fail);
+}
+
+void TaskDetailEvidenceState::recognizeText()
+{
+    showToast(QStringLiteral("当前平台不支持文字识别"), kToastInfoIcon);
+}
+
+QString TaskDetailEvidenceState::nameOf(double attachmentId) const
+{
+    for (const AttachmentTileEntry &tile : m_model.tiles()) {
+        if (tile.id == qint64(attachmentId))
+            return tile.name;
+    }
+    return QString();
+}
+
+QString TaskDetailEvidenceState::deletePrompt(double attachmentId) const
+{
+    return QStringLiteral("删除「") + nameOf(attachmentId) + QStringLiteral("」？文件本体将一并移除。");
+}
+
+void TaskDetailEvidenceState::deleteAttachment(double attachmentId)
+{
+    if (!providers())
+        return;
+    deleteTaskAttachments(*providers(), taskId(), {qint64(attachmentId)})
+        .onFailed(this, [this](const std::exception &e) {
+            showToast(QStringLiteral("删除失败：") + QString::fromUtf8(e.what()), kToastErrorIcon);
+        });
+}
+
+ImagePicker &TaskDetailEvidenceState::camera()
+{
+    if (!m_camera) {
+        m_ownCamera = std::make_unique<QtCameraPicker>();
+        m_camera = m_ownCamera.get();
+    }
+    return *m_camera;
+}
+
+FileOpenPicker &TaskDetailEvidenceState::files()
+{
+    if (!m_files) {
+        m_ownFiles = std::make_unique<QtFileOpenPicker>();
+        m_files = m_ownFiles.get();
+    }
+    return *m_files;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app_export.h"
+#include "core/devices/external_attachment_importer.h"
+#include "core/devices/external_input.h"
+#include "pages/tasks/detail/task_detail_base.h"
+
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class TaskDetailChecklistState;
+
+// Files dropped on the window or pasted while a task detail is shown become attachments of
+// that task. The state takes the window's drop and paste events while it lives (the most
+// recent detail shown gets them), shows the drop scrim while files hover, routes a paste by
+// what the user edits (into new checklist rows while the checklist's add field has focus,
+// onto the checklist row being edited, else onto the task), imports at most 5 files at a time
+// (one import at a time; input meanwhile is dropped) and reports the outcome in one toast.
+// In a multi-stage task the new attachments are bound to the focused stage.
+class LEDRA_APP_EXPORT TaskDetailImportState : public TaskDetailBase, public ExternalInputListener
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool dropHover READ dropHover NOTIFY dropHoverChanged)
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    // The stage new attachments go to in a multi-stage task (the focused one); empty otherwise.
+    Q_PROPERTY(QString focusedStageId READ focusedStageId WRITE setFocusedStageId NOTIFY focusedStageIdChanged)
+
+public:
+    explicit TaskDetailImportState(QObject *parent = nullptr);
+    ~TaskDetailImportState() override;
+
+    // The most recent living import state of the task on that container, or null.
+    static TaskDetailImportState *forTask(ProviderContainer *providers, qint64 taskId);
+
+    bool dropHover() const { return m_dropHover; }
+    bool importing() const { return m_importing; }
+    QString focusedStageId() const { return m_focusedStageId; }
+    void setFocusedStageId(const QString &stageId);
+
+    // The checklist card's focus: a row id or TaskDetailChecklistState::kPendingNewRow.
+    void setPasteTarget(const QString &target, TaskDetailChecklistState *checklist);
+    // Clears the paste target when it is still `target`.
+    void clearPasteTarget(const QString &target);
+    void forgetChecklist(TaskDetailChecklistState *checklist);
+    QString pasteTarget() const { return m_pasteTarget; }
+
+    void onExternalInput(const ExternalInputEvent &event) override;
+
+    // "已添加 5 个附件（拖入） · 跳过 1 项（2 个超出单次上限）" and the like.
+    static QString importToastText(const QString &source, const ExternalImportOutcome &outcome, int overLimit,
+                                   bool toChecklistRow);
+
+signals:
+    void dropHoverChanged();
+    void importingChanged();
+    void focusedStageIdChanged();
+
+protected:
+    void taskChanged() override {}
+    void leavingTask() override;
+    void attached() override;
+
+private:
+    void dispatchPaste(const QList<ExternalDroppedFile> &files);
+    void importFiles(const QList<ExternalDroppedFile> &files, const QString &source, const QString &rowId);
+    void setImporting(bool importing);
+
+    bool m_dropHover = false;
+    bool m_importing = false;
+    bool m_registered = false;
+    QString m_focusedStageId;
+    QString m_pasteTarget;
+    QPointer<TaskDetailChecklistState> m_checklist;
+};

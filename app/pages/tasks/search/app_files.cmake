@@ -1,0 +1,2 @@
+# The global search sheet.
+ledra_add_screen_folder()

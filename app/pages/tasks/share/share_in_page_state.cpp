@@ -1,0 +1,233 @@
+#include "pages/tasks/share/share_in_page_state.h"
+
+#include "core/devices/external_attachment_importer.h"
+#include "core/devices/external_dropped_file.h"
+#include "core/devices/share_in_controller.h"
+#include "core/devices/share_in_store.h"
+#include "core/files/file_names.h"
+#include "pages/shell/page_providers.h"
+#include "providers/provider_container.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxCandidates = 50;
+
+}  // namespace
+
+QString shareInSizeText(qint64 size)
+{
+    if (size >= 1024 * 1024)
+        return QString::number(double(size) / 1024.0 / 1024.0, 'f', 1) + QStringLiteral(" MB");
+    if (size >= 1024)
+        return QString::number(qint64(std::floor(double(size) / 1024.0 + 0.5))) + QStringLiteral(" KB");
+    return QString::number(size) + QStringLiteral(" B");
+}
+
+ShareInTile shareInTileOf(const ShareInItem &item)
+{
+    QString detail = shareInSizeText(item.size);
+    if (item.receivedAt > 0)
+        detail += QStringLiteral(" · ") +
+                  QDateTime::fromMSecsSinceEpoch(item.receivedAt).toString(QStringLiteral("MM-dd HH:mm")) +
+                  QStringLiteral(" 收到");
+    return {qint64(qHash(item.id)), item.id, item.name, detail, isImageName(item.name)};
+}
+
+ShareInListModel::ShareInListModel(QObject *parent) : KeyedListModel(parent) {}
+
+int ShareInListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant ShareInListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const ShareInTile &tile = m_rows[index.row()];
+    switch (role) {
+    case ItemIdRole:
+        return tile.id;
+    case NameRole:
+        return tile.name;
+    case DetailRole:
+        return tile.detail;
+    case ImageRole:
+        return tile.image;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ShareInListModel::roleNames() const
+{
+    return {{ItemIdRole, "itemId"}, {NameRole, "name"}, {DetailRole, "detail"}, {ImageRole, "image"}};
+}
+
+ShareInCandidateModel::ShareInCandidateModel(QObject *parent) : KeyedListModel(parent) {}
+
+int ShareInCandidateModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant ShareInCandidateModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const ShareInCandidate &row = m_rows[index.row()];
+    switch (role) {
+    case TaskIdRole:
+        return double(row.id);
+    case NameRole:
+        return row.name;
+    case CodeRole:
+        return row.code;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ShareInCandidateModel::roleNames() const
+{
+    return {{TaskIdRole, "taskId"}, {NameRole, "name"}, {CodeRole, "code"}};
+}
+
+ShareInPageState::ShareInPageState(QObject *parent) : QObject(parent) {}
+
+void ShareInPageState::componentComplete()
+{
+    if (ProviderContainer *providers = installedProviders(this))
+        attach(*providers);
+}
+
+void ShareInPageState::attach(ProviderContainer &providers)
+{
+    if (m_providers)
+        return;
+    m_providers = &providers;
+    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this, &ShareInPageState::reloadItems);
+    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, &ShareInPageState::refilter);
+    reloadItems();
+    refilter();
+}
+
+void ShareInPageState::reloadItems()
+{
+    QList<ShareInTile> tiles;
+    for (const ShareInItem &item : m_providers->shareInProvider().items())
+        tiles.append(shareInTileOf(item));
+    const int before = count();
+    m_items.setTiles(tiles);
+    if (count() != before)
+        emit countChanged();
+}
+
+void ShareInPageState::setQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    emit queryChanged();
+    refilter();
+}
+
+void ShareInPageState::refilter()
+{
+    if (!m_providers)
+        return;
+    const QString needle = m_query.trimmed().toLower();
+    std::vector<const Task *> kept;
+    for (const Task &task : m_providers->tasksProvider().valueOrEmpty()) {
+        if (task.deletedAt())
+            continue;
+        if (!needle.isEmpty() && !task.name().toLower().contains(needle))
+            continue;
+        kept.push_back(&task);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Task *a, const Task *b) { return a->assignDate() > b->assignDate(); });
+    QList<ShareInCandidate> rows;
+    for (const Task *task : kept) {
+        if (rows.size() >= kMaxCandidates)
+            break;
+        rows.append({task->id(), task->name(), task->code()});
+    }
+    const int before = candidateCount();
+    m_candidates.setCandidates(rows);
+    if (candidateCount() != before)
+        emit candidatesChanged();
+}
+
+std::optional<ShareInItem> ShareInPageState::itemOf(const QString &id) const
+{
+    for (const ShareInItem &item : m_providers->shareInProvider().items()) {
+        if (item.id == id)
+            return item;
+    }
+    return std::nullopt;
+}
+
+void ShareInPageState::remove(const QString &itemId)
+{
+    if (!m_providers)
+        return;
+    const std::optional<ShareInItem> item = itemOf(itemId);
+    if (!item)
+        return;
+    const QString name = item->name;
+    m_providers->shareInProvider().removeIds({itemId}).then(this, [this, name] {
+        emit toastRequested(QStringLiteral("已移除「") + name + QStringLiteral("」"), QStringLiteral("delete_outline"));
+    });
+}
+
+void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
+{
+    if (!m_providers)
+        return;
+    const std::optional<ShareInItem> item = itemOf(itemId);
+    const qint64 taskId = qint64(taskIdValue);
+    if (!item || taskId <= 0)
+        return;
+    QString taskName;
+    for (const ShareInCandidate &candidate : m_candidates.candidates()) {
+        if (candidate.id == taskId)
+            taskName = candidate.name;
+    }
+    QPointer<ProviderContainer> providers = m_providers;
+    const ShareInItem staged = *item;
+    readShareInBytes(staged.path).then(this, [this, providers, staged, taskId, taskName](const std::optional<QByteArray> &bytes) {
+        if (!providers)
+            return;
+        if (!bytes) {
+            providers->shareInProvider().removeIds({staged.id}).then(this, [this] {
+                emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
+            });
+            return;
+        }
+        providers->externalAttachmentImporterProvider()
+            .importFiles({ExternalDroppedFile(staged.name, *bytes)}, taskId)
+            .then(this,
+                  [this, providers, staged, taskName](const ExternalImportOutcome &outcome) {
+                      if (outcome.imported == 0) {
+                          emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"),
+                                              QStringLiteral("warning_amber"));
+                          return;
+                      }
+                      if (!providers)
+                          return;
+                      providers->shareInProvider().removeIds({staged.id}).then(this, [this, taskName] {
+                          emit toastRequested(QStringLiteral("已挂到「") + taskName + QStringLiteral("」"),
+                                              QStringLiteral("check_circle_outline"));
+                      });
+                  })
+            .onFailed(this, [this] {
+                emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"), QStringLiteral("warning_amber"));
+            });
+    });
+}

@@ -1,0 +1,348 @@
+// The section cards on the real task detail page: adding, ticking and deleting checklist rows
+// by their keys, the drop scrim while files hover the window, a task of 200 checklist rows and
+// 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
+// and 1280 wide, light and dark.
+#include "app/find_item.h"
+#include "core/sync/sync_settings_rows.h"
+#include "core/db/task_dao.h"
+#include "core/rules/notify_templates.h"
+#include "core/models/checklist_item.h"
+#include "core/models/partner_unit.h"
+#include "core/platform/channel_values.h"
+#include "core/platform/platform_channels.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "providers/container_fixture.h"
+#include "support/qt_test_main.h"
+
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0));
+
+class Scene
+{
+public:
+    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    {
+        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        delete m_page;
+        drainEvents();
+    }
+
+    qint64 addTask(const QString &name, const std::function<void(TasksCompanion &)> &more = {})
+    {
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, kNow, kNow.addDays(3), TaskStatus::progress, TaskPriority::mid);
+        task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        if (more)
+            more(task);
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    // A picture attachment of the task: a soft gradient with a caption-like band.
+    qint64 addPicture(qint64 taskId, const QString &name, const QColor &tone)
+    {
+        QImage image(240, 240, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 240, 240);
+        gradient.setColorAt(0, tone.lighter(150));
+        gradient.setColorAt(1, tone);
+        painter.fillRect(image.rect(), gradient);
+        painter.fillRect(QRect(0, 170, 240, 70), QColor(255, 255, 255, 70));
+        painter.end();
+        QDir().mkpath(home.filePath(QStringLiteral("pics")));
+        const QString path = home.filePath(QStringLiteral("pics/") + name);
+        image.save(path, "PNG");
+        AttachmentsCompanion row = AttachmentsCompanion::insert(name, path);
+        row.taskId = taskId;
+        row.isImage = true;
+        return waitFor(db.taskDao().insertAttachment(row));
+    }
+
+    // The preview page of the attachment, shown once its name is there.
+    bool openPreview(qint64 attachmentId)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/attachments/AttachmentPreviewPage.qml")));
+        m_page = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("attachmentId"), attachmentId}}));
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+               && QTest::qWaitFor([&] { return !item(QStringLiteral("preview-title"))->property("text").toString().isEmpty(); });
+    }
+
+    bool open(qint64 taskId)
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
+        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("taskId"), taskId}}));
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        window.show();
+        return QTest::qWaitForWindowExposed(&window)
+               && QTest::qWaitFor([&] { return item(QStringLiteral("ck-input-field")) != nullptr; });
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+
+    int count(const QString &prefix) const { return countIn(window.contentItem(), prefix); }
+    static int countIn(QQuickItem *root, const QString &prefix)
+    {
+        int n = root->objectName().startsWith(prefix) && root->isVisible() ? 1 : 0;
+        for (QQuickItem *child : root->childItems())
+            n += countIn(child, prefix);
+        return n;
+    }
+
+    // The card body's height eases to its content's after a row comes or goes; a click while
+    // it grows may land on a row still clipped away.
+    bool bodySettled(const QString &bodyKey) const
+    {
+        QQuickItem *box = item(bodyKey);
+        if (!box || box->childItems().isEmpty())
+            return false;
+        return qAbs(box->height() - box->childItems().first()->property("childrenRect").toRectF().height()) < 0.5;
+    }
+
+    bool click(const QString &name)
+    {
+        QTest::qWait(30);
+        QQuickItem *target = item(name);
+        if (!target) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+
+    void typeInto(const QString &name, const QString &value)
+    {
+        QQuickItem *field = item(name);
+        QVERIFY2(field, qPrintable(name));
+        field->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(field, &event);
+    }
+
+    bool hasToast(const QString &message) const
+    {
+        AppToast *toast = AppToast::of(const_cast<QQmlEngine *>(&engine));
+        return toast->cards()->heldMessages().contains(message) || toast->cards()->leavingMessages().contains(message);
+    }
+
+    bool shot(const QString &name)
+    {
+        QTest::qWait(400);
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    ManualTimerSource toastTimers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    std::unique_ptr<ProviderContainer> container;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+};
+
+QString unitsJson()
+{
+    const IsoTime notified(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    const IsoTime received(QDateTime(QDate(2026, 3, 3), QTime(14, 30)));
+    return PartnerUnit::listToJson({PartnerUnit(QStringLiteral("市水务局"), QStringLiteral("李科长"), notified, 3, true, received,
+                                                QStringLiteral("已确认派出抢险队 2 支")),
+                                    PartnerUnit(QStringLiteral("气象台"), QString(), notified, 1, true, received),
+                                    PartnerUnit(QStringLiteral("各街道办"), QStringLiteral("值班室"), notified, 12)});
+}
+
+}  // namespace
+
+class TaskDetailCardsPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+    }
+
+    void rowsAreAddedTickedAndDeletedByTheirKeys()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("清单"));
+        QVERIFY(scene.open(id));
+        // The cards open their bodies as the page comes in: click once they have settled.
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("checklist-collapse-body")));
+        scene.typeInto(QStringLiteral("ck-input-field"), QStringLiteral("起草通知"));
+        QVERIFY(scene.click(QStringLiteral("ck-add")));
+        QTRY_COMPARE(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()).size(), 1);
+        const QString rowId = ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].id();
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-") + rowId));
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("checklist-collapse-body")));
+
+        QVERIFY(scene.click(QStringLiteral("ck-toggle-") + rowId));
+        QTRY_VERIFY_WITH_TIMEOUT(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].done(), 15000);
+
+        QVERIFY(scene.click(QStringLiteral("ck-menu-") + rowId));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-menu-delete-") + rowId));
+        QVERIFY(!scene.item(QStringLiteral("ck-menu-detach-") + rowId));
+        QVERIFY(scene.click(QStringLiteral("ck-menu-delete-") + rowId));
+        QTRY_VERIFY(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()).isEmpty());
+        QTRY_VERIFY(!scene.item(QStringLiteral("ck-row-item-") + rowId));
+    }
+
+    // The partners card's template entry opens the notify-unit template sheet; the template
+    // applied there adds its units to the task.
+    void aTemplateFromTheSheetAddsItsUnits()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("通知"));
+        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("常用"),
+                                                                      {{QStringLiteral("宣传股"), {}},
+                                                                       {QStringLiteral("组织股"), {}}}}})));
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("partners-template-entry")));
+        QVERIFY(scene.click(QStringLiteral("partners-template-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-apply-0")));
+        QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("partners-unit-1")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
+    }
+
+    void theScrimShowsWhileFilesHover()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("拖放"));
+        QVERIFY(scene.open(id));
+        QVERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
+        scene.container->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
+                                                      QVariantMap{{QStringLiteral("enter"), true}});
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-drop-scrim")));
+        scene.container->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
+                                                      QVariantMap{{QStringLiteral("enter"), false}});
+        QTRY_VERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
+    }
+
+    void aLongChecklistMakesOnlyTheRowsInView()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("大清单"));
+        QList<ChecklistItem> items;
+        for (int i = 0; i < 200; ++i)
+            items << ChecklistItem(QStringLiteral("c%1").arg(i), QStringLiteral("第 %1 项检查内容").arg(i + 1), i % 3 == 0);
+        waitFor(scene.db.taskDao().saveChecklist(id, items));
+        for (int i = 0; i < 100; ++i) {
+            AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("f%1.pdf").arg(i), QString());
+            row.taskId = id;
+            waitFor(scene.db.taskDao().insertAttachment(row));
+        }
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-c0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("evidence-thumbs")));
+        QVERIFY2(scene.count(QStringLiteral("ck-row-item-")) < 40, qPrintable(QString::number(scene.count(QStringLiteral("ck-row-item-")))));
+        QVERIFY2(scene.count(QStringLiteral("evidence-thumb-")) < 50, qPrintable(QString::number(scene.count(QStringLiteral("evidence-thumb-")))));
+    }
+
+    void gallery()
+    {
+        for (const int width : {400, 1280}) {
+            for (const bool dark : {false, true}) {
+                Scene scene(width, width == 400 ? 1400 : 1000, dark);
+                const qint64 id = scene.addTask(QStringLiteral("全市防汛应急演练筹备"), [](TasksCompanion &task) {
+                    task.category = QStringLiteral("会议");
+                    task.remark = QStringLiteral("演练以城区内涝处置为主，兼顾山洪转移；注意提前发布交通管制公告。");
+                    task.partners = unitsJson();
+                });
+                const qint64 a = scene.addPicture(id, QStringLiteral("点位踏勘.png"), QColor(60, 130, 200));
+                scene.addPicture(id, QStringLiteral("物资清点.png"), QColor(70, 160, 120));
+                scene.addPicture(id, QStringLiteral("会商现场.png"), QColor(200, 140, 60));
+                AttachmentsCompanion doc = AttachmentsCompanion::insert(QStringLiteral("演练方案.docx"), QString());
+                doc.taskId = id;
+                waitFor(scene.db.taskDao().insertAttachment(doc));
+                waitFor(scene.db.taskDao().saveChecklist(
+                    id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("起草演练方案并送应急局会签"), true,
+                                       IsoTime(kNow.addDays(-1))),
+                         ChecklistItem(QStringLiteral("c2"), QStringLiteral("踏勘现场点位"), true, IsoTime(kNow), {a}),
+                         ChecklistItem(QStringLiteral("c3"), QStringLiteral("确认参演单位与人员名单")),
+                         ChecklistItem(QStringLiteral("c4"), QStringLiteral("物资与车辆调度")),
+                         ChecklistItem(QStringLiteral("c5"), QStringLiteral("彩排并复盘"))}));
+                QVERIFY(scene.open(id));
+                QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-c5")));
+                QTRY_VERIFY(scene.item(QStringLiteral("partners-unit-2")));
+                QTRY_VERIFY(scene.item(QStringLiteral("remark-text")));
+                QVERIFY(scene.shot(QStringLiteral("task_detail_cards_%1_%2").arg(width).arg(dark ? "dark" : "light")));
+            }
+        }
+    }
+
+    void previewGallery()
+    {
+        Scene scene(400, 760, true);
+        const qint64 id = scene.addTask(QStringLiteral("预览"));
+        const qint64 picture = scene.addPicture(id, QStringLiteral("会商现场.png"), QColor(200, 140, 60));
+        QVERIFY(scene.openPreview(picture));
+        QTRY_VERIFY(scene.item(QStringLiteral("preview-image")));
+        QVERIFY(scene.item(QStringLiteral("m24-rotate-btn")));
+        QVERIFY(scene.click(QStringLiteral("m24-rotate-btn")));
+        QVERIFY(scene.shot(QStringLiteral("attachment_preview_image_400")));
+
+        Scene fileScene(400, 760, true);
+        AttachmentsCompanion doc = AttachmentsCompanion::insert(QStringLiteral("防汛演练方案（第二稿）.docx"), QString());
+        doc.remoteUrl = QStringLiteral("/api/files/abc-123.pdf");
+        const qint64 docId = waitFor(fileScene.db.taskDao().insertAttachment(doc));
+        QVERIFY(fileScene.openPreview(docId));
+        QTRY_COMPARE(fileScene.item(QStringLiteral("preview-note"))->property("text").toString(),
+                     QStringLiteral("非图片文件 · 云端副本（其他设备可见）"));
+        // Without a signed-in account there is no cloud copy to open.
+        QVERIFY(!fileScene.item(QStringLiteral("preview-open-cloud")));
+        QVERIFY(!fileScene.item(QStringLiteral("m24-rotate-btn")));
+        QVERIFY(fileScene.shot(QStringLiteral("attachment_preview_file_400")));
+    }
+};
+
+LEDRA_QTEST_MAIN(TaskDetailCardsPageTest)
+#include "task_detail_cards_page_test.moc"

@@ -1,0 +1,423 @@
+// Drives the real task detail page over a container on a temporary database: "任务不存在",
+// completing and undoing from the action bar, adding and deleting stages through their
+// dialogs, a work summary typed and saved after the idle pause that is there again when the
+// page is opened anew, and the stored section order. Renders the page for the gallery.
+#include "app/find_item.h"
+#include "core/db/task_dao.h"
+#include "core/models/checklist_item.h"
+#include "core/custom_fields/task_field_store.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "core/stages/task_stage_store.h"
+#include "core/stages/task_stages_cache.h"
+#include "core/sync/sync_settings_rows.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "pages/tasks/detail/cards/task_detail_summary_state.h"
+#include "providers/container_fixture.h"
+#include "providers/monotonic_status.h"
+#include "support/qt_test_main.h"
+
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0));
+
+// A container over a fresh database, hand-moved timers, and one window in which the page is
+// made (again and again, as the route would make it).
+class Scene
+{
+public:
+    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    {
+        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+    }
+
+    ~Scene()
+    {
+        close();
+        delete m_toastHost;
+        drainEvents();
+    }
+
+    qint64 addTask(const QString &name, const QDateTime &deadline, const QString &category = QStringLiteral("任务"),
+                   const QString &summary = {}, const std::optional<QString> &department = {})
+    {
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
+        task.category = category;
+        task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        task.updatedAt = QDateTime(QDate(2026, 3, 3), QTime(17, 20));
+        if (!summary.isEmpty())
+            task.workSummary = summary;
+        task.department = department;
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    bool open(qint64 taskId, const QString &waitFor = QStringLiteral("detail-action-bar"),
+              const QString &file = QStringLiteral("TaskDetailPage.qml"), QVariantMap properties = {})
+    {
+        close();
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/") + file));
+        properties.insert(QStringLiteral("taskId"), taskId);
+        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        if (!m_toastHost) {
+            QQmlComponent host(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+            m_toastHost = qobject_cast<QQuickItem *>(host.create());
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return item(waitFor) != nullptr; });
+    }
+
+    QQuickItem *page() const { return m_page; }
+
+    void close()
+    {
+        delete m_page;
+        m_page = nullptr;
+        drainEvents();
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    bool click(const QString &name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::qWait(30);
+        QQuickItem *target = item(name);
+        if (!target) {
+            qWarning("no item %s", qPrintable(name));
+            return false;
+        }
+        scrollIntoView(target);
+        QTest::qWait(30);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, button, {}, centre.toPoint());
+        return true;
+    }
+
+    void type(const QString &field, const QString &value)
+    {
+        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
+        QVERIFY2(editor, qPrintable(field));
+        editor->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(value);
+        QCoreApplication::sendEvent(editor, &event);
+    }
+
+    bool hasToast(const QString &message) const
+    {
+        AppToast *toast = AppToast::of(const_cast<QQmlEngine *>(&engine));
+        return toast->cards()->heldMessages().contains(message) || toast->cards()->leavingMessages().contains(message);
+    }
+
+    static void scrollIntoView(QQuickItem *target)
+    {
+        for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
+            if (!up->inherits("QQuickFlickable") || up->property("flickableDirection").toInt() == 1)
+                continue;
+            QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
+            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
+            const qreal maxY = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+            if (up->property("contentHeight").toReal() > up->height())
+                up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, 0, maxY));
+        }
+    }
+
+    bool shot(const QString &name)
+    {
+        // Past the capsule's 200 ms change of colour.
+        QTest::qWait(400);
+        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    ManualTimerSource toastTimers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    std::unique_ptr<ProviderContainer> container;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    int m_width;
+    int m_height;
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+};
+
+}  // namespace
+
+class TaskDetailPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void anIdThatNoTaskHasShowsThatTheTaskDoesNotExist()
+    {
+        Scene scene;
+        QVERIFY(scene.open(404, QStringLiteral("detail-missing")));
+        QCOMPARE(scene.text(QStringLiteral("detail-missing")), QStringLiteral("任务不存在"));
+        QCOMPARE(scene.text(QStringLiteral("detail-page-title")), QStringLiteral("任务详情"));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-bar")));
+    }
+
+    void completingSwitchesTheBarAndUndoingSwitchesItBack()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("报送季度统计"), kNow.addDays(3));
+        QVERIFY(scene.open(id));
+        QCOMPARE(scene.text(QStringLiteral("detail-title")), QStringLiteral("报送季度统计"));
+        QVERIFY(scene.item(QStringLiteral("detail-action-edit")));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-delete")));
+
+        QVERIFY(scene.click(QStringLiteral("detail-action-done")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-undo")));
+        QVERIFY(scene.item(QStringLiteral("detail-action-delete")));
+        QVERIFY(scene.hasToast(QStringLiteral("已办结")));
+        QCOMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::done);
+
+        QVERIFY(scene.click(QStringLiteral("detail-action-undo")));
+        QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::progress);
+        QTest::qWait(50);
+        scene.timers.advance(kDoneHoldBackMs);
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-done")));
+        QVERIFY(scene.item(QStringLiteral("detail-action-edit")));
+        QVERIFY(scene.hasToast(QStringLiteral("已撤销办结")));
+        QCOMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::progress);
+    }
+
+    void deletingADoneTaskAsksFirstAndMovesItToTheRecycleBin()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("旧台账"), kNow.addDays(-1));
+        waitFor(scene.db.taskDao().updateStatus(id, TaskStatus::done, kNow));
+        QVERIFY(scene.open(id, QStringLiteral("detail-action-delete")));
+        QVERIFY(scene.click(QStringLiteral("detail-action-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-delete-dialog")));
+        QVERIFY(scene.click(QStringLiteral("detail-delete-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("detail-delete-dialog")));
+        QVERIFY(!waitFor(scene.db.taskDao().getById(id))->deletedAt());
+
+        QVERIFY(scene.click(QStringLiteral("detail-action-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-delete-confirm")));
+        QVERIFY(scene.click(QStringLiteral("detail-delete-confirm")));
+        QTRY_VERIFY(waitFor(scene.db.taskDao().getById(id))->deletedAt().has_value());
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已移入回收站")));
+    }
+
+    void editOpensTheEditSheetOnTheTask()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("核对名单"), kNow.addDays(2));
+        QVERIFY(scene.open(id));
+        QVERIFY(scene.click(QStringLiteral("detail-action-edit")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        auto titleText = [&] {
+            QQuickItem *field = scene.item(QStringLiteral("task-edit-name-field"));
+            QQuickItem *editor = field ? findItem(field, QStringLiteral("formTextEditor")) : nullptr;
+            return editor ? editor->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(titleText(), QStringLiteral("核对名单"));
+    }
+
+    // The desktop pane's form: the title edits in place on a double click, and a deletion
+    // tells the pane instead of closing a page.
+    void thePanesTitleEditsInPlaceAndADeletionTellsThePane()
+    {
+        Scene scene(900, 800);
+        const qint64 id = scene.addTask(QStringLiteral("旧标题"), kNow.addDays(-2));
+        QVERIFY(scene.open(id, QStringLiteral("elevated-detail-header"), QStringLiteral("TaskDetailBody.qml"),
+                           {{QStringLiteral("elevated"), true}}));
+        QQuickItem *title = scene.item(QStringLiteral("detail-task-title"));
+        QVERIFY(title);
+        const QPoint at = title->mapToScene(QPointF(20, title->height() / 2)).toPoint();
+        QTest::mouseDClick(&scene.window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-title-field")));
+        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("detail-title-field")), QStringLiteral("formTextEditor"));
+        QTRY_COMPARE(editor->property("text").toString(), QStringLiteral("旧标题"));
+        editor->setProperty("text", QStringLiteral("  新标题 "));
+        QVERIFY(scene.click(QStringLiteral("detail-title-save")));
+        QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->name(), QStringLiteral("新标题"));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("新标题"));
+        QVERIFY(scene.hasToast(QStringLiteral("标题已保存")));
+
+        waitFor(scene.db.taskDao().updateStatus(id, TaskStatus::done, kNow));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-delete")));
+        QSignalSpy deleted(scene.page(), SIGNAL(deleted()));
+        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QVERIFY(scene.click(QStringLiteral("detail-action-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-delete-confirm")));
+        QVERIFY(scene.click(QStringLiteral("detail-delete-confirm")));
+        QTRY_COMPARE(deleted.count(), 1);
+        QCOMPARE(pops.count(), 0);
+    }
+
+    void stagesAreAddedAndDeletedThroughTheirDialogs()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("筹办培训班"), kNow.addDays(9));
+        QVERIFY(scene.open(id));
+        QVERIFY(scene.click(QStringLiteral("stage-mode-multi")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-add-tab")));
+        QVERIFY(scene.item(QStringLiteral("stage-pageview")));
+
+        QVERIFY(scene.click(QStringLiteral("stage-add-tab")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-name-field")));
+        QTRY_COMPARE(findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"))
+                         ->property("text").toString(),
+                     QStringLiteral("阶段2"));
+        QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
+        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 2);
+        const QString second = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(1).id();
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-tab-") + second));
+        QCOMPARE(scene.text(QStringLiteral("stage-pill-") + second), QStringLiteral("进行中"));
+
+        // A right click on the tab offers its actions; deleting asks first.
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + second, Qt::RightButton));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-action-delete")));
+        QVERIFY(scene.click(QStringLiteral("stage-action-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-delete-confirm")));
+        QVERIFY(scene.click(QStringLiteral("stage-delete-confirm")));
+        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
+        QTRY_VERIFY(!scene.item(QStringLiteral("stage-tab-") + second));
+        QVERIFY(scene.hasToast(QStringLiteral("已删除「阶段2」，内容已迁移到「阶段1」")));
+
+        // With one stage left the delete row is disabled: the sheet closes on nothing.
+        const QString first = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + first, Qt::RightButton));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-action-delete")));
+        QVERIFY(scene.click(QStringLiteral("stage-action-delete")));
+        QTest::qWait(50);
+        QVERIFY(!scene.item(QStringLiteral("stage-delete-confirm")));
+        QCOMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
+    }
+
+    void aSummaryTypedAndLeftForAMomentIsThereWhenThePageOpensAgain()
+    {
+        Scene scene;
+        const qint64 id = scene.addTask(QStringLiteral("整理会议纪要"), kNow.addDays(2));
+        QVERIFY(scene.open(id));
+        QVERIFY(scene.item(QStringLiteral("summary-empty-guide")));
+        QCOMPARE(scene.text(QStringLiteral("summary-edit-entry")), QStringLiteral("记录"));
+        QVERIFY(scene.click(QStringLiteral("summary-edit-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-summary-field")));
+        scene.type(QStringLiteral("detail-summary-field"), QStringLiteral("纪要已整理并报送办公室"));
+        scene.timers.advance(TaskDetailSummaryState::kIdleCommitMs);
+        QTRY_VERIFY(!scene.item(QStringLiteral("detail-summary-field")));
+        QTRY_COMPARE(scene.text(QStringLiteral("summary-text")), QStringLiteral("纪要已整理并报送办公室"));
+        QVERIFY(scene.hasToast(QStringLiteral("工作小结已保存")));
+
+        scene.close();
+        QVERIFY(scene.open(id, QStringLiteral("summary-text")));
+        QCOMPARE(scene.text(QStringLiteral("summary-text")), QStringLiteral("纪要已整理并报送办公室"));
+        QCOMPARE(scene.text(QStringLiteral("summary-edit-entry")), QStringLiteral("编辑"));
+    }
+
+    void theStoredSectionOrderIsShownAndADragStoresANewOne()
+    {
+        Scene scene;
+        waitFor(writeSettingRow(scene.db, QStringLiteral("sync_kv_detail_section_order"),
+                                QStringLiteral(R"({"v":1,"order":["summary","partners","checklist","evidence"]})")));
+        const qint64 id = scene.addTask(QStringLiteral("排序"), kNow.addDays(2));
+        QVERIFY(scene.open(id));
+        auto top = [&](const char *key) {
+            QQuickItem *slot = scene.item(QStringLiteral("detail-module-") + QString::fromLatin1(key));
+            return slot ? slot->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        QTRY_VERIFY(top("summary") >= 0 && top("summary") < top("partners"));
+        QVERIFY(top("partners") < top("checklist") && top("checklist") < top("evidence"));
+
+        // Dragging the last card's title row above the first.
+        QQuickItem *evidence = scene.item(QStringLiteral("detail-module-evidence"));
+        QQuickItem *handle = findShownItem(evidence, QStringLiteral("section-title-row"));
+        QVERIFY(handle);
+        const QPoint from = handle->mapToScene(QPointF(40, handle->height() / 2)).toPoint();
+        const QPoint to(from.x(), int(top("summary")) - 10);
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(&scene.window, QPoint(from.x(), from.y() + (to.y() - from.y()) * step / 8));
+        QTRY_VERIFY(scene.item(QStringLiteral("section-drag-copy")));
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, to);
+        QTRY_COMPARE(waitFor(readSettingRow(scene.db, QStringLiteral("sync_kv_detail_section_order"))),
+                     std::optional<QString>(QStringLiteral(R"({"v":1,"order":["evidence","summary","partners","checklist"]})")));
+        QTRY_VERIFY(top("evidence") >= 0 && top("evidence") < top("summary"));
+    }
+
+    void gallery()
+    {
+        for (const int width : {400, 1280}) {
+            for (const bool dark : {false, true}) {
+                Scene scene(width, width == 400 ? 860 : 900, dark);
+                const qint64 id = scene.addTask(QStringLiteral("全市防汛应急演练筹备"), kNow.addDays(3),
+                                                QStringLiteral("会议"),
+                                                QStringLiteral("已完成演练方案初稿并送应急局会签；联络水务、气象等 6 个单位确认参演人员；"
+                                                               "现场点位踏勘 2 处，下周一前报分管领导审定。"),
+                                                QStringLiteral("应急办"));
+                waitFor(saveTaskCustomFields(scene.db, QString::number(id),
+                                             TaskFieldValues{{QStringLiteral("参会人员"), QStringLiteral("各成员单位分管负责人")},
+                                                             {QStringLiteral("会议地点"), QStringLiteral("市应急指挥中心")}}));
+                if (width == 1280) {
+                    const QString key = QString::number(id);
+                    waitFor(enableMultiStages(scene.db, key));
+                    const AddedStage drill = waitFor(addStage(scene.db, key, QStringLiteral("演练实施")));
+                    waitFor(addStage(scene.db, key, QStringLiteral("总结评估")));
+                    waitFor(setStageSummary(scene.db, key, drill.stageId, QStringLiteral("脚本已定稿，周四彩排。")));
+                    waitFor(scene.db.taskDao().saveChecklist(
+                        id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("方案会签"), true),
+                             ChecklistItem(QStringLiteral("c2"), QStringLiteral("点位踏勘"), true),
+                             ChecklistItem(QStringLiteral("c3"), QStringLiteral("彩排"), false, {}, {}, drill.stageId)}));
+                }
+                QVERIFY(scene.open(id, QStringLiteral("detail-custom-fields")));
+                QTRY_VERIFY(scene.item(QStringLiteral("summary-text")));
+                if (width == 1280)
+                    QTRY_VERIFY(scene.item(QStringLiteral("stage-pageview")));
+                QVERIFY(scene.shot(QStringLiteral("task_detail_%1_%2").arg(width).arg(dark ? "dark" : "light")));
+            }
+        }
+    }
+};
+
+LEDRA_QTEST_MAIN(TaskDetailPageTest)
+#include "task_detail_page_test.moc"

@@ -1,0 +1,326 @@
+// Drives the real task edit sheet: typing, the save button, Enter, rules and held files.
+#include "core/categories/category_rule_store.h"
+#include "pages/tasks/edit/task_edit_sheet_state.h"
+#include "pages/tasks/task_sheet_fixture.h"
+#include "support/qt_test_main.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+TaskEditSheetState *formOf(QQuickItem *sheet)
+{
+    return sheet->property("form").value<TaskEditSheetState *>();
+}
+
+std::vector<Task> tasksIn(AppDatabase &db)
+{
+    return waitFor(db.taskDao().getAllTasks());
+}
+
+}  // namespace
+
+class TaskEditSheetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Theme::applyApplicationFont();
+        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+    }
+
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void aBlankNameIsRefusedAndNothingIsWritten()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("   "));
+        scene.click(QStringLiteral("task-edit-save"));
+        QCOMPARE(scene.toasts, QStringList{QStringLiteral("请填写任务名称")});
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!formOf(sheet)->saving());
+        QVERIFY(tasksIn(scene.db).empty());
+    }
+
+    void enterTwiceInTheTitleCreatesOneTaskWithTheDefaults()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送季度材料"));
+        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(scene.toasts, QStringList{QStringLiteral("任务已创建")});
+        const std::vector<Task> tasks = tasksIn(scene.db);
+        QCOMPARE(tasks.size(), size_t(1));
+        QCOMPARE(tasks[0].name(), QStringLiteral("报送季度材料"));
+        QCOMPARE(tasks[0].category(), QStringLiteral("任务"));
+        QCOMPARE(tasks[0].status(), TaskStatus::progress);
+        // Created at 23:30 on 1 March: due at the end of 3 March.
+        QCOMPARE(tasks[0].deadline(), QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59)));
+    }
+
+    void aRuleFilesANewTaskUnderItsCategoryAndTheToastNamesIt()
+    {
+        TaskSheetScene scene;
+        waitFor(saveCategoryRules(
+            scene.db, {CategoryRule{QStringLiteral("r1"), QStringLiteral("会"), QStringLiteral("已删类目"), true},
+                       CategoryRule{QStringLiteral("r2"), QStringLiteral("例会"), QStringLiteral("会议"), true}}));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        QTRY_COMPARE(scene.rules.state().size(), 2);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("周一例会纪要"));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(scene.toasts, QStringList{QStringLiteral("任务已创建 · 按规则归入「会议」")});
+        QCOMPARE(tasksIn(scene.db).at(0).category(), QStringLiteral("会议"));
+    }
+
+    void aCategoryChosenByHandIsNeverReplacedByARule()
+    {
+        TaskSheetScene scene;
+        waitFor(saveCategoryRules(
+            scene.db, {CategoryRule{QStringLiteral("r1"), QStringLiteral("例会"), QStringLiteral("会议"), true}}));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {});
+        QVERIFY(sheet);
+        QTRY_COMPARE(scene.rules.state().size(), 1);
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("例会场地"));
+        scene.click(QStringLiteral("task-edit-cat-chip-外出"));
+        QCOMPARE(formOf(sheet)->category(), QStringLiteral("外出"));
+        QVERIFY(scene.item(QStringLiteral("task-edit-outdoor-add")));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(scene.toasts, QStringList{QStringLiteral("任务已创建")});
+        QCOMPARE(tasksIn(scene.db).at(0).category(), QStringLiteral("外出"));
+    }
+
+    void closingADirtyFormAsksAndDiscardingDeletesTheHeldPhoto()
+    {
+        TaskSheetScene scene;
+        scene.files.next = PickedFile{QStringLiteral("现场.jpg"), jpegBytes()};
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
+                                       {{QStringLiteral("initialCategory"), QStringLiteral("外出")}});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        QVERIFY(!form->isDirty());
+        scene.click(QStringLiteral("task-edit-outdoor-add"));
+        QTRY_COMPARE(form->stagedOutdoorPhotos().size(), 1);
+        const QString copy = form->stagedOutdoorPhotos().first().path;
+        QVERIFY(QFile::exists(copy));
+        QTRY_VERIFY(scene.item(QStringLiteral("outdoor-staged-thumb-0")));
+
+        scene.click(QStringLiteral("task-edit-close"));
+        QVERIFY(scene.item(QStringLiteral("unsaved-form-dialog")));
+        QCOMPARE(findShownItem(scene.item(QStringLiteral("unsaved-form-dialog")), QStringLiteral("confirmTitle"))
+                     ->property("text").toString(),
+                 QStringLiteral("内容尚未保存"));
+        scene.click(QStringLiteral("unsaved-form-stay"));
+        QVERIFY(sheet->isVisible());
+        QVERIFY(QFile::exists(copy));
+
+        scene.click(QStringLiteral("task-edit-close"));
+        scene.click(QStringLiteral("unsaved-form-discard"));
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(tasksIn(scene.db).empty());
+    }
+
+    // A write that fails midway is reported, the button comes back, and saving again
+    // finishes the same task instead of creating a second one.
+    void aFailedWriteCanBeRetriedWithoutASecondTask()
+    {
+        TaskSheetScene scene;
+        scene.files.next = PickedFile{QStringLiteral("现场.jpg"), jpegBytes()};
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
+                                       {{QStringLiteral("initialCategory"), QStringLiteral("外出")}});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        scene.click(QStringLiteral("task-edit-outdoor-add"));
+        QTRY_COMPARE(form->stagedOutdoorPhotos().size(), 1);
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("走访企业"));
+        waitFor(scene.db.run([](SqlConnection &c) {
+            c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON attachments "
+                                     "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+        }));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_COMPARE(scene.toasts.size(), 1);
+        QVERIFY(scene.toasts.first().startsWith(QStringLiteral("保存失败：")));
+        QVERIFY(!form->saving());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(tasksIn(scene.db).size(), size_t(1));
+
+        waitFor(scene.db.run([](SqlConnection &c) { c.execute(QStringLiteral("DROP TRIGGER refuse")); }));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(scene.toasts.last(), QStringLiteral("任务已创建 · 已存 1 张现场照片 · 已归集知识库"));
+        const std::vector<Task> tasks = tasksIn(scene.db);
+        QCOMPARE(tasks.size(), size_t(1));
+        const auto attachments = waitFor(scene.db.taskDao().getTaskAttachments(tasks[0].id()));
+        QCOMPARE(attachments.size(), size_t(1));
+        QTRY_COMPARE(scene.upload.offered, QList<qint64>{attachments[0].id()});
+    }
+
+    // The edit writes only its own columns on the row as it is now.
+    void anEditKeepsAWorkSummaryThatArrivedWhileTheSheetWasOpen()
+    {
+        TaskSheetScene scene;
+        TasksCompanion row = TasksCompanion::insert(QStringLiteral("旧名"), TaskSource::other, scene.clock.now(),
+                                                    scene.clock.now().addDays(3), TaskStatus::progress,
+                                                    TaskPriority::mid);
+        const qint64 id = waitFor(scene.db.taskDao().insertTask(row));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
+                                       {{QStringLiteral("taskId"), double(id)}, {QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        QTRY_VERIFY2(form->ready(), qPrintable(QStringLiteral("edit %1 name %2").arg(form->isEdit()).arg(form->name())));
+        QVERIFY(!form->minimal());
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("保存修改"));
+        waitFor(scene.db.taskDao().saveWorkSummary(id, QStringLiteral("同步来的小结")));
+        form->setName(QStringLiteral("新名"));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(scene.toasts, QStringList{QStringLiteral("任务已更新")});
+        const Task stored = *waitFor(scene.db.taskDao().getById(id));
+        QCOMPARE(stored.name(), QStringLiteral("新名"));
+        QCOMPARE(stored.workSummary(), QStringLiteral("同步来的小结"));
+    }
+
+    void droppedFilesAreScreenedAndImportedOnSave()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        form->stageExternalFiles({ExternalDroppedFile(QStringLiteral("a.exe"), QByteArray("x")),
+                                  ExternalDroppedFile::unread(QStringLiteral("big.pdf"), 30'000'000)});
+        QCOMPARE(scene.toasts.last(), QStringLiteral("未添加附件 · 类型不支持 1 个、超 20MB 1 个"));
+        QVERIFY(!form->isDirty());
+        QList<ExternalDroppedFile> seven;
+        for (int i = 0; i < 7; ++i)
+            seven.append(ExternalDroppedFile(QStringLiteral("f%1.txt").arg(i), QByteArray("text")));
+        form->stageExternalFiles(seven);
+        QCOMPARE(scene.toasts.last(), QStringLiteral("已添加 5 个待挂附件 · 跳过：超单批上限 2 个"));
+        QVERIFY(form->isDirty());
+        QVERIFY(scene.item(QStringLiteral("task-edit-held-4")));
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("归档"));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(scene.toasts.last(), QStringLiteral("任务已创建 · 已存 5 个附件 · 已归集知识库"));
+    }
+
+    void theSheetRendersBothLayoutsAtBothWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("minimal");
+        QTest::addColumn<bool>("dark");
+        for (int width : {400, 1280}) {
+            for (bool minimal : {true, false}) {
+                for (bool dark : {false, true}) {
+                    QTest::addRow("task-edit-%s-%d-%s", minimal ? "minimal" : "full", width, dark ? "dark" : "light")
+                        << width << minimal << dark;
+                }
+            }
+        }
+    }
+
+    void theSheetRendersBothLayoutsAtBothWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, minimal);
+        QFETCH(bool, dark);
+        TaskSheetScene scene(width, 900, dark);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
+                                       {{QStringLiteral("minimal"), minimal},
+                                        {QStringLiteral("initialCategory"), QStringLiteral("会议")}});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        form->setName(QStringLiteral("筹备季度工作例会"));
+        form->addUnit(QStringLiteral("办公室"), QStringLiteral("王主任"));
+        form->addChecklistItem(QStringLiteral("确定参会名单"));
+        if (minimal)
+            form->tapQuickDate(1);
+        QQuickItem *panel = scene.item(QStringLiteral("task-edit-panel"));
+        QVERIFY(panel->width() <= 560);
+        QCOMPARE(scene.item(QStringLiteral("task-edit-fields-caption")) != nullptr, !minimal);
+        QTest::qWait(50);
+        const QImage shot = scene.window().grabWindow();
+        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
+    // The more panel grows to the height of its fields (and back to nothing) with its 250 ms
+    // animation; the departments sit in one row that scrolls sideways; a line whose text has
+    // its own plus sign shows no plus icon beside it.
+    void theMorePanelOpensToItsFieldsAndItsLinesShowOnePlusEach()
+    {
+        TaskSheetScene scene(400, 900);
+        QStringList departments;
+        for (int i = 1; i <= 12; ++i)
+            departments << QStringLiteral("第%1科室").arg(i);
+        waitFor(scene.db.taskDao().saveDepartments(departments));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        QQuickItem *holder = findItem(sheet, QStringLiteral("task-edit-more-holder"));
+        QVERIFY(holder);
+        QCOMPARE(holder->height(), 0.0);
+        QVERIFY(!scene.item(QStringLiteral("task-edit-more-panel")));
+        QCOMPARE(holder->property("animationMillis").toInt(), 250);
+
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QQuickItem *panel = findItem(sheet, QStringLiteral("task-edit-more-panel"));
+        QTRY_VERIFY(panel->implicitHeight() > 200);
+        QTRY_COMPARE(holder->height(), panel->implicitHeight());
+        QVERIFY(panel->isVisible());
+
+        QQuickItem *row = scene.item(QStringLiteral("task-edit-dept-row"));
+        QTRY_VERIFY(row && scene.item(QStringLiteral("task-edit-dept-chip-第12科室")));
+        QQuickItem *first = scene.item(QStringLiteral("task-edit-dept-chip-第1科室"));
+        QQuickItem *last = scene.item(QStringLiteral("task-edit-dept-chip-第12科室"));
+        QCOMPARE(first->mapToScene(QPointF()).y(), last->mapToScene(QPointF()).y());
+        QVERIFY(row->property("contentWidth").toReal() > row->width());
+
+        for (const char *name : {"task-edit-remark-toggle", "task-edit-subtask-toggle", "task-edit-attach"}) {
+            QQuickItem *line = scene.item(QString::fromLatin1(name));
+            QVERIFY2(line, name);
+            QVERIFY2(line->property("text").toString().startsWith(QStringLiteral("＋ ")), name);
+            QVERIFY2(!findShownItem(line, QStringLiteral("lineIcon")), name);
+        }
+        // Open, the sub-task line has no plus of its own and shows its minus icon.
+        scene.click(QStringLiteral("task-edit-subtask-toggle"));
+        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-subtask-toggle"))->property("text").toString(), QStringLiteral("子任务"));
+        QVERIFY(findShownItem(scene.item(QStringLiteral("task-edit-subtask-toggle")), QStringLiteral("lineIcon")));
+
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QTRY_COMPARE(holder->height(), 0.0);
+        QVERIFY(!scene.item(QStringLiteral("task-edit-more-panel")));
+    }
+
+    void theCalendarPickerSetsADeadlineWithATime()
+    {
+        TaskSheetScene scene(400, 900);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.click(QStringLiteral("task-edit-date-chip-3"));
+        QVERIFY(scene.item(QStringLiteral("ccp-panel")));
+        scene.click(QStringLiteral("ccp-day-20"));
+        scene.click(QStringLiteral("ccp-toggle-false"));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-toggle-true")));
+        QTest::qWait(450);
+        const QImage shot = scene.window().grabWindow();
+        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/calendar-card-picker-400.png")));
+        scene.click(QStringLiteral("ccp-ok"));
+        TaskEditSheetState *form = formOf(sheet);
+        QCOMPARE(form->deadline(), QDateTime(QDate(2026, 3, 20), QTime(23, 55)));
+        QCOMPARE(form->dateChips().at(3).toMap().value(QStringLiteral("on")).toBool(), true);
+        QCOMPARE(form->dateChips().at(3).toMap().value(QStringLiteral("sub")).toString(), QStringLiteral("3.20"));
+    }
+};
+
+LEDRA_QTEST_MAIN(TaskEditSheetTest)
+#include "task_edit_sheet_test.moc"

@@ -1,0 +1,529 @@
+// Drives the real task tab over a provider container on a temporary database: tasks made
+// through TaskDao show in their groups, and the row actions, the postpone sheet and the
+// selection bar write through to the database. Also renders the tab for the gallery.
+#include "app/find_item.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "design_system/app_toast.h"
+#include "design_system/theme.h"
+#include "core/calendar/duty_roster_store.h"
+#include "providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+#include "support/qt_test_main.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Wednesday morning.
+const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
+
+// The database, the container and one window with the task tab in it.
+class Scene
+{
+public:
+    Scene(int width, int height, bool dark = false)
+    {
+        ProviderServices services;
+        services.clock = &clock;
+        services.timers = &timers;
+        services.credentials = &credentials;
+        services.service = ServiceConfig{};
+        services.downloadSite = QString();
+        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ProviderContainer::install(&engine, container.get());
+        Theme::of(&engine)->setDark(dark);
+        AppToast::of(&engine)->useTimers(toastTimers);
+        AppToast::of(&engine)->setHostWidth(width);
+        window.resize(width, height);
+        m_width = width;
+        m_height = height;
+    }
+
+    ~Scene()
+    {
+        delete m_toastHost;
+        delete m_page;
+    }
+
+    bool load(const QString &page = QStringLiteral("pages/tasks/list/TasksPage.qml"))
+    {
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + page));
+        m_page = qobject_cast<QQuickItem *>(component.create());
+        if (!m_page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        m_page->setParentItem(window.contentItem());
+        m_page->setSize(QSizeF(m_width, m_height));
+        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
+        if (m_toastHost) {
+            m_toastHost->setParentItem(window.contentItem());
+            m_toastHost->setSize(QSizeF(m_width, m_height));
+            m_toastHost->setZ(2000);
+        }
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
+    {
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, status, TaskPriority::mid);
+        task.createdAt = kNow;
+        return waitFor(db.taskDao().insertTask(task));
+    }
+
+    Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    // The text of the shown item of that name; empty while there is none.
+    QString text(const QString &name) const
+    {
+        QQuickItem *shown = item(name);
+        return shown ? shown->property("text").toString() : QString();
+    }
+
+    // Clicks the target where it is laid out: a sheet that has just opened places its rows
+    // (Column, Row) only before its next frame, and a click aimed at a row before then lands
+    // where the row will not be (often on the last row stacked in the same place).
+    void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QVERIFY(target);
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, button, Qt::NoModifier, center.toPoint());
+    }
+
+    // The id-th row's group: the name of the timeline group that holds it (each line of the
+    // timeline is named after its group).
+    QString groupOf(qint64 id) const
+    {
+        const QString group = QStringLiteral("tl-group-");
+        for (QQuickItem *at = item(QStringLiteral("tl-row-%1").arg(id)); at; at = at->parentItem()) {
+            if (at->objectName().startsWith(group))
+                return at->objectName().mid(group.size());
+        }
+        return QString();
+    }
+
+    QString toastText() const
+    {
+        QQuickItem *message = item(QStringLiteral("toastMessage"));
+        return message ? message->property("text").toString() : QString();
+    }
+
+    TempHome home;
+    FixedClock clock{kNow};
+    ManualTimerSource timers;
+    ManualTimerSource toastTimers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    std::unique_ptr<ProviderContainer> container;
+    QQmlEngine engine;
+    QQuickWindow window;
+
+private:
+    QQuickItem *m_page = nullptr;
+    QQuickItem *m_toastHost = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// A task due in two days at 17:00, its radial menu open on the narrow page.
+qint64 openMenuOnTaskDueInTwoDays(Scene &scene)
+{
+    const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+    if (!scene.load())
+        return 0;
+    if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("tl-row-%1").arg(id)) != nullptr; }))
+        return 0;
+    scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
+    if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("radial-item-postpone")) != nullptr; }))
+        return 0;
+    QTest::qWait(250);
+    return id;
+}
+
+}  // namespace
+
+class TasksPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tasksShowInTheirGroupsAndTheTodayBarCountsThem()
+    {
+        Scene scene(400, 860);
+        const qint64 overdue = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(-1));
+        const qint64 today = scene.addTask(QStringLiteral("会议纪要"), QDateTime(kNow.date(), QTime(23, 59, 59)));
+        const qint64 later = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        QVERIFY(scene.load());
+
+        QTRY_COMPARE(scene.groupOf(overdue), QStringLiteral("overdue"));
+        QCOMPARE(scene.groupOf(today), QStringLiteral("today"));
+        QCOMPARE(scene.groupOf(later), QStringLiteral("later"));
+        QCOMPARE(scene.item(QStringLiteral("tl-title-%1").arg(later))->property("text").toString(),
+                 QStringLiteral("汛期检查"));
+        QCOMPARE(scene.item(QStringLiteral("home-today-date"))->property("text").toString(),
+                 QStringLiteral("今天 · 5月15日 星期三"));
+        QTRY_COMPARE(scene.item(QStringLiteral("home-today-count"))->property("text").toString(),
+                     QStringLiteral("今日待办 2 件· 超期1"));
+        QCOMPARE(scene.item(QStringLiteral("tasks-section-count"))->property("text").toString(),
+                 QStringLiteral("3 条"));
+
+        // The duty strip stands over the list once the roster has people.
+        QVERIFY(!scene.item(QStringLiteral("home-duty-bar")));
+        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("张三"), false));
+        QTRY_VERIFY(scene.item(QStringLiteral("home-duty-bar")));
+    }
+
+    // The tab's top is the shared compact top bar: the brand mark, "工作台" at 15 and the
+    // search and add buttons; the add button opens the quick-entry form.
+    void theTopBarShowsTheBrandTheTitleAndOpensTheQuickForm()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load());
+        QQuickItem *bar = scene.item(QStringLiteral("tasks-top-bar"));
+        QVERIFY(bar);
+        QVERIFY(findShownItem(bar, QStringLiteral("brandMarkBox")));
+        QQuickItem *title = findShownItem(bar, QStringLiteral("topbar-title"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("工作台"));
+        QCOMPARE(title->property("font").value<QFont>().pixelSize(), 15);
+        QCOMPARE(title->property("font").value<QFont>().weight(), QFont::ExtraBold);
+        QVERIFY(!findShownItem(bar, QStringLiteral("topbar-subtitle")));
+        QVERIFY(!findShownItem(bar, QStringLiteral("topbar_close_btn")));
+        QVERIFY(findShownItem(bar, QStringLiteral("topbar-search-btn")));
+
+        scene.click(findShownItem(bar, QStringLiteral("topbar-plus-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+    }
+
+    void completingFromTheMenuMovesTheRowAndUndoBringsItBack()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.groupOf(id), QStringLiteral("later"));
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-done")));
+        scene.click(scene.item(QStringLiteral("radial-item-done")));
+        QTRY_COMPARE(scene.groupOf(id), QStringLiteral("done"));
+        QCOMPARE(scene.task(id).status(), TaskStatus::done);
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已办结"));
+
+        scene.click(scene.item(QStringLiteral("toastAction")));
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::progress);
+        QTRY_COMPARE(scene.groupOf(id), QStringLiteral("later"));
+    }
+
+    void postponingByOneDayMovesTheDeadline()
+    {
+        Scene scene(400, 860);
+        const qint64 id = openMenuOnTaskDueInTwoDays(scene);
+        QVERIFY(id);
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/radial_menu_400_light.png")));
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
+        scene.click(scene.item(QStringLiteral("postpone-1")));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
+    }
+
+    void postponingToACustomDayUsesTheCalendarPick()
+    {
+        Scene scene(400, 860);
+        const qint64 id = openMenuOnTaskDueInTwoDays(scene);
+        QVERIFY(id);
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-custom")));
+        scene.click(scene.item(QStringLiteral("postpone-custom")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-panel")));
+        QTest::qWait(50);
+        scene.click(scene.item(QStringLiteral("ccp-day-20")));
+        QTest::qWait(50);
+        scene.click(scene.item(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(QDate(2024, 5, 20), QTime(17, 0)));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月20日 17:00"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("calendar-card-picker")));
+    }
+
+    void threeSelectedTasksAreCompletedTogether()
+    {
+        Scene scene(400, 860);
+        QList<qint64> ids;
+        for (int day = 1; day <= 4; ++day)
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(day), kNow.addDays(day));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids[0])));
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids[0])), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-select")));
+        scene.click(scene.item(QStringLiteral("radial-item-select")));
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids[1])));
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids[2])));
+        QTRY_COMPARE(scene.item(QStringLiteral("sel-bar-count"))->property("text").toString(), QStringLiteral("已选 3 项"));
+
+        scene.click(scene.item(QStringLiteral("sel-bar-done")));
+        for (int i = 0; i < 3; ++i)
+            QTRY_COMPARE(scene.task(ids[i]).status(), TaskStatus::done);
+        QCOMPARE(scene.task(ids[3]).status(), TaskStatus::progress);
+        QCOMPARE(scene.task(ids[0]).completedAt(), scene.task(ids[2]).completedAt());
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已办结 3 条"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+    }
+
+    void searchFindsTasksByKeywordAndDeletingOneAsksFirst()
+    {
+        Scene scene(400, 860);
+        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        scene.addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
+
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("2 项"));
+        scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral(" 汛期 "));
+        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("1 项"));
+        QVERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/global_search_400_light.png")));
+        scene.click(scene.item(QStringLiteral("sheetBarrier")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("global-search-field")));
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(flood)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        QCOMPARE(scene.item(QStringLiteral("batch-delete-text"))->property("text").toString(),
+                 QStringLiteral("删除后进入回收站，30 天内可恢复。确定删除这项任务？"));
+        scene.click(scene.item(QStringLiteral("batch-delete-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("batch-delete-ok")));
+        QVERIFY(!scene.task(flood).deletedAt());
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(flood)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(flood).deletedAt());
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已移入回收站"));
+        scene.click(scene.item(QStringLiteral("toastAction")));
+        QTRY_VERIFY(!scene.task(flood).deletedAt());
+    }
+
+    void aRowTapAndASearchResultOpenTheTaskAlsoWhileRowsAreSelected()
+    {
+        Scene scene(400, 860);
+        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        const qint64 report = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        auto openedTask = [&](int push) {
+            const QList<QVariant> arguments = pushes.at(push);
+            if (!arguments.at(0).toUrl().toString().endsWith(QStringLiteral("/TaskDetailPage.qml")))
+                return qint64(-1);
+            return arguments.at(1).toMap().value(QStringLiteral("taskId")).toLongLong();
+        };
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
+        QTRY_COMPARE(pushes.count(), 1);
+        QCOMPARE(openedTask(0), flood);
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(report)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-select")));
+        scene.click(scene.item(QStringLiteral("radial-item-select")));
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+        scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("汛期"));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
+        scene.click(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
+        QTRY_COMPARE(pushes.count(), 2);
+        QCOMPARE(openedTask(1), flood);
+        QCOMPARE(scene.item(QStringLiteral("sel-bar-count"))->property("text").toString(), QStringLiteral("已选 1 项"));
+    }
+
+    void aFileResultOfTheSearchOpensItsPreview()
+    {
+        Scene scene(400, 860);
+        scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        AttachmentsCompanion file = AttachmentsCompanion::insert(QStringLiteral("汛期预案.pdf"), QString());
+        const qint64 fileId = waitFor(scene.db.taskDao().insertAttachment(file));
+        QVERIFY(scene.load());
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+        scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("预案"));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-file-%1").arg(fileId)));
+        scene.click(scene.item(QStringLiteral("global-search-file-%1").arg(fileId)));
+        QTRY_COMPARE(pushes.count(), 1);
+        QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QStringLiteral("/AttachmentPreviewPage.qml")));
+        QCOMPARE(pushes.at(0).at(1).toMap().value(QStringLiteral("attachmentId")).toLongLong(), fileId);
+        QTRY_VERIFY(!scene.item(QStringLiteral("global-search-field")));
+    }
+
+    // A clerk's real volume: the list makes items only for the rows in sight and reuses them
+    // while it scrolls, and a row far down still acts for its own task.
+    void aLongListMakesOnlyTheRowsInSightAndAFarRowStillActsForItsTask()
+    {
+        Scene scene(400, 860);
+        QList<qint64> ids;
+        for (int i = 0; i < 300; ++i)
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(i), kNow.addDays(3).addSecs(60 * i));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
+        QCOMPARE(scene.item(QStringLiteral("tasks-section-count"))->property("text").toString(),
+                 QStringLiteral("300 条"));
+        const auto shownRows = [&scene] {
+            int rows = 0;
+            for (QQuickItem *line : scene.item(QStringLiteral("tasks-scroller"))->findChildren<QQuickItem *>()) {
+                if (line->objectName().startsWith(QStringLiteral("tl-row-")) && line->isVisible())
+                    ++rows;
+            }
+            return rows;
+        };
+        QVERIFY(shownRows() < 40);
+        QVERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(ids.last())));
+
+        QQuickItem *list = scene.item(QStringLiteral("tasks-scroller"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.last())));
+        QVERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
+        QVERIFY(shownRows() < 40);
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids.last())), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-done")));
+        scene.click(scene.item(QStringLiteral("radial-item-done")));
+        QTRY_COMPARE(scene.task(ids.last()).status(), TaskStatus::done);
+        QCOMPARE(scene.task(ids[ids.size() - 2]).status(), TaskStatus::progress);
+    }
+
+    // Only the shown mode's list exists; the toggle sits in the list's header and swaps it.
+    void theModeToggleShowsOneListAtATimeAndTheToDoTickCompletes()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QVERIFY(!scene.item(QStringLiteral("todo-list")));
+
+        scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("todo-row-%1").arg(id)));
+        QTRY_VERIFY(!scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        // The lists cross-fade: the new one ends fully shown in its place, the old one goes.
+        QCOMPARE(scene.item(QStringLiteral("tasksPage"))->property("modeSwitchMillis").toInt(), 250);
+        QQuickItem *todoList = scene.item(QStringLiteral("tasks-scroller"));
+        QVERIFY(todoList);
+        QTRY_COMPARE(todoList->opacity(), 1.0);
+        QTRY_COMPARE(todoList->y(), 0.0);
+        QVERIFY(todoList->isEnabled());
+        QCOMPARE(scene.text(QStringLiteral("tasks-section-count")), QStringLiteral("1 条 · 最新登记在前"));
+
+        scene.click(scene.item(QStringLiteral("todo-check-%1").arg(id)));
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::done);
+        QTRY_COMPARE(scene.text(QStringLiteral("todo-done-count")), QStringLiteral("已完成 1 项"));
+
+        scene.click(scene.item(QStringLiteral("tasks-mode-toggle")));
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-head-done")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("todo-list")));
+    }
+
+    void pullingTheListDownRunsTheOverdueScan()
+    {
+        Scene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(-1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        QCOMPARE(scene.task(id).status(), TaskStatus::progress);
+
+        QQuickItem *title = scene.item(QStringLiteral("tasks-section-title"));
+        QPoint at = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 12; ++step) {
+            at += QPoint(0, 20);
+            QTest::mouseMove(&scene.window, at, 16);
+        }
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, at, 16);
+        QTRY_COMPARE(scene.task(id).status(), TaskStatus::overdue);
+    }
+
+    void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
+    {
+        Scene scene(420, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
+        QVERIFY(scene.item(QStringLiteral("mobileShell")));
+        QVERIFY(!scene.item(QStringLiteral("desktopShellPlace")));
+        QStringList labels;
+        for (int i = 0; i < 5; ++i)
+            labels << scene.item(QStringLiteral("home-tab-%1").arg(i))->property("label").toString();
+        QCOMPARE(labels, (QStringList{"首页", "记录", "日历", "统计", "我的"}));
+        QVERIFY(scene.item(QStringLiteral("tasksPage")));
+        QVERIFY(scene.item(QStringLiteral("home-new-task")));
+        QVERIFY(!scene.item(QStringLiteral("share-in-banner")));
+
+        scene.click(scene.item(QStringLiteral("home-tab-3")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("home-new-task")));
+        // The task page leaves with its fade and is then taken away.
+        QTRY_VERIFY(!scene.item(QStringLiteral("tasksPage")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stats_page")));
+        scene.click(scene.item(QStringLiteral("home-tab-1")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("stats_page")));
+        QTRY_VERIFY(scene.item(QStringLiteral("records-page")));
+        QCOMPARE(scene.item(QStringLiteral("records_title"))->property("text").toString(), QStringLiteral("记录"));
+        scene.click(scene.item(QStringLiteral("home-tab-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("tasksPage")));
+    }
+
+    void aWindowOf421ShowsTheDesktopShellsPlace()
+    {
+        Scene scene(421, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
+        QVERIFY(scene.item(QStringLiteral("desktopShellPlace")));
+        QVERIFY(!scene.item(QStringLiteral("mobileShell")));
+    }
+
+    void rendersTheTaskTabNarrowAndWideInBothThemes()
+    {
+        for (const bool dark : {false, true}) {
+            for (const int width : {400, 1280}) {
+                Scene scene(width, 860, dark);
+                scene.addTask(QStringLiteral("报送年度材料"), kNow.addDays(-2));
+                scene.addTask(QStringLiteral("周例会纪要"), QDateTime(kNow.date(), QTime(23, 59, 59)));
+                scene.addTask(QStringLiteral("汛期安全检查"), kNow.addDays(3));
+                scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-4), TaskStatus::done);
+                QVERIFY(scene.load());
+                QTRY_VERIFY(scene.item(QStringLiteral("tl-group-later")));
+                QTest::qWait(50);
+                QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+                const QString name = QStringLiteral(LEDRA_SCREENS_DIR "/tasks_page_%1_%2.png")
+                                         .arg(width)
+                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                QVERIFY(scene.window.grabWindow().save(name));
+            }
+        }
+    }
+};
+
+LEDRA_QTEST_MAIN(TasksPageTest)
+#include "tasks_page_test.moc"

@@ -1,0 +1,207 @@
+// The recycle bin, share picker, event card sheet and share-in page with their real QML over
+// a real database: what they show, the clicks that restore, remove, copy and attach, and the
+// gallery pictures at 400 and 1280 wide, light and dark.
+#include "core/devices/share_in_controller.h"
+#include "core/devices/share_in_store.h"
+#include "recycle_share_scene.h"
+#include "support/qt_test_main.h"
+
+#include <QFile>
+
+namespace {
+
+QString u8(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A few deleted tasks: one fresh, one with three days left, one with a category.
+QList<qint64> seedBin(RecycleShareScene &scene)
+{
+    const qint64 a = scene.addTask(u8("整理三月督办台账"), u8("公文"));
+    const qint64 b = scene.addTask(u8("更新值班通讯录"));
+    const qint64 c = scene.addTask(u8("会议室设备报修"), u8("会议"));
+    scene.deleteAt(a, RecycleShareScene::kNow.addSecs(-3600));
+    scene.deleteAt(b, RecycleShareScene::kNow.addDays(-27));
+    scene.deleteAt(c, RecycleShareScene::kNow.addDays(-8));
+    return {a, b, c};
+}
+
+}  // namespace
+
+class RecycleShareScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void recycleBinRemovesOnlyAfterConfirmingAndRestoresAtOnce()
+    {
+        RecycleShareScene scene(400, 800);
+        const QList<qint64> ids = seedBin(scene);
+        QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
+        const QString second = QString::number(ids.at(1));
+        QTRY_VERIFY(scene.item(QStringLiteral("recycle-item-") + second));
+        QQuickItem *detail = scene.item(QStringLiteral("recycle-detail-") + second);
+        QVERIFY(detail);
+        QVERIFY(detail->property("text").toString().endsWith(u8("剩 3 天")));
+        QCOMPARE(detail->property("color").value<QColor>(), Theme::of(&scene.engine)->palette().danger);
+
+        // Cancelling removes nothing.
+        QVERIFY(scene.click(QStringLiteral("recycle-purge-") + second));
+        QTRY_VERIFY(scene.item(QStringLiteral("recycle-purge-cancel")));
+        QCOMPARE(scene.item(QStringLiteral("confirmText"))->property("text").toString(),
+                 u8("「更新值班通讯录」将被彻底删除，不可恢复。确定继续？"));
+        QVERIFY(scene.click(QStringLiteral("recycle-purge-cancel")));
+        QTest::qWait(100);
+        QVERIFY(waitFor(scene.db.taskDao().getById(ids.at(1))));
+
+        QVERIFY(scene.click(QStringLiteral("recycle-purge-") + second));
+        QTRY_VERIFY(scene.item(QStringLiteral("recycle-purge-ok")));
+        QVERIFY(scene.click(QStringLiteral("recycle-purge-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("recycle-item-") + second));
+        QTRY_COMPARE(scene.toastText(), u8("已彻底删除"));
+        QVERIFY(!waitFor(scene.db.taskDao().getById(ids.at(1))));
+
+        const QString first = QString::number(ids.at(0));
+        QVERIFY(scene.click(QStringLiteral("recycle-restore-") + first));
+        QTRY_VERIFY(!scene.item(QStringLiteral("recycle-item-") + first));
+        QTRY_VERIFY(scene.showsToast(u8("已恢复「整理三月督办台账」")));
+    }
+
+    void recycleBinGallery_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("400 light") << 400 << false << false;
+        QTest::newRow("400 dark") << 400 << true << false;
+        QTest::newRow("1280 light") << 1280 << false << false;
+        QTest::newRow("1280 dark") << 1280 << true << false;
+        QTest::newRow("400 empty") << 400 << false << true;
+    }
+
+    void recycleBinGallery()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(bool, empty);
+        RecycleShareScene scene(width, 800, dark);
+        if (!empty)
+            seedBin(scene);
+        QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
+        if (empty) {
+            QTRY_VERIFY(scene.item(QStringLiteral("recycle-empty")));
+        } else {
+            QTRY_VERIFY(scene.item(QStringLiteral("recycle-list")));
+            QTRY_VERIFY(scene.item(QStringLiteral("recycle-preview-entry-1")));
+        }
+        QVERIFY(scene.shot(QStringLiteral("recycle_bin_%1_%2%3.png")
+                               .arg(width)
+                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                               .arg(empty ? QStringLiteral("_empty") : QString())));
+        if (empty)
+            return;
+        QVERIFY(scene.click(QStringLiteral("recycle-preview-entry-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("recycle-preview-title")));
+        QVERIFY(scene.shot(QStringLiteral("recycle_preview_%1_%2.png")
+                               .arg(width)
+                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+    }
+
+    void sharePickerCopiesTheReportAndReportsTheMissingShareSheetGallery_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("400 light") << 400 << false;
+        QTest::newRow("1280 dark") << 1280 << true;
+    }
+
+    void sharePickerCopiesTheReportAndReportsTheMissingShareSheetGallery()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        RecycleShareScene scene(width, 800, dark);
+        const qint64 id = scene.addTask(u8("筹备季度安全检查会"), u8("会议"));
+        QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
+        QQuickItem *picker = TaskShareScreens::of(&scene.engine)->showSharePicker(scene.page(), double(id));
+        QVERIFY(picker);
+        QTRY_VERIFY(scene.item(QStringLiteral("task-share-opt-text")));
+        const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QVERIFY(scene.shot(QStringLiteral("share_picker_%1_%2.png").arg(width).arg(mode)));
+
+        QVERIFY(scene.click(QStringLiteral("task-share-opt-text")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-share-text-preview")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-share-text-preview"))->property("text").toString().startsWith(
+            u8("【任务】筹备季度安全检查会")));
+        QVERIFY(!scene.item(QStringLiteral("task-share-att-switch")));
+        QVERIFY(scene.shot(QStringLiteral("share_picker_text_%1_%2.png").arg(width).arg(mode)));
+        QVERIFY(scene.click(QStringLiteral("task-share-text-copy")));
+        QTRY_VERIFY(scene.showsToast(u8("已复制")));
+        QCOMPARE(scene.clipboard.text,
+                 scene.item(QStringLiteral("task-share-text-preview"))->property("text").toString());
+
+        QVERIFY(scene.click(QStringLiteral("task-share-back")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-share-opt-card")));
+        QVERIFY(scene.click(QStringLiteral("task-share-opt-card")));
+        QTRY_VERIFY(scene.item(QStringLiteral("event-share-sheet")));
+        QVERIFY(!scene.item(QStringLiteral("task-share-picker")));
+        QVERIFY(scene.shot(QStringLiteral("event_share_sheet_%1_%2.png").arg(width).arg(mode)));
+        QVERIFY(scene.click(QStringLiteral("event-share-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("event-share-sheet")));
+    }
+
+    void shareInAttachesAFileToThePickedTaskGallery_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("400 light") << 400 << false;
+        QTest::newRow("1280 dark") << 1280 << true;
+    }
+
+    void shareInAttachesAFileToThePickedTaskGallery()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        RecycleShareScene scene(width, 800, dark);
+        const qint64 task = scene.addTask(u8("迎检材料汇编"));
+        scene.addTask(u8("节前安全检查"));
+        QDir().mkpath(shareInDir());
+        QList<ShareInItem> items;
+        const char *names[] = {"关于开展安全检查的通知.pdf", "现场照片.JPG", "值班表.xlsx"};
+        for (int i = 0; i < 3; ++i) {
+            const QString path = QDir(shareInDir()).filePath(QStringLiteral("in%1").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1536 * (i + 1), 'x'));
+            items.append({QStringLiteral("s%1").arg(i), u8(names[i]), path, {}, 1536 * (i + 1),
+                          RecycleShareScene::kNow.addSecs(-600 * i).toMSecsSinceEpoch()});
+        }
+        scene.prefs.setString(kShareInItemsKey, ShareInItem::listToJson(items));
+        QVERIFY(scene.load(QStringLiteral("tasks/share/ShareInPage.qml")));
+        QTRY_VERIFY(scene.item(QStringLiteral("share-in-hint")));
+        const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QVERIFY(scene.shot(QStringLiteral("share_in_%1_%2.png").arg(width).arg(mode)));
+
+        QVERIFY(scene.click(QStringLiteral("share-in-attach-s0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("share-in-task-") + QString::number(task)));
+        QVERIFY(scene.shot(QStringLiteral("share_in_picker_%1_%2.png").arg(width).arg(mode)));
+        QVERIFY(scene.click(QStringLiteral("share-in-task-") + QString::number(task)));
+        QTRY_VERIFY(scene.showsToast(u8("已挂到「迎检材料汇编」")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("share-in-attach-s0")));
+        QCOMPARE(waitFor(scene.db.taskDao().getTaskAttachments(task)).size(), size_t(1));
+    }
+
+    void shareInEmptyPage()
+    {
+        RecycleShareScene scene(400, 800);
+        QVERIFY(scene.load(QStringLiteral("tasks/share/ShareInPage.qml")));
+        QTRY_VERIFY(scene.item(QStringLiteral("share-in-empty")));
+        QVERIFY(!scene.item(QStringLiteral("share-in-hint")));
+        QVERIFY(scene.shot(QStringLiteral("share_in_400_empty.png")));
+    }
+};
+
+LEDRA_QTEST_MAIN(RecycleShareScreensTest)
+#include "recycle_share_screens_test.moc"
