@@ -10,6 +10,11 @@
 
 class QQmlEngine;
 
+// The icon names of the three kinds of toast.
+inline const QString kToastSuccessIcon = QStringLiteral("check_circle_outline");
+inline const QString kToastErrorIcon = QStringLiteral("error_outline");
+inline const QString kToastInfoIcon = QStringLiteral("info_outline");
+
 // The one way the application reports short results and errors: the `AppToast` singleton of
 // the Ledra module, one per engine. QML calls AppToast.show(text) or
 // AppToast.show(text, {icon, actionLabel, onAction}); C++ calls AppToast::of(engine)->show().

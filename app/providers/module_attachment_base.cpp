@@ -1,9 +1,9 @@
 #include "providers/module_attachment_base.h"
 
 #include "design_system/app_toast.h"
-#include "pages/shell/page_providers.h"
 #include "platform/qt_camera_picker.h"
 #include "platform/qt_file_dialogs.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 ModuleAttachmentBase::ModuleAttachmentBase(QObject *parent) : QObject(parent) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "design_system/app_toast.h"
 
 #include <QObject>
 #include <QString>
@@ -56,8 +57,3 @@ public:
 private:
     Parts m_parts;
 };
-
-// The icon names of the three kinds of toast.
-inline const QString kToastSuccessIcon = QStringLiteral("check_circle_outline");
-inline const QString kToastErrorIcon = QStringLiteral("error_outline");
-inline const QString kToastInfoIcon = QStringLiteral("info_outline");

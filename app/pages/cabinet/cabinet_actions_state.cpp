@@ -8,7 +8,7 @@
 #include "core/files/cabinet_file_delete.h"
 #include "core/utils/date_utils.h"
 #include "design_system/app_toast.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kRootId = QString::fromLatin1(kCabinetRootId);
 
 QVariantMap row(const QString &key, const QString &label, const QString &icon, const QString &tone, const QString &action,
                 const QString &value = QString())
@@ -64,7 +63,7 @@ QVariantMap CabinetActionsState::folderSnapshot(const QString &folderId) const
     for (const Folder &folder : m_providers->foldersProvider().valueOrEmpty()) {
         if (folder.id() != folderId)
             continue;
-        const bool root = folder.id() == kRootId;
+        const bool root = folder.id() == QString::fromLatin1(kCabinetRootId);
         return {{QStringLiteral("id"), folder.id()},
                 {QStringLiteral("name"), folder.name()},
                 {QStringLiteral("red"), folder.redFlag()},

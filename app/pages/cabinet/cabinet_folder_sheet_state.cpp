@@ -4,14 +4,13 @@
 #include "core/files/cabinet_folders.h"
 #include "core/files/cabinet_order.h"
 #include "design_system/app_toast.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QHash>
 
 namespace {
 
-const QString kRootId = QString::fromLatin1(kCabinetRootId);
 
 void appendRows(const std::vector<FolderNode> &nodes, int depth, const QSet<QString> &expanded, const QString &currentId,
                 const QSet<QString> &blocked, QList<CabinetFolderRow> &rows)
@@ -69,7 +68,7 @@ QList<CabinetFolderRow> cabinetFolderRows(const std::vector<FolderNode> &forest,
 
 QSet<QString> cabinetInitialExpanded(const QString &currentId, const std::vector<Folder> &folders)
 {
-    QSet<QString> expanded{kRootId};
+    QSet<QString> expanded{QString::fromLatin1(kCabinetRootId)};
     for (const Folder &folder : pathChainOf(currentId, indexFoldersById(folders)))
         expanded.insert(folder.id());
     return expanded;
@@ -146,7 +145,7 @@ void CabinetFolderSheetState::start()
     m_started = folders.hasValue();
     const std::vector<Folder> &all = folders.valueOrEmpty();
     if (m_mode == QLatin1String("move"))
-        m_expanded = {kRootId};
+        m_expanded = {QString::fromLatin1(kCabinetRootId)};
     else
         m_expanded = cabinetInitialExpanded(m_current, all);
     m_blocked.clear();

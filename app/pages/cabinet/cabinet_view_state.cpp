@@ -14,8 +14,8 @@
 #include "core/utils/date_utils.h"
 #include "design_system/app_toast.h"
 #include "pages/cabinet/cabinet_phone_texts.h"
-#include "pages/shell/page_providers.h"
 #include "providers/fm_view_notifiers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_detail_attachment_ops.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString kRootId = QString::fromLatin1(kCabinetRootId);
 
 // Group heads of the due card carry these ids, below every file id.
 constexpr qint64 kOverdueHeadId = -1;
@@ -98,7 +97,7 @@ void CabinetViewState::watchFolderFiles()
 
 QString CabinetViewState::currentFolderId() const
 {
-    return m_providers ? m_providers->fmCurrentFolderProvider().value() : kRootId;
+    return m_providers ? m_providers->fmCurrentFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
 }
 
 QString CabinetViewState::searchText() const
@@ -172,7 +171,7 @@ QString CabinetViewState::emptyTitle() const
     if (!m_providers)
         return QString();
     for (const Folder &folder : m_providers->foldersProvider().valueOrEmpty()) {
-        if (folder.id() != kRootId)
+        if (folder.id() != QString::fromLatin1(kCabinetRootId))
             return QStringLiteral("此文件夹暂无内容");
     }
     return QStringLiteral("文件柜还是空的");
@@ -231,7 +230,7 @@ void CabinetViewState::rebuild()
         lines.reserve(qsizetype(sorted.size()));
         for (const Attachment &file : sorted)
             lines.append(CabinetRow{file.id(), CabinetRow::Kind::file, file, {}, {}, now, {}});
-        const bool stagedHere = current == kRootId && !m_staging.isEmpty();
+        const bool stagedHere = current == QString::fromLatin1(kCabinetRootId) && !m_staging.isEmpty();
         m_folderEmpty = lines.isEmpty() && m_subfolders.isEmpty() && !stagedHere;
     }
     m_files.replace(lines);

@@ -6,7 +6,7 @@
 #include "core/files/cabinet_folders.h"
 #include "core/utils/date_utils.h"
 #include "design_system/fm_tokens.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QVariantMap>

@@ -5,14 +5,13 @@
 #include "core/files/cabinet_folders.h"
 #include "core/files/cabinet_order.h"
 #include "pages/cabinet/fm_selection.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QVariantMap>
 
 namespace {
 
-const QString kRoot = QString::fromLatin1(kCabinetRootId);
 
 // The node of the folder in the forest, or null.
 const FolderNode *findNode(const std::vector<FolderNode> &nodes, const QString &id)
@@ -145,7 +144,7 @@ void FileManagerDesktopState::rebuildDue()
 
 QString FileManagerDesktopState::selectedFolderId() const
 {
-    return m_providers ? m_providers->fmSelectedFolderProvider().value() : kRoot;
+    return m_providers ? m_providers->fmSelectedFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
 }
 
 double FileManagerDesktopState::selectedFileId() const
@@ -305,14 +304,14 @@ void FileManagerDesktopState::tapChip(const QString &label)
 QString FileManagerDesktopState::folderDisplayName(const QString &folderId) const
 {
     const auto found = m_foldersById.constFind(folderId);
-    if (folderId == kRoot)
+    if (folderId == QString::fromLatin1(kCabinetRootId))
         return found != m_foldersById.constEnd() ? found->name() : QStringLiteral("文件柜");
     return found != m_foldersById.constEnd() ? found->name() : QStringLiteral("…");
 }
 
 bool FileManagerDesktopState::isRoot(const QString &folderId) const
 {
-    return folderId == kRoot;
+    return folderId == QString::fromLatin1(kCabinetRootId);
 }
 
 bool FileManagerDesktopState::folderRed(const QString &folderId) const

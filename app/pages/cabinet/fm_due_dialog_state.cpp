@@ -2,7 +2,7 @@
 
 #include "core/files/cabinet_due.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QVariantMap>

@@ -6,15 +6,14 @@
 #include "core/db/task_dao.h"
 #include "core/files/cabinet_due.h"
 #include "core/files/cabinet_file_delete.h"
+#include "design_system/app_toast.h"
 #include "pages/cabinet/fm_selection.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 
 namespace {
 
-const QString kRoot = QString::fromLatin1(kCabinetRootId);
-const QString kErrorIcon = QStringLiteral("error_outline");
 const QString kBlockedIcon = QStringLiteral("block");
 const QString kRefusedMove = QStringLiteral("目标不能是其自身或其子文件夹");
 
@@ -47,13 +46,13 @@ bool FmFileActions::createFolder(const QString &parentId, const QString &name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        emit toastRequested(QStringLiteral("名称不能为空"), kErrorIcon);
+        emit toastRequested(QStringLiteral("名称不能为空"), kToastErrorIcon);
         return false;
     }
     if (!providers())
         return false;
     settleFuture(providers()->dbProvider().cabinetDao().createFolder(trimmed, parentId), this, [](const QString &) {},
-                 [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+                 [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
     return true;
 }
 
@@ -61,13 +60,13 @@ bool FmFileActions::renameFolder(const QString &folderId, const QString &name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        emit toastRequested(QStringLiteral("名称不能为空"), kErrorIcon);
+        emit toastRequested(QStringLiteral("名称不能为空"), kToastErrorIcon);
         return false;
     }
     if (!providers())
         return false;
     settleFuture(providers()->dbProvider().cabinetDao().renameFolder(folderId, trimmed), this, [](bool) {},
-                 [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+                 [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
     return true;
 }
 
@@ -79,7 +78,7 @@ void FmFileActions::toggleFolderRed(const QString &folderId)
 
 void FmFileActions::askDeleteFolder(const QString &folderId)
 {
-    if (folderId == kRoot) {
+    if (folderId == QString::fromLatin1(kCabinetRootId)) {
         emit toastRequested(QStringLiteral("根目录不可删除"), kBlockedIcon);
         return;
     }
@@ -95,15 +94,15 @@ void FmFileActions::askDeleteFolder(const QString &folderId)
         [this, folderId, name](const SubtreeStats &stats) {
             emit deleteFolderAsked(folderId, name, int(stats.folders), int(stats.files));
         },
-        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
 
 void FmFileActions::deleteFolder(const QString &folderId)
 {
-    if (!providers() || folderId == kRoot)
+    if (!providers() || folderId == QString::fromLatin1(kCabinetRootId))
         return;
     QString name;
-    QString parent = kRoot;
+    QString parent = QString::fromLatin1(kCabinetRootId);
     for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
         if (folder.id() == folderId) {
             name = folder.name();
@@ -124,7 +123,7 @@ void FmFileActions::deleteFolder(const QString &folderId)
                 },
                 [](const QString &) {});
         },
-        [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kToastErrorIcon); });
 }
 
 void FmFileActions::moveFolder(const QString &folderId, const QString &targetId)
@@ -144,7 +143,7 @@ void FmFileActions::moveFolder(const QString &folderId, const QString &targetId)
             else
                 emit toastRequested(kRefusedMove, kBlockedIcon);
         },
-        [this](const QString &error) { emit toastRequested(QStringLiteral("移动失败：") + error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(QStringLiteral("移动失败：") + error, kToastErrorIcon); });
 }
 
 void FmFileActions::openFile(double fileId)
@@ -173,7 +172,7 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
         return;
     const qint64 id = qint64(fileId);
     const auto failed = [this](const QString &error) {
-        emit toastRequested(QStringLiteral("移动失败：") + error, kErrorIcon);
+        emit toastRequested(QStringLiteral("移动失败：") + error, kToastErrorIcon);
     };
     // The file and the target are looked up first: a file moved into a folder that was
     // deleted meanwhile would silently land in the root.
@@ -181,7 +180,7 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
         providers()->dbProvider().taskDao().getAttachment(id), this,
         [this, id, targetId, failed](const std::optional<Attachment> &file) {
             if (!file) {
-                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
+                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kToastErrorIcon);
                 return;
             }
             const QString name = file->name();
@@ -189,7 +188,7 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
                 providers()->dbProvider().cabinetDao().getFolder(targetId), this,
                 [this, id, name, targetId, failed](const std::optional<Folder> &target) {
                     if (!target) {
-                        emit toastRequested(QStringLiteral("移动失败：目标文件夹已不存在"), kErrorIcon);
+                        emit toastRequested(QStringLiteral("移动失败：目标文件夹已不存在"), kToastErrorIcon);
                         return;
                     }
                     settleFuture(
@@ -199,7 +198,7 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
                                 emit toastRequested(QStringLiteral("已移动「%1」").arg(name),
                                                     QStringLiteral("check_circle"));
                             else
-                                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kErrorIcon);
+                                emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kToastErrorIcon);
                         },
                         failed);
                 },
@@ -221,7 +220,7 @@ void FmFileActions::finishFromBanner(double fileId)
     settleFuture(
         providers()->dbProvider().cabinetDao().setFileDone(qint64(fileId), true), this,
         [this] { emit toastRequested(QStringLiteral("已办结"), QStringLiteral("check_circle")); },
-        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
 
 void FmFileActions::setDueDate(double fileId, const QDateTime &day)
@@ -235,7 +234,7 @@ void FmFileActions::setDueDate(double fileId, const QDateTime &day)
             emit dueSet(fileId);
             emit toastRequested(QStringLiteral("已设置办理期限 ") + fmtDue(midnight), QStringLiteral("alarm"));
         },
-        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
 
 void FmFileActions::clearDueDate(double fileId)
@@ -244,7 +243,7 @@ void FmFileActions::clearDueDate(double fileId)
         return;
     settleFuture(
         providers()->dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this, [this, fileId] { emit dueCleared(fileId); },
-        [this](const QString &error) { emit toastRequested(error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
 
 void FmFileActions::deleteFile(double fileId)
@@ -263,7 +262,7 @@ void FmFileActions::deleteFile(double fileId)
                 providers()->fmSelectedFileProvider().set(std::nullopt);
             emit toastRequested(QStringLiteral("已删除「%1」").arg(name), QStringLiteral("delete_outline"));
         },
-        [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kErrorIcon); });
+        [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kToastErrorIcon); });
 }
 
 void FmFileActions::addTag(const QString &name)

@@ -2,7 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/cabinet_dao.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

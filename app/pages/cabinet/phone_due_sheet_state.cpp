@@ -3,7 +3,7 @@
 #include "core/files/cabinet_due.h"
 #include "core/utils/date_utils.h"
 #include "pages/cabinet/cabinet_phone_texts.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QVariantMap>

@@ -9,7 +9,7 @@
 #include "core/platform/preference_store.h"
 #include "core/utils/date_utils.h"
 #include "pages/calendar/calendar_texts.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <algorithm>

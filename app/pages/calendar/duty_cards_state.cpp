@@ -4,7 +4,7 @@
 #include "core/calendar/duty_roster_store.h"
 #include "core/calendar/duty_rotation.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QStringList>

@@ -4,7 +4,8 @@
 #include "core/calendar/duty_roster_store.h"
 #include "core/calendar/duty_rotation.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "design_system/app_toast.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QVariantMap>
@@ -14,7 +15,6 @@
 namespace {
 
 const QString kInfoIcon = QStringLiteral("info_outline");
-const QString kErrorIcon = QStringLiteral("error_outline");
 
 // The days the pickers offer.
 const QDate kFirstDay(2020, 1, 1);
@@ -169,7 +169,7 @@ bool DutyRosterPageState::stored(const std::optional<QString> &failure)
 {
     if (!failure)
         return true;
-    emit toastRequested(*failure, kErrorIcon);
+    emit toastRequested(*failure, kToastErrorIcon);
     return false;
 }
 

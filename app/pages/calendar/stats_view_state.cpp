@@ -5,7 +5,7 @@
 #include "design_system/category_style.h"
 #include "pages/shell/desktop_state.h"
 #include "pages/shell/home_shell_state.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "core/db/task_dao.h"
 #include "core/records/module_detail.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"

@@ -5,8 +5,8 @@
 #include "core/platform/clock.h"
 #include "core/records/module_form.h"
 #include "core/utils/iso_time.h"
-#include "pages/shell/page_providers.h"
 #include "providers/outdoor_photo_staging.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

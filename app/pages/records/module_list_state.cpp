@@ -5,7 +5,7 @@
 #include "core/records/module_form.h"
 #include "core/records/module_schema.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 QList<ModuleRowLine> moduleRowLines(const std::vector<ModuleItem> &records, const QSet<qint64> &demoIds)

@@ -1,6 +1,6 @@
 #include "pages/records/records_page_state.h"
 
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/records_notifiers.h"
 

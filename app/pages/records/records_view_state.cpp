@@ -3,7 +3,7 @@
 #include "core/categories/record_categories.h"
 #include "core/custom_fields/task_field_store.h"
 #include "core/custom_fields/task_fields_cache.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

@@ -3,7 +3,8 @@
 #include "core/db/app_database.h"
 #include "core/documents/doc_text_extract.h"
 #include "core/network/llm_config_notifier.h"
-#include "pages/shell/page_providers.h"
+#include "design_system/app_toast.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kErrorIcon = QStringLiteral("error_outline");
 
 QString deadlineLabel(const std::optional<QDateTime> &deadline)
 {
@@ -247,6 +247,6 @@ void DocTaskExtractState::generate()
                 return;
             m_generating = false;
             emit selectionChanged();
-            emit toast(QStringLiteral("生成失败：") + error, kErrorIcon);
+            emit toast(QStringLiteral("生成失败：") + error, kToastErrorIcon);
         });
 }

@@ -3,9 +3,10 @@
 #include "core/platform/app_paths.h"
 #include "core/reports/docx_save.h"
 #include "core/reports/word_export.h"
+#include "design_system/app_toast.h"
 #include "pages/reports/doc_template_panel_state.h"
 #include "pages/reports/report_services.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 
@@ -14,12 +15,6 @@
 #include <QHash>
 #include <QtDebug>
 
-namespace {
-
-const QString kCheckIcon = QStringLiteral("check_circle_outline");
-const QString kErrorIcon = QStringLiteral("error_outline");
-
-}  // namespace
 
 QString docPlaceholderHint(const QString &name)
 {
@@ -173,7 +168,7 @@ void DocTemplateGenerateState::exportWord()
     if (m_exporting)
         return;
     if (!m_services) {
-        emit toast(QStringLiteral("导出失败：无法打开保存对话框"), kErrorIcon);
+        emit toast(QStringLiteral("导出失败：无法打开保存对话框"), kToastErrorIcon);
         return;
     }
     setExporting(true);
@@ -187,10 +182,10 @@ void DocTemplateGenerateState::exportWord()
                 return;
             setExporting(false);
             if (!path) {
-                emit toast(QStringLiteral("已取消导出"), kCheckIcon);
+                emit toast(QStringLiteral("已取消导出"), kToastSuccessIcon);
                 return;
             }
-            emit toast(QStringLiteral("已导出：") + *path, kCheckIcon);
+            emit toast(QStringLiteral("已导出：") + *path, kToastSuccessIcon);
             emit exported(*path);
         },
         [this](const QString &error) {
@@ -202,6 +197,6 @@ void DocTemplateGenerateState::exportWord()
             if (!m_open)
                 return;
             setExporting(false);
-            emit toast(QStringLiteral("导出失败：") + exportErrorForToast(error), kErrorIcon);
+            emit toast(QStringLiteral("导出失败：") + exportErrorForToast(error), kToastErrorIcon);
         });
 }

@@ -2,7 +2,8 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "pages/shell/page_providers.h"
+#include "design_system/app_toast.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QStringList>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kErrorIcon = QStringLiteral("error_outline");
 const QString kRedHead = QStringLiteral("红头文件");
 
 }  // namespace
@@ -235,7 +235,7 @@ QVariantMap DocTemplateEditState::save()
     if (!refusal)
         refusal = validateDocTemplateBody(m_body);
     if (refusal) {
-        emit toast(*refusal, kErrorIcon);
+        emit toast(*refusal, kToastErrorIcon);
         return {};
     }
     static const SystemClock wallClock;

@@ -5,7 +5,7 @@
 #include "core/db/tasks_table.h"
 #include "core/models/enums.h"
 #include "core/tasks/task_search.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QHash>

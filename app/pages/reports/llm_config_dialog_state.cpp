@@ -1,7 +1,7 @@
 #include "pages/reports/llm_config_dialog_state.h"
 
 #include "core/network/llm_config_notifier.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QPointer>

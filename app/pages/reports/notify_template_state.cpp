@@ -2,18 +2,14 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "pages/shell/page_providers.h"
+#include "design_system/app_toast.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QSet>
 #include <QStringList>
 #include <QVariantList>
 
-namespace {
-
-const QString kErrorIcon = QStringLiteral("error_outline");
-
-}  // namespace
 
 qint64 keyedListKey(const NotifyTemplateLine &line)
 {
@@ -285,7 +281,7 @@ QVariantMap NotifyTemplateEditState::save()
 {
     const QList<NotifyTemplate> existing = m_sheet ? m_sheet->shown() : m_existing;
     if (const std::optional<QString> refusal = validateTemplateName(m_name, existing, m_id)) {
-        emit toast(*refusal, kErrorIcon);
+        emit toast(*refusal, kToastErrorIcon);
         return {};
     }
     NotifyTemplate item;

@@ -27,7 +27,6 @@
 
 namespace {
 
-const QString kErrorIcon = QStringLiteral("error_outline");
 
 void toastOn(QQmlEngine *engine, const QString &message, const QString &icon)
 {
@@ -98,7 +97,7 @@ void ReportScreens::reportPickFailure(const QPointer<QQuickItem> &caller, const 
 {
     qDebug().noquote() << logLine + error;
     if (caller)
-        toastOn(m_engine, toastPrefix + error, kErrorIcon);
+        toastOn(m_engine, toastPrefix + error, kToastErrorIcon);
 }
 
 QQuickItem *ReportScreens::showDocTaskExtract(QQuickItem *from, const QString &fileName, const QByteArray &bytes)

@@ -3,7 +3,7 @@
 #include "core/platform/clipboard.h"
 #include "core/reports/weekly_state.h"
 #include "pages/reports/report_services.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 WeeklyTemplateDialogState::WeeklyTemplateDialogState(QObject *parent) : QObject(parent) {}

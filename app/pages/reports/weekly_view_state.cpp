@@ -8,16 +8,15 @@
 #include "core/reports/weekly_state.h"
 #include "core/reports/word_export.h"
 #include "core/platform/shown_error.h"
+#include "design_system/app_toast.h"
 #include "pages/reports/polish_flow_state.h"
 #include "pages/reports/report_services.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 namespace {
 
 const QString kIndent = QStringLiteral("\u3000\u3000");
-const QString kCheckIcon = QStringLiteral("check_circle_outline");
-const QString kErrorIcon = QStringLiteral("error_outline");
 
 QFont fontOf(const QStringList &families, int pixelSize, QFont::Weight weight)
 {
@@ -269,7 +268,7 @@ void WeeklyViewState::exportWord()
     if (!m_providers || m_blocks.count() == 0)
         return;
     if (!m_services) {
-        emit toast(QStringLiteral("导出失败：") + QStringLiteral("无法打开保存对话框"), kErrorIcon);
+        emit toast(QStringLiteral("导出失败：") + QStringLiteral("无法打开保存对话框"), kToastErrorIcon);
         return;
     }
     const QList<EditableBlock> &blocks = m_blocks.blocks();
@@ -286,20 +285,20 @@ void WeeklyViewState::exportWord()
         .then(this,
               [this](const std::optional<QString> &path) {
                   if (!path) {
-                      emit toast(QStringLiteral("已取消导出"), kCheckIcon);
+                      emit toast(QStringLiteral("已取消导出"), kToastSuccessIcon);
                       return;
                   }
                   if (m_snapshot)
                       takeSnapshot();
                   noteDirty();
-                  emit toast(QStringLiteral("已导出：") + *path, kCheckIcon);
+                  emit toast(QStringLiteral("已导出：") + *path, kToastSuccessIcon);
               })
         .onFailed(this,
                   [this](const ShownError &error) {
-                      emit toast(QStringLiteral("导出失败：") + error.message(), kErrorIcon);
+                      emit toast(QStringLiteral("导出失败：") + error.message(), kToastErrorIcon);
                   })
         .onFailed(this, [this](const std::exception &error) {
-            emit toast(QStringLiteral("导出失败：") + QString::fromUtf8(error.what()), kErrorIcon);
+            emit toast(QStringLiteral("导出失败：") + QString::fromUtf8(error.what()), kToastErrorIcon);
         });
 }
 

@@ -1,7 +1,7 @@
 #include "pages/settings/about_dialog_state.h"
 
 #include "core/update/package_info.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QClipboard>

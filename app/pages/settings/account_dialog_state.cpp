@@ -3,7 +3,7 @@
 #include "core/auth/auth_controller.h"
 #include "pages/settings/settings_group_state.h"
 #include "providers/settle_future.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QFuture>

@@ -4,7 +4,7 @@
 #include "core/platform/preference_store.h"
 #include "core/sync/sync_status.h"
 #include "design_system/app_accent.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 SettingsGroupState::SettingsGroupState(QObject *parent) : QObject(parent) {}

@@ -1,7 +1,7 @@
 #include "pages/settings/settings_hub_state.h"
 
 #include "core/auth/auth_controller.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

@@ -4,7 +4,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_status.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/update/app_updater.h"
 #include "core/update/update_check.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 UpdateDialogState::UpdateDialogState(QObject *parent) : QObject(parent) {}

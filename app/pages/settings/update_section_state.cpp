@@ -2,7 +2,7 @@
 
 #include "core/update/package_info.h"
 #include "core/update/update_check.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

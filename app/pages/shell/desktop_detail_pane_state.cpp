@@ -2,7 +2,7 @@
 
 #include "core/stats/domain_stats.h"
 #include "pages/shell/desktop_state.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 DesktopDetailPaneState::DesktopDetailPaneState(QObject *parent) : QObject(parent) {}

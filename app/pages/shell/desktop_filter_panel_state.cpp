@@ -1,6 +1,6 @@
 #include "pages/shell/desktop_filter_panel_state.h"
 
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "core/tasks/desktop_task_menus.h"
 #include "core/tasks/task_line_search.h"
 #include "pages/shell/desktop_state.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 

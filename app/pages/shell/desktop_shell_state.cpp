@@ -1,7 +1,7 @@
 #include "pages/shell/desktop_shell_state.h"
 
 #include "pages/shell/desktop_state.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 DesktopShellState::DesktopShellState(QObject *parent) : QObject(parent) {}

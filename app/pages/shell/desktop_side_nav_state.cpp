@@ -2,7 +2,7 @@
 
 #include "core/sync/sync_status.h"
 #include "pages/shell/desktop_section.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>

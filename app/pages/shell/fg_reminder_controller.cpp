@@ -5,7 +5,7 @@
 #include "core/platform/clock.h"
 #include "core/sync/sync_settings_rows.h"
 #include "core/tasks/reminders.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QGuiApplication>

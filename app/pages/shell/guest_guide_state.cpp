@@ -2,7 +2,7 @@
 
 #include "core/auth/auth_controller.h"
 #include "core/platform/preference_store.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "pages/shell/home_shell_state.h"
 
 #include "core/devices/share_in_controller.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QGuiApplication>

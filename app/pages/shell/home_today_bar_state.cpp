@@ -1,7 +1,7 @@
 #include "pages/shell/home_today_bar_state.h"
 
 #include "core/tasks/reminders.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &now)

@@ -11,7 +11,7 @@
 #include "core/stages/task_stages_cache.h"
 #include "core/sync/attachment_remote_image.h"
 #include "design_system/app_toast.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"

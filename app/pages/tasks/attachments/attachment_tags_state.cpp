@@ -5,7 +5,7 @@
 #include "core/db/task_dao.h"
 #include "core/tasks/task_search.h"
 #include "design_system/app_toast.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"

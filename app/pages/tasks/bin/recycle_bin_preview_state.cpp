@@ -4,7 +4,7 @@
 #include "core/models/checklist_item.h"
 #include "core/models/partner_unit.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "pages/tasks/detail/task_detail_base.h"
 
 #include "design_system/app_toast.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 

@@ -1,7 +1,7 @@
 #include "pages/tasks/detail/task_detail_sections_state.h"
 
-#include "pages/shell/page_providers.h"
 #include "pages/tasks/detail/task_detail_section_order.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 TaskDetailSectionsState::TaskDetailSectionsState(QObject *parent) : QObject(parent) {}

@@ -1,6 +1,6 @@
 #include "pages/tasks/list/task_list_view_state.h"
 
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 namespace {

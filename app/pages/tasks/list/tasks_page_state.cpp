@@ -4,7 +4,7 @@
 #include "core/db/task_dao.h"
 #include "core/tasks/quick_postpone.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>

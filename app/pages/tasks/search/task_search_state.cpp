@@ -1,7 +1,7 @@
 #include "pages/tasks/search/task_search_state.h"
 
 #include "core/tasks/task_search.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 namespace {

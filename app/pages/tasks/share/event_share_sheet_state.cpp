@@ -9,8 +9,8 @@
 #include "core/platform/device_error.h"
 #include "core/tasks/timeline.h"
 #include "core/utils/date_utils.h"
-#include "pages/shell/page_providers.h"
 #include "pages/tasks/share/share_screens.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QBuffer>

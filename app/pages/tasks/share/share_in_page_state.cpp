@@ -5,7 +5,7 @@
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
 #include "core/files/file_names.h"
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QLocale>

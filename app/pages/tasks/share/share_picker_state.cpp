@@ -7,8 +7,8 @@
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/tasks/task_text.h"
-#include "pages/shell/page_providers.h"
 #include "pages/tasks/share/share_screens.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 TaskSharePickerState::TaskSharePickerState(QObject *parent) : QObject(parent) {}

@@ -1,4 +1,4 @@
-#include "pages/shell/page_providers.h"
+#include "providers/page_providers.h"
 
 #include "providers/provider_container.h"
 
