@@ -5,25 +5,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-int g_liveWindows = 0;
-}  // namespace
-
-HostWindow::HostWindow()
-{
-    ++g_liveWindows;
-}
-
-HostWindow::~HostWindow()
-{
-    --g_liveWindows;
-}
-
-int HostWindow::liveCount()
-{
-    return g_liveWindows;
-}
-
 bool HostWindow::open(const QString &title, QPoint origin, QSize size)
 {
     setTitle(title);

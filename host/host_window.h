@@ -7,16 +7,9 @@
 class HostWindow : public QQuickWindow
 {
 public:
-    HostWindow();
-    ~HostWindow() override;
-
     // Places the window (hidden) and runs afterCreate; true when both succeeded.
     bool open(const QString &title, QPoint origin, QSize size);
     void setQuitOnClose(bool quit) { m_quitOnClose = quit; }
-    bool quitOnClose() const { return m_quitOnClose; }
-
-    // Number of HostWindow objects alive in the process.
-    static int liveCount();
 
 protected:
     virtual bool afterCreate() { return true; }

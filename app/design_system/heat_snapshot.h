@@ -67,7 +67,6 @@ public:
     int todayWeek() const { return m_todayWeek; }
     int todayRow() const { return m_todayRow; }
     const QList<int> &weekTotals() const { return m_weekTotals; }
-    const QList<int> &runningTotals() const { return m_runningTotals; }
     int yearTotal() const { return m_yearTotal; }
     const QList<HeatMonthLabel> &monthLabels() const { return m_monthLabels; }
     qreal width() const { return kPitch * m_weeks + kLeft; }

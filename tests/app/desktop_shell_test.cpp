@@ -404,7 +404,6 @@ private slots:
         // The section's own screen sits under the header, in its desktop form.
         QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
         QVERIFY(scene.item(QStringLiteral("calendarBoard"))->property("desktop").toBool());
-        QVERIFY(!scene.item(QStringLiteral("detail-pending-note")));
 
         scene.click(scene.item(QStringLiteral("pane-restore-mid")));
         QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));

@@ -130,13 +130,3 @@ QDateTime fromUnixSeconds(qint64 seconds)
         return QDateTime::fromSecsSinceEpoch(seconds);
     return localTimeFromMSecs(seconds * 1000);
 }
-
-qint64 toEpochMillis(const QDateTime &time)
-{
-    return msecsOfLocalTime(time);
-}
-
-QDateTime fromEpochMillis(qint64 millis)
-{
-    return localTimeFromMSecs(millis);
-}

@@ -57,6 +57,3 @@ private:
 // Date-time columns: whole Unix seconds (the fraction is dropped), read as local time.
 qint64 toUnixSeconds(const QDateTime &time);
 QDateTime fromUnixSeconds(qint64 seconds);
-// Folder rows keep epoch milliseconds.
-qint64 toEpochMillis(const QDateTime &time);
-QDateTime fromEpochMillis(qint64 millis);

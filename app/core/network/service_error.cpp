@@ -47,12 +47,6 @@ ServiceError::ServiceError(ServiceFailure kind, std::optional<ServiceResponse> r
 {
 }
 
-bool ServiceError::isTimeout() const
-{
-    return m_kind == ServiceFailure::connectionTimeout || m_kind == ServiceFailure::sendTimeout
-           || m_kind == ServiceFailure::receiveTimeout;
-}
-
 ServiceFailure classifyNetworkError(QNetworkReply::NetworkError error)
 {
     switch (error) {

@@ -36,7 +36,6 @@ public:
     const std::optional<ServiceResponse> &response() const { return m_response; }
     // The answer's status, 0 without one.
     int status() const { return m_response ? m_response->status : 0; }
-    bool isTimeout() const;
 
     void raise() const override { throw *this; }
     ServiceError *clone() const override { return new ServiceError(*this); }

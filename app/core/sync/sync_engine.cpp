@@ -225,12 +225,6 @@ void SyncEngine::markDirty(const QString &key)
     meta().markWrite(key);
 }
 
-std::optional<QString> SyncEngine::serverCopy(const QString &key) const
-{
-    const auto copy = m_serverCopies.constFind(key);
-    return copy == m_serverCopies.cend() ? std::nullopt : std::optional<QString>(*copy);
-}
-
 // ---- Scheduling ---------------------------------------------------------------------------
 
 void SyncEngine::cancelTimer(TimerSource::TimerId &slot)

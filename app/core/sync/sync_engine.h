@@ -91,11 +91,9 @@ public:
 
     bool isRunning() const { return m_running; }
     bool isBusy() const { return m_busy; }
-    bool isForeground() const { return m_foreground; }
     bool wsConnected() const;
     QString connectionId() const { return m_connectionId; }
     QStringList dirtyKeys() const { return m_dirty; }
-    std::optional<QString> serverCopy(const QString &key) const;
     // A change signal arrived and its pass waits for the debounce.
     bool signalPending() const { return m_signalTimer != 0; }
 

@@ -24,12 +24,6 @@ AppUpdater::~AppUpdater()
     }
 }
 
-void AppUpdater::setTimeouts(Millis connect, Millis receive)
-{
-    m_connectTimeout = connect;
-    m_receiveTimeout = receive;
-}
-
 QString AppUpdater::manifestUrl() const
 {
     if (!isConfigured())

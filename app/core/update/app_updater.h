@@ -45,9 +45,6 @@ public:
     // there is no site to send the user to).
     std::optional<QString> openWinDownload(const UpdateManifest &manifest);
 
-    // Time limits; tests shorten them.
-    void setTimeouts(Millis connect, Millis receive);
-
 private:
     QString m_site;
     const Clock &m_clock;

@@ -47,7 +47,6 @@ public:
     explicit UpdateCheckController(const QString &buildText, QObject *parent = nullptr);
 
     const UpdateCheckState &state() const { return m_state; }
-    qint64 localBuild() const { return m_localBuild; }
 
     // Acts on the first call of the run only; later calls finish at once. Never fails.
     QFuture<void> silentCheck(AppUpdater &updater);

@@ -36,8 +36,7 @@ public:
 
     // Forgets every day.
     void clear();
-    // How many UTC days are known, and how many of them keep one offset all day.
-    int dayCount() const { return int(m_days.size()); }
+    // How many of the known UTC days keep one offset all day.
     int uniformDayCount() const;
 
 private:

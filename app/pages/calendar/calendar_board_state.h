@@ -170,7 +170,6 @@ signals:
 
 private:
     void rebuild();
-    void setPeriod(CalViewMode view, const QDate &anchor);
     QDate weekBase() const;
     void buildMonth();
     void buildYear();

@@ -25,7 +25,7 @@ Item {
         if (shown === loadedSection)
             return;
         loadedSection = shown;
-        if (shown === "" || !paneState.hasBody)
+        if (shown === "")
             sectionBody.source = "";
         else
             sectionBody.setSource(paneState.bodyUrl, paneState.bodyProperties);
@@ -34,24 +34,6 @@ Item {
     Connections {
         target: paneState
         function onChanged() { root.loadBody(); }
-    }
-
-    // A section whose screen belongs to a later release: a plain page that says so.
-    component PendingBody: Column {
-        spacing: 10
-        AppIcon {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: "construction"
-            size: 30
-            color: Theme.palette.inkTertiary
-        }
-        Text {
-            objectName: "detail-pending-note"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "此页面尚未开放，将在后续版本中提供。"
-            color: Theme.palette.inkSecondary
-            font: Theme.textFont(13.5, 500)
-        }
     }
 
     // ---- Sections other than the workbench ----
@@ -117,20 +99,6 @@ Item {
             width: parent.width
             visible: status !== Loader.Null
             Component.onCompleted: root.loadBody()
-        }
-
-        GlassContainer {
-            anchors.top: sectionHeader.bottom
-            anchors.topMargin: 18
-            anchors.bottom: parent.bottom
-            width: parent.width
-            level: GlassLevel.G2
-            radius: 18
-            visible: !sectionBody.visible
-
-            PendingBody {
-                anchors.centerIn: parent
-            }
         }
     }
 

@@ -1,6 +1,5 @@
 #include "pages/shell/desktop_detail_pane_state.h"
 
-#include "core/stats/domain_stats.h"
 #include "pages/shell/desktop_state.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -106,20 +105,6 @@ QString DesktopDetailPaneState::breadcrumb() const
 QString DesktopDetailPaneState::emptyText() const
 {
     return selectedId() ? QStringLiteral("加载中…") : QStringLiteral("从中间列表选择任务");
-}
-
-void DesktopDetailPaneState::openStatsDomain(const QString &domain)
-{
-    if (!m_desktop)
-        return;
-    if (const std::optional<QString> category = taskCategoryOfDomain(domain)) {
-        m_providers->categoryFilterProvider()->set(*category);
-        m_desktop->section.set(DesktopSection::workbench);
-    } else if (domain == QLatin1String("cabinet")) {
-        m_desktop->section.set(DesktopSection::cabinet);
-    } else if (domain == QLatin1String("knowledge")) {
-        m_desktop->section.set(DesktopSection::knowledge);
-    }
 }
 
 void DesktopDetailPaneState::taskDeleted()

@@ -18,7 +18,7 @@ class ProviderContainer;
 
 // The detail pane of the desktop shell: the header of the chosen section, and on the
 // workbench the task chosen in the middle column (its breadcrumb, following the task's
-// stream) or the empty state. It also opens the place that a statistics card leads to.
+// stream) or the empty state.
 class LEDRA_APP_EXPORT DesktopDetailPaneState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -30,10 +30,9 @@ class LEDRA_APP_EXPORT DesktopDetailPaneState : public QObject, public QQmlParse
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
     // The screen under the header of a section other than the workbench, with the values it
-    // is created with; an empty address while the section's screen is not there yet.
+    // is created with.
     Q_PROPERTY(QUrl bodyUrl READ bodyUrl NOTIFY changed)
     Q_PROPERTY(QVariantMap bodyProperties READ bodyProperties NOTIFY changed)
-    Q_PROPERTY(bool hasBody READ hasBody NOTIFY changed)
     // A task is chosen and its row has arrived.
     Q_PROPERTY(bool taskShown READ taskShown NOTIFY changed)
     Q_PROPERTY(double taskId READ taskId NOTIFY changed)
@@ -57,16 +56,12 @@ public:
     QString caption() const;
     QUrl bodyUrl() const;
     QVariantMap bodyProperties() const;
-    bool hasBody() const { return !bodyUrl().isEmpty(); }
     bool taskShown() const;
     double taskId() const;
     QString taskTitle() const;
     QString breadcrumb() const;
     QString emptyText() const;
 
-    // A statistics card's domain: a task domain filters the workbench to its category and
-    // shows it; "cabinet" and "knowledge" open their sections; any other key does nothing.
-    Q_INVOKABLE void openStatsDomain(const QString &domain);
     // The shown task was moved to the recycle bin from the pane: the pane empties.
     Q_INVOKABLE void taskDeleted();
 

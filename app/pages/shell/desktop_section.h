@@ -52,5 +52,5 @@ LEDRA_APP_EXPORT QString desktopSectionTitle(DesktopSection section);
 LEDRA_APP_EXPORT QString desktopPaneTitle(DesktopSection section);
 LEDRA_APP_EXPORT QString desktopPaneCaption(DesktopSection section);
 // The screen that the detail pane shows under the header of a section (its desktop form) and
-// the values it is created with; an empty address where that screen is not there yet.
+// the values it is created with; an empty address for the workbench, which shows tasks.
 LEDRA_APP_EXPORT RouteTarget desktopPaneBody(DesktopSection section);

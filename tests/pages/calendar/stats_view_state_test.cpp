@@ -1,9 +1,11 @@
 // The statistics view's texts from the shared statistics values: the cells, the cockpit
-// cards and the heat map's year line.
+// cards and the heat map's year line; where a cockpit card leads in the desktop shell.
 #include "core/stats/activity_stats.h"
 #include "core/stats/domain_stats.h"
 #include "core/tasks/timeline.h"
 #include "pages/calendar/stats_view_state.h"
+#include "pages/shell/desktop_state.h"
+#include "providers/container_fixture.h"
 #include "support/task_rows.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,33 @@ TEST(StatsViewState, TheHeatmapGranularityStartsDailyAndFollowsTheSwitch)
     EXPECT_EQ(state.heatmapGranularity(), 2);
     state.setHeatmapGranularity(7);
     EXPECT_EQ(state.heatmapGranularity(), 2);
+}
+
+class StatsViewOnTheDesktopTest : public ContainerTest
+{
+protected:
+    void SetUp() override { state.attach(container); }
+
+    StatsViewState state;
+};
+
+TEST_F(StatsViewOnTheDesktopTest, ACockpitCardLeadsToItsPlaceInTheShell)
+{
+    DesktopState &desktop = DesktopState::of(container);
+    desktop.section.set(DesktopSection::dataStats);
+    ASSERT_TRUE(desktop.layout.state().midCollapsed);
+    state.openDomainOnDesktop(QStringLiteral("meeting"));
+    EXPECT_EQ(container.categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
+    EXPECT_EQ(desktop.section.value(), DesktopSection::workbench);
+    EXPECT_FALSE(desktop.layout.state().midCollapsed);
+
+    state.openDomainOnDesktop(QStringLiteral("cabinet"));
+    EXPECT_EQ(desktop.section.value(), DesktopSection::cabinet);
+    state.openDomainOnDesktop(QStringLiteral("knowledge"));
+    EXPECT_EQ(desktop.section.value(), DesktopSection::knowledge);
+    // A card that leads nowhere leaves the shell where it is.
+    state.openDomainOnDesktop(QStringLiteral("weather"));
+    EXPECT_EQ(desktop.section.value(), DesktopSection::knowledge);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "pages/shell/desktop_detail_pane_state.h"
 
 #include "core/db/task_dao.h"
+#include "pages/shell/desktop_section.h"
 #include "pages/shell/desktop_state.h"
 #include "providers/container_fixture.h"
 #include "support/qt_printers.h"
@@ -54,23 +55,6 @@ TEST_F(DesktopDetailPaneTest, aTaskRemovedForGoodLeavesThePaneLoading)
     EXPECT_EQ(pane.emptyText(), QStringLiteral("加载中…"));
 }
 
-TEST_F(DesktopDetailPaneTest, aStatisticsCardLeadsToItsPlace)
-{
-    desktop().section.set(DesktopSection::dataStats);
-    ASSERT_TRUE(desktop().layout.state().midCollapsed);
-    pane.openStatsDomain(QStringLiteral("meeting"));
-    EXPECT_EQ(container.categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
-    EXPECT_EQ(desktop().section.value(), DesktopSection::workbench);
-    EXPECT_FALSE(desktop().layout.state().midCollapsed);
-
-    pane.openStatsDomain(QStringLiteral("cabinet"));
-    EXPECT_EQ(desktop().section.value(), DesktopSection::cabinet);
-    pane.openStatsDomain(QStringLiteral("knowledge"));
-    EXPECT_EQ(desktop().section.value(), DesktopSection::knowledge);
-    pane.openStatsDomain(QStringLiteral("weather"));
-    EXPECT_EQ(desktop().section.value(), DesktopSection::knowledge);
-}
-
 TEST_F(DesktopDetailPaneTest, eachSectionHasItsHeader)
 {
     const struct
@@ -91,6 +75,20 @@ TEST_F(DesktopDetailPaneTest, eachSectionHasItsHeader)
     }
     EXPECT_EQ(desktopSectionTitle(DesktopSection::dataStats), QStringLiteral("数据统计"));
     EXPECT_EQ(desktopSectionTitle(DesktopSection::moduleSeal), QStringLiteral("用章"));
+}
+
+// The pane has no placeholder: a section without a screen of its own would stay blank.
+TEST(DesktopPaneBody, everySectionButTheWorkbenchShowsAScreenOfTheModule)
+{
+    for (const DesktopSection section : EnumValues<DesktopSection>::all) {
+        const QUrl page = desktopPaneBody(section).page;
+        if (section == DesktopSection::workbench) {
+            EXPECT_TRUE(page.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(page.scheme(), QStringLiteral("qrc")) << qPrintable(nameOf(section));
+        EXPECT_TRUE(QFile::exists(QLatin1Char(':') + page.path())) << qPrintable(page.toString());
+    }
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ public:
     void classBegin() override {}
     void componentComplete() override;
     // Replaces the system's handler of opened files; for tests.
-    void useOpener(Opener opener) { m_opener = std::move(opener); }
 
     double attachmentIdValue() const { return double(m_id); }
     void setAttachmentIdValue(double id);

@@ -48,13 +48,6 @@ void TaskEditSheetState::setTaskId(qint64 id)
     emit configChanged();
 }
 
-void TaskEditSheetState::setExistingTask(const Task &task)
-{
-    m_existing = task;
-    m_taskId = task.id();
-    emit configChanged();
-}
-
 void TaskEditSheetState::setInitialCategory(const QString &category)
 {
     if (m_initialCategory == category)

@@ -27,7 +27,7 @@
 
 // The form state of the task edit sheet: its initial values, the dirty test, the files it
 // holds until the task exists, and the save. The QML sheet (TaskEditSheet.qml) lays it out
-// and binds to it. Set services, then taskId (or setExistingTask), initialCategory and
+// and binds to it. Set services, then taskId, initialCategory and
 // minimalRequested, then call open(); close() discards (held copies are deleted).
 class LEDRA_APP_EXPORT TaskEditSheetState : public QObject, public ExternalInputListener
 {
@@ -91,8 +91,6 @@ public:
     void setTaskId(qint64 id);
     double taskIdValue() const { return double(m_taskId); }
     void setTaskIdValue(double id) { setTaskId(qint64(id)); }
-    // For C++ callers that hold the task already: no reload is needed.
-    void setExistingTask(const Task &task);
     QString initialCategory() const { return m_initialCategory; }
     void setInitialCategory(const QString &category);
     bool minimalRequested() const { return m_minimalRequested; }
@@ -178,10 +176,8 @@ public:
 
     Q_INVOKABLE void save();
 
-    // The held items, for tests and the save.
+    // The staged site photos, for tests.
     const QList<AttachmentDraft> &stagedOutdoorPhotos() const { return m_stagedOutdoorPhotos; }
-    const QList<AttachmentDraft> &pendingPicked() const { return m_pendingPicked; }
-    const QList<ExternalDroppedFile> &pendingDropped() const { return m_pendingDropped; }
 
 signals:
     void configChanged();

@@ -72,16 +72,6 @@ QQuickItem *TaskSheets::showTaskEdit(QQuickItem *from, const QVariantMap &option
                       {QStringLiteral("initialCategory"), options.value(QStringLiteral("initialCategory")).toString()}});
 }
 
-QQuickItem *TaskSheets::showCategoryManager(QQuickItem *from)
-{
-    return showSheet(from, QStringLiteral("categories/CategoryManageSheet.qml"), {});
-}
-
-QQuickItem *TaskSheets::showDepartmentManager(QQuickItem *from)
-{
-    return showSheet(from, QStringLiteral("categories/DepartmentManageSheet.qml"), {});
-}
-
 QQuickItem *TaskSheets::showCategoryRules(QQuickItem *from)
 {
     return showSheet(from, QStringLiteral("categories/CategoryRulesSheet.qml"), {});

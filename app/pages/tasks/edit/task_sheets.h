@@ -44,8 +44,6 @@ public:
     // Options: taskId (a number; none or 0 for a new task), minimal (bool),
     // initialCategory (text). Gives the sheet, or null without a container or window.
     Q_INVOKABLE QQuickItem *showTaskEdit(QQuickItem *from, const QVariantMap &options = {});
-    Q_INVOKABLE QQuickItem *showCategoryManager(QQuickItem *from);
-    Q_INVOKABLE QQuickItem *showDepartmentManager(QQuickItem *from);
     Q_INVOKABLE QQuickItem *showCategoryRules(QQuickItem *from);
 
 private:

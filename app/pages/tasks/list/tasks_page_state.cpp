@@ -143,7 +143,6 @@ void TasksPageState::tapRow(qint64 id)
 
 void TasksPageState::openTask(qint64 id)
 {
-    emit openTaskRequested(id);
     if (m_navigator)
         m_navigator->push(QStringLiteral("/task-detail"), id);
 }

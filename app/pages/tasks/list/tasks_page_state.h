@@ -121,8 +121,6 @@ signals:
     void pressMenuChanged();
     void toastChanged();
     void paletteChanged();
-    // A row asks for its task's detail page (pushed as "/task-detail" when attached).
-    void openTaskRequested(qint64 id);
     // The view asks "删除任务" for that many tasks and answers with deleteConfirmed(ids).
     void deleteConfirmationRequested(const QVariantList &ids, int count);
     // The view opens the quick postpone sheet and answers with postponeTo(id, deadline).
