@@ -1,5 +1,4 @@
 import QtQuick
-import Ledra
 
 // The body of a detail section card: while collapsed it keeps its content made but neither
 // lays it out nor draws it, and takes no height; the height change eases in from the top
