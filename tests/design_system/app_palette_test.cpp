@@ -1,15 +1,11 @@
 #include "design_system/app_palette.h"
+#include "design_system/app_accent.h"
 
 #include <QMetaProperty>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
 
 QVariant slot(const AppPalette &palette, const char *name)
 {
@@ -78,10 +74,10 @@ struct ShadowSlot
 };
 
 const ShadowSlot kShadowSlots[] = {
-    {"shadowRaised", {argb(0x17383F58), 0, 6, 16}, {argb(0x73000000), 0, 6, 16}},
-    {"shadowSoft", {argb(0x12383F58), 0, 4, 12}, {argb(0x59000000), 0, 4, 12}},
-    {"sealShadow", {argb(0x4D8C211B), 0, 3, 9}, {argb(0x66B23328), 0, 3, 14}},
-    {"accentGlow", {argb(0x590A6BFF), 0, 8, 18}, {argb(0x590A6BFF), 0, 8, 18}},
+    {"shadowRaised", {argbColor(0x17383F58), 0, 6, 16}, {argbColor(0x73000000), 0, 6, 16}},
+    {"shadowSoft", {argbColor(0x12383F58), 0, 4, 12}, {argbColor(0x59000000), 0, 4, 12}},
+    {"sealShadow", {argbColor(0x4D8C211B), 0, 3, 9}, {argbColor(0x66B23328), 0, 3, 14}},
+    {"accentGlow", {argbColor(0x590A6BFF), 0, 8, 18}, {argbColor(0x590A6BFF), 0, 8, 18}},
 };
 
 }  // namespace
@@ -98,8 +94,8 @@ TEST(AppPalette, ExposesItsThirtyNineSlotsByName)
 TEST(AppPalette, ColourSlotsHoldTheLightAndDarkValues)
 {
     for (const ColorSlot &expected : kColorSlots) {
-        EXPECT_EQ(slot(AppPalette::light(), expected.name).value<QColor>(), argb(expected.light)) << expected.name;
-        EXPECT_EQ(slot(AppPalette::dark(), expected.name).value<QColor>(), argb(expected.dark)) << expected.name;
+        EXPECT_EQ(slot(AppPalette::light(), expected.name).value<QColor>(), argbColor(expected.light)) << expected.name;
+        EXPECT_EQ(slot(AppPalette::dark(), expected.name).value<QColor>(), argbColor(expected.dark)) << expected.name;
     }
 }
 
@@ -108,8 +104,8 @@ TEST(AppPalette, SemanticPairsHoldTheirForegroundOnBackground)
     for (const SemSlot &expected : kSemSlots) {
         const auto light = slot(AppPalette::light(), expected.name).value<SemStyle>();
         const auto dark = slot(AppPalette::dark(), expected.name).value<SemStyle>();
-        EXPECT_EQ(light, (SemStyle{argb(expected.lightFg), argb(expected.lightBg)})) << expected.name;
-        EXPECT_EQ(dark, (SemStyle{argb(expected.darkFg), argb(expected.darkBg)})) << expected.name;
+        EXPECT_EQ(light, (SemStyle{argbColor(expected.lightFg), argbColor(expected.lightBg)})) << expected.name;
+        EXPECT_EQ(dark, (SemStyle{argbColor(expected.darkFg), argbColor(expected.darkBg)})) << expected.name;
     }
 }
 
@@ -129,13 +125,13 @@ TEST(AppPalette, NumbersAndPageGradients)
     EXPECT_DOUBLE_EQ(AppPalette::dark().axisStrength, 0.72);
 
     const PageGradient light = AppPalette::light().pageGradient;
-    EXPECT_EQ(light.first, argb(0xFFE8F2FF));
-    EXPECT_EQ(light.middle, argb(0xFFF0FAF4));
-    EXPECT_EQ(light.last, argb(0xFFFFF3EA));
+    EXPECT_EQ(light.first, argbColor(0xFFE8F2FF));
+    EXPECT_EQ(light.middle, argbColor(0xFFF0FAF4));
+    EXPECT_EQ(light.last, argbColor(0xFFFFF3EA));
     const PageGradient dark = AppPalette::dark().pageGradient;
-    EXPECT_EQ(dark.first, argb(0xFF0B0F17));
-    EXPECT_EQ(dark.middle, argb(0xFF0E1620));
-    EXPECT_EQ(dark.last, argb(0xFF151B26));
+    EXPECT_EQ(dark.first, argbColor(0xFF0B0F17));
+    EXPECT_EQ(dark.middle, argbColor(0xFF0E1620));
+    EXPECT_EQ(dark.last, argbColor(0xFF151B26));
     for (const PageGradient &gradient : {light, dark}) {
         EXPECT_DOUBLE_EQ(gradient.middleStop, 0.46);
         EXPECT_EQ(gradient.begin, QPointF(-0.374, -0.927));
@@ -179,18 +175,18 @@ TEST(AppPaletteWithAccent, OtherAccentsRecolourOnlyPrimaryHaloAndTheAccentGradie
 TEST(AppPaletteWithAccent, DarkSealPrimaryIsItsOwnRedNotTheSealColour)
 {
     const AppPalette dark = AppPalette::dark().withAccent(AppAccent::seal);
-    EXPECT_EQ(dark.primary, argb(0xFFE0685A));
-    EXPECT_EQ(dark.seal, argb(0xFFB23328));
-    EXPECT_EQ(AppPalette::light().withAccent(AppAccent::seal).primary, argb(0xFFB23328));
+    EXPECT_EQ(dark.primary, argbColor(0xFFE0685A));
+    EXPECT_EQ(dark.seal, argbColor(0xFFB23328));
+    EXPECT_EQ(AppPalette::light().withAccent(AppAccent::seal).primary, argbColor(0xFFB23328));
 }
 
 TEST(AppPaletteWithAccent, HaloPrimaryFollowsTheAccentWhileHaloWarmStays)
 {
     const AppPalette purple = AppPalette::light().withAccent(AppAccent::purple);
-    EXPECT_EQ(purple.haloPrimary, argb(0x295856D6));
-    EXPECT_EQ(purple.haloWarm, argb(0x21FF9F0A));
-    EXPECT_EQ(AppPalette::dark().withAccent(AppAccent::green).haloPrimary, argb(0x1452C97C));
-    EXPECT_EQ(purple.accentGlow.color, argb(0x594240BE));
+    EXPECT_EQ(purple.haloPrimary, argbColor(0x295856D6));
+    EXPECT_EQ(purple.haloWarm, argbColor(0x21FF9F0A));
+    EXPECT_EQ(AppPalette::dark().withAccent(AppAccent::green).haloPrimary, argbColor(0x1452C97C));
+    EXPECT_EQ(purple.accentGlow.color, argbColor(0x594240BE));
 }
 
 TEST(AppAccent, PresetsInOrderWithLabelsAndNames)
@@ -219,7 +215,7 @@ TEST(AppAccent, PresetsInOrderWithLabelsAndNames)
 
 TEST(WithOpacity, ReplacesTheAlphaInWholeStepsOf255)
 {
-    EXPECT_EQ(withOpacity(argb(0xFF0A84FF), 0.16), argb(0x290A84FF));
-    EXPECT_EQ(withOpacity(argb(0x290A84FF), 1.0), argb(0xFF0A84FF));
-    EXPECT_EQ(withOpacity(argb(0xFF0A84FF), 0.0).alpha(), 0);
+    EXPECT_EQ(withOpacity(argbColor(0xFF0A84FF), 0.16), argbColor(0x290A84FF));
+    EXPECT_EQ(withOpacity(argbColor(0x290A84FF), 1.0), argbColor(0xFF0A84FF));
+    EXPECT_EQ(withOpacity(argbColor(0xFF0A84FF), 0.0).alpha(), 0);
 }

@@ -8,7 +8,7 @@ namespace {
 
 using fixtures::activityOf;
 
-QDateTime at(int year, int month, int day)
+QDateTime dayAt(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(10, 0));
 }
@@ -36,7 +36,7 @@ TEST(HeatSnapshotTest, SquaresTakeTheLevelOfTheirDayWeekOrRunningTotal)
     // 2026 starts on a Thursday: column 0 begins on Monday 29 December 2025.
     const DayActivityMap byDay = activityOf({{QDate(2026, 1, 5), 1, 0}, {QDate(2026, 1, 6), 2, 1}, {QDate(2026, 1, 7), 7, 0},
                                              {QDate(2026, 2, 10), 3, 3}, {QDate(2025, 12, 30), 9, 9}});
-    const QDateTime now = at(2026, 3, 7);
+    const QDateTime now = dayAt(2026, 3, 7);
     const HeatSnapshot daily(2026, byDay, HeatmapGranularity::daily, now);
     EXPECT_EQ(daily.firstMonday(), QDate(2025, 12, 29));
     EXPECT_EQ(daily.levelOf(1, 0), 1);
@@ -52,7 +52,7 @@ TEST(HeatSnapshotTest, SquaresTakeTheLevelOfTheirDayWeekOrRunningTotal)
     EXPECT_EQ(weekly.levelOf(6, 0), 1);
     EXPECT_EQ(weekly.levelOf(2, 0), 0);
 
-    // Every column from the last active week on is at the top level.
+    // Every column from the last active week on is dayAt the top level.
     const HeatSnapshot cumulative(2026, byDay, HeatmapGranularity::cumulative, now);
     EXPECT_EQ(cumulative.levelOf(0, 0), 0);
     EXPECT_EQ(cumulative.levelOf(1, 0), 3);
@@ -73,13 +73,13 @@ TEST(HeatSnapshotTest, TheGridCoversTheYearAndMarksWhatLiesOutside)
     };
     const Case cases[] = {
         // 1 January 2024 is a Monday; 2023 starts on a Sunday.
-        {2024, at(2024, 6, 3), QDate(2024, 1, 1), 53, 22},
-        {2023, at(2023, 1, 1), QDate(2022, 12, 26), 53, 0},
+        {2024, dayAt(2024, 6, 3), QDate(2024, 1, 1), 53, 22},
+        {2023, dayAt(2023, 1, 1), QDate(2022, 12, 26), 53, 0},
         // A future year: nothing is in range and today has no column.
-        {2027, at(2026, 3, 7), QDate(2026, 12, 28), 53, -1},
+        {2027, dayAt(2026, 3, 7), QDate(2026, 12, 28), 53, -1},
         // A past year seen from the week after the one holding its 31 December.
-        {2025, at(2026, 1, 5), QDate(2024, 12, 30), 54, 53},
-        {2025, at(2026, 3, 7), QDate(2024, 12, 30), 54, 61},
+        {2025, dayAt(2026, 1, 5), QDate(2024, 12, 30), 54, 53},
+        {2025, dayAt(2026, 3, 7), QDate(2024, 12, 30), 54, 61},
     };
     for (const Case &c : cases) {
         const HeatSnapshot snapshot(c.year, {}, HeatmapGranularity::daily, c.now);
@@ -88,17 +88,17 @@ TEST(HeatSnapshotTest, TheGridCoversTheYearAndMarksWhatLiesOutside)
         EXPECT_EQ(snapshot.todayWeek(), c.todayWeek) << c.year;
         EXPECT_EQ(snapshot.width(), 16 * c.weeks + 16);
     }
-    const HeatSnapshot y2023(2023, {}, HeatmapGranularity::daily, at(2023, 6, 1));
+    const HeatSnapshot y2023(2023, {}, HeatmapGranularity::daily, dayAt(2023, 6, 1));
     EXPECT_FALSE(y2023.inRange(0, 5));
     EXPECT_TRUE(y2023.inRange(0, 6));
     EXPECT_FALSE(y2023.inRange(22, 4));
-    EXPECT_FALSE(HeatSnapshot(2027, {}, HeatmapGranularity::daily, at(2026, 3, 7)).inRange(1, 0));
-    EXPECT_EQ(HeatSnapshot(2027, {}, HeatmapGranularity::daily, at(2026, 3, 7)).autoScrollX(300), 0);
+    EXPECT_FALSE(HeatSnapshot(2027, {}, HeatmapGranularity::daily, dayAt(2026, 3, 7)).inRange(1, 0));
+    EXPECT_EQ(HeatSnapshot(2027, {}, HeatmapGranularity::daily, dayAt(2026, 3, 7)).autoScrollX(300), 0);
 }
 
 TEST(HeatSnapshotTest, MonthLabelsKeepTwoColumnsApart)
 {
-    const HeatSnapshot snapshot(2026, {}, HeatmapGranularity::daily, at(2026, 3, 7));
+    const HeatSnapshot snapshot(2026, {}, HeatmapGranularity::daily, dayAt(2026, 3, 7));
     ASSERT_EQ(snapshot.monthLabels().size(), 12);
     EXPECT_EQ(snapshot.monthLabels().first(), (HeatMonthLabel{0, QStringLiteral("1月")}));
     EXPECT_EQ(snapshot.monthLabels()[1], (HeatMonthLabel{4, QStringLiteral("2月")}));
@@ -107,7 +107,7 @@ TEST(HeatSnapshotTest, MonthLabelsKeepTwoColumnsApart)
 
 TEST(HeatSnapshotTest, PointsMapToTheSquareThatOwnsThem)
 {
-    const HeatSnapshot snapshot(2026, {}, HeatmapGranularity::daily, at(2026, 3, 7));
+    const HeatSnapshot snapshot(2026, {}, HeatmapGranularity::daily, dayAt(2026, 3, 7));
     EXPECT_EQ(snapshot.cellAt(QPointF(16, 15)), (HeatCell{0, 0}));
     EXPECT_EQ(snapshot.cellAt(QPointF(31.9, 30.9)), (HeatCell{0, 0}));
     EXPECT_EQ(snapshot.cellAt(QPointF(32, 31)), (HeatCell{1, 1}));
@@ -120,7 +120,7 @@ TEST(HeatSnapshotTest, PointsMapToTheSquareThatOwnsThem)
 TEST(HeatSnapshotTest, TooltipsNameTheDayTheWeekOrTheRunningTotal)
 {
     const DayActivityMap byDay = activityOf({{QDate(2026, 3, 4), 2, 1}, {QDate(2026, 3, 5), 0, 4}});
-    const QDateTime now = at(2026, 3, 20);
+    const QDateTime now = dayAt(2026, 3, 20);
     // Column 9 is the week of Monday 2 March.
     EXPECT_EQ(HeatSnapshot(2026, byDay, HeatmapGranularity::daily, now).tooltipOf(9, 2),
               (HeatTooltipText{QStringLiteral("3月4日 · 周三"), QStringLiteral("新增 2 · 完成 1")}));
@@ -134,7 +134,7 @@ TEST(HeatSnapshotTest, TooltipsNameTheDayTheWeekOrTheRunningTotal)
 
 TEST(HeatSnapshotTest, TheTooltipOpensAboveEarlyWeekdaysAndStaysInsideTheGrid)
 {
-    const HeatSnapshot snapshot(2026, {}, HeatmapGranularity::daily, at(2026, 3, 7));
+    const HeatSnapshot snapshot(2026, {}, HeatmapGranularity::daily, dayAt(2026, 3, 7));
     const HeatTooltipPlacement wednesday = snapshot.tooltipPlacementOf(20, 2);
     EXPECT_FALSE(wednesday.below);
     EXPECT_EQ(wednesday.edge, 16 * 2 + 15 + 8 - 10);

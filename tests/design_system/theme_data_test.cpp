@@ -1,22 +1,15 @@
 #include "design_system/theme_data.h"
+#include "design_system/app_accent.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
-
-}  // namespace
 
 TEST(BuildTheme, LightColourSchemeComesFromTheAccentedPalette)
 {
     const ThemeData theme = buildLightTheme(AppAccent::cyan);
     EXPECT_EQ(theme.palette, AppPalette::light().withAccent(AppAccent::cyan));
     const ColorScheme &s = theme.colorScheme;
-    EXPECT_EQ(s.primary, argb(0xFF32ADE6));
+    EXPECT_EQ(s.primary, argbColor(0xFF32ADE6));
     EXPECT_EQ(s.onPrimary, QColor(Qt::white));
     EXPECT_EQ(s.secondary, theme.palette.success);
     EXPECT_EQ(s.onSecondary, QColor(Qt::black));
@@ -33,15 +26,15 @@ TEST(BuildTheme, DarkColourSchemeComesFromTheAccentedPalette)
     const ThemeData theme = buildDarkTheme(AppAccent::seal);
     EXPECT_EQ(theme.palette, AppPalette::dark().withAccent(AppAccent::seal));
     const ColorScheme &s = theme.colorScheme;
-    EXPECT_EQ(s.primary, argb(0xFFE0685A));
-    EXPECT_EQ(s.onPrimary, argb(0xFF0B0F17));
+    EXPECT_EQ(s.primary, argbColor(0xFFE0685A));
+    EXPECT_EQ(s.onPrimary, argbColor(0xFF0B0F17));
     EXPECT_EQ(s.secondary, theme.palette.success);
     EXPECT_EQ(s.onSecondary, QColor(Qt::black));
     EXPECT_EQ(s.error, theme.palette.danger);
     EXPECT_EQ(s.onError, QColor(Qt::black));
-    EXPECT_EQ(s.surface, argb(0xFF0E1620));
+    EXPECT_EQ(s.surface, argbColor(0xFF0E1620));
     EXPECT_EQ(s.onSurface, theme.palette.ink);
-    EXPECT_EQ(s.background, argb(0xFF121212));
+    EXPECT_EQ(s.background, argbColor(0xFF121212));
     EXPECT_EQ(s.onBackground, QColor(Qt::white));
 }
 
@@ -59,14 +52,14 @@ TEST(BuildTheme, SharedControlsTakeTheirColoursFromThePalette)
         EXPECT_EQ(theme.progressColor, p.primary);
         EXPECT_EQ(theme.snackBarBackground, messageCardFill(p.brightness));
     }
-    EXPECT_EQ(messageCardFill(AppPalette::Brightness::light), argb(0xF01C1F26));
-    EXPECT_EQ(messageCardFill(AppPalette::Brightness::dark), argb(0xF51E2430));
+    EXPECT_EQ(messageCardFill(AppPalette::Brightness::light), argbColor(0xF01C1F26));
+    EXPECT_EQ(messageCardFill(AppPalette::Brightness::dark), argbColor(0xF51E2430));
 }
 
 TEST(BuildTheme, TextThemeHasTheTenStylesInTheInkColours)
 {
-    const TextTheme t = buildTextTheme(argb(0xFF000001), argb(0xFF000002), argb(0xFF000003));
-    const QColor ink = argb(0xFF000001), secondary = argb(0xFF000002), tertiary = argb(0xFF000003);
+    const TextTheme t = buildTextTheme(argbColor(0xFF000001), argbColor(0xFF000002), argbColor(0xFF000003));
+    const QColor ink = argbColor(0xFF000001), secondary = argbColor(0xFF000002), tertiary = argbColor(0xFF000003);
     const std::pair<TextStyle, TextStyle> cases[] = {
         {t.headlineLarge, {26, 800, 1.25, ink}},   {t.headlineMedium, {22, 800, 1.3, ink}},
         {t.titleLarge, {15, 700, 1.4, ink}},       {t.titleMedium, {14.5, 700, 1.4, ink}},

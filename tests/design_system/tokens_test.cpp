@@ -2,27 +2,20 @@
 #include "design_system/category_style.h"
 #include "design_system/fm_tokens.h"
 #include "design_system/surface_tokens.h"
+#include "design_system/app_accent.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
-
-}  // namespace
 
 // The table itself is the core's (tests/core/categories/category_colors_test.cpp); the style
 // carries its icon and colour for a name as QML reads them.
 TEST(CategoryStyle, CarriesTheCoreTablesIconAndColourOfTheTrimmedName)
 {
-    EXPECT_EQ(CategoryStyle::of(QStringLiteral(" 公文 ")), (CategoryStyle{QStringLiteral("description"), argb(0xFF5856D6)}));
-    EXPECT_EQ(CategoryStyle::of(QString()), (CategoryStyle{QStringLiteral("category_outlined"), argb(0xFF0A84FF)}));
+    EXPECT_EQ(CategoryStyle::of(QStringLiteral(" 公文 ")), (CategoryStyle{QStringLiteral("description"), argbColor(0xFF5856D6)}));
+    EXPECT_EQ(CategoryStyle::of(QString()), (CategoryStyle{QStringLiteral("category_outlined"), argbColor(0xFF0A84FF)}));
     for (const char *name : {"会议", "外出 ", "用章", "物资", "日程", "任务", "培训"}) {
         const QString category = QString::fromUtf8(name);
         EXPECT_EQ(CategoryStyle::of(category), (CategoryStyle{categoryIconOf(category), categoryColorOf(category)})) << name;
@@ -39,7 +32,7 @@ TEST(FmTokens, FileTypeColourByLowerCaseExtension)
         {"", 0xFF6B7280},    {"PDF", 0xFF6B7280},  {".pdf", 0xFF6B7280},
     };
     for (const auto &[extension, color] : cases)
-        EXPECT_EQ(FmTokens::typeColorOf(QLatin1String(extension)), argb(color)) << extension;
+        EXPECT_EQ(FmTokens::typeColorOf(QLatin1String(extension)), argbColor(color)) << extension;
 }
 
 TEST(FmTokens, DueTonesUseTheirPaletteColourOnItselfAtTwelvePercent)
@@ -88,8 +81,8 @@ TEST(GlassStyle, LevelsTakeFillBorderAndShadowFromThePalette)
         EXPECT_EQ(glassStyle(GlassLevel::g3, *p).shadow, p->shadowSoft);
         EXPECT_DOUBLE_EQ(glassStyle(GlassLevel::g2, *p).saturation, p->glassSaturation);
     }
-    EXPECT_EQ(glassStyle(GlassLevel::g2, AppPalette::light()).sheenTop, argb(0x59FFFFFF));
-    EXPECT_EQ(glassStyle(GlassLevel::g2, AppPalette::dark()).sheenTop, argb(0x14FFFFFF));
+    EXPECT_EQ(glassStyle(GlassLevel::g2, AppPalette::light()).sheenTop, argbColor(0x59FFFFFF));
+    EXPECT_EQ(glassStyle(GlassLevel::g2, AppPalette::dark()).sheenTop, argbColor(0x14FFFFFF));
 }
 
 TEST(GlassStyle, OnlyG1BlursUnlessTheCallerChooses)
@@ -124,10 +117,10 @@ TEST(ToastCardStyle, DarkCardWithTheFixedActionBlue)
     EXPECT_EQ(light.fill, messageCardFill(AppPalette::Brightness::light));
     EXPECT_EQ(dark.fill, messageCardFill(AppPalette::Brightness::dark));
     for (const ToastCardStyle &style : {light, dark}) {
-        EXPECT_EQ(style.border, argb(0x1AFFFFFF));
-        EXPECT_EQ(style.accent, argb(0xFF409CFF));
+        EXPECT_EQ(style.border, argbColor(0x1AFFFFFF));
+        EXPECT_EQ(style.accent, argbColor(0xFF409CFF));
         EXPECT_EQ(style.text, QColor(Qt::white));
-        EXPECT_EQ(style.shadow, (BoxShadow{argb(0x73000000), 0, 6, 16}));
+        EXPECT_EQ(style.shadow, (BoxShadow{argbColor(0x73000000), 0, 6, 16}));
     }
 }
 

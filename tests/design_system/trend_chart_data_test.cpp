@@ -9,7 +9,7 @@ namespace {
 using fixtures::activityOf;
 
 // A Saturday.
-const QDateTime kNow(QDate(2026, 3, 7), QTime(15, 30));
+const QDateTime kChartNow(QDate(2026, 3, 7), QTime(15, 30));
 
 }  // namespace
 
@@ -40,7 +40,7 @@ TEST(TrendChartDataTest, TheAxisLeavesHeadroomAndSpacesAboutThreeGridLines)
 
 TEST(TrendChartDataTest, TheWindowEndsTodayAndWeeksStartOnMonday)
 {
-    const QList<QDateTime> days = trendDays(kNow, 7);
+    const QList<QDateTime> days = trendDays(kChartNow, 7);
     ASSERT_EQ(days.size(), 7);
     EXPECT_EQ(days.first(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
     EXPECT_EQ(days.last(), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
@@ -54,7 +54,7 @@ TEST(TrendChartDataTest, TheWindowEndsTodayAndWeeksStartOnMonday)
     // A seven-day window from Monday to Sunday is one week; thirty days give five or six.
     const QDateTime sunday(QDate(2026, 3, 8), QTime(9, 0));
     EXPECT_EQ(aggregateWeeks(trendDayBuckets(trendDays(sunday, 7), {})).size(), 1);
-    EXPECT_EQ(aggregateWeeks(trendDayBuckets(trendDays(kNow, 30), {})).size(), 5);
+    EXPECT_EQ(aggregateWeeks(trendDayBuckets(trendDays(kChartNow, 30), {})).size(), 5);
     EXPECT_EQ(aggregateWeeks(trendDayBuckets(trendDays(QDateTime(QDate(2026, 3, 2), QTime()), 30), {})).size(), 6);
 }
 
@@ -77,7 +77,7 @@ TEST(TrendChartDataTest, TheBodyIsEmptyWithoutVisibleSeriesOrActivityInTheWindow
         {&busy, false, true, TrendBodyKind::bars},
     };
     for (const Case &c : cases) {
-        const TrendBody body = buildTrendBody(*c.byDay, kNow, TrendRange::last7, TrendGranularity::daily, c.added, c.completed, 300);
+        const TrendBody body = buildTrendBody(*c.byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, c.added, c.completed, 300);
         EXPECT_EQ(body.kind, c.kind);
         EXPECT_EQ(body.buckets.isEmpty(), c.kind == TrendBodyKind::empty);
     }
@@ -86,7 +86,7 @@ TEST(TrendChartDataTest, TheBodyIsEmptyWithoutVisibleSeriesOrActivityInTheWindow
 TEST(TrendChartDataTest, OnlyCompletedVisibleOverCreationsStillScalesTheAxisByBothCounts)
 {
     const DayActivityMap byDay = activityOf({{QDate(2026, 3, 5), 10, 0}});
-    const TrendBody body = buildTrendBody(byDay, kNow, TrendRange::last7, TrendGranularity::daily, false, true, 300);
+    const TrendBody body = buildTrendBody(byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, false, true, 300);
     ASSERT_EQ(body.kind, TrendBodyKind::bars);
     EXPECT_EQ(body.axis, trendAxisFor(10));
     const TrendGeometry geometry(body, QSizeF(300, 180));
@@ -114,7 +114,7 @@ TEST(TrendChartDataTest, ANarrowWindowFallsBackToWeeklyLines)
         {TrendRange::last7, TrendGranularity::weekly, 1000, TrendBodyKind::lines, false},
     };
     for (const Case &c : cases) {
-        const TrendBody body = buildTrendBody(byDay, kNow, c.range, c.granularity, true, true, c.width);
+        const TrendBody body = buildTrendBody(byDay, kChartNow, c.range, c.granularity, true, true, c.width);
         EXPECT_EQ(body.kind, c.kind) << c.width;
         EXPECT_EQ(body.dense, c.dense) << c.width;
     }
@@ -123,7 +123,7 @@ TEST(TrendChartDataTest, ANarrowWindowFallsBackToWeeklyLines)
 TEST(TrendChartDataTest, WeeklyLinesScaleByTheLargestWeek)
 {
     const DayActivityMap byDay = activityOf({{QDate(2026, 3, 2), 4, 3}, {QDate(2026, 3, 3), 2, 1}, {QDate(2026, 2, 27), 1, 0}});
-    const TrendBody body = buildTrendBody(byDay, kNow, TrendRange::last30, TrendGranularity::weekly, true, true, 600);
+    const TrendBody body = buildTrendBody(byDay, kChartNow, TrendRange::last30, TrendGranularity::weekly, true, true, 600);
     ASSERT_EQ(body.kind, TrendBodyKind::lines);
     EXPECT_EQ(body.axis, trendAxisFor(10));
     EXPECT_EQ(trendBucketLabel(body.buckets.first()), QStringLiteral("02-02"));
@@ -133,7 +133,7 @@ TEST(TrendChartDataTest, WeeklyLinesScaleByTheLargestWeek)
 TEST(TrendChartDataTest, RodsStandSideBySideCentredOnTheirDay)
 {
     const DayActivityMap byDay = activityOf({{QDate(2026, 3, 7), 2, 1}});
-    const TrendBody body = buildTrendBody(byDay, kNow, TrendRange::last7, TrendGranularity::daily, true, true, 304);
+    const TrendBody body = buildTrendBody(byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, true, true, 304);
     const TrendGeometry geometry(body, QSizeF(304, 180));
     EXPECT_EQ(geometry.plot(), QRectF(24, 0, 280, 162));
     const QList<QRectF> rods = geometry.rodsOf(6);

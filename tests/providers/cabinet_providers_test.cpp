@@ -1,13 +1,9 @@
 #include "container_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/db/cabinet_dao.h"
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kRoot = QString::fromLatin1(kCabinetRootId);
 

@@ -1,4 +1,5 @@
 #include "container_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/backup/backup_service.h"
 #include "core/network/llm_config_notifier.h"
@@ -10,11 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QString kUser = QStringLiteral("clerk");
 const QString kPassword = QStringLiteral("secret-pass-1");

@@ -1,4 +1,5 @@
 #include "container_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/sync/seed_rows.h"
 #include "core/db/settings_row.h"
@@ -6,11 +7,6 @@
 #include "core/rules/work_categories.h"
 
 namespace {
-
-const QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 template<class P>
 void waitForValue(P &provider)

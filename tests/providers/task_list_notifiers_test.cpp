@@ -1,4 +1,5 @@
 #include "providers/task_list_notifiers.h"
+#include "support/utf8_text.h"
 
 #include "core/platform/preference_store.h"
 #include "support/temp_home.h"
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 class TaskListNotifiersTest : public ::testing::Test
 {

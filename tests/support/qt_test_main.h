@@ -18,7 +18,7 @@ bool add(const char *sourceFile, Runner run);
 
 #define LEDRA_QTEST_MAIN(TestObject) \
     namespace { \
-    int runTestObject(int argc, char *argv[]) \
+    int run##TestObject(int argc, char *argv[]) \
     { \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
         QTEST_MAIN_SETUP() \
@@ -26,5 +26,5 @@ bool add(const char *sourceFile, Runner run);
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \
     } \
-    [[maybe_unused]] const bool testObjectAdded = QtTestPrograms::add(__FILE__, &runTestObject); \
+    [[maybe_unused]] const bool added##TestObject = QtTestPrograms::add(__FILE__, &run##TestObject); \
     }

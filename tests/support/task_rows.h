@@ -2,6 +2,7 @@
 
 #include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
+#include "support/utf8_text.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,11 +16,6 @@ inline QDateTime localAt(const char *text)
     const QString s = QString::fromLatin1(text);
     const char *format = s.size() == 16 ? "yyyy-MM-dd HH:mm" : s.size() == 19 ? "yyyy-MM-dd HH:mm:ss" : "yyyy-MM-dd HH:mm:ss.zzz";
     return QDateTime::fromString(s, QString::fromLatin1(format));
-}
-
-inline QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
 }
 
 inline Task taskRow(const TasksCompanion &fields)

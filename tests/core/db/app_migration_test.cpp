@@ -9,7 +9,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
+const QDateTime kMigrationNow(QDate(2024, 5, 15), QTime(10, 0));
 constexpr qint64 kCreated = 1'700'000'000;
 
 QSet<QString> setOf(const QStringList &names)
@@ -52,7 +52,7 @@ protected:
     }
 
     TempHome home;
-    FixedClock clock{kNow};
+    FixedClock clock{kMigrationNow};
     QString path = home.filePath(QStringLiteral("upgrade.sqlite3"));
 };
 

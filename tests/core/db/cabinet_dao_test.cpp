@@ -18,7 +18,7 @@
 namespace {
 
 const QString kRoot = QStringLiteral("cabinet-root");
-const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0, 30));
+const QDateTime kCabinetNow(QDate(2024, 5, 15), QTime(10, 0, 30));
 const QDateTime kBefore(QDate(2024, 1, 2), QTime(8, 0));
 const qint64 kBeforeMillis = kBefore.toMSecsSinceEpoch();
 
@@ -31,7 +31,7 @@ AttachmentsCompanion fileRow(const QString &name, const std::optional<QString> &
     return row;
 }
 
-QStringList idsOf(const std::vector<Folder> &folders)
+QStringList sortedIdsOf(const std::vector<Folder> &folders)
 {
     QStringList ids;
     for (const Folder &folder : folders)
@@ -39,7 +39,7 @@ QStringList idsOf(const std::vector<Folder> &folders)
     return ids;
 }
 
-std::vector<qint64> idsOf(const std::vector<Attachment> &files)
+std::vector<qint64> sortedIdsOf(const std::vector<Attachment> &files)
 {
     std::vector<qint64> ids;
     for (const Attachment &file : files)
@@ -96,7 +96,7 @@ protected:
     }
 
     TempHome home;
-    FixedClock clock{kNow};
+    FixedClock clock{kCabinetNow};
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("cabinet.sqlite3"))), clock};
     CabinetDao &dao = db.cabinetDao();
 };
@@ -112,7 +112,7 @@ TEST_F(CabinetDaoTest, CreatedFoldersGetDistinctFolderIdsStampedWithNowAndAppear
 {
     StreamRecorder<std::vector<Folder>> watched(dao.watchFolders());
     watched.waitForValues(1);
-    EXPECT_EQ(idsOf(watched.last()), QStringList{kRoot});
+    EXPECT_EQ(sortedIdsOf(watched.last()), QStringList{kRoot});
 
     clock.advanceMillis(1500);
     const QString first = waitFor(dao.createFolder(QStringLiteral("合同"), kRoot));
@@ -133,7 +133,7 @@ TEST_F(CabinetDaoTest, CreatedFoldersGetDistinctFolderIdsStampedWithNowAndAppear
     EXPECT_FALSE(folder(top).parentId());
 
     ASSERT_TRUE(spinUntil([&] { return watched.last().size() == 4; }));
-    const QStringList order = idsOf(watched.last());
+    const QStringList order = sortedIdsOf(watched.last());
     EXPECT_EQ(order.mid(0, 2), (QStringList{kRoot, first}));
     EXPECT_TRUE(order.mid(2) == (QStringList{second, top}) || order.mid(2) == (QStringList{top, second}));
 }
@@ -296,8 +296,8 @@ TEST_F(CabinetDeleteTest, DeletingAFolderRemovesItsSubtreeWithTombstonesAndThenT
     EXPECT_EQ(buried, removedIds);
     std::vector<qint64> kept = keptIds;
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(idsOf(allFiles()), kept);
-    EXPECT_EQ(idsOf(allFolders()),
+    EXPECT_EQ(sortedIdsOf(allFiles()), kept);
+    EXPECT_EQ(sortedIdsOf(allFolders()),
               (QStringList{QStringLiteral("c"), kRoot, QStringLiteral("orphan"), QStringLiteral("x"), QStringLiteral("y")}));
     for (const QString &path : std::as_const(paths))
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
@@ -348,12 +348,12 @@ TEST_F(CabinetDaoTest, TheRootListsFilesWithoutAKnownFolderAndNoFolderListsOwned
     for (const Attachment &file : root.last())
         rootOrder.push_back(file.id());
     EXPECT_EQ(rootOrder, (std::vector<qint64>{filed, looseId, strayId}));
-    EXPECT_EQ(idsOf(inFolder.last()), std::vector<qint64>{inC});
+    EXPECT_EQ(sortedIdsOf(inFolder.last()), std::vector<qint64>{inC});
 
     // The stray file's folder arrives: it leaves the root.
     addFolder(QStringLiteral("fl-elsewhere"), kRoot);
     ASSERT_TRUE(spinUntil([&] { return root.last().size() == 2; }));
-    EXPECT_EQ(idsOf(root.last()), (std::vector<qint64>{filed, looseId}));
+    EXPECT_EQ(sortedIdsOf(root.last()), (std::vector<qint64>{filed, looseId}));
 }
 
 TEST_F(CabinetDaoTest, MovingAFileFilesItAndStampsItsUpdateTime)
@@ -362,7 +362,7 @@ TEST_F(CabinetDaoTest, MovingAFileFilesItAndStampsItsUpdateTime)
 
     EXPECT_TRUE(waitFor(dao.moveFile(id, QStringLiteral("fl-x"))));
     EXPECT_EQ(file(id).folderId(), QStringLiteral("fl-x"));
-    EXPECT_EQ(file(id).updatedAt(), kNow);
+    EXPECT_EQ(file(id).updatedAt(), kCabinetNow);
 
     EXPECT_TRUE(waitFor(dao.moveFile(id, std::nullopt)));
     EXPECT_FALSE(file(id).folderId());
@@ -387,7 +387,7 @@ TEST_F(CabinetDaoTest, SettingOrClearingADueDateMakesItManualAndClearsDoneAndIgn
     EXPECT_EQ(stored.dueDate(), due);
     EXPECT_FALSE(stored.doneFlag() || stored.ignoreFlag());
     EXPECT_EQ(stored.dueSource(), QStringLiteral("manual"));
-    EXPECT_EQ(stored.updatedAt(), kNow);
+    EXPECT_EQ(stored.updatedAt(), kCabinetNow);
 
     markHandled();
     waitFor(dao.clearDueDate(id));
@@ -395,7 +395,7 @@ TEST_F(CabinetDaoTest, SettingOrClearingADueDateMakesItManualAndClearsDoneAndIgn
     EXPECT_FALSE(stored.dueDate());
     EXPECT_FALSE(stored.doneFlag() || stored.ignoreFlag());
     EXPECT_EQ(stored.dueSource(), QStringLiteral("manual"));
-    EXPECT_EQ(stored.updatedAt(), kNow);
+    EXPECT_EQ(stored.updatedAt(), kCabinetNow);
 
     waitFor(dao.setFileDone(id, true));
     EXPECT_TRUE(file(id).doneFlag());
@@ -421,7 +421,7 @@ TEST_F(CabinetDaoTest, OverlappingOpensAndTogglesAllCountAndOpensLeaveTheUpdateT
 
     const Attachment stored = file(id);
     EXPECT_EQ(stored.opens(), 20);
-    EXPECT_EQ(stored.lastOpenAt(), kNow);
+    EXPECT_EQ(stored.lastOpenAt(), kCabinetNow);
     EXPECT_TRUE(stored.starFlag());
     EXPECT_FALSE(stored.redFlag());
     EXPECT_EQ(allFiles().size(), 1u);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
+const QDateTime kMaintenanceNow(QDate(2024, 5, 15), QTime(10, 0));
 const qint64 kToday = QDateTime(QDate(2024, 5, 15), QTime(0, 0)).toSecsSinceEpoch();
 constexpr qint64 kDay = 24 * 3600;
 constexpr qint64 kUpdated = 1'000;
@@ -28,7 +28,7 @@ protected:
     }
 
     TempHome home;
-    FixedClock clock{kNow};
+    FixedClock clock{kMaintenanceNow};
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("m.sqlite3"))), clock};
 };
 

@@ -5,7 +5,7 @@ namespace {
 
 const qint64 kMillis = 1709602200123;
 
-FoldersCompanion folder(const QString &id, const QString &name)
+FoldersCompanion folderInsert(const QString &id, const QString &name)
 {
     return FoldersCompanion::insert(id, name, kMillis, kMillis);
 }
@@ -14,7 +14,7 @@ FoldersCompanion folder(const QString &id, const QString &name)
 
 TEST_F(TablesTest, AFolderWithOnlyItsRequiredFieldsIsAnUnflaggedTopLevelFolderWithExactMillis)
 {
-    insertRow(db, folder(QStringLiteral("fl-a"), QStringLiteral("合同")));
+    insertRow(db, folderInsert(QStringLiteral("fl-a"), QStringLiteral("合同")));
     const Folder stored = *selectRow<FoldersTable>(db);
     EXPECT_FALSE(stored.parentId());
     EXPECT_EQ(stored.sortOrder(), 0);
@@ -28,21 +28,21 @@ TEST_F(TablesTest, AFolderWithOnlyItsRequiredFieldsIsAnUnflaggedTopLevelFolderWi
 
 TEST_F(TablesTest, FoldersMayShareANameUnderOneParentButNotAnId)
 {
-    auto a = folder(QStringLiteral("fl-a"), QStringLiteral("材料"));
-    auto b = folder(QStringLiteral("fl-b"), QStringLiteral("材料"));
+    auto a = folderInsert(QStringLiteral("fl-a"), QStringLiteral("材料"));
+    auto b = folderInsert(QStringLiteral("fl-b"), QStringLiteral("材料"));
     a.parentId = b.parentId = QStringLiteral("cabinet-root");
     insertRow(db, a);
     insertRow(db, b);
     EXPECT_EQ(rowCount(QStringLiteral("folders")), 2);
 
-    EXPECT_THROW(insertRow(db, folder(QStringLiteral("fl-a"), QStringLiteral("另一个"))), SqlError);
-    insertRow(db, folder(QStringLiteral("fl-a"), QStringLiteral("另一个")), SqlConnection::OnConflict::Ignore);
+    EXPECT_THROW(insertRow(db, folderInsert(QStringLiteral("fl-a"), QStringLiteral("另一个"))), SqlError);
+    insertRow(db, folderInsert(QStringLiteral("fl-a"), QStringLiteral("另一个")), SqlConnection::OnConflict::Ignore);
     EXPECT_EQ(selectRow<FoldersTable>(db, QStringLiteral("WHERE id = 'fl-a'"))->name(), QStringLiteral("材料"));
 }
 
 TEST(FoldersTable, ANullParentMapsToNoneAndANullNameFailsTheMapping)
 {
-    SqlRow row = folder(QStringLiteral("fl-a"), QStringLiteral("x")).toColumns();
+    SqlRow row = folderInsert(QStringLiteral("fl-a"), QStringLiteral("x")).toColumns();
     row.set(QStringLiteral("parent_id"), nullptr);
     row.set(QStringLiteral("sort_order"), qint64(0));
     row.set(QStringLiteral("red_flag"), qint64(1));

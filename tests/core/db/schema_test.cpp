@@ -5,7 +5,7 @@
 
 namespace {
 
-const char *const kNow = "CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)";
+const char *const kSqlNow = "CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER)";
 
 // One row of PRAGMA table_info: name, declared type, NOT NULL, default text (nullptr when
 // none), primary key.
@@ -40,15 +40,15 @@ const std::map<QString, std::vector<ColumnInfo>> &expectedTables()
           {"code", "TEXT", true, "''", false},
           {"department", "TEXT", false, nullptr, false},
           {"deleted_at", "INTEGER", false, nullptr, false},
-          {"created_at", "INTEGER", true, kNow, false},
-          {"updated_at", "INTEGER", true, kNow, false},
+          {"created_at", "INTEGER", true, kSqlNow, false},
+          {"updated_at", "INTEGER", true, kSqlNow, false},
           {"completed_at", "INTEGER", false, nullptr, false},
           {"repeat_rule", "TEXT", false, nullptr, false},
           {"repeat_count", "INTEGER", false, nullptr, false}}},
         {QStringLiteral("task_logs"),
          {{"id", "INTEGER", true, nullptr, true},
           {"task_id", "INTEGER", true, nullptr, false},
-          {"timestamp", "INTEGER", true, kNow, false},
+          {"timestamp", "INTEGER", true, kSqlNow, false},
           {"type", "TEXT", true, nullptr, false},
           {"content", "TEXT", true, nullptr, false}}},
         {QStringLiteral("attachments"),
@@ -58,9 +58,9 @@ const std::map<QString, std::vector<ColumnInfo>> &expectedTables()
           {"path", "TEXT", true, nullptr, false},
           {"tags", "TEXT", true, "'[]'", false},
           {"is_image", "INTEGER", true, "0", false},
-          {"created_at", "INTEGER", true, kNow, false},
+          {"created_at", "INTEGER", true, kSqlNow, false},
           {"remote_url", "TEXT", false, nullptr, false},
-          {"updated_at", "INTEGER", true, kNow, false},
+          {"updated_at", "INTEGER", true, kSqlNow, false},
           {"module_item_id", "INTEGER", false, nullptr, false},
           {"folder_id", "TEXT", false, nullptr, false},
           {"due_date", "INTEGER", false, nullptr, false},
@@ -73,7 +73,7 @@ const std::map<QString, std::vector<ColumnInfo>> &expectedTables()
           {"due_source", "TEXT", true, "'manual'", false}}},
         {QStringLiteral("cabinet_tags"),
          {{"name", "TEXT", true, nullptr, true},
-          {"created_at", "INTEGER", true, kNow, false}}},
+          {"created_at", "INTEGER", true, kSqlNow, false}}},
         {QStringLiteral("module_items"),
          {{"id", "INTEGER", true, nullptr, true},
           {"module", "TEXT", true, nullptr, false},
@@ -81,13 +81,13 @@ const std::map<QString, std::vector<ColumnInfo>> &expectedTables()
           {"date", "INTEGER", true, nullptr, false},
           {"status", "TEXT", true, nullptr, false},
           {"detail", "TEXT", true, "'{}'", false},
-          {"created_at", "INTEGER", true, kNow, false},
-          {"updated_at", "INTEGER", true, kNow, false}}},
+          {"created_at", "INTEGER", true, kSqlNow, false},
+          {"updated_at", "INTEGER", true, kSqlNow, false}}},
         {QStringLiteral("deleted_records"),
          {{"id", "INTEGER", true, nullptr, true},
           {"kind", "TEXT", true, nullptr, false},
           {"remote_id", "INTEGER", true, nullptr, false},
-          {"deleted_at", "INTEGER", true, kNow, false}}},
+          {"deleted_at", "INTEGER", true, kSqlNow, false}}},
         {QStringLiteral("app_settings"),
          {{"key", "TEXT", true, nullptr, true},
           {"value", "TEXT", true, nullptr, false}}},

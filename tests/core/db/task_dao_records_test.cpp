@@ -15,12 +15,12 @@ class TaskDaoRecords : public TaskDaoRecordsFixture
 using Attachments = std::vector<Attachment>;
 using ModuleItems = std::vector<ModuleItem>;
 
-QDateTime at(int hour, int minute = 0, int second = 0)
+QDateTime todayAt(int hour, int minute = 0, int second = 0)
 {
     return QDateTime(QDate(2024, 5, 15), QTime(hour, minute, second));
 }
 
-std::vector<qint64> idsOf(const auto &rows)
+std::vector<qint64> rowIdsOf(const auto &rows)
 {
     std::vector<qint64> ids;
     for (const auto &row : rows)
@@ -32,15 +32,15 @@ std::vector<qint64> idsOf(const auto &rows)
 AttachmentsCompanion filedAttachment(const QString &path)
 {
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("合同.pdf"), path);
-    row.updatedAt = at(8);
+    row.updatedAt = todayAt(8);
     row.remoteUrl = QStringLiteral("https://files.example/a.pdf");
     row.moduleItemId = qint64(40);
     row.folderId = QStringLiteral("fl-1");
-    row.dueDate = at(18);
+    row.dueDate = todayAt(18);
     row.starFlag = true;
     row.redFlag = true;
     row.opens = qint64(5);
-    row.lastOpenAt = at(7);
+    row.lastOpenAt = todayAt(7);
     return row;
 }
 
@@ -53,7 +53,7 @@ AttachmentsCompanion syncedRecord(const QDateTime &updatedAt)
     row.remoteUrl = std::optional<QString>();
     row.tags = QStringLiteral("[]");
     row.isImage = false;
-    row.createdAt = at(6);
+    row.createdAt = todayAt(6);
     row.updatedAt = updatedAt;
     return row;
 }
@@ -66,7 +66,7 @@ TEST_F(TaskDaoRecords, ASyncedAttachmentWithoutDeviceStateKeepsTheLocalPathAddre
 {
     const qint64 id = addAttachment(filedAttachment(QStringLiteral("/docs/a.pdf")));
 
-    ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(syncedRecord(at(9)), id, at(9))));
+    ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(syncedRecord(todayAt(9)), id, todayAt(9))));
 
     const Attachment merged = attachment(id);
     EXPECT_EQ(merged.name(), QStringLiteral("合同（终稿）.pdf"));
@@ -74,12 +74,12 @@ TEST_F(TaskDaoRecords, ASyncedAttachmentWithoutDeviceStateKeepsTheLocalPathAddre
     EXPECT_EQ(merged.remoteUrl(), QStringLiteral("https://files.example/a.pdf"));
     EXPECT_EQ(merged.moduleItemId(), 40);
     EXPECT_EQ(merged.folderId(), QStringLiteral("fl-1"));
-    EXPECT_EQ(merged.dueDate(), at(18));
+    EXPECT_EQ(merged.dueDate(), todayAt(18));
     EXPECT_TRUE(merged.starFlag());
     EXPECT_TRUE(merged.redFlag());
     EXPECT_EQ(merged.opens(), 5);
-    EXPECT_EQ(merged.lastOpenAt(), at(7));
-    EXPECT_EQ(merged.updatedAt(), at(9));
+    EXPECT_EQ(merged.lastOpenAt(), todayAt(7));
+    EXPECT_EQ(merged.updatedAt(), todayAt(9));
     EXPECT_EQ(merged.dueSource(), QStringLiteral("manual"));
 }
 
@@ -97,12 +97,12 @@ TEST_F(TaskDaoRecords, ASyncedAttachmentMergesEachDeviceColumnByItsOwnRule)
         {"a larger open count wins",
          [](auto &r) { r.opens = qint64(9); }, [](const Attachment &a) { EXPECT_EQ(a.opens(), 9); }},
         {"an earlier last opening keeps the local one",
-         [](auto &r) { r.lastOpenAt = at(6); }, [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), at(7)); }},
+         [](auto &r) { r.lastOpenAt = todayAt(6); }, [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(7)); }},
         {"a later last opening wins",
-         [](auto &r) { r.lastOpenAt = at(8, 30); }, [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), at(8, 30)); }},
+         [](auto &r) { r.lastOpenAt = todayAt(8, 30); }, [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(8, 30)); }},
         {"a carried null last opening gives the local one",
          [](auto &r) { r.lastOpenAt = ColumnValue<QDateTime>::null(); },
-         [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), at(7)); }},
+         [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(7)); }},
         {"a carried null folder and due date clear them",
          [](auto &r) { r.folderId = ColumnValue<QString>::null(); r.dueDate = ColumnValue<QDateTime>::null(); },
          [](const Attachment &a) { EXPECT_FALSE(a.folderId()); EXPECT_FALSE(a.dueDate()); }},
@@ -124,9 +124,9 @@ TEST_F(TaskDaoRecords, ASyncedAttachmentMergesEachDeviceColumnByItsOwnRule)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 id = addAttachment(filedAttachment(QStringLiteral("/docs/a.pdf")));
-        AttachmentsCompanion record = syncedRecord(at(9));
+        AttachmentsCompanion record = syncedRecord(todayAt(9));
         c.incoming(record);
-        ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(record, id, at(9))));
+        ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(record, id, todayAt(9))));
         c.check(attachment(id));
     }
 }
@@ -134,19 +134,19 @@ TEST_F(TaskDaoRecords, ASyncedAttachmentMergesEachDeviceColumnByItsOwnRule)
 TEST_F(TaskDaoRecords, ASyncedAttachmentReplacesAnEmptyLocalPathWithTheRestoredOne)
 {
     const qint64 id = addAttachment(filedAttachment(QString()));
-    AttachmentsCompanion record = syncedRecord(at(9));
+    AttachmentsCompanion record = syncedRecord(todayAt(9));
     record.path = QStringLiteral("/restored/a.pdf");
 
-    ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(record, id, at(9))));
+    ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(record, id, todayAt(9))));
     EXPECT_EQ(attachment(id).path(), QStringLiteral("/restored/a.pdf"));
 }
 
 TEST_F(TaskDaoRecords, ANewSyncedAttachmentGetsDefaultsForWhatItDoesNotCarry)
 {
-    AttachmentsCompanion record = syncedRecord(at(9));
+    AttachmentsCompanion record = syncedRecord(todayAt(9));
     record.opens = qint64(3);
 
-    ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(record, 77, at(9))));
+    ASSERT_TRUE(waitFor(dao.upsertAttachmentFromSync(record, 77, todayAt(9))));
 
     const Attachment created = attachment(77);
     EXPECT_EQ(created.path(), QString());
@@ -167,10 +167,10 @@ TEST_F(TaskDaoRecords, RecordsFromTheServiceWinOnlyWhenStrictlyNewer)
         bool written;
     };
     const std::vector<Case> cases = {
-        {"older", at(7, 59, 59), false},
-        {"equal", at(8), false},
-        {"equal but for a fraction of a second", at(8).addMSecs(500), false},
-        {"one second newer", at(8, 0, 1), true},
+        {"older", todayAt(7, 59, 59), false},
+        {"equal", todayAt(8), false},
+        {"equal but for a fraction of a second", todayAt(8).addMSecs(500), false},
+        {"one second newer", todayAt(8, 0, 1), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,8 +178,8 @@ TEST_F(TaskDaoRecords, RecordsFromTheServiceWinOnlyWhenStrictlyNewer)
         EXPECT_EQ(waitFor(dao.upsertAttachmentFromSync(syncedRecord(c.remote), attachmentId, c.remote)), c.written);
         EXPECT_EQ(attachment(attachmentId).name() != QStringLiteral("合同.pdf"), c.written);
 
-        const qint64 itemId = addModuleItem(WorkModule::meeting, at(8));
-        ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("新标题"), at(9),
+        const qint64 itemId = addModuleItem(WorkModule::meeting, todayAt(8));
+        ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("新标题"), todayAt(9),
                                                                    TaskStatus::done);
         record.updatedAt = c.remote;
         EXPECT_EQ(waitFor(dao.upsertModuleItemFromSync(record, itemId, c.remote)), c.written);
@@ -189,9 +189,9 @@ TEST_F(TaskDaoRecords, RecordsFromTheServiceWinOnlyWhenStrictlyNewer)
 
 TEST_F(TaskDaoRecords, AModuleRecordFromTheServiceIsInsertedWhenMissing)
 {
-    ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), at(9),
+    ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), todayAt(9),
                                                                TaskStatus::progress);
-    EXPECT_TRUE(waitFor(dao.upsertModuleItemFromSync(record, 12, at(1))));
+    EXPECT_TRUE(waitFor(dao.upsertModuleItemFromSync(record, 12, todayAt(1))));
     const auto item = waitFor(dao.getModuleItem(12));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->module(), WorkModule::seal);
@@ -200,14 +200,14 @@ TEST_F(TaskDaoRecords, AModuleRecordFromTheServiceIsInsertedWhenMissing)
 
 TEST_F(TaskDaoRecords, OverlappingSyncMergesKeepTheNewestRecord)
 {
-    const qint64 id = addModuleItem(WorkModule::trip, at(8));
+    const qint64 id = addModuleItem(WorkModule::trip, todayAt(8));
     std::vector<QFuture<bool>> merges;
     // Fired newest first without waiting: only the first may win.
     for (int i = 20; i >= 1; --i) {
         ModuleItemsCompanion record = ModuleItemsCompanion::insert(
-            WorkModule::trip, QStringLiteral("版本 %1").arg(i), at(9), TaskStatus::progress);
-        record.updatedAt = at(9, i);
-        merges.push_back(dao.upsertModuleItemFromSync(record, id, at(9, i)));
+            WorkModule::trip, QStringLiteral("版本 %1").arg(i), todayAt(9), TaskStatus::progress);
+        record.updatedAt = todayAt(9, i);
+        merges.push_back(dao.upsertModuleItemFromSync(record, id, todayAt(9, i)));
     }
     std::vector<bool> written;
     for (auto &merge : merges)
@@ -263,13 +263,13 @@ TEST_F(TaskDaoRecords, AttachmentListsFilterByOwnerAndNewestComesFirst)
 {
     AttachmentsCompanion old = AttachmentsCompanion::insert(QStringLiteral("old"), QString());
     old.moduleItemId = qint64(5);
-    old.createdAt = at(1);
+    old.createdAt = todayAt(1);
     AttachmentsCompanion fresh = old;
     fresh.name = QStringLiteral("fresh");
-    fresh.createdAt = at(2);
+    fresh.createdAt = todayAt(2);
     AttachmentsCompanion ofTask = AttachmentsCompanion::insert(QStringLiteral("task"), QString());
     ofTask.taskId = qint64(3);
-    ofTask.createdAt = at(3);
+    ofTask.createdAt = todayAt(3);
     const qint64 oldId = addAttachment(old), freshId = addAttachment(fresh), taskId = addAttachment(ofTask);
 
     StreamRecorder<Attachments> all(dao.watchAllAttachments());
@@ -278,13 +278,13 @@ TEST_F(TaskDaoRecords, AttachmentListsFilterByOwnerAndNewestComesFirst)
     all.waitForValues(1);
     ofModule.waitForValues(1);
     ofTheTask.waitForValues(1);
-    EXPECT_EQ(idsOf(all.last()), (std::vector<qint64>{taskId, freshId, oldId}));
-    EXPECT_EQ(idsOf(ofModule.last()), (std::vector<qint64>{freshId, oldId}));
-    EXPECT_EQ(idsOf(ofTheTask.last()), (std::vector<qint64>{taskId}));
-    EXPECT_EQ(idsOf(waitFor(dao.getTaskAttachments(3))), (std::vector<qint64>{taskId}));
+    EXPECT_EQ(rowIdsOf(all.last()), (std::vector<qint64>{taskId, freshId, oldId}));
+    EXPECT_EQ(rowIdsOf(ofModule.last()), (std::vector<qint64>{freshId, oldId}));
+    EXPECT_EQ(rowIdsOf(ofTheTask.last()), (std::vector<qint64>{taskId}));
+    EXPECT_EQ(rowIdsOf(waitFor(dao.getTaskAttachments(3))), (std::vector<qint64>{taskId}));
 
     waitFor(dao.deleteAttachment(oldId));
-    EXPECT_EQ(idsOf(waitForLatest(ofModule, [](const Attachments &rows) { return rows.size() == 1; })),
+    EXPECT_EQ(rowIdsOf(waitForLatest(ofModule, [](const Attachments &rows) { return rows.size() == 1; })),
               (std::vector<qint64>{freshId}));
 }
 
@@ -304,7 +304,7 @@ TEST_F(TaskDaoRecords, DeletingAModuleRecordRemovesItsAttachmentsWithTombstonesA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(nameOf(c.module).toStdString());
-        const qint64 id = addModuleItem(c.module, at(8));
+        const qint64 id = addModuleItem(c.module, todayAt(8));
         const QString file = writeTestFile(AppPaths::documentsDir() + QStringLiteral("/attachments/%1.jpg").arg(id));
         AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("photo.jpg"), file);
         row.moduleItemId = id;
@@ -327,16 +327,16 @@ TEST_F(TaskDaoRecords, DeletingAModuleRecordRemovesItsAttachmentsWithTombstonesA
 
 TEST_F(TaskDaoRecords, ModuleWatchesFilterSortAndFollowChanges)
 {
-    const qint64 older = addModuleItem(WorkModule::meeting, at(8), at(1));
-    const qint64 sameDayLow = addModuleItem(WorkModule::meeting, at(8), at(5));
-    const qint64 sameDayHigh = addModuleItem(WorkModule::meeting, at(8), at(5));
-    addModuleItem(WorkModule::document, at(8), at(9));
+    const qint64 older = addModuleItem(WorkModule::meeting, todayAt(8), todayAt(1));
+    const qint64 sameDayLow = addModuleItem(WorkModule::meeting, todayAt(8), todayAt(5));
+    const qint64 sameDayHigh = addModuleItem(WorkModule::meeting, todayAt(8), todayAt(5));
+    addModuleItem(WorkModule::document, todayAt(8), todayAt(9));
 
     StreamRecorder<ModuleItems> meetings(dao.watchModuleDesc(WorkModule::meeting));
     StreamRecorder<std::optional<ModuleItem>> one(dao.watchModuleItemById(older));
     meetings.waitForValues(1);
     one.waitForValues(1);
-    EXPECT_EQ(idsOf(meetings.last()), (std::vector<qint64>{sameDayHigh, sameDayLow, older}));
+    EXPECT_EQ(rowIdsOf(meetings.last()), (std::vector<qint64>{sameDayHigh, sameDayLow, older}));
     ASSERT_TRUE(one.last());
 
     const ModuleItem changed = one.last()->copyWith(ModuleItemsCompanion{.title = QStringLiteral("改"), .updatedAt = now()});
@@ -358,35 +358,35 @@ TEST_F(TaskDaoRecords, TombstonesFromTheServiceRemoveRowsNotChangedSinceTheDelet
     {
         const char *kind;
         Row row;
-        QDateTime deletedAt;  // the local row was last changed at 08:00
+        QDateTime deletedAt;  // the local row was last changed todayAt 08:00
         bool removed;
     };
     const std::vector<Case> cases = {
-        {"task", Row::task, at(9), true},
-        {"task", Row::task, at(8), true},
-        {"task", Row::task, at(7, 59, 59), false},
-        {"attachment", Row::attachment, at(8), true},
-        {"attachment", Row::attachment, at(7), false},
-        {"meeting", Row::meeting, at(8), true},
-        {"meeting", Row::meeting, at(7), false},
-        {"seal", Row::meeting, at(9), true},  // a module record is found by its id alone
-        {"duty", Row::duty, at(9), false},
-        {"folder", Row::meeting, at(9), false},
-        {"", Row::meeting, at(9), false},
+        {"task", Row::task, todayAt(9), true},
+        {"task", Row::task, todayAt(8), true},
+        {"task", Row::task, todayAt(7, 59, 59), false},
+        {"attachment", Row::attachment, todayAt(8), true},
+        {"attachment", Row::attachment, todayAt(7), false},
+        {"meeting", Row::meeting, todayAt(8), true},
+        {"meeting", Row::meeting, todayAt(7), false},
+        {"seal", Row::meeting, todayAt(9), true},  // a module record is found by its id alone
+        {"duty", Row::duty, todayAt(9), false},
+        {"folder", Row::meeting, todayAt(9), false},
+        {"", Row::meeting, todayAt(9), false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " at " + c.deletedAt.toString().toStdString());
+        SCOPED_TRACE(std::string(c.kind) + " todayAt " + c.deletedAt.toString().toStdString());
         qint64 id = 0;
         switch (c.row) {
-        case Row::task: id = addTask(at(8)); break;
+        case Row::task: id = addTask(todayAt(8)); break;
         case Row::attachment: {
             AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("a"), QString());
-            row.updatedAt = at(8);
+            row.updatedAt = todayAt(8);
             id = addAttachment(row);
             break;
         }
-        case Row::meeting: id = addModuleItem(WorkModule::meeting, at(8)); break;
-        case Row::duty: id = addModuleItem(WorkModule::duty, at(8)); break;
+        case Row::meeting: id = addModuleItem(WorkModule::meeting, todayAt(8)); break;
+        case Row::duty: id = addModuleItem(WorkModule::duty, todayAt(8)); break;
         }
         const auto stillThere = [&] {
             switch (c.row) {
@@ -408,21 +408,21 @@ TEST_F(TaskDaoRecords, ATombstoneForAMissingRowRemovesNothing)
 {
     for (const char *kind : {"task", "attachment", "meeting"}) {
         SCOPED_TRACE(kind);
-        EXPECT_FALSE(waitFor(dao.applyDeletedTombstone(QString::fromUtf8(kind), 4242, at(9))));
+        EXPECT_FALSE(waitFor(dao.applyDeletedTombstone(QString::fromUtf8(kind), 4242, todayAt(9))));
     }
     EXPECT_TRUE(tombstones().empty());
 }
 
 TEST_F(TaskDaoRecords, ATaskTombstoneRemovesTheTaskWithItsLogsAttachmentsAndFiles)
 {
-    const qint64 task = addTask(at(8));
+    const qint64 task = addTask(todayAt(8));
     addLog(task);
     const QString file = writeTestFile(AppPaths::documentsDir() + QStringLiteral("/attachments/t.jpg"));
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("t.jpg"), file);
     row.taskId = task;
     const qint64 attachmentId = addAttachment(row);
 
-    ASSERT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("task"), task, at(9))));
+    ASSERT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("task"), task, todayAt(9))));
 
     EXPECT_EQ(rowCount(QStringLiteral("tasks")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("task_logs")), 0);
@@ -435,10 +435,10 @@ TEST_F(TaskDaoRecords, AnAttachmentTombstoneKeepsTheFileAndRecordsItsOwnTombston
 {
     const QString file = writeTestFile(AppPaths::documentsDir() + QStringLiteral("/attachments/k.pdf"));
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("k.pdf"), file);
-    row.updatedAt = at(8);
+    row.updatedAt = todayAt(8);
     const qint64 id = addAttachment(row);
 
-    ASSERT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("attachment"), id, at(9))));
+    ASSERT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("attachment"), id, todayAt(9))));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", id}}));
 }
@@ -460,8 +460,8 @@ TEST_F(TaskDaoRecords, ClearingTombstonesRemovesEveryRowOfEachPairOnly)
 TEST_F(TaskDaoRecords, CabinetTagsListOldestFirstAndAddingAnExistingNameKeepsIt)
 {
     waitFor(db.run([this](SqlConnection &c) {
-        insertRow(c, CabinetTagsCompanion{.name = QStringLiteral("新"), .createdAt = at(9)});
-        insertRow(c, CabinetTagsCompanion{.name = QStringLiteral("旧"), .createdAt = at(1)});
+        insertRow(c, CabinetTagsCompanion{.name = QStringLiteral("新"), .createdAt = todayAt(9)});
+        insertRow(c, CabinetTagsCompanion{.name = QStringLiteral("旧"), .createdAt = todayAt(1)});
     }));
     StreamRecorder<std::vector<CabinetTag>> tags(dao.watchCabinetTags());
     tags.waitForValues(1);
@@ -474,7 +474,7 @@ TEST_F(TaskDaoRecords, CabinetTagsListOldestFirstAndAddingAnExistingNameKeepsIt)
     for (const CabinetTag &tag : latest)
         names.push_back(tag.name());
     EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("旧"), QStringLiteral("新"), QStringLiteral("最新")}));
-    EXPECT_EQ(latest[1].createdAt(), at(9));
+    EXPECT_EQ(latest[1].createdAt(), todayAt(9));
 }
 
 TEST_F(TaskDaoRecords, RemovingACabinetTagCountsRowsAndLeavesAttachmentTagsAlone)

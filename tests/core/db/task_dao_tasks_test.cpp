@@ -402,7 +402,7 @@ TEST_F(TaskDaoTasksTest, CountingByDepartmentLeavesOutTheRecycleBin)
 
 namespace {
 
-std::vector<qint64> idsOf(const std::vector<Task> &tasks)
+std::vector<qint64> taskIdsOf(const std::vector<Task> &tasks)
 {
     std::vector<qint64> ids;
     for (const Task &t : tasks)
@@ -422,16 +422,16 @@ TEST_F(TaskDaoTasksTest, WatchesEmitAgainAfterEveryWrite)
     StreamRecorder<std::optional<Task>> one(dao.watchById(late));
     settle(db);
     ASSERT_FALSE(live.values().empty() || all.values().empty() || bin.values().empty() || one.values().empty());
-    EXPECT_EQ(idsOf(live.last()), (std::vector<qint64>{soon, late}));
-    EXPECT_EQ(idsOf(all.last()), (std::vector<qint64>{soon, late}));
+    EXPECT_EQ(taskIdsOf(live.last()), (std::vector<qint64>{soon, late}));
+    EXPECT_EQ(taskIdsOf(all.last()), (std::vector<qint64>{soon, late}));
     EXPECT_TRUE(bin.last().empty());
     EXPECT_EQ(one.last()->name(), QStringLiteral("late"));
 
     waitFor(dao.softDeleteTask(late));
     settle(db);
-    EXPECT_EQ(idsOf(live.last()), (std::vector<qint64>{soon}));
-    EXPECT_EQ(idsOf(all.last()), (std::vector<qint64>{soon, late}));
-    EXPECT_EQ(idsOf(bin.last()), (std::vector<qint64>{late}));
+    EXPECT_EQ(taskIdsOf(live.last()), (std::vector<qint64>{soon}));
+    EXPECT_EQ(taskIdsOf(all.last()), (std::vector<qint64>{soon, late}));
+    EXPECT_EQ(taskIdsOf(bin.last()), (std::vector<qint64>{late}));
     EXPECT_EQ(one.last()->deletedAt(), kNow);
 
     // The latest deletion comes first in the recycle bin.
@@ -439,12 +439,12 @@ TEST_F(TaskDaoTasksTest, WatchesEmitAgainAfterEveryWrite)
     waitFor(dao.softDeleteTask(soon));
     settle(db);
     EXPECT_TRUE(live.last().empty());
-    EXPECT_EQ(idsOf(bin.last()), (std::vector<qint64>{soon, late}));
+    EXPECT_EQ(taskIdsOf(bin.last()), (std::vector<qint64>{soon, late}));
 
     waitFor(dao.deleteTask(late));
     settle(db);
     EXPECT_FALSE(one.last());
-    EXPECT_EQ(idsOf(all.last()), (std::vector<qint64>{soon}));
+    EXPECT_EQ(taskIdsOf(all.last()), (std::vector<qint64>{soon}));
 }
 
 TEST_F(TaskDaoTasksTest, OverlappingCallsAllSurvive)

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr qint64 kMicros = 1741478759123456;  // 2025-03-09 08:05:59.123456 in Shanghai
-constexpr qint64 kMillis = kMicros / 1000;
+constexpr qint64 kShareMillis = kMicros / 1000;
 
 QStringList idsOf(const QList<ShareInItem> &items)
 {
@@ -57,7 +57,7 @@ protected:
             const QString path = AppPaths::documentsDir() + QStringLiteral("/share_in/old%1.pdf").arg(i);
             writeFile(path, "old");
             items.append({QStringLiteral("old%1").arg(i), QStringLiteral("旧%1.pdf").arg(i), path,
-                          QString(), 3, kMillis - 1000});
+                          QString(), 3, kShareMillis - 1000});
         }
         prefs.setString(kShareInItemsKey, ShareInItem::listToJson(items));
     }
@@ -109,7 +109,7 @@ TEST_F(ShareInTest, NamesFromTheSenderAreReducedToOneSafeComponent)
 TEST_F(ShareInTest, StoredItemsKeepTheirFormAndUnusableOnesAreDropped)
 {
     const ShareInItem item{QStringLiteral("abc_17414787591233"), QStringLiteral("报告.pdf"),
-                           QStringLiteral("/d/share_in/in1.pdf"), QStringLiteral("application/pdf"), 12, kMillis};
+                           QStringLiteral("/d/share_in/in1.pdf"), QStringLiteral("application/pdf"), 12, kShareMillis};
     EXPECT_EQ(ShareInItem::listToJson({item}),
               QStringLiteral(R"([{"id":"abc_17414787591233","name":"报告.pdf","path":"/d/share_in/in1.pdf",)"
                              R"("mime":"application/pdf","size":12,"receivedAt":1741478759123}])"));
@@ -134,11 +134,11 @@ TEST_F(ShareInTest, AbsorbingStagesACopyAndListsItWithTheSendersDetails)
     const QList<ShareInItem> items = store.items();
     ASSERT_EQ(items.size(), 4);
     const ShareInItem &added = items.last();
-    EXPECT_EQ(added.id, QStringLiteral("abc_") + QString::number(kMillis) + QStringLiteral("3"));
+    EXPECT_EQ(added.id, QStringLiteral("abc_") + QString::number(kShareMillis) + QStringLiteral("3"));
     EXPECT_EQ(added.name, QStringLiteral("报告.pdf"));
     EXPECT_EQ(added.mime, QStringLiteral("application/pdf"));
     EXPECT_EQ(added.size, 9);
-    EXPECT_EQ(added.receivedAt, kMillis);
+    EXPECT_EQ(added.receivedAt, kShareMillis);
     EXPECT_EQ(QFileInfo(added.path).path(), shareInDir());
     EXPECT_EQ(shareInDir(), AppPaths::documentsDir() + QStringLiteral("/share_in"));
     EXPECT_TRUE(QFileInfo(added.path).fileName().startsWith(QStringLiteral("in")));

@@ -7,9 +7,9 @@
 
 namespace {
 
-const QString kRoot = QString::fromLatin1(kCabinetRootId);
+const QString kRootFolder = QString::fromLatin1(kCabinetRootId);
 
-QStringList idsOf(const std::vector<Folder> &folders)
+QStringList folderIdsOf(const std::vector<Folder> &folders)
 {
     QStringList ids;
     for (const Folder &folder : folders)
@@ -22,8 +22,8 @@ QStringList idsOf(const std::vector<Folder> &folders)
 TEST(CabinetFolders, PathChainsStopAtUnknownParentsAndLoops)
 {
     const std::vector<Folder> folders{
-        folderRow(kRoot, std::nullopt, u8("文件柜")),
-        folderRow("a", kRoot, u8("合同")),
+        folderRow(kRootFolder, std::nullopt, u8("文件柜")),
+        folderRow("a", kRootFolder, u8("合同")),
         folderRow("b", QStringLiteral("a"), u8("二〇二六")),
         folderRow("c", QStringLiteral("b"), u8("三月")),
         folderRow("orphan", QStringLiteral("missing"), u8("孤儿")),
@@ -37,21 +37,21 @@ TEST(CabinetFolders, PathChainsStopAtUnknownParentsAndLoops)
         QStringList expected;
     };
     const Case cases[] = {
-        {kRoot, {kRoot}},
-        {"c", {kRoot, "a", "b", "c"}},
+        {kRootFolder, {kRootFolder}},
+        {"c", {kRootFolder, "a", "b", "c"}},
         {"orphan", {"orphan"}},
         {"x", {"y", "x"}},
         {"nothing", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(idsOf(pathChainOf(c.id, byId)), c.expected) << c.id.toStdString();
+        EXPECT_EQ(folderIdsOf(pathChainOf(c.id, byId)), c.expected) << c.id.toStdString();
     EXPECT_EQ(folderPathText(QStringLiteral("c"), byId), u8("文件柜 / 合同 / 二〇二六 / 三月"));
     EXPECT_EQ(folderPathText(QStringLiteral("nothing"), byId), QString());
 }
 
 TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
 {
-    const std::vector<Folder> folders{folderRow(kRoot, std::nullopt, u8("我的文件柜")), folderRow("a", kRoot, u8("合同"))};
+    const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("我的文件柜")), folderRow("a", kRootFolder, u8("合同"))};
     const QHash<QString, Folder> byId = indexFoldersById(folders);
     struct Case
     {
@@ -61,9 +61,9 @@ TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
     };
     const Case cases[] = {
         {QStringLiteral("a"), "a", u8("我的文件柜 / 合同")},
-        {ColumnValue<QString>::null(), kRoot, u8("我的文件柜")},
-        {QString(), kRoot, u8("我的文件柜")},
-        {QStringLiteral("deleted"), kRoot, u8("我的文件柜")},
+        {ColumnValue<QString>::null(), kRootFolder, u8("我的文件柜")},
+        {QString(), kRootFolder, u8("我的文件柜")},
+        {QStringLiteral("deleted"), kRootFolder, u8("我的文件柜")},
     };
     for (const Case &c : cases) {
         const Attachment file = cabinetFileRow(1, QStringLiteral("f.pdf"), {.folderId = c.folderId});
@@ -75,7 +75,7 @@ TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
 
 TEST(CabinetFolders, DirectCountsLeaveDeeperFoldersOut)
 {
-    const std::vector<Folder> folders{folderRow(kRoot, std::nullopt, u8("文件柜")), folderRow("a", kRoot, "A"),
+    const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("文件柜")), folderRow("a", kRootFolder, "A"),
                                       folderRow("b", QStringLiteral("a"), "B"), folderRow("c", QStringLiteral("a"), "C")};
     const std::vector<Attachment> files{cabinetFileRow(1, "1", {.folderId = QStringLiteral("b")}),
                                         cabinetFileRow(2, "2", {.folderId = QStringLiteral("b")}),
@@ -86,7 +86,7 @@ TEST(CabinetFolders, DirectCountsLeaveDeeperFoldersOut)
     EXPECT_EQ(fileCounts.value("b"), 2);
     EXPECT_EQ(fileCounts.value("c"), 0);
     const QHash<QString, int> childCounts = childFolderCounts(folders);
-    EXPECT_EQ(childCounts.value(kRoot), 1);
+    EXPECT_EQ(childCounts.value(kRootFolder), 1);
     EXPECT_EQ(childCounts.value("a"), 2);
     EXPECT_EQ(childCounts.value("b"), 0);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<qint64> idsOf(const std::vector<Attachment> &files)
+std::vector<qint64> fileIdsOf(const std::vector<Attachment> &files)
 {
     std::vector<qint64> ids;
     for (const Attachment &file : files)
@@ -97,9 +97,9 @@ TEST(CabinetOrder, SortPutsRedFlaggedFirstThenTheModeThenTheId)
         {FmSortMode::smart, {5, 2, 4, 1, 6, 8, 7, 3}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(idsOf(sortCabinetFiles(files, c.mode)), c.expected) << nameOf(c.mode).toStdString();
+        EXPECT_EQ(fileIdsOf(sortCabinetFiles(files, c.mode)), c.expected) << nameOf(c.mode).toStdString();
         std::vector<Attachment> reversed(files.rbegin(), files.rend());
-        EXPECT_EQ(idsOf(sortCabinetFiles(reversed, c.mode)), c.expected) << "reversed input";
+        EXPECT_EQ(fileIdsOf(sortCabinetFiles(reversed, c.mode)), c.expected) << "reversed input";
     }
     EXPECT_TRUE(sortCabinetFiles({}, FmSortMode::smart).empty());
 }
@@ -123,7 +123,7 @@ TEST(CabinetOrder, NameFilterTrimsAndIgnoresCase)
         {"nothing", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(idsOf(filterFilesByName(files, QString::fromUtf8(c.query))), c.expected) << c.query;
+        EXPECT_EQ(fileIdsOf(filterFilesByName(files, QString::fromUtf8(c.query))), c.expected) << c.query;
 }
 
 TEST(CabinetOrder, FolderNodesRedFlaggedFirstKeepingTheirOrder)

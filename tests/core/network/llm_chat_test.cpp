@@ -12,7 +12,7 @@
 namespace {
 
 // The message of the failure the call ended with, or nothing when it succeeded.
-std::optional<QString> failureOf(QFuture<QString> future)
+std::optional<QString> chatFailureOf(QFuture<QString> future)
 {
     try {
         waitFor(future);
@@ -68,10 +68,10 @@ TEST_F(LlmChatTest, AnUnusableBaseOrABlankModelFailsBeforeAnyRequest)
 {
     const LlmConfig upperScheme(service.origin().replace(QStringLiteral("http"), QStringLiteral("HTTP")),
                                 QString(), QStringLiteral("m"));
-    EXPECT_EQ(failureOf(chat(upperScheme)), QStringLiteral("API 地址无效：需以 http(s):// 开头"));
-    EXPECT_EQ(failureOf(chat(LlmConfig(QStringLiteral(" "), QString(), QStringLiteral("m")))),
+    EXPECT_EQ(chatFailureOf(chat(upperScheme)), QStringLiteral("API 地址无效：需以 http(s):// 开头"));
+    EXPECT_EQ(chatFailureOf(chat(LlmConfig(QStringLiteral(" "), QString(), QStringLiteral("m")))),
               QStringLiteral("API 地址无效：需以 http(s):// 开头"));
-    EXPECT_EQ(failureOf(chat(LlmConfig(service.origin(), QString(), QStringLiteral("  ")))),
+    EXPECT_EQ(chatFailureOf(chat(LlmConfig(service.origin(), QString(), QStringLiteral("  ")))),
               QStringLiteral("请先在设置中填写模型名"));
     EXPECT_TRUE(service.requests().isEmpty());
 }
@@ -97,7 +97,7 @@ TEST_F(LlmChatTest, FailureAnswersGiveTheirReadyToShowTexts)
     };
     for (const Case &c : cases) {
         service.answerOnce(c.answer);
-        EXPECT_EQ(failureOf(chat(config())), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(chatFailureOf(chat(config())), QString::fromUtf8(c.text)) << c.text;
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(LlmChatTest, AnAnswerSlowerThanTheReceiveLimitEndsAsATimeout)
     service.replyOnce(QStringLiteral("late"), 2'000);
     LlmTimeouts shortLimits;
     shortLimits.receive = std::chrono::milliseconds(200);
-    EXPECT_EQ(failureOf(chat(config(), shortLimits)), QStringLiteral("模型服务响应超时，请重试或换更快的模型"));
+    EXPECT_EQ(chatFailureOf(chat(config(), shortLimits)), QStringLiteral("模型服务响应超时，请重试或换更快的模型"));
 }
 
 TEST_F(LlmChatTest, ASlowAnswerWithinTheLimitArrives)
@@ -140,7 +140,7 @@ TEST_F(LlmChatTest, NoServiceListeningGivesTheCannotConnectText)
     const quint16 port = closed.serverPort();
     closed.close();
     const LlmConfig nobody(QStringLiteral("http://127.0.0.1:%1").arg(port), QString(), QStringLiteral("m"));
-    EXPECT_EQ(failureOf(chat(nobody)), QStringLiteral("连不上模型服务，请检查 API 地址与网络"));
+    EXPECT_EQ(chatFailureOf(chat(nobody)), QStringLiteral("连不上模型服务，请检查 API 地址与网络"));
 }
 
 TEST_F(LlmChatTest, TheChatFunctionHandsItsArgumentsToTheCall)

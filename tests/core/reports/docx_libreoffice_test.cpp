@@ -1,6 +1,7 @@
 #include "core/rules/doc_templates.h"
 #include "core/reports/word_export.h"
 #include "support/temp_home.h"
+#include "support/utf8_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

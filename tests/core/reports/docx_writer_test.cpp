@@ -2,6 +2,7 @@
 #include "core/reports/word_export.h"
 #include "docx_reading.h"
 #include "support/qt_printers.h"
+#include "support/utf8_text.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -9,11 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList u8List(std::initializer_list<const char *> texts)
 {

@@ -2,14 +2,13 @@
 #include "core/reports/trend_options.h"
 #include "report_rows.h"
 #include "support/qt_printers.h"
+#include "report_dates.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QDateTime kNow = localAt("2026-03-05 10:00");
 
 Task createdAt(qint64 id, const char *when)
 {

@@ -1,14 +1,11 @@
 #include "core/reports/weekly_material.h"
 #include "report_rows.h"
 #include "support/qt_printers.h"
+#include "report_dates.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QDateTime kNow = localAt("2026-03-05 10:00");
-const QDateTime kMonday = localAt("2026-03-02 00:00");
-const QDateTime kFriday = localAt("2026-03-06 00:00");
 
 Task task(qint64 id, const char *name, const char *category, const char *assigned)
 {

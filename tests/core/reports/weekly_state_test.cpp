@@ -3,14 +3,13 @@
 #include "report_rows.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
+#include "report_dates.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QDateTime kNow = localAt("2026-03-05 10:00");
 
 class WeeklyTemplateState : public ::testing::Test
 {

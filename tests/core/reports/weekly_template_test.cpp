@@ -1,14 +1,10 @@
 #include "core/reports/weekly_template.h"
 #include "support/qt_printers.h"
+#include "support/utf8_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The message fromJsonText throws, or "" when it accepts the text.
 QString strictError(const char *text)

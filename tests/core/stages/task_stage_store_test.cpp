@@ -23,7 +23,7 @@ protected:
     QDateTime now() const { return clock.now(); }
 };
 
-ChecklistItem row(const char *id, std::optional<QString> stageId)
+ChecklistItem stageRow(const char *id, std::optional<QString> stageId)
 {
     return ChecklistItem(qs(id), qs("事项") + qs(id), false, std::nullopt, {}, std::move(stageId));
 }
@@ -79,7 +79,7 @@ TEST_F(TaskStageStoreTest, ChangesToASingleStageTaskStoreNothingForIt)
 
 TEST_F(TaskStageStoreTest, SwitchingBackFoldsTheFirstStageIntoTheTaskAndRemovesTheRecord)
 {
-    const QList<ChecklistItem> items{row("a", qs("st1")), row("b", qs("st2")), row("c", std::nullopt)};
+    const QList<ChecklistItem> items{stageRow("a", qs("st1")), stageRow("b", qs("st2")), stageRow("c", std::nullopt)};
     const qint64 id = insertTask({.partners = qs("[]"), .checklist = ChecklistItem::listToJson(items),
                                   .remark = qs("旧备注"), .workSummary = qs("旧小结")});
     const QString taskId = QString::number(id);
@@ -96,7 +96,7 @@ TEST_F(TaskStageStoreTest, SwitchingBackFoldsTheFirstStageIntoTheTaskAndRemovesT
     EXPECT_EQ(task.remark(), qs("新备注"));
     EXPECT_EQ(PartnerUnit::listFromJson(task.partners()), QList<PartnerUnit>{unit("财政局")});
     EXPECT_EQ(ChecklistItem::listFromJson(task.checklist()),
-              QList<ChecklistItem>({row("a", std::nullopt), row("b", qs("st2")), row("c", std::nullopt)}));
+              QList<ChecklistItem>({stageRow("a", std::nullopt), stageRow("b", qs("st2")), stageRow("c", std::nullopt)}));
     EXPECT_EQ(task.updatedAt().toSecsSinceEpoch(), now().toSecsSinceEpoch());
     EXPECT_EQ(stored().keys(), QStringList{qs("99")});
 }
@@ -135,7 +135,7 @@ TEST_F(TaskStageStoreTest, SwitchingBackAMissingTaskStillRemovesTheRecord)
 
 TEST_F(TaskStageStoreTest, DeletingAStageMovesTheTasksChecklistRowsToTheTarget)
 {
-    const QList<ChecklistItem> items{row("a", qs("st1")), row("b", qs("st2")), row("c", qs("st3"))};
+    const QList<ChecklistItem> items{stageRow("a", qs("st1")), stageRow("b", qs("st2")), stageRow("c", qs("st3"))};
     const qint64 id = insertTask({.checklist = ChecklistItem::listToJson(items)});
     const QString taskId = QString::number(id);
     TaskStagesMap records;
@@ -149,7 +149,7 @@ TEST_F(TaskStageStoreTest, DeletingAStageMovesTheTasksChecklistRowsToTheTarget)
     EXPECT_EQ(storedRecord(taskId), after);
     const Task task = readTask(id);
     EXPECT_EQ(ChecklistItem::listFromJson(task.checklist()),
-              QList<ChecklistItem>({row("a", qs("st2")), row("b", qs("st2")), row("c", qs("st3"))}));
+              QList<ChecklistItem>({stageRow("a", qs("st2")), stageRow("b", qs("st2")), stageRow("c", qs("st3"))}));
     EXPECT_EQ(task.updatedAt().toSecsSinceEpoch(), now().toSecsSinceEpoch());
 }
 

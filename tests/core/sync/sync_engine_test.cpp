@@ -13,7 +13,7 @@ namespace {
 const QString kUser = QStringLiteral("clerk");
 const QString kPassword = QStringLiteral("secret1");
 const QString kTasks = QStringLiteral("work_tasks_data");
-const QString kData = QStringLiteral("/api/data");
+const QString kDataPath = QStringLiteral("/api/data");
 
 class SyncEngineTest : public ::testing::Test
 {
@@ -39,7 +39,7 @@ protected:
     int count(const QByteArray &method)
     {
         int n = 0;
-        for (const auto &request : service.requestsTo(kData))
+        for (const auto &request : service.requestsTo(kDataPath))
             n += request.method == method ? 1 : 0;
         return n;
     }
@@ -160,7 +160,7 @@ TEST_F(SyncEngineTest, pushesCarryTheConnectionIdOfTheChangeSignal)
     ASSERT_TRUE(spinUntil([&] { return service.socketCount(kUser) == 1; }));
     addTask(QStringLiteral("带连接号"));
     ASSERT_TRUE(device->push(kTasks));
-    const auto posts = service.requestsTo(kData);
+    const auto posts = service.requestsTo(kDataPath);
     ASSERT_FALSE(posts.isEmpty());
     EXPECT_EQ(QString::fromUtf8(posts.back().header("x-ws-conn")), engine().connectionId());
     EXPECT_EQ(service.socketConnectionIds(kUser), QStringList{engine().connectionId()});
@@ -171,7 +171,7 @@ TEST_F(SyncEngineTest, aFailingPushRetriesAfterOneThreeAndTenSecondsThenGoesOffl
 {
     device->signIn(kUser, kPassword);
     for (int i = 0; i < 5; ++i)
-        service.answerOnce(kData, 503, OrderedJson{{"ok", false}});
+        service.answerOnce(kDataPath, 503, OrderedJson{{"ok", false}});
     waitFor(device->dao().saveDepartments({QStringLiteral("办公室")}));
     engine().requestKvPush(QStringLiteral("departments"));
     device->timers.advance(SyncEngine::kPushDebounceMs);
@@ -214,10 +214,10 @@ TEST_F(SyncEngineTest, anExpiredSignInStopsTheEngineWithoutRetrying)
     EXPECT_TRUE(device->auth->expired());
     EXPECT_EQ(status().phase, SyncPhase::idle);
     EXPECT_EQ(status().badgeText(), QStringLiteral("本地模式"));
-    const int requests = service.requestsTo(kData).size();
+    const int requests = service.requestsTo(kDataPath).size();
     device->timers.advance(120'000);
     drainEvents();
-    EXPECT_EQ(service.requestsTo(kData).size(), requests) << "no retry after 401";
+    EXPECT_EQ(service.requestsTo(kDataPath).size(), requests) << "no retry after 401";
 }
 
 TEST_F(SyncEngineTest, aLocalTombstoneStaysUntilAPostSucceeds)
@@ -226,7 +226,7 @@ TEST_F(SyncEngineTest, aLocalTombstoneStaysUntilAPostSucceeds)
     const qint64 id = addTask(QStringLiteral("将被删除"));
     ASSERT_TRUE(device->push(kTasks));
     waitFor(device->dao().deleteTask(id));
-    service.answerOnce(kData, 500, OrderedJson{{"ok", false}}, "POST");
+    service.answerOnce(kDataPath, 500, OrderedJson{{"ok", false}}, "POST");
     ASSERT_TRUE(spinUntil([&] { return engine().dirtyKeys().contains(kTasks); }));
     device->timers.advance(SyncEngine::kPushDebounceMs);
     quiet();
@@ -254,7 +254,7 @@ TEST_F(SyncEngineTest, aTombstoneWaitsForItsOwnDocumentToBePushed)
 TEST_F(SyncEngineTest, aPullAnsweredNotOkGoesOffline)
 {
     device->signIn(kUser, kPassword);
-    service.answerOnce(kData, 200, OrderedJson{{"ok", false}});
+    service.answerOnce(kDataPath, 200, OrderedJson{{"ok", false}});
     waitFor(engine().pullThenPush());
     EXPECT_EQ(status().phase, SyncPhase::offline);
     EXPECT_EQ(status().lastError, QStringLiteral("网络不可用"));

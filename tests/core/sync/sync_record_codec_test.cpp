@@ -15,7 +15,7 @@ QDateTime at(int month, int day, int hour = 0, int minute = 0, int second = 0)
     return QDateTime(QDate(2024, month, day), QTime(hour, minute, second));
 }
 
-const QDateTime kNow = at(6, 1, 8, 0);
+const QDateTime kCodecNow = at(6, 1, 8, 0);
 
 OrderedJson json(const char *text)
 {
@@ -156,13 +156,13 @@ TEST(SyncRecordEncodingTest, encodingTheDecodedRecordGivesTheSameText)
 {
     const Task task = taskOf(fullTaskRow());
     const QString text = JsonText::dump(encodeTask(task));
-    TasksCompanion decoded = decodeTaskCompanion(encodeTask(task), kNow).value();
+    TasksCompanion decoded = decodeTaskCompanion(encodeTask(task), kCodecNow).value();
     decoded.repeatRule = task.repeatRule();
     decoded.repeatCount = task.repeatCount();
     EXPECT_EQ(JsonText::dump(encodeTask(taskOf(decoded))), text);
 
     const Attachment file = attachment(7);
-    AttachmentsCompanion decodedFile = decodeAttachmentCompanion(encodeAttachment(file), kNow).value();
+    AttachmentsCompanion decodedFile = decodeAttachmentCompanion(encodeAttachment(file), kCodecNow).value();
     decodedFile.path = file.path();
     EXPECT_EQ(AttachmentsTable::fromRow(decodedFile.toColumns()), file);
 }
@@ -240,10 +240,10 @@ TEST_P(TaskDecodingTest, decodesRejectsOrRaisesAsTheRecordSays)
     const TaskCase &c = GetParam();
     const OrderedJson record = patched(kTaskRecord, c.patch);
     if (c.outcome == Outcome::typeError) {
-        EXPECT_THROW(decodeTaskCompanion(record, kNow), SyncRecordTypeError);
+        EXPECT_THROW(decodeTaskCompanion(record, kCodecNow), SyncRecordTypeError);
         return;
     }
-    const std::optional<TasksCompanion> decoded = decodeTaskCompanion(record, kNow);
+    const std::optional<TasksCompanion> decoded = decodeTaskCompanion(record, kCodecNow);
     if (c.outcome == Outcome::rejects) {
         EXPECT_FALSE(decoded.has_value());
         return;
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
         TaskCase{"missingTimesAreNowAndClosingTimesNone",
                  R"({"createdAt":"bad","updatedAt":12,"completedAt":"","deletedAt":null})", Outcome::decodes,
                  [](TasksCompanion &t) {
-                     t.createdAt = t.updatedAt = kNow;
+                     t.createdAt = t.updatedAt = kCodecNow;
                      t.completedAt = ColumnValue<QDateTime>::null();
                  }}),
     [](const ::testing::TestParamInfo<TaskCase> &info) { return std::string(info.param.name); });
@@ -314,7 +314,7 @@ TEST(ModuleRecordDecodingTest, aModuleRecordNeedsIdModuleTitleAndDate)
     const char *base = R"({"id":4,"module":"seal","title":"用印","date":"2024-04-02T14:00:00.000",
                            "status":"overdue","detail":"{}","createdAt":"2024-04-01T09:00:00.000",
                            "updatedAt":"2024-04-01T09:05:00.000"})";
-    const ModuleItemsCompanion decoded = decodeModuleItemCompanion(json(base), kNow).value();
+    const ModuleItemsCompanion decoded = decodeModuleItemCompanion(json(base), kCodecNow).value();
     EXPECT_EQ(decoded, (ModuleItemsCompanion{.id = 4,
                                              .module = WorkModule::seal,
                                              .title = QStringLiteral("用印"),
@@ -326,13 +326,13 @@ TEST(ModuleRecordDecodingTest, aModuleRecordNeedsIdModuleTitleAndDate)
 
     for (const char *patch : {R"({"module":"folder"})", R"({"module":null})", R"({"title":3})", R"({"date":""})",
                               R"({"id":null})"})
-        EXPECT_FALSE(decodeModuleItemCompanion(patched(base, patch), kNow).has_value()) << patch;
-    EXPECT_THROW(decodeModuleItemCompanion(patched(base, R"({"id":"4"})"), kNow), SyncRecordTypeError);
+        EXPECT_FALSE(decodeModuleItemCompanion(patched(base, patch), kCodecNow).has_value()) << patch;
+    EXPECT_THROW(decodeModuleItemCompanion(patched(base, R"({"id":"4"})"), kCodecNow), SyncRecordTypeError);
 
     const ModuleItemsCompanion defaults =
-        decodeModuleItemCompanion(patched(base, R"({"detail":null,"createdAt":null,"status":"x"})"), kNow).value();
+        decodeModuleItemCompanion(patched(base, R"({"detail":null,"createdAt":null,"status":"x"})"), kCodecNow).value();
     EXPECT_EQ(defaults.detail.value(), "{}");
-    EXPECT_EQ(defaults.createdAt.value(), kNow);
+    EXPECT_EQ(defaults.createdAt.value(), kCodecNow);
     EXPECT_EQ(defaults.status.value(), TaskStatus::progress);
 }
 
@@ -353,7 +353,7 @@ class AttachmentDecodingTest : public ::testing::TestWithParam<AttachmentCase>
 
 TEST_P(AttachmentDecodingTest, readsTheRecordLeniently)
 {
-    GetParam().check(decodeAttachmentCompanion(json(GetParam().record), kNow));
+    GetParam().check(decodeAttachmentCompanion(json(GetParam().record), kCodecNow));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_EQ(row->path.value(), "");
                            EXPECT_EQ(row->tags.value(), "[]");
                            EXPECT_TRUE(row->remoteUrl.isNull());
-                           EXPECT_EQ(row->createdAt.value(), kNow);
+                           EXPECT_EQ(row->createdAt.value(), kCodecNow);
                            EXPECT_EQ(row->isImage.value(), false);
                        }},
         AttachmentCase{"presentCabinetKeysAreReadLeniently",

@@ -8,9 +8,9 @@
 
 namespace {
 
-const QString kUser = QStringLiteral("clerk");
-const QString kPassword = QStringLiteral("secret1");
-const QString kTasks = QStringLiteral("work_tasks_data");
+const QString kTwoDeviceUser = QStringLiteral("clerk");
+const QString kTwoDevicePassword = QStringLiteral("secret1");
+const QString kTasksDocument = QStringLiteral("work_tasks_data");
 
 class SyncTwoDevicesTest : public ::testing::Test
 {
@@ -19,11 +19,11 @@ protected:
     {
         if (!service.start())
             throw std::runtime_error("the stand-in service could not listen");
-        service.seedAccount(kUser, kPassword);
+        service.seedAccount(kTwoDeviceUser, kTwoDevicePassword);
         a = std::make_unique<SyncDevice>(service, start);
         b = std::make_unique<SyncDevice>(service, start);
-        a->signIn(kUser, kPassword);
-        b->signIn(kUser, kPassword);
+        a->signIn(kTwoDeviceUser, kTwoDevicePassword);
+        b->signIn(kTwoDeviceUser, kTwoDevicePassword);
     }
 
     ~SyncTwoDevicesTest() override
@@ -47,7 +47,7 @@ protected:
     qint64 sharedTask(const QString &name)
     {
         const qint64 id = waitFor(a->dao().insertTask(newTask(name)));
-        EXPECT_TRUE(a->push(kTasks));
+        EXPECT_TRUE(a->push(kTasksDocument));
         EXPECT_TRUE(b->receiveSignal());
         EXPECT_TRUE(b->task(id).has_value());
         return id;
@@ -68,7 +68,7 @@ protected:
 TEST_F(SyncTwoDevicesTest, aTaskCreatedOnOneDeviceArrivesOnTheOther)
 {
     const qint64 id = waitFor(a->dao().insertTask(newTask(QStringLiteral("报送季度材料"))));
-    ASSERT_TRUE(a->push(kTasks));
+    ASSERT_TRUE(a->push(kTasksDocument));
     ASSERT_TRUE(b->receiveSignal());
 
     const std::optional<Task> arrived = b->task(id);
@@ -84,13 +84,13 @@ TEST_F(SyncTwoDevicesTest, aTaskDeletedForGoodOnOneDeviceIsRemovedOnTheOther)
     const qint64 id = sharedTask(QStringLiteral("整理档案"));
     waitFor(b->dao().deleteTask(id));
     ASSERT_EQ(waitFor(b->dao().pendingDeletes()).size(), 1u);
-    ASSERT_TRUE(b->push(kTasks));
+    ASSERT_TRUE(b->push(kTasksDocument));
     EXPECT_TRUE(waitFor(b->dao().pendingDeletes()).empty()) << "the tombstone went out with the push";
 
     ASSERT_TRUE(a->receiveSignal());
     EXPECT_FALSE(a->task(id).has_value());
-    EXPECT_EQ(service.documents(kUser).value(kTasks), QStringLiteral("[]"));
-    EXPECT_TRUE(service.documents(kUser).value(QStringLiteral("deleted_log_v1")).contains(
+    EXPECT_EQ(service.documents(kTwoDeviceUser).value(kTasksDocument), QStringLiteral("[]"));
+    EXPECT_TRUE(service.documents(kTwoDeviceUser).value(QStringLiteral("deleted_log_v1")).contains(
         QStringLiteral(R"({"kind":"task","id":%1,"at":)").arg(id)));
 }
 
@@ -104,7 +104,7 @@ TEST_F(SyncTwoDevicesTest, anEditedSettingsDocumentTravels)
     const QString row = QString::fromUtf8(kDepartmentsSettingKey);
     ASSERT_TRUE(b->setting(row).has_value());
     EXPECT_EQ(b->setting(row), a->setting(row));
-    EXPECT_EQ(service.documents(kUser).value(QStringLiteral("departments")), *a->setting(row));
+    EXPECT_EQ(service.documents(kTwoDeviceUser).value(QStringLiteral("departments")), *a->setting(row));
 }
 
 TEST_F(SyncTwoDevicesTest, ofTwoConcurrentEditsTheNewerOneWinsOnBothDevices)
@@ -120,8 +120,8 @@ TEST_F(SyncTwoDevicesTest, ofTwoConcurrentEditsTheNewerOneWinsOnBothDevices)
         rename(*b, id, QStringLiteral("B 的标题"), 20);
         SyncDevice &first = c.olderPushesFirst ? *a : *b;
         SyncDevice &second = c.olderPushesFirst ? *b : *a;
-        ASSERT_TRUE(spinUntil([&] { return first.engine->dirtyKeys().contains(kTasks); })) << c.what;
-        ASSERT_TRUE(spinUntil([&] { return second.engine->dirtyKeys().contains(kTasks); })) << c.what;
+        ASSERT_TRUE(spinUntil([&] { return first.engine->dirtyKeys().contains(kTasksDocument); })) << c.what;
+        ASSERT_TRUE(spinUntil([&] { return second.engine->dirtyKeys().contains(kTasksDocument); })) << c.what;
         ASSERT_TRUE(first.settle()) << c.what;
         ASSERT_TRUE(second.receiveSignal()) << c.what;
         ASSERT_TRUE(first.receiveSignal()) << c.what;
@@ -138,13 +138,13 @@ TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
     rename(*b, id, QStringLiteral("B 未推送的标题"), 10);
     waitFor(b->dao().saveDepartments({QStringLiteral("B 的科室")}));
     b->engine->requestKvPush(QStringLiteral("departments"));
-    ASSERT_TRUE(spinUntil([&] { return b->engine->dirtyKeys().contains(kTasks); }));
+    ASSERT_TRUE(spinUntil([&] { return b->engine->dirtyKeys().contains(kTasksDocument); }));
 
     // A pushes newer versions of both.
     rename(*a, id, QStringLiteral("A 更新的标题"), 20);
     waitFor(a->dao().saveDepartments({QStringLiteral("A 的科室")}));
     a->engine->requestKvPush(QStringLiteral("departments"));
-    ASSERT_TRUE(a->push(kTasks));
+    ASSERT_TRUE(a->push(kTasksDocument));
 
     // B's pass after the signal keeps B's own pending state.
     ASSERT_TRUE(spinUntil([&] { return b->engine->signalPending(); }));
@@ -163,7 +163,7 @@ TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
     ASSERT_TRUE(b->settle());
     EXPECT_EQ(a->task(id)->name(), QStringLiteral("A 更新的标题"));
     EXPECT_EQ(b->task(id)->name(), QStringLiteral("A 更新的标题"));
-    EXPECT_EQ(service.documents(kUser).value(QStringLiteral("departments")), *b->setting(row));
+    EXPECT_EQ(service.documents(kTwoDeviceUser).value(QStringLiteral("departments")), *b->setting(row));
     EXPECT_EQ(a->setting(row), b->setting(row));
 }
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-const QDateTime kNow = localAt("2026-03-06 10:00");
+const QDateTime kRecordsNow = localAt("2026-03-06 10:00");
 
-QList<qint64> idsOf(const QList<TimelineGroupData> &groups)
+QList<qint64> groupTaskIdsOf(const QList<TimelineGroupData> &groups)
 {
     QList<qint64> ids;
     for (const TimelineGroupData &group : groups) {
@@ -42,11 +42,11 @@ TEST(RecordTimeline, ListsTheTasksOfTheTrimmedCategoryGroupedAsTheTaskList)
     const std::vector<Task> tasks{task(1, " 会议 ", "2026-03-06 15:00"), task(2, "外出", "2026-03-06 15:00"),
                                   task(3, "会议", "2026-03-02 09:00"), task(4, "会议室", "2026-03-09 09:00"),
                                   task(5, "会议", "2026-03-01 09:00", TaskStatus::done)};
-    const QList<TimelineGroupData> groups = recordTimelineGroups(tasks, u8("会议 "), kNow, {}, std::nullopt, {});
+    const QList<TimelineGroupData> groups = recordTimelineGroups(tasks, u8("会议 "), kRecordsNow, {}, std::nullopt, {});
     const std::vector<Task> filed{tasks[0], tasks[2], tasks[4]};
-    EXPECT_EQ(groups, buildTimelineGroups(filed, kNow, {}, std::nullopt));
-    EXPECT_EQ(idsOf(groups), (QList<qint64>{3, 1, 5}));
-    EXPECT_TRUE(recordTimelineGroups(tasks, u8("物资"), kNow, {}, std::nullopt, {}).isEmpty());
+    EXPECT_EQ(groups, buildTimelineGroups(filed, kRecordsNow, {}, std::nullopt));
+    EXPECT_EQ(groupTaskIdsOf(groups), (QList<qint64>{3, 1, 5}));
+    EXPECT_TRUE(recordTimelineGroups(tasks, u8("物资"), kRecordsNow, {}, std::nullopt, {}).isEmpty());
 }
 
 TEST(RecordTimeline, ARowEndsInItsFirstFieldAsAnEmphasisedPartAndRowsWithoutValuesStayAsTheyAre)
@@ -58,8 +58,8 @@ TEST(RecordTimeline, ARowEndsInItsFirstFieldAsAnEmphasisedPartAndRowsWithoutValu
     cache.set(QStringLiteral("1"), TaskFieldValues{{u8("备注人"), u8("老王")}, {u8("会议地点"), u8(" 三楼会议室 ")}});
     // Only blank values: no summary.
     cache.set(QStringLiteral("2"), TaskFieldValues{{u8("参会人员"), u8("  ")}});
-    const QList<TimelineGroupData> plain = recordTimelineGroups(tasks, u8("会议"), kNow, {}, std::nullopt, {});
-    const QList<TimelineGroupData> withFields = recordTimelineGroups(tasks, u8("会议"), kNow, {}, std::nullopt, cache);
+    const QList<TimelineGroupData> plain = recordTimelineGroups(tasks, u8("会议"), kRecordsNow, {}, std::nullopt, {});
+    const QList<TimelineGroupData> withFields = recordTimelineGroups(tasks, u8("会议"), kRecordsNow, {}, std::nullopt, cache);
 
     const TaskLineItem *first = rowOf(withFields, 1);
     ASSERT_TRUE(first);

@@ -7,7 +7,7 @@
 
 namespace {
 
-QList<qint64> idsOf(const std::vector<Task> &tasks)
+QList<qint64> dueIdsOf(const std::vector<Task> &tasks)
 {
     QList<qint64> ids;
     for (const Task &task : tasks)
@@ -30,7 +30,7 @@ TEST(DueReminder, HitsAreOpenTasksDueAfterThePreviousCheckUpToNow)
         taskRow({.id = 6, .deadline = localAt("2026-03-09 09:00:50"), .status = TaskStatus::overdue}),
         taskRow({.id = 7, .deadline = localAt("2026-03-09 09:00:00.001")}),
     };
-    EXPECT_EQ(idsOf(dueReminderHits(lastCheck, now, {}, tasks)), (QList<qint64>{7, 3, 6, 2}));
+    EXPECT_EQ(dueIdsOf(dueReminderHits(lastCheck, now, {}, tasks)), (QList<qint64>{7, 3, 6, 2}));
     // The first check of a run looks back nowhere.
     EXPECT_TRUE(dueReminderHits(std::nullopt, now, {}, tasks).empty());
 }
@@ -150,7 +150,7 @@ TEST(WeeklyReminder, DueTasksAreTheOpenOnesOfMondayToSundaySortedByDeadline)
         taskRow({.id = 5, .deadline = localAt("2026-03-11 10:00"), .status = TaskStatus::done}),
         taskRow({.id = 6, .deadline = localAt("2026-03-11 09:00"), .status = TaskStatus::overdue}),
     };
-    EXPECT_EQ(idsOf(weeklyDueTasks(tasks, sundayEvening)), (QList<qint64>{3, 6, 1}));
+    EXPECT_EQ(dueIdsOf(weeklyDueTasks(tasks, sundayEvening)), (QList<qint64>{3, 6, 1}));
 }
 
 TEST(HomeSummary, DateLineAndCountsOfTheTodayBar)

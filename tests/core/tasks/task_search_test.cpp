@@ -7,7 +7,7 @@
 
 namespace {
 
-QList<qint64> idsOf(const std::vector<Task> &tasks)
+QList<qint64> foundIds(const std::vector<Task> &tasks)
 {
     QList<qint64> ids;
     for (const Task &t : tasks)
@@ -15,7 +15,7 @@ QList<qint64> idsOf(const std::vector<Task> &tasks)
     return ids;
 }
 
-QList<qint64> idsOf(const std::vector<Attachment> &files)
+QList<qint64> foundIds(const std::vector<Attachment> &files)
 {
     QList<qint64> ids;
     for (const Attachment &f : files)
@@ -37,19 +37,19 @@ protected:
 
 TEST_F(TaskSearch, aBlankQueryListsEveryTaskByDeadline)
 {
-    EXPECT_EQ(idsOf(filterTasksByKeyword(tasks, QStringLiteral("   "))), (QList<qint64>{2, 3, 1}));
+    EXPECT_EQ(foundIds(filterTasksByKeyword(tasks, QStringLiteral("   "))), (QList<qint64>{2, 3, 1}));
 }
 
 TEST_F(TaskSearch, upperCaseQueryWithBlanksFindsALowerCaseCode)
 {
-    EXPECT_EQ(idsOf(filterTasksByKeyword(tasks, QStringLiteral("  ABC "))), (QList<qint64>{1}));
+    EXPECT_EQ(foundIds(filterTasksByKeyword(tasks, QStringLiteral("  ABC "))), (QList<qint64>{1}));
 }
 
 TEST_F(TaskSearch, aChecklistItemMatchesButDepartmentAndSummaryDoNot)
 {
-    EXPECT_EQ(idsOf(filterTasksByKeyword(tasks, u8("盖章"))), (QList<qint64>{2}));
-    EXPECT_EQ(idsOf(filterTasksByKeyword(tasks, QStringLiteral("stamp"))), (QList<qint64>{2}));
-    EXPECT_EQ(idsOf(filterTasksByKeyword(tasks, u8("急"))), (QList<qint64>{3}));
+    EXPECT_EQ(foundIds(filterTasksByKeyword(tasks, u8("盖章"))), (QList<qint64>{2}));
+    EXPECT_EQ(foundIds(filterTasksByKeyword(tasks, QStringLiteral("stamp"))), (QList<qint64>{2}));
+    EXPECT_EQ(foundIds(filterTasksByKeyword(tasks, u8("急"))), (QList<qint64>{3}));
 }
 
 TEST(CabinetFileSearch, findsFilesOfNoTaskByNameOrTagInAnyCase)
@@ -60,8 +60,8 @@ TEST(CabinetFileSearch, findsFilesOfNoTaskByNameOrTagInAnyCase)
         attachmentRow({.id = 3, .name = QStringLiteral("plan.docx"), .tags = u8(R"(["合同","abc类"])")}),
         attachmentRow({.id = 4, .name = QStringLiteral("other.txt")}),
     };
-    EXPECT_EQ(idsOf(filterCabinetFiles(files, QStringLiteral(" AbC "))), (QList<qint64>{1, 3}));
-    EXPECT_EQ(idsOf(filterCabinetFiles(files, QString(), u8("合同"))), (QList<qint64>{3}));
+    EXPECT_EQ(foundIds(filterCabinetFiles(files, QStringLiteral(" AbC "))), (QList<qint64>{1, 3}));
+    EXPECT_EQ(foundIds(filterCabinetFiles(files, QString(), u8("合同"))), (QList<qint64>{3}));
 }
 
 TEST(CabinetFileSearch, malformedTagTextGivesNoTagsAndOtherElementsGiveTheirText)

@@ -7,7 +7,7 @@
 namespace {
 
 // Friday 6 March 2026, mid-morning.
-const QDateTime kNow = localAt("2026-03-06 10:00");
+const QDateTime kTimelineNow = localAt("2026-03-06 10:00");
 
 QList<qint64> idsOf(const QList<TaskLineItem> &items)
 {
@@ -28,7 +28,7 @@ QStringList chipTexts(const TaskLineItem &item)
 TaskLineItem onlyRow(const Task &task, const QSet<qint64> &withAttachments = {},
                      const std::optional<QSet<qint64>> &demo = std::nullopt)
 {
-    const QList<TimelineGroupData> groups = buildTimelineGroups({task}, kNow, withAttachments, demo);
+    const QList<TimelineGroupData> groups = buildTimelineGroups({task}, kTimelineNow, withAttachments, demo);
     if (groups.size() != 1 || groups[0].items.size() != 1) {
         ADD_FAILURE() << "expected one group with one row";
         return {};
@@ -76,7 +76,7 @@ TEST(TimelineGroups, EmitsNonEmptyBucketsInFixedOrderKeepingInputOrderWithin)
         taskRow({.id = 5, .deadline = localAt("2026-03-08 09:00")}),
         taskRow({.id = 6, .deadline = localAt("2026-03-06 09:00")}),
     };
-    const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kNow, {}, std::nullopt);
+    const QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, {}, std::nullopt);
     ASSERT_EQ(groups.size(), 4);
     const std::tuple<TimelineBucket, const char *, QList<qint64>> expected[] = {
         {TimelineBucket::overdue, "已超期", {4}},
@@ -93,10 +93,10 @@ TEST(TimelineGroups, EmitsNonEmptyBucketsInFixedOrderKeepingInputOrderWithin)
             EXPECT_EQ(item.bucket, bucket);
     }
 
-    const QList<TimelineGroupData> doneOnly = buildTimelineGroups({tasks[1]}, kNow, {}, std::nullopt);
+    const QList<TimelineGroupData> doneOnly = buildTimelineGroups({tasks[1]}, kTimelineNow, {}, std::nullopt);
     ASSERT_EQ(doneOnly.size(), 1);
     EXPECT_EQ(doneOnly[0].bucket, TimelineBucket::done);
-    EXPECT_TRUE(buildTimelineGroups({}, kNow, {}, std::nullopt).isEmpty());
+    EXPECT_TRUE(buildTimelineGroups({}, kTimelineNow, {}, std::nullopt).isEmpty());
 }
 
 TEST(TimelineRows, CarryTheTasksFactsChipsChecklistAndFlags)
@@ -202,7 +202,7 @@ TEST(TodoItems, NewestRegistrationFirstWithLargerIdBetweenEqualTimes)
         taskRow({.id = 3, .deadline = localAt("2026-03-06 12:00"), .createdAt = localAt("2026-03-06 09:58")}),
         taskRow({.id = 4, .status = TaskStatus::done, .createdAt = localAt("2026-02-01 10:00")}),
     };
-    const QList<TaskLineItem> items = buildTodoItems(tasks, kNow, {}, std::nullopt);
+    const QList<TaskLineItem> items = buildTodoItems(tasks, kTimelineNow, {}, std::nullopt);
     EXPECT_EQ(idsOf(items), (QList<qint64>{3, 1, 2, 4}));
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0].when, u8("2 分钟前"));
@@ -212,7 +212,7 @@ TEST(TodoItems, NewestRegistrationFirstWithLargerIdBetweenEqualTimes)
     EXPECT_EQ(items[2].bucket, TimelineBucket::later);
     EXPECT_EQ(items[3].when, u8("02-01"));
     EXPECT_EQ(items[3].bucket, TimelineBucket::done);
-    EXPECT_TRUE(buildTodoItems({}, kNow, {}, std::nullopt).isEmpty());
+    EXPECT_TRUE(buildTodoItems({}, kTimelineNow, {}, std::nullopt).isEmpty());
 }
 
 TEST(TaskStatsCounts, CountByStatusTodayAndTheCurrentWeekFromMondayMidnight)

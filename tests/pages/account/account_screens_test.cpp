@@ -3,6 +3,7 @@
 // editor's save and the avatar change. Also renders the account screens for the gallery.
 #include "account_scene.h"
 #include "support/qt_test_main.h"
+#include "support/utf8_text.h"
 
 #include "core/files/avatar_image.h"
 #include "pages/account/profile_edit_state.h"
@@ -13,11 +14,6 @@
 #include <QPainter>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QString textOf(const AccountScene &scene, const QString &name)
 {

@@ -1,4 +1,5 @@
 #include "pages/account/login_page_state.h"
+#include "support/utf8_text.h"
 
 #include "providers/container_fixture.h"
 #include "support/stand_in_service.h"
@@ -6,11 +7,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The sign-in form over a container that talks to the stand-in service on loopback.
 class LoginPageStateTest : public ContainerTest

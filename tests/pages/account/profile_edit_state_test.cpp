@@ -1,4 +1,5 @@
 #include "pages/account/profile_edit_state.h"
+#include "support/utf8_text.h"
 
 #include "profile_fixture.h"
 
@@ -6,11 +7,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 class ProfileEditStateTest : public ProfileContainerTest
 {

@@ -1,13 +1,9 @@
 #include "pages/account/profile_view_state.h"
+#include "support/utf8_text.h"
 
 #include "profile_fixture.h"
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList labelsOf(const QVariantList &cells)
 {

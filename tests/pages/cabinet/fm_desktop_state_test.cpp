@@ -1,6 +1,7 @@
 // The desktop file manager's state classes driven without a window: the tree, the list pane,
 // the actions with their toasts, the detail pane, the due and move dialogs and the menu's place.
 #include "fm_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/db/deleted_records_table.h"
 #include "pages/cabinet/desktop_file_detail_state.h"
@@ -17,11 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList treeIds(const FileManagerDesktopState &state)
 {

@@ -16,16 +16,16 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 6);
-const QDateTime kNow(kToday, QTime(9, 30));
+const QDate kRosterToday(2026, 3, 6);
+const QDateTime kRosterNow(kRosterToday, QTime(9, 30));
 
 class DutyStatesTest : public ::testing::Test
 {
 protected:
     DutyStatesTest()
     {
-        page.attach(store, kToday);
-        cards.attach(store, kToday);
+        page.attach(store, kRosterToday);
+        cards.attach(store, kRosterToday);
     }
 
     QString idOf(const QString &name) const
@@ -55,9 +55,9 @@ protected:
 
     TempHome home;
     QString prefsPath = home.filePath(QStringLiteral("prefs.json"));
-    FixedClock clock{kNow};
+    FixedClock clock{kRosterNow};
     PreferenceStore prefs{prefsPath};
-    DutyRosterStore store{prefs, clock, [] { return kToday; }};
+    DutyRosterStore store{prefs, clock, [] { return kRosterToday; }};
     DutyRosterPageState page;
     DutyCardsState cards;
 };
@@ -267,9 +267,9 @@ TEST_F(DutyStatesTest, TheLedgerCountsTheMonthAndTheCheckinDialogWritesOnce)
 
     // A leader who checks in shows beside the member on duty.
     page.addMember(QStringLiteral("王主任"), true);
-    store.checkin(kToday, idOf(QStringLiteral("王主任")));
+    store.checkin(kRosterToday, idOf(QStringLiteral("王主任")));
     EXPECT_EQ(ledger(6, "leaders").toString(), QStringLiteral("带班·王主任"));
-    cards.openCheckinFor(kToday, idOf(QStringLiteral("王主任")));
+    cards.openCheckinFor(kRosterToday, idOf(QStringLiteral("王主任")));
     EXPECT_EQ(cards.dialogText(), QStringLiteral("撤销 王主任 03-06 周五 的值班打卡？"));
 
     cards.openCheckin();

@@ -35,13 +35,13 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 6);
-const QDateTime kNow(kToday, QTime(10, 0));
+const QDate kDutyToday(2026, 3, 6);
+const QDateTime kDutyNow(kDutyToday, QTime(10, 0));
 
-class Scene
+class DutyStatsScene
 {
 public:
-    Scene(int width, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    DutyStatsScene(int width, int height = 860, bool dark = false) : m_width(width), m_height(height)
     {
         ProviderServices services;
         services.clock = &clock;
@@ -58,7 +58,7 @@ public:
         window.resize(width, height);
     }
 
-    ~Scene()
+    ~DutyStatsScene()
     {
         delete m_toastHost;
         delete m_page;
@@ -216,17 +216,17 @@ public:
     // Tasks of every domain over the last weeks; two of three meetings done.
     void addTasks()
     {
-        addTask(QStringLiteral("部门周例会"), QStringLiteral("会议"), true, kNow.addDays(-9));
-        addTask(QStringLiteral("安全生产专题会"), QStringLiteral("会议"), true, kNow.addDays(-4));
-        addTask(QStringLiteral("季度工作推进会"), QStringLiteral("会议"), false, kNow.addDays(-1));
-        addTask(QStringLiteral("关于春季防火的通知"), QStringLiteral("公文"), true, kNow.addDays(-20));
-        addTask(QStringLiteral("年度考核材料报送"), QStringLiteral("公文"), false, kNow.addDays(-2));
-        addTask(QStringLiteral("赴区档案馆调研"), QStringLiteral("外出"), false, kNow.addDays(-3));
-        addTask(QStringLiteral("合同用印"), QStringLiteral("用章"), true, kNow.addDays(-6));
+        addTask(QStringLiteral("部门周例会"), QStringLiteral("会议"), true, kDutyNow.addDays(-9));
+        addTask(QStringLiteral("安全生产专题会"), QStringLiteral("会议"), true, kDutyNow.addDays(-4));
+        addTask(QStringLiteral("季度工作推进会"), QStringLiteral("会议"), false, kDutyNow.addDays(-1));
+        addTask(QStringLiteral("关于春季防火的通知"), QStringLiteral("公文"), true, kDutyNow.addDays(-20));
+        addTask(QStringLiteral("年度考核材料报送"), QStringLiteral("公文"), false, kDutyNow.addDays(-2));
+        addTask(QStringLiteral("赴区档案馆调研"), QStringLiteral("外出"), false, kDutyNow.addDays(-3));
+        addTask(QStringLiteral("合同用印"), QStringLiteral("用章"), true, kDutyNow.addDays(-6));
     }
 
     TempHome home;
-    FixedClock clock{kNow};
+    FixedClock clock{kDutyNow};
     ManualTimerSource timers;
     ManualTimerSource toastTimers;
     InMemoryCredentialStore credentials;
@@ -294,7 +294,7 @@ private slots:
 
     void theRosterPageAddsMembersAndRefusesWhatItCannotStore()
     {
-        Scene scene(400);
+        DutyStatsScene scene(400);
         QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
         QVERIFY(scene.item(QStringLiteral("duty-members-empty")));
         QVERIFY(scene.item(QStringLiteral("duty-absence-empty")));
@@ -352,7 +352,7 @@ private slots:
 
     void theRosterPageBindsRemovesAndMovesMembers()
     {
-        Scene scene(1280);
+        DutyStatsScene scene(1280);
         scene.addRoster();
         QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
         const QString zhang = scene.memberId(QStringLiteral("张三"));
@@ -383,7 +383,7 @@ private slots:
     void theDutyCardsShowTheOwnTurnAndRecordTheCheckin()
     {
         // The user, 王五, is on duty today.
-        Scene scene(400, 1180);
+        DutyStatsScene scene(400, 1180);
         scene.addRoster();
         QVERIFY(scene.load(QStringLiteral("DutyFoldBar.qml"), true));
         QCOMPARE(scene.text(QStringLiteral("home-duty-name")), QStringLiteral("今日值班 · 王五"));
@@ -412,12 +412,12 @@ private slots:
 
     void theCalendarBoardFollowsTheRosterAsItChanges()
     {
-        Scene scene(400);
+        DutyStatsScene scene(400);
         CalendarBoardState board;
         board.attach(*scene.container);
         const auto todaysTitles = [&board] {
             QStringList titles;
-            for (const DayEntry &entry : board.entryMap().entriesOn(kToday))
+            for (const DayEntry &entry : board.entryMap().entriesOn(kDutyToday))
                 titles.append(entry.title);
             return titles;
         };
@@ -432,7 +432,7 @@ private slots:
     {
         // The page's body is 28 narrower than the window.
         for (const int body : {619, 620}) {
-            Scene scene(body + 28);
+            DutyStatsScene scene(body + 28);
             scene.addTasks();
             QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
             QTRY_COMPARE(scene.text(QStringLiteral("stats_domain_sub_meeting")), QStringLiteral("办结 2 · 在办 1"));
@@ -456,7 +456,7 @@ private slots:
 
     void aCockpitCardOpensItsDomain()
     {
-        Scene scene(400);
+        DutyStatsScene scene(400);
         scene.addTasks();
         TabIndexNotifier::of(*scene.container).setIndex(3);
         QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
@@ -485,13 +485,13 @@ private slots:
             for (const int width : {400, 1280}) {
                 const QString suffix = QStringLiteral("%1_%2").arg(width).arg(themeName(dark));
                 {
-                    Scene scene(width, 1180, dark);
+                    DutyStatsScene scene(width, 1180, dark);
                     scene.addRoster();
                     QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
                     QVERIFY(scene.shot(QStringLiteral("duty_roster_") + suffix));
                 }
                 {
-                    Scene scene(width, 1180, dark);
+                    DutyStatsScene scene(width, 1180, dark);
                     scene.addRoster();
                     QVERIFY(scene.load(QStringLiteral("DutyFoldBar.qml"), true));
                     QVERIFY(scene.click(QStringLiteral("home-duty-toggle")));
@@ -499,7 +499,7 @@ private slots:
                     QVERIFY(scene.shot(QStringLiteral("duty_cards_") + suffix));
                 }
                 {
-                    Scene scene(width, 1500, dark);
+                    DutyStatsScene scene(width, 1500, dark);
                     scene.addTasks();
                     QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
                     QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QDateTime kNow = localAt("2026-03-06 10:00");
+const QDateTime kStatsNow = localAt("2026-03-06 10:00");
 
 Task meeting(qint64 id, bool done, const char *created)
 {
@@ -38,8 +38,8 @@ QVariantMap domainOf(const StatsViewState &state, const QString &key)
 
 void show(StatsViewState &state, const std::vector<Task> &tasks, const std::vector<Attachment> &files = {})
 {
-    const ActivityStats activity = computeActivityStats(tasks, kNow);
-    state.setInputs(computeStats(tasks, kNow), activity, 2026, computeDomainCards(tasks, files, kNow, 4), kNow);
+    const ActivityStats activity = computeActivityStats(tasks, kStatsNow);
+    state.setInputs(computeStats(tasks, kStatsNow), activity, 2026, computeDomainCards(tasks, files, kStatsNow, 4), kStatsNow);
 }
 
 TEST(StatsViewState, WithoutDataEveryCountIsZeroAndEveryCardSaysSo)

@@ -91,10 +91,10 @@ AppPageBackground {
 }
 )";
 
-class Scene
+class AttachmentsScene
 {
 public:
-    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    AttachmentsScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
     {
         container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -105,7 +105,7 @@ public:
         window.resize(width, height);
     }
 
-    ~Scene()
+    ~AttachmentsScene()
     {
         delete m_page;
         drainEvents();
@@ -248,7 +248,7 @@ struct TripRecord
     qint64 ticket = 0;
 };
 
-TripRecord fillTrip(Scene &scene)
+TripRecord fillTrip(AttachmentsScene &scene)
 {
     TripRecord trip;
     trip.id = scene.addRecord(WorkModule::trip, QStringLiteral("赴区应急局调研"));
@@ -273,7 +273,7 @@ private slots:
 
     void aTripRecordLeadsWithTheSitePhotoButton()
     {
-        Scene scene;
+        AttachmentsScene scene;
         const TripRecord trip = fillTrip(scene);
         QVERIFY(scene.show(trip.id, QStringLiteral("trip")));
         QCOMPARE(scene.text(QStringLiteral("module-attachments-title")), QStringLiteral("现场照片与附件"));
@@ -289,14 +289,14 @@ private slots:
 
     void recordsWithoutFilesSayHowToAddThem()
     {
-        Scene scene;
+        AttachmentsScene scene;
         const qint64 trip = scene.addRecord(WorkModule::trip, QStringLiteral("外出"));
         const qint64 seal = scene.addRecord(WorkModule::seal, QStringLiteral("用章"));
         QVERIFY(scene.show(trip, QStringLiteral("trip")));
         QTRY_COMPARE(scene.text(QStringLiteral("module-attachments-empty")),
                      QStringLiteral("暂无现场照片 · 点上方「现场拍照」或拍文件留档"));
 
-        Scene other;
+        AttachmentsScene other;
         QVERIFY(other.show(seal, QStringLiteral("seal")));
         QCOMPARE(other.text(QStringLiteral("module-attachments-title")), QStringLiteral("附件"));
         QVERIFY(!other.item(QStringLiteral("trip-detail-photo-btn")));
@@ -307,7 +307,7 @@ private slots:
 
     void aLongPressAsksBeforeDeleting()
     {
-        Scene scene;
+        AttachmentsScene scene;
         const TripRecord trip = fillTrip(scene);
         QVERIFY(scene.show(trip.id, QStringLiteral("trip")));
         const QString tile = QStringLiteral("module-attachment-%1").arg(trip.ticket);
@@ -323,7 +323,7 @@ private slots:
 
     void withoutARecorderTheMeetingSheetSaysSo()
     {
-        Scene scene;
+        AttachmentsScene scene;
         const qint64 meeting = scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"));
         QVERIFY(scene.show(meeting, QStringLiteral("meeting")));
         QVERIFY(scene.click(QStringLiteral("meeting-record-btn")));
@@ -338,7 +338,7 @@ private slots:
 
     void aMeetingRecordingLandsOnTheRecord()
     {
-        Scene scene;
+        AttachmentsScene scene;
         FakeNativeSide recorder(scene.container->platformChannels(), ChannelNames::record);
         recorder.answer(QStringLiteral("start"), QStringLiteral("started"));
         QDir().mkpath(scene.home.filePath(QStringLiteral("rec")));
@@ -370,7 +370,7 @@ private slots:
         FakeImagePicker camera;
         FakeFileOpenPicker files;
         OutdoorStagedPhotos staged;
-        Scene scene;
+        AttachmentsScene scene;
         const qint64 trip = scene.addRecord(WorkModule::trip, QStringLiteral("外出"));
         staged.useCamera(camera);
         staged.useFiles(files);
@@ -412,7 +412,7 @@ private slots:
         FakeImagePicker camera;
         HeldFilePicker files;
         OutdoorStagedPhotos staged;
-        Scene scene;
+        AttachmentsScene scene;
         const qint64 trip = scene.addRecord(WorkModule::trip, QStringLiteral("外出"));
         staged.useCamera(camera);
         staged.useFiles(files);
@@ -437,7 +437,7 @@ private slots:
 
     void thePlayerShowsTimesAndJumps()
     {
-        Scene scene;
+        AttachmentsScene scene;
         FakeNativeSide audio(scene.container->platformChannels(), ChannelNames::audio);
         audio.answer(QStringLiteral("play"), 61001);
         QVERIFY(scene.showPlayer(QStringLiteral("录音_0304_100000.m4a"), QStringLiteral("/r/1.m4a")));
@@ -453,7 +453,7 @@ private slots:
 
     void withoutAPlayerThePlatformCannotPlay()
     {
-        Scene scene;
+        AttachmentsScene scene;
         QVERIFY(scene.showPlayer(QStringLiteral("录音_0304_100000.m4a"), QStringLiteral("/r/1.m4a")));
         QTRY_VERIFY(scene.item(QStringLiteral("m23-unsupported")));
         QVERIFY(!scene.item(QStringLiteral("m23-toggle")));
@@ -478,7 +478,7 @@ private slots:
             FakeImagePicker camera;
             FakeFileOpenPicker files;
             OutdoorStagedPhotos staged;
-            Scene scene(width, 860, dark);
+            AttachmentsScene scene(width, 860, dark);
             const TripRecord trip = fillTrip(scene);
             staged.useCamera(camera);
             staged.useFiles(files);
@@ -496,7 +496,7 @@ private slots:
             QVERIFY(scene.shot(QStringLiteral("staged-photo-preview") + suffix));
         }
         {
-            Scene scene(width, 860, dark);
+            AttachmentsScene scene(width, 860, dark);
             FakeNativeSide recorder(scene.container->platformChannels(), ChannelNames::record);
             recorder.answer(QStringLiteral("start"), QStringLiteral("started"));
             const qint64 meeting = scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"));
@@ -516,7 +516,7 @@ private slots:
             QTRY_VERIFY(!scene.item(QStringLiteral("record-sheet")));
         }
         {
-            Scene scene(width, 860, dark);
+            AttachmentsScene scene(width, 860, dark);
             FakeNativeSide audio(scene.container->platformChannels(), ChannelNames::audio);
             audio.answer(QStringLiteral("play"), 184000);
             QVERIFY(scene.showPlayer(QStringLiteral("录音_0304_100000.m4a"), QStringLiteral("/r/1.m4a")));

@@ -4,6 +4,7 @@
 // Renders the tab for the gallery.
 #include "records_fixture.h"
 #include "support/qt_test_main.h"
+#include "support/utf8_text.h"
 
 #include "app/find_item.h"
 #include "core/custom_fields/task_field_store.h"
@@ -25,15 +26,10 @@
 
 namespace {
 
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-class Scene : public RecordsFixture
+class RecordsScene : public RecordsFixture
 {
 public:
-    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    RecordsScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ProviderContainer::install(&engine, container.get());
@@ -43,7 +39,7 @@ public:
         window.resize(width, height);
     }
 
-    ~Scene()
+    ~RecordsScene()
     {
         delete m_toastHost;
         delete m_page;
@@ -178,7 +174,7 @@ private slots:
 
     void theTasksModeListsTheFirstCategoryAndARowOpensItsTask()
     {
-        Scene scene;
+        RecordsScene scene;
         const qint64 meeting = scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
         scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
         QVERIFY(scene.load());
@@ -197,7 +193,7 @@ private slots:
 
     void theSegmentSwitchesToTheFilesAndBackToTheCategoryChosenBefore()
     {
-        Scene scene;
+        RecordsScene scene;
         scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("chip-1")));
@@ -236,7 +232,7 @@ private slots:
 
     void anEmptyCategorySaysSoAndNewOpensTheShortFormWithIt()
     {
-        Scene scene;
+        RecordsScene scene;
         scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
         scene.container->recordsCategoryProvider()->set(2);
         QVERIFY(scene.load());
@@ -258,7 +254,7 @@ private slots:
 
     void theCategorySheetAddsRenamesAndDeletes()
     {
-        Scene scene;
+        RecordsScene scene;
         scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("records-cat-manage")));
@@ -310,7 +306,7 @@ private slots:
     {
         for (const bool dark : {false, true}) {
             for (const int width : {400, 1280}) {
-                Scene scene(width, 860, dark);
+                RecordsScene scene(width, 860, dark);
                 scene.saveCategories({u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程"),
                                       u8("接待")});
                 const qint64 weekly = scene.addTask(u8("周例会：部署春季安全检查"), u8("会议"), kRecordsNow.addDays(1));

@@ -2,6 +2,7 @@
 // and the timeline of the record categories, the category sheet's changes with their one
 // transaction and their push, and the tab's mode.
 #include "records_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/custom_fields/task_field_store.h"
 #include "pages/records/records_category_sheet_state.h"
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 const QStringList kBuiltins{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")};
 

@@ -9,12 +9,12 @@
 
 namespace {
 
-struct Dialog : ReportFixture
+struct TemplateDialog : ReportFixture
 {
     WeeklyTemplateDialogState dialog;
     QStringList toasts;
 
-    Dialog()
+    TemplateDialog()
     {
         dialog.setServices(reportServices.get());
         dialog.attach(*container->weeklyTemplateProvider());
@@ -38,7 +38,7 @@ TEST(WeeklyTemplateDialogState, RejectedJsonKeepsTheTextAndTheTemplate)
         {"{\"sections\":[{\"heading\":\"  \"}]}", "存在空的节标题（heading）"},
     };
     for (const auto &c : cases) {
-        Dialog scene;
+        TemplateDialog scene;
         scene.dialog.setText(c.text);
         EXPECT_FALSE(scene.dialog.save());
         ASSERT_EQ(scene.toasts.size(), 1);
@@ -47,7 +47,7 @@ TEST(WeeklyTemplateDialogState, RejectedJsonKeepsTheTextAndTheTemplate)
         EXPECT_EQ(scene.container->weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate());
         EXPECT_FALSE(scene.prefs.getString(QString::fromLatin1(kWeeklyTemplatePrefKey)));
     }
-    Dialog scene;
+    TemplateDialog scene;
     scene.dialog.setText(QStringLiteral("{oops"));
     EXPECT_FALSE(scene.dialog.save());
     EXPECT_TRUE(scene.toasts.last().startsWith(QStringLiteral("JSON 解析失败：")));
@@ -55,7 +55,7 @@ TEST(WeeklyTemplateDialogState, RejectedJsonKeepsTheTextAndTheTemplate)
 
 TEST(WeeklyTemplateDialogState, ValidJsonIsSavedAndTakesEffect)
 {
-    Dialog scene;
+    TemplateDialog scene;
     EXPECT_FALSE(scene.dialog.dirty());
     scene.dialog.setText(QStringLiteral("{\"name\":\"简版\",\"sections\":[{\"heading\":\"一、工作\",\"source\":\"summary\"}]}"));
     EXPECT_TRUE(scene.dialog.dirty());
@@ -71,7 +71,7 @@ TEST(WeeklyTemplateDialogState, ValidJsonIsSavedAndTakesEffect)
 
 TEST(WeeklyTemplateDialogState, CopyAndPasteGoThroughTheClipboard)
 {
-    Dialog scene;
+    TemplateDialog scene;
     scene.dialog.copyJson();
     EXPECT_EQ(scene.clipboard.text, scene.dialog.text());
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("已复制到剪贴板（可粘贴到文件存档）"));

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kIndent = QStringLiteral("\u3000\u3000");
+const QString kParagraphIndent = QStringLiteral("\u3000\u3000");
 
 struct Scene : ReportFixture
 {
@@ -78,8 +78,8 @@ TEST(WeeklyViewState, WithoutMaterialEveryCountIsZeroAndTheDraftHoldsThePlacehol
     EXPECT_EQ(scene.text(0), QStringLiteral("工作梳理汇总"));
     EXPECT_EQ(scene.text(1), QStringLiteral("（2026年03月02日 — 2026年03月06日）"));
     EXPECT_EQ(scene.text(2), QStringLiteral("一、本周工作概述"));
-    EXPECT_EQ(scene.text(3), kIndent + QStringLiteral("（本期无相关记录）"));
-    EXPECT_EQ(scene.text(11), kIndent + QStringLiteral("（待补充）"));
+    EXPECT_EQ(scene.text(3), kParagraphIndent + QStringLiteral("（本期无相关记录）"));
+    EXPECT_EQ(scene.text(11), kParagraphIndent + QStringLiteral("（待补充）"));
     EXPECT_FALSE(scene.view.dirty());
 }
 
@@ -141,7 +141,7 @@ TEST(WeeklyViewState, OnlyTextsDecideWhetherTheDraftIsDirty)
 
     scene.view.addBodyBlock();
     EXPECT_EQ(scene.view.blocks()->count(), count + 1);
-    EXPECT_EQ(scene.text(count), kIndent);
+    EXPECT_EQ(scene.text(count), kParagraphIndent);
     EXPECT_TRUE(scene.view.dirty());
     scene.view.removeBlock(count);
     EXPECT_FALSE(scene.view.dirty());
@@ -177,7 +177,7 @@ TEST(WeeklyViewState, BackToInputDiscardsTheDraftAndAFreshOneIsBuilt)
     EXPECT_EQ(scene.view.blocks()->count(), 0);
     EXPECT_FALSE(scene.view.dirty());
     scene.view.generate();
-    EXPECT_EQ(scene.text(3), kIndent + QStringLiteral("（本期无相关记录）"));
+    EXPECT_EQ(scene.text(3), kParagraphIndent + QStringLiteral("（本期无相关记录）"));
 }
 
 TEST(WeeklyViewState, ExportWritesTheDocumentAndCleansTheDraftOnlyWhenSaved)
@@ -227,10 +227,10 @@ TEST(WeeklyViewState, AnAdoptedOutcomeReplacesExactlyWhatWasPolished)
     for (const EditableBlock &block : scene.view.blocks()->blocks())
         ids.append(block.id);
 
-    scene.view.editBlock(3, kIndent + QStringLiteral("今天开了会议"));
+    scene.view.editBlock(3, kParagraphIndent + QStringLiteral("今天开了会议"));
     PolishOutcome selection{PolishScope::Selection, 3, 4, 6, QStringLiteral("召开"), {}};
     scene.view.applyOutcome(selection, ids);
-    EXPECT_EQ(scene.text(3), kIndent + QStringLiteral("今天召开会议"));
+    EXPECT_EQ(scene.text(3), kParagraphIndent + QStringLiteral("今天召开会议"));
     EXPECT_EQ(scene.view.blocks()->blocks().at(3).selectionStart, 6);
     EXPECT_EQ(scene.view.blocks()->blocks().at(3).selectionEnd, 6);
 
@@ -239,17 +239,17 @@ TEST(WeeklyViewState, AnAdoptedOutcomeReplacesExactlyWhatWasPolished)
     scene.view.applyOutcome(tooFar, ids);
     EXPECT_EQ(scene.text(2), QStringLiteral("一、本概况"));
 
-    PolishOutcome block{PolishScope::Block, 5, 0, 0, kIndent + QStringLiteral("新段"), {}};
+    PolishOutcome block{PolishScope::Block, 5, 0, 0, kParagraphIndent + QStringLiteral("新段"), {}};
     scene.view.applyOutcome(block, ids);
-    EXPECT_EQ(scene.text(5), kIndent + QStringLiteral("新段"));
+    EXPECT_EQ(scene.text(5), kParagraphIndent + QStringLiteral("新段"));
 
     // A whole-document outcome skips blocks deleted meanwhile.
     QStringList texts = scene.view.blocks()->texts();
     texts[4] = QStringLiteral("二、改后标题");
-    texts[11] = kIndent + QStringLiteral("改后计划");
+    texts[11] = kParagraphIndent + QStringLiteral("改后计划");
     scene.view.removeBlock(4);
     scene.view.applyOutcome({PolishScope::Whole, -1, 0, 0, {}, texts}, ids);
     EXPECT_FALSE(scene.view.blocks()->texts().contains(QStringLiteral("二、改后标题")));
-    EXPECT_EQ(scene.view.blocks()->texts().last(), kIndent + QStringLiteral("改后计划"));
+    EXPECT_EQ(scene.view.blocks()->texts().last(), kParagraphIndent + QStringLiteral("改后计划"));
     EXPECT_TRUE(scene.view.dirty());
 }

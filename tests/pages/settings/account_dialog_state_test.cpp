@@ -2,6 +2,7 @@
 // request, the service's answers, and the account deletion that ends signed out with the
 // device's data gone (and nothing outside the data folders touched).
 #include "settings_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/db/attachments_table.h"
 #include "core/network/token_store.h"
@@ -15,11 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 class AccountDialogStateTest : public SettingsContainerTest
 {

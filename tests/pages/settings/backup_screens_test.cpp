@@ -4,6 +4,8 @@
 // dialog, the installer space and the sync status sheet. Also renders them for the gallery.
 #include "settings_scene.h"
 #include "support/qt_test_main.h"
+#include "support/utf8_text.h"
+#include "support/fake_device_services.h"
 
 #include "core/backup/backup_service.h"
 #include "core/db/task_dao.h"
@@ -17,11 +19,6 @@
 #include <QFile>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 class FixedChooser final : public BackupPathChooser
 {
@@ -37,14 +34,6 @@ public:
     {
         return readyFuture(std::optional<QString>());
     }
-};
-
-class FakeClipboard final : public Clipboard
-{
-public:
-    void setText(const QString &text) override { value = text; }
-    QString readText() const override { return value; }
-    QString value;
 };
 
 // The screen's fakes for the dialogs and the clipboard.
@@ -296,7 +285,7 @@ private slots:
             QVERIFY(scene.shot(QStringLiteral("agent_keys_plain") + suffix));
             QVERIFY(scene.click(QStringLiteral("agent-keys-copy")));
             QTRY_COMPARE(scene.toastText(), u8("Key 已复制"));
-            QVERIFY(!fakes.clipboard.value.isEmpty());
+            QVERIFY(!fakes.clipboard.text.isEmpty());
             QVERIFY(scene.click(QStringLiteral("agent-keys-saved")));
             QTRY_VERIFY(scene.item(QStringLiteral("agent-keys-list")));
             QTRY_VERIFY(!scene.item(QStringLiteral("agent-keys-empty")));

@@ -21,6 +21,8 @@
 #include "pages/settings/backup_screen_services.h"
 #include "pages/settings/backup_section_state.h"
 #include "providers/container_fixture.h"
+#include "support/utf8_text.h"
+#include "support/fake_device_services.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,11 +33,6 @@
 #include <quazip/quazipfile.h>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The chooser answers with the path it was given (nothing: cancelled); it may fail instead.
 class FakeChooser final : public BackupPathChooser
@@ -63,14 +60,6 @@ public:
     }
     std::optional<QString> path;
     QString askedName;
-};
-
-class FakeClipboard final : public Clipboard
-{
-public:
-    void setText(const QString &text) override { value = text; }
-    QString readText() const override { return value; }
-    QString value;
 };
 
 // One device: a database, preferences and a container whose sync engine records pushes;

@@ -2,6 +2,8 @@
 // agent keys against the stand-in service on loopback, the installer space with a deletion
 // that fails, and the sync status sheet over a running sync engine.
 #include "settings_fixture.h"
+#include "support/utf8_text.h"
+#include "support/fake_device_services.h"
 
 #include "core/db/task_dao.h"
 #include "core/platform/clipboard.h"
@@ -24,12 +26,7 @@
 
 namespace {
 
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-QStringList toastTexts(const QSignalSpy &spy)
+QStringList shownToasts(const QSignalSpy &spy)
 {
     QStringList texts;
     for (const QList<QVariant> &call : spy)
@@ -47,14 +44,6 @@ class NoSaveDialog final : public FileSaveDialog
 {
 public:
     QFuture<std::optional<QString>> chooseSavePath(const QString &, const QString &) override { return {}; }
-};
-
-class FakeClipboard final : public Clipboard
-{
-public:
-    void setText(const QString &text) override { value = text; }
-    QString readText() const override { return value; }
-    QString value;
 };
 
 using CleanupTest = ContainerTest;
@@ -113,7 +102,7 @@ TEST_F(CleanupTest, eachScopeCountsTasksDueAtOrBeforeItsCutoffAndTheWordArmsTheC
     cleanup.execute();
     cleanup.execute();  // busy: nothing more
     ASSERT_TRUE(spinUntil([&] { return closed.size() == 1; }));
-    EXPECT_EQ(toastTexts(toasts), QStringList{u8("已将 1 项任务移入回收站，30 天内可在回收站恢复")});
+    EXPECT_EQ(shownToasts(toasts), QStringList{u8("已将 1 项任务移入回收站，30 天内可在回收站恢复")});
     QStringList names;
     for (const Task &task : waitFor(db.taskDao().getAllTasks())) {
         if (task.deletedAt())
@@ -212,8 +201,8 @@ TEST_F(AgentKeysTest, aKeyIsCreatedShownOnceCopiedRescopedAndRevoked)
     EXPECT_TRUE(keys->name().isEmpty());
 
     keys->copyPlain();
-    EXPECT_EQ(clipboard.value, plain);
-    EXPECT_EQ(toastTexts(toasts), QStringList{u8("Key 已复制")});
+    EXPECT_EQ(clipboard.text, plain);
+    EXPECT_EQ(shownToasts(toasts), QStringList{u8("Key 已复制")});
 
     // The plain key is kept nowhere: not in the preferences, not in the database.
     QFile prefsFile(home.filePath(QStringLiteral("prefs.json")));

@@ -5,17 +5,13 @@
 // Also renders them for the gallery.
 #include "settings_scene.h"
 #include "support/qt_test_main.h"
+#include "support/utf8_text.h"
 
 #include "pages/shell/startup_update_prompt.h"
 
 #include <QSignalSpy>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The named items that are shown, in the order of their tops on screen.
 QStringList shownInOrder(const SettingsScene &scene, const QStringList &names)

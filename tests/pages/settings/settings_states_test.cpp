@@ -2,6 +2,7 @@
 // rows, the update section against a manifest served on loopback, the start-up prompt, the
 // about dialog's actions and the version history.
 #include "settings_fixture.h"
+#include "support/utf8_text.h"
 
 #include "core/sync/sync_status.h"
 #include "core/update/package_info.h"
@@ -19,11 +20,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // The messages of the last toasts that a state reported.
 QStringList toastTexts(const QSignalSpy &spy)

@@ -8,17 +8,10 @@
 #include "pages/shell/weekly_reminder_gate.h"
 #include "pages/tasks/share/recycle_share_scene.h"
 #include "support/qt_test_main.h"
+#include "support/utf8_text.h"
 
 #include <QSignalSpy>
 
-namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
 
 class ReminderScreensTest : public QObject
 {

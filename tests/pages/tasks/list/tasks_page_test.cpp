@@ -29,13 +29,13 @@
 namespace {
 
 // Wednesday morning.
-const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
+const QDateTime kTasksNow(QDate(2024, 5, 15), QTime(10, 0));
 
 // The database, the container and one window with the task tab in it.
-class Scene
+class TasksScene
 {
 public:
-    Scene(int width, int height, bool dark = false)
+    TasksScene(int width, int height, bool dark = false)
     {
         ProviderServices services;
         services.clock = &clock;
@@ -54,7 +54,7 @@ public:
         m_height = height;
     }
 
-    ~Scene()
+    ~TasksScene()
     {
         delete m_toastHost;
         delete m_page;
@@ -83,8 +83,8 @@ public:
 
     qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
     {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, status, TaskPriority::mid);
-        task.createdAt = kNow;
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kTasksNow, deadline, status, TaskPriority::mid);
+        task.createdAt = kTasksNow;
         return waitFor(db.taskDao().insertTask(task));
     }
 
@@ -127,7 +127,7 @@ public:
     }
 
     TempHome home;
-    FixedClock clock{kNow};
+    FixedClock clock{kTasksNow};
     ManualTimerSource timers;
     ManualTimerSource toastTimers;
     InMemoryCredentialStore credentials;
@@ -145,9 +145,9 @@ private:
 };
 
 // A task due in two days at 17:00, its radial menu open on the narrow page.
-qint64 openMenuOnTaskDueInTwoDays(Scene &scene)
+qint64 openMenuOnTaskDueInTwoDays(TasksScene &scene)
 {
-    const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+    const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kTasksNow.date().addDays(2), QTime(17, 0)));
     if (!scene.load())
         return 0;
     if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("tl-row-%1").arg(id)) != nullptr; }))
@@ -168,10 +168,10 @@ class TasksPageTest : public QObject
 private slots:
     void tasksShowInTheirGroupsAndTheTodayBarCountsThem()
     {
-        Scene scene(400, 860);
-        const qint64 overdue = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(-1));
-        const qint64 today = scene.addTask(QStringLiteral("会议纪要"), QDateTime(kNow.date(), QTime(23, 59, 59)));
-        const qint64 later = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        TasksScene scene(400, 860);
+        const qint64 overdue = scene.addTask(QStringLiteral("报送材料"), kTasksNow.addDays(-1));
+        const qint64 today = scene.addTask(QStringLiteral("会议纪要"), QDateTime(kTasksNow.date(), QTime(23, 59, 59)));
+        const qint64 later = scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(3));
         QVERIFY(scene.load());
 
         QTRY_COMPARE(scene.groupOf(overdue), QStringLiteral("overdue"));
@@ -196,7 +196,7 @@ private slots:
     // search and add buttons; the add button opens the quick-entry form.
     void theTopBarShowsTheBrandTheTitleAndOpensTheQuickForm()
     {
-        Scene scene(400, 860);
+        TasksScene scene(400, 860);
         QVERIFY(scene.load());
         QQuickItem *bar = scene.item(QStringLiteral("tasks-top-bar"));
         QVERIFY(bar);
@@ -216,8 +216,8 @@ private slots:
 
     void completingFromTheMenuMovesTheRowAndUndoBringsItBack()
     {
-        Scene scene(400, 860);
-        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        TasksScene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(3));
         QVERIFY(scene.load());
         QTRY_COMPARE(scene.groupOf(id), QStringLiteral("later"));
 
@@ -235,7 +235,7 @@ private slots:
 
     void postponingByOneDayMovesTheDeadline()
     {
-        Scene scene(400, 860);
+        TasksScene scene(400, 860);
         const qint64 id = openMenuOnTaskDueInTwoDays(scene);
         QVERIFY(id);
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
@@ -243,13 +243,13 @@ private slots:
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
         scene.click(scene.item(QStringLiteral("postpone-1")));
-        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kTasksNow.date().addDays(3), QTime(17, 0)));
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
     }
 
     void postponingToACustomDayUsesTheCalendarPick()
     {
-        Scene scene(400, 860);
+        TasksScene scene(400, 860);
         const qint64 id = openMenuOnTaskDueInTwoDays(scene);
         QVERIFY(id);
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
@@ -267,10 +267,10 @@ private slots:
 
     void threeSelectedTasksAreCompletedTogether()
     {
-        Scene scene(400, 860);
+        TasksScene scene(400, 860);
         QList<qint64> ids;
         for (int day = 1; day <= 4; ++day)
-            ids << scene.addTask(QStringLiteral("任务 %1").arg(day), kNow.addDays(day));
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(day), kTasksNow.addDays(day));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids[0])));
 
@@ -293,9 +293,9 @@ private slots:
 
     void searchFindsTasksByKeywordAndDeletingOneAsksFirst()
     {
-        Scene scene(400, 860);
-        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
-        scene.addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        TasksScene scene(400, 860);
+        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(3));
+        scene.addTask(QStringLiteral("报送材料"), kTasksNow.addDays(1));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
 
@@ -333,9 +333,9 @@ private slots:
 
     void aRowTapAndASearchResultOpenTheTaskAlsoWhileRowsAreSelected()
     {
-        Scene scene(400, 860);
-        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
-        const qint64 report = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        TasksScene scene(400, 860);
+        const qint64 flood = scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(3));
+        const qint64 report = scene.addTask(QStringLiteral("报送材料"), kTasksNow.addDays(1));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
         QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
@@ -366,8 +366,8 @@ private slots:
 
     void aFileResultOfTheSearchOpensItsPreview()
     {
-        Scene scene(400, 860);
-        scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        TasksScene scene(400, 860);
+        scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(3));
         AttachmentsCompanion file = AttachmentsCompanion::insert(QStringLiteral("汛期预案.pdf"), QString());
         const qint64 fileId = waitFor(scene.db.taskDao().insertAttachment(file));
         QVERIFY(scene.load());
@@ -387,10 +387,10 @@ private slots:
     // while it scrolls, and a row far down still acts for its own task.
     void aLongListMakesOnlyTheRowsInSightAndAFarRowStillActsForItsTask()
     {
-        Scene scene(400, 860);
+        TasksScene scene(400, 860);
         QList<qint64> ids;
         for (int i = 0; i < 300; ++i)
-            ids << scene.addTask(QStringLiteral("任务 %1").arg(i), kNow.addDays(3).addSecs(60 * i));
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(i), kTasksNow.addDays(3).addSecs(60 * i));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids.first())));
         QCOMPARE(scene.item(QStringLiteral("tasks-section-count"))->property("text").toString(),
@@ -422,8 +422,8 @@ private slots:
     // Only the shown mode's list exists; the toggle sits in the list's header and swaps it.
     void theModeToggleShowsOneListAtATimeAndTheToDoTickCompletes()
     {
-        Scene scene(400, 860);
-        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
+        TasksScene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(3));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
         QVERIFY(!scene.item(QStringLiteral("todo-list")));
@@ -451,8 +451,8 @@ private slots:
 
     void pullingTheListDownRunsTheOverdueScan()
     {
-        Scene scene(400, 860);
-        const qint64 id = scene.addTask(QStringLiteral("报送材料"), kNow.addDays(-1));
+        TasksScene scene(400, 860);
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), kTasksNow.addDays(-1));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
         QCOMPARE(scene.task(id).status(), TaskStatus::progress);
@@ -470,7 +470,7 @@ private slots:
 
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
     {
-        Scene scene(420, 860);
+        TasksScene scene(420, 860);
         QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
         QVERIFY(scene.item(QStringLiteral("mobileShell")));
         QVERIFY(!scene.item(QStringLiteral("desktopShellPlace")));
@@ -497,7 +497,7 @@ private slots:
 
     void aWindowOf421ShowsTheDesktopShellsPlace()
     {
-        Scene scene(421, 860);
+        TasksScene scene(421, 860);
         QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
         QVERIFY(scene.item(QStringLiteral("desktopShellPlace")));
         QVERIFY(!scene.item(QStringLiteral("mobileShell")));
@@ -507,11 +507,11 @@ private slots:
     {
         for (const bool dark : {false, true}) {
             for (const int width : {400, 1280}) {
-                Scene scene(width, 860, dark);
-                scene.addTask(QStringLiteral("报送年度材料"), kNow.addDays(-2));
-                scene.addTask(QStringLiteral("周例会纪要"), QDateTime(kNow.date(), QTime(23, 59, 59)));
-                scene.addTask(QStringLiteral("汛期安全检查"), kNow.addDays(3));
-                scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-4), TaskStatus::done);
+                TasksScene scene(width, 860, dark);
+                scene.addTask(QStringLiteral("报送年度材料"), kTasksNow.addDays(-2));
+                scene.addTask(QStringLiteral("周例会纪要"), QDateTime(kTasksNow.date(), QTime(23, 59, 59)));
+                scene.addTask(QStringLiteral("汛期安全检查"), kTasksNow.addDays(3));
+                scene.addTask(QStringLiteral("已办结的报表"), kTasksNow.addDays(-4), TaskStatus::done);
                 QVERIFY(scene.load());
                 QTRY_VERIFY(scene.item(QStringLiteral("tl-group-later")));
                 QTest::qWait(50);

@@ -5,15 +5,11 @@
 #include "core/devices/share_in_store.h"
 #include "recycle_share_scene.h"
 #include "support/qt_test_main.h"
+#include "support/utf8_text.h"
 
 #include <QFile>
 
 namespace {
-
-QString u8(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A few deleted tasks: one fresh, one with three days left, one with a category.
 QList<qint64> seedBin(RecycleShareScene &scene)

@@ -29,12 +29,12 @@
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0));
+const QDateTime kCardsNow(QDate(2026, 3, 4), QTime(10, 0));
 
-class Scene
+class CardsScene
 {
 public:
-    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    CardsScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
     {
         container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -45,7 +45,7 @@ public:
         window.resize(width, height);
     }
 
-    ~Scene()
+    ~CardsScene()
     {
         delete m_page;
         drainEvents();
@@ -54,7 +54,7 @@ public:
     qint64 addTask(const QString &name, const std::function<void(TasksCompanion &)> &more = {})
     {
         TasksCompanion task =
-            TasksCompanion::insert(name, TaskSource::other, kNow, kNow.addDays(3), TaskStatus::progress, TaskPriority::mid);
+            TasksCompanion::insert(name, TaskSource::other, kCardsNow, kCardsNow.addDays(3), TaskStatus::progress, TaskPriority::mid);
         task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
         if (more)
             more(task);
@@ -170,7 +170,7 @@ public:
     }
 
     TempHome home;
-    FixedClock clock{kNow};
+    FixedClock clock{kCardsNow};
     ManualTimerSource timers;
     ManualTimerSource toastTimers;
     InMemoryCredentialStore credentials;
@@ -211,7 +211,7 @@ private slots:
 
     void rowsAreAddedTickedAndDeletedByTheirKeys()
     {
-        Scene scene;
+        CardsScene scene;
         const qint64 id = scene.addTask(QStringLiteral("清单"));
         QVERIFY(scene.open(id));
         // The cards open their bodies as the page comes in: click once they have settled.
@@ -238,7 +238,7 @@ private slots:
     // applied there adds its units to the task.
     void aTemplateFromTheSheetAddsItsUnits()
     {
-        Scene scene;
+        CardsScene scene;
         const qint64 id = scene.addTask(QStringLiteral("通知"));
         waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
                                 encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("常用"),
@@ -255,7 +255,7 @@ private slots:
 
     void theScrimShowsWhileFilesHover()
     {
-        Scene scene;
+        CardsScene scene;
         const qint64 id = scene.addTask(QStringLiteral("拖放"));
         QVERIFY(scene.open(id));
         QVERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
@@ -269,7 +269,7 @@ private slots:
 
     void aLongChecklistMakesOnlyTheRowsInView()
     {
-        Scene scene(400, 860);
+        CardsScene scene(400, 860);
         const qint64 id = scene.addTask(QStringLiteral("大清单"));
         QList<ChecklistItem> items;
         for (int i = 0; i < 200; ++i)
@@ -291,7 +291,7 @@ private slots:
     {
         for (const int width : {400, 1280}) {
             for (const bool dark : {false, true}) {
-                Scene scene(width, width == 400 ? 1400 : 1000, dark);
+                CardsScene scene(width, width == 400 ? 1400 : 1000, dark);
                 const qint64 id = scene.addTask(QStringLiteral("全市防汛应急演练筹备"), [](TasksCompanion &task) {
                     task.category = QStringLiteral("会议");
                     task.remark = QStringLiteral("演练以城区内涝处置为主，兼顾山洪转移；注意提前发布交通管制公告。");
@@ -305,8 +305,8 @@ private slots:
                 waitFor(scene.db.taskDao().insertAttachment(doc));
                 waitFor(scene.db.taskDao().saveChecklist(
                     id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("起草演练方案并送应急局会签"), true,
-                                       IsoTime(kNow.addDays(-1))),
-                         ChecklistItem(QStringLiteral("c2"), QStringLiteral("踏勘现场点位"), true, IsoTime(kNow), {a}),
+                                       IsoTime(kCardsNow.addDays(-1))),
+                         ChecklistItem(QStringLiteral("c2"), QStringLiteral("踏勘现场点位"), true, IsoTime(kCardsNow), {a}),
                          ChecklistItem(QStringLiteral("c3"), QStringLiteral("确认参演单位与人员名单")),
                          ChecklistItem(QStringLiteral("c4"), QStringLiteral("物资与车辆调度")),
                          ChecklistItem(QStringLiteral("c5"), QStringLiteral("彩排并复盘"))}));
@@ -321,7 +321,7 @@ private slots:
 
     void previewGallery()
     {
-        Scene scene(400, 760, true);
+        CardsScene scene(400, 760, true);
         const qint64 id = scene.addTask(QStringLiteral("预览"));
         const qint64 picture = scene.addPicture(id, QStringLiteral("会商现场.png"), QColor(200, 140, 60));
         QVERIFY(scene.openPreview(picture));
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("m24-rotate-btn")));
         QVERIFY(scene.shot(QStringLiteral("attachment_preview_image_400")));
 
-        Scene fileScene(400, 760, true);
+        CardsScene fileScene(400, 760, true);
         AttachmentsCompanion doc = AttachmentsCompanion::insert(QStringLiteral("防汛演练方案（第二稿）.docx"), QString());
         doc.remoteUrl = QStringLiteral("/api/files/abc-123.pdf");
         const qint64 docId = waitFor(fileScene.db.taskDao().insertAttachment(doc));
