@@ -16,6 +16,8 @@ protected:
         AttachmentsCompanion row = AttachmentsCompanion::insert(name, QStringLiteral("/nowhere/") + name);
         row.folderId = ColumnValue<QString>(folderId);
         row.dueDate = ColumnValue<QDateTime>(due);
+        // All in one second, whatever the wall clock does between two inserts.
+        row.createdAt = kNow;
         return waitFor(db.taskDao().insertAttachment(row));
     }
 

@@ -209,6 +209,9 @@ TEST_F(AgentKeysTest, aKeyIsCreatedShownOnceCopiedRescopedAndRevoked)
     if (prefsFile.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(prefsFile.readAll().contains(plain.toUtf8()));
     }
+    // The database file is made by its first job, which may still be on its way: one read
+    // makes sure there is a file to look into.
+    waitFor(db.taskDao().getAllTasks());
     QFile dbFile(home.filePath(QStringLiteral("ledra.sqlite3")));
     ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
     EXPECT_FALSE(dbFile.readAll().contains(plain.toUtf8()));
