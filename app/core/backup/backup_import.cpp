@@ -1,6 +1,9 @@
 #include "core/backup/backup_import.h"
 
+#include "core/categories/classification_rules.h"
 #include "core/db/app_settings_table.h"
+#include "core/db/folder_tree.h"
+#include "core/db/folders_table.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
@@ -12,7 +15,11 @@
 #include "core/sync/sync_documents.h"
 #include "core/sync/sync_record_codec.h"
 
+#include "core/platform/json_text.h"
+
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +46,14 @@ struct LocalKeys
     QSet<qint64> tasks, modules, attachments, logs, tombstones;
     QSet<QString> tags;
 };
+
+QSet<QString> folderIds(SqlConnection &c)
+{
+    QSet<QString> ids;
+    for (const Folder &folder : selectRows<FoldersTable>(c))
+        ids.insert(folder.id());
+    return ids;
+}
 
 LocalKeys readLocalKeys(SqlConnection &c)
 {
@@ -68,9 +83,13 @@ public:
         } else {
             local = readLocalKeys(c);
         }
+        // Folders are never deleted, whatever the strategy.
+        localFolders = folderIds(c);
         forEachBackupRecord(bundle, [this](BackupSection section, const OrderedJson &record) { take(section, record); });
         if (strategy != ImportStrategy::skipNew)
             settings();
+        attachAddedFolders();
+        categoryRules();
         return result;
     }
 
@@ -110,7 +129,99 @@ private:
         case BackupSection::cabinetTags:
             return plain<CabinetTagsTable>("cabinetTags", record, decodeCabinetTagCompanion,
                                            [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
+        case BackupSection::folders:
+            return folder(record);
+        case BackupSection::categoryRules:
+            ruleRecords.push_back(record);
+            return;
         }
+    }
+
+    // A folder is added only when no folder of its id is here (the local one, or one added
+    // before from the same archive, stays as it is).
+    void folder(const OrderedJson &record)
+    {
+        const std::optional<FoldersCompanion> row = decodeBackupFolderCompanion(record, now.toMSecsSinceEpoch());
+        if (!row || localFolders.contains(row->id.value())) {
+            ++result.folders.skipped;
+            return;
+        }
+        insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+        localFolders.insert(row->id.value());
+        addedFolders << row->id.value();
+        ++result.folders.added;
+    }
+
+    // An added folder whose parents do not lead to the root (a parent that is in neither the
+    // archive nor here, or a loop) goes under the root, so it and its files can be seen.
+    void attachAddedFolders()
+    {
+        if (addedFolders.isEmpty())
+            return;
+        const QString root = QString::fromLatin1(kCabinetRootId);
+        const QHash<QString, Folder> byId = indexFoldersById(selectRows<FoldersTable>(c));
+        const auto parentOf = [&byId](const QString &id) {
+            const auto found = byId.constFind(id);
+            return found == byId.cend() ? std::optional<QString>() : found->parentId();
+        };
+        for (const QString &id : std::as_const(addedFolders)) {
+            if (id == root)
+                continue;
+            QSet<QString> seen{id};
+            std::optional<QString> parent = parentOf(id);
+            bool reachesTop = false;
+            while (parent) {
+                if (*parent == root || !byId.contains(*parent)) {
+                    reachesTop = *parent == root;
+                    break;
+                }
+                if (seen.contains(*parent))
+                    break;
+                seen.insert(*parent);
+                parent = parentOf(*parent);
+            }
+            // A chain that ends in a folder without a parent is a top-level folder of its own.
+            if (!parent)
+                reachesTop = true;
+            if (!reachesTop)
+                c.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE id = ?"), {root, id});
+        }
+    }
+
+    void categoryRules()
+    {
+        if (ruleRecords.empty())
+            return;
+        const int offered = int(ruleRecords.size());
+        OrderedJson list = OrderedJson::array();
+        for (OrderedJson &record : ruleRecords)
+            list.push_back(std::move(record));
+        ruleRecords.clear();
+        const FixedClock clock(now.toMSecsSinceEpoch() * 1000);
+        const QList<CategoryRule> incoming =
+            decodeCategoryRules(JsonText::dump(OrderedJson{{"v", 1}, {"rules", std::move(list)}}), clock);
+        const QString key = QString::fromLatin1(kCategoryRulesSettingKey);
+        QList<CategoryRule> rules = decodeCategoryRules(readSettingValue(c, key).value_or(QString()), clock);
+        TableChange &change = result.categoryRules;
+        // Rules that do not read as rules count as skipped.
+        change.skipped = offered - int(incoming.size());
+        if (strategy == ImportStrategy::skipNew && !rules.isEmpty()) {
+            change.skipped = offered;
+            return;
+        }
+        for (const CategoryRule &rule : incoming) {
+            const bool known = std::any_of(rules.cbegin(), rules.cend(), [&rule](const CategoryRule &mine) {
+                return mine.id == rule.id || (mine.keyword == rule.keyword && mine.category == rule.category);
+            });
+            if (known) {
+                ++change.skipped;
+                continue;
+            }
+            rules.append(rule);
+            ++change.added;
+        }
+        if (change.added > 0)
+            writeSettingValue(c, key, encodeCategoryRules(rules));
     }
 
     // Tasks, module records and attachments: merge by update time, overwrite, or add new.
@@ -205,6 +316,9 @@ private:
     const QHash<qint64, QString> &restored;
     QDateTime now;
     LocalKeys local;
+    QSet<QString> localFolders;
+    QStringList addedFolders;
+    std::vector<OrderedJson> ruleRecords;
     ImportResult result;
 };
 
