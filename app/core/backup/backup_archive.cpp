@@ -220,7 +220,8 @@ DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupR
     // A document refused by a cap is not read on (it may go on for gigabytes); any other is
     // read to its end, so its digest is checked before what the parser made of it.
     const bool capped = read.failure == BackupDocumentFailure::recordTooLarge
-                        || read.failure == BackupDocumentFailure::tooManyElements;
+                        || read.failure == BackupDocumentFailure::tooManyElements
+                        || read.failure == BackupDocumentFailure::settingsTooLarge;
     if (!capped)
         stream.drain();
     read.bytes = stream.total();
@@ -253,18 +254,41 @@ std::vector<BackupFileEntry> listEntries(QuaZip &zip, bool *hasDocument, bool *h
     return files;
 }
 
-// Keeps the names of the first attachment record of each numeric id.
-void noteAttachmentNames(QHash<qint64, BackupAttachmentNames> &names, const OrderedJson &record)
+// Keeps the names of the first attachment record of each numeric id that has a file in the
+// archive, so what is kept grows with the archive's entries, never with what its document
+// inflates to. Only what naming the restored file needs is kept: a local file name longer
+// than any file system takes is unusable anyway, and of the display name only the end,
+// which holds the extension.
+void noteAttachmentNames(QHash<qint64, BackupAttachmentNames> &names, const QSet<qint64> &withFile,
+                         const OrderedJson &record)
 {
+    constexpr qsizetype kLongestFileName = 255;
+    constexpr qsizetype kNameEnd = 16;
     const OrderedJson *id = JsonText::member(record, "id");
     const auto value = id && id->is_number() ? JsonFields::truncatedInteger(*id) : std::nullopt;
-    if (!value || names.contains(*value))
+    if (!value || !withFile.contains(*value) || names.contains(*value))
         return;
     const auto text = [&record](const char *key) {
         const OrderedJson *member = JsonText::member(record, key);
         return member && member->is_string() ? JsonText::textForm(*member) : QString();
     };
-    names.insert(*value, {text("name"), text("localFile")});
+    QString localFile = text("localFile");
+    if (localFile.size() > kLongestFileName)
+        localFile.clear();
+    names.insert(*value, {text("name").right(kNameEnd), localFile});
+}
+
+// The ids of the "files/" entries whose key is a decimal number.
+QSet<qint64> fileIds(const std::vector<BackupFileEntry> &files)
+{
+    QSet<qint64> ids;
+    for (const BackupFileEntry &file : files) {
+        bool ok = false;
+        const qint64 id = file.key.toLongLong(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
 }
 
 std::unique_ptr<QuaZip> openArchive(const QString &path)
@@ -416,9 +440,10 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
         throw BackupFormatException(BackupMessages::missingDocument());
     // Nothing is written while reading, so the records of this first reading are looked at
     // only for the names of the attachment files.
-    DocumentRead read = readDocument(*zip, limits, [&bundle](BackupSection section, const OrderedJson &record) {
+    const QSet<qint64> withFile = fileIds(files);
+    DocumentRead read = readDocument(*zip, limits, [&bundle, &withFile](BackupSection section, const OrderedJson &record) {
         if (section == BackupSection::attachments)
-            noteAttachmentNames(bundle.attachmentNames, record);
+            noteAttachmentNames(bundle.attachmentNames, withFile, record);
     });
     if (read.tooLarge)
         throw BackupFormatException(BackupMessages::entryTooLarge(kDocument));
@@ -428,6 +453,8 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
         throw BackupFormatException(BackupMessages::recordTooLarge());
     if (read.failure == BackupDocumentFailure::tooManyElements)
         throw BackupFormatException(BackupMessages::tooManyElements());
+    if (read.failure == BackupDocumentFailure::settingsTooLarge)
+        throw BackupFormatException(BackupMessages::settingsTooLarge());
     if (read.unreadable)
         throw BackupFormatException(BackupMessages::unreadableDocument());
 

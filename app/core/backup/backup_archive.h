@@ -42,10 +42,12 @@ struct BackupLimits
     qint64 recordBytes = BackupReadCaps().recordBytes;
     // Records, kv entries and values passed by in the whole document.
     qint64 elements = BackupReadCaps().elements;
+    // Bytes of all kv entries together (they are kept while the rest is read).
+    qint64 settingsBytes = BackupReadCaps().settingsBytes;
     // Free bytes where an import writes (the database and the attachment folder).
     qint64 room = std::numeric_limits<qint64>::max();
 
-    BackupReadCaps readCaps() const { return {recordValues, recordBytes, elements}; }
+    BackupReadCaps readCaps() const { return {recordValues, recordBytes, elements, settingsBytes}; }
 };
 
 // The bytes an import of a document of documentBytes and files of fileBytes needs on disk:
@@ -100,7 +102,8 @@ struct BackupBundle
     BackupManifest manifest;
     std::vector<std::pair<QString, QString>> kv;
     std::vector<BackupFileEntry> files;
-    // The first attachment record of each numeric id.
+    // The first attachment record of each numeric id that has a file here (its names cut to
+    // what naming the restored file needs).
     QHash<qint64, BackupAttachmentNames> attachmentNames;
 };
 

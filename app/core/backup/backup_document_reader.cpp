@@ -242,7 +242,7 @@ private:
             const bool ok = forward(*m_builder);
             if (m_depth == m_captureBase)
                 finishCapture();
-            return ok;
+            return ok && !m_failure;
         }
         if (m_depth == 2) {
             m_section.reset();
@@ -271,7 +271,7 @@ private:
             return false;
         if (kind == Kind::scalar)
             finishCapture();
-        return true;
+        return !m_failure;
     }
 
     void finishCapture()
@@ -286,6 +286,11 @@ private:
             break;
         case Capture::kv:
             m_outline.kv.emplace_back(QString::fromStdString(m_key3), JsonText::textForm(m_captured));
+            m_settingsBytes += kEntryOverhead + 2 * (m_outline.kv.back().first.size() + m_outline.kv.back().second.size());
+            if (m_settingsBytes > m_caps.settingsBytes) {
+                m_outline.kv.clear();
+                m_failure = BackupDocumentFailure::settingsTooLarge;
+            }
             break;
         case Capture::record:
             m_visit(*m_section, m_captured);
@@ -315,6 +320,8 @@ private:
     int m_captureBase = 0;
     qint64 m_nodes = 0;
     qint64 m_elements = 0;
+    qint64 m_settingsBytes = 0;
+    static constexpr qint64 kEntryOverhead = 64;
     OrderedJson m_captured;
     std::unique_ptr<Builder> m_builder;
 

@@ -50,6 +50,8 @@ enum class BackupDocumentFailure {
     recordTooLarge,
     // The document has more elements (records, kv entries and values passed by) than allowed.
     tooManyElements,
+    // The kv entries together are larger than allowed.
+    settingsTooLarge,
 };
 
 // What one reading allows.
@@ -61,6 +63,8 @@ struct BackupReadCaps
     qint64 recordBytes = 64LL * 1024 * 1024;
     // Records, kv entries and values passed by, in the whole document.
     qint64 elements = 10'000'000;
+    // Bytes of all kv entries together, each counted with some room for its bookkeeping.
+    qint64 settingsBytes = 256LL * 1024 * 1024;
 };
 
 // Reads the document from the stream into outline, handing the records to visit. Gives

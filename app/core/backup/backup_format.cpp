@@ -94,6 +94,10 @@ QString tooManyElements()
 {
     return QStringLiteral("备份文件中的记录数超出上限，文件可能已损坏或被恶意构造，已拒绝导入");
 }
+QString settingsTooLarge()
+{
+    return QStringLiteral("备份文件中的配置项总量超出上限，文件可能已损坏或被恶意构造，已拒绝导入");
+}
 QString noRoom(qint64 needed, qint64 available)
 {
     return QStringLiteral("磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")

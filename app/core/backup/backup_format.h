@@ -55,6 +55,8 @@ QString missingData();
 QString recordTooLarge();
 // A document holding more records than a backup can.
 QString tooManyElements();
+// Settings documents larger together than a backup can hold.
+QString settingsTooLarge();
 // An import that needs more disk space than is free (both in bytes).
 QString noRoom(qint64 needed, qint64 available);
 }  // namespace BackupMessages

@@ -132,7 +132,12 @@ private:
         case BackupSection::folders:
             return folder(record);
         case BackupSection::categoryRules:
-            ruleRecords.push_back(record);
+            // Rules are kept until the end of the document; a list a person could keep up
+            // is far shorter than this, and each rule is a few words.
+            if (ruleRecords.size() < kMostRules && record.dump().size() <= kLongestRule)
+                ruleRecords.push_back(record);
+            else
+                ++result.categoryRules.skipped;
             return;
         }
     }
@@ -142,7 +147,8 @@ private:
     void folder(const OrderedJson &record)
     {
         const std::optional<FoldersCompanion> row = decodeBackupFolderCompanion(record, now.toMSecsSinceEpoch());
-        if (!row || localFolders.contains(row->id.value())) {
+        if (!row || row->id.value().size() > kLongestFolderId || addedFolders.size() >= kMostFoldersAdded
+            || localFolders.contains(row->id.value())) {
             ++result.folders.skipped;
             return;
         }
@@ -204,9 +210,9 @@ private:
         QList<CategoryRule> rules = decodeCategoryRules(readSettingValue(c, key).value_or(QString()), clock);
         TableChange &change = result.categoryRules;
         // Rules that do not read as rules count as skipped.
-        change.skipped = offered - int(incoming.size());
+        change.skipped += offered - int(incoming.size());
         if (strategy == ImportStrategy::skipNew && !rules.isEmpty()) {
-            change.skipped = offered;
+            change.skipped += int(incoming.size());
             return;
         }
         for (const CategoryRule &rule : incoming) {
@@ -309,6 +315,13 @@ private:
             result.kvKeys << key;
         }
     }
+
+    // Ids are short generated texts; the ids of added folders are kept until the end of the
+    // document, so how many an archive may add is bounded too.
+    static constexpr qsizetype kLongestFolderId = 128;
+    static constexpr qsizetype kMostFoldersAdded = 100'000;
+    static constexpr std::size_t kMostRules = 10'000;
+    static constexpr std::size_t kLongestRule = 4096;
 
     SqlConnection &c;
     const BackupBundle &bundle;

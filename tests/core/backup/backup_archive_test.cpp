@@ -171,8 +171,14 @@ TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy
     for (int i = 0; i < 100'000; ++i)
         tasks += "{},";
     tasks += R"(1,"x",[{"id":9}],{"id":7}],"later":{"tasks":[{"id":8}]})";
-    const BackupBundle bundle = parseBackup(archiveOf(home, validEntries(backupDocumentWith(
-        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"}])"))));
+    // The names of an attachment are kept when the archive holds its file.
+    Entries entries = validEntries(backupDocumentWith(
+        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"},)"
+                R"({"id":4,"name":"无文件.png","localFile":"a4.png"},)"
+                R"({"id":5,"name":")" + QByteArray(1000, 'n') + R"(.docx","localFile":")" + QByteArray(300, 'f') + R"("}])"));
+    entries.emplace_back("files/3", "picture");
+    entries.emplace_back("files/5", "document");
+    const BackupBundle bundle = parseBackup(archiveOf(home, entries));
     std::vector<std::pair<BackupSection, OrderedJson>> seen;
     forEachBackupRecord(bundle, [&seen](BackupSection section, const OrderedJson &record) {
         if (!record.empty())
@@ -180,11 +186,14 @@ TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy
         else
             EXPECT_EQ(section, BackupSection::tasks);
     });
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0], std::make_pair(BackupSection::tasks, OrderedJson::parse(R"({"id":7})")));
     EXPECT_EQ(seen[1].first, BackupSection::attachments);
     EXPECT_EQ(attachmentFileName(bundle, 3), "a3.png");
     EXPECT_EQ(attachmentDisplayName(bundle, 3), "图.png");
+    EXPECT_EQ(bundle.attachmentNames.size(), 2);
+    // A file name no file system takes is not used; the display name keeps its extension.
+    EXPECT_EQ(attachmentFileName(bundle, 5), "a5.docx");
 }
 
 TEST(BackupArchiveTest, filesThatVanishedCannotBeReadOrAreEmptyAreLeftOutAndTheRestIsPacked)
@@ -336,6 +345,7 @@ TEST(BackupArchiveTest, anArchiveIsRefusedByWhatItCostsNotByHowWellItCompresses)
     BackupLimits small;
     small.recordBytes = 64 * 1024;
     small.elements = 1'000;
+    small.settingsBytes = 64 * 1024;
     const struct
     {
         const char *name;
@@ -347,6 +357,9 @@ TEST(BackupArchiveTest, anArchiveIsRefusedByWhatItCostsNotByHowWellItCompresses)
         {"a long run of blanks", R"("tasks":[)" + QByteArray(200 * 1024, ' ') + "]", recordTooLarge},
         {"a long kv value", R"("kv":{"sync_kv_a":")" + longText + "\"}", recordTooLarge},
         {"many values passed by", R"("junk":)" + manyValues + R"(,"tasks":[])", tooMany},
+        {"settings too large together", R"("kv":{"sync_kv_a":")" + QByteArray(20 * 1024, 'a') + R"(","sync_kv_b":")"
+                                            + QByteArray(20 * 1024, 'b') + "\"}",
+         QStringLiteral("备份文件中的配置项总量超出上限，文件可能已损坏或被恶意构造，已拒绝导入")},
     };
     for (const auto &c : cases) {
         const QString path = archiveOf(home, validEntries(backupDocumentWith(c.sections)), QStringLiteral("c.ombak"));
