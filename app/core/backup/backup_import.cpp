@@ -158,40 +158,48 @@ private:
         ++result.folders.added;
     }
 
-    // An added folder whose parents do not lead to the root (a parent that is in neither the
-    // archive nor here, or a loop) goes under the root, so it and its files can be seen.
+    // An added folder whose parent is in neither the archive nor here, or that lies on a loop
+    // of parents, goes under the root, so it, the folders below it and their files can be
+    // seen. Each folder is walked over once, however deep the tree.
     void attachAddedFolders()
     {
         if (addedFolders.isEmpty())
             return;
         const QString root = QString::fromLatin1(kCabinetRootId);
         const QHash<QString, Folder> byId = indexFoldersById(selectRows<FoldersTable>(c));
+        const QSet<QString> added(addedFolders.cbegin(), addedFolders.cend());
         const auto parentOf = [&byId](const QString &id) {
             const auto found = byId.constFind(id);
             return found == byId.cend() ? std::optional<QString>() : found->parentId();
         };
-        for (const QString &id : std::as_const(addedFolders)) {
-            if (id == root)
+        enum class Walk { onPath, done };
+        QHash<QString, Walk> walked;
+        QStringList toRoot;
+        for (const QString &start : std::as_const(addedFolders)) {
+            if (start == root)
                 continue;
-            QSet<QString> seen{id};
-            std::optional<QString> parent = parentOf(id);
-            bool reachesTop = false;
-            while (parent) {
-                if (*parent == root || !byId.contains(*parent)) {
-                    reachesTop = *parent == root;
-                    break;
-                }
-                if (seen.contains(*parent))
-                    break;
-                seen.insert(*parent);
-                parent = parentOf(*parent);
+            if (const std::optional<QString> parent = parentOf(start); parent && *parent != root && !byId.contains(*parent))
+                toRoot << start;
+            QStringList path;
+            std::optional<QString> at = start;
+            while (at && *at != root && byId.contains(*at) && !walked.contains(*at)) {
+                walked.insert(*at, Walk::onPath);
+                path << *at;
+                at = parentOf(*at);
             }
-            // A chain that ends in a folder without a parent is a top-level folder of its own.
-            if (!parent)
-                reachesTop = true;
-            if (!reachesTop)
-                c.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE id = ?"), {root, id});
+            // Back on the path of this walk: the path from there on is a loop.
+            const auto stop = at ? walked.constFind(*at) : walked.cend();
+            if (stop != walked.cend() && *stop == Walk::onPath) {
+                for (qsizetype i = path.indexOf(*at); i >= 0 && i < path.size(); ++i) {
+                    if (added.contains(path[i]))
+                        toRoot << path[i];
+                }
+            }
+            for (const QString &id : std::as_const(path))
+                walked.insert(id, Walk::done);
         }
+        for (const QString &id : std::as_const(toRoot))
+            c.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE id = ?"), {root, id});
     }
 
     void categoryRules()

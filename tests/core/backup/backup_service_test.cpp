@@ -489,11 +489,12 @@ TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTh
 TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMissing)
 {
     // The archive names one folder that is here already (under another name), a child of it,
-    // a folder whose parent is nowhere, two folders that are each other's parent, one unusable.
+    // a folder whose parent is nowhere with a child of its own, two folders that are each
+    // other's parent, and one unusable folder.
     const QByteArray document = backupDocumentWith(
         R"("kv":{},"folders":[{"id":"fl-a","parentId":"cabinet-root","name":"备份名"},)"
         R"({"id":"fl-new","parentId":"fl-a","name":"新","sortOrder":3,"redFlag":true},)"
-        R"({"id":"fl-orphan","parentId":"fl-gone","name":"孤"},)"
+        R"({"id":"fl-orphan","parentId":"fl-gone","name":"孤"},{"id":"fl-kid","parentId":"fl-orphan","name":"子"},)"
         R"({"id":"fl-x","parentId":"fl-y","name":"x"},{"id":"fl-y","parentId":"fl-x","name":"y"},{"id":5}],)"
         R"("categoryRules":[{"id":"r1","kw":"改","cat":"公文"},{"id":"r2","kw":"发文","cat":"公文"},)"
         R"({"id":"r3","kw":"会议","cat":"会务"},{"id":"r4","kw":" "}])");
@@ -508,15 +509,15 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
         if (withRules)
             waitFor(saveCategoryRules(device.db, localRules));
     };
-    const QStringList added{"fl-a<cabinet-root:本地名", "fl-new<fl-a:新!", "fl-orphan<cabinet-root:孤",
-                            "fl-x<cabinet-root:x", "fl-y<cabinet-root:y"};
+    const QStringList added{"fl-a<cabinet-root:本地名", "fl-kid<fl-orphan:子", "fl-new<fl-a:新!",
+                            "fl-orphan<cabinet-root:孤", "fl-x<cabinet-root:x", "fl-y<cabinet-root:y"};
     const QStringList mine{"r1:通知>公文", "l2:发文>公文"};
 
     BackupDevice merged(home, QStringLiteral("merged"), clock);
     prepare(merged, true);
     const ImportResult merge = waitFor(merged.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(foldersOf(merged.db), added);
-    EXPECT_EQ(merge.folders, (TableChange{4, 0, 2}));
+    EXPECT_EQ(merge.folders, (TableChange{5, 0, 2}));
     EXPECT_EQ(rulesOf(merged.db), mine + QStringList{"r3:会议>会务"});
     EXPECT_EQ(merge.categoryRules, (TableChange{1, 0, 3}));
 
