@@ -124,6 +124,9 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
         case BackupSection::cabinetTags: return noteKey(tags, record, "name", false);
         case BackupSection::taskLogs: return noteKey(logs, record, "id", true);
         case BackupSection::deletedRecords: return noteKey(tombstones, record, "id", true);
+        // Folders and rules only ever add to what is here; the preview does not list them.
+        case BackupSection::folders:
+        case BackupSection::categoryRules: return;
         }
     });
     QSet<QString> tagNames;

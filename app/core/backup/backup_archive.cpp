@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -117,12 +118,10 @@ std::optional<QString> utf8(const QByteArray &bytes)
 class EntryStream : public std::streambuf
 {
 public:
-    EntryStream(QuaZip &zip, qint64 limit, qint64 ratioFrom, qint64 ratio)
-        : m_entry(&zip), m_limit(limit)
+    // Stops past limit bytes (tooLarge) or past roomLimit bytes (noRoom).
+    EntryStream(QuaZip &zip, qint64 limit, qint64 roomLimit) : m_entry(&zip), m_limit(std::min(limit, roomLimit)),
+        m_roomLimit(roomLimit)
     {
-        QuaZipFileInfo64 info;
-        if (zip.getCurrentFileInfo(&info) && ratio > 0)
-            m_ratioLimit = std::max(ratioFrom, qint64(info.compressedSize) * ratio);
         m_opened = m_entry.open(QIODevice::ReadOnly);
         m_failed = !m_opened;
     }
@@ -144,7 +143,9 @@ public:
         return !failed && m_entry.getZipError() == 0;
     }
 
-    bool tooLarge() const { return m_tooLarge; }
+    bool tooLarge() const { return m_tooLarge && m_total <= m_roomLimit; }
+    bool noRoom() const { return m_tooLarge && m_total > m_roomLimit; }
+    qint64 total() const { return m_total; }
     bool utf8Error() const { return m_decoder.hasError(); }
     QByteArray digest() const { return m_hash.result(); }
 
@@ -164,7 +165,7 @@ protected:
             return traits_type::eof();
         }
         m_total += read;
-        if (m_total > m_limit || (m_ratioLimit > 0 && m_total > m_ratioLimit)) {
+        if (m_total > m_limit) {
             m_tooLarge = true;
             return traits_type::eof();
         }
@@ -180,7 +181,7 @@ protected:
 private:
     QuaZipFile m_entry;
     qint64 m_limit;
-    qint64 m_ratioLimit = 0;
+    qint64 m_roomLimit;
     qint64 m_total = 0;
     bool m_opened = false;
     bool m_failed = false;
@@ -197,18 +198,35 @@ struct DocumentRead
     BackupDocumentOutline outline;
     std::optional<BackupDocumentFailure> failure;
     QByteArray digest;
+    qint64 bytes = 0;
     bool unreadable = false;
     bool tooLarge = false;
+    bool noRoom = false;
 };
+
+// The largest document whose import fits in room bytes (with no files): its rows and their
+// journal take twice its size (backupImportNeeds).
+qint64 documentRoom(qint64 room)
+{
+    return room / 2;
+}
 
 DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupRecordVisitor &visit)
 {
     DocumentRead read;
-    EntryStream stream(zip, limits.document, limits.ratioFrom, limits.documentRatio);
+    EntryStream stream(zip, limits.document, documentRoom(limits.room));
     std::istream in(&stream);
-    read.failure = readBackupDocument(in, limits.recordValues, visit, read.outline);
-    stream.drain();
+    read.failure = readBackupDocument(in, limits.readCaps(), visit, read.outline);
+    // A document refused by a cap is not read on (it may go on for gigabytes); any other is
+    // read to its end, so its digest is checked before what the parser made of it.
+    const bool capped = read.failure == BackupDocumentFailure::recordTooLarge
+                        || read.failure == BackupDocumentFailure::tooManyElements
+                        || read.failure == BackupDocumentFailure::settingsTooLarge;
+    if (!capped)
+        stream.drain();
+    read.bytes = stream.total();
     read.tooLarge = stream.tooLarge();
+    read.noRoom = stream.noRoom();
     read.unreadable = !stream.closeCleanly() || stream.utf8Error();
     read.digest = stream.digest();
     return read;
@@ -236,18 +254,41 @@ std::vector<BackupFileEntry> listEntries(QuaZip &zip, bool *hasDocument, bool *h
     return files;
 }
 
-// Keeps the names of the first attachment record of each numeric id.
-void noteAttachmentNames(QHash<qint64, BackupAttachmentNames> &names, const OrderedJson &record)
+// Keeps the names of the first attachment record of each numeric id that has a file in the
+// archive, so what is kept grows with the archive's entries, never with what its document
+// inflates to. Only what naming the restored file needs is kept: a local file name longer
+// than any file system takes is unusable anyway, and of the display name only the end,
+// which holds the extension.
+void noteAttachmentNames(QHash<qint64, BackupAttachmentNames> &names, const QSet<qint64> &withFile,
+                         const OrderedJson &record)
 {
+    constexpr qsizetype kLongestFileName = 255;
+    constexpr qsizetype kNameEnd = 16;
     const OrderedJson *id = JsonText::member(record, "id");
     const auto value = id && id->is_number() ? JsonFields::truncatedInteger(*id) : std::nullopt;
-    if (!value || names.contains(*value))
+    if (!value || !withFile.contains(*value) || names.contains(*value))
         return;
     const auto text = [&record](const char *key) {
         const OrderedJson *member = JsonText::member(record, key);
         return member && member->is_string() ? JsonText::textForm(*member) : QString();
     };
-    names.insert(*value, {text("name"), text("localFile")});
+    QString localFile = text("localFile");
+    if (localFile.size() > kLongestFileName)
+        localFile.clear();
+    names.insert(*value, {text("name").right(kNameEnd), localFile});
+}
+
+// The ids of the "files/" entries whose key is a decimal number.
+QSet<qint64> fileIds(const std::vector<BackupFileEntry> &files)
+{
+    QSet<qint64> ids;
+    for (const BackupFileEntry &file : files) {
+        bool ok = false;
+        const qint64 id = file.key.toLongLong(&ok);
+        if (ok)
+            ids.insert(id);
+    }
+    return ids;
 }
 
 std::unique_ptr<QuaZip> openArchive(const QString &path)
@@ -315,6 +356,13 @@ std::optional<StagedFile> stageFile(const BackupFileSource &file)
 }
 
 }  // namespace
+
+qint64 backupImportNeeds(qint64 documentBytes, qint64 fileBytes)
+{
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const qint64 rows = documentBytes > most / 2 ? most : documentBytes * 2;
+    return fileBytes > most - rows ? most : rows + fileBytes;
+}
 
 QStringList packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
                           const BackupProgress &progress)
@@ -392,12 +440,21 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
         throw BackupFormatException(BackupMessages::missingDocument());
     // Nothing is written while reading, so the records of this first reading are looked at
     // only for the names of the attachment files.
-    DocumentRead read = readDocument(*zip, limits, [&bundle](BackupSection section, const OrderedJson &record) {
+    const QSet<qint64> withFile = fileIds(files);
+    DocumentRead read = readDocument(*zip, limits, [&bundle, &withFile](BackupSection section, const OrderedJson &record) {
         if (section == BackupSection::attachments)
-            noteAttachmentNames(bundle.attachmentNames, record);
+            noteAttachmentNames(bundle.attachmentNames, withFile, record);
     });
     if (read.tooLarge)
         throw BackupFormatException(BackupMessages::entryTooLarge(kDocument));
+    if (read.noRoom)
+        throw BackupFormatException(BackupMessages::noRoom(backupImportNeeds(read.bytes, 0), limits.room));
+    if (read.failure == BackupDocumentFailure::recordTooLarge)
+        throw BackupFormatException(BackupMessages::recordTooLarge());
+    if (read.failure == BackupDocumentFailure::tooManyElements)
+        throw BackupFormatException(BackupMessages::tooManyElements());
+    if (read.failure == BackupDocumentFailure::settingsTooLarge)
+        throw BackupFormatException(BackupMessages::settingsTooLarge());
     if (read.unreadable)
         throw BackupFormatException(BackupMessages::unreadableDocument());
 
@@ -410,9 +467,8 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
     if (checksum->trimmed().toLower() != QString::fromLatin1(read.digest.toHex()))
         throw BackupFormatException(BackupMessages::checksumMismatch());
     bundle.documentDigest = read.digest;
+    bundle.documentBytes = read.bytes;
 
-    if (read.failure == BackupDocumentFailure::recordTooLarge)
-        throw BackupFormatException(BackupMessages::recordTooLarge());
     if (read.failure || !read.outline.isObject)
         throw BackupFormatException(BackupMessages::unparsableDocument());
     const OrderedJson &header = read.outline.header;
@@ -430,10 +486,15 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
     try {
         bundle.manifest = manifestOfDocument(header);
         bundle.kv = std::move(read.outline.kv);
+        qint64 fileBytes = 0;
         for (const BackupFileEntry &file : files) {
             if (file.size > limits.file)
                 throw BackupFormatException(BackupMessages::entryTooLarge(kFilesPrefix + file.key));
+            fileBytes = file.size > 0 ? fileBytes + std::min(file.size, std::numeric_limits<qint64>::max() - fileBytes) : fileBytes;
         }
+        const qint64 needs = backupImportNeeds(bundle.documentBytes, fileBytes);
+        if (needs > limits.room)
+            throw BackupFormatException(BackupMessages::noRoom(needs, limits.room));
         bundle.files = std::move(files);
     } catch (const BackupFormatException &) {
         throw;
@@ -448,8 +509,11 @@ void forEachBackupRecord(const BackupBundle &bundle, const BackupRecordVisitor &
     std::unique_ptr<QuaZip> zip = openArchive(bundle.archivePath);
     if (!zip->setCurrentFile(kDocument, QuaZip::csSensitive))
         throw BackupFormatException(BackupMessages::damagedData());
-    const DocumentRead read = readDocument(*zip, bundle.limits, visit);
-    if (read.failure || read.tooLarge || read.unreadable || read.digest != bundle.documentDigest)
+    // The document's size is known by now; the files restored since may have taken the room.
+    BackupLimits limits = bundle.limits;
+    limits.room = std::numeric_limits<qint64>::max();
+    const DocumentRead read = readDocument(*zip, limits, visit);
+    if (read.failure || read.tooLarge || read.noRoom || read.unreadable || read.digest != bundle.documentDigest)
         throw BackupFormatException(BackupMessages::damagedData());
 }
 

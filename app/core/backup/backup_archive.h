@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,22 +25,34 @@ class QuaZip;
 // Bytes done and bytes in all, for a screen that shows how far long work has got.
 using BackupProgress = std::function<void(qint64 done, qint64 total)>;
 
-// Size limits of inflated entries and of single values in the document. The document is read
-// as a stream, so its limit bounds the time a hostile archive can take, not the memory; 2 GiB
-// is some seven times the document of 300,000 tasks with long remarks.
+// What reading an archive may cost. A hostile archive is refused by its cost, not by how well
+// it compresses (a long export of repetitive text deflates several hundred times): memory stays
+// bounded by the caps of one record while the document is read as a stream, the document may
+// hold only so many elements, and what an import would write (the rows, about as large as the
+// document, with the database's journal beside them, and the files) must fit in the free space.
 struct BackupLimits
 {
-    qint64 document = 2LL * 1024 * 1024 * 1024;
-    // Past this many inflated bytes, a document that inflates to more than documentRatio
-    // times its compressed size is refused as a ZIP bomb (real ones stay far below: JSON
-    // text deflates some 5 to 70 times, deflate itself stops near 1,000).
-    qint64 ratioFrom = 64LL * 1024 * 1024;
-    qint64 documentRatio = 400;
+    // Inflated bytes of the document and of one attachment file.
+    qint64 document = std::numeric_limits<qint64>::max();
+    qint64 file = std::numeric_limits<qint64>::max();
     qint64 checksum = 4096;
-    qint64 file = 1024LL * 1024 * 1024;
     // Values (objects, arrays, texts, numbers) in one record, one header member or one kv value.
-    qint64 recordValues = 1'000'000;
+    qint64 recordValues = BackupReadCaps().recordValues;
+    // Bytes of one record, header member or kv value, and of any single token.
+    qint64 recordBytes = BackupReadCaps().recordBytes;
+    // Records, kv entries and values passed by in the whole document.
+    qint64 elements = BackupReadCaps().elements;
+    // Bytes of all kv entries together (they are kept while the rest is read).
+    qint64 settingsBytes = BackupReadCaps().settingsBytes;
+    // Free bytes where an import writes (the database and the attachment folder).
+    qint64 room = std::numeric_limits<qint64>::max();
+
+    BackupReadCaps readCaps() const { return {recordValues, recordBytes, elements, settingsBytes}; }
 };
+
+// The bytes an import of a document of documentBytes and files of fileBytes needs on disk:
+// the rows and the journal the database keeps of what they replace, and the files.
+qint64 backupImportNeeds(qint64 documentBytes, qint64 fileBytes);
 
 // One attachment file to pack: its key (the attachment id in decimal) and where it lies.
 struct BackupFileSource
@@ -84,17 +97,21 @@ struct BackupBundle
     BackupLimits limits;
     // The SHA-256 of backup.json, so a second reading can tell that the archive is unchanged.
     QByteArray documentDigest;
+    // The inflated size of backup.json.
+    qint64 documentBytes = 0;
     BackupManifest manifest;
     std::vector<std::pair<QString, QString>> kv;
     std::vector<BackupFileEntry> files;
-    // The first attachment record of each numeric id.
+    // The first attachment record of each numeric id that has a file here (its names cut to
+    // what naming the restored file needs).
     QHash<qint64, BackupAttachmentNames> attachmentNames;
 };
 
 // Reads and checks the archive at the path; throws BackupFormatException with the message of
 // the first check that fails (also when an entry's declared size is above its limit, a record
-// is above its limit, or the document has no "data" object holding the six sections as arrays
-// and "kv" as an object). The document is read as a stream and its records are not kept.
+// or the document's element count is above its cap, what an import would write does not fit in
+// limits.room, or the document has no "data" object holding the six sections as arrays and
+// "kv" as an object). The document is read as a stream and its records are not kept.
 BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits = {});
 
 // Reads the checked archive's records again, in document order, handing each to visit.

@@ -4,19 +4,67 @@
 
 #include <nlohmann/detail/input/json_sax.hpp>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 namespace {
 
-constexpr std::array<std::pair<BackupSection, const char *>, 6> kSections{{
+constexpr std::array<std::pair<BackupSection, const char *>, 8> kSections{{
     {BackupSection::tasks, "tasks"},
     {BackupSection::moduleItems, "moduleItems"},
     {BackupSection::attachments, "attachments"},
     {BackupSection::cabinetTags, "cabinetTags"},
     {BackupSection::taskLogs, "taskLogs"},
     {BackupSection::deletedRecords, "deletedRecords"},
+    {BackupSection::folders, "folders"},
+    {BackupSection::categoryRules, "categoryRules"},
 }};
+
+// The sections every backup has (the first six).
+constexpr unsigned kRequiredSections = (1u << 6) - 1;
+
+// Hands out the bytes of another stream buffer, but never more than span bytes past the last
+// mark: the parser keeps a whole token (and the document builder a whole record) in memory,
+// so a token or record longer than that stops the reading instead of growing without end.
+class SpanLimitedBuffer : public std::streambuf
+{
+public:
+    SpanLimitedBuffer(std::streambuf *source, qint64 span) : m_source(source), m_span(span) {}
+
+    void mark() { m_mark = position(); }
+    bool exceeded() const { return m_exceeded; }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        m_start += egptr() - eback();
+        setg(nullptr, nullptr, nullptr);
+        const qint64 allowed = m_mark + m_span + 1 - m_start;
+        if (allowed <= 0) {
+            m_exceeded = m_source->sgetc() != traits_type::eof();
+            return traits_type::eof();
+        }
+        char *begin = m_buffer.data();
+        const std::streamsize got = m_source->sgetn(begin, std::streamsize(std::min<qint64>(qint64(m_buffer.size()), allowed)));
+        if (got <= 0)
+            return traits_type::eof();
+        setg(begin, begin, begin + got);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    qint64 position() const { return m_start + (gptr() - eback()); }
+
+    std::streambuf *m_source;
+    qint64 m_span;
+    qint64 m_start = 0;
+    qint64 m_mark = 0;
+    bool m_exceeded = false;
+    std::array<char, 64 * 1024> m_buffer{};
+};
 
 std::optional<BackupSection> sectionNamed(const std::string &key)
 {
@@ -37,8 +85,9 @@ public:
     using Builder = nlohmann::detail::json_sax_dom_parser<OrderedJson>;
     using string_t = OrderedJson::string_t;
 
-    DocumentSax(qint64 nodeLimit, const BackupRecordVisitor &visit, BackupDocumentOutline &outline)
-        : m_nodeLimit(nodeLimit), m_visit(visit), m_outline(outline)
+    DocumentSax(const BackupReadCaps &caps, SpanLimitedBuffer &input, const BackupRecordVisitor &visit,
+                BackupDocumentOutline &outline)
+        : m_caps(caps), m_input(input), m_visit(visit), m_outline(outline)
     {
     }
 
@@ -71,10 +120,11 @@ public:
 
     bool key(string_t &key)
     {
-        if (m_skipBase >= 0)
-            return true;
         if (m_capture != Capture::none)
             return m_builder->key(key);
+        m_input.mark();
+        if (m_skipBase >= 0)
+            return true;
         if (m_depth == 1)
             m_key1 = key;
         else if (m_depth == 2)
@@ -95,7 +145,7 @@ public:
 
     bool dataShaped() const
     {
-        return m_dataOpened && m_kvOpened && !m_badShape && m_sectionsSeen == (1u << kSections.size()) - 1;
+        return m_dataOpened && m_kvOpened && !m_badShape && (m_sectionsSeen & kRequiredSections) == kRequiredSections;
     }
 
 private:
@@ -119,13 +169,18 @@ private:
     template<class Forward>
     bool value(Kind kind, Forward forward)
     {
-        if (m_skipBase >= 0)
-            return open(kind);
         if (m_capture != Capture::none) {
-            if (++m_nodes > m_nodeLimit)
+            if (++m_nodes > m_caps.recordValues)
                 return fail(BackupDocumentFailure::recordTooLarge);
             return open(kind) && forward(*m_builder);
         }
+        // Outside a record every value counts as an element and starts a new span, so the
+        // bytes of a record are counted from its first token.
+        m_input.mark();
+        if (++m_elements > m_caps.elements)
+            return fail(BackupDocumentFailure::tooManyElements);
+        if (m_skipBase >= 0)
+            return open(kind);
         switch (m_depth) {
         case 0:
             if (kind != Kind::object)
@@ -176,6 +231,8 @@ private:
     bool end(Forward forward)
     {
         --m_depth;
+        if (m_capture == Capture::none)
+            m_input.mark();
         if (m_skipBase >= 0) {
             if (m_depth == m_skipBase)
                 m_skipBase = -1;
@@ -185,7 +242,7 @@ private:
             const bool ok = forward(*m_builder);
             if (m_depth == m_captureBase)
                 finishCapture();
-            return ok;
+            return ok && !m_failure;
         }
         if (m_depth == 2) {
             m_section.reset();
@@ -214,7 +271,7 @@ private:
             return false;
         if (kind == Kind::scalar)
             finishCapture();
-        return true;
+        return !m_failure;
     }
 
     void finishCapture()
@@ -222,12 +279,18 @@ private:
         const Capture what = m_capture;
         m_capture = Capture::none;
         m_builder.reset();
+        m_input.mark();
         switch (what) {
         case Capture::header:
             m_outline.header[m_key1] = std::move(m_captured);
             break;
         case Capture::kv:
             m_outline.kv.emplace_back(QString::fromStdString(m_key3), JsonText::textForm(m_captured));
+            m_settingsBytes += kEntryOverhead + 2 * (m_outline.kv.back().first.size() + m_outline.kv.back().second.size());
+            if (m_settingsBytes > m_caps.settingsBytes) {
+                m_outline.kv.clear();
+                m_failure = BackupDocumentFailure::settingsTooLarge;
+            }
             break;
         case Capture::record:
             m_visit(*m_section, m_captured);
@@ -238,7 +301,8 @@ private:
         m_captured = OrderedJson();
     }
 
-    const qint64 m_nodeLimit;
+    const BackupReadCaps m_caps;
+    SpanLimitedBuffer &m_input;
     const BackupRecordVisitor &m_visit;
     BackupDocumentOutline &m_outline;
 
@@ -255,6 +319,9 @@ private:
     Capture m_capture = Capture::none;
     int m_captureBase = 0;
     qint64 m_nodes = 0;
+    qint64 m_elements = 0;
+    qint64 m_settingsBytes = 0;
+    static constexpr qint64 kEntryOverhead = 64;
     OrderedJson m_captured;
     std::unique_ptr<Builder> m_builder;
 
@@ -272,13 +339,18 @@ QString sectionKey(BackupSection section)
     return {};
 }
 
-std::optional<BackupDocumentFailure> readBackupDocument(std::istream &in, qint64 nodeLimit,
+std::optional<BackupDocumentFailure> readBackupDocument(std::istream &in, const BackupReadCaps &caps,
                                                         const BackupRecordVisitor &visit,
                                                         BackupDocumentOutline &outline)
 {
-    DocumentSax sax(nodeLimit, visit, outline);
-    if (!OrderedJson::sax_parse(in, &sax))
+    SpanLimitedBuffer limited(in.rdbuf(), caps.recordBytes);
+    std::istream input(&limited);
+    DocumentSax sax(caps, limited, visit, outline);
+    if (!OrderedJson::sax_parse(input, &sax)) {
+        if (limited.exceeded())
+            return BackupDocumentFailure::recordTooLarge;
         return sax.failure().value_or(BackupDocumentFailure::unparsable);
+    }
     outline.dataShaped = sax.dataShaped();
     return std::nullopt;
 }

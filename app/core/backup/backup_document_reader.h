@@ -12,10 +12,14 @@
 
 // Reads a backup document ("backup.json") from a stream, record by record, so that memory
 // stays bounded by one record however long the document is: every element of a data section
-// is built on its own and handed to a visitor, then dropped.
+// is built on its own and handed to a visitor, then dropped. What one record may hold, in
+// values and in bytes, and how many elements the whole document may have are capped, so a
+// hostile document costs bounded memory and bounded work however far it inflates.
 
-// The data sections of a backup document, in the order the writer puts them.
-enum class BackupSection { tasks, moduleItems, attachments, cabinetTags, taskLogs, deletedRecords };
+// The data sections of a backup document, in the order the writer puts them. The first six
+// are in every backup; folders and categoryRules came later and may be missing (readers
+// before them pass them by, as they pass by every member of "data" they do not know).
+enum class BackupSection { tasks, moduleItems, attachments, cabinetTags, taskLogs, deletedRecords, folders, categoryRules };
 
 // "tasks", "moduleItems", ... as the document names the section.
 QString sectionKey(BackupSection section);
@@ -30,7 +34,8 @@ struct BackupDocumentOutline
     bool isObject = false;
     // The top-level members other than "data" (the manifest's members), in document order.
     OrderedJson header = OrderedJson::object();
-    // "data" was an object holding the six sections as arrays and "kv" as an object.
+    // "data" was an object holding the six sections every backup has as arrays and "kv" as an
+    // object (folders and categoryRules, when present, are arrays too).
     bool dataShaped = false;
     // The members of "kv": key and the text form of the value.
     std::vector<std::pair<QString, QString>> kv;
@@ -40,13 +45,31 @@ struct BackupDocumentOutline
 enum class BackupDocumentFailure {
     // Not JSON, or nested deeper than the JSON helper allows.
     unparsable,
-    // One record or header member holds more values than nodeLimit.
+    // One record, header member or kv value holds more values or bytes than allowed, or a
+    // single token or run of blanks anywhere is longer than a record may be.
     recordTooLarge,
+    // The document has more elements (records, kv entries and values passed by) than allowed.
+    tooManyElements,
+    // The kv entries together are larger than allowed.
+    settingsTooLarge,
+};
+
+// What one reading allows.
+struct BackupReadCaps
+{
+    // Values (objects, arrays, texts, numbers) in one record, header member or kv value.
+    qint64 recordValues = 1'000'000;
+    // Bytes of one record, header member or kv value, and of any single token.
+    qint64 recordBytes = 64LL * 1024 * 1024;
+    // Records, kv entries and values passed by, in the whole document.
+    qint64 elements = 10'000'000;
+    // Bytes of all kv entries together, each counted with some room for its bookkeeping.
+    qint64 settingsBytes = 256LL * 1024 * 1024;
 };
 
 // Reads the document from the stream into outline, handing the records to visit. Gives
-// nothing when the whole document was read, else why it stopped. A visitor's exception passes
-// through unchanged.
-std::optional<BackupDocumentFailure> readBackupDocument(std::istream &in, qint64 nodeLimit,
+// nothing when the whole document was read, else why it stopped; past a cap it stops without
+// reading further. A visitor's exception passes through unchanged.
+std::optional<BackupDocumentFailure> readBackupDocument(std::istream &in, const BackupReadCaps &caps,
                                                         const BackupRecordVisitor &visit,
                                                         BackupDocumentOutline &outline);

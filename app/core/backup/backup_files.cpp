@@ -1,6 +1,7 @@
 #include "core/backup/backup_files.h"
 
 #include "core/attachments/attachment_store.h"
+#include "core/db/attachments_table.h"
 #include "core/models/json_fields.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/json_text.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -89,6 +93,8 @@ QString placeFor(const QDir &folder, const QString &name, const QString &copy, b
 }
 
 const QString kRestorePrefix = QStringLiteral(".restore-");
+const QString kJournalPrefix = QStringLiteral(".import-");
+const QString kJournalSuffix = QStringLiteral(".journal");
 
 }  // namespace
 
@@ -130,8 +136,70 @@ QString attachmentFileName(const BackupBundle &bundle, qint64 id)
     return QStringLiteral("a%1").arg(id) + safeExtOf(attachmentDisplayName(bundle, id));
 }
 
+RestoreJournal::RestoreJournal(const QString &folder)
+{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    // A named file from the start (a temporary file may have no name until it is closed).
+    for (int attempt = 0; attempt < 8 && !m_file; ++attempt) {
+        const QString name = kJournalPrefix + QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-')
+                             + QString::number(QRandomGenerator::global()->generate(), 36) + kJournalSuffix;
+        auto file = std::make_unique<QFile>(QDir(folder).absoluteFilePath(name));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            m_file = std::move(file);
+    }
+}
+
+RestoreJournal::~RestoreJournal() = default;
+
+void RestoreJournal::note(const QString &path)
+{
+    if (!m_file)
+        return;
+    m_file->write(path.toUtf8() + '\n');
+    m_file->flush();
+}
+
+void RestoreJournal::discard()
+{
+    if (!m_file)
+        return;
+    m_file->close();
+    QFile::remove(m_file->fileName());
+    m_file.reset();
+}
+
+void settleRestoreJournals(SqlConnection &connection, const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    const QStringList journals =
+        dir.entryList({kJournalPrefix + QLatin1Char('*') + kJournalSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    if (journals.isEmpty())
+        return;
+    QSet<QString> claimed;
+    for (const Attachment &row : selectRows<AttachmentsTable>(connection)) {
+        if (!row.path().isEmpty())
+            claimed.insert(QDir::cleanPath(row.path()));
+    }
+    for (const QString &name : journals) {
+        QFile journal(dir.absoluteFilePath(name));
+        if (journal.open(QIODevice::ReadOnly)) {
+            while (!journal.atEnd()) {
+                const QString path = QString::fromUtf8(journal.readLine()).trimmed();
+                if (!path.isEmpty() && !claimed.contains(QDir::cleanPath(path)) && QFileInfo(path).isFile())
+                    QFile::remove(path);
+            }
+            journal.close();
+        }
+        QFile::remove(journal.fileName());
+    }
+}
+
 RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional<QString> &directory,
-                                 const BackupProgress &progress, const BackupFileFallback &fallback)
+                                 const BackupProgress &progress, const BackupFileFallback &fallback,
+                                 RestoreJournal *journal)
 {
     RestoredFiles restored;
     if (bundle.files.empty())
@@ -169,6 +237,8 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
             const QString place = fallback(bytes, attachmentDisplayName(bundle, *id));
             if (place.isEmpty())
                 throw std::runtime_error("not stored");
+            if (journal)
+                journal->note(place);
             restored.created << place;
             restored.paths.insert(*id, place);
             if (progress)
@@ -215,6 +285,8 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
         bool reuse = false;
         const QString place = placeFor(folder, name, temporary->fileName(), &reuse);
         if (!reuse) {
+            if (journal)
+                journal->note(place);
             if (!temporary->rename(place)) {
                 storeElsewhere(entry);
                 return;

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/backup/backup_archive.h"
+#include "core/db/sql_connection.h"
+
+#include <QFile>
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Putting a backup's attachment files back into the attachment folder.
@@ -33,6 +37,31 @@ struct RestoredFiles
     std::vector<SkippedBackupFile> skipped;
 };
 
+// The list of the files an import in progress has created, kept in a file of its own so that
+// the files of an import that was killed midway are found again at the next start
+// (settleRestoreJournals). Each path is written down, and flushed, before a file takes it.
+class RestoreJournal
+{
+public:
+    // A fresh ".import-*.journal" file in the folder; when none can be made, nothing is noted.
+    explicit RestoreJournal(const QString &folder);
+    ~RestoreJournal();
+    RestoreJournal(const RestoreJournal &) = delete;
+    RestoreJournal &operator=(const RestoreJournal &) = delete;
+
+    void note(const QString &path);
+    // Removes the journal: the import committed, or the files it noted are gone again.
+    void discard();
+
+private:
+    std::unique_ptr<QFile> m_file;
+};
+
+// For each journal left in the folder by an import that never finished: removes the files it
+// lists that no attachment row points at (a row that committed keeps its file), then the
+// journal. Runs at start-up, on the database worker.
+void settleRestoreJournals(SqlConnection &connection, const QString &folder);
+
 // Stores one restored file's bytes somewhere else when the attachment folder cannot take it;
 // gives the stored path, or throws when it cannot be stored either. name gives the extension.
 using BackupFileFallback = std::function<QString(const QByteArray &bytes, const QString &name)>;
@@ -47,8 +76,10 @@ using BackupFileFallback = std::function<QString(const QByteArray &bytes, const 
 // a fresh name, so no other attachment's file is ever replaced. A name that would leave the
 // folder is refused. Throws BackupFormatException when an entry is above its size limit or
 // the archive cannot be walked; the files it had created are removed first.
+// Every file created is noted in the journal first, when one is given.
 RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional<QString> &directory,
-                                 const BackupProgress &progress = {}, const BackupFileFallback &fallback = {});
+                                 const BackupProgress &progress = {}, const BackupFileFallback &fallback = {},
+                                 RestoreJournal *journal = nullptr);
 
 // Removes the files a restore created (after a refused or failed import).
 void removeRestoredFiles(const RestoredFiles &restored);

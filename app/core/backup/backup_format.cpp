@@ -1,13 +1,18 @@
 #include "core/backup/backup_format.h"
 
 #include "core/db/app_settings_table.h"
+#include "core/categories/classification_rules.h"
 #include "core/db/attachments_table.h"
+#include "core/db/folder_tree.h"
+#include "core/db/folders_table.h"
+#include "core/db/settings_row.h"
 #include "core/db/module_items_table.h"
 #include "core/db/tasks_table.h"
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
 #include "core/sync/sync_documents.h"
 #include "core/sync/sync_record_codec.h"
+#include "core/update/installer_space.h"
 #include "core/utils/iso_time.h"
 
 #include <algorithm>
@@ -84,6 +89,19 @@ QString missingData()
 QString recordTooLarge()
 {
     return QStringLiteral("备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
+}
+QString tooManyElements()
+{
+    return QStringLiteral("备份文件中的记录数超出上限，文件可能已损坏或被恶意构造，已拒绝导入");
+}
+QString settingsTooLarge()
+{
+    return QStringLiteral("备份文件中的配置项总量超出上限，文件可能已损坏或被恶意构造，已拒绝导入");
+}
+QString noRoom(qint64 needed, qint64 available)
+{
+    return QStringLiteral("磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
+        .arg(formatBytes(needed), formatBytes(std::max<qint64>(available, 0)));
 }
 }  // namespace BackupMessages
 
@@ -209,6 +227,42 @@ OrderedJson encodeBackupAttachment(const Attachment &attachment)
     return json;
 }
 
+OrderedJson encodeBackupFolder(const Folder &folder)
+{
+    OrderedJson json = OrderedJson::object();
+    json["id"] = JsonText::string(folder.id());
+    json["parentId"] = folder.parentId() ? JsonText::string(*folder.parentId()) : OrderedJson();
+    json["name"] = JsonText::string(folder.name());
+    json["sortOrder"] = folder.sortOrder();
+    json["redFlag"] = folder.redFlag();
+    json["createdAt"] = folder.createdAt();
+    json["updatedAt"] = folder.updatedAt();
+    return json;
+}
+
+std::optional<FoldersCompanion> decodeBackupFolderCompanion(const OrderedJson &record, qint64 nowMillis)
+{
+    const OrderedJson *id = member(record, "id");
+    const OrderedJson *name = member(record, "name");
+    if (id == nullptr || !id->is_string() || id->get_ref<const std::string &>().empty() || name == nullptr
+        || !name->is_string())
+        return std::nullopt;
+    const auto numberOf = [&record](const char *key) {
+        const OrderedJson *value = member(record, key);
+        return value ? JsonFields::truncatedInteger(*value) : std::nullopt;
+    };
+    FoldersCompanion row = FoldersCompanion::insert(JsonText::textForm(*id), JsonText::textForm(*name),
+                                                    numberOf("createdAt").value_or(nowMillis),
+                                                    numberOf("updatedAt").value_or(nowMillis));
+    const OrderedJson *parent = member(record, "parentId");
+    row.parentId = parent && parent->is_string() && !parent->get_ref<const std::string &>().empty()
+                       ? std::optional<QString>(JsonText::textForm(*parent))
+                       : std::nullopt;
+    row.sortOrder = numberOf("sortOrder").value_or(0);
+    row.redFlag = JsonFields::isTrue(member(record, "redFlag"));
+    return row;
+}
+
 std::optional<TaskLogsCompanion> decodeTaskLogCompanion(const OrderedJson &record)
 {
     const OrderedJson *id = member(record, "id");
@@ -258,7 +312,8 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
                                     AppDatabase &database)
 {
     const QString createdAt = isoLocalTextFromEpochMicros(database.clock().nowMicros());
-    return database.run([account, appVersion, fileCount, createdAt](SqlConnection &c) {
+    const Clock &clock = database.clock();
+    return database.run([account, appVersion, fileCount, createdAt, &clock](SqlConnection &c) {
         std::vector<Task> tasks = selectRows<TasksTable>(c);
         std::vector<ModuleItem> modules = selectRows<ModuleItemsTable>(c);
         std::vector<Attachment> attachments = selectRows<AttachmentsTable>(c);
@@ -266,6 +321,9 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
         std::vector<TaskLog> logs = selectRows<TaskLogsTable>(c);
         std::vector<DeletedRecord> tombstones = selectRows<DeletedRecordsTable>(c);
         std::vector<AppSetting> settings = selectRows<AppSettingsTable>(c);
+        std::vector<Folder> folders = selectRows<FoldersTable>(c);
+        const QList<CategoryRule> rules = decodeCategoryRules(
+            readSettingValue(c, QString::fromLatin1(kCategoryRulesSettingKey)).value_or(QString()), clock);
 
         sortById(tasks);
         sortById(modules);
@@ -273,6 +331,9 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
         sortById(logs);
         sortById(tombstones);
         std::stable_sort(tags.begin(), tags.end(), [](const CabinetTag &a, const CabinetTag &b) { return a.name() < b.name(); });
+        // The root is in every database already.
+        std::erase_if(folders, [](const Folder &folder) { return folder.id() == QLatin1String(kCabinetRootId); });
+        std::stable_sort(folders.begin(), folders.end(), [](const Folder &a, const Folder &b) { return a.id() < b.id(); });
         std::stable_sort(settings.begin(), settings.end(),
                          [](const AppSetting &a, const AppSetting &b) { return a.key() < b.key(); });
 
@@ -303,6 +364,13 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
         data["taskLogs"] = arrayOf(logs, encodeTaskLog);
         data["deletedRecords"] = arrayOf(tombstones, encodeDeletedRecord);
         data["kv"] = std::move(kv);
+        // After the sections every reader knows: a reader that does not know these passes
+        // them by, so the archive stays readable by every reader of format 1.
+        data["folders"] = arrayOf(folders, encodeBackupFolder);
+        OrderedJson ruleRecords = OrderedJson::array();
+        for (const CategoryRule &rule : rules)
+            ruleRecords.push_back(rule.toJson());
+        data["categoryRules"] = std::move(ruleRecords);
 
         OrderedJson root = OrderedJson::object();
         root["formatVersion"] = kBackupFormatVersion;

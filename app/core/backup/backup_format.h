@@ -4,6 +4,7 @@
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
+#include "core/db/folders_table.h"
 #include "core/db/task_logs_table.h"
 #include "core/platform/ordered_json.h"
 
@@ -50,8 +51,14 @@ QString damagedArchive();
 QString formatVersionNotNumber();
 // A document without a "data" object holding the six sections as arrays and "kv" as an object.
 QString missingData();
-// A record or header value holding more values than its limit.
+// A record or header value holding more values or bytes than its limit.
 QString recordTooLarge();
+// A document holding more records than a backup can.
+QString tooManyElements();
+// Settings documents larger together than a backup can hold.
+QString settingsTooLarge();
+// An import that needs more disk space than is free (both in bytes).
+QString noRoom(qint64 needed, qint64 available);
 }  // namespace BackupMessages
 
 // The account a backup was exported from.
@@ -105,8 +112,15 @@ OrderedJson encodeDeletedRecord(const DeletedRecord &record);
 // ("" for an empty path, a data: address, or a component that is empty, "." or "..").
 OrderedJson encodeBackupAttachment(const Attachment &attachment);
 
+// A cabinet folder: "id", "parentId" (text, or null for a top-level folder), "name",
+// "sortOrder", "redFlag", "createdAt" and "updatedAt" (epoch milliseconds, as the rows keep them).
+OrderedJson encodeBackupFolder(const Folder &folder);
+
 // Nothing when the record is unusable; the row sets every column, its key included.
 std::optional<TaskLogsCompanion> decodeTaskLogCompanion(const OrderedJson &record);
+// Needs a non-empty text id and a text name; a parent that is not a non-empty text is none, a
+// missing sort order 0, a missing flag false, a missing time nowMillis.
+std::optional<FoldersCompanion> decodeBackupFolderCompanion(const OrderedJson &record, qint64 nowMillis);
 std::optional<CabinetTagsCompanion> decodeCabinetTagCompanion(const OrderedJson &record, const QDateTime &now);
 std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const OrderedJson &record, const QDateTime &now);
 

@@ -1,6 +1,9 @@
 #include "core/backup/backup_import.h"
 
+#include "core/categories/classification_rules.h"
 #include "core/db/app_settings_table.h"
+#include "core/db/folder_tree.h"
+#include "core/db/folders_table.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
@@ -12,7 +15,11 @@
 #include "core/sync/sync_documents.h"
 #include "core/sync/sync_record_codec.h"
 
+#include "core/platform/json_text.h"
+
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +46,14 @@ struct LocalKeys
     QSet<qint64> tasks, modules, attachments, logs, tombstones;
     QSet<QString> tags;
 };
+
+QSet<QString> folderIds(SqlConnection &c)
+{
+    QSet<QString> ids;
+    for (const Folder &folder : selectRows<FoldersTable>(c))
+        ids.insert(folder.id());
+    return ids;
+}
 
 LocalKeys readLocalKeys(SqlConnection &c)
 {
@@ -68,9 +83,13 @@ public:
         } else {
             local = readLocalKeys(c);
         }
+        // Folders are never deleted, whatever the strategy.
+        localFolders = folderIds(c);
         forEachBackupRecord(bundle, [this](BackupSection section, const OrderedJson &record) { take(section, record); });
         if (strategy != ImportStrategy::skipNew)
             settings();
+        attachAddedFolders();
+        categoryRules();
         return result;
     }
 
@@ -110,7 +129,113 @@ private:
         case BackupSection::cabinetTags:
             return plain<CabinetTagsTable>("cabinetTags", record, decodeCabinetTagCompanion,
                                            [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
+        case BackupSection::folders:
+            return folder(record);
+        case BackupSection::categoryRules:
+            // Rules are kept until the end of the document; a list a person could keep up
+            // is far shorter than this, and each rule is a few words.
+            if (ruleRecords.size() < kMostRules && record.dump().size() <= kLongestRule)
+                ruleRecords.push_back(record);
+            else
+                ++result.categoryRules.skipped;
+            return;
         }
+    }
+
+    // A folder is added only when no folder of its id is here (the local one, or one added
+    // before from the same archive, stays as it is).
+    void folder(const OrderedJson &record)
+    {
+        const std::optional<FoldersCompanion> row = decodeBackupFolderCompanion(record, now.toMSecsSinceEpoch());
+        if (!row || row->id.value().size() > kLongestFolderId || addedFolders.size() >= kMostFoldersAdded
+            || localFolders.contains(row->id.value())) {
+            ++result.folders.skipped;
+            return;
+        }
+        insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+        localFolders.insert(row->id.value());
+        addedFolders << row->id.value();
+        ++result.folders.added;
+    }
+
+    // An added folder whose parent is in neither the archive nor here, or that lies on a loop
+    // of parents, goes under the root, so it, the folders below it and their files can be
+    // seen. Each folder is walked over once, however deep the tree.
+    void attachAddedFolders()
+    {
+        if (addedFolders.isEmpty())
+            return;
+        const QString root = QString::fromLatin1(kCabinetRootId);
+        const QHash<QString, Folder> byId = indexFoldersById(selectRows<FoldersTable>(c));
+        const QSet<QString> added(addedFolders.cbegin(), addedFolders.cend());
+        const auto parentOf = [&byId](const QString &id) {
+            const auto found = byId.constFind(id);
+            return found == byId.cend() ? std::optional<QString>() : found->parentId();
+        };
+        enum class Walk { onPath, done };
+        QHash<QString, Walk> walked;
+        QStringList toRoot;
+        for (const QString &start : std::as_const(addedFolders)) {
+            if (start == root)
+                continue;
+            if (const std::optional<QString> parent = parentOf(start); parent && *parent != root && !byId.contains(*parent))
+                toRoot << start;
+            QStringList path;
+            std::optional<QString> at = start;
+            while (at && *at != root && byId.contains(*at) && !walked.contains(*at)) {
+                walked.insert(*at, Walk::onPath);
+                path << *at;
+                at = parentOf(*at);
+            }
+            // Back on the path of this walk: the path from there on is a loop.
+            const auto stop = at ? walked.constFind(*at) : walked.cend();
+            if (stop != walked.cend() && *stop == Walk::onPath) {
+                for (qsizetype i = path.indexOf(*at); i >= 0 && i < path.size(); ++i) {
+                    if (added.contains(path[i]))
+                        toRoot << path[i];
+                }
+            }
+            for (const QString &id : std::as_const(path))
+                walked.insert(id, Walk::done);
+        }
+        for (const QString &id : std::as_const(toRoot))
+            c.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE id = ?"), {root, id});
+    }
+
+    void categoryRules()
+    {
+        if (ruleRecords.empty())
+            return;
+        const int offered = int(ruleRecords.size());
+        OrderedJson list = OrderedJson::array();
+        for (OrderedJson &record : ruleRecords)
+            list.push_back(std::move(record));
+        ruleRecords.clear();
+        const FixedClock clock(now.toMSecsSinceEpoch() * 1000);
+        const QList<CategoryRule> incoming =
+            decodeCategoryRules(JsonText::dump(OrderedJson{{"v", 1}, {"rules", std::move(list)}}), clock);
+        const QString key = QString::fromLatin1(kCategoryRulesSettingKey);
+        QList<CategoryRule> rules = decodeCategoryRules(readSettingValue(c, key).value_or(QString()), clock);
+        TableChange &change = result.categoryRules;
+        // Rules that do not read as rules count as skipped.
+        change.skipped += offered - int(incoming.size());
+        if (strategy == ImportStrategy::skipNew && !rules.isEmpty()) {
+            change.skipped += int(incoming.size());
+            return;
+        }
+        for (const CategoryRule &rule : incoming) {
+            const bool known = std::any_of(rules.cbegin(), rules.cend(), [&rule](const CategoryRule &mine) {
+                return mine.id == rule.id || (mine.keyword == rule.keyword && mine.category == rule.category);
+            });
+            if (known) {
+                ++change.skipped;
+                continue;
+            }
+            rules.append(rule);
+            ++change.added;
+        }
+        if (change.added > 0)
+            writeSettingValue(c, key, encodeCategoryRules(rules));
     }
 
     // Tasks, module records and attachments: merge by update time, overwrite, or add new.
@@ -199,12 +324,22 @@ private:
         }
     }
 
+    // Ids are short generated texts; the ids of added folders are kept until the end of the
+    // document, so how many an archive may add is bounded too.
+    static constexpr qsizetype kLongestFolderId = 128;
+    static constexpr qsizetype kMostFoldersAdded = 100'000;
+    static constexpr std::size_t kMostRules = 10'000;
+    static constexpr std::size_t kLongestRule = 4096;
+
     SqlConnection &c;
     const BackupBundle &bundle;
     ImportStrategy strategy;
     const QHash<qint64, QString> &restored;
     QDateTime now;
     LocalKeys local;
+    QSet<QString> localFolders;
+    QStringList addedFolders;
+    std::vector<OrderedJson> ruleRecords;
     ImportResult result;
 };
 

@@ -37,6 +37,13 @@ struct ImportResult
     // The archive's attachment files that were not restored, with the reason.
     std::vector<SkippedBackupFile> skippedFiles;
     QStringList kvKeys;
+    // The cabinet folders and keyword rules the archive carries (older archives carry none).
+    // Every strategy adds only folders whose id is not here yet and never changes a local one,
+    // so the local tree stays as it is and restored files find the folders they were filed in.
+    // Rules: overwrite takes the archive's list, merge adds the archive's rules that are not
+    // here (by id, or by keyword and category), skipNew writes them only where there are none.
+    TableChange folders;
+    TableChange categoryRules;
 
     TableChange table(const QString &key) const;
 };

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStorageInfo>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -52,6 +54,33 @@ QString BackupService::fallbackAppVersion()
 std::optional<QString> BackupService::resolveDefaultDir()
 {
     return resolveBackupAttachmentsDir();
+}
+
+QString BackupService::journalFolder()
+{
+    return AppPaths::supportDir();
+}
+
+qint64 BackupService::freeRoom() const
+{
+    qint64 room = std::numeric_limits<qint64>::max();
+    QStringList folders{AppPaths::supportDir()};
+    if (const std::optional<QString> directory = m_attachmentsDir ? m_attachmentsDir() : std::nullopt)
+        folders << *directory;
+    for (const QString &folder : folders) {
+        const QStorageInfo storage(folder);
+        // A volume that cannot be measured does not hold the import back.
+        if (storage.isValid() && storage.bytesAvailable() >= 0)
+            room = std::min(room, storage.bytesAvailable());
+    }
+    return room;
+}
+
+BackupLimits BackupService::limitsNow() const
+{
+    BackupLimits limits = m_limits;
+    limits.room = m_room ? m_room() : freeRoom();
+    return limits;
 }
 
 QFuture<ExportOutcome> BackupService::exportAll()
@@ -148,7 +177,8 @@ QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
 {
     const BackupAccountInfo current = m_account ? m_account() : BackupAccountInfo();
     AppDatabase *db = &m_db;
-    return runOnWorker([archivePath] { return std::make_shared<BackupBundle>(parseBackup(archivePath)); })
+    const BackupLimits limits = limitsNow();
+    return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
         .then(this, [db, current](const std::shared_ptr<BackupBundle> &bundle) {
             return db->run([bundle, current](SqlConnection &c) { return analyzeBackup(c, *bundle, current); });
         })
@@ -160,35 +190,50 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
     const std::optional<QString> directory = m_attachmentsDir ? m_attachmentsDir() : std::nullopt;
     QPointer<BackupService> self(this);
     AppDatabase *db = &m_db;
-    using Restored = std::pair<std::shared_ptr<BackupBundle>, std::shared_ptr<RestoredFiles>>;
+    struct Restored
+    {
+        std::shared_ptr<BackupBundle> bundle;
+        std::shared_ptr<RestoredFiles> files;
+        std::shared_ptr<RestoreJournal> journal;
+    };
     const Clock *clock = &m_db.clock();
-    return runOnWorker([archivePath, directory, self, clock]() -> Restored {
-               auto bundle = std::make_shared<BackupBundle>(parseBackup(archivePath));
+    const BackupLimits limits = limitsNow();
+    return runOnWorker([archivePath, directory, self, clock, limits]() -> Restored {
+               auto bundle = std::make_shared<BackupBundle>(parseBackup(archivePath, limits));
                auto restored = std::make_shared<RestoredFiles>();
+               auto journal = std::make_shared<RestoreJournal>(journalFolder());
                // A file the attachment folder cannot take goes to the attachment store.
                const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
                    return storeAttachmentBytes(bytes, name, *clock);
                };
-               *restored = restoreBackupFiles(
-                   *bundle, directory,
-                   [self](qint64 done, qint64 total) {
-                       if (self)
-                           emit self->progress(done, total);
-                   },
-                   store);
-               return {bundle, restored};
+               try {
+                   *restored = restoreBackupFiles(
+                       *bundle, directory,
+                       [self](qint64 done, qint64 total) {
+                           if (self)
+                               emit self->progress(done, total);
+                       },
+                       store, journal.get());
+               } catch (...) {
+                   // The restore removed what it had created.
+                   journal->discard();
+                   throw;
+               }
+               return {bundle, restored, journal};
            })
         .then(this, [db, strategy](const Restored &ready) {
             const QDateTime now = db->clock().now();
             return db->run([ready, strategy, now](SqlConnection &c) {
                 try {
-                    ImportResult result = applyBackupStrategy(c, *ready.first, strategy, ready.second->paths, now);
-                    result.filesRestored = int(ready.second->paths.size());
-                    result.skippedFiles = ready.second->skipped;
+                    ImportResult result = applyBackupStrategy(c, *ready.bundle, strategy, ready.files->paths, now);
+                    result.filesRestored = int(ready.files->paths.size());
+                    result.skippedFiles = ready.files->skipped;
+                    ready.journal->discard();
                     return result;
                 } catch (...) {
                     // The transaction rolled back; the files restored for it go too.
-                    removeRestoredFiles(*ready.second);
+                    removeRestoredFiles(*ready.files);
+                    ready.journal->discard();
                     throw;
                 }
             });

@@ -34,6 +34,8 @@ public:
     using AccountFunction = std::function<BackupAccountInfo()>;
     using DirectoryResolver = std::function<std::optional<QString>()>;
     using VersionFunction = std::function<QString()>;
+    // Free bytes where an import writes; measured for each analysis and import.
+    using RoomFunction = std::function<qint64()>;
 
     BackupService(AppDatabase &db, PreferenceStore &prefs, AccountFunction account,
                   DirectoryResolver attachmentsDir = resolveDefaultDir, VersionFunction appVersion = {},
@@ -43,6 +45,13 @@ public:
     static constexpr const char *kLastImportKey = "backup.lastImportAt.v1";
     // The version text when the application's own cannot be read.
     static QString fallbackAppVersion();
+
+    // The caps an archive is read with (room is taken from the room function).
+    void setLimits(const BackupLimits &limits) { m_limits = limits; }
+    void setRoomFunction(RoomFunction room) { m_room = std::move(room); }
+    // Where an import notes the files it creates until it commits; start-up settles what an
+    // import killed midway left there (settleRestoreJournals).
+    static QString journalFolder();
 
     // Writes the whole database and the attachment files (those that can be read and are not
     // empty) to an archive in the temporary folder; sets backup.lastExportAt.v1.
@@ -67,10 +76,15 @@ signals:
 
 private:
     static std::optional<QString> resolveDefaultDir();
+    // The free bytes of the database's folder and of the attachment folder, the smaller.
+    qint64 freeRoom() const;
+    BackupLimits limitsNow() const;
 
     AppDatabase &m_db;
     PreferenceStore &m_prefs;
     AccountFunction m_account;
     DirectoryResolver m_attachmentsDir;
     VersionFunction m_appVersion;
+    BackupLimits m_limits;
+    RoomFunction m_room;
 };

@@ -169,6 +169,11 @@ QVariantList BackupImportState::doneRows() const
     }
     rows.append(row(QStringLiteral("附件文件恢复"), QStringLiteral("%1 个").arg(m_result->filesRestored)));
     rows.append(row(QStringLiteral("配置项写入"), QStringLiteral("%1 项").arg(m_result->kvWritten)));
+    const auto addedSkipped = [](const TableChange &change) {
+        return QStringLiteral("新增 %1 · 跳过 %2").arg(change.added).arg(change.skipped);
+    };
+    rows.append(row(QStringLiteral("文件柜文件夹"), addedSkipped(m_result->folders)));
+    rows.append(row(QStringLiteral("分类规则"), addedSkipped(m_result->categoryRules)));
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/attachments/attachment_store.h"
 #include "core/backup/backup_files.h"
+#include "core/backup/backup_service.h"
 #include "core/db/app_database.h"
 #include "core/db/sql_connection.h"
 #include "core/db/task_dao.h"
@@ -57,6 +58,13 @@ std::vector<BootStep> startupMaintenance(AppDatabase &db)
          [d] { return d->taskDao().ensureDocTemplatesBootstrap(); }},
         {QStringLiteral("purgeExpiredRecycleBin"), QStringLiteral("清理回收站"),
          [d] { return d->taskDao().purgeExpiredRecycleBin().then([](int) {}); }},
+        // The files an import restored before it was killed, which no row came to point at.
+        {QStringLiteral("settleUnfinishedImports"), QStringLiteral("清理未完成的导入"),
+         [d] {
+             return d->run([folder = BackupService::journalFolder()](SqlConnection &c) {
+                 settleRestoreJournals(c, folder);
+             });
+         }},
     };
 }
 

@@ -27,8 +27,8 @@ struct BootStep
 };
 
 // The database's start-up maintenance, in the order it must run: the overdue scan sees the
-// tasks before the category and template documents are written, and the recycle-bin purge
-// comes last.
+// tasks before the category and template documents are written, then the recycle-bin purge,
+// and last the files of an import that never finished are settled.
 LEDRA_APP_EXPORT std::vector<BootStep> startupMaintenance(AppDatabase &db);
 
 // The state behind the boot splash: opens the preference store and the database, runs the

@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_archive.h"
 #include "core/backup/backup_files.h"
+#include "core/update/installer_space.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <istream>
+#include <streambuf>
 
 namespace {
 
@@ -168,8 +171,14 @@ TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy
     for (int i = 0; i < 100'000; ++i)
         tasks += "{},";
     tasks += R"(1,"x",[{"id":9}],{"id":7}],"later":{"tasks":[{"id":8}]})";
-    const BackupBundle bundle = parseBackup(archiveOf(home, validEntries(backupDocumentWith(
-        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"}])"))));
+    // The names of an attachment are kept when the archive holds its file.
+    Entries entries = validEntries(backupDocumentWith(
+        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"},)"
+                R"({"id":4,"name":"无文件.png","localFile":"a4.png"},)"
+                R"({"id":5,"name":")" + QByteArray(1000, 'n') + R"(.docx","localFile":")" + QByteArray(300, 'f') + R"("}])"));
+    entries.emplace_back("files/3", "picture");
+    entries.emplace_back("files/5", "document");
+    const BackupBundle bundle = parseBackup(archiveOf(home, entries));
     std::vector<std::pair<BackupSection, OrderedJson>> seen;
     forEachBackupRecord(bundle, [&seen](BackupSection section, const OrderedJson &record) {
         if (!record.empty())
@@ -177,11 +186,14 @@ TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy
         else
             EXPECT_EQ(section, BackupSection::tasks);
     });
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0], std::make_pair(BackupSection::tasks, OrderedJson::parse(R"({"id":7})")));
     EXPECT_EQ(seen[1].first, BackupSection::attachments);
     EXPECT_EQ(attachmentFileName(bundle, 3), "a3.png");
     EXPECT_EQ(attachmentDisplayName(bundle, 3), "图.png");
+    EXPECT_EQ(bundle.attachmentNames.size(), 2);
+    // A file name no file system takes is not used; the display name keeps its extension.
+    EXPECT_EQ(attachmentFileName(bundle, 5), "a5.docx");
 }
 
 TEST(BackupArchiveTest, filesThatVanishedCannotBeReadOrAreEmptyAreLeftOutAndTheRestIsPacked)
@@ -295,17 +307,136 @@ TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
     small.document = 100;
     EXPECT_EQ(refusal(path, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
 
-    // A document that inflates far beyond its compressed size is a ZIP bomb, whatever its size.
+    EXPECT_EQ(refusal(path), "(accepted)");
+}
+
+TEST(BackupArchiveTest, aRepetitiveHonestDocumentIsAcceptedHoweverWellItCompresses)
+{
+    TempHome home;
+    // Tasks with long, equal remarks: the document deflates several hundred times over.
+    const QByteArray remark(16000, 'x');
     QByteArray tasks = R"("tasks":[)";
-    for (int i = 0; i < 50'000; ++i)
-        tasks += "{},";
-    tasks += "{}]";
-    const QString bomb = archiveOf(home, validEntries(backupDocumentWith(tasks)), QStringLiteral("bomb.ombak"));
+    for (int i = 1; i <= 300; ++i)
+        tasks += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"remark":")" + remark + "\"}";
+    tasks += "]";
+    const QByteArray document = backupDocumentWith(tasks);
+    const QString path = archiveOf(home, validEntries(document));
+    EXPECT_GT(document.size() / QFileInfo(path).size(), 400);
+
+    const BackupBundle bundle = parseBackup(path);
+    EXPECT_EQ(bundle.documentBytes, document.size());
+    EXPECT_EQ(recordsOf(bundle)[BackupSection::tasks].size(), 300u);
+}
+
+TEST(BackupArchiveTest, anArchiveIsRefusedByWhatItCostsNotByHowWellItCompresses)
+{
+    TempHome home;
+    const QString manyRecords = [&] {
+        QByteArray tasks = R"("tasks":[)";
+        for (int i = 0; i < 2'000; ++i)
+            tasks += i ? ",{}" : "{}";
+        return archiveOf(home, validEntries(backupDocumentWith(tasks + "]")), QStringLiteral("many.ombak"));
+    }();
+    const QByteArray longText(200 * 1024, 'x');
+    const QByteArray manyValues = "[" + QByteArray("0,").repeated(2'000) + "0]";
+    const QString recordTooLarge = QStringLiteral("备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
+    const QString tooMany = QStringLiteral("备份文件中的记录数超出上限，文件可能已损坏或被恶意构造，已拒绝导入");
+
+    BackupLimits small;
+    small.recordBytes = 64 * 1024;
+    small.elements = 1'000;
+    small.settingsBytes = 64 * 1024;
+    const struct
+    {
+        const char *name;
+        QByteArray sections;
+        QString message;
+    } cases[] = {
+        {"a long text in a record", R"("tasks":[{"id":1,"remark":")" + longText + "\"}]", recordTooLarge},
+        {"a long text passed by", R"("junk":")" + longText + R"(","tasks":[])", recordTooLarge},
+        {"a long run of blanks", R"("tasks":[)" + QByteArray(200 * 1024, ' ') + "]", recordTooLarge},
+        {"a long kv value", R"("kv":{"sync_kv_a":")" + longText + "\"}", recordTooLarge},
+        {"many values passed by", R"("junk":)" + manyValues + R"(,"tasks":[])", tooMany},
+        {"settings too large together", R"("kv":{"sync_kv_a":")" + QByteArray(20 * 1024, 'a') + R"(","sync_kv_b":")"
+                                            + QByteArray(20 * 1024, 'b') + "\"}",
+         QStringLiteral("备份文件中的配置项总量超出上限，文件可能已损坏或被恶意构造，已拒绝导入")},
+    };
+    for (const auto &c : cases) {
+        const QString path = archiveOf(home, validEntries(backupDocumentWith(c.sections)), QStringLiteral("c.ombak"));
+        EXPECT_EQ(refusal(path, small), c.message) << c.name;
+        EXPECT_EQ(refusal(path), "(accepted)") << c.name;
+    }
+    EXPECT_EQ(refusal(manyRecords, small), tooMany);
+
+    // What an import would write must fit in the free space: the rows with their journal
+    // (twice the document) and the files.
+    Entries withFile = validEntries();
+    withFile.emplace_back("files/1", QByteArray(10'000, 'f'));
+    const QString path = archiveOf(home, withFile, QStringLiteral("room.ombak"));
+    const qint64 needs = backupImportNeeds(kDocument.size(), 10'000);
+    EXPECT_EQ(needs, 2 * kDocument.size() + 10'000);
     small = BackupLimits();
-    small.ratioFrom = 1024;
-    small.documentRatio = 50;
-    EXPECT_EQ(refusal(bomb, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
-    EXPECT_EQ(refusal(bomb), "(accepted)");
+    small.room = needs;
+    EXPECT_EQ(refusal(path, small), "(accepted)");
+    small.room = needs - 1;
+    EXPECT_EQ(refusal(path, small), QStringLiteral("磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
+                                        .arg(formatBytes(needs), formatBytes(needs - 1)));
+    // A document too large for the room is refused while it is read.
+    small.room = kDocument.size();
+    EXPECT_TRUE(refusal(path, small).startsWith(QStringLiteral("磁盘空间不足")));
+}
+
+// Hands out a head and then the same filler without end, counting what was taken.
+class EndlessStream : public std::streambuf
+{
+public:
+    EndlessStream(QByteArray head, QByteArray filler) : m_head(std::move(head)), m_filler(std::move(filler)) {}
+    qint64 taken = 0;
+
+protected:
+    int_type underflow() override
+    {
+        // A reader that never stops would run into this and fail the test instead of hanging.
+        if (taken > 256LL * 1024 * 1024)
+            return traits_type::eof();
+        QByteArray &next = taken == 0 ? m_head : m_filler;
+        taken += next.size();
+        setg(next.data(), next.data(), next.data() + next.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    QByteArray m_head, m_filler;
+};
+
+TEST(BackupArchiveTest, anEndlessDocumentStopsAtTheCapWithoutReadingOn)
+{
+    BackupReadCaps caps;
+    caps.recordBytes = 1024 * 1024;
+    caps.elements = 100'000;
+    const struct
+    {
+        const char *name;
+        QByteArray head, filler;
+        BackupDocumentFailure failure;
+    } cases[] = {
+        {"one endless text", R"({"formatVersion":1,"data":{"tasks":[{"remark":")", QByteArray(64 * 1024, 'x'),
+         BackupDocumentFailure::recordTooLarge},
+        {"one endless record", R"({"formatVersion":1,"data":{"tasks":[{"checklist":[)", QByteArray("1,").repeated(32 * 1024),
+         BackupDocumentFailure::recordTooLarge},
+        {"endless records", R"({"formatVersion":1,"data":{"tasks":[{})", QByteArray(",{}").repeated(32 * 1024),
+         BackupDocumentFailure::tooManyElements},
+    };
+    for (const auto &c : cases) {
+        EndlessStream endless(c.head, c.filler);
+        std::istream in(&endless);
+        BackupDocumentOutline outline;
+        qint64 records = 0;
+        const auto failure = readBackupDocument(in, caps, [&records](BackupSection, const OrderedJson &) { ++records; }, outline);
+        EXPECT_EQ(failure, c.failure) << c.name;
+        EXPECT_LT(endless.taken, 4 * caps.recordBytes) << c.name;
+        EXPECT_LE(records, caps.elements) << c.name;
+    }
 }
 
 TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFolder)

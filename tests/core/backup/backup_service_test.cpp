@@ -3,6 +3,10 @@
 #include "core/attachments/attachment_store.h"
 
 #include "core/backup/backup_archive.h"
+#include "core/backup/backup_files.h"
+#include "core/categories/category_rule_store.h"
+#include "core/db/cabinet_dao.h"
+#include "core/db/folder_tree.h"
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/json_text.h"
 #include "core/platform/ready_future.h"
@@ -410,4 +414,188 @@ TEST_F(BackupServiceTest, anEmptyDatabaseGivesATwoEntryArchiveThatAnalysesAsNoth
         EXPECT_EQ(diff, TableDiff()) << key.toStdString();
     EXPECT_EQ(preview.kvTotal, 0);
     EXPECT_EQ(preview.fileCount, 0);
+}
+
+namespace {
+
+// A folder as comparable text: id, parent, name and red mark.
+QStringList foldersOf(AppDatabase &db)
+{
+    QStringList folders;
+    for (const Folder &folder : waitFor(db.cabinetDao().getFolders())) {
+        if (folder.id() != QLatin1String(kCabinetRootId))
+            folders << QStringLiteral("%1<%2:%3%4")
+                           .arg(folder.id(), folder.parentId().value_or(QStringLiteral("-")), folder.name(),
+                                folder.redFlag() ? QStringLiteral("!") : QString());
+    }
+    folders.sort();
+    return folders;
+}
+
+QStringList rulesOf(AppDatabase &db)
+{
+    QStringList rules;
+    for (const CategoryRule &rule : waitFor(getCategoryRulesOnce(db)))
+        rules << QStringLiteral("%1:%2>%3%4").arg(rule.id, rule.keyword, rule.category, rule.enabled ? "" : " off");
+    return rules;
+}
+
+QStringList journalsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".import-*")}, QDir::Files | QDir::Hidden);
+}
+
+QString archiveWithDocument(const TempHome &home, const QString &name, const QByteArray &document,
+                            const ArchiveEntries &files = {})
+{
+    ArchiveEntries entries{{"backup.json", document}, {"checksum.txt", checksumOf(document)}};
+    entries.insert(entries.end(), files.begin(), files.end());
+    return writeTestArchive(home.filePath(name), entries);
+}
+
+}  // namespace
+
+TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTheKeywordRules)
+{
+    CabinetDao &cabinet = source.db.cabinetDao();
+    const QString contracts = waitFor(cabinet.createFolder(QStringLiteral("合同"), QString::fromLatin1(kCabinetRootId)));
+    const QString year = waitFor(cabinet.createFolder(QStringLiteral("2024"), contracts));
+    waitFor(cabinet.toggleFolderRed(contracts));
+    AttachmentsCompanion filed = AttachmentsCompanion::insert(
+        QStringLiteral("租赁合同.pdf"), source.putFile(QStringLiteral("a1700000000009.pdf"), "%PDF-1.4 lease"));
+    filed.folderId = QString::fromLatin1(kCabinetRootId);
+    const qint64 fileId = waitFor(source.db.taskDao().insertAttachment(filed));
+    ASSERT_TRUE(waitFor(cabinet.moveFile(fileId, year)));
+    waitFor(saveCategoryRules(source.db, {{QStringLiteral("r1"), QStringLiteral("发文"), QStringLiteral("公文"), true},
+                                          {QStringLiteral("r2"), QStringLiteral("会议"), QStringLiteral("会务"), false}}));
+    const QString archive = exportFrom(source);
+    ASSERT_EQ(foldersOf(source.db).size(), 2);
+
+    int n = 0;
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        BackupDevice fresh(home, QStringLiteral("fresh%1").arg(++n), clock);
+        const ImportResult result = waitFor(fresh.service.apply(archive, strategy));
+        EXPECT_EQ(foldersOf(fresh.db), foldersOf(source.db));
+        EXPECT_EQ(result.folders, (TableChange{2, 0, 0}));
+        const Attachment file = waitFor(fresh.db.taskDao().getAttachment(fileId)).value();
+        EXPECT_EQ(file.folderId(), year);
+        EXPECT_EQ(fileBytes(file.path()), "%PDF-1.4 lease");
+        EXPECT_EQ(rulesOf(fresh.db), QStringList({"r1:发文>公文", "r2:会议>会务 off"}));
+        EXPECT_EQ(result.categoryRules, (TableChange{2, 0, 0}));
+    }
+}
+
+TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMissing)
+{
+    // The archive names one folder that is here already (under another name), a child of it,
+    // a folder whose parent is nowhere with a child of its own, two folders that are each
+    // other's parent, and one unusable folder.
+    const QByteArray document = backupDocumentWith(
+        R"("kv":{},"folders":[{"id":"fl-a","parentId":"cabinet-root","name":"备份名"},)"
+        R"({"id":"fl-new","parentId":"fl-a","name":"新","sortOrder":3,"redFlag":true},)"
+        R"({"id":"fl-orphan","parentId":"fl-gone","name":"孤"},{"id":"fl-kid","parentId":"fl-orphan","name":"子"},)"
+        R"({"id":"fl-x","parentId":"fl-y","name":"x"},{"id":"fl-y","parentId":"fl-x","name":"y"},{"id":5}],)"
+        R"("categoryRules":[{"id":"r1","kw":"改","cat":"公文"},{"id":"r2","kw":"发文","cat":"公文"},)"
+        R"({"id":"r3","kw":"会议","cat":"会务"},{"id":"r4","kw":" "}])");
+    const QString archive = archiveWithDocument(home, QStringLiteral("tree.ombak"), document);
+    const QList<CategoryRule> localRules{{QStringLiteral("r1"), QStringLiteral("通知"), QStringLiteral("公文"), true},
+                                         {QStringLiteral("l2"), QStringLiteral("发文"), QStringLiteral("公文"), true}};
+    const auto prepare = [&](BackupDevice &device, bool withRules) {
+        waitFor(device.db.run([](SqlConnection &c) {
+            insertRow(c, FoldersCompanion::insert(QStringLiteral("fl-a"), QStringLiteral("本地名"), 1, 1));
+            c.execute(QStringLiteral("UPDATE folders SET parent_id = 'cabinet-root' WHERE id = 'fl-a'"));
+        }));
+        if (withRules)
+            waitFor(saveCategoryRules(device.db, localRules));
+    };
+    const QStringList added{"fl-a<cabinet-root:本地名", "fl-kid<fl-orphan:子", "fl-new<fl-a:新!",
+                            "fl-orphan<cabinet-root:孤", "fl-x<cabinet-root:x", "fl-y<cabinet-root:y"};
+    const QStringList mine{"r1:通知>公文", "l2:发文>公文"};
+
+    BackupDevice merged(home, QStringLiteral("merged"), clock);
+    prepare(merged, true);
+    const ImportResult merge = waitFor(merged.service.apply(archive, ImportStrategy::merge));
+    EXPECT_EQ(foldersOf(merged.db), added);
+    EXPECT_EQ(merge.folders, (TableChange{5, 0, 2}));
+    EXPECT_EQ(rulesOf(merged.db), mine + QStringList{"r3:会议>会务"});
+    EXPECT_EQ(merge.categoryRules, (TableChange{1, 0, 3}));
+
+    BackupDevice skipped(home, QStringLiteral("skipped"), clock);
+    prepare(skipped, true);
+    const ImportResult skip = waitFor(skipped.service.apply(archive, ImportStrategy::skipNew));
+    EXPECT_EQ(foldersOf(skipped.db), added);
+    EXPECT_EQ(rulesOf(skipped.db), mine);
+    EXPECT_EQ(skip.categoryRules, (TableChange{0, 0, 4}));
+
+    // Without rules of its own a home takes the archive's; overwrite always does, and keeps
+    // the local tree too.
+    for (ImportStrategy strategy : {ImportStrategy::skipNew, ImportStrategy::overwrite}) {
+        BackupDevice other(home, QStringLiteral("other%1").arg(int(strategy)), clock);
+        prepare(other, strategy == ImportStrategy::overwrite);
+        waitFor(other.service.apply(archive, strategy));
+        EXPECT_EQ(foldersOf(other.db), added);
+        EXPECT_EQ(rulesOf(other.db), QStringList({"r1:改>公文", "r2:发文>公文", "r3:会议>会务"}));
+    }
+}
+
+TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStartUnlessARowClaimsThem)
+{
+    const QByteArray document = backupDocumentWith(
+        R"("attachments":[{"id":70,"localFile":"a70.txt"},{"id":71,"localFile":"a71.txt"}])");
+    const QString archive = archiveWithDocument(home, QStringLiteral("killed.ombak"), document,
+                                                {{"files/70", "seventy"}, {"files/71", "seventy-one"}});
+    const QString journals = BackupService::journalFolder();
+    const QString kept = target.putFile(QStringLiteral("mine.txt"), "not the import's");
+    RestoredFiles restored;
+    {
+        // The restore ran, the process was killed before the records were written.
+        RestoreJournal journal(journals);
+        restored = restoreBackupFiles(parseBackup(archive), target.files(), {}, {}, &journal);
+    }
+    ASSERT_EQ(restored.created.size(), 2);
+    ASSERT_EQ(journalsIn(journals).size(), 1);
+    // One row had come to point at its file (the kill came after the commit).
+    waitFor(target.db.taskDao().insertAttachment(AttachmentsCompanion::insert(QStringLiteral("a70"), restored.paths.value(70))));
+
+    waitFor(target.db.run([journals](SqlConnection &c) { settleRestoreJournals(c, journals); }));
+    EXPECT_TRUE(QFile::exists(restored.paths.value(70)));
+    EXPECT_FALSE(QFile::exists(restored.paths.value(71)));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(journalsIn(journals), QStringList());
+
+    // An import that ends, committed or refused, leaves no journal behind.
+    waitFor(target.service.apply(archive, ImportStrategy::merge));
+    EXPECT_EQ(journalsIn(journals), QStringList());
+    const QByteArray bad = backupDocumentWith(R"("tasks":[{"id":"x"}],"attachments":[{"id":72,"localFile":"a72.txt"}])");
+    const QString refused = archiveWithDocument(home, QStringLiteral("refused2.ombak"), bad, {{"files/72", "x"}});
+    QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::merge));
+    EXPECT_THROW(done.waitForFinished(), BackupFormatException);
+    EXPECT_EQ(journalsIn(journals), QStringList());
+}
+
+TEST_F(BackupServiceTest, anImportThatDoesNotFitTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
+{
+    const QString archive = exportFrom(source);
+    const Snapshot before = snapshotOf(target.db);
+    target.service.setRoomFunction([] { return qint64(4096); });
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite}) {
+        QFuture<ImportResult> done = settled(target.service.apply(archive, strategy));
+        try {
+            done.waitForFinished();
+            ADD_FAILURE() << "the import succeeded";
+        } catch (const BackupFormatException &error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("磁盘空间不足"))) << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(snapshotOf(target.db), before);
+    EXPECT_EQ(QDir(target.files()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A cap set small refuses a document that holds more records than it allows.
+    target.service.setRoomFunction({});
+    BackupLimits limits;
+    limits.elements = 3;
+    target.service.setLimits(limits);
+    QFuture<ImportPreview> preview = settled(target.service.analyze(archive));
+    EXPECT_THROW(preview.waitForFinished(), BackupFormatException);
 }

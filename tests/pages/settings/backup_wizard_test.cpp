@@ -373,13 +373,15 @@ TEST_F(BackupWizardTest, eachStrategyShowsItsCountsAndOnlyAnAccountPushesTheWrit
         importWith(*wizard, c.strategy, u8(c.word));
         ASSERT_EQ(wizard->stage(), u8("done")) << c.label << wizard->errorText().toStdString();
         const QVariantList rows = wizard->doneRows();
-        ASSERT_EQ(rows.size(), 9);
+        ASSERT_EQ(rows.size(), 11);
         EXPECT_EQ(value(rows, 0), u8(c.label));
         EXPECT_EQ(rows[1].toMap().value("label").toString(), u8("任务"));
         EXPECT_EQ(value(rows, 1), u8(c.tasks)) << c.label;
         EXPECT_EQ(rows[7].toMap().value("label").toString(), u8("附件文件恢复"));
         EXPECT_EQ(value(rows, 7), u8("0 个"));
         EXPECT_EQ(value(rows, 8), QStringLiteral("%1 项").arg(c.pushed.size()));
+        EXPECT_EQ(rows[9].toMap().value("label").toString(), u8("文件柜文件夹"));
+        EXPECT_EQ(rows[10].toMap().value("label").toString(), u8("分类规则"));
         EXPECT_EQ(device->pushed, c.pushed) << c.label;
     }
 

@@ -93,7 +93,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BootStateTest, TheMaintenanceRunsTheOverdueScanTheTwoSeedsAndThePurgeInThatOrder)
+TEST_F(BootStateTest, TheMaintenanceRunsTheOverdueScanTheTwoSeedsThePurgeAndTheImportCleanupInThatOrder)
 {
     TempHome other;
     AppDatabase db(std::make_unique<DatabaseExecutor>(other.filePath(QStringLiteral("x.sqlite3"))));
@@ -101,7 +101,8 @@ TEST_F(BootStateTest, TheMaintenanceRunsTheOverdueScanTheTwoSeedsAndThePurgeInTh
     for (const BootStep &step : startupMaintenance(db))
         names << step.name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("scanOverdue"), QStringLiteral("ensureCategoriesBootstrap"),
-                                  QStringLiteral("ensureDocTemplatesBootstrap"), QStringLiteral("purgeExpiredRecycleBin")}));
+                                  QStringLiteral("ensureDocTemplatesBootstrap"), QStringLiteral("purgeExpiredRecycleBin"),
+                                  QStringLiteral("settleUnfinishedImports")}));
 }
 
 TEST_F(BootStateTest, EachStepStartsOnlyAfterTheOneBeforeHasFinished)
