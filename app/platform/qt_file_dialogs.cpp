@@ -1,12 +1,10 @@
 #include "platform/qt_file_dialogs.h"
 
-#include "core/platform/device_error.h"
+#include "core/documents/doc_text_extract.h"
 #include "core/platform/ready_future.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -19,30 +17,20 @@ const QString kAnyFilter = QStringLiteral("所有文件 (*)");
 const QString kDocumentFilter = QStringLiteral(
     "文档 (*.txt *.md *.markdown *.docx *.pdf *.TXT *.MD *.MARKDOWN *.DOCX *.PDF)");
 
-PickedFile readChosenFile(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DeviceError(QStringLiteral("无法读取所选文件：%1").arg(name));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DeviceError(QStringLiteral("无法读取所选文件：%1").arg(name));
-    return PickedFile{name, std::move(bytes)};
-}
-
 }  // namespace
 
 QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
 {
-    return settledFuture([kind]() -> std::optional<PickedFile> {
-        const bool images = kind == PickKind::images;
-        const QString filter = images ? kImageFilter : kind == PickKind::documents ? kDocumentFilter : kAnyFilter;
-        const QString path = QFileDialog::getOpenFileName(
-            nullptr, images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), QString(), filter);
-        if (path.isEmpty())
-            return std::nullopt;
-        return readChosenFile(path);
+    // The dialog is modal on the window's thread; the file is read on a worker.
+    const bool images = kind == PickKind::images;
+    const QString filter = images ? kImageFilter : kind == PickKind::documents ? kDocumentFilter : kAnyFilter;
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), QString(), filter);
+    if (path.isEmpty())
+        return readyFuture(std::optional<PickedFile>());
+    const qint64 maxBytes = kind == PickKind::documents ? DocTextLimits::maxFileBytes : -1;
+    return readChosenFileInBackground(path, maxBytes).then([](PickedFile file) {
+        return std::optional<PickedFile>(std::move(file));
     });
 }
 

@@ -1,10 +1,13 @@
 #include "core/documents/pdf_text.h"
 
 #include "core/documents/capped_inflate.h"
+#include "core/documents/doc_text_meter.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,11 +192,15 @@ void applyOperator(QByteArrayView op, QString &out, QStringList &pending)
     pending.clear();
 }
 
-// The data of a zlib stream inflated (capped), else the data as it is.
-QByteArray tryInflate(QByteArrayView data)
+// The data of a zlib stream inflated (capped, and counted against the budget), else the data
+// as it is.
+QByteArray tryInflate(QByteArrayView data, DocTextMeter &meter)
 {
-    if (std::optional<QByteArray> inflated = inflateZlibCapped(data, DocTextLimits::maxInflated))
+    const qsizetype cap = std::min(DocTextLimits::maxInflated, meter.inflateRoom() + 1);
+    if (std::optional<QByteArray> inflated = inflateZlibCapped(data, cap)) {
+        meter.spendInflated(inflated->size());
         return *std::move(inflated);
+    }
     return data.toByteArray();
 }
 
@@ -205,12 +212,14 @@ bool atStreamBoundary(const QByteArray &file, qsizetype keyword)
     return before == '\n' || before == '\r' || before == '>' || before == ' ';
 }
 
-QStringList collectStreams(const QByteArray &file)
+// Adds the text of each stream to the pieces, in file order, until the collected text passes
+// its cap; the meter may stop it earlier.
+void scanStreams(const QByteArray &file, DocTextMeter &meter, QStringList &pieces)
 {
-    QStringList pieces;
     qsizetype collected = 0;
     qsizetype pos = 0;
     while (true) {
+        meter.checkpoint();
         const qsizetype keyword = file.indexOf("stream", pos);
         if (keyword < 0)
             break;
@@ -228,13 +237,27 @@ QStringList collectStreams(const QByteArray &file)
         pos = end + 9;
         if (end == start)
             continue;
-        const QString text = collectPdfText(tryInflate(QByteArrayView(file).sliced(start, end - start)));
+        const QByteArray content = tryInflate(QByteArrayView(file).sliced(start, end - start), meter);
+        const QString text = collectPdfText(content, &meter);
         if (!text.trimmed().isEmpty()) {
             pieces << text;
             collected += text.size();
         }
         if (collected > DocTextLimits::maxPdfCollected)
             break;
+    }
+}
+
+// The pieces of text of all streams. Running out of budget ends the scan like the cap of the
+// collected text does, and throws DocTextStopped only when no text was found before.
+QStringList collectStreams(const QByteArray &file, DocTextMeter &meter)
+{
+    QStringList pieces;
+    try {
+        scanStreams(file, meter, pieces);
+    } catch (const DocTextStopped &stopped) {
+        if (stopped.reason == DocTextStopped::Reason::cancelled || pieces.isEmpty())
+            throw;
     }
     return pieces;
 }
@@ -253,12 +276,14 @@ double unreadableShare(const QString &text)
 
 }  // namespace
 
-QString collectPdfText(const QByteArray &c)
+QString collectPdfText(const QByteArray &c, const DocTextMeter *meter)
 {
     QString out;
     QStringList pending;
     qsizetype pos = 0;
-    while (pos < c.size()) {
+    for (quint32 steps = 1; pos < c.size(); ++steps) {
+        if (meter && steps % (1u << 16) == 0)
+            meter->checkpoint();
         const char ch = c[pos];
         if (readStringAt(c, pos, pending))
             continue;
@@ -283,14 +308,14 @@ QString collectPdfText(const QByteArray &c)
     return out;
 }
 
-DocTextResult extractPdfText(const QByteArray &bytes)
+DocTextResult extractPdfText(const QByteArray &bytes, DocTextMeter &meter)
 {
     const QString format = QStringLiteral("pdf");
     if (bytes.size() <= 4 || !bytes.startsWith("%PDF"))
         return {QString(), format, QStringLiteral("不是有效的 PDF 文件（可能已损坏）")};
 
     static const QRegularExpression manyBreaks(QStringLiteral("\n{3,}"));
-    QString text = collectStreams(bytes).join(QLatin1Char('\n'));
+    QString text = collectStreams(bytes, meter).join(QLatin1Char('\n'));
     text.replace(manyBreaks, QStringLiteral("\n\n"));
     text = text.left(DocTextLimits::maxText);
     if (text.trimmed().isEmpty()) {

@@ -71,7 +71,14 @@ std::optional<QString> llmServerErrorText(const QByteArray &body)
     const OrderedJson *error = JsonText::member(json, "error");
     if (!error)
         return std::nullopt;
-    return error->is_object() ? filledText(*error, "message") : filledText(json, "error");
+    std::optional<QString> text = error->is_object() ? filledText(*error, "message") : filledText(json, "error");
+    if (text && text->size() > kMaxLlmServerErrorText) {
+        qsizetype keep = kMaxLlmServerErrorText;
+        if (text->at(keep - 1).isHighSurrogate())
+            --keep;
+        *text = text->left(keep) + QChar(u'…');
+    }
+    return text;
 }
 
 QString llmFailureText(ServiceFailure kind, int status, const QByteArray &body)

@@ -25,8 +25,12 @@ OrderedJson buildLlmChatBody(const QString &model, const QString &systemPrompt, 
 std::optional<QString> parseLlmChatReply(const OrderedJson &response);
 
 // The service's own error text in a failure body: "error.message", or "error" when it is a
-// text; nothing for a blank body, a body that is not JSON, or neither member.
+// text, trimmed and cut to kMaxLlmServerErrorText characters (an ellipsis marks the cut);
+// nothing for a blank body, a body that is not JSON, or neither member.
 std::optional<QString> llmServerErrorText(const QByteArray &body);
+
+// The longest service error text that is shown, in UTF-16 code units.
+inline constexpr qsizetype kMaxLlmServerErrorText = 200;
 
 // The ready-to-show text of a failed exchange, from the kind of failure, the answer's status
 // (0 without one) and the answer's body.

@@ -2,8 +2,8 @@
 
 #include <QNetworkReply>
 
-RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody)
-    : QObject(reply), m_reply(reply), m_limits(limits)
+RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody, AnswerLimit answerLimit)
+    : QObject(reply), m_reply(reply), m_limits(limits), m_answerLimit(answerLimit)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &RequestWatchdog::onTimeout);
@@ -24,7 +24,7 @@ RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBo
             return;
         arm(total > 0 && sent >= total ? Phase::receiving : Phase::sending);
     });
-    // Each piece of the answer restarts the receive limit.
+    // Each piece of the answer restarts the receive limit, unless it covers the whole answer.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { arm(Phase::receiving); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this] { arm(Phase::receiving); });
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
@@ -35,6 +35,9 @@ RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBo
 void RequestWatchdog::arm(Phase phase)
 {
     if (m_expired)
+        return;
+    const bool answerRunning = m_phase == Phase::receiving && m_timer.isActive();
+    if (phase == Phase::receiving && answerRunning && m_answerLimit == AnswerLimit::whole)
         return;
     m_phase = phase;
     switch (phase) {

@@ -17,8 +17,10 @@ class QNetworkReply;
 // answer and each pause while it streams in). Qt reports the start of a connection but not
 // its end, except through the TLS handshake, so the connecting phase is only tracked for
 // https; plain http is accepted for loopback origins only, where connecting is immediate.
-// A request without a body is waiting for its answer as soon as it is connected. Lives as a
-// child of the reply.
+// A request without a body is waiting for its answer as soon as it is connected. The receive
+// limit either restarts with each piece of the answer (a long download that keeps moving is
+// fine) or covers the whole answer from the end of sending (a trickle cannot hold the request
+// open). Lives as a child of the reply.
 class RequestWatchdog : public QObject
 {
     Q_OBJECT
@@ -30,7 +32,11 @@ public:
         ServiceConfig::Millis receive;
     };
 
-    RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody);
+    // What the receive limit measures: each pause in the answer, or the whole answer.
+    enum class AnswerLimit { eachPause, whole };
+
+    RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody,
+                    AnswerLimit answerLimit = AnswerLimit::eachPause);
 
     // The timeout that aborted the request, if one did.
     std::optional<ServiceFailure> expired() const { return m_expired; }
@@ -43,6 +49,7 @@ private:
 
     QNetworkReply *m_reply;
     Limits m_limits;
+    AnswerLimit m_answerLimit;
     Phase m_phase = Phase::receiving;
     QTimer m_timer;
     std::optional<ServiceFailure> m_expired;

@@ -62,6 +62,17 @@ void DocSuggestionRowsModel::update(int row, const Row &value)
 
 DocTaskExtractState::DocTaskExtractState(QObject *parent) : QObject(parent) {}
 
+DocTaskExtractState::~DocTaskExtractState()
+{
+    m_reading.cancel();
+}
+
+void DocTaskExtractState::close()
+{
+    m_open = false;
+    m_reading.cancel();
+}
+
 void DocTaskExtractState::componentComplete()
 {
     if (ProviderContainer *providers = installedProviders(this))
@@ -93,9 +104,16 @@ void DocTaskExtractState::start(ProviderContainer &providers)
 
 void DocTaskExtractState::run()
 {
-    const DocTextResult text = extractDocText(m_fileName, m_bytes);
-    if (!m_open)
-        return;
+    m_reading = extractDocTextInBackground(m_fileName, m_bytes, m_textBudget);
+    whenSettled(m_reading, this, [this] {
+        if (!m_open || m_reading.isCanceled())
+            return;
+        extract(m_reading.resultCount() > 0 ? m_reading.result() : DocTextResult{});
+    });
+}
+
+void DocTaskExtractState::extract(const DocTextResult &text)
+{
     if (!text.ok()) {
         m_loading = false;
         m_error = text.error.value_or(QStringLiteral("文档读取失败"));

@@ -2,10 +2,12 @@
 
 #include "app_export.h"
 #include "core/documents/doc_task_extract.h"
+#include "core/documents/doc_text_extract.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -49,10 +51,11 @@ private:
     QList<Row> m_rows;
 };
 
-// The document task extraction sheet: reads the picked file's text when it is made, asks the
-// rules (and the chat-completion service when one is set up) for tasks, lets the user edit,
-// tick and date them, and writes the ticked ones as tasks. Results that arrive after close()
-// are dropped.
+// The document task extraction sheet: reads the picked file's text on a worker thread when it
+// is made, asks the rules (and the chat-completion service when one is set up) for tasks, lets
+// the user edit, tick and date them, and writes the ticked ones as tasks. close() (and the
+// state's end) cancels a reading still under way; results that arrive after close() are
+// dropped.
 class LEDRA_APP_EXPORT DocTaskExtractState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -78,12 +81,15 @@ class LEDRA_APP_EXPORT DocTaskExtractState : public QObject, public QQmlParserSt
 
 public:
     explicit DocTaskExtractState(QObject *parent = nullptr);
+    ~DocTaskExtractState() override;
 
     // Made in QML, the state attaches itself to the engine's container when complete and
     // starts at once; tests call start() with a container.
     void start(ProviderContainer &providers);
     // Replaces the container's chat function (tests: an answer held back).
     void useChat(LlmChat chat) { m_chat = std::move(chat); }
+    // Replaces what reading the document may cost (tests: a small budget).
+    void useTextBudget(const DocTextBudget &budget) { m_textBudget = budget; }
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name);
@@ -116,8 +122,8 @@ public:
     Q_INVOKABLE void clearDeadline(int row);
     // Writes the ticked rows as tasks; generated(count) when written.
     Q_INVOKABLE void generate();
-    // The sheet is gone: later results are dropped.
-    Q_INVOKABLE void close() { m_open = false; }
+    // The sheet is gone: the reading stops and later results are dropped.
+    Q_INVOKABLE void close();
 
     void classBegin() override {}
     void componentComplete() override;
@@ -131,12 +137,15 @@ signals:
 
 private:
     void run();
+    void extract(const DocTextResult &text);
     void finish(const DocExtractOutcome &outcome);
 
     QPointer<ProviderContainer> m_providers;
     LlmChat m_chat;
     QString m_fileName;
     QByteArray m_bytes;
+    DocTextBudget m_textBudget;
+    QFuture<DocTextResult> m_reading;
     bool m_open = true;
     bool m_started = false;
     bool m_loading = true;

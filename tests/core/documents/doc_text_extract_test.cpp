@@ -1,9 +1,12 @@
 #include "core/documents/capped_inflate.h"
 #include "core/documents/doc_text_extract.h"
 #include "core/documents/pdf_text.h"
+#include "support/pdf_fixtures.h"
 #include "support/qt_printers.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
+#include <QThreadPool>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -11,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -18,12 +23,6 @@ namespace {
 
 const QString kNoTextLayer = QStringLiteral(
     "PDF 没有可提取的文本层（可能是扫描件/图片型 PDF），请改用 docx/txt，或对页面截图后用附件的「识别文字」");
-
-// A zlib stream of the bytes (qCompress puts a four-byte length before it).
-QByteArray zlibStream(const QByteArray &bytes)
-{
-    return qCompress(bytes).mid(4);
-}
 
 // A ZIP package holding the entries, deflated.
 QByteArray zipOf(const std::vector<std::pair<QString, QByteArray>> &entries)
@@ -47,18 +46,6 @@ QByteArray docxOf(const QByteArray &body)
     return zipOf({{QStringLiteral("[Content_Types].xml"), "<Types/>"},
                   {QStringLiteral("word/document.xml"),
                    "<?xml version=\"1.0\"?><w:document><w:body>" + body + "</w:body></w:document>"}});
-}
-
-// A PDF whose page content streams are the given bytes, each as its own object.
-QByteArray pdfOf(const std::vector<QByteArray> &streams)
-{
-    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    int object = 1;
-    for (const QByteArray &stream : streams) {
-        pdf += QByteArray::number(object++) + " 0 obj\n<< /Length " + QByteArray::number(stream.size())
-               + " >>\nstream\r\n" + stream + "\nendstream\nendobj\n";
-    }
-    return pdf + "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
 }
 
 DocTextResult failed(const char *format, const QString &message)
@@ -94,6 +81,31 @@ TEST(DocTextExtractTest, PlainTextIsDecodedLenientlyAndRefusedWhenItIsBinary)
     EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), QByteArray(130'000, 'x')).text.size(), 120'000);
 }
 
+TEST(DocTextExtractTest, PlainTextWithAByteOrderMarkIsReadInItsEncoding)
+{
+    const QString words = QStringLiteral("请于3月20日前报送总结");
+    const auto utf16 = [&words](QStringEncoder::Encoding order) {
+        QStringEncoder encoder(order, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder(words));
+    };
+    struct Case
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {utf16(QStringEncoder::Utf16LE), words},
+        {utf16(QStringEncoder::Utf16BE), words},
+        {"\xEF\xBB\xBF" + words.toUtf8(), words},
+        // A last byte without its partner is replaced, not dropped silently.
+        {utf16(QStringEncoder::Utf16LE) + "A", words + QChar(QChar::ReplacementCharacter)},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(extractDocText(QStringLiteral("notice.txt"), c.bytes),
+                  (DocTextResult{c.text, QStringLiteral("txt"), std::nullopt}));
+    }
+}
+
 TEST(DocTextExtractTest, AWordDocumentGivesOneLinePerParagraphWithEntitiesDecodedOnce)
 {
     const QByteArray body =
@@ -114,8 +126,29 @@ TEST(DocTextExtractTest, BrokenWordDocumentsGetTheirSentences)
               failed("docx", QStringLiteral("docx 缺少正文部件（word/document.xml）")));
     EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf("<w:p><w:r><w:t> </w:t></w:r></w:p><w:tbl/>")),
               failed("docx", QStringLiteral("docx 中未提取到文字")));
-    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf("<w:p><w:r><w:t>&#x110000;</w:t></w:r></w:p>")),
-              failed("txt", QStringLiteral("文档读取失败，文件可能已损坏")));
+}
+
+TEST(DocTextExtractTest, AReferenceToNoCharacterIsLeftOutAndTheRestOfTheDocumentIsRead)
+{
+    struct Case
+    {
+        QByteArray run;
+        QString text;
+    };
+    const Case cases[] = {
+        {"前&#x110000;后", QStringLiteral("前后")},
+        {"前&#xZZZZ;后", QStringLiteral("前后")},
+        {"前&#99999999999999999999999999;后", QStringLiteral("前后")},
+        {"前&#xD800;后", QStringLiteral("前后")},
+        {"前&#x;后&#;", QStringLiteral("前后&#;")},
+        // Each reference is decoded once: an escaped ampersand before "lt;" stays text.
+        {"&#38;lt; &amp;gt; &#x1F600;", QStringLiteral("&lt; &gt; ") + QString::fromUcs4(U"\U0001F600", 1)},
+    };
+    for (const Case &c : cases) {
+        const QByteArray body = "<w:p><w:r><w:t>" + c.run + "</w:t></w:r></w:p><w:p><w:r><w:t>第二段</w:t></w:r></w:p>";
+        EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(body)).text, c.text + QStringLiteral("\n第二段"))
+            << c.run.toStdString();
+    }
 }
 
 TEST(DocTextExtractTest, AWordDocumentWhosePartInflatesHugelyIsReadOnlyUpToTheCap)
@@ -240,6 +273,76 @@ TEST(CappedInflateTest, InflatingStopsAtTheCapAndRefusesWhatIsNotAZlibStream)
     EXPECT_EQ(inflateZlibCapped("plain text, not compressed", 1'000), std::nullopt);
     // A stream cut short is not a stream.
     EXPECT_EQ(inflateZlibCapped(zlibStream("some words to squeeze").chopped(6), 1'000), std::nullopt);
+}
+
+TEST(DocTextBudgetTest, APdfOfManySmallBombStreamsEndsWithTheBudgetSentence)
+{
+    DocTextBudget budget;
+    budget.maxInflatedTotal = 8 * 1024 * 1024;
+    // Two hundred streams of a few hundred bytes that each inflate to a megabyte.
+    const QByteArray bombs = bombPdf(200, 1024 * 1024);
+    ASSERT_LT(bombs.size(), 512 * 1024);
+    EXPECT_EQ(extractDocText(QStringLiteral("bombs.pdf"), bombs, budget), failed("pdf", kDocTextOverBudget));
+
+    // Text found before the budget ran out is kept, as when the collected text reaches its cap.
+    const QByteArray textFirst = bombPdf(200, 1024 * 1024, {"BT (first page) Tj ET"});
+    EXPECT_EQ(extractDocText(QStringLiteral("report.pdf"), textFirst, budget).text, QStringLiteral("first page\n"));
+}
+
+TEST(DocTextBudgetTest, EveryReaderRefusesWhatPassesItsBudget)
+{
+    const QByteArray paragraph = "<w:p><w:r><w:t>正文</w:t></w:r></w:p>";
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        DocTextBudget budget;
+        const char *format;
+    };
+    const Case cases[] = {
+        {"big.txt", QByteArray(2048, 'x'), {1024}, "txt"},
+        {"big.md", QByteArray(2048, 'x'), {1024}, "md"},
+        {"big.docx", docxOf(paragraph.repeated(1000)), {1024 * 1024, 16 * 1024}, "docx"},
+        {"big.pdf", pdfOf({"BT (a) Tj ET"}), {16}, "pdf"},
+        // No time at all: the PDF reader stops before its first stream.
+        {"slow.pdf", pdfOf({"BT (a) Tj ET"}), {1024, 1024, std::chrono::milliseconds(0)}, "pdf"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(extractDocText(QString::fromLatin1(c.name), c.bytes, c.budget), failed(c.format, kDocTextOverBudget))
+            << c.name;
+    }
+    // Within its budget the same Word document is read.
+    EXPECT_TRUE(extractDocText(QStringLiteral("a.docx"), docxOf(paragraph.repeated(1000))).ok());
+}
+
+TEST(DocTextBudgetTest, AReaderStopsAtTheFirstCheckAfterItIsCancelled)
+{
+    std::vector<QByteArray> pages(50, "BT (page) Tj ET");
+    int asked = 0;
+    const DocTextResult result =
+        extractDocText(QStringLiteral("long.pdf"), pdfOf(pages), {}, [&asked] { return ++asked == 3; });
+    EXPECT_EQ(result, failed("pdf", QStringLiteral("已取消读取文档")));
+    EXPECT_EQ(asked, 3);
+}
+
+TEST(DocTextBudgetTest, ReadingInTheBackgroundGivesTheSameResultAndStopsWhenCancelled)
+{
+    const QByteArray pdf = pdfOf({"BT (Hello) Tj ET"});
+    QFuture<DocTextResult> read = extractDocTextInBackground(QStringLiteral("a.pdf"), pdf);
+    read.waitForFinished();
+    EXPECT_EQ(read.result(), extractDocText(QStringLiteral("a.pdf"), pdf));
+
+    // Hundreds of streams that each inflate to the per-stream cap: minutes of work without the
+    // cancel, which the reader notices within a stream.
+    DocTextBudget endless;
+    endless.maxInflatedTotal = std::numeric_limits<qsizetype>::max() / 2;
+    endless.maxTime = std::chrono::hours(1);
+    QFuture<DocTextResult> endlessRead = extractDocTextInBackground(
+        QStringLiteral("bombs.pdf"), bombPdf(300, DocTextLimits::maxInflated), endless);
+    endlessRead.cancel();
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+    EXPECT_TRUE(endlessRead.isCanceled());
+    EXPECT_EQ(endlessRead.resultCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "support/qt_printers.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,95 @@ std::optional<QString> chatFailureOf(QFuture<QString> future)
     return std::nullopt;
 }
 
+
+// A loopback chat service that answers over the raw socket in ways a sound server never
+// does: a reply that trickles in a byte at a time, a stream that never ends, a body larger
+// than the call accepts, or a declared length far beyond it.
+class UnrulyChatServer : public QObject
+{
+public:
+    enum class Manner { trickle, endlessSlow, endlessFast, oversizedBody, hugeDeclaredLength };
+
+    explicit UnrulyChatServer(Manner manner) : m_manner(manner)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    // Answers once the whole request (headers and the body they announce) has arrived.
+    void serve(QTcpSocket *socket)
+    {
+        auto *request = new QByteArray;
+        QObject::connect(socket, &QObject::destroyed, [request] { delete request; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            const qsizetype headersEnd = request->indexOf("\r\n\r\n");
+            if (headersEnd < 0)
+                return;
+            const QByteArray lengthHeader = "content-length:";
+            const QByteArray headers = request->left(headersEnd).toLower();
+            const qsizetype at = headers.indexOf(lengthHeader);
+            const qsizetype announced =
+                at < 0 ? 0 : headers.mid(at + lengthHeader.size()).split('\r').first().trimmed().toLongLong();
+            if (request->size() - headersEnd - 4 < announced)
+                return;
+            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+            answer(socket);
+        });
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        const QByteArray reply = ChatStandIn::replyBody(QStringLiteral("终于到了"));
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+        switch (m_manner) {
+        case Manner::trickle: {
+            socket->write(head + "Content-Length: " + QByteArray::number(reply.size()) + "\r\n\r\n");
+            every(socket, 20, [socket, reply, sent = qsizetype(0)]() mutable {
+                if (sent < reply.size())
+                    socket->write(reply.mid(sent++, 1));
+            });
+            break;
+        }
+        case Manner::endlessSlow:
+        case Manner::endlessFast: {
+            socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
+            // Slowly a few bytes at a time, or fast in pieces of 4 KiB.
+            const bool slow = m_manner == Manner::endlessSlow;
+            const QByteArray chunk = slow ? "10\r\n" + QByteArray(0x10, ' ') + "\r\n"
+                                          : "1000\r\n" + QByteArray(0x1000, ' ') + "\r\n";
+            every(socket, slow ? 20 : 1, [socket, chunk] { socket->write(chunk); });
+            break;
+        }
+        case Manner::oversizedBody: {
+            const QByteArray padded = QByteArray(64 * 1024, ' ') + reply;
+            socket->write(head + "Content-Length: " + QByteArray::number(padded.size()) + "\r\n\r\n" + padded);
+            break;
+        }
+        case Manner::hugeDeclaredLength:
+            socket->write(head + "Content-Length: 40000000000\r\n\r\n" + reply);
+            break;
+        }
+    }
+
+    template<class F>
+    static void every(QTcpSocket *socket, int intervalMs, F step)
+    {
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, step);
+        timer->start(intervalMs);
+    }
+
+    Manner m_manner;
+    QTcpServer m_server;
+};
+
 class LlmChatTest : public ::testing::Test
 {
 protected:
@@ -32,9 +123,9 @@ protected:
         return {service.origin() + QStringLiteral("/v1/"), key, QStringLiteral(" qwen-plus ")};
     }
 
-    QFuture<QString> chat(const LlmConfig &config, LlmTimeouts timeouts = {})
+    QFuture<QString> chat(const LlmConfig &config, LlmLimits limits = {})
     {
-        return llmChatCompletion(config, QStringLiteral("你是助手"), QStringLiteral("正文"), timeouts);
+        return llmChatCompletion(config, QStringLiteral("你是助手"), QStringLiteral("正文"), limits);
     }
 
     ChatStandIn service;
@@ -110,7 +201,7 @@ TEST_F(LlmChatTest, AReplyInTheOlderCompletionFormIsAccepted)
 TEST_F(LlmChatTest, AnAnswerSlowerThanTheReceiveLimitEndsAsATimeout)
 {
     service.replyOnce(QStringLiteral("late"), 2'000);
-    LlmTimeouts shortLimits;
+    LlmLimits shortLimits;
     shortLimits.receive = std::chrono::milliseconds(200);
     EXPECT_EQ(chatFailureOf(chat(config(), shortLimits)), QStringLiteral("模型服务响应超时，请重试或换更快的模型"));
 }
@@ -151,6 +242,42 @@ TEST_F(LlmChatTest, TheChatFunctionHandsItsArgumentsToTheCall)
     const OrderedJson messages = service.requests().last().json()["messages"];
     EXPECT_EQ(messages[0]["content"], "系统");
     EXPECT_EQ(messages[1]["content"], "用户");
+}
+
+TEST_F(LlmChatTest, AnAnswerThatTricklesNeverEndsOrOutgrowsTheCallEndsWithoutHoldingIt)
+{
+    using Manner = UnrulyChatServer::Manner;
+    struct Case
+    {
+        Manner manner;
+        int receiveMs;
+        const char *text;
+    };
+    const Case cases[] = {
+        // Each byte arrives well within the limit, but the whole answer does not.
+        {Manner::trickle, 300, "模型服务响应超时，请重试或换更快的模型"},
+        {Manner::endlessSlow, 300, "模型服务响应超时，请重试或换更快的模型"},
+        {Manner::endlessFast, 60'000, "模型服务返回的内容过大，已停止接收"},
+        {Manner::oversizedBody, 60'000, "模型服务返回的内容过大，已停止接收"},
+        {Manner::hugeDeclaredLength, 60'000, "模型服务返回的内容过大，已停止接收"},
+    };
+    for (const Case &c : cases) {
+        UnrulyChatServer unruly(c.manner);
+        ASSERT_TRUE(unruly.start());
+        LlmLimits limits;
+        limits.receive = std::chrono::milliseconds(c.receiveMs);
+        limits.maxAnswerBytes = 16 * 1024;
+        const LlmConfig target(unruly.origin(), QString(), QStringLiteral("m"));
+        EXPECT_EQ(chatFailureOf(chat(target, limits)), QString::fromUtf8(c.text)) << int(c.manner);
+    }
+}
+
+TEST_F(LlmChatTest, AnAnswerJustWithinTheSizeLimitArrives)
+{
+    service.replyOnce(QStringLiteral("短"));
+    LlmLimits limits;
+    limits.maxAnswerBytes = ChatStandIn::replyBody(QStringLiteral("短")).size();
+    EXPECT_EQ(waitFor(chat(config(), limits)), QStringLiteral("短"));
 }
 
 }  // namespace

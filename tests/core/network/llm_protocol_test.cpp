@@ -96,6 +96,28 @@ TEST(LlmFailureTextTest, EachStatusAndErrorBodyGetsItsOwnText)
     }
 }
 
+TEST(LlmFailureTextTest, ALongServiceErrorIsCutToAReadableLengthWithoutSplittingACharacter)
+{
+    const auto errorBody = [](const QString &message) {
+        return QByteArray::fromStdString(OrderedJson{{"error", {{"message", message.toStdString()}}}}.dump());
+    };
+    const QString exact(kMaxLlmServerErrorText, QLatin1Char('e'));
+    EXPECT_EQ(llmServerErrorText(errorBody(exact)), exact);
+
+    const QString stackTrace = QStringLiteral("Traceback: ") + QString(50'000, QLatin1Char('x'));
+    const QString shown = llmFailureText(ServiceFailure::badResponse, 500, errorBody(stackTrace));
+    EXPECT_EQ(shown, QStringLiteral("模型服务报错：") + stackTrace.left(kMaxLlmServerErrorText) + QChar(u'…'));
+
+    // A cut that would fall between the halves of a surrogate pair keeps the pair out whole.
+    QString faces = QStringLiteral("a");
+    for (int i = 0; i < kMaxLlmServerErrorText; ++i)
+        faces += QString::fromUcs4(U"\U0001F600", 1);
+    const std::optional<QString> cut = llmServerErrorText(errorBody(faces));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(*cut, faces.left(kMaxLlmServerErrorText - 1) + QChar(u'…'));
+    EXPECT_FALSE(cut->at(cut->size() - 2).isHighSurrogate());
+}
+
 TEST(LlmFailureTextTest, TransportFailuresGetTheirTexts)
 {
     struct Case

@@ -12,10 +12,12 @@
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/reports/notify_template_state.h"
 #include "support/chat_stand_in.h"
+#include "support/pdf_fixtures.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QPromise>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 #include <QHash>
+#include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -210,11 +214,16 @@ TEST_F(DocToolsTest, ClosingWhileTheModelWorksDropsItsAnswer)
     auto answer = std::make_shared<QPromise<QString>>();
     answer->start();
     DocTaskExtractState state;
-    state.useChat([answer](const LlmConfig &, const QString &, const QString &) { return answer->future(); });
+    std::optional<QString> asked;
+    state.useChat([answer, &asked](const LlmConfig &, const QString &, const QString &text) {
+        asked = text;
+        return answer->future();
+    });
     state.setFileName(QStringLiteral("notice.txt"));
     state.setFileBytes(fixture(QStringLiteral("notice.txt")));
     state.start(*container);
-    drainEvents();
+    // The document is read on a worker; the model is asked once its text is back.
+    ASSERT_TRUE(spinUntil([&] { return asked.has_value(); }));
     EXPECT_TRUE(state.loading());
     state.close();
     answer->addResult(QStringLiteral(R"([{"title":"编制应急预案"}])"));
@@ -224,6 +233,46 @@ TEST_F(DocToolsTest, ClosingWhileTheModelWorksDropsItsAnswer)
     EXPECT_TRUE(state.loading());
     EXPECT_EQ(state.count(), 0);
     EXPECT_FALSE(state.hasError());
+}
+
+TEST_F(DocToolsTest, ADocumentBeyondItsReadingBudgetShowsTheBudgetSentence)
+{
+    DocTextBudget small;
+    small.maxInflatedTotal = 4 * 1024 * 1024;
+    DocTaskExtractState state;
+    state.useTextBudget(small);
+    run(state, QStringLiteral("bombs.pdf"), bombPdf(100, 1024 * 1024));
+    EXPECT_TRUE(state.hasError());
+    EXPECT_EQ(state.errorText(), kDocTextOverBudget);
+    EXPECT_EQ(state.count(), 0);
+}
+
+TEST_F(DocToolsTest, ClosingOrDroppingTheSheetWhileTheDocumentIsReadStopsTheReading)
+{
+    // Minutes of inflating without a stop.
+    DocTextBudget endless;
+    endless.maxInflatedTotal = std::numeric_limits<qsizetype>::max() / 2;
+    endless.maxTime = std::chrono::hours(1);
+    const QByteArray bombs = bombPdf(300, DocTextLimits::maxInflated);
+
+    DocTaskExtractState closed;
+    closed.useTextBudget(endless);
+    closed.setFileName(QStringLiteral("bombs.pdf"));
+    closed.setFileBytes(bombs);
+    closed.start(*container);
+    closed.close();
+
+    auto dropped = std::make_unique<DocTaskExtractState>();
+    dropped->useTextBudget(endless);
+    dropped->setFileName(QStringLiteral("bombs.pdf"));
+    dropped->setFileBytes(bombs);
+    dropped->start(*container);
+    dropped.reset();
+
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
+    drainEvents();
+    EXPECT_TRUE(closed.loading());
+    EXPECT_FALSE(closed.hasError());
 }
 
 TEST_F(DocToolsTest, TicksTitlesAndDeadlinesDecideWhatIsCreated)
