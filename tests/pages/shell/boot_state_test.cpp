@@ -228,45 +228,51 @@ TEST_F(BootStateTest, ADatabaseFileThatCannotBeOpenedIsNamedWithWhatToDoAndLeftA
     }
 }
 
-// A database that an earlier run filled, with the page of the tasks table overwritten: the
-// header and the schema still read, so only a look at every page finds the damage.
+// A database that an earlier run filled, with the page of one table overwritten: the header
+// and the schema still read. The start-up steps read the tasks table, but nothing at start
+// reads the module records, so only a look at every page finds that damage.
 TEST_F(BootStateTest, ADatabaseWithADamagedPageStopsAtTheDatabaseAndIsLeftAsItWas)
 {
     const QString path = home.filePath(QStringLiteral("ledra.sqlite3"));
-    qint64 tasksPage = 0;
-    qint64 pageSize = 0;
-    {
-        AppDatabase db(std::make_unique<DatabaseExecutor>(path), clock);
-        waitFor(db.taskDao().insertTask(TasksCompanion::insert(QStringLiteral("周报"), TaskSource::other, kNow,
-                                                               kNow.addDays(1), TaskStatus::progress, TaskPriority::mid)));
-        std::tie(tasksPage, pageSize) = waitFor(db.run([](SqlConnection &c) {
-            return std::make_pair(
-                c.selectOne(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tasks'"))->integer(QStringLiteral("rootpage")),
-                c.selectOne(QStringLiteral("PRAGMA page_size"))->integer(QStringLiteral("page_size")));
-        }));
+    for (const QString &table : {QStringLiteral("tasks"), QStringLiteral("module_items")}) {
+        QFile::remove(path);
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            AppDatabase db(std::make_unique<DatabaseExecutor>(path), clock);
+            waitFor(db.taskDao().insertTask(TasksCompanion::insert(QStringLiteral("周报"), TaskSource::other, kNow,
+                                                                   kNow.addDays(1), TaskStatus::progress, TaskPriority::mid)));
+            waitFor(db.taskDao().insertModuleItem(
+                ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("例会"), kNow, TaskStatus::progress)));
+            std::tie(page, pageSize) = waitFor(db.run([table](SqlConnection &c) {
+                return std::make_pair(c.selectOne(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
+                                          ->integer(QStringLiteral("rootpage")),
+                                      c.selectOne(QStringLiteral("PRAGMA page_size"))->integer(QStringLiteral("page_size")));
+            }));
+        }
+        QByteArray damaged;
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_GE(file.size(), page * pageSize);
+            file.seek((page - 1) * pageSize);
+            file.write(QByteArray(int(pageSize), '\xA5'));
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            damaged = file.readAll();
+        }
+        BootState boot(environment());
+        boot.start();
+        ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty() || boot.container(); })) << table.toStdString();
+        EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << table.toStdString();
+        EXPECT_TRUE(boot.failureDetail().startsWith(QStringLiteral("无法打开数据库文件：%1\n文件已损坏").arg(path)))
+            << boot.failureDetail().toStdString();
+        EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("从备份导入")));
+        EXPECT_EQ(boot.container(), nullptr);
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), damaged) << table.toStdString();
     }
-    QByteArray damaged;
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_GE(file.size(), tasksPage * pageSize);
-        file.seek((tasksPage - 1) * pageSize);
-        file.write(QByteArray(int(pageSize), '\xA5'));
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        damaged = file.readAll();
-    }
-    BootState boot(environment());
-    boot.start();
-    ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty() || boot.ready(); }));
-    EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库"));
-    EXPECT_TRUE(boot.failureDetail().startsWith(QStringLiteral("无法打开数据库文件：%1\n文件已损坏").arg(path)))
-        << boot.failureDetail().toStdString();
-    EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("从备份导入")));
-    EXPECT_EQ(boot.container(), nullptr);
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), damaged);
 }
 
 // A file, or a folder, that the program may read but not write: found before any step
