@@ -181,7 +181,7 @@ private slots:
 
     void aTitlePastItsLimitIsCountedAndRefusedUnderItsField()
     {
-        Scene scene(400, 860);
+        Scene scene(1280, 860);
         QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
         QTRY_VERIFY(scene.item(QStringLiteral("module-empty-create")));
         scene.click(QStringLiteral("module-empty-create"));
@@ -192,6 +192,7 @@ private slots:
         scene.click(QStringLiteral("module-edit-save"));
         QTRY_COMPARE(scene.text(QStringLiteral("module-error-title")), QStringLiteral("主题不能超过 200 字"));
         QVERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        scene.saveScreen(QStringLiteral("module_edit_title_too_long_1280_light.png"));
         QVERIFY(scene.records(WorkModule::meeting).empty());
         // Shortened, the message goes with the next keystroke and the record saves.
         scene.item(QStringLiteral("module-input-title"))->setProperty("text", QString(200, u'会'));
