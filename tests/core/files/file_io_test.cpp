@@ -2,6 +2,7 @@
 // plain file where a folder or a device was.
 #include "core/files/file_io.h"
 #include "core/platform/device_error.h"
+#include "support/file_fixtures.h"
 #include "support/temp_home.h"
 
 #include <QBuffer>
@@ -62,11 +63,7 @@ TEST(FileSave, AFailedSaveSaysWhyAndLeavesWhatWasThere)
     const QString folder = home.filePath(QStringLiteral("周报"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString plainFile = home.filePath(QStringLiteral("plain.txt"));
-    {
-        QFile f(plainFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("keep");
-    }
+    writeFile(plainFile, "keep");
     const struct
     {
         const char *name;
@@ -82,9 +79,7 @@ TEST(FileSave, AFailedSaveSaysWhyAndLeavesWhatWasThere)
     for (const auto &c : cases)
         EXPECT_EQ(fileSaveFailureOf(c.path, "bytes"), c.message) << c.name;
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    QFile kept(plainFile);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+    EXPECT_EQ(contentOf(plainFile), QByteArray("keep"));
 }
 
 TEST(FileSave, AFullDiskIsNamedAndTheDeviceStaysADevice)
@@ -112,11 +107,7 @@ TEST(FileSave, AFolderOrFileThatMayNotBeWrittenIsNamed)
     const QString folder = home.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString readOnlyFile = home.filePath(QStringLiteral("old.docx"));
-    {
-        QFile f(readOnlyFile);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    writeFile(readOnlyFile, "old");
     ASSERT_TRUE(QFile::setPermissions(readOnlyFile, QFile::ReadOwner));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     EXPECT_EQ(fileSaveFailureOf(folder + QStringLiteral("/周报.docx"), "bytes"),
@@ -124,9 +115,7 @@ TEST(FileSave, AFolderOrFileThatMayNotBeWrittenIsNamed)
     EXPECT_EQ(fileSaveFailureOf(readOnlyFile, "bytes"), QStringLiteral("文件是只读的：") + shownSavePath(readOnlyFile));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(readOnlyFile, QFile::ReadOwner | QFile::WriteOwner);
-    QFile kept(readOnlyFile);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    EXPECT_EQ(contentOf(readOnlyFile), QByteArray("old"));
 }
 
 TEST(FileSave, AReplacedFileTakesTheNewBytesWhole)
@@ -138,7 +127,5 @@ TEST(FileSave, AReplacedFileTakesTheNewBytesWhole)
     source.setData(QByteArray((3 << 20) + 17, 'b'));
     source.open(QIODevice::ReadOnly);
     copyToFileReplacing(path, source);
-    QFile written(path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray((3 << 20) + 17, 'b'));
+    EXPECT_EQ(contentOf(path), QByteArray((3 << 20) + 17, 'b'));
 }
