@@ -3,7 +3,9 @@
 #include "core/attachments/attachment_store.h"
 #include "core/backup/backup_files.h"
 #include "core/db/attachments_table.h"
+#include "core/files/file_io.h"
 #include "core/platform/app_paths.h"
+#include "core/platform/device_error.h"
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/worker.h"
@@ -12,15 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <limits>
 #include <stdexcept>
 
 namespace {
-
-constexpr qint64 kCopySlice = 1024 * 1024;
 
 // The attachment files worth packing: rows with a local path to a readable, non-empty file.
 std::vector<BackupFileSource> fileSources(const std::vector<Attachment> &attachments)
@@ -111,7 +110,7 @@ QFuture<ExportOutcome> BackupService::exportAll()
                 const QString partial = path + QStringLiteral(".part");
                 QFile out(partial);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    throw std::runtime_error("the archive cannot be written: " + out.errorString().toStdString());
+                    throw DeviceError(fileWriteFailureText(partial, &out));
                 try {
                     packBackupZip(built.first, *built.second, out, [self](qint64 done, qint64 total) {
                         if (self)
@@ -141,16 +140,7 @@ QString BackupService::saveArchiveTo(const QString &archivePath, const QString &
     QFile source(archivePath);
     if (!source.open(QIODevice::ReadOnly))
         throw std::runtime_error("the exported archive cannot be read: " + source.errorString().toStdString());
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error(out.errorString().toStdString());
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kCopySlice);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            throw std::runtime_error(out.errorString().toStdString());
-    }
-    if (!out.commit())
-        throw std::runtime_error(out.errorString().toStdString());
+    copyToFileReplacing(destination, source);
     return destination;
 }
 

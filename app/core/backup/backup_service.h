@@ -61,7 +61,8 @@ public:
     // cancelled. The temporary archive is removed either way.
     QFuture<std::optional<QString>> saveBackupFile(const ExportOutcome &outcome, FileSaveDialog &dialog);
     // Copies the archive to the destination through a save file, so a reader never sees half
-    // of it; gives the destination. Throws std::runtime_error when it cannot be written.
+    // of it; gives the destination. Throws std::runtime_error when the archive cannot be read,
+    // a DeviceError that says why (copyToFileReplacing) when the destination cannot be written.
     static QString saveArchiveTo(const QString &archivePath, const QString &destination);
 
     // Compares the archive at the path with the local data; writes nothing.

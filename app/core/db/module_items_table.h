@@ -11,6 +11,12 @@
 class ModuleItem;
 struct ModuleItemsCompanion;
 
+// The longest title and detail text (UTF-16 code units) that TaskDao writes for a module
+// record: far above what the edit form lets through, and low enough that no value reaches
+// SQLite's own size limit or makes every later read of the records slow.
+inline constexpr qsizetype kModuleItemTitleMaxLength = 1000;
+inline constexpr qsizetype kModuleItemDetailMaxLength = 256 * 1024;
+
 // The description of "module_items": the records of the work modules.
 struct ModuleItemsTable : TableDescription<ModuleItemsTable, ModuleItem, ModuleItemsCompanion>
 {

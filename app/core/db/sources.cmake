@@ -25,6 +25,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_migration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_maintenance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database_health.cpp
   ${CMAKE_CURRENT_LIST_DIR}/attachment_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/folder_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_row.cpp

@@ -169,6 +169,8 @@ public:
     // The records of one module, latest date first, then highest id first.
     Stream<std::vector<ModuleItem>> watchModuleDesc(WorkModule module);
     Stream<std::optional<ModuleItem>> watchModuleItemById(qint64 id);
+    // A title or detail longer than kModuleItemTitleMaxLength or kModuleItemDetailMaxLength
+    // fails the write with a ShownError before any SQL runs (here and in updateModuleItem).
     QFuture<qint64> insertModuleItem(const ModuleItemsCompanion &row);
     // Replaces every column of the row with the record's id (the caller stamps updated_at);
     // true when a row was replaced.

@@ -3,6 +3,7 @@
 #include "core/db/task_dao.h"
 #include "core/models/sync_keys.h"
 #include "core/platform/json_text.h"
+#include "core/platform/shown_error.h"
 
 namespace {
 
@@ -11,6 +12,16 @@ const QString kTaskKind = QStringLiteral("task");
 
 const QString &attachmentsTable() { return AttachmentsTable::schema().name; }
 const QString &moduleItemsTable() { return ModuleItemsTable::schema().name; }
+
+// A module record that the user writes: a value past the record's limits is refused with a
+// ready-to-show message rather than handed to SQLite.
+void refuseOversizedModuleItem(const QString &title, const QString &detail)
+{
+    if (title.size() > kModuleItemTitleMaxLength)
+        throw ShownError(QStringLiteral("标题过长（最多 %1 字），记录未保存").arg(kModuleItemTitleMaxLength));
+    if (detail.size() > kModuleItemDetailMaxLength)
+        throw ShownError(QStringLiteral("记录内容过长（最多 %1 字），未保存").arg(kModuleItemDetailMaxLength));
+}
 
 // Local rows hold whole seconds, so update times are compared at that precision: a record
 // whose time differs only in its fraction of a second is the same version.
@@ -180,12 +191,19 @@ Stream<std::optional<ModuleItem>> TaskDao::watchModuleItemById(qint64 id)
 
 QFuture<qint64> TaskDao::insertModuleItem(const ModuleItemsCompanion &row)
 {
-    return m_db.run([row](SqlConnection &c) { return insertRow(c, row); });
+    return m_db.run([row](SqlConnection &c) {
+        refuseOversizedModuleItem(row.title.valueOr(QString()).value_or(QString()),
+                                  row.detail.valueOr(QString()).value_or(QString()));
+        return insertRow(c, row);
+    });
 }
 
 QFuture<bool> TaskDao::updateModuleItem(const ModuleItem &item)
 {
-    return m_db.run([item](SqlConnection &c) { return updateRows(c, item, QStringLiteral("id = ?"), {item.id()}) > 0; });
+    return m_db.run([item](SqlConnection &c) {
+        refuseOversizedModuleItem(item.title(), item.detail());
+        return updateRows(c, item, QStringLiteral("id = ?"), {item.id()}) > 0;
+    });
 }
 
 QFuture<void> TaskDao::deleteModuleItem(const ModuleItem &item)

@@ -25,6 +25,20 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+// A whole number from 1 to kModuleQuantityMax; leading zeros are fine ("007").
+std::optional<QString> quantityProblem(const ModuleFieldDef &field, const QString &value)
+{
+    static const QRegularExpression digitsOnly(QStringLiteral("^\\d+$"));
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    const bool tooLarge = ok ? number > kModuleQuantityMax : digitsOnly.match(value).hasMatch();
+    if (tooLarge)
+        return QStringLiteral("%1不能超过 %2").arg(field.label).arg(kModuleQuantityMax);
+    if (!ok || number < 1)
+        return QStringLiteral("请输入正整数");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QTime> parseModuleTime(const QString &text)
@@ -124,10 +138,10 @@ QHash<QString, QString> validateModuleForm(const ModuleSchema &schema, const Mod
             continue;
         }
         if (field.fieldType == ModuleFieldType::positiveInt) {
-            bool ok = false;
-            const qlonglong number = value.toLongLong(&ok);
-            if (!ok || number < 1)
-                errors.insert(field.key, QStringLiteral("请输入正整数"));
+            if (const std::optional<QString> message = quantityProblem(field, value))
+                errors.insert(field.key, *message);
+        } else if (value.size() > moduleFieldMaxLength(field)) {
+            errors.insert(field.key, QStringLiteral("%1不能超过 %2 字").arg(field.label).arg(moduleFieldMaxLength(field)));
         } else if (field.fieldType == ModuleFieldType::time) {
             static const QRegularExpression pattern(QStringLiteral("^\\d{1,2}:\\d{2}$"));
             if (!pattern.match(value).hasMatch())

@@ -38,8 +38,9 @@ bool moduleMatchQuery(const ModuleItem &item, const QString &query);
 // does not parse, or the date field has another type.
 QDateTime parseModuleDateColumn(const ModuleSchema &schema, const ModuleValues &values, const QDateTime &now);
 
-// The messages of an invalid form, by field key; empty when the form is valid. Hidden fields
-// are not validated; the cross check runs only on an otherwise valid form, and files its
+// The messages of an invalid form, by field key; empty when the form is valid. A value longer
+// than moduleFieldMaxLength gets "<label>不能超过 N 字" (a quantity above kModuleQuantityMax
+// "<label>不能超过 999999999"), before any check of its form. Hidden fields are not validated; the cross check runs only on an otherwise valid form, and files its
 // message under "end" for the schedule module and under the first field's key otherwise.
 QHash<QString, QString> validateModuleForm(const ModuleSchema &schema, const ModuleValues &values);
 

@@ -297,6 +297,21 @@ const ModuleSchema &ModuleSchemaTable::operator[](WorkModule module) const
     return schemas.first();
 }
 
+int moduleFieldMaxLength(const ModuleFieldDef &field)
+{
+    switch (field.fieldType) {
+    case ModuleFieldType::text:
+    case ModuleFieldType::category: return kModuleLineMaxLength;
+    case ModuleFieldType::multiline: return kModuleNoteMaxLength;
+    case ModuleFieldType::positiveInt: return int(QString::number(kModuleQuantityMax).size());
+    case ModuleFieldType::datetime:
+    case ModuleFieldType::date:
+    case ModuleFieldType::time:
+    case ModuleFieldType::select: return kModulePickedMaxLength;
+    }
+    return kModuleLineMaxLength;
+}
+
 QString joinNonEmpty(const QList<std::optional<QString>> &parts)
 {
     QStringList kept;

@@ -85,5 +85,15 @@ public:
 
 inline constexpr ModuleSchemaTable kModuleSchemas{};
 
+// The most characters (UTF-16 code units, as QString and QML count them) that a value of the
+// field may hold: one-line texts and category names kModuleLineMaxLength, multi-line notes
+// kModuleNoteMaxLength, picked and chosen values kModulePickedMaxLength. A quantity is bounded
+// by its number instead (kModuleQuantityMax).
+inline constexpr int kModuleLineMaxLength = 200;
+inline constexpr int kModuleNoteMaxLength = 5000;
+inline constexpr int kModulePickedMaxLength = 64;
+inline constexpr qlonglong kModuleQuantityMax = 999'999'999;
+int moduleFieldMaxLength(const ModuleFieldDef &field);
+
 // The parts that are present and not empty, in order, joined with " · ".
 QString joinNonEmpty(const QList<std::optional<QString>> &parts);

@@ -19,6 +19,8 @@ Column {
     required property string display
     required property string error
     required property bool shown
+    required property string counter
+    required property bool overLimit
 
     property ModuleEditSheetState form
     readonly property bool hasError: error.length > 0
@@ -86,6 +88,17 @@ Column {
             if (root.form && typed !== root.value)
                 root.form.setText(root.fieldKey, typed);
         }
+    }
+
+    // How much of the most it may hold a long typed value uses, red once it is over.
+    Text {
+        objectName: "module-count-" + root.fieldKey
+        visible: root.counter.length > 0
+        width: parent.width
+        horizontalAlignment: Text.AlignRight
+        text: root.counter
+        color: root.overLimit ? Theme.palette.danger : Theme.palette.inkTertiary
+        font: Theme.figureFont(11, 500)
     }
 
     // datetime, date and time: a box that opens the picker.

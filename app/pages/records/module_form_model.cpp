@@ -57,6 +57,15 @@ QVariant ModuleFormModel::data(const QModelIndex &index, int role) const
     }
     case ErrorRole: return row.error;
     case ShownRole: return row.shown;
+    case CounterRole: {
+        const bool typed = field.fieldType == ModuleFieldType::text || field.fieldType == ModuleFieldType::multiline ||
+                           field.fieldType == ModuleFieldType::category;
+        const qsizetype most = moduleFieldMaxLength(field);
+        if (!typed || row.value.size() * 5 < most * 4)
+            return QString();
+        return QStringLiteral("%1/%2").arg(row.value.size()).arg(most);
+    }
+    case OverLimitRole: return row.value.size() > moduleFieldMaxLength(field);
     default: return {};
     }
 }
@@ -66,7 +75,7 @@ QHash<int, QByteArray> ModuleFormModel::roleNames() const
     return {{KeyRole, "fieldKey"},     {LabelRole, "label"},   {TypeRole, "fieldType"},
             {RequiredRole, "required"}, {HintRole, "hint"},     {OptionsRole, "options"},
             {ValueRole, "value"},       {DisplayRole, "display"}, {ErrorRole, "error"},
-            {ShownRole, "shown"}};
+            {ShownRole, "shown"},       {CounterRole, "counter"}, {OverLimitRole, "overLimit"}};
 }
 
 ModuleFormModel::Row ModuleFormModel::rowFor(const ModuleFieldDef &field, const ModuleValues &values,

@@ -30,6 +30,11 @@ public:
         DisplayRole,
         ErrorRole,
         ShownRole,
+        // "n/max" under a typed field once its value has reached four fifths of the most it
+        // may hold (moduleFieldMaxLength); "" before that and for picked or chosen values.
+        CounterRole,
+        // The value is longer than it may be (the counter shows in the danger colour).
+        OverLimitRole,
     };
 
     explicit ModuleFormModel(QObject *parent = nullptr) : QAbstractListModel(parent) {}

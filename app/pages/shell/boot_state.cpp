@@ -4,6 +4,8 @@
 #include "core/backup/backup_files.h"
 #include "core/backup/backup_service.h"
 #include "core/db/app_database.h"
+#include "core/db/database_health.h"
+#include "core/db/sql_error.h"
 #include "core/db/sql_connection.h"
 #include "core/db/task_dao.h"
 #include "core/platform/app_paths.h"
@@ -20,14 +22,24 @@
 
 namespace {
 
-QString messageOf(QFuture<void> &done)
+// How a step's future ended: empty message when it finished; the SQLite code when a statement
+// failed.
+struct BootStepEnd
+{
+    QString message;
+    int sqliteCode = 0;
+};
+
+BootStepEnd bootStepEndOf(QFuture<void> &done)
 {
     try {
         done.waitForFinished();
+    } catch (const SqlError &error) {
+        return {QString::fromUtf8(error.what()), error.code()};
     } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
+        return {QString::fromUtf8(error.what())};
     } catch (...) {
-        return QStringLiteral("未知错误");
+        return {QStringLiteral("未知错误")};
     }
     return {};
 }
@@ -93,13 +105,34 @@ QString BootState::versionLineOf(const QString &applicationVersion)
     return version.isEmpty() ? QStringLiteral("内测版") : QStringLiteral("v%1 · 内测版").arg(version);
 }
 
-QString BootState::databaseOpenFailureText(const QString &path, const QString &sqliteMessage)
+QString BootState::databaseOpenFailureText(const QString &path, DatabaseFault fault, const QString &sqliteMessage)
 {
     QString text = QStringLiteral("无法打开数据库文件：%1\n").arg(path.isEmpty() ? QStringLiteral("（未知位置）") : path);
-    text += QStringLiteral("文件可能已损坏、不是本 App 的数据库、是只读的，或正被其他程序占用。App 没有改动这个文件。\n"
-                           "可以这样做：关闭可能正在使用它的程序后重新启动；检查这个文件和所在文件夹的读写权限；"
-                           "若文件已损坏，请先复制保存一份，再把它移走或改名后重新启动（App 会新建空的数据库），"
-                           "然后从备份导入数据。");
+    switch (fault) {
+    case DatabaseFault::damaged:
+        text += QStringLiteral("文件已损坏（完整性检查未通过）。App 没有改动这个文件。\n"
+                               "可以这样做：先复制保存一份，再把它移走或改名后重新启动（App 会新建空的数据库），"
+                               "然后从备份导入数据。");
+        break;
+    case DatabaseFault::readOnly:
+        text += QStringLiteral("App 不能写入这个文件：文件或所在文件夹是只读的，或没有写入权限。App 没有改动这个文件。\n"
+                               "可以这样做：检查这个文件和所在文件夹的读写权限（取消“只读”），然后重新启动。");
+        break;
+    case DatabaseFault::diskFull:
+        text += QStringLiteral("磁盘空间不足，App 无法写入数据库。App 没有改动这个文件。\n"
+                               "可以这样做：清理这块磁盘上的空间，然后重新启动。");
+        break;
+    case DatabaseFault::busy:
+        text += QStringLiteral("文件正被其他程序占用。App 没有改动这个文件。\n"
+                               "可以这样做：关闭可能正在使用它的程序（例如另一个打开着的 App），然后重新启动。");
+        break;
+    case DatabaseFault::unknown:
+        text += QStringLiteral("文件可能已损坏、不是本 App 的数据库、是只读的，或正被其他程序占用。App 没有改动这个文件。\n"
+                               "可以这样做：关闭可能正在使用它的程序后重新启动；检查这个文件和所在文件夹的读写权限；"
+                               "若文件已损坏，请先复制保存一份，再把它移走或改名后重新启动（App 会新建空的数据库），"
+                               "然后从备份导入数据。");
+        break;
+    }
     if (!sqliteMessage.isEmpty())
         text += QStringLiteral("\n（技术信息：%1）").arg(sqliteMessage);
     return text;
@@ -156,17 +189,11 @@ void BootState::start()
 
 void BootState::openDatabaseFile()
 {
-    // BEGIN IMMEDIATE takes the write lock without writing, so a read-only file fails here
-    // and a good one is left as it was.
-    QFuture<void> opening = m_db->run<void>([](SqlConnection &c) {
-        c.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        c.execute(QStringLiteral("ROLLBACK"));
-    });
+    QFuture<void> opening = m_db->run<void>([](SqlConnection &c) { checkDatabaseUsable(c); });
     opening.then(this, [this](QFuture<void> done) {
-        const QString message = messageOf(done);
-        if (!message.isEmpty()) {
-            fail(QStringLiteral("打开数据库"),
-                 databaseOpenFailureText(m_env.databasePath ? m_env.databasePath() : QString(), message));
+        const BootStepEnd end = bootStepEndOf(done);
+        if (!end.message.isEmpty()) {
+            failOnDatabase(databaseFaultOf(end.sqliteCode), end.message);
             return;
         }
         m_steps = m_env.maintenance(*m_db);
@@ -188,9 +215,14 @@ void BootState::runStep(size_t index)
         return;
     }
     running.then(this, [this, index](QFuture<void> done) {
-        const QString message = messageOf(done);
-        if (!message.isEmpty()) {
-            fail(m_steps[index].label, message);
+        const BootStepEnd end = bootStepEndOf(done);
+        if (!end.message.isEmpty()) {
+            // A fault of the file itself is told as such, whichever step met it.
+            const DatabaseFault fault = end.sqliteCode ? databaseFaultOf(end.sqliteCode) : DatabaseFault::unknown;
+            if (fault != DatabaseFault::unknown)
+                failOnDatabase(fault, m_steps[index].label + QStringLiteral("：") + end.message);
+            else
+                fail(m_steps[index].label, end.message);
             return;
         }
         runStep(index + 1);
@@ -207,7 +239,7 @@ void BootState::finishSteps()
         return;
     }
     loading.then(this, [this](QFuture<void> done) {
-        const QString message = messageOf(done);
+        const QString message = bootStepEndOf(done).message;
         if (!message.isEmpty()) {
             fail(QStringLiteral("读取登录信息"), message);
             return;
@@ -224,6 +256,12 @@ void BootState::finishSteps()
         else
             m_timers->startOneShot(static_cast<int>(kMinimumSplashMs - elapsed), turnReady);
     });
+}
+
+void BootState::failOnDatabase(DatabaseFault fault, const QString &sqliteMessage)
+{
+    fail(QStringLiteral("打开数据库"),
+         databaseOpenFailureText(m_env.databasePath ? m_env.databasePath() : QString(), fault, sqliteMessage));
 }
 
 void BootState::fail(const QString &label, const QString &detail)

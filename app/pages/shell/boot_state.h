@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/db/database_health.h"
 
 #include <QFuture>
 #include <QObject>
@@ -74,9 +75,10 @@ public:
     // a version.
     static QString versionLineOf(const QString &applicationVersion);
 
-    // What the splash says under "启动失败：打开数据库": the file, that it was left as it was,
-    // and what the clerk can do; SQLite's own text last, for support.
-    static QString databaseOpenFailureText(const QString &path, const QString &sqliteMessage);
+    // What the splash says under "启动失败：打开数据库": the file, what is wrong with it when
+    // that is known (damaged, not writable, a full disk, held by another program), that it was
+    // left as it was, and what the clerk can do; SQLite's own text last, for support.
+    static QString databaseOpenFailureText(const QString &path, DatabaseFault fault, const QString &sqliteMessage);
 
     explicit BootState(Environment environment, QObject *parent = nullptr);
     ~BootState() override;
@@ -98,12 +100,14 @@ signals:
     void failureChanged();
 
 private:
-    // Opens the database file now (its connection opens lazily), so that a file that cannot
-    // be opened or written stops the start-up at "打开数据库" before any step writes.
+    // Opens the database file now (its connection opens lazily) and checks it, so that a file
+    // that cannot be opened, is damaged or cannot be written stops the start-up at "打开数据库"
+    // before any step runs. A step that later fails on such a fault stops there too.
     void openDatabaseFile();
     void runStep(size_t index);
     void finishSteps();
     void fail(const QString &label, const QString &detail);
+    void failOnDatabase(DatabaseFault fault, const QString &sqliteMessage);
 
     Environment m_env;
     std::unique_ptr<TimerSource> m_ownTimers;

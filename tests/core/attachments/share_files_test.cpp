@@ -131,4 +131,15 @@ TEST_F(ShareFilesTest, AFailedSaveReachesTheCallerInsteadOfAPath)
     dialog.chosenPath = home.filePath(QStringLiteral("no/such/folder/card.png"));
     const auto saved = saveEventImage("card", QStringLiteral("a.png"), dialog);
     EXPECT_THROW(saved.result(), DeviceError);
+    // Saved over a folder of that name: the folder stays and the message says so.
+    const QString folder = home.filePath(QStringLiteral("卡片.png"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialog.chosenPath = folder;
+    try {
+        saveEventImage("card", QStringLiteral("a.png"), dialog).waitForFinished();
+        ADD_FAILURE() << "saved over a folder";
+    } catch (const DeviceError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("所选位置是一个文件夹：") + QDir::toNativeSeparators(folder));
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }

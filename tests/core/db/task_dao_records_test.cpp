@@ -1,4 +1,5 @@
 #include "core/platform/app_paths.h"
+#include "core/platform/shown_error.h"
 #include "support/test_file.h"
 #include "task_dao_records_fixture.h"
 
@@ -196,6 +197,46 @@ TEST_F(TaskDaoRecords, AModuleRecordFromTheServiceIsInsertedWhenMissing)
     ASSERT_TRUE(item);
     EXPECT_EQ(item->module(), WorkModule::seal);
     EXPECT_EQ(item->detail(), QStringLiteral("{}"));
+}
+
+TEST_F(TaskDaoRecords, AModuleRecordPastItsStoredLimitsIsRefusedWithAMessageAndNothingWritten)
+{
+    const qint64 id = addModuleItem(WorkModule::meeting, todayAt(8));
+    const ModuleItem stored = *waitFor(dao.getModuleItem(id));
+    const QString longTitle(kModuleItemTitleMaxLength + 1, u'题');
+    const QString longDetail = QStringLiteral(R"({"remark":"%1"})").arg(QString(kModuleItemDetailMaxLength, u'x'));
+    const struct
+    {
+        const char *name;
+        QString title;
+        QString detail;
+        QString message;
+    } cases[] = {
+        {"title", longTitle, QStringLiteral("{}"), QStringLiteral("标题过长（最多 1000 字），记录未保存")},
+        {"detail", QStringLiteral("例会"), longDetail, QStringLiteral("记录内容过长（最多 262144 字），未保存")},
+    };
+    for (const auto &c : cases) {
+        ModuleItemsCompanion row = ModuleItemsCompanion::insert(WorkModule::meeting, c.title, todayAt(9), TaskStatus::progress);
+        row.detail = c.detail;
+        try {
+            waitFor(dao.insertModuleItem(row));
+            ADD_FAILURE() << c.name << ": the insert went through";
+        } catch (const ShownError &error) {
+            EXPECT_EQ(error.message(), c.message) << c.name;
+        }
+        try {
+            waitFor(dao.updateModuleItem(stored.copyWith({.title = c.title, .detail = c.detail})));
+            ADD_FAILURE() << c.name << ": the update went through";
+        } catch (const ShownError &error) {
+            EXPECT_EQ(error.message(), c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(rowIdsOf(waitFor(dao.getAllModuleItems())), std::vector<qint64>{id});
+    EXPECT_EQ(*waitFor(dao.getModuleItem(id)), stored);
+    // At the limits the record is written.
+    const QString fullTitle(kModuleItemTitleMaxLength, u'题');
+    EXPECT_TRUE(waitFor(dao.updateModuleItem(stored.copyWith({.title = fullTitle}))));
+    EXPECT_EQ(waitFor(dao.getModuleItem(id))->title(), fullTitle);
 }
 
 TEST_F(TaskDaoRecords, OverlappingSyncMergesKeepTheNewestRecord)

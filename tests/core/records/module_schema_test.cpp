@@ -148,6 +148,71 @@ TEST(ModuleSchemas, ValidationNamesTheFieldAndItsFault)
         EXPECT_EQ(validateModuleForm(kModuleSchemas[c.module], c.values), c.errors) << c.name;
 }
 
+TEST(ModuleSchemas, ValuesPastTheirLimitsAreRefusedWithTheLimitNamed)
+{
+    struct Case
+    {
+        const char *name;
+        WorkModule module;
+        QString key;
+        QString value;
+        QString error;
+    };
+    const QString line(kModuleLineMaxLength, QChar(u'字'));
+    const QString note(kModuleNoteMaxLength, QChar(u'记'));
+    const Case cases[] = {
+        {"title at its limit", WorkModule::meeting, QStringLiteral("title"), line, {}},
+        {"title one past", WorkModule::meeting, QStringLiteral("title"), line + u'字', QStringLiteral("主题不能超过 200 字")},
+        {"blanks around a full title are trimmed", WorkModule::meeting, QStringLiteral("title"),
+         QStringLiteral("  ") + line + QStringLiteral("\n "), {}},
+        {"ten million characters", WorkModule::meeting, QStringLiteral("title"), QString(10'000'000, u'x'),
+         QStringLiteral("主题不能超过 200 字")},
+        {"one-line place", WorkModule::meeting, QStringLiteral("place"), line + u'x', QStringLiteral("地点不能超过 200 字")},
+        {"note at its limit", WorkModule::trip, QStringLiteral("summary"), note, {}},
+        {"note one past", WorkModule::trip, QStringLiteral("summary"), note + u'x', QStringLiteral("摘要不能超过 5000 字")},
+        {"typed category", WorkModule::document, QStringLiteral("category"), line + u'x', QStringLiteral("一级类目不能超过 200 字")},
+        {"a stored select value", WorkModule::document, QStringLiteral("secret"), QString(65, u'密'),
+         QStringLiteral("密级不能超过 64 字")},
+        {"a time longer than a time", WorkModule::schedule, QStringLiteral("start"), QString(100'000, u'9'),
+         QStringLiteral("开始时间不能超过 64 字")},
+        {"largest quantity", WorkModule::supply, QStringLiteral("qty"), QStringLiteral("999999999"), {}},
+        {"quantity past it", WorkModule::supply, QStringLiteral("qty"), QStringLiteral("1000000000"),
+         QStringLiteral("数量不能超过 999999999")},
+        {"quantity past a 64-bit number", WorkModule::supply, QStringLiteral("qty"), QString(1'000'000, u'7'),
+         QStringLiteral("数量不能超过 999999999")},
+        {"padded quantity", WorkModule::supply, QStringLiteral("qty"), QStringLiteral("0000000000005"), {}},
+    };
+    for (const Case &c : cases) {
+        ModuleValues form = moduleInitialValues(kModuleSchemas[c.module], std::nullopt, {});
+        form.insert(QStringLiteral("title"), QStringLiteral("标题"));
+        form.insert(QStringLiteral("qty"), QStringLiteral("1"));
+        form.insert(QStringLiteral("user"), QStringLiteral("张三"));
+        form.insert(QStringLiteral("approver"), QStringLiteral("李四"));
+        form.insert(c.key, c.value);
+        const QHash<QString, QString> errors = validateModuleForm(kModuleSchemas[c.module], form);
+        if (c.error.isEmpty())
+            EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.value(c.key).toStdString();
+        else
+            EXPECT_EQ(errors, (QHash<QString, QString>{{c.key, c.error}})) << c.name;
+    }
+    // A hidden field is not stored, so its length does not matter.
+    ModuleValues received = values({{"title", "通报"}, {"direction", "收文"}});
+    received.insert(QStringLiteral("sendScope"), QString(100'000, u'x'));
+    EXPECT_TRUE(validateModuleForm(kModuleSchemas[WorkModule::document], received).isEmpty());
+}
+
+TEST(ModuleSchemas, EveryFormThatPassesItsLimitsFitsTheRecordsStoredLimits)
+{
+    // The worst case: every field at its limit, in characters that JSON writes as \u escapes.
+    for (const ModuleSchema &schema : kModuleSchemas) {
+        ModuleValues full;
+        for (const ModuleFieldDef &field : schema.fields)
+            full.insert(field.key, QString(moduleFieldMaxLength(field), QChar(0x01)));
+        EXPECT_LE(moduleDetailText(schema, full).size(), kModuleItemDetailMaxLength) << schema.moduleTitle.toStdString();
+        EXPECT_LE(moduleFieldMaxLength(*schema.field(QStringLiteral("title"))), kModuleItemTitleMaxLength);
+    }
+}
+
 TEST(ModuleSchemas, HiddenDocumentFieldsAreNeitherValidatedNorStored)
 {
     const ModuleSchema &document = kModuleSchemas[WorkModule::document];

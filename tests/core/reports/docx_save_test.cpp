@@ -55,7 +55,25 @@ TEST(DocxSave, ACancelledDialogWritesNothing)
 TEST(DocxSave, AFailedWriteFailsWithAReadyMessage)
 {
     TempHome home;
-    FakeFileSaveDialog dialog;
-    dialog.chosenPath = home.filePath(QStringLiteral("missing-folder/周报.docx"));
-    EXPECT_THROW(waitFor(saveDocxBytes(dialog, "bytes", QStringLiteral("周报.docx"))), DeviceError);
+    QDir(home.path()).mkpath(QStringLiteral("周报.docx"));
+    const struct
+    {
+        QString chosen;
+        QString message;
+    } cases[] = {
+        {home.filePath(QStringLiteral("missing-folder/周报.docx")),
+         QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(home.filePath(QStringLiteral("missing-folder")))},
+        {home.filePath(QStringLiteral("周报.docx")),
+         QStringLiteral("所选位置是一个文件夹：") + QDir::toNativeSeparators(home.filePath(QStringLiteral("周报.docx")))},
+    };
+    for (const auto &c : cases) {
+        FakeFileSaveDialog dialog;
+        dialog.chosenPath = c.chosen;
+        try {
+            waitFor(saveDocxBytes(dialog, "bytes", QStringLiteral("周报.docx")));
+            ADD_FAILURE() << "saved to " << c.chosen.toStdString();
+        } catch (const DeviceError &error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
 }

@@ -179,6 +179,31 @@ private slots:
         QVERIFY(scene.records(WorkModule::document).empty());
     }
 
+    void aTitlePastItsLimitIsCountedAndRefusedUnderItsField()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-empty-create")));
+        scene.click(QStringLiteral("module-empty-create"));
+        QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建会议记录"));
+        QVERIFY(!scene.item(QStringLiteral("module-count-title")));
+        scene.type(QStringLiteral("module-input-title"), QString(201, u'会'));
+        QTRY_COMPARE(scene.text(QStringLiteral("module-count-title")), QStringLiteral("201/200"));
+        scene.click(QStringLiteral("module-edit-save"));
+        QTRY_COMPARE(scene.text(QStringLiteral("module-error-title")), QStringLiteral("主题不能超过 200 字"));
+        QVERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        scene.saveScreen(QStringLiteral("module_edit_title_too_long_1280_light.png"));
+        QVERIFY(scene.records(WorkModule::meeting).empty());
+        // Shortened, the message goes with the next keystroke and the record saves.
+        scene.item(QStringLiteral("module-input-title"))->setProperty("text", QString(200, u'会'));
+        QTRY_VERIFY(!scene.item(QStringLiteral("module-error-title")));
+        QCOMPARE(scene.text(QStringLiteral("module-count-title")), QStringLiteral("200/200"));
+        scene.click(QStringLiteral("module-edit-save"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
+        QCOMPARE(scene.records(WorkModule::meeting).size(), size_t(1));
+        QCOMPARE(scene.records(WorkModule::meeting)[0].title(), QString(200, u'会'));
+    }
+
     void theDetailPageDeletesAfterAskingAndAMissingRecordSaysSo()
     {
         Scene scene(400, 860);

@@ -302,6 +302,46 @@ TEST(ModuleEditSheetStateTest, errorsStandUntilTypingButAPickKeepsThem)
     EXPECT_EQ(meeting.state.pickStart(QStringLiteral("meetingAt")).value(QStringLiteral("initial")).toDateTime(), at(4, 2, 9));
 }
 
+TEST(ModuleEditSheetStateTest, aLongValueShowsItsCounterAndIsRefusedAtSaveWithItsLimit)
+{
+    Fixture f;
+    Sheet sheet(f, WorkModule::trip);
+    ModuleFormModel &form = *sheet.state.fields();
+    const auto rowOf = [&form](const QString &key) {
+        for (int i = 0; i < form.rowCount(); ++i) {
+            if (form.index(i).data(ModuleFormModel::KeyRole).toString() == key)
+                return form.index(i);
+        }
+        return QModelIndex();
+    };
+    const QModelIndex summary = rowOf(QStringLiteral("summary"));
+    const auto counterOf = [&] { return summary.data(ModuleFormModel::CounterRole).toString(); };
+    sheet.state.setText(QStringLiteral("title"), QStringLiteral("社工站调研"));
+    // Quiet until four fifths of the limit, then counting, red past it.
+    sheet.state.setText(QStringLiteral("summary"), QString(3999, u'记'));
+    EXPECT_EQ(counterOf(), QString());
+    sheet.state.setText(QStringLiteral("summary"), QString(4000, u'记'));
+    EXPECT_EQ(counterOf(), QStringLiteral("4000/5000"));
+    EXPECT_FALSE(summary.data(ModuleFormModel::OverLimitRole).toBool());
+    // A pasted ten million characters: counted, refused with the field's limit, kept in the form.
+    const QString pasted(10'000'000, u'x');
+    sheet.state.setText(QStringLiteral("summary"), pasted);
+    EXPECT_EQ(counterOf(), QStringLiteral("10000000/5000"));
+    EXPECT_TRUE(summary.data(ModuleFormModel::OverLimitRole).toBool());
+    EXPECT_EQ(rowOf(QStringLiteral("time")).data(ModuleFormModel::CounterRole).toString(), QString());
+    sheet.save();
+    EXPECT_EQ(sheet.state.errors(), (QHash<QString, QString>{{QStringLiteral("summary"), QStringLiteral("摘要不能超过 5000 字")}}));
+    EXPECT_EQ(summary.data(ModuleFormModel::ErrorRole).toString(), QStringLiteral("摘要不能超过 5000 字"));
+    EXPECT_TRUE(f.records(WorkModule::trip).empty());
+    EXPECT_EQ(sheet.state.texts().value(QStringLiteral("summary")).size(), pasted.size());
+    // Cut back to the limit, the record saves.
+    sheet.state.setText(QStringLiteral("summary"), pasted.left(5000));
+    QSignalSpy saved(&sheet.state, &ModuleEditSheetState::saved);
+    sheet.save();
+    EXPECT_EQ(saved.count(), 1);
+    ASSERT_EQ(f.records(WorkModule::trip).size(), 1u);
+}
+
 TEST(ModuleEditSheetStateTest, aFailedSaveClearsTheBusyStateSaysSoAndARetryWritesOnce)
 {
     Fixture f;

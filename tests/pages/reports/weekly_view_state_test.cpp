@@ -6,6 +6,7 @@
 #include "core/reports/weekly_state.h"
 #include "pages/reports/weekly_view_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -214,7 +215,8 @@ TEST(WeeklyViewState, ExportWritesTheDocumentAndCleansTheDraftOnlyWhenSaved)
     scene.saveDialog.chosenPath = scene.home.filePath(QStringLiteral("no/such/folder/周报.docx"));
     scene.view.exportWord();
     ASSERT_TRUE(spinUntil([&] { return scene.toasts.size() == 3; }));
-    EXPECT_TRUE(scene.toasts.last().startsWith(QStringLiteral("导出失败：")));
+    EXPECT_EQ(scene.toasts.last(), QStringLiteral("导出失败：文件夹不存在：") +
+                                      QDir::toNativeSeparators(scene.home.filePath(QStringLiteral("no/such/folder"))));
     EXPECT_TRUE(scene.view.dirty());
 }
 

@@ -440,7 +440,7 @@ TEST_F(BackupWizardTest, aCancelledSaveSaysSoAndTheSuggestedNameCarriesTheTime)
     section.exportData();
     ASSERT_TRUE(spinUntil([&] { return !section.busy(); }));
     ASSERT_EQ(toasts.size(), 2);
-    EXPECT_TRUE(toasts[1][0].toString().startsWith(u8("导出失败："))) << toasts[1][0].toString().toStdString();
+    EXPECT_TRUE(toasts[1][0].toString().startsWith(u8("导出失败：文件夹不存在："))) << toasts[1][0].toString().toStdString();
 }
 
 TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)

@@ -1,6 +1,7 @@
 #include "pages/shell/boot_state.h"
 
 #include "core/db/app_database.h"
+#include "core/db/sql_error.h"
 #include "core/db/task_dao.h"
 #include "core/db/settings_row.h"
 #include "core/rules/work_categories.h"
@@ -11,6 +12,8 @@
 #include "support/temp_home.h"
 #include "support/wait_for.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPromise>
 #include <QSignalSpy>
 
@@ -18,6 +21,10 @@
 
 #include <memory>
 #include <stdexcept>
+#include <tuple>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -219,6 +226,131 @@ TEST_F(BootStateTest, ADatabaseFileThatCannotBeOpenedIsNamedWithWhatToDoAndLeftA
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), before) << c.name;
         }
+    }
+}
+
+// A database that an earlier run filled, with the page of one table overwritten: the header
+// and the schema still read. The start-up steps read the tasks table, but nothing at start
+// reads the module records, so only a look at every page finds that damage.
+TEST_F(BootStateTest, ADatabaseWithADamagedPageStopsAtTheDatabaseAndIsLeftAsItWas)
+{
+    const QString path = home.filePath(QStringLiteral("ledra.sqlite3"));
+    for (const QString &table : {QStringLiteral("tasks"), QStringLiteral("module_items")}) {
+        QFile::remove(path);
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            AppDatabase db(std::make_unique<DatabaseExecutor>(path), clock);
+            waitFor(db.taskDao().insertTask(TasksCompanion::insert(QStringLiteral("周报"), TaskSource::other, kNow,
+                                                                   kNow.addDays(1), TaskStatus::progress, TaskPriority::mid)));
+            waitFor(db.taskDao().insertModuleItem(
+                ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("例会"), kNow, TaskStatus::progress)));
+            std::tie(page, pageSize) = waitFor(db.run([table](SqlConnection &c) {
+                return std::make_pair(c.selectOne(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
+                                          ->integer(QStringLiteral("rootpage")),
+                                      c.selectOne(QStringLiteral("PRAGMA page_size"))->integer(QStringLiteral("page_size")));
+            }));
+        }
+        QByteArray damaged;
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_GE(file.size(), page * pageSize);
+            file.seek((page - 1) * pageSize);
+            file.write(QByteArray(int(pageSize), '\xA5'));
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            damaged = file.readAll();
+        }
+        BootState boot(environment());
+        boot.start();
+        ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty() || boot.container(); })) << table.toStdString();
+        EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << table.toStdString();
+        EXPECT_TRUE(boot.failureDetail().startsWith(QStringLiteral("无法打开数据库文件：%1\n文件已损坏").arg(path)))
+            << boot.failureDetail().toStdString();
+        EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("从备份导入")));
+        EXPECT_EQ(boot.container(), nullptr);
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), damaged) << table.toStdString();
+    }
+}
+
+// A file, or a folder, that the program may read but not write: found before any step
+// writes, named as such, and left as it was.
+TEST_F(BootStateTest, ADatabaseThatCannotBeWrittenStopsAtTheDatabaseWithThatReason)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, which writes read-only files and folders all the same";
+    const QString path = home.filePath(QStringLiteral("data/ledra.sqlite3"));
+    const QString folder = home.filePath(QStringLiteral("data"));
+    const struct
+    {
+        const char *name;
+        QString target;
+    } cases[] = {{"read-only file", path}, {"read-only folder", folder}};
+    for (const auto &c : cases) {
+        QDir(home.path()).mkpath(QStringLiteral("data"));
+        {
+            AppDatabase db(std::make_unique<DatabaseExecutor>(path), clock);
+            waitFor(db.scanOverdue());
+        }
+        const QFile::Permissions writable = QFile::permissions(c.target);
+        ASSERT_TRUE(QFile::setPermissions(c.target, writable & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                                 QFile::WriteGroup | QFile::WriteOther)));
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        BootState::Environment env = environment();
+        env.openDatabase = [this, path] {
+            return std::make_unique<AppDatabase>(std::make_unique<DatabaseExecutor>(path), clock);
+        };
+        env.databasePath = [path] { return path; };
+        env.maintenance = recordedSteps(4, 1);
+        started.clear();
+        pending.clear();
+        BootState boot(env);
+        boot.start();
+        ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty() || !pending.empty(); })) << c.name;
+        EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << c.name;
+        EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("App 不能写入这个文件"))) << c.name << boot.failureDetail().toStdString();
+        EXPECT_TRUE(started.isEmpty()) << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes) << c.name;
+        QFile::setPermissions(c.target, writable);
+        QFile::remove(path);
+    }
+}
+
+// A fault of the file met by a step (the disk filled up since the check, another program
+// took the file) is told as the database's, with the step named for support.
+TEST_F(BootStateTest, AStepThatMeetsAFaultOfTheFileIsToldAsTheDatabasesFault)
+{
+    const struct
+    {
+        int code;
+        const char *reason;
+    } cases[] = {
+        {SQLITE_CORRUPT, "文件已损坏"},
+        {SQLITE_READONLY_DIRECTORY, "App 不能写入这个文件"},
+        {SQLITE_FULL, "磁盘空间不足"},
+        {SQLITE_BUSY, "文件正被其他程序占用"},
+    };
+    for (const auto &c : cases) {
+        BootState::Environment env = environment();
+        env.maintenance = [code = c.code](AppDatabase &) {
+            return std::vector<BootStep>{{QStringLiteral("scanOverdue"), QStringLiteral("检查超期任务"), [code] {
+                return QtFuture::makeExceptionalFuture(std::make_exception_ptr(SqlError(QStringLiteral("\"UPDATE tasks\" failed: x"), code)));
+            }}};
+        };
+        BootState boot(env);
+        boot.start();
+        ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty(); })) << c.code;
+        EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << c.code;
+        const QString detail = boot.failureDetail();
+        EXPECT_TRUE(detail.contains(QString::fromUtf8(c.reason))) << c.code << detail.toStdString();
+        EXPECT_TRUE(detail.endsWith(QStringLiteral("（技术信息：检查超期任务：\"UPDATE tasks\" failed: x）"))) << detail.toStdString();
     }
 }
 

@@ -4,9 +4,11 @@
 #include "core/db/app_database.h"
 #include "core/db/attachment_file.h"
 #include "core/db/task_dao.h"
+#include "core/files/file_io.h"
 #include "core/network/service_client.h"
 #include "core/network/service_response.h"
 #include "core/platform/app_paths.h"
+#include "core/platform/device_error.h"
 #include "core/stages/task_stage_store.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/sync/attachment_remote_image.h"
@@ -262,11 +264,12 @@ void AttachmentPreviewState::openCloudCopy()
         [this, target](const ServiceResponse &response) {
             m_fetching = false;
             emit changed();
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || file.write(response.raw) != response.raw.size() || !file.commit()) {
+            try {
+                ensureFolder(QFileInfo(target).absolutePath());
+                writeFileReplacing(target, response.raw);
+            } catch (const DeviceError &error) {
                 if (m_toast)
-                    m_toast->show(QStringLiteral("云端副本保存失败"), AppToast::Options{kToastErrorIcon, {}, {}});
+                    m_toast->show(QStringLiteral("云端副本保存失败：") + error.message(), AppToast::Options{kToastErrorIcon, {}, {}});
                 return;
             }
             m_opener(QUrl::fromLocalFile(target));
