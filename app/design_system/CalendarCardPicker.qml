@@ -4,7 +4,7 @@ import Ledra
 
 // The one date and time picker: a centred card from 420 wide, a bottom sheet below. Call
 // show(initial, initialTimed, mode), or showDateIn(initial, first, last, heading) for a day
-// of any year between first and last under a heading; "确定" emits picked(dateTime, timed),
+// of any year between first and last under a heading (the title then names the year); "确定" emits picked(dateTime, timed),
 // "取消" or a tap outside emits cancelled().
 Item {
     id: root

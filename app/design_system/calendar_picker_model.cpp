@@ -89,7 +89,7 @@ QString CalendarPickerModel::title() const
     if (m_mode == CalendarCardMode::timeOnly)
         return timeText();
     if (ranged())
-        return pickerDateTitle(selectedDate(), m_selYear != m_now.date().year());
+        return pickerDateTitle(selectedDate(), true);
     return pickerDayTitle(m_selMonth, m_selDay, m_now);
 }
 

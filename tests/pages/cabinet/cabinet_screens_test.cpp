@@ -100,6 +100,30 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("fm-due-sheet")));
     }
 
+    void aCustomDueDateIsPickedInItsOwnYearWithinTheSheetsRange()
+    {
+        CabinetScene scene;
+        const qint64 file = scene.addFile(QStringLiteral("三年规划.docx"));
+        // Due two and a half years ahead: inside the picker's three years.
+        waitFor(scene.db.cabinetDao().setDueDate(file, QDateTime(QDate(2026, 11, 20), QTime(0, 0))));
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        const QString row = QStringLiteral("fm-file-row-%1").arg(file);
+        QTRY_VERIFY(scene.item(row));
+        QVERIFY(scene.longPress(row, QStringLiteral("fm-act-due")));
+        QVERIFY(scene.click(QStringLiteral("fm-act-due")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-custom")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-custom")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-heading")));
+        QCOMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("设置办理期限"));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2026年11月20日 周五"));
+        QVERIFY(scene.click(QStringLiteral("ccp-day-24")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已设期限：11-24 周二")));
+        const std::optional<Attachment> stored = waitFor(scene.db.taskDao().getAttachment(file));
+        QVERIFY(stored && stored->dueDate());
+        QCOMPARE(*stored->dueDate(), QDateTime(QDate(2026, 11, 24), QTime(0, 0)));
+    }
+
     void aFolderCannotMoveIntoItsOwnSubtreeButMovesElsewhere()
     {
         CabinetScene scene;
