@@ -218,6 +218,7 @@ private slots:
         QTest::qWait(400);  // the month has slid in
         scene.click(scene.item(QStringLiteral("ccp-day-2")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2030年1月2日 周三"));
+        QTest::qWait(400);  // the title has faded over
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
         QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/calendar_jump_picker_400_light.png")));
         scene.click(scene.item(QStringLiteral("ccp-ok")));

@@ -393,6 +393,7 @@ private slots:
                      QStringLiteral("2026-03-10"));
         QVERIFY(scene.click(QStringLiteral("duty-absence-end")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("离岗结束日（含）"));
+        QTest::qWait(400);  // the title has faded over
         QVERIFY(scene.shot(QStringLiteral("duty_absence_end_picker_400_light")));
         // A day before the start takes no tap; one after it does.
         QVERIFY(scene.click(QStringLiteral("ccp-day-5")));
