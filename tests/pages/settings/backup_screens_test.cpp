@@ -192,11 +192,7 @@ private slots:
         SettingsScene scene(1280, 800);
         QVERIFY(scene.signIn());
         seedAndExport(scene);
-        QVERIFY(scene.load(QStringLiteral("SettingsPage.qml"),
-                           {{QStringLiteral("embedded"), true},
-                            {QStringLiteral("showLogout"), false},
-                            {QStringLiteral("showRecycleBin"), true},
-                            {QStringLiteral("showImport"), true}}));
+        QVERIFY(scene.loadDesktopHub());
         QVERIFY(scene.click(QStringLiteral("settings-group-data")));
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-export-entry")));
         QVERIFY(scene.top(QStringLiteral("desktop-export-entry")) < scene.top(QStringLiteral("desktop-import-entry")));

@@ -95,11 +95,7 @@ private slots:
     {
         SettingsScene scene(1280, 800);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("SettingsPage.qml"),
-                           {{QStringLiteral("embedded"), true},
-                            {QStringLiteral("showLogout"), false},
-                            {QStringLiteral("showRecycleBin"), true},
-                            {QStringLiteral("showImport"), true}}));
+        QVERIFY(scene.loadDesktopHub());
         QVERIFY(!scene.item(QStringLiteral("settings-logout-btn")));
         QVERIFY(!scene.item(QStringLiteral("topbar-title")));
         QVERIFY(scene.click(QStringLiteral("settings-group-data")));
@@ -356,11 +352,7 @@ private slots:
     {
         SettingsScene scene(1280, 800);
         QVERIFY(scene.enterAsGuest());
-        QVERIFY(scene.load(QStringLiteral("SettingsPage.qml"),
-                           {{QStringLiteral("embedded"), true},
-                            {QStringLiteral("showLogout"), false},
-                            {QStringLiteral("showRecycleBin"), true},
-                            {QStringLiteral("showImport"), true}}));
+        QVERIFY(scene.loadDesktopHub());
         QVERIFY(scene.click(QStringLiteral("settings-group-general")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-duty-roster-row")));
         QCOMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("未配置 · 去设置"));
