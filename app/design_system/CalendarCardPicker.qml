@@ -244,7 +244,8 @@ Item {
                     SwitchText {
                         objectName: "ccp-month-switch"
                         anchors.centerIn: parent
-                        textName: "m" + pickerModel.viewYear + "-" + pickerModel.viewMonth
+                        textName: pickerModel.ranged ? "m" + pickerModel.viewYear + "-" + pickerModel.viewMonth
+                                                     : "m" + pickerModel.viewMonth
                         text: (pickerModel.ranged ? pickerModel.viewYear + "年" : "") + (pickerModel.viewMonth + 1) + "月"
                         color: Theme.palette.ink
                         font: Theme.figureFont(15, 700)
