@@ -3,8 +3,9 @@ import QtQuick
 import Ledra
 
 // The one date and time picker: a centred card from 420 wide, a bottom sheet below. Call
-// show(initial, initialTimed, mode); "确定" emits picked(dateTime, timed), "取消" or a tap
-// outside emits cancelled().
+// show(initial, initialTimed, mode), or showDateIn(initial, first, last, heading) for a day
+// of any year between first and last under a heading (the title then names the year); "确定" emits picked(dateTime, timed),
+// "取消" or a tap outside emits cancelled().
 Item {
     id: root
 
@@ -23,10 +24,25 @@ Item {
     readonly property color pillBorder: dark ? Theme.withOpacity("#FFE05A4C", 0.40) : Theme.withOpacity("#FFB23328", 0.35)
     readonly property color wheelFill: dark ? Theme.palette.glass2Fill : "#FFF7F3F4"
 
+    // The line that says what is being picked (shown when not empty).
+    property string heading
+
     signal picked(date dateTime, bool timed)
     signal cancelled()
 
     function show(initial, initialTimed, mode) {
+        pickerModel.clearRange();
+        root.heading = "";
+        root.open(initial, initialTimed, mode);
+    }
+    // A date only, from `first` to `last` (any years); the picker opens on `initial` brought
+    // into that range and gives no day outside it.
+    function showDateIn(initial, first, last, heading) {
+        pickerModel.setRange(first, last);
+        root.heading = heading === undefined ? "" : heading;
+        root.open(initial, false, 1);
+    }
+    function open(initial, initialTimed, mode) {
         pickerModel.mode = mode === undefined ? 0 : mode;
         pickerModel.initial = initial === undefined ? new Date(NaN) : initial;
         pickerModel.initialTimed = initialTimed === true;
@@ -183,12 +199,40 @@ Item {
                     }
                 }
 
+                Text {
+                    objectName: "ccp-heading"
+                    visible: root.heading.length > 0
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.heading
+                    color: Theme.palette.inkSecondary
+                    font: Theme.textFont(13, 600)
+                    elide: Text.ElideRight
+                }
+
                 Item {
                     visible: pickerModel.mode !== 2
                     width: parent.width
                     height: 36
+                    // With a range: a year back and on, outside the month arrows.
+                    PressButton {
+                        objectName: "ccp-prev-year"
+                        visible: pickerModel.ranged
+                        enabled: pickerModel.canGoBack
+                        opacity: enabled ? 1 : 0.35
+                        pressedScale: 0.88
+                        width: 34; height: 34
+                        onTapped: pickerModel.switchYear(-1)
+                        Rectangle {
+                            width: 34; height: 34; radius: 17; color: root.navFill
+                            AppIcon { anchors.centerIn: parent; name: "keyboard_double_arrow_left"; size: 18; color: root.accent }
+                        }
+                    }
                     PressButton {
                         objectName: "ccp-prev-month"
+                        x: pickerModel.ranged ? 40 : 0
+                        enabled: pickerModel.canGoBack
+                        opacity: enabled ? 1 : 0.35
                         pressedScale: 0.88
                         width: 34; height: 34
                         onTapped: pickerModel.switchMonth(-1)
@@ -198,22 +242,41 @@ Item {
                         }
                     }
                     SwitchText {
+                        objectName: "ccp-month-switch"
                         anchors.centerIn: parent
-                        textName: "m" + pickerModel.viewMonth
-                        text: (pickerModel.viewMonth + 1) + "月"
+                        textName: pickerModel.ranged ? "m" + pickerModel.viewYear + "-" + pickerModel.viewMonth
+                                                     : "m" + pickerModel.viewMonth
+                        text: (pickerModel.ranged ? pickerModel.viewYear + "年" : "") + (pickerModel.viewMonth + 1) + "月"
                         color: Theme.palette.ink
                         font: Theme.figureFont(15, 700)
                         duration: 200
                     }
                     PressButton {
                         objectName: "ccp-next-month"
+                        enabled: pickerModel.canGoForward
+                        opacity: enabled ? 1 : 0.35
                         pressedScale: 0.88
                         anchors.right: parent.right
+                        anchors.rightMargin: pickerModel.ranged ? 40 : 0
                         width: 34; height: 34
                         onTapped: pickerModel.switchMonth(1)
                         Rectangle {
                             width: 34; height: 34; radius: 17; color: root.navFill
                             AppIcon { anchors.centerIn: parent; name: "chevron_right"; size: 20; color: root.accent }
+                        }
+                    }
+                    PressButton {
+                        objectName: "ccp-next-year"
+                        visible: pickerModel.ranged
+                        enabled: pickerModel.canGoForward
+                        opacity: enabled ? 1 : 0.35
+                        pressedScale: 0.88
+                        anchors.right: parent.right
+                        width: 34; height: 34
+                        onTapped: pickerModel.switchYear(1)
+                        Rectangle {
+                            width: 34; height: 34; radius: 17; color: root.navFill
+                            AppIcon { anchors.centerIn: parent; name: "keyboard_double_arrow_right"; size: 18; color: root.accent }
                         }
                     }
                 }

@@ -2,13 +2,16 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// Six weeks of one month, Sunday first: today ringed, the selected day on a red disc.
+// Six weeks of one month, Sunday first: today ringed, the selected day on a red disc; days
+// outside firstDay .. lastDay are faded and take no tap.
 Grid {
     id: root
 
     property var cells: []
     property int selectedDay: 0
     property int todayDay: 0
+    property int firstDay: 1
+    property int lastDay: 31
     property color accent
     property color accentDeep
     property color todayRing
@@ -27,6 +30,7 @@ Grid {
             required property int index
             readonly property bool selected: cell.modelData > 0 && cell.modelData === root.selectedDay
             readonly property bool today: cell.modelData > 0 && cell.modelData === root.todayDay
+            readonly property bool pickable: cell.modelData >= root.firstDay && cell.modelData <= root.lastDay
             width: root.width / 7
             height: 42
             objectName: cell.modelData > 0 ? "ccp-day-" + cell.modelData : ""
@@ -72,13 +76,14 @@ Grid {
             Text {
                 anchors.centerIn: parent
                 visible: cell.modelData > 0
+                opacity: cell.pickable ? 1 : 0.3
                 text: cell.modelData
                 color: cell.selected ? "white" : cell.today ? root.accent : Theme.palette.inkSecondary
                 font: Theme.figureFont(14.5, cell.selected ? 700 : cell.today ? 800 : 500)
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: cell.modelData > 0
+                enabled: cell.modelData > 0 && cell.pickable
                 onClicked: root.picked(cell.modelData)
             }
         }

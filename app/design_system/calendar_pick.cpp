@@ -14,19 +14,28 @@ int clampDayToMonth(int month, int day, int year)
 
 QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now)
 {
-    const int year = now.date().year();
+    return assemblePickDateIn(now.date().year(), month, day, timed, hour, minute);
+}
+
+QDateTime assemblePickDateIn(int year, int month, int day, bool timed, int hour, int minute)
+{
     const QDate date(year, std::clamp(month, 1, 12), clampDayToMonth(month, day, year));
     return QDateTime(date, timed ? QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)) : QTime(23, 59, 59));
 }
 
 QString pickerDayTitle(int month0, int day, const QDateTime &now)
 {
+    const int year = now.date().year();
+    return pickerDateTitle(QDate(year, month0 + 1, clampDayToMonth(month0 + 1, day, year)), false);
+}
+
+QString pickerDateTitle(const QDate &date, bool withYear)
+{
     static const QString names[] = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
                                     QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
                                     QStringLiteral("日")};
-    const int year = now.date().year();
-    const QDate date(year, month0 + 1, clampDayToMonth(month0 + 1, day, year));
-    return QStringLiteral("%1月%2日 周%3").arg(month0 + 1).arg(day).arg(names[date.dayOfWeek() - 1]);
+    const QString day = QStringLiteral("%1月%2日 周%3").arg(date.month()).arg(date.day()).arg(names[date.dayOfWeek() - 1]);
+    return withYear ? QStringLiteral("%1年").arg(date.year()) + day : day;
 }
 
 QList<int> monthGridCells(int year, int month0)

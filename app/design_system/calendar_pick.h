@@ -30,9 +30,13 @@ int clampDayToMonth(int month, int day, int year);
 // The moment in now's year, in the month (1..12), on the clamped day: at hour:minute:00 when
 // timed, else at 23:59:59.
 QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now);
+// The same in the given year.
+QDateTime assemblePickDateIn(int year, int month, int day, bool timed, int hour, int minute);
 
 // The picker's title of a selected day: "3月7日 周六" (the weekday in now's year).
 QString pickerDayTitle(int month0, int day, const QDateTime &now);
+// The title of a day of any year: "3月7日 周六", or "2030年1月2日 周三" with the year.
+QString pickerDateTitle(const QDate &date, bool withYear);
 
 // The 42 cells of a month's grid, Sunday first: 0 for a blank, else the day number.
 QList<int> monthGridCells(int year, int month0);

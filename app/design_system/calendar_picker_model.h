@@ -12,6 +12,10 @@
 // The state of one open calendar card picker: the month shown, the selected day, whether a
 // time is chosen and the hour and minute cards. Set mode, initial, initialTimed (and now, in
 // tests) and call start(); result() gives the confirmed moment.
+//
+// Without a range the picker keeps to now's year. With one (setRange) it moves across years
+// from the first to the last day, opens on the initial day brought into the range, offers
+// only the days inside it, and so can only give a day inside it.
 class LEDRA_APP_EXPORT CalendarPickerModel : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,12 @@ class LEDRA_APP_EXPORT CalendarPickerModel : public QObject
     Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
     Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
     Q_PROPERTY(int todayDay READ todayDay NOTIFY changed)
+    Q_PROPERTY(bool ranged READ ranged NOTIFY changed)
+    Q_PROPERTY(int viewYear READ viewYear NOTIFY changed)
+    Q_PROPERTY(int selYear READ selYear NOTIFY changed)
+    // Whether the month before or after the shown one (and the year) can be shown.
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)
+    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY changed)
 
 public:
     explicit CalendarPickerModel(QObject *parent = nullptr);
@@ -65,8 +75,26 @@ public:
     Q_INVOKABLE QVariantList cellsOf(int month) const;
     Q_INVOKABLE int todayDayOf(int month) const;
 
+    bool ranged() const { return m_first.isValid() && m_last.isValid(); }
+    int viewYear() const { return m_viewYear; }
+    int selYear() const { return m_selYear; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+    // The days that can be picked, from the first to the last day (their local days count);
+    // clearRange() goes back to now's year. Both take effect at the next start().
+    Q_INVOKABLE void setRange(const QDateTime &first, const QDateTime &last);
+    Q_INVOKABLE void clearRange();
+    // The grid, today's day, and the first and last day that can be picked of a month (0 to
+    // 11) of a year; a month wholly outside the range has no day to pick (first > last).
+    Q_INVOKABLE QVariantList cellsIn(int year, int month) const;
+    Q_INVOKABLE int todayDayIn(int year, int month) const;
+    Q_INVOKABLE int firstDayIn(int year, int month) const;
+    Q_INVOKABLE int lastDayIn(int year, int month) const;
+
     Q_INVOKABLE void start();
     Q_INVOKABLE void switchMonth(int delta);
+    // A year back or on, within the range (with one only).
+    Q_INVOKABLE void switchYear(int delta);
     Q_INVOKABLE void pickDay(int day);
     Q_INVOKABLE void toggleTimed();
     Q_INVOKABLE QDateTime result() const;
@@ -77,10 +105,19 @@ signals:
     void changed();
 
 private:
+    // The shown month as year * 12 + month (0 to 11).
+    int viewSerial() const { return m_viewYear * 12 + m_viewMonth; }
+    void showSerial(int serial, int direction);
+    QDate selectedDate() const;
+
     CalendarCardMode m_mode = CalendarCardMode::full;
     QDateTime m_initial;
     bool m_initialTimed = false;
     QDateTime m_now;
+    QDate m_first;
+    QDate m_last;
+    int m_viewYear = 0;
+    int m_selYear = 0;
     int m_viewMonth = 0;
     int m_selMonth = 0;
     int m_selDay = 1;

@@ -33,3 +33,13 @@ QQuickItem *showWindowSheet(QQmlEngine *engine, QQuickItem *from, const QString 
     QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
     return sheet;
 }
+
+QQuickItem *showAlertOnWindow(QQmlEngine *engine, QQuickItem *from, const QString &file, const QVariantMap &properties)
+{
+    QQuickItem *alert = showOnWindow(engine, from, file, properties);
+    if (!alert)
+        return nullptr;
+    QQmlEngine::setObjectOwnership(alert, QQmlEngine::JavaScriptOwnership);
+    alert->setZ(kWindowAlertZ);
+    return alert;
+}

@@ -22,3 +22,12 @@ LEDRA_APP_EXPORT QQuickItem *showOnWindow(QQmlEngine *engine, QQuickItem *from, 
 // after closed().
 LEDRA_APP_EXPORT QQuickItem *showWindowSheet(QQmlEngine *engine, QQuickItem *from, const QString &file,
                                              const QVariantMap &properties);
+
+// The z of the application's alerts (the due and weekly reminders) on the window's layer:
+// above every sheet, dialog and picker that screens open there.
+inline constexpr qreal kWindowAlertZ = 8000;
+
+// showOnWindow for an alert at kWindowAlertZ; the script owns it and it destroys itself when
+// it is answered.
+LEDRA_APP_EXPORT QQuickItem *showAlertOnWindow(QQmlEngine *engine, QQuickItem *from, const QString &file,
+                                               const QVariantMap &properties);

@@ -12,6 +12,7 @@
 #include "design_system/theme.h"
 #include "pages/shell/desktop_layout.h"
 #include "pages/shell/desktop_state.h"
+#include "pages/shell/guest_guide_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -508,6 +509,8 @@ private slots:
         for (const bool dark : {false, true}) {
             for (const int width : {1280, 1440}) {
                 Scene scene(width, 860, dark);
+                // The guest's first-run card would take the tap on the first row.
+                scene.prefs.setBool(GuestGuideState::kDonePreference, true);
                 waitFor(scene.container->authStateProvider()->enterAsGuest());
                 const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kNow.addDays(-2),
                                                    TaskStatus::progress, QStringLiteral("公文"));

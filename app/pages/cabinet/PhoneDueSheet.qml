@@ -43,7 +43,8 @@ CabinetSheetShell {
             root.choose(state.picked(day));
         });
         picker.cancelled.connect(() => picker.destroy());
-        picker.show(state.pickerStart, false, 1);
+        // Only the days of the range can be picked, in whatever year they fall.
+        picker.showDateIn(state.pickerStart, state.pickerFirst, state.pickerLast, root.title);
     }
 
     Component { id: pickerComponent; CalendarCardPicker {} }

@@ -46,6 +46,9 @@ class LEDRA_APP_EXPORT PhoneDueSheetState : public QObject, public QQmlParserSta
     // {key, label, date} of the three quick choices.
     Q_PROPERTY(QVariantList quickOptions READ quickOptions NOTIFY changed)
     Q_PROPERTY(QDateTime pickerStart READ pickerStart NOTIFY changed)
+    // The first and last day the custom picker offers.
+    Q_PROPERTY(QDateTime pickerFirst READ pickerFirst NOTIFY changed)
+    Q_PROPERTY(QDateTime pickerLast READ pickerLast NOTIFY changed)
 
 public:
     explicit PhoneDueSheetState(QObject *parent = nullptr);
@@ -64,6 +67,8 @@ public:
     QString doneLabel() const;
     QVariantList quickOptions() const;
     QDateTime pickerStart() const;
+    QDateTime pickerFirst() const { return phoneDueRange(m_now).first; }
+    QDateTime pickerLast() const { return phoneDueRange(m_now).last; }
 
     // The day to store for a picked date.
     Q_INVOKABLE QDateTime picked(const QDateTime &date) const { return phoneDuePicked(date, m_now); }

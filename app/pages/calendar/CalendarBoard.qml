@@ -14,6 +14,13 @@ Item {
 
     objectName: "calendarBoard"
 
+    // The jump dialog of a long press on 今天, over the whole window (the phone's board is
+    // as long as its page): any day from 1900 to 2100, opened on the selected day.
+    function openJumpPicker() {
+        picker.parent = root.Window.window ? root.Window.window.contentItem : root;
+        picker.showDateIn(boardState.selectedDate, boardState.jumpFirst, boardState.jumpLast, "跳转到指定日期");
+    }
+
     CalendarBoardState {
         id: boardState
         forceDesktop: root.forceDesktop
@@ -42,7 +49,7 @@ Item {
             CalTodayButton {
                 id: phoneToday
                 onTapped: boardState.backToday()
-                onLongPressed: picker.show(boardState.selectedDate, false, 1)
+                onLongPressed: root.openJumpPicker()
             }
         }
         Item {
@@ -124,7 +131,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 height: 32
                 onTapped: boardState.backToday()
-                onLongPressed: picker.show(boardState.selectedDate, false, 1)
+                onLongPressed: root.openJumpPicker()
             }
         }
     }

@@ -16,9 +16,14 @@ AppPageBackground {
     objectName: "duty-roster-page"
     safeArea: true
 
+    // Each date button's picker: its heading and its days (the end of an absence from its
+    // start on).
     function pickDate(what: string, initial: date) {
         root.picking = what;
-        picker.show(initial, false, 1);
+        const headings = { anchor: "选择起始锚点日", absenceStart: "离岗开始日", absenceEnd: "离岗结束日（含）",
+                           swapDay: "换班生效日" };
+        const first = what === "absenceEnd" ? roster.absenceStart : roster.firstPickable;
+        picker.showDateIn(initial, first, roster.lastPickable, headings[what]);
     }
 
     DutyRosterPageState {

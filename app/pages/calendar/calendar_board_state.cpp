@@ -340,7 +340,7 @@ void CalendarBoardState::backToday()
 void CalendarBoardState::jumpTo(const QDateTime &picked)
 {
     const QDate day = picked.toLocalTime().date();
-    if (day.isValid() && day >= QDate(1900, 1, 1) && day <= QDate(2100, 12, 31))
+    if (day.isValid() && day >= jumpFirst().date() && day <= jumpLast().date())
         pickDay(dayKey(day));
 }
 

@@ -75,6 +75,9 @@ class LEDRA_APP_EXPORT CalendarBoardState : public QObject, public QQmlParserSta
     Q_PROPERTY(int drillWorkdays READ drillWorkdays NOTIFY changed)
     Q_PROPERTY(int drillPassed READ drillPassed NOTIFY changed)
     Q_PROPERTY(CalendarRowsModel *drillRows READ drillRows CONSTANT)
+    // The days the jump dialog offers: 1900-01-01 to 2100-12-31.
+    Q_PROPERTY(QDateTime jumpFirst READ jumpFirst CONSTANT)
+    Q_PROPERTY(QDateTime jumpLast READ jumpLast CONSTANT)
 
 public:
     explicit CalendarBoardState(QObject *parent = nullptr);
@@ -141,6 +144,8 @@ public:
     Q_INVOKABLE void jumpLevel(int view);
     Q_INVOKABLE void switchView(int view);
     Q_INVOKABLE void backToday();
+    static QDateTime jumpFirst() { return QDateTime(QDate(1900, 1, 1), QTime(0, 0)); }
+    static QDateTime jumpLast() { return QDateTime(QDate(2100, 12, 31), QTime(0, 0)); }
     // The day picked in the jump dialog.
     Q_INVOKABLE void jumpTo(const QDateTime &picked);
     Q_INVOKABLE void toggleWeek();

@@ -28,6 +28,16 @@ QDate pickedDay(const QDateTime &picked, const QDate &first)
 
 }  // namespace
 
+QDateTime DutyRosterPageState::firstPickable()
+{
+    return QDateTime(kFirstDay, QTime(0, 0));
+}
+
+QDateTime DutyRosterPageState::lastPickable()
+{
+    return QDateTime(kLastDay, QTime(0, 0));
+}
+
 DutyRosterPageState::DutyRosterPageState(QObject *parent)
     : QObject(parent),
       m_members({"key", "memberId", "name", "leaderOnly", "isSelf", "linkText"}),

@@ -34,6 +34,9 @@ class LEDRA_APP_EXPORT DutyRosterPageState : public QObject, public QQmlParserSt
     Q_PROPERTY(bool hasMembers READ hasMembers NOTIFY rosterChanged)
     Q_PROPERTY(QString anchorKey READ anchorKey NOTIFY rosterChanged)
     Q_PROPERTY(QDateTime anchorDate READ anchorDate NOTIFY rosterChanged)
+    // The days the date pickers offer: 2020-01-01 to 2035-01-01.
+    Q_PROPERTY(QDateTime firstPickable READ firstPickable CONSTANT)
+    Q_PROPERTY(QDateTime lastPickable READ lastPickable CONSTANT)
     // {id, label, leaderOnly}, one per member in list order, for the member pickers.
     Q_PROPERTY(QVariantList memberChoices READ memberChoices NOTIFY rosterChanged)
     // The add-absence sheet.
@@ -67,6 +70,8 @@ public:
     bool hasMembers() const { return !roster().config.members.isEmpty(); }
     QString anchorKey() const;
     QDateTime anchorDate() const { return QDateTime(roster().config.anchor, QTime(0, 0)); }
+    static QDateTime firstPickable();
+    static QDateTime lastPickable();
     QVariantList memberChoices() const;
 
     QString absenceMemberId() const { return m_absenceMember; }

@@ -11,6 +11,8 @@ AppPageBackground {
     objectName: "backup-import-page"
 
     property bool inDialog: false
+    // The window is wide enough for the desktop shell.
+    readonly property bool desktopLayout: (root.Window.window ? root.Window.window.width : root.width) > 420
     // The wizard's state, for the desktop dialog and the tests.
     readonly property BackupImportState importState: wizard
 
@@ -96,10 +98,14 @@ AppPageBackground {
                         color: Theme.palette.ink
                         font: Theme.textFont(17, 800)
                     }
+                    // Names the export of the layout in use: the phone's 我的 tab, or the
+                    // desktop settings' data page.
                     Text {
+                        objectName: "backup-import-hint"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: "备份文件由「我的 → 导出数据」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"
+                        text: "备份文件由「" + (root.desktopLayout ? "设置 → 数据管理 → 导出备份文件" : "我的 → 导出数据")
+                              + "」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13, 400)
                         wrapMode: Text.Wrap

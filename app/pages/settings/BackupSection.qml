@@ -9,37 +9,11 @@ Column {
 
     spacing: 10
 
-    BackupSectionState {
-        id: section
-        services: BackupScreens.services
-        onToast: function(message, icon) { AppToast.show(message, { icon: icon }); }
-    }
-
     SectionHeader { width: parent.width; title: "数据备份" }
     SettingsCard {
         width: parent.width
-        Item {
+        BackupExportRow {
             width: parent.width
-            height: exportRow.height
-            SettingRow {
-                id: exportRow
-                objectName: "backup-export-row"
-                width: parent.width
-                icon: "upload"
-                tint: Theme.palette.primary
-                title: "导出数据"
-                value: section.exportValue
-                tappable: !section.busy
-                onTapped: section.exportData()
-            }
-            ReportSpinner {
-                objectName: "backup-export-spinner"
-                visible: section.busy
-                anchors.right: parent.right
-                anchors.rightMargin: 36
-                anchors.verticalCenter: parent.verticalCenter
-                size: 16
-            }
         }
         SettingRow {
             objectName: "backup-import-row"

@@ -1,9 +1,10 @@
 import QtQuick
 import Ledra
 
-// The backup-import row of the desktop settings "备份与导入": opens the import wizard in a
-// dialog (at most 560 by 720, kept 60 from the window's sides and 48 from its top and bottom)
-// that a tap outside does not close; the wizard closes it itself.
+// The backup block of the desktop settings "备份与导入": the export of all local data to one
+// .ombak file, and the import wizard in a dialog (at most 560 by 720, kept 60 from the
+// window's sides and 48 from its top and bottom) that a tap outside does not close; the
+// wizard closes it itself.
 Column {
     id: root
     objectName: "desktop-import-section"
@@ -15,6 +16,11 @@ Column {
     SectionHeader { width: parent.width; title: "备份与导入" }
     SettingsCard {
         width: parent.width
+        BackupExportRow {
+            width: parent.width
+            rowName: "desktop-export-entry"
+            title: "导出备份文件"
+        }
         SettingRow {
             objectName: "desktop-import-entry"
             width: parent.width

@@ -1,7 +1,7 @@
 import QtQuick
 import Ledra
 
-// The general group page: the theme, duty and accent rows, the agent access section (for an
+// The general group page: the theme, duty, duty roster and accent rows, the agent access section (for an
 // account), the chat-completion settings and, last, the keyword auto-category rules.
 GroupPageScaffold {
     id: root
@@ -29,6 +29,16 @@ GroupPageScaffold {
         DutyRow {
             objectName: "settings-duty-row"
             width: parent.width
+        }
+        // The way to the roster beside its switch, also before it has any member.
+        SettingRow {
+            objectName: "settings-duty-roster-row"
+            width: parent.width
+            icon: "groups"
+            tint: Theme.accentGradientStart("purple")
+            title: "值班排班"
+            value: groups.dutyRosterValue
+            onTapped: groups.openDutyRoster()
         }
         SettingRow {
             objectName: "settings-accent-row"

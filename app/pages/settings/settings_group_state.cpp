@@ -1,6 +1,7 @@
 #include "pages/settings/settings_group_state.h"
 
 #include "core/auth/auth_controller.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/platform/preference_store.h"
 #include "core/sync/sync_status.h"
 #include "design_system/app_accent.h"
@@ -22,6 +23,7 @@ void SettingsGroupState::attach(ProviderContainer &providers)
     connect(providers.syncStatusProvider(), &SyncStatusNotifier::changed, this, &SettingsGroupState::changed);
     connect(providers.themeControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
     connect(providers.accentControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
+    connect(&providers.dutyRosterProvider(), &DutyRosterStore::changed, this, &SettingsGroupState::changed);
     emit changed();
 }
 
@@ -111,6 +113,18 @@ void SettingsGroupState::chooseAccent(const QString &name)
         return;
     if (const std::optional<AppAccent> accent = accentFromName(name))
         m_providers->accentControllerProvider()->set(*accent);
+}
+
+QString SettingsGroupState::dutyRosterValue() const
+{
+    const qsizetype members = m_providers ? m_providers->dutyRosterProvider().value().config.members.size() : 0;
+    return members == 0 ? QStringLiteral("未配置 · 去设置") : QStringLiteral("%1 人轮班").arg(members);
+}
+
+void SettingsGroupState::openDutyRoster()
+{
+    if (m_providers)
+        m_providers->navigator()->push(QStringLiteral("/duty-roster"));
 }
 
 void SettingsGroupState::setDutyEnabled(bool enabled)

@@ -11,9 +11,9 @@
 class ProviderContainer;
 
 // The live values of the settings group pages: the phone row of the account page, the sync
-// row of the data page, and the theme, duty and accent rows of the general page; and the
-// writes behind those rows. Follows the sign-in state, the sync status, the theme mode and
-// the accent as they change.
+// row of the data page, and the theme, duty, duty roster and accent rows of the general page;
+// and the writes behind those rows. Follows the sign-in state, the sync status, the theme
+// mode, the accent and the duty roster as they change.
 class LEDRA_APP_EXPORT SettingsGroupState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ class LEDRA_APP_EXPORT SettingsGroupState : public QObject, public QQmlParserSta
     Q_PROPERTY(QString accentLabel READ accentLabel NOTIFY changed)
     Q_PROPERTY(bool dutyEnabled READ dutyEnabled NOTIFY changed)
     Q_PROPERTY(QString dutyValue READ dutyValue NOTIFY changed)
+    // "未配置 · 去设置" before the roster has members, else "N 人轮班".
+    Q_PROPERTY(QString dutyRosterValue READ dutyRosterValue NOTIFY changed)
 
 public:
     static inline const QString kDutyKey = QStringLiteral("calendar_duty_enabled");
@@ -58,6 +60,7 @@ public:
     QString accentLabel() const;
     bool dutyEnabled() const;
     QString dutyValue() const;
+    QString dutyRosterValue() const;
 
     // light -> dark -> system -> light, stored at once.
     Q_INVOKABLE void toggleTheme();
@@ -65,6 +68,8 @@ public:
     Q_INVOKABLE void chooseAccent(const QString &name);
     // Stores the duty switch and says so in a toast.
     Q_INVOKABLE void setDutyEnabled(bool enabled);
+    // Opens the duty roster page.
+    Q_INVOKABLE void openDutyRoster();
 
 signals:
     void changed();

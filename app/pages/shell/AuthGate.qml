@@ -24,13 +24,13 @@ Item {
     onSignedInChanged: show()
     Component.onCompleted: show()
 
-    // The Monday reminder around the home shell: it checks before the shell's own hooks.
+    // The Monday reminder around the home shell: it checks before the shell's own hooks, and
+    // again whenever a sign-in brings the shell. Its dialog lies over the whole window.
     WeeklyReminderGate {
-        id: weeklyGate
+        objectName: "weekly-reminder-gate"
+        host: root
         active: root.shownFor === true
-        onDialogRequested: weeklyDialog.createObject(root, { gate: weeklyGate })
     }
-    Component { id: weeklyDialog; WeeklyReminderDialog {} }
 
     Loader {
         id: content

@@ -3,14 +3,14 @@ import QtQuick
 import Ledra
 
 // The due reminder card over the whole window: "到期提醒" with the number of tasks, their names,
-// and "知道了", "稍后提醒" and "去处理". A tap outside does not close it.
+// and "知道了", "稍后提醒" and "去处理". A tap outside does not close it. The controller lays it
+// over the whole window, above the pages, sheets and dialogs.
 Item {
     id: root
     objectName: "due-reminder-layer"
 
     property FgReminderController controller: null
 
-    z: 1500
     anchors.fill: parent
 
     Connections {

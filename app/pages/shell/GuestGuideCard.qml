@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// One hint of the guest guide: icon, text, "跳过", the step marks and the next button; a
-// horizontal swipe advances like the button. Slides down into place when it appears.
+// One hint of the guest guide: icon, text, "跳过", the step marks and the next button. Slides
+// down into place when it appears. The guide under it takes the rest of the card's pointer
+// input, its swipe included.
 GlassContainer {
     id: root
 
@@ -35,17 +36,6 @@ GlassContainer {
         duration: 250
         easing.type: Easing.BezierSpline
         easing.bezierCurve: [0.22, 0.9, 0.32, 1.0, 1, 1]
-    }
-
-    DragHandler {
-        id: swipe
-        target: null
-        xAxis.enabled: true
-        yAxis.enabled: false
-        onActiveChanged: {
-            if (!active && Math.abs(swipe.translation.x) > 24)
-                root.nextTapped();
-        }
     }
 
     Column {

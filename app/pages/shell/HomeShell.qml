@@ -44,16 +44,12 @@ Item {
         onRecordSheetRequested: shell.openShortcutSheet(RecordSheets.showRecordSheet(shell))
     }
 
-    // The due reminders of the home screen; the card lies over whatever page is open.
+    // The due reminders of the home screen; the card lies over whatever page, sheet or
+    // dialog is open.
     FgReminderController {
-        id: reminders
-        onCardRequested: {
-            const host = (Providers.navigator.overlayParent as Item) ?? shell;
-            dueCard.createObject(host, { controller: reminders });
-        }
+        host: shell
         onToastRequested: (message, icon) => AppToast.show(message, { icon: icon })
     }
-    Component { id: dueCard; DueReminderCard {} }
 
     Component {
         id: tasksTab

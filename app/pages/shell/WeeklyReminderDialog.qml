@@ -4,6 +4,7 @@ import Ledra
 
 // The Monday dialog of the week's due tasks: "本周工作提醒", the count, the first five tasks
 // with their dates, "…还有 N 件", and "知道了" or "看全部". A tap outside does not close it.
+// The gate lays it over the whole window, above the pages and their sheets.
 Item {
     id: root
     objectName: "weekly-reminder-layer"
@@ -16,7 +17,6 @@ Item {
         gate.dialogClosed(viewAll);
     }
 
-    z: 1500
     anchors.fill: parent
 
     Rectangle {

@@ -5,10 +5,13 @@
 #include "core/platform/clock.h"
 #include "core/sync/sync_settings_rows.h"
 #include "core/tasks/reminders.h"
+#include "design_system/window_sheet.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
 
 namespace {
 
@@ -21,6 +24,34 @@ FgReminderController::FgReminderController(QObject *parent) : QObject(parent) {}
 FgReminderController::~FgReminderController()
 {
     stop();
+    delete m_card.data();
+}
+
+QQuickItem *FgReminderController::host() const
+{
+    return m_host;
+}
+
+void FgReminderController::setHost(QQuickItem *host)
+{
+    if (host == m_host)
+        return;
+    m_host = host;
+    emit hostChanged();
+}
+
+void FgReminderController::showCard()
+{
+    if (m_host) {
+        m_card = showAlertOnWindow(qmlEngine(m_host), m_host, QStringLiteral("pages/shell/DueReminderCard.qml"),
+                                   {{QStringLiteral("controller"), QVariant::fromValue(this)}});
+        if (!m_card) {
+            // Nowhere to show it: the check ends quietly; its window has moved on all the same.
+            closeCard(QString());
+            return;
+        }
+    }
+    emit cardRequested();
 }
 
 void FgReminderController::componentComplete()
@@ -104,7 +135,7 @@ void FgReminderController::checkDue()
                   }
                   m_busy = true;
                   emit busyChanged();
-                  emit cardRequested();
+                  showCard();
               })
         .onFailed(this, [this, now] {
             // An unreadable snooze row: the window moves on, as with no snoozes shown.

@@ -13,14 +13,16 @@
 #include <optional>
 
 class ProviderContainer;
+class QQuickItem;
 
 // The foreground due reminders of the home screen: every 60 seconds, and each time the
 // application comes back to the foreground, it looks for live tasks not done whose deadline
 // passed since its previous check (the first check only marks the start) and that are not
 // snoozed, and raises one card for them. While a card shows, checks return at once and the
 // window of the next check still starts at the check that raised the card. "稍后提醒" holds
-// the card's tasks back for 30 minutes in the synchronised snooze document. Made in QML, it
-// attaches itself to the engine's container and starts; it stops when destroyed.
+// the card's tasks back for 30 minutes in the synchronised snooze document. The card lies over
+// the whole window, above every page, sheet and dialog. Made in QML, it attaches itself to
+// the engine's container and starts; it stops, and takes its card away, when destroyed.
 class LEDRA_APP_EXPORT FgReminderController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ class LEDRA_APP_EXPORT FgReminderController : public QObject, public QQmlParserS
     Q_PROPERTY(QStringList cardNames READ cardNames NOTIFY busyChanged)
     // "N 项".
     Q_PROPERTY(QString cardCountText READ cardCountText NOTIFY busyChanged)
+    // The item over whose window the card opens; without one the controller only asks for it
+    // (cardRequested) and leaves the showing to whoever listens.
+    Q_PROPERTY(QQuickItem *host READ host WRITE setHost NOTIFY hostChanged)
 
 public:
     static constexpr int kPollMillis = 60'000;
@@ -53,6 +58,8 @@ public:
     void applicationStateChanged(Qt::ApplicationState state);
 
     bool busy() const { return m_busy; }
+    QQuickItem *host() const;
+    void setHost(QQuickItem *host);
     QStringList cardNames() const { return m_cardNames; }
     QString cardCountText() const { return QStringLiteral("%1 项").arg(m_cardIds.size()); }
     std::optional<QDateTime> lastCheck() const { return m_lastCheck; }
@@ -65,6 +72,7 @@ public:
 
 signals:
     void busyChanged();
+    void hostChanged();
     // The view shows the card for the current cardNames.
     void cardRequested();
     // The card closed ("open" for "去处理", else empty).
@@ -73,9 +81,12 @@ signals:
 
 private:
     void scheduleTick();
+    void showCard();
     void closeCard(const QString &result);
 
     QPointer<ProviderContainer> m_providers;
+    QPointer<QQuickItem> m_host;
+    QPointer<QQuickItem> m_card;
     TimerSource::TimerId m_timer = 0;
     bool m_running = false;
     bool m_checking = false;

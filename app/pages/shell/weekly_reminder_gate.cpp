@@ -7,10 +7,15 @@
 #include "core/platform/preference_store.h"
 #include "core/tasks/reminders.h"
 #include "core/utils/date_utils.h"
+#include "design_system/window_sheet.h"
+#include "pages/shell/desktop_state.h"
+#include "pages/shell/home_shell_state.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -21,6 +26,11 @@ constexpr int kShownLines = 5;
 }  // namespace
 
 WeeklyReminderGate::WeeklyReminderGate(QObject *parent) : QObject(parent), m_quietUnderTest(kRunningInTest) {}
+
+WeeklyReminderGate::~WeeklyReminderGate()
+{
+    delete m_dialog.data();
+}
 
 void WeeklyReminderGate::componentComplete()
 {
@@ -44,6 +54,32 @@ void WeeklyReminderGate::setActive(bool active)
         return;
     m_active = active;
     emit activeChanged();
+    if (m_active) {
+        // A sign-in or a guest entry brings the home shell: it gets the check a start gets.
+        QTimer::singleShot(0, this, &WeeklyReminderGate::maybeFire);
+    } else if (m_dialog) {
+        // Signed out under the dialog: it goes with the home shell, unanswered.
+        delete m_dialog.data();
+        m_firing = false;
+    }
+}
+
+QQuickItem *WeeklyReminderGate::host() const
+{
+    return m_host;
+}
+
+void WeeklyReminderGate::setHost(QQuickItem *host)
+{
+    if (host == m_host)
+        return;
+    m_host = host;
+    emit hostChanged();
+}
+
+QQuickItem *WeeklyReminderGate::dialog() const
+{
+    return m_dialog;
 }
 
 void WeeklyReminderGate::applicationStateChanged(Qt::ApplicationState state)
@@ -83,14 +119,32 @@ void WeeklyReminderGate::maybeFire()
                                ? QStringLiteral("…还有 %1 件").arg(due.size() - size_t(kShownLines))
                                : QString();
                   emit dialogChanged();
-                  emit dialogRequested();
+                  showDialog();
               })
         .onFailed(this, [this] { m_firing = false; });
+}
+
+void WeeklyReminderGate::showDialog()
+{
+    if (m_host) {
+        // Over the whole window: a page pushed over the home shell cannot hide it.
+        m_dialog = showAlertOnWindow(qmlEngine(m_host), m_host, QStringLiteral("pages/shell/WeeklyReminderDialog.qml"),
+                                     {{QStringLiteral("gate"), QVariant::fromValue(this)}});
+        if (!m_dialog) {
+            // No window to show it on: the week stays served, as after any failure.
+            m_firing = false;
+            return;
+        }
+    }
+    emit dialogRequested();
 }
 
 void WeeklyReminderGate::dialogClosed(bool viewAll)
 {
     m_firing = false;
-    if (viewAll && m_providers)
-        m_providers->navigator()->push(QStringLiteral("/tasks"));
+    if (!viewAll || !m_providers)
+        return;
+    // The home shell that is open shows its task list; no second shell is pushed.
+    TabIndexNotifier::of(*m_providers).setIndex(0);
+    DesktopState::of(*m_providers).section.set(DesktopSection::workbench);
 }

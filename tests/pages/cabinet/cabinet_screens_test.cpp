@@ -33,6 +33,18 @@ void fillCabinet(CabinetScene &scene)
     scene.stage(QStringLiteral("in1"), QStringLiteral("微信转发-会议通知.docx"), QByteArray(2048, 'x'));
 }
 
+// Loads the phone view and opens the due-date sheet of the file from its actions.
+bool openDueSheetOf(CabinetScene &scene, qint64 file)
+{
+    if (!scene.load(kView, QStringLiteral("fm-breadcrumb")))
+        return false;
+    const QString row = QStringLiteral("fm-file-row-%1").arg(file);
+    if (!QTest::qWaitFor([&] { return scene.item(row) != nullptr; }))
+        return false;
+    return scene.longPress(row, QStringLiteral("fm-act-due")) && scene.click(QStringLiteral("fm-act-due"))
+           && QTest::qWaitFor([&] { return scene.item(QStringLiteral("fm-due-sheet")) != nullptr; });
+}
+
 }  // namespace
 
 class CabinetScreensTest : public QObject
@@ -84,12 +96,7 @@ private slots:
     {
         CabinetScene scene;
         const qint64 file = scene.addFile(QStringLiteral("批复.pdf"));
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
-        const QString row = QStringLiteral("fm-file-row-%1").arg(file);
-        QTRY_VERIFY(scene.item(row));
-        QVERIFY(scene.longPress(row, QStringLiteral("fm-act-due")));
-        QVERIFY(scene.click(QStringLiteral("fm-act-due")));
-        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-sheet")));
+        QVERIFY(openDueSheetOf(scene, file));
         QVERIFY(!scene.item(QStringLiteral("fm-due-clear")));
         QCOMPARE(scene.item(QStringLiteral("fm-due-quick-1"))->childItems().at(0)->property("text").toString(),
                  QStringLiteral("明天 05-16"));
@@ -98,6 +105,25 @@ private slots:
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已设期限：05-16 周四")));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-file-due-%1").arg(file)), QStringLiteral("剩 1 天"));
         QVERIFY(!scene.item(QStringLiteral("fm-due-sheet")));
+    }
+
+    void aCustomDueDateIsPickedInItsOwnYearWithinTheSheetsRange()
+    {
+        CabinetScene scene;
+        const qint64 file = scene.addFile(QStringLiteral("三年规划.docx"));
+        // Due two and a half years ahead: inside the picker's three years.
+        waitFor(scene.db.cabinetDao().setDueDate(file, QDateTime(QDate(2026, 11, 20), QTime(0, 0))));
+        QVERIFY(openDueSheetOf(scene, file));
+        QVERIFY(scene.click(QStringLiteral("fm-due-custom")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-heading")));
+        QCOMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("设置办理期限"));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2026年11月20日 周五"));
+        QVERIFY(scene.click(QStringLiteral("ccp-day-24")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已设期限：11-24 周二")));
+        const std::optional<Attachment> stored = waitFor(scene.db.taskDao().getAttachment(file));
+        QVERIFY(stored && stored->dueDate());
+        QCOMPARE(*stored->dueDate(), QDateTime(QDate(2026, 11, 24), QTime(0, 0)));
     }
 
     void aFolderCannotMoveIntoItsOwnSubtreeButMovesElsewhere()

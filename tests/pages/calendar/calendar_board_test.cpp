@@ -196,6 +196,38 @@ private slots:
         QCOMPARE(scene.prefs.getBool(QStringLiteral("calendar_week_mode")), std::optional<bool>(false));
     }
 
+    // A long press on 今天 asks for any day from 1900 to 2100 under its heading, over the whole
+    // window; the day picked in another year is the one the board turns to.
+    void theJumpDialogPicksADayOfAnotherYear()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load());
+        QQuickItem *today = scene.item(QStringLiteral("cal-today"));
+        QVERIFY(today);
+        const QPoint at = today->mapToScene(QPointF(today->width() / 2, today->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, at);
+        QTest::qWait(1200);
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-heading")));
+        QCOMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("跳转到指定日期"));
+        QCOMPARE(scene.item(QStringLiteral("calendar-card-picker"))->parentItem(), scene.window.contentItem());
+        for (int year = 0; year < 4; ++year)
+            scene.click(scene.item(QStringLiteral("ccp-next-year")));
+        scene.click(scene.item(QStringLiteral("ccp-prev-month")));
+        QTRY_COMPARE(scene.text(QStringLiteral("m2030-0")), QStringLiteral("2030年1月"));
+        QTest::qWait(400);  // the month has slid in
+        scene.click(scene.item(QStringLiteral("ccp-day-2")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2030年1月2日 周三"));
+        QTest::qWait(400);  // the title has faded over
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/calendar_jump_picker_400_light.png")));
+        scene.click(scene.item(QStringLiteral("ccp-ok")));
+        QQuickItem *board = scene.item(QStringLiteral("calendarBoard"));
+        auto *state = qvariant_cast<QObject *>(board->property("state"));
+        QTRY_COMPARE(state->property("selectedDate").toDateTime().date(), QDate(2030, 1, 2));
+        QCOMPARE(state->property("view").toInt(), 0);
+    }
+
     void aHolidayShowsItsPlaceInTheRunOnTheDayBoardsBanner()
     {
         Scene scene(400, 860);

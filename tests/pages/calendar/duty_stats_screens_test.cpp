@@ -350,6 +350,63 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("duty-absence-save")));
     }
 
+    // A first set-up: the first member, then the anchor picked in an earlier year, then an
+    // absence whose end cannot be picked before its start.
+    void aFirstSetUpPicksItsDaysInsideTheRangesUnderTheirHeadings()
+    {
+        DutyStatsScene scene(400);
+        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.click(QStringLiteral("duty-add-member")));
+        scene.type(QStringLiteral("duty-member-name-input"), QStringLiteral("张三"));
+        QVERIFY(scene.click(QStringLiteral("duty-member-save")));
+        const QString zhang = scene.memberId(QStringLiteral("张三"));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-member-") + zhang));
+        scene.dismissToasts();
+        QVERIFY(scene.shot(QStringLiteral("duty_roster_first_setup_400_light")));
+
+        QVERIFY(scene.click(QStringLiteral("duty-anchor-row")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("选择起始锚点日"));
+        QVERIFY(scene.click(QStringLiteral("ccp-prev-year")));
+        QVERIFY(scene.click(QStringLiteral("ccp-prev-year")));
+        QTRY_VERIFY(scene.item(QStringLiteral("m2024-2")));
+        QTest::qWait(400);  // the month has slid in
+        QVERIFY(scene.click(QStringLiteral("ccp-day-1")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.roster().value().config.anchor, QDate(2024, 3, 1));
+        QTRY_COMPARE(scene.item(QStringLiteral("duty-anchor-row"))->property("dayKey").toString(),
+                     QStringLiteral("2024-03-01"));
+        // The years before the first day cannot be reached.
+        QVERIFY(scene.click(QStringLiteral("duty-anchor-row")));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(scene.click(QStringLiteral("ccp-prev-year")));
+        QTRY_VERIFY(scene.item(QStringLiteral("m2020-0")));
+        QVERIFY(!scene.item(QStringLiteral("ccp-prev-month"))->isEnabled());
+        QVERIFY(scene.click(QStringLiteral("ccp-cancel")));
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-absence")));
+        QVERIFY(scene.click(QStringLiteral("duty-absence-member-") + zhang));
+        QVERIFY(scene.click(QStringLiteral("duty-absence-start")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("离岗开始日"));
+        QVERIFY(scene.click(QStringLiteral("ccp-day-10")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.item(QStringLiteral("duty-absence-start"))->property("dayKey").toString(),
+                     QStringLiteral("2026-03-10"));
+        QVERIFY(scene.click(QStringLiteral("duty-absence-end")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("离岗结束日（含）"));
+        QTest::qWait(400);  // the title has faded over
+        QVERIFY(scene.shot(QStringLiteral("duty_absence_end_picker_400_light")));
+        // A day before the start takes no tap; one after it does.
+        QVERIFY(scene.click(QStringLiteral("ccp-day-5")));
+        QCOMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2026年3月10日 周二"));
+        QVERIFY(scene.click(QStringLiteral("ccp-day-12")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.item(QStringLiteral("duty-absence-end"))->property("dayKey").toString(),
+                     QStringLiteral("2026-03-12"));
+        QVERIFY(scene.click(QStringLiteral("duty-absence-save")));
+        QTRY_COMPARE(scene.roster().value().absences.size(), 1);
+        QCOMPARE(scene.roster().value().absences.at(0).end, QDate(2026, 3, 12));
+    }
+
     void theRosterPageBindsRemovesAndMovesMembers()
     {
         DutyStatsScene scene(1280);

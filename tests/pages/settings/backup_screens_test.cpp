@@ -17,6 +17,7 @@
 #include "pages/settings/backup_screen_services.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -34,6 +35,17 @@ public:
     {
         return readyFuture(std::optional<QString>());
     }
+};
+
+// A save dialog that answers with one path.
+class PathSaveDialog final : public FileSaveDialog
+{
+public:
+    QFuture<std::optional<QString>> chooseSavePath(const QString &, const QString &) override
+    {
+        return readyFuture(std::optional<QString>(path));
+    }
+    QString path;
 };
 
 // The screen's fakes for the dialogs and the clipboard.
@@ -171,6 +183,48 @@ private slots:
                  u8("未登录（游客数据仅存本机）"));
         QVERIFY(scene.item(QStringLiteral("sync-sign-in-button")));
         QVERIFY(!scene.item(QStringLiteral("sync-row-upload")));
+    }
+
+    // The desktop has no 我的 tab: its data page exports beside the import, and the import
+    // page names the export of the layout in use.
+    void theDesktopDataPageExportsBesideTheImportAndTheHintNamesThatPlace()
+    {
+        SettingsScene scene(1280, 800);
+        QVERIFY(scene.signIn());
+        seedAndExport(scene);
+        QVERIFY(scene.loadDesktopHub());
+        QVERIFY(scene.click(QStringLiteral("settings-group-data")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-export-entry")));
+        QVERIFY(scene.top(QStringLiteral("desktop-export-entry")) < scene.top(QStringLiteral("desktop-import-entry")));
+        QCOMPARE(scene.item(QStringLiteral("desktop-export-entry"))->property("title").toString(), u8("导出备份文件"));
+        QVERIFY(scene.shot(QStringLiteral("data_backup_section_1280_light.png")));
+
+        PathSaveDialog saveDialog;
+        saveDialog.path = scene.home.filePath(QStringLiteral("desk.ombak"));
+        FixedChooser chooser;
+        FakeClipboard clipboard;
+        BackupScreenServices services{chooser, saveDialog, clipboard};
+        QQuickItem *row = scene.item(QStringLiteral("desktop-export-entry"))->parentItem();
+        QObject *exportState = row->property("exportState").value<QObject *>();
+        QVERIFY(exportState);
+        exportState->setProperty("services", QVariant::fromValue(&services));
+        QVERIFY(scene.click(QStringLiteral("desktop-export-entry")));
+        QTRY_COMPARE_WITH_TIMEOUT(scene.toastText(), u8("已导出：") + saveDialog.path, 10000);
+        QVERIFY(QFileInfo(saveDialog.path).size() > 0);
+
+        QVERIFY(scene.click(QStringLiteral("desktop-import-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("backup-import-hint")));
+        QCOMPARE(scene.text(QStringLiteral("backup-import-hint")),
+                 u8("备份文件由「设置 → 数据管理 → 导出备份文件」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"));
+    }
+
+    void thePhoneImportPageNamesTheProfileTabsExport()
+    {
+        SettingsScene scene(400, 860);
+        QVERIFY(scene.enterAsGuest());
+        QVERIFY(scene.load(QStringLiteral("BackupImportPage.qml")));
+        QCOMPARE(scene.text(QStringLiteral("backup-import-hint")),
+                 u8("备份文件由「我的 → 导出数据」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"));
     }
 
     void gallery_data()

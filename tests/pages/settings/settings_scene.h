@@ -107,6 +107,16 @@ public:
         return QTest::qWaitForWindowExposed(&window);
     }
 
+    // The settings hub as the desktop's profile section shows it: no sign-out, with the
+    // recycle bin and the backup rows; its group pages open as dialogs on a wide window.
+    bool loadDesktopHub()
+    {
+        return load(QStringLiteral("SettingsPage.qml"), {{QStringLiteral("embedded"), true},
+                                                         {QStringLiteral("showLogout"), false},
+                                                         {QStringLiteral("showRecycleBin"), true},
+                                                         {QStringLiteral("showImport"), true}});
+    }
+
     QQuickItem *page() const { return m_page; }
     QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
     QString text(const QString &name) const

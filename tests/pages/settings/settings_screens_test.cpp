@@ -4,6 +4,7 @@
 // prompt, the duty switch and the accent picker, the about dialog and the version history.
 // Also renders them for the gallery.
 #include "settings_scene.h"
+#include "core/calendar/duty_roster_store.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
@@ -94,11 +95,7 @@ private slots:
     {
         SettingsScene scene(1280, 800);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("SettingsPage.qml"),
-                           {{QStringLiteral("embedded"), true},
-                            {QStringLiteral("showLogout"), false},
-                            {QStringLiteral("showRecycleBin"), true},
-                            {QStringLiteral("showImport"), true}}));
+        QVERIFY(scene.loadDesktopHub());
         QVERIFY(!scene.item(QStringLiteral("settings-logout-btn")));
         QVERIFY(!scene.item(QStringLiteral("topbar-title")));
         QVERIFY(scene.click(QStringLiteral("settings-group-data")));
@@ -156,8 +153,8 @@ private slots:
         QVERIFY(scene.enterAsGuest());
         QVERIFY(scene.load(QStringLiteral("GeneralPage.qml")));
         const QStringList rows{QStringLiteral("general-category-rules"), QStringLiteral("general-llm-section"),
-                               QStringLiteral("settings-accent-row"), QStringLiteral("settings-duty-row"),
-                               QStringLiteral("general-theme-row")};
+                               QStringLiteral("settings-accent-row"), QStringLiteral("settings-duty-roster-row"),
+                               QStringLiteral("settings-duty-row"), QStringLiteral("general-theme-row")};
         QStringList expected = rows;
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(shownInOrder(scene, rows), expected);
@@ -347,6 +344,29 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("accent-picker-sheet")));
         QCOMPARE(scene.prefs.getString(QStringLiteral("accent_preset")), QStringLiteral("purple"));
         QCOMPARE(scene.item(QStringLiteral("settings-accent-row"))->property("value").toString(), u8("紫"));
+    }
+
+    // A new user has no duty card to start from: the general page leads to the roster, also
+    // from the desktop's dialog, and follows it as members come.
+    void theGeneralPageLeadsANewUserToTheDutyRoster()
+    {
+        SettingsScene scene(1280, 800);
+        QVERIFY(scene.enterAsGuest());
+        QVERIFY(scene.loadDesktopHub());
+        QVERIFY(scene.click(QStringLiteral("settings-group-general")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-duty-roster-row")));
+        QCOMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("未配置 · 去设置"));
+        QVERIFY(scene.shot(QStringLiteral("settings_general_duty_roster_1280_light.png")));
+        scene.container->dutyRosterProvider().addMember(u8("张三"), false);
+        scene.container->dutyRosterProvider().addMember(u8("李四"), false);
+        QTRY_COMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("2 人轮班"));
+
+        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("settings-duty-roster-row")));
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/duty-roster"))->page);
+        // The roster page takes the dialog's place.
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
     }
 
     void theVersionHistoryMarksOnlyTheNewestCard()

@@ -1,16 +1,46 @@
 // The guest guide over the real home shell in both layouts, the due reminder card raised by
-// the shell's own poll, and the Monday dialog: what they show, their buttons, and their
-// gallery pictures.
+// the shell's own poll, and the Monday dialog: what they show, their buttons, where they lie
+// among the pages and sheets of the whole application, and their gallery pictures.
 #include "core/auth/auth_controller.h"
 #include "core/db/settings_row.h"
 #include "core/tasks/reminders.h"
+#include "design_system/window_sheet.h"
+#include "pages/shell/desktop_state.h"
 #include "pages/shell/guest_guide_state.h"
+#include "pages/shell/home_shell_state.h"
 #include "pages/shell/weekly_reminder_gate.h"
 #include "pages/tasks/share/recycle_share_scene.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
 #include <QSignalSpy>
+
+namespace {
+
+// Every item of that name in the window, shown or not.
+int countNamedItems(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        count += countNamedItems(child, name);
+    return count;
+}
+
+// The open tasks due in the week of Monday 2 March 2026, and one due the week after.
+void addWeeksTasks(RecycleShareScene &scene, const QDateTime &monday)
+{
+    const char *names[] = {"周例会材料准备", "报送月度统计表", "督办事项回头看"};
+    for (int i = 0; i < 3; ++i) {
+        TasksCompanion task = TasksCompanion::insert(u8(names[i]), TaskSource::other, monday.addDays(-7),
+                                                     monday.addDays(i + 1), TaskStatus::progress, TaskPriority::mid);
+        waitFor(scene.db.taskDao().insertTask(task));
+    }
+    TasksCompanion later = TasksCompanion::insert(u8("下周的事"), TaskSource::other, monday.addDays(-7),
+                                                  monday.addDays(8), TaskStatus::progress, TaskPriority::mid);
+    waitFor(scene.db.taskDao().insertTask(later));
+}
+
+}  // namespace
 
 
 class ReminderScreensTest : public QObject
@@ -101,24 +131,149 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
         WeeklyReminderGate gate;
         gate.setQuietUnderTest(false);
+        gate.setHost(scene.page());
         QSignalSpy asked(&gate, &WeeklyReminderGate::dialogRequested);
         gate.attach(*scene.container);
         QTRY_COMPARE(asked.count(), 1);
-        QQmlComponent component(&scene.engine,
-                                QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/WeeklyReminderDialog.qml")));
-        auto *dialog = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("gate"), QVariant::fromValue(&gate)}}));
-        QVERIFY(dialog);
-        // Made as the gate's view makes it: owned by the script, which destroys it on closing.
-        QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
-        dialog->setParentItem(scene.page());
-        dialog->setSize(scene.page()->size());
+        QVERIFY(gate.dialog());
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-more")));
         QCOMPARE(scene.item(QStringLiteral("weekly-reminder-more"))->property("text").toString(), u8("…还有 2 件"));
         QVERIFY(scene.shot(QStringLiteral("weekly_reminder_400_light.png")));
+        // "看全部" turns the open shell to its tasks; it pushes no second home shell.
+        TabIndexNotifier::of(*scene.container).setIndex(3);
         QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("weekly-reminder-all")));
-        QTRY_COMPARE(pushes.count(), 1);
+        QTRY_COMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
+        QCOMPARE(pushes.count(), 0);
+        QVERIFY(!gate.firing());
+    }
+
+    void aSignInRunsTheMondayCheckAndTheDialogLiesOverPagesPushedLater_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("phone") << 400;
+        QTest::newRow("desktop") << 1280;
+    }
+
+    void aSignInRunsTheMondayCheckAndTheDialogLiesOverPagesPushedLater()
+    {
+        QFETCH(int, width);
+        RecycleShareScene scene(width, 800);
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        const QDateTime monday(QDate(2026, 3, 2), QTime(9, 0));
+        scene.clock.setNow(monday);
+        addWeeksTasks(scene, monday);
+        QVERIFY(scene.load(QStringLiteral("shell/LedraApp.qml")));
+        QTRY_VERIFY(scene.item(QStringLiteral("loginPage")));
+        QQuickItem *authGate = scene.item(QStringLiteral("authGate"));
+        QVERIFY(authGate);
+        auto *gate = authGate->findChild<WeeklyReminderGate *>();
+        QVERIFY(gate);
+        gate->setQuietUnderTest(false);
+        QTest::qWait(50);
+        QVERIFY2(!scene.item(QStringLiteral("weekly-reminder-dialog")), "nobody is signed in yet");
+
+        // The guest entry brings the home shell, and with it the check.
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-dialog")));
+        QCOMPARE(scene.item(QStringLiteral("weekly-reminder-lead"))->property("text").toString(),
+                 u8("新的一周，本周有 3 件事到期："));
+        QCOMPARE(scene.item(QStringLiteral("weekly-reminder-layer"))->parentItem(), scene.window.contentItem());
+        QCOMPARE(scene.prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)),
+                 std::optional<QString>(QStringLiteral("2026-W10")));
+        QVERIFY(scene.click(QStringLiteral("weekly-reminder-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("weekly-reminder-layer")));
+
+        // Another part of the shell, a page pushed over it, and a return to the foreground in
+        // a week not yet served: the dialog shows over the page and takes the taps.
+        TabIndexNotifier::of(*scene.container).setIndex(3);
+        DesktopState::of(*scene.container).section.set(DesktopSection::calendar);
+        QVERIFY(scene.container->navigator()->push(QStringLiteral("/settings")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-page")));
+        QTest::qWait(400);  // the push has settled
+        scene.prefs.remove(QString::fromLatin1(kWeeklyReminderLastWeekPreference));
+        gate->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-dialog")));
+        QVERIFY(scene.shot(QStringLiteral("weekly_reminder_over_page_%1.png").arg(width)));
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("weekly-reminder-all")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("weekly-reminder-layer")));
+        QCOMPARE(pushes.count(), 0);
+        QCOMPARE(countNamedItems(scene.window.contentItem(), QStringLiteral("homeShell")), 1);
+        QCOMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
+        QCOMPARE(DesktopState::of(*scene.container).section.value(), DesktopSection::workbench);
+
+        // Back from the page, the shell shows its tasks; one check a week still holds.
+        scene.container->navigator()->pop();
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-page")));
+        QTRY_VERIFY(scene.item(width > 420 ? QStringLiteral("mid-column") : QStringLiteral("tasksPage")));
+        gate->applicationStateChanged(Qt::ApplicationActive);
+        QTest::qWait(100);
+        QVERIFY(!scene.item(QStringLiteral("weekly-reminder-layer")));
+    }
+
+    void theDueCardOpensAboveAnOpenSheetAndLeavesItAsTyped()
+    {
+        RecycleShareScene scene(400, 800);
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        const QDateTime now = RecycleShareScene::kNow;
+        TasksCompanion task = TasksCompanion::insert(u8("提交季度安全生产报表"), TaskSource::other, now, now.addSecs(30),
+                                                     TaskStatus::progress, TaskPriority::mid);
+        waitFor(scene.db.taskDao().insertTask(task));
+        QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
+        QTRY_VERIFY(scene.container->tasksProvider().hasValue());
+        QTRY_VERIFY(scene.item(QStringLiteral("home-new-task")));
+        QVERIFY(scene.click(QStringLiteral("home-new-task")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QQuickItem *sheet = scene.item(QStringLiteral("task-edit-sheet"));
+
+        scene.clock.advanceMillis(60'000);
+        scene.timers.advance(60'000);
+        QTRY_VERIFY(scene.item(QStringLiteral("due-reminder-card")));
+        QQuickItem *layer = scene.item(QStringLiteral("due-reminder-layer"));
+        QCOMPARE(layer->parentItem(), scene.window.contentItem());
+        QCOMPARE(layer->z(), kWindowAlertZ);
+        QVERIFY(scene.shot(QStringLiteral("due_reminder_over_sheet_400.png")));
+        // The tap lands on the card, not on the sheet under it.
+        QVERIFY(scene.click(QStringLiteral("due-reminder-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("due-reminder-layer")));
+        QCOMPARE(scene.item(QStringLiteral("task-edit-sheet")), sheet);
+    }
+
+    void theGuestGuideCardKeepsPressesFromTheShellBelowButStillSwipes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("phone") << 400;
+        QTest::newRow("desktop") << 1280;
+    }
+
+    void theGuestGuideCardKeepsPressesFromTheShellBelowButStillSwipes()
+    {
+        QFETCH(int, width);
+        RecycleShareScene scene(width, 800);
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        scene.addTask(u8("整理三月督办台账"));
+        QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
+        QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
+        QTest::qWait(400);  // the card has slid into place
+        // A press on the card's text (no control of its own) is the card's.
+        QQuickItem *text = scene.item(QStringLiteral("guest-guide-text"));
+        const QPoint onText = text->mapToScene(QPointF(8, text->height() / 2)).toPoint();
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, onText);
+        QQuickItem *area = scene.item(QStringLiteral("guest-guide-card-area"));
+        QVERIFY(area);
+        QVERIFY2(area->property("pressed").toBool(), "the press went through the card");
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, onText);
+        QTest::qWait(50);
+        QVERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
+
+        // A swipe across the card goes on to the next hint.
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, onText);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&scene.window, onText + QPoint(step * 8, 0));
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, onText + QPoint(80, 0));
+        QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-1")));
     }
 };
 

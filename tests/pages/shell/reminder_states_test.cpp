@@ -5,8 +5,10 @@
 #include "core/db/settings_row.h"
 #include "core/sync/sync_settings_rows.h"
 #include "core/tasks/reminders.h"
+#include "pages/shell/desktop_state.h"
 #include "pages/shell/fg_reminder_controller.h"
 #include "pages/shell/guest_guide_state.h"
+#include "pages/shell/home_shell_state.h"
 #include "pages/shell/weekly_reminder_gate.h"
 #include "providers/container_fixture.h"
 #include "support/task_rows.h"
@@ -213,10 +215,15 @@ TEST_F(ReminderStatesTest, TheWeeklyDialogListsFiveOfThisWeeksOpenTasksAndServes
     EXPECT_EQ(gate.lines().front().toMap().value(QStringLiteral("name")).toString(), u8("本周 0"));
     EXPECT_EQ(gate.moreText(), u8("…还有 2 件"));
 
+    // "看全部" turns the open shell to its tasks (the phone's first tab, the desktop's
+    // workbench) and pushes no second shell.
+    TabIndexNotifier::of(*container).setIndex(2);
+    DesktopState::of(*container).section.set(DesktopSection::cabinet);
     QSignalSpy pushes(container->navigator(), &AppNavigator::pushRequested);
     gate.dialogClosed(true);
-    ASSERT_EQ(pushes.count(), 1);
-    EXPECT_EQ(pushes.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/tasks"))->page);
+    EXPECT_EQ(pushes.count(), 0);
+    EXPECT_EQ(TabIndexNotifier::of(*container).index(), 0);
+    EXPECT_EQ(DesktopState::of(*container).section.value(), DesktopSection::workbench);
 
     clock.setNow(monday.addSecs(3600));  // a return to the foreground later that morning
     gate.maybeFire();
