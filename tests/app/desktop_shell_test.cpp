@@ -2,168 +2,10 @@
 // database: rows selected with Ctrl and Shift clicks and touch taps, a batch completion from
 // the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections
 // and the account menu. Also renders the shell for the gallery.
-#include "find_item.h"
+#include "desktop_scene.h"
 #include "core/calendar/duty_roster_store.h"
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "design_system/app_toast.h"
-#include "design_system/theme.h"
 #include "pages/shell/desktop_layout.h"
-#include "pages/shell/desktop_state.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
-#include "support/wait_for.h"
 #include "support/qt_test_main.h"
-
-#include <QDir>
-#include <QPointingDevice>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QtTest>
-
-#include <memory>
-
-namespace {
-
-// Wednesday morning.
-const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
-
-// The database, the container and one window with the home shell in it.
-class Scene
-{
-public:
-    explicit Scene(int width = 1280, int height = 800, bool dark = false) : m_width(width), m_height(height)
-    {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~Scene()
-    {
-        delete m_toastHost;
-        delete m_shell;
-    }
-
-    bool load()
-    {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        m_shell = qobject_cast<QQuickItem *>(component.create());
-        if (!m_shell) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_shell->setParentItem(window.contentItem());
-        m_shell->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
-
-    qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress,
-                   const QString &category = QStringLiteral("任务"))
-    {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, status, TaskPriority::mid);
-        task.createdAt = kNow;
-        task.category = category;
-        return waitFor(db.taskDao().insertTask(task));
-    }
-
-    Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QQuickItem *row(qint64 id) const { return item(QStringLiteral("desktop-row-%1").arg(id)); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    DesktopState &desktop() { return DesktopState::of(*container); }
-
-    QPoint centre(QQuickItem *target) const
-    {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-
-    void click(QQuickItem *target, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        QVERIFY(target);
-        QTest::mouseClick(&window, button, modifiers, centre(target));
-    }
-
-    void tap(QQuickItem *target)
-    {
-        QVERIFY(target);
-        static QPointingDevice *touchScreen = QTest::createTouchDevice();
-        const QPoint at = centre(target);
-        QTest::touchEvent(&window, touchScreen).press(0, at, &window);
-        QTest::touchEvent(&window, touchScreen).release(0, at, &window);
-    }
-
-    // Types the text into the focused item, one character at a time.
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    QString toastText() const { return text(QStringLiteral("toastMessage")); }
-
-    void saveScreen(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name));
-    }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    QQuickItem *m_shell = nullptr;
-    QQuickItem *m_toastHost = nullptr;
-    int m_width;
-    int m_height;
-};
-
-// Five open tasks due one to five days ahead, listed in that order in the later group.
-QList<qint64> addFiveTasks(Scene &scene)
-{
-    QList<qint64> ids;
-    for (int day = 1; day <= 5; ++day)
-        ids << scene.addTask(QStringLiteral("督办事项 %1").arg(day), kNow.addDays(day));
-    return ids;
-}
-
-}  // namespace
 
 class DesktopShellTest : public QObject
 {
@@ -172,9 +14,9 @@ class DesktopShellTest : public QObject
 private slots:
     void aWideWindowShowsTheThreeColumnsWithTheOpenTaskCount()
     {
-        Scene scene;
-        addFiveTasks(scene);
-        scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-2), TaskStatus::done);
+        DesktopScene scene;
+        addFiveDesktopTasks(scene);
+        scene.addTask(QStringLiteral("已办结的报表"), kDesktopNow.addDays(-2), TaskStatus::done);
         QVERIFY(scene.load());
         QVERIFY(scene.item(QStringLiteral("desktopShell")));
         QVERIFY(!scene.item(QStringLiteral("mobileShell")));
@@ -201,8 +43,8 @@ private slots:
 
     void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[4]));
 
@@ -236,8 +78,8 @@ private slots:
 
     void theSelectionBarCompletesTheSelectedTasksTogether()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
         scene.click(scene.row(ids[0]), Qt::ControlModifier);
@@ -261,8 +103,8 @@ private slots:
 
     void aRightClickOnARowWhileOthersAreSelectedOpensTheBatchMenu()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
         scene.click(scene.row(ids[0]), Qt::ControlModifier);
@@ -285,8 +127,8 @@ private slots:
 
     void aRowsOwnMenuPostponesTheTaskByOneDay()
     {
-        Scene scene;
-        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+        DesktopScene scene;
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kDesktopNow.date().addDays(2), QTime(17, 0)));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(id));
         scene.click(scene.row(id), Qt::NoModifier, Qt::RightButton);
@@ -297,13 +139,13 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
         QTest::qWait(250);
         scene.click(scene.item(QStringLiteral("postpone-1")));
-        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kDesktopNow.date().addDays(3), QTime(17, 0)));
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
     }
 
     void aNarrowDesktopWindowKeepsTheTaskColumnInside()
     {
-        Scene scene(640, 600);
+        DesktopScene scene(640, 600);
         QVERIFY(scene.load());
         QQuickItem *column = scene.item(QStringLiteral("mid-column"));
         QVERIFY(column);
@@ -313,8 +155,8 @@ private slots:
 
     void ctrlNOpensTheShortFormAndCtrlKPutsTheCursorIntoTheSearch()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
 
@@ -341,7 +183,7 @@ private slots:
 
     void dividersFollowTheDragStoreOnReleaseAndResetOnDoubleClick()
     {
-        Scene scene;
+        DesktopScene scene;
         QVERIFY(scene.load());
         QQuickItem *divider = scene.item(QStringLiteral("side-divider"));
         QVERIFY(divider);
@@ -363,9 +205,9 @@ private slots:
 
     void theFilterPanelAppliesAtOnceAndClearsCategoryAndStatus()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
-        scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-2), TaskStatus::done);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        scene.addTask(QStringLiteral("已办结的报表"), kDesktopNow.addDays(-2), TaskStatus::done);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
 
@@ -394,7 +236,7 @@ private slots:
 
     void anotherSectionHidesTheTaskColumnAndTheRestoreButtonsBringItBack()
     {
-        Scene scene;
+        DesktopScene scene;
         QVERIFY(scene.load());
         scene.click(scene.item(QStringLiteral("side-nav-calendar")));
         QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
@@ -422,7 +264,7 @@ private slots:
 
     void aGuestsAccountMenuOffersOnlySignOut()
     {
-        Scene scene;
+        DesktopScene scene;
         waitFor(scene.container->authStateProvider()->enterAsGuest());
         QVERIFY(scene.load());
         QCOMPARE(scene.text(QStringLiteral("side-account-name")), QStringLiteral("游客"));
@@ -449,9 +291,9 @@ private slots:
 
     void rendersTheToDoModeAndASectionWithTheColumnHidden()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
-        scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        scene.addTask(QStringLiteral("已办结的季度报表"), kDesktopNow.addDays(-4), TaskStatus::done);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
         scene.click(scene.item(QStringLiteral("desktop-mode-toggle")));
@@ -507,18 +349,18 @@ private slots:
     {
         for (const bool dark : {false, true}) {
             for (const int width : {1280, 1440}) {
-                Scene scene(width, 860, dark);
+                DesktopScene scene(width, 860, dark);
                 waitFor(scene.container->authStateProvider()->enterAsGuest());
-                const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kNow.addDays(-2),
+                const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kDesktopNow.addDays(-2),
                                                    TaskStatus::progress, QStringLiteral("公文"));
-                scene.addTask(QStringLiteral("周例会纪要整理"), QDateTime(kNow.date(), QTime(23, 59, 59)),
+                scene.addTask(QStringLiteral("周例会纪要整理"), QDateTime(kDesktopNow.date(), QTime(23, 59, 59)),
                               TaskStatus::progress, QStringLiteral("会议"));
-                scene.addTask(QStringLiteral("汛期安全检查"), kNow.addDays(3), TaskStatus::progress,
+                scene.addTask(QStringLiteral("汛期安全检查"), kDesktopNow.addDays(3), TaskStatus::progress,
                               QStringLiteral("外出"));
-                scene.addTask(QStringLiteral("申领办公用品"), kNow.addDays(5));
-                scene.addTask(QStringLiteral("合同用章登记"), kNow.addDays(8), TaskStatus::progress,
+                scene.addTask(QStringLiteral("申领办公用品"), kDesktopNow.addDays(5));
+                scene.addTask(QStringLiteral("合同用章登记"), kDesktopNow.addDays(8), TaskStatus::progress,
                               QStringLiteral("用章"));
-                scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+                scene.addTask(QStringLiteral("已办结的季度报表"), kDesktopNow.addDays(-4), TaskStatus::done);
                 waitFor(scene.db.scanOverdue());
                 QVERIFY(scene.load());
                 QTRY_VERIFY(scene.row(shown));

@@ -1,7 +1,7 @@
 #include "pages/tasks/edit/task_edit_rules.h"
 
 #include "core/attachments/attachment_collection.h"
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/utils/date_utils.h"
 
 namespace {
