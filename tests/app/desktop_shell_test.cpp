@@ -1,11 +1,20 @@
 // Drives the desktop shell in a 1280-wide window over a provider container on a temporary
 // database: rows selected with Ctrl and Shift clicks and touch taps, a batch completion from
-// the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections
-// and the account menu. Also renders the shell for the gallery.
+// the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections,
+// the account menu, and where dropped and pasted files go. Also renders the shell for the
+// gallery.
 #include "desktop_scene.h"
 #include "core/calendar/duty_roster_store.h"
+#include "core/db/cabinet_dao.h"
+#include "core/devices/external_input.h"
 #include "pages/shell/desktop_layout.h"
+#include "pages/shell/window_file_input.h"
 #include "support/qt_test_main.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 class DesktopShellTest : public QObject
 {
@@ -287,6 +296,111 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-ok")));
         scene.click(scene.item(QStringLiteral("logout-confirm-ok")));
         QTRY_VERIFY(!scene.container->authStateProvider()->loggedIn());
+    }
+
+    void deletingTheShownTaskFromTheBatchMenuOrTheSelectionBarEmptiesThePane()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+
+        // The radial menu over two selected rows, the shown one among them.
+        scene.click(scene.row(ids[0]));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-edit")));
+        scene.click(scene.row(ids[0]), Qt::ControlModifier);
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(ids[0]).deletedAt());
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-edit")));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-done")));
+        QVERIFY(!scene.desktop().selectedTask.value());
+
+        // The selection bar, the shown task alone selected.
+        scene.click(scene.row(ids[2]));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-done")));
+        scene.click(scene.row(ids[2]), Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar-delete")));
+        scene.click(scene.item(QStringLiteral("sel-bar-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(ids[2]).deletedAt());
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-done")));
+    }
+
+    void filesDroppedOnTheFileManagerGoIntoItsOpenFolder()
+    {
+        DesktopScene scene;
+        const qint64 earlier = scene.addTask(QStringLiteral("上次看过的任务"), kDesktopNow.addDays(1));
+        const QString folder = waitFor(scene.db.cabinetDao().createFolder(QStringLiteral("公文"), std::nullopt));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(earlier));
+        scene.click(scene.row(earlier));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+
+        scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
+        scene.container->fmSelectedFolderProvider().set(folder);
+        QTemporaryDir dir;
+        const QString scan = dir.filePath(QStringLiteral("扫描件.pdf"));
+        QFile file(scan);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+        file.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子文件夹")));
+
+        WindowFileInput input(scene.container.get(), AppToast::of(&scene.engine));
+        input.hover(true);
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-drop-scrim")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_file_manager_drop_1280_light.png"));
+        input.drop({QUrl::fromLocalFile(scan), QUrl::fromLocalFile(dir.filePath(QStringLiteral("子文件夹")))});
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-drop-scrim")));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已放入「公文」1 个文件 · 跳过 1 项（1 个无法读取）"));
+        const std::vector<Attachment> rows = waitFor(scene.db.taskDao().getAllAttachments());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.front().name(), QStringLiteral("扫描件.pdf"));
+        QVERIFY(!rows.front().taskId());
+        QCOMPARE(rows.front().folderId(), std::optional<QString>(folder));
+    }
+
+    void filesPastedOrDroppedWhereNothingTakesThemGetAToastAndNoRow()
+    {
+        DesktopScene scene;
+        const qint64 earlier = scene.addTask(QStringLiteral("上次看过的任务"), kDesktopNow.addDays(1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(earlier));
+        scene.click(scene.row(earlier));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+        scene.click(scene.item(QStringLiteral("side-nav-calendar")));
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+
+        // A screenshot on the clipboard, Ctrl+V in the calendar.
+        QImage shot(40, 30, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        QGuiApplication::clipboard()->setImage(shot);
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(scene.toastText(), WindowFileInput::unclaimedText());
+
+        // A file dropped there is not even read.
+        QSignalSpy unclaimed(&scene.container->externalInputProvider(), &ExternalInput::unclaimedDrop);
+        QTemporaryDir dir;
+        const QString report = dir.filePath(QStringLiteral("报告.docx"));
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("doc") == 3);
+        file.close();
+        WindowFileInput input(scene.container.get(), AppToast::of(&scene.engine));
+        input.drop({QUrl::fromLocalFile(report)});
+        QTRY_COMPARE(unclaimed.count(), 1);
+        QTest::qWait(200);
+        QVERIFY(waitFor(scene.db.taskDao().getAllAttachments()).empty());
+        QGuiApplication::clipboard()->clear();
     }
 
     void rendersTheToDoModeAndASectionWithTheColumnHidden()
