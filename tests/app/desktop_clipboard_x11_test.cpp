@@ -31,6 +31,25 @@ QByteArray pngBytes()
     return bytes;
 }
 
+bool writeTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Loads the shell and shows the task in the detail pane. No window manager runs on the
+// private display: the window takes the focus itself.
+bool showTaskOnXDisplay(DesktopScene &scene, qint64 id)
+{
+    if (!scene.load())
+        return false;
+    scene.window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&scene.window) || !QTest::qWaitFor([&] { return scene.row(id); }))
+        return false;
+    QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, scene.centre(scene.row(id)));
+    return QTest::qWaitFor([&] { return scene.item(QStringLiteral("detail-task-title")); });
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ClipboardCase)
@@ -72,26 +91,21 @@ private slots:
         QFETCH(ClipboardCase, clip);
         QTemporaryDir folder;
         const QString copied = folder.filePath(QStringLiteral("报告 终稿.pdf"));
-        QFile file(copied);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 test") > 0);
-        file.close();
+        QVERIFY(writeTestFile(copied, "%PDF-1.4 test"));
         const QString served = folder.filePath(QStringLiteral("clip.bin"));
-        QFile serve(served);
-        QVERIFY(serve.open(QIODevice::WriteOnly));
-        serve.write(clip.type == QLatin1String("image/png")
-                        ? clip.content
-                        : QString::fromUtf8(clip.content).arg(QString::fromUtf8(QUrl::fromLocalFile(copied).toEncoded())).toUtf8());
-        serve.close();
+        const QString address = QString::fromUtf8(QUrl::fromLocalFile(copied).toEncoded());
+        QVERIFY(writeTestFile(served, clip.type == QLatin1String("image/png")
+                                          ? clip.content
+                                          : QString::fromUtf8(clip.content).arg(address).toUtf8()));
 
         DesktopScene scene;
         const qint64 shown = scene.addTask(QStringLiteral("整理会议材料"), kDesktopNow.addDays(2));
-        QVERIFY(scene.load());
-        // No window manager runs on the private display: the window takes the focus itself.
-        scene.window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&scene.window));
-        QTRY_VERIFY(scene.row(shown));
-        scene.click(scene.row(shown));
-        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("整理会议材料"));
+        QVERIFY(showTaskOnXDisplay(scene, shown));
+        // A text field of the task has the focus, as the summary field has once a task is shown.
+        QTRY_VERIFY(findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field")));
+        findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))->property("input").value<QQuickItem *>()->forceActiveFocus();
+        QTRY_VERIFY(scene.window.activeFocusItem()
+                    && scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
 
         ClipboardOwner owner(clip.type, served);
         QVERIFY(owner.offered(clip.type));
@@ -106,20 +120,11 @@ private slots:
     {
         QTemporaryDir folder;
         const QString served = folder.filePath(QStringLiteral("clip.txt"));
-        QFile serve(served);
-        QVERIFY(serve.open(QIODevice::WriteOnly));
-        serve.write(QStringLiteral("会议").toUtf8());
-        serve.close();
+        QVERIFY(writeTestFile(served, QStringLiteral("会议").toUtf8()));
 
         DesktopScene scene;
         const qint64 shown = scene.addTask(QStringLiteral("整理会议材料"), kDesktopNow.addDays(2));
-        QVERIFY(scene.load());
-        // No window manager runs on the private display: the window takes the focus itself.
-        scene.window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&scene.window));
-        QTRY_VERIFY(scene.row(shown));
-        scene.click(scene.row(shown));
-        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+        QVERIFY(showTaskOnXDisplay(scene, shown));
 
         ClipboardOwner owner(QStringLiteral("UTF8_STRING"), served);
         QVERIFY(owner.offered(QStringLiteral("text/plain")));
