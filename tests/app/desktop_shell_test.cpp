@@ -387,6 +387,8 @@ private slots:
         QGuiApplication::clipboard()->setImage(shot);
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(scene.toastText(), WindowFileInput::unclaimedText());
+        QTest::qWait(400);
+        scene.saveScreen(QStringLiteral("desktop_calendar_paste_toast_1280_light.png"));
 
         // A file dropped there is not even read.
         QSignalSpy unclaimed(&scene.container->externalInputProvider(), &ExternalInput::unclaimedDrop);
