@@ -327,6 +327,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("detail-action-done")));
         scene.click(scene.row(ids[2]), Qt::ControlModifier);
         QTRY_VERIFY(scene.item(QStringLiteral("sel-bar-delete")));
+        // The bar slides in before its buttons can be hit.
+        QTest::qWait(300);
         scene.click(scene.item(QStringLiteral("sel-bar-delete")));
         QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
         scene.click(scene.item(QStringLiteral("batch-delete-ok")));
