@@ -1,11 +1,26 @@
 #include "providers/dao_adapters.h"
 
+#include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
 #include "core/attachments/attachment_upload_service.h"
 #include "core/db/settings_row.h"
 #include "core/tasks/task_list_edits.h"
 
 #include <QPointer>
+
+QFuture<bool> TaskDaoAttachmentRows::taskTakesAttachments(qint64 taskId)
+{
+    if (taskId <= 0)
+        return QtFuture::makeReadyFuture(false);
+    return m_db.taskDao().getById(taskId).then([](const std::optional<Task> &task) {
+        return task.has_value() && !task->deletedAt().has_value();
+    });
+}
+
+QFuture<void> TaskDaoAttachmentRows::fileIntoFolder(qint64 attachmentId, const QString &folderId)
+{
+    return m_db.cabinetDao().moveFile(attachmentId, folderId).then([](bool) {});
+}
 
 QFuture<qint64> TaskDaoAttachmentRows::insertAttachment(const AttachmentDraft &draft)
 {

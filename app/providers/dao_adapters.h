@@ -15,7 +15,9 @@ class LEDRA_APP_EXPORT TaskDaoAttachmentRows final : public TaskAttachmentRows
 public:
     explicit TaskDaoAttachmentRows(AppDatabase &db) : m_db(db) {}
 
+    QFuture<bool> taskTakesAttachments(qint64 taskId) override;
     QFuture<qint64> insertAttachment(const AttachmentDraft &draft) override;
+    QFuture<void> fileIntoFolder(qint64 attachmentId, const QString &folderId) override;
     QFuture<void> offerForUpload(qint64 attachmentId, AttachmentUploadService &upload) override;
     QFuture<std::optional<QString>> taskChecklist(qint64 taskId) override;
     QFuture<void> saveChecklist(qint64 taskId, const QList<ChecklistItem> &items) override;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPromise>
 
+#include <algorithm>
 #include <memory>
 #include <functional>
 
@@ -108,7 +109,7 @@ QFuture<void> bindAttachmentsToStage(ProviderContainer &providers, qint64 taskId
     });
 }
 
-QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit)
+QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit, int unreadable)
 {
     QStringList notes;
     if (outcome.oversized > 0)
@@ -117,13 +118,16 @@ QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit)
         notes << QString::number(outcome.refused) + QStringLiteral(" 个类型不支持");
     if (overLimit > 0)
         notes << QString::number(overLimit) + QStringLiteral(" 个超出单次上限");
+    if (unreadable > 0)
+        notes << QString::number(unreadable) + QStringLiteral(" 个无法读取");
     return notes;
 }
 
-QString importSkipSuffix(const QStringList &notes)
+QString importSkipSuffix(const ExternalImportOutcome &outcome, int overLimit, int unreadable)
 {
-    if (notes.isEmpty())
+    const int left = outcome.oversized + outcome.refused + std::max(0, overLimit) + std::max(0, unreadable);
+    if (left == 0)
         return QString();
-    return QStringLiteral(" · 跳过 ") + QString::number(notes.size()) + QStringLiteral(" 项（")
-           + notes.join(QStringLiteral("、")) + QStringLiteral("）");
+    return QStringLiteral(" · 跳过 ") + QString::number(left) + QStringLiteral(" 项（")
+           + importSkipNotes(outcome, overLimit, unreadable).join(QStringLiteral("、")) + QStringLiteral("）");
 }

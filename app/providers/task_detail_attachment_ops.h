@@ -34,10 +34,13 @@ LEDRA_APP_EXPORT QFuture<void> bindAttachmentsToStage(ProviderContainer &provide
                                                       const QList<qint64> &attachmentIds, const QString &stageId);
 
 // The notes of files an import left out, in this order and each only when its count is above
-// 0: "N 个超 20MB", "N 个类型不支持", "N 个超出单次上限".
-LEDRA_APP_EXPORT QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit);
-// " · 跳过 2 项（1 个超 20MB、2 个超出单次上限）", or empty without notes.
-LEDRA_APP_EXPORT QString importSkipSuffix(const QStringList &notes);
+// 0: "N 个超 20MB", "N 个类型不支持", "N 个超出单次上限", "N 个无法读取" (folders, special
+// or unreadable files, links that lead nowhere).
+LEDRA_APP_EXPORT QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit,
+                                             int unreadable = 0);
+// " · 跳过 3 项（1 个超 20MB、2 个超出单次上限）": the number of files left out and the notes;
+// empty when none was.
+LEDRA_APP_EXPORT QString importSkipSuffix(const ExternalImportOutcome &outcome, int overLimit, int unreadable = 0);
 
 // The most files one drop or paste takes in.
 inline constexpr int kImportFileLimit = 5;

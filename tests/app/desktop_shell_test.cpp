@@ -1,170 +1,21 @@
 // Drives the desktop shell in a 1280-wide window over a provider container on a temporary
 // database: rows selected with Ctrl and Shift clicks and touch taps, a batch completion from
-// the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections
-// and the account menu. Also renders the shell for the gallery.
-#include "find_item.h"
+// the selection bar, the keyboard shortcuts, the dividers, the filter panel, the sections,
+// the account menu, and where dropped and pasted files go. Also renders the shell for the
+// gallery.
+#include "desktop_scene.h"
 #include "core/calendar/duty_roster_store.h"
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "design_system/app_toast.h"
-#include "design_system/theme.h"
+#include "core/db/cabinet_dao.h"
+#include "core/devices/external_input.h"
 #include "pages/shell/desktop_layout.h"
-#include "pages/shell/desktop_state.h"
 #include "pages/shell/guest_guide_state.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
-#include "support/wait_for.h"
+#include "pages/shell/window_file_input.h"
 #include "support/qt_test_main.h"
 
-#include <QDir>
-#include <QPointingDevice>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QtTest>
-
-#include <memory>
-
-namespace {
-
-// Wednesday morning.
-const QDateTime kNow(QDate(2024, 5, 15), QTime(10, 0));
-
-// The database, the container and one window with the home shell in it.
-class Scene
-{
-public:
-    explicit Scene(int width = 1280, int height = 800, bool dark = false) : m_width(width), m_height(height)
-    {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~Scene()
-    {
-        delete m_toastHost;
-        delete m_shell;
-    }
-
-    bool load()
-    {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        m_shell = qobject_cast<QQuickItem *>(component.create());
-        if (!m_shell) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_shell->setParentItem(window.contentItem());
-        m_shell->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
-
-    qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress,
-                   const QString &category = QStringLiteral("任务"))
-    {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, status, TaskPriority::mid);
-        task.createdAt = kNow;
-        task.category = category;
-        return waitFor(db.taskDao().insertTask(task));
-    }
-
-    Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QQuickItem *row(qint64 id) const { return item(QStringLiteral("desktop-row-%1").arg(id)); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-    DesktopState &desktop() { return DesktopState::of(*container); }
-
-    QPoint centre(QQuickItem *target) const
-    {
-        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    }
-
-    void click(QQuickItem *target, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-               Qt::MouseButton button = Qt::LeftButton)
-    {
-        QVERIFY(target);
-        QTest::mouseClick(&window, button, modifiers, centre(target));
-    }
-
-    void tap(QQuickItem *target)
-    {
-        QVERIFY(target);
-        static QPointingDevice *touchScreen = QTest::createTouchDevice();
-        const QPoint at = centre(target);
-        QTest::touchEvent(&window, touchScreen).press(0, at, &window);
-        QTest::touchEvent(&window, touchScreen).release(0, at, &window);
-    }
-
-    // Types the text into the focused item, one character at a time.
-    void type(const QString &text)
-    {
-        for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
-    QString toastText() const { return text(QStringLiteral("toastMessage")); }
-
-    void saveScreen(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name));
-    }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    QQuickItem *m_shell = nullptr;
-    QQuickItem *m_toastHost = nullptr;
-    int m_width;
-    int m_height;
-};
-
-// Five open tasks due one to five days ahead, listed in that order in the later group.
-QList<qint64> addFiveTasks(Scene &scene)
-{
-    QList<qint64> ids;
-    for (int day = 1; day <= 5; ++day)
-        ids << scene.addTask(QStringLiteral("督办事项 %1").arg(day), kNow.addDays(day));
-    return ids;
-}
-
-}  // namespace
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 class DesktopShellTest : public QObject
 {
@@ -173,9 +24,9 @@ class DesktopShellTest : public QObject
 private slots:
     void aWideWindowShowsTheThreeColumnsWithTheOpenTaskCount()
     {
-        Scene scene;
-        addFiveTasks(scene);
-        scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-2), TaskStatus::done);
+        DesktopScene scene;
+        addFiveDesktopTasks(scene);
+        scene.addTask(QStringLiteral("已办结的报表"), kDesktopNow.addDays(-2), TaskStatus::done);
         QVERIFY(scene.load());
         QVERIFY(scene.item(QStringLiteral("desktopShell")));
         QVERIFY(!scene.item(QStringLiteral("mobileShell")));
@@ -202,8 +53,8 @@ private slots:
 
     void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[4]));
 
@@ -237,8 +88,8 @@ private slots:
 
     void theSelectionBarCompletesTheSelectedTasksTogether()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
         scene.click(scene.row(ids[0]), Qt::ControlModifier);
@@ -262,8 +113,8 @@ private slots:
 
     void aRightClickOnARowWhileOthersAreSelectedOpensTheBatchMenu()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
         scene.click(scene.row(ids[0]), Qt::ControlModifier);
@@ -286,8 +137,8 @@ private slots:
 
     void aRowsOwnMenuPostponesTheTaskByOneDay()
     {
-        Scene scene;
-        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kNow.date().addDays(2), QTime(17, 0)));
+        DesktopScene scene;
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kDesktopNow.date().addDays(2), QTime(17, 0)));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(id));
         scene.click(scene.row(id), Qt::NoModifier, Qt::RightButton);
@@ -298,13 +149,13 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
         QTest::qWait(250);
         scene.click(scene.item(QStringLiteral("postpone-1")));
-        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kNow.date().addDays(3), QTime(17, 0)));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kDesktopNow.date().addDays(3), QTime(17, 0)));
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
     }
 
     void aNarrowDesktopWindowKeepsTheTaskColumnInside()
     {
-        Scene scene(640, 600);
+        DesktopScene scene(640, 600);
         QVERIFY(scene.load());
         QQuickItem *column = scene.item(QStringLiteral("mid-column"));
         QVERIFY(column);
@@ -314,8 +165,8 @@ private slots:
 
     void ctrlNOpensTheShortFormAndCtrlKPutsTheCursorIntoTheSearch()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
 
@@ -342,7 +193,7 @@ private slots:
 
     void dividersFollowTheDragStoreOnReleaseAndResetOnDoubleClick()
     {
-        Scene scene;
+        DesktopScene scene;
         QVERIFY(scene.load());
         QQuickItem *divider = scene.item(QStringLiteral("side-divider"));
         QVERIFY(divider);
@@ -364,9 +215,9 @@ private slots:
 
     void theFilterPanelAppliesAtOnceAndClearsCategoryAndStatus()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
-        scene.addTask(QStringLiteral("已办结的报表"), kNow.addDays(-2), TaskStatus::done);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        scene.addTask(QStringLiteral("已办结的报表"), kDesktopNow.addDays(-2), TaskStatus::done);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
 
@@ -395,7 +246,7 @@ private slots:
 
     void anotherSectionHidesTheTaskColumnAndTheRestoreButtonsBringItBack()
     {
-        Scene scene;
+        DesktopScene scene;
         QVERIFY(scene.load());
         scene.click(scene.item(QStringLiteral("side-nav-calendar")));
         QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
@@ -423,7 +274,7 @@ private slots:
 
     void aGuestsAccountMenuOffersOnlySignOut()
     {
-        Scene scene;
+        DesktopScene scene;
         waitFor(scene.container->authStateProvider()->enterAsGuest());
         QVERIFY(scene.load());
         QCOMPARE(scene.text(QStringLiteral("side-account-name")), QStringLiteral("游客"));
@@ -448,11 +299,120 @@ private slots:
         QTRY_VERIFY(!scene.container->authStateProvider()->loggedIn());
     }
 
+    void deletingTheShownTaskFromTheBatchMenuOrTheSelectionBarEmptiesThePane()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+
+        // The radial menu over two selected rows, the shown one among them.
+        scene.click(scene.row(ids[0]));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-edit")));
+        scene.click(scene.row(ids[0]), Qt::ControlModifier);
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("radial-item-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(ids[0]).deletedAt());
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-edit")));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-done")));
+        QVERIFY(!scene.desktop().selectedTask.value());
+
+        // The selection bar, the shown task alone selected.
+        scene.click(scene.row(ids[2]));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-action-done")));
+        scene.click(scene.row(ids[2]), Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar-delete")));
+        // The bar slides in before its buttons can be hit.
+        QTest::qWait(300);
+        scene.click(scene.item(QStringLiteral("sel-bar-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
+        scene.click(scene.item(QStringLiteral("batch-delete-ok")));
+        QTRY_VERIFY(scene.task(ids[2]).deletedAt());
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        QVERIFY(!scene.item(QStringLiteral("detail-action-done")));
+    }
+
+    void filesDroppedOnTheFileManagerGoIntoItsOpenFolder()
+    {
+        DesktopScene scene;
+        const qint64 earlier = scene.addTask(QStringLiteral("上次看过的任务"), kDesktopNow.addDays(1));
+        const QString folder = waitFor(scene.db.cabinetDao().createFolder(QStringLiteral("公文"), std::nullopt));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(earlier));
+        scene.click(scene.row(earlier));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+
+        scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
+        scene.container->fmSelectedFolderProvider().set(folder);
+        QTemporaryDir dir;
+        const QString scan = dir.filePath(QStringLiteral("扫描件.pdf"));
+        QFile file(scan);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+        file.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("子文件夹")));
+
+        WindowFileInput input(scene.container.get(), AppToast::of(&scene.engine));
+        input.hover(true);
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-drop-scrim")));
+        QTest::qWait(300);
+        scene.saveScreen(QStringLiteral("desktop_file_manager_drop_1280_light.png"));
+        input.drop({QUrl::fromLocalFile(scan), QUrl::fromLocalFile(dir.filePath(QStringLiteral("子文件夹")))});
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-drop-scrim")));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已放入「公文」1 个文件 · 跳过 1 项（1 个无法读取）"));
+        const std::vector<Attachment> rows = waitFor(scene.db.taskDao().getAllAttachments());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows.front().name(), QStringLiteral("扫描件.pdf"));
+        QVERIFY(!rows.front().taskId());
+        QCOMPARE(rows.front().folderId(), std::optional<QString>(folder));
+    }
+
+    void filesPastedOrDroppedWhereNothingTakesThemGetAToastAndNoRow()
+    {
+        DesktopScene scene;
+        const qint64 earlier = scene.addTask(QStringLiteral("上次看过的任务"), kDesktopNow.addDays(1));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(earlier));
+        scene.click(scene.row(earlier));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+        scene.click(scene.item(QStringLiteral("side-nav-calendar")));
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+
+        // A screenshot on the clipboard, Ctrl+V in the calendar.
+        QImage shot(40, 30, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        QGuiApplication::clipboard()->setImage(shot);
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(scene.toastText(), WindowFileInput::unclaimedText());
+        QTest::qWait(400);
+        scene.saveScreen(QStringLiteral("desktop_calendar_paste_toast_1280_light.png"));
+
+        // A file dropped there is not even read.
+        QSignalSpy unclaimed(&scene.container->externalInputProvider(), &ExternalInput::unclaimedDrop);
+        QTemporaryDir dir;
+        const QString report = dir.filePath(QStringLiteral("报告.docx"));
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("doc") == 3);
+        file.close();
+        WindowFileInput input(scene.container.get(), AppToast::of(&scene.engine));
+        input.drop({QUrl::fromLocalFile(report)});
+        QTRY_COMPARE(unclaimed.count(), 1);
+        QTest::qWait(200);
+        QVERIFY(waitFor(scene.db.taskDao().getAllAttachments()).empty());
+        QGuiApplication::clipboard()->clear();
+    }
+
     void rendersTheToDoModeAndASectionWithTheColumnHidden()
     {
-        Scene scene;
-        const QList<qint64> ids = addFiveTasks(scene);
-        scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        scene.addTask(QStringLiteral("已办结的季度报表"), kDesktopNow.addDays(-4), TaskStatus::done);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(ids[0]));
         scene.click(scene.item(QStringLiteral("desktop-mode-toggle")));
@@ -508,20 +468,20 @@ private slots:
     {
         for (const bool dark : {false, true}) {
             for (const int width : {1280, 1440}) {
-                Scene scene(width, 860, dark);
+                DesktopScene scene(width, 860, dark);
                 // The guest's first-run card would take the tap on the first row.
                 scene.prefs.setBool(GuestGuideState::kDonePreference, true);
                 waitFor(scene.container->authStateProvider()->enterAsGuest());
-                const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kNow.addDays(-2),
+                const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kDesktopNow.addDays(-2),
                                                    TaskStatus::progress, QStringLiteral("公文"));
-                scene.addTask(QStringLiteral("周例会纪要整理"), QDateTime(kNow.date(), QTime(23, 59, 59)),
+                scene.addTask(QStringLiteral("周例会纪要整理"), QDateTime(kDesktopNow.date(), QTime(23, 59, 59)),
                               TaskStatus::progress, QStringLiteral("会议"));
-                scene.addTask(QStringLiteral("汛期安全检查"), kNow.addDays(3), TaskStatus::progress,
+                scene.addTask(QStringLiteral("汛期安全检查"), kDesktopNow.addDays(3), TaskStatus::progress,
                               QStringLiteral("外出"));
-                scene.addTask(QStringLiteral("申领办公用品"), kNow.addDays(5));
-                scene.addTask(QStringLiteral("合同用章登记"), kNow.addDays(8), TaskStatus::progress,
+                scene.addTask(QStringLiteral("申领办公用品"), kDesktopNow.addDays(5));
+                scene.addTask(QStringLiteral("合同用章登记"), kDesktopNow.addDays(8), TaskStatus::progress,
                               QStringLiteral("用章"));
-                scene.addTask(QStringLiteral("已办结的季度报表"), kNow.addDays(-4), TaskStatus::done);
+                scene.addTask(QStringLiteral("已办结的季度报表"), kDesktopNow.addDays(-4), TaskStatus::done);
                 waitFor(scene.db.scanOverdue());
                 QVERIFY(scene.load());
                 QTRY_VERIFY(scene.row(shown));

@@ -1,12 +1,22 @@
 #include "core/attachments/attachment_pickers.h"
 
 #include "core/files/avatar_image.h"
+#include "core/files/external_file_rules.h"
+#include "core/platform/device_error.h"
 
 namespace {
 
 const QString kCameraSource = QStringLiteral("camera");
 
 }  // namespace
+
+QString screenedPickedName(const QString &name)
+{
+    const QString screened = externalFileName(name);
+    if (!externalFileAllowed(screened))
+        throw DeviceError(QStringLiteral("不支持添加此类文件：") + (screened.isEmpty() ? name : screened));
+    return screened;
+}
 
 CameraRequest attachmentCameraRequest()
 {
@@ -22,8 +32,13 @@ QString cameraPhotoName(const QDateTime &at)
 QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, ImagePicker &camera,
                                                       FileOpenPicker &files, const Clock &clock)
 {
-    if (source != kCameraSource)
-        return files.pickFile(PickKind::anyFile);
+    if (source != kCameraSource) {
+        return files.pickFile(PickKind::anyFile).then([](std::optional<PickedFile> file) {
+            if (file)
+                file->name = screenedPickedName(file->name);
+            return file;
+        });
+    }
     return camera.takePhoto(attachmentCameraRequest())
         .then([&clock](std::optional<QByteArray> photo) -> std::optional<PickedFile> {
             if (!photo)

@@ -21,9 +21,15 @@ CameraRequest attachmentCameraRequest();
 // hour + minute + ".jpg", each part two digits (24-hour clock, no seconds).
 QString cameraPhotoName(const QDateTime &at);
 
+// The name of a file chosen in the open-file dialog, screened as dropped files are: made a safe
+// name (externalFileName: control and direction marks gone, so "\u202Egnp.exe" reads
+// "gnp.exe"), and refused with a DeviceError when externalFileAllowed refuses it (programs,
+// installers, names that begin with ".").
+QString screenedPickedName(const QString &name);
+
 // Source "camera": a camera photo named by cameraPhotoName at the time the camera returned.
 // Any other source ("gallery", "file", ...): one file of any type from the open-file
-// dialog, with its own name.
+// dialog, under its screened name (screenedPickedName).
 QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, ImagePicker &camera,
                                                       FileOpenPicker &files, const Clock &clock);
 

@@ -11,18 +11,22 @@
 
 class AttachmentUploadService;
 
-// The database steps of attaching files to a task, answered by the task data-access object
+// The database steps of attaching files to a task or filing them in the cabinet, answered by the task data-access object
 // (TaskDao). Each future may finish on any thread; failures carry a ready-to-show message.
 class TaskAttachmentRows
 {
 public:
     virtual ~TaskAttachmentRows() = default;
 
+    // True when the task exists and is not in the recycle bin.
+    virtual QFuture<bool> taskTakesAttachments(qint64 taskId) = 0;
     // Inserts the attachments row and gives its id (TaskDao.insertAttachment).
     virtual QFuture<qint64> insertAttachment(const AttachmentDraft &draft) = 0;
     // Reads the row back (TaskDao.getAttachment) and, when it exists, hands it to
     // upload.onAttachmentSaved; finishes when that attempt is over.
     virtual QFuture<void> offerForUpload(qint64 attachmentId, AttachmentUploadService &upload) = 0;
+    // Files the cabinet file into the folder (CabinetDao.moveFile).
+    virtual QFuture<void> fileIntoFolder(qint64 attachmentId, const QString &folderId) = 0;
     // The checklist column of the task (TaskDao.getById), or nothing when there is no such
     // task. A task without a checklist gives an empty text.
     virtual QFuture<std::optional<QString>> taskChecklist(qint64 taskId) = 0;

@@ -1,7 +1,7 @@
 #include "core/devices/external_attachment_importer.h"
 
 #include "core/attachments/attachment_upload_service.h"
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/attachments/task_attachment_rows.h"
 #include "core/models/checklist_item.h"
 #include "core/platform/worker.h"
@@ -11,7 +11,8 @@
 struct ExternalAttachmentImporter::Run
 {
     QList<ExternalDroppedFile> files;
-    qint64 taskId = 0;
+    std::optional<qint64> taskId;       // the task's files, or else
+    QString folderId;                   // cabinet files of this folder
     std::optional<QString> checklistRowId;
     qsizetype next = 0;
     ExternalImportOutcome outcome;
@@ -36,6 +37,31 @@ QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFiles(
     run->checklistRowId = checklistRowId;
     run->promise.start();
     QFuture<ExternalImportOutcome> result = run->promise.future();
+    m_rows.taskTakesAttachments(taskId)
+        .then(this,
+              [this, run](bool live) {
+                  if (live) {
+                      importNext(run);
+                      return;
+                  }
+                  run->outcome.taskMissing = true;
+                  finish(run);
+              })
+        .onFailed(this, [this, run] {
+            run->outcome.taskMissing = true;
+            finish(run);
+        });
+    return result;
+}
+
+QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFilesToFolder(
+    const QList<ExternalDroppedFile> &files, const QString &folderId)
+{
+    auto run = std::make_shared<Run>();
+    run->files = files;
+    run->folderId = folderId;
+    run->promise.start();
+    QFuture<ExternalImportOutcome> result = run->promise.future();
     importNext(run);
     return result;
 }
@@ -57,12 +83,19 @@ void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
         if (!file.read)
             continue;  // its bytes were never loaded; nothing to store
         const StoreAttachmentBytes store = m_storeBytes;
-        const qint64 taskId = run->taskId;
+        const std::optional<qint64> taskId = run->taskId;
+        const QString folderId = run->folderId;
         runOnWorker([store, file, taskId] {
             return importAttachmentBytes(file.bytes, file.name, taskId, std::nullopt, {}, store);
         })
             .then(this, [this](const AttachmentDraft &draft) {
                 return m_rows.insertAttachment(draft);
+            })
+            .unwrap()
+            .then(this, [this, folderId](qint64 id) {
+                if (folderId.isEmpty())
+                    return QtFuture::makeReadyFuture(id);
+                return m_rows.fileIntoFolder(id, folderId).then([id] { return id; });
             })
             .unwrap()
             .then(this, [this](qint64 id) {
@@ -86,13 +119,13 @@ void ExternalAttachmentImporter::finish(const std::shared_ptr<Run> &run)
         run->promise.addResult(run->outcome);
         run->promise.finish();
     };
-    if (!run->checklistRowId || run->outcome.attachmentIds.isEmpty()) {
+    if (!run->taskId || !run->checklistRowId || run->outcome.attachmentIds.isEmpty()) {
         settle();
         return;
     }
     const qint64 firstId = run->outcome.attachmentIds.first();
     const QString rowId = *run->checklistRowId;
-    m_rows.linkChecklistImage(run->taskId, rowId, firstId)
+    m_rows.linkChecklistImage(*run->taskId, rowId, firstId)
         .then(this, settle)
         .onFailed(this, [run] {
             run->promise.setException(std::current_exception());

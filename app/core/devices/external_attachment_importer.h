@@ -21,15 +21,18 @@ struct ExternalImportOutcome
     int oversized = 0;           // files refused for their size
     int refused = 0;             // files refused for their name or type
     QList<qint64> attachmentIds; // the new attachment rows, in input order
+    bool taskMissing = false;    // the task does not exist or is in the recycle bin: nothing written
 
     friend bool operator==(const ExternalImportOutcome &, const ExternalImportOutcome &) = default;
 };
 
-// Turns dropped and shared-in files into attachments of one task: refuses executable types
-// and files over 20 MiB, stores each other file in the attachment store, inserts its row,
-// offers it to the upload service, and can link the first new attachment to a checklist
-// entry of the task. Files are handled one at a time, in order; the database and upload
-// steps may finish on any thread, the importer continues on its own.
+// Turns dropped and shared-in files into attachments of one task, or into cabinet files of
+// one folder: refuses executable types and files over 20 MiB, stores each other file in the
+// attachment store, inserts its row, offers it to the upload service, and can link the first
+// new attachment to a checklist entry of the task. A task that does not exist or is in the
+// recycle bin gets nothing, and no row is written without its owner. Files are handled one at
+// a time, in order; the database and upload steps may finish on any thread, the importer
+// continues on its own.
 class ExternalAttachmentImporter : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,12 @@ public:
     QFuture<ExternalImportOutcome> importFiles(
         const QList<ExternalDroppedFile> &files, qint64 taskId,
         const std::optional<QString> &checklistRowId = std::nullopt);
+
+    // The same screening and steps for cabinet files (no task, no module record), each
+    // filed into the folder before it is offered for upload; an empty folder id leaves them
+    // in the cabinet's root.
+    QFuture<ExternalImportOutcome> importFilesToFolder(const QList<ExternalDroppedFile> &files,
+                                                       const QString &folderId);
 
 private:
     struct Run;

@@ -1,6 +1,6 @@
 #include "core/devices/external_input.h"
 
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/platform/channel_values.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"
@@ -14,17 +14,27 @@
 
 namespace {
 
+// Nothing when the path cannot be taken at all.
 std::optional<ExternalDroppedFile> readDroppedFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
+    // Follows links to their end: a link that leads nowhere has no canonical path.
+    const QString target = info.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isFile())
         return std::nullopt;
     const QString name = externalFileName(path);
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+    if (name.isEmpty())
         return std::nullopt;
-    if (screenExternalFile(name, info.size()) != ExternalFileVerdict::accepted)
-        return ExternalDroppedFile::unread(name, info.size());
-    QFile file(path);
+    const qint64 size = QFileInfo(target).size();
+    if (name.startsWith(QLatin1Char('.')))
+        return ExternalDroppedFile::unread(name, size);
+    // A link named like a picture may lead to a program: the name it leads to counts too.
+    const QString targetName = externalFileName(target);
+    if (info.isSymLink() && !externalFileAllowed(targetName))
+        return ExternalDroppedFile::unread(targetName, size);
+    if (screenExternalFile(name, size) != ExternalFileVerdict::accepted)
+        return ExternalDroppedFile::unread(name, size);
+    QFile file(target);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // One byte over the limit is enough to know that a file that grew is too large.
@@ -59,14 +69,16 @@ QStringList parseDropPaths(const QVariant &arguments)
     return out;
 }
 
-QList<ExternalDroppedFile> readDroppedFiles(const QStringList &paths)
+DroppedFiles readDroppedFiles(const QStringList &paths)
 {
-    QList<ExternalDroppedFile> files;
+    DroppedFiles read;
     for (const QString &path : paths) {
         if (std::optional<ExternalDroppedFile> file = readDroppedFile(path))
-            files.append(std::move(*file));
+            read.files.append(std::move(*file));
+        else
+            ++read.unreadable;
     }
-    return files;
+    return read;
 }
 
 ExternalInput::ExternalInput(PlatformChannels &channels, QObject *parent)
@@ -108,10 +120,10 @@ void ExternalInput::deliver(const ExternalInputEvent &event) const
         listener->onExternalInput(event);
 }
 
-void ExternalInput::deliverPaste(const QList<ExternalDroppedFile> &files) const
+void ExternalInput::deliverPaste(const QList<ExternalDroppedFile> &files, int unreadable) const
 {
-    if (!files.isEmpty())
-        deliver({ExternalInputEventKind::pasteFiles, false, files});
+    if (!files.isEmpty() || unreadable > 0)
+        deliver({ExternalInputEventKind::pasteFiles, false, files, unreadable});
 }
 
 QFuture<QVariant> ExternalInput::handleCall(const QString &method, const QVariant &arguments)
@@ -125,10 +137,16 @@ QFuture<QVariant> ExternalInput::handleCall(const QString &method, const QVarian
     const QStringList paths = parseDropPaths(arguments);
     // The drop ends the hover highlight before the files are read.
     deliver({ExternalInputEventKind::dropHover, false, {}});
+    if (paths.isEmpty())
+        return readyFuture(QVariant());
+    if (!currentListener()) {
+        emit unclaimedDrop();
+        return readyFuture(QVariant());
+    }
     return runOnWorker([paths] { return readDroppedFiles(paths); })
-        .then(this, [this](const QList<ExternalDroppedFile> &files) {
-            if (!files.isEmpty())
-                deliver({ExternalInputEventKind::dropFiles, false, files});
+        .then(this, [this](const DroppedFiles &read) {
+            if (!read.files.isEmpty() || read.unreadable > 0)
+                deliver({ExternalInputEventKind::dropFiles, false, read.files, read.unreadable});
             return QVariant();
         });
 }

@@ -21,6 +21,9 @@ struct ExternalInputEvent
     ExternalInputEventKind kind = ExternalInputEventKind::dropHover;
     bool hovering = false;             // dropHover: true while a drag is over the window
     QList<ExternalDroppedFile> files;  // dropFiles: the files read, in drop order
+    // dropFiles, pasteFiles: the paths that could not be taken at all (folders, missing or
+    // unreadable files, links that lead nowhere or to no regular file, pipes, devices).
+    int unreadable = 0;
 };
 
 // A screen that takes dropped files while it is shown.
@@ -37,12 +40,21 @@ bool parseDropHover(const QVariant &arguments);
 // map or "paths" is not a list.
 QStringList parseDropPaths(const QVariant &arguments);
 
-// Reads dropped paths in order, each on its own (a failure skips that path only). Skipped:
-// anything but a regular file (folders, with links followed; missing paths; devices), and a
-// path whose name (see externalFileName) is empty or begins with ".". A file whose name is
-// refused or whose size is over the limit is listed unread (see ExternalDroppedFile); the
-// others are read whole. Blocking: runs on a worker thread.
-QList<ExternalDroppedFile> readDroppedFiles(const QStringList &paths);
+// What reading dropped or pasted paths gave.
+struct DroppedFiles
+{
+    QList<ExternalDroppedFile> files;
+    int unreadable = 0;
+};
+
+// Reads dropped paths in order, each on its own (a failure skips that path only). Counted as
+// unreadable: anything but a regular file (folders; missing paths; links that lead nowhere or
+// not to a regular file; pipes, sockets, devices), a path without a name (see
+// externalFileName) and a file that fails to read. A link is followed to its end, and the
+// name of the file it leads to must pass as well. A file whose name is refused (a name that
+// begins with "." included) or whose size is over the limit is listed unread (see
+// ExternalDroppedFile); the others are read whole. Blocking: runs on a worker thread.
+DroppedFiles readDroppedFiles(const QStringList &paths);
 
 // Drag-and-drop of files on the window, reported by the native side over
 // "ledra/external_input" ("onDropHover" with {"enter": bool}, "onDrop" with {"paths":
@@ -68,8 +80,12 @@ public:
     ExternalInputListener *currentListener() const;
 
     // Files pasted into the window (read from the clipboard by the window): delivered to the
-    // top listener as pasteFiles; nothing for an empty list.
-    void deliverPaste(const QList<ExternalDroppedFile> &files) const;
+    // top listener as pasteFiles; nothing when no file was read and none was unreadable.
+    void deliverPaste(const QList<ExternalDroppedFile> &files, int unreadable = 0) const;
+
+signals:
+    // Files were dropped while no screen listens: they are not read.
+    void unclaimedDrop();
 
 private:
     QFuture<QVariant> handleCall(const QString &method, const QVariant &arguments);

@@ -1,6 +1,6 @@
 #include "core/devices/share_in_channel.h"
 
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/platform/channel_values.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"

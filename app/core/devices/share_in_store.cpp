@@ -1,7 +1,7 @@
 #include "core/devices/share_in_store.h"
 
 #include "core/attachments/attachment_store.h"
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/files/file_io.h"
 #include "core/files/file_names.h"
 #include "core/platform/app_paths.h"

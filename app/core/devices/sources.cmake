@@ -2,7 +2,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_shortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/external_attachment_importer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/external_file_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/external_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp

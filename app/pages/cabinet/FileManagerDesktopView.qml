@@ -17,6 +17,15 @@ Item {
 
     FileManagerDesktopState { id: fm }
 
+    // Files dropped on the window or pasted while the file manager is shown go into the open
+    // folder.
+    FmFileDropState {
+        id: drops
+        folderId: fm.selectedFolderId
+        folderName: fm.selectedFolderName
+        toast: AppToast
+    }
+
     FmFileActions {
         id: actions
         onToastRequested: (message, icon) => AppToast.show(message, { icon: icon })
@@ -258,5 +267,13 @@ Item {
         anchors.fill: parent
         visible: false
         defaultTags: fm.tagFilter.length > 0 ? [fm.tagFilter] : []
+    }
+
+    TaskDetailDropScrim {
+        objectName: "fm-drop-scrim"
+        anchors.fill: parent
+        radius: 14
+        shown: drops.dropHover
+        label: "松开，放入「" + fm.selectedFolderName + "」"
     }
 }

@@ -143,6 +143,7 @@ Item {
             width: parent.width
             elevated: true
             taskId: paneState.taskId
+            receiving: paneState.workbench && paneState.taskShown
             onDeleted: paneState.taskDeleted()
         }
     }

@@ -1,14 +1,18 @@
 import QtQuick
 import Ledra
 
-// Files dragged over the window and the paste shortcut, for the screens that take files from
-// outside (the task detail, the task edit sheet). Lets every pointer through; a paste with no
-// file or picture on the clipboard does nothing here (text fields paste their own text).
+// Files dragged over the window, for the screens that take files from outside (the task
+// detail, the task edit sheet, the file manager). Lets every pointer through. The paste keys
+// are taken from the window itself (WindowFileInput.watchWindow): a paste with no file or
+// picture on the clipboard does nothing there, and text fields paste their own text.
 DropArea {
     id: root
 
     objectName: "window-file-drop"
     keys: ["text/uri-list"]
+
+    readonly property QtObject hostWindow: root.Window.window
+    onHostWindowChanged: WindowFileInput.watchWindow(root.hostWindow)
 
     onEntered: drag => {
         if (drag.hasUrls)
@@ -20,11 +24,5 @@ DropArea {
             return;
         WindowFileInput.drop(drop.urls);
         drop.accept(Qt.CopyAction);
-    }
-
-    Shortcut {
-        sequences: ["Ctrl+V", "Shift+Ins"]
-        context: Qt.WindowShortcut
-        onActivated: WindowFileInput.pasteFromClipboard()
     }
 }

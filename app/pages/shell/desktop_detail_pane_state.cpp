@@ -28,9 +28,31 @@ void DesktopDetailPaneState::follow()
     disconnect(m_taskConnection);
     if (const std::optional<qint64> id = selectedId()) {
         m_taskConnection = connect(&m_providers->taskByIdProvider(*id), &ProviderNotifier::changed, this,
-                                   &DesktopDetailPaneState::changed);
+                                   &DesktopDetailPaneState::taskRowChanged);
+        if (leaveGoneTask())
+            return;
     }
     emit changed();
+}
+
+void DesktopDetailPaneState::taskRowChanged()
+{
+    if (!leaveGoneTask())
+        emit changed();
+}
+
+// A task deleted or moved to the recycle bin anywhere (the radial menu, the selection bar,
+// sync) leaves the pane at once: nothing of it stays to edit or complete.
+bool DesktopDetailPaneState::leaveGoneTask()
+{
+    const std::optional<qint64> id = selectedId();
+    if (!id)
+        return false;
+    const auto *row = m_providers->taskByIdProvider(*id).latest();
+    if (!row || (row->has_value() && !(*row)->deletedAt()))
+        return false;
+    m_desktop->selectedTask.set(std::nullopt);
+    return true;
 }
 
 std::optional<qint64> DesktopDetailPaneState::selectedId() const
@@ -79,7 +101,7 @@ bool DesktopDetailPaneState::taskShown() const
     if (!id)
         return false;
     const auto &task = m_providers->taskByIdProvider(*id).latest();
-    return task && task->has_value();
+    return task && task->has_value() && !(*task)->deletedAt();
 }
 
 double DesktopDetailPaneState::taskId() const

@@ -18,7 +18,8 @@ class ProviderContainer;
 
 // The detail pane of the desktop shell: the header of the chosen section, and on the
 // workbench the task chosen in the middle column (its breadcrumb, following the task's
-// stream) or the empty state.
+// stream) or the empty state. A chosen task that is deleted or moved to the recycle bin,
+// wherever that happens, is no longer chosen.
 class LEDRA_APP_EXPORT DesktopDetailPaneState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -70,6 +71,9 @@ signals:
 
 private:
     void follow();
+    void taskRowChanged();
+    // Empties the pane when the chosen task's row is gone or in the recycle bin; true then.
+    bool leaveGoneTask();
     std::optional<qint64> selectedId() const;
 
     QPointer<ProviderContainer> m_providers;

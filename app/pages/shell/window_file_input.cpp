@@ -2,20 +2,26 @@
 
 #include "core/devices/external_input.h"
 #include "core/platform/platform_channels.h"
+#include "design_system/app_toast.h"
 #include "providers/provider_container.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QStringList>
-#include <QByteArray>
 
 namespace {
+
+const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
 
 QStringList localPaths(const QList<QUrl> &urls)
 {
@@ -27,16 +33,56 @@ QStringList localPaths(const QList<QUrl> &urls)
     return paths;
 }
 
+// The addresses of GNOME Files' list: the first line is the action ("copy" or "cut").
+QList<QUrl> gnomeCopiedUrls(const QByteArray &data)
+{
+    QList<QUrl> urls;
+    const QList<QByteArray> lines = data.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (!line.isEmpty())
+            urls << QUrl::fromEncoded(line);
+    }
+    return urls;
+}
+
+bool isPasteKey(const QKeyEvent *key)
+{
+    return key->matches(QKeySequence::Paste)
+           || (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier)
+           || (key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier);
+}
+
 }  // namespace
 
-WindowFileInput::WindowFileInput(ProviderContainer *providers, QObject *parent)
-    : QObject(parent), m_providers(providers)
+WindowFileInput::WindowFileInput(ProviderContainer *providers, AppToast *toast, QObject *parent)
+    : QObject(parent), m_providers(providers), m_toast(toast)
 {
+    if (m_providers) {
+        connect(&m_providers->externalInputProvider(), &ExternalInput::unclaimedDrop, this,
+                &WindowFileInput::sayUnclaimed);
+    }
 }
 
 WindowFileInput *WindowFileInput::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
 {
-    return new WindowFileInput(ProviderContainer::create(qmlEngine, jsEngine));
+    return new WindowFileInput(ProviderContainer::create(qmlEngine, jsEngine), AppToast::of(qmlEngine));
+}
+
+QString WindowFileInput::unclaimedText()
+{
+    return QStringLiteral("这里不接收文件 · 请先打开任务详情，或到文件管理选好文件夹");
+}
+
+void WindowFileInput::sayUnclaimed() const
+{
+    if (m_toast)
+        m_toast->show(unclaimedText(), AppToast::Options{kToastInfoIcon, {}, {}});
+}
+
+bool WindowFileInput::claimed() const
+{
+    return m_providers && m_providers->externalInputProvider().currentListener();
 }
 
 void WindowFileInput::hover(bool entered)
@@ -59,9 +105,28 @@ void WindowFileInput::drop(const QList<QUrl> &urls)
                                               QVariantMap{{QStringLiteral("paths"), paths}});
 }
 
+QStringList WindowFileInput::localFilePaths(const QMimeData *mime)
+{
+    if (!mime)
+        return {};
+    QStringList paths = localPaths(mime->urls());
+    if (paths.isEmpty() && mime->hasFormat(kGnomeCopiedFiles))
+        paths = localPaths(gnomeCopiedUrls(mime->data(kGnomeCopiedFiles)));
+    return paths;
+}
+
 bool WindowFileInput::hasFiles(const QMimeData *mime)
 {
-    return mime && (!localPaths(mime->urls()).isEmpty() || mime->hasImage());
+    return mime && (!localFilePaths(mime).isEmpty() || mime->hasImage());
+}
+
+bool WindowFileInput::pasteTakesFiles(const QMimeData *mime, bool textFieldFocused)
+{
+    if (!mime)
+        return false;
+    if (!localFilePaths(mime).isEmpty())
+        return true;
+    return mime->hasImage() && !(textFieldFocused && mime->hasText() && !mime->text().trimmed().isEmpty());
 }
 
 bool WindowFileInput::clipboardHasFiles() const
@@ -74,17 +139,51 @@ bool WindowFileInput::pasteFromClipboard()
     return paste(QGuiApplication::clipboard()->mimeData());
 }
 
+void WindowFileInput::watchWindow(QObject *object)
+{
+    auto *window = qobject_cast<QQuickWindow *>(object);
+    if (!window)
+        return;
+    for (const QPointer<QQuickWindow> &watched : std::as_const(m_windows)) {
+        if (watched == window)
+            return;
+    }
+    m_windows.removeAll(nullptr);
+    m_windows << window;
+    window->installEventFilter(this);
+}
+
+bool WindowFileInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (!window || !isPasteKey(key))
+        return false;
+    const QQuickItem *focused = window->activeFocusItem();
+    const bool textField = focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+    if (!pasteTakesFiles(QGuiApplication::clipboard()->mimeData(), textField))
+        return false;
+    pasteFromClipboard();
+    return true;
+}
+
 bool WindowFileInput::paste(const QMimeData *mime)
 {
     if (!m_providers || !hasFiles(mime))
         return false;
+    if (!claimed()) {
+        sayUnclaimed();
+        return true;
+    }
     QPointer<ProviderContainer> providers(m_providers);
-    const QStringList paths = localPaths(mime->urls());
+    const QStringList paths = localFilePaths(mime);
     if (!paths.isEmpty()) {
         QtConcurrent::run([paths] { return readDroppedFiles(paths); })
-            .then(this, [providers](const QList<ExternalDroppedFile> &files) {
+            .then(this, [providers](const DroppedFiles &read) {
                 if (providers)
-                    providers->externalInputProvider().deliverPaste(files);
+                    providers->externalInputProvider().deliverPaste(read.files, read.unreadable);
             });
         return true;
     }

@@ -72,6 +72,35 @@ TEST_F(AttachmentPickersTest, EverySourceButCameraOpensTheAnyTypeFileDialog)
     EXPECT_TRUE(camera.asked.isEmpty());
 }
 
+TEST_F(AttachmentPickersTest, AChosenFileIsScreenedByNameAsDroppedFilesAre)
+{
+    const struct
+    {
+        QString chosen;
+        QString kept;  // empty: refused with a readable error
+    } cases[] = {
+        // A right-to-left override shows "…exe.png" for a program: the mark goes, the
+        // program is refused.
+        {QStringLiteral("invoice\u202Egnp.exe"), QString()},
+        {QStringLiteral("setup.EXE"), QString()},
+        {QStringLiteral(".bashrc"), QString()},
+        {QStringLiteral("report\u200B.pdf"), QStringLiteral("report.pdf")},
+        {QStringLiteral("a:b?.txt"), QStringLiteral("a_b_.txt")},
+        {QStringLiteral("扫描件.PNG"), QStringLiteral("扫描件.PNG")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        files.next = PickedFile{c.chosen, QByteArray("bytes")};
+        const auto picked = pickAttachmentFile(QStringLiteral("file"), camera, files, clock);
+        if (c.kept.isEmpty()) {
+            EXPECT_THROW(picked.result(), DeviceError);
+            continue;
+        }
+        ASSERT_TRUE(picked.result());
+        EXPECT_EQ(picked.result()->name, c.kept);
+    }
+}
+
 TEST_F(AttachmentPickersTest, AMissingCameraReachesTheCallerAsAReadableError)
 {
     camera.hasCamera = false;

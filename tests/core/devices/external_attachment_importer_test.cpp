@@ -1,12 +1,14 @@
 #include "core/attachments/attachment_store.h"
+#include "core/platform/app_paths.h"
 #include "core/devices/external_attachment_importer.h"
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "fake_task_attachment_rows.h"
 #include "support/file_fixtures.h"
 #include "support/wait_for.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -124,4 +126,40 @@ TEST_F(ExternalAttachmentImporterTest, NothingIsLinkedWithoutAnImportOrATask)
     import({named("a.jpg")}, 99, QStringLiteral("c1"));  // no task 99
     import({named("b.jpg")}, 7);                         // no row asked for
     EXPECT_TRUE(rows.savedChecklists.isEmpty());
+}
+
+TEST_F(ExternalAttachmentImporterTest, ATaskThatIsGoneGetsNothingAndNoRowIsWritten)
+{
+    rows.goneTasks.insert(9);
+    for (const qint64 taskId : {qint64(0), qint64(-3), qint64(9)}) {
+        SCOPED_TRACE(taskId);
+        const ExternalImportOutcome outcome = import({named("a.jpg"), named("b.pdf")}, taskId, QStringLiteral("c1"));
+        EXPECT_TRUE(outcome.taskMissing);
+        EXPECT_EQ(outcome.imported, 0);
+        EXPECT_TRUE(outcome.attachmentIds.isEmpty());
+    }
+    EXPECT_TRUE(rows.inserted.isEmpty());
+    EXPECT_TRUE(rows.savedChecklists.isEmpty());
+    EXPECT_FALSE(QDir(AppPaths::documentsDir() + QStringLiteral("/attachments")).exists());
+}
+
+TEST_F(ExternalAttachmentImporterTest, CabinetFilesBelongToNoTaskAndAreFiledBeforeTheUpload)
+{
+    auto done = settled(importer.importFilesToFolder({named("a.exe"), named("扫描件.png"), named("纪要.docx")},
+                                                     QStringLiteral("fl-abc")));
+    ASSERT_EQ(done.resultCount(), 1);
+    EXPECT_EQ(done.result().imported, 2);
+    EXPECT_EQ(done.result().refused, 1);
+    ASSERT_EQ(rows.inserted.size(), 2);
+    for (const AttachmentDraft &draft : rows.inserted) {
+        EXPECT_TRUE(draft.taskId.isNull());
+    }
+    EXPECT_EQ(rows.filed, (QList<std::pair<qint64, QString>>{{100, QStringLiteral("fl-abc")}, {101, QStringLiteral("fl-abc")}}));
+    EXPECT_EQ(rows.offered, (QList<qint64>{100, 101}));
+
+    // The cabinet's root takes them as they are.
+    rows.filed.clear();
+    settled(importer.importFilesToFolder({named("c.pdf")}, QString()));
+    EXPECT_TRUE(rows.filed.isEmpty());
+    EXPECT_EQ(rows.inserted.size(), 3);
 }

@@ -4,10 +4,14 @@
 #include "support/wait_for.h"
 #include "support/qt_printers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,22 +114,59 @@ TEST_F(ExternalInputTest, ADropEndsTheHoverThenDeliversTheReadFilesInOrder)
               (QList<ExternalDroppedFile>{{QStringLiteral("photo.JPG"), "jpg"}, {QStringLiteral("报告.pdf"), "pdf"}}));
 }
 
-TEST_F(ExternalInputTest, FoldersDotFilesAndMissingPathsAreSkippedAndNothingReadSendsOnlyTheHoverEnd)
+TEST_F(ExternalInputTest, WhatADropCannotTakeIsCountedAndLinksMustLeadToARegularFile)
 {
     input.externalInputActivate(&page);
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    const QString hidden = file(QStringLiteral(".env"), "secret");
-    const QString kept = file(QStringLiteral("notes.txt"), "n");
     const QString folder = dir.filePath(QStringLiteral("folder"));
-    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QString hidden = file(QStringLiteral(".env"), "secret");
+    const QString notes = file(QStringLiteral("notes.txt"), "n");
+    const QString tool = file(QStringLiteral("tool.exe"), "MZ");
+    const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const auto link = [&](const QString &target, const QString &name) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    };
+    const QString dangling = link(dir.filePath(QStringLiteral("gone.pdf")), QStringLiteral("dangling.pdf"));
+    const QString toFolder = link(folder, QStringLiteral("folder-link.pdf"));
+    const QString disguised = link(tool, QStringLiteral("photo.png"));
+    const QString toNotes = link(notes, QStringLiteral("notes-link.txt"));
 
-    hostCall(QStringLiteral("onDrop"), dropOf({folder, hidden, missing}));
-    ASSERT_EQ(page.events.size(), 1);
-    EXPECT_EQ(page.events[0].kind, ExternalInputEventKind::dropHover);
+    hostCall(QStringLiteral("onDrop"),
+             dropOf({folder, dir.filePath(QStringLiteral("missing.txt")), dangling, fifo, QStringLiteral("/dev/null"),
+                     toFolder, disguised, hidden, toNotes}));
+    ASSERT_EQ(page.events.size(), 2);
+    EXPECT_EQ(page.events[1].kind, ExternalInputEventKind::dropFiles);
+    EXPECT_EQ(page.events[1].unreadable, 6);
+    // The link named like a picture is judged by the program it leads to, the hidden file by
+    // its name; neither is read. A link to a regular file is read under its own name.
+    EXPECT_EQ(page.events[1].files, (QList<ExternalDroppedFile>{ExternalDroppedFile::unread(QStringLiteral("tool.exe"), 2),
+                                                                ExternalDroppedFile::unread(QStringLiteral(".env"), 6),
+                                                                {QStringLiteral("notes-link.txt"), "n"}}));
 
-    hostCall(QStringLiteral("onDrop"), dropOf({folder, kept}));
-    ASSERT_EQ(page.events.size(), 3);
-    EXPECT_EQ(page.events[2].files, QList<ExternalDroppedFile>({{QStringLiteral("notes.txt"), "n"}}));
+    // Only folders: the drop still says that nothing could be taken.
+    hostCall(QStringLiteral("onDrop"), dropOf({folder}));
+    ASSERT_EQ(page.events.size(), 4);
+    EXPECT_EQ(page.events[3].kind, ExternalInputEventKind::dropFiles);
+    EXPECT_TRUE(page.events[3].files.isEmpty());
+    EXPECT_EQ(page.events[3].unreadable, 1);
+}
+
+TEST_F(ExternalInputTest, ADropThatNoScreenTakesIsReportedAndNotRead)
+{
+    int unclaimed = 0;
+    QObject::connect(&input, &ExternalInput::unclaimedDrop, [&] { ++unclaimed; });
+    input.externalInputActivate(&page);
+    input.externalInputDeactivate(&page);
+    hostCall(QStringLiteral("onDrop"), dropOf({file(QStringLiteral("a.pdf"), "x")}));
+    EXPECT_EQ(unclaimed, 1);
+    EXPECT_TRUE(page.events.isEmpty());
+    input.deliverPaste({}, 0);  // nothing read, nothing unreadable: no event
+    input.externalInputActivate(&page);
+    input.deliverPaste({}, 0);
+    EXPECT_TRUE(page.events.isEmpty());
 }
 
 TEST_F(ExternalInputTest, ArgumentsThatAreNotADropListReadAsNoPaths)
@@ -141,17 +182,19 @@ TEST_F(ExternalInputTest, ArgumentsThatAreNotADropListReadAsNoPaths)
 TEST_F(ExternalInputTest, DroppedNamesAreOneSafeComponentWhateverTheSeparator)
 {
     const QString path = file(QStringLiteral("a.pdf"), "x");
-    QList<ExternalDroppedFile> files = readDroppedFiles({path});
+    QList<ExternalDroppedFile> files = readDroppedFiles({path}).files;
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].name, QStringLiteral("a.pdf"));  // not the whole path
 
     const QString odd = file(QStringLiteral("what?.txt"), "x");
-    files = readDroppedFiles({odd});
+    files = readDroppedFiles({odd}).files;
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].name, QStringLiteral("what_.txt"));
 
+    // A hidden name after a backslash is listed unread, for the importer to refuse.
     const QString backslashed = file(QStringLiteral("dir\\.hidden"), "x");
-    EXPECT_TRUE(readDroppedFiles({backslashed}).isEmpty());
+    EXPECT_EQ(readDroppedFiles({backslashed}).files,
+              QList<ExternalDroppedFile>{ExternalDroppedFile::unread(QStringLiteral(".hidden"), 1)});
 }
 
 TEST_F(ExternalInputTest, TheListenerIsLookedUpAgainWhenTheFilesHaveBeenRead)

@@ -3,7 +3,7 @@
 // the limits of a shared-in delivery. Large files are sparse, so nothing here writes them.
 #include "core/attachments/attachment_upload_service.h"
 #include "core/devices/external_attachment_importer.h"
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/devices/external_input.h"
 #include "core/devices/share_in_store.h"
 #include "core/platform/preference_store.h"
@@ -56,7 +56,7 @@ const ScreeningCase kScreeningCases[] = {
     {"tool.AppImage", 10, Fate::refused, Fate::refused},
     {"lib.dylib", 10, Fate::refused, Fate::refused},
     {" a.exe ", 10, Fate::refused, Fate::refused},
-    {".hidden", 10, Fate::skipped, Fate::refused},
+    {".hidden", 10, Fate::refused, Fate::refused},
     {"README", 10, Fate::imported, Fate::imported},
     {"archive.tar.gz", 10, Fate::imported, Fate::imported},
     {"photo.JPG", 1, Fate::imported, Fate::imported},
@@ -117,7 +117,7 @@ TEST_F(ExternalScreeningTest, NamesAndSizesDecideTheFateOfDroppedAndSharedInFile
         const QString name = QString::fromUtf8(c.name);
         const QString path = sparseFile(name, c.size);
 
-        const QList<ExternalDroppedFile> read = readDroppedFiles({path});
+        const QList<ExternalDroppedFile> read = readDroppedFiles({path}).files;
         const ExternalImportOutcome imported =
             read.isEmpty() ? ExternalImportOutcome{}
                            : settled(importer.importFiles(read, 7)).result();

@@ -24,8 +24,21 @@ public:
     QHash<qint64, QString> checklists;           // task id -> checklist text; absent = no task
     QList<std::pair<qint64, QList<ChecklistItem>>> savedChecklists;
     QSet<QString> failingNames;                  // inserts of these names fail
+    QSet<qint64> goneTasks;                      // tasks missing or in the recycle bin
+    QList<std::pair<qint64, QString>> filed;     // attachment id -> folder, in order
     std::shared_ptr<QPromise<void>> heldOffer;   // when set, the next offer waits for it
     qint64 nextId = 100;
+
+    QFuture<bool> taskTakesAttachments(qint64 taskId) override
+    {
+        return readyFuture(taskId > 0 && !goneTasks.contains(taskId));
+    }
+
+    QFuture<void> fileIntoFolder(qint64 attachmentId, const QString &folderId) override
+    {
+        filed.append({attachmentId, folderId});
+        return readyFuture();
+    }
 
     // Database answers come from a worker thread, as the real object's do.
     QFuture<qint64> insertAttachment(const AttachmentDraft &draft) override

@@ -45,14 +45,19 @@ TEST_F(DesktopDetailPaneTest, theWorkbenchShowsTheChosenTaskFollowingItsRow)
     EXPECT_EQ(pane.emptyText(), QStringLiteral("从中间列表选择任务"));
 }
 
-TEST_F(DesktopDetailPaneTest, aTaskRemovedForGoodLeavesThePaneLoading)
+TEST_F(DesktopDetailPaneTest, aTaskDeletedElsewhereLeavesThePane)
 {
-    const qint64 id = addTask(QStringLiteral("报送材料"), kNow.addDays(1));
-    desktop().selectedTask.set(id);
-    ASSERT_TRUE(spinUntil([&] { return pane.taskShown(); }));
-    waitFor(db.taskDao().deleteTask(id));
-    ASSERT_TRUE(spinUntil([&] { return !pane.taskShown(); }));
-    EXPECT_EQ(pane.emptyText(), QStringLiteral("加载中…"));
+    // Moved to the recycle bin (the radial menu, the selection bar) or removed for good.
+    for (const bool forGood : {false, true}) {
+        SCOPED_TRACE(forGood);
+        const qint64 id = addTask(QStringLiteral("报送材料"), kNow.addDays(1));
+        desktop().selectedTask.set(id);
+        ASSERT_TRUE(spinUntil([&] { return pane.taskShown(); }));
+        waitFor(forGood ? db.taskDao().deleteTask(id) : db.taskDao().softDeleteTask(id));
+        ASSERT_TRUE(spinUntil([&] { return !desktop().selectedTask.value().has_value(); }));
+        EXPECT_FALSE(pane.taskShown());
+        EXPECT_EQ(pane.emptyText(), QStringLiteral("从中间列表选择任务"));
+    }
 }
 
 TEST_F(DesktopDetailPaneTest, eachSectionHasItsHeader)

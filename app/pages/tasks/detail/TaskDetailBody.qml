@@ -9,6 +9,8 @@ Item {
     property real taskId: 0
     // The desktop pane's raised look and its inline title editing.
     property bool elevated: false
+    // False while the detail is not shown: files dropped or pasted then go elsewhere.
+    property bool receiving: true
 
     signal deleted()
 
@@ -40,6 +42,7 @@ Item {
             TaskDetailSections {
                 width: parent.width
                 taskId: root.taskId
+                receiving: root.receiving
                 elevated: root.elevated
             }
         }

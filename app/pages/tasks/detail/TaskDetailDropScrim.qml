@@ -1,12 +1,14 @@
 import QtQuick
 import Ledra
 
-// Over the section cards while files hover the window: an accent tint with a pill saying
-// "松开，添加为任务附件". Lets every pointer through.
+// Over the section cards (or another screen that takes files) while files hover the window:
+// an accent tint with a pill saying where they go, "松开，添加为任务附件" unless told otherwise.
+// Lets every pointer through.
 Rectangle {
     id: root
 
     property bool shown: false
+    property string label: "松开，添加为任务附件"
 
     objectName: "detail-drop-scrim"
     visible: root.shown
@@ -37,7 +39,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "松开，添加为任务附件"
+                text: root.label
                 color: Theme.palette.primary
                 font: Theme.textFont(12.5, 800)
             }

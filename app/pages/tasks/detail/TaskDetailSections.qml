@@ -11,6 +11,8 @@ Item {
 
     property real taskId: 0
     property bool elevated: false
+    // False while the detail is not shown: it then takes no dropped or pasted files.
+    property bool receiving: true
 
     objectName: "detail-sections"
     implicitHeight: body.implicitHeight
@@ -82,6 +84,7 @@ Item {
     TaskDetailImportState {
         id: importState
         taskId: root.taskId
+        receiving: root.receiving
         focusedStageId: stagesState.multi ? stagesState.focusedStageId : ""
         toast: AppToast
     }

@@ -1,7 +1,7 @@
 #include "pages/tasks/edit/task_edit_rules.h"
 
 #include "core/attachments/attachment_collection.h"
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 #include "core/utils/date_utils.h"
 
 namespace {
@@ -60,10 +60,10 @@ QString taskFormSnapshot(const TaskFormValues &values)
     return parts.join(QChar(0));
 }
 
-DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files)
+DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files, int unreadable)
 {
     DroppedBatch batch;
-    if (files.isEmpty())
+    if (files.isEmpty() && unreadable <= 0)
         return batch;
     const qsizetype overBatch = std::max<qsizetype>(0, files.size() - kDropBatchLimit);
     int refused = 0;
@@ -83,6 +83,8 @@ DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files)
         reasons << QStringLiteral("类型不支持 %1 个").arg(refused);
     if (tooLarge > 0)
         reasons << QStringLiteral("超 20MB %1 个").arg(tooLarge);
+    if (unreadable > 0)
+        reasons << QStringLiteral("无法读取 %1 个").arg(unreadable);
     const QString joined = reasons.join(QStringLiteral("、"));
     batch.anyAccepted = !batch.accepted.isEmpty();
     if (batch.anyAccepted) {

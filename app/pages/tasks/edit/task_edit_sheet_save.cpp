@@ -338,11 +338,11 @@ void TaskEditSheetState::removePendingDropped(int index)
     changed();
 }
 
-void TaskEditSheetState::stageExternalFiles(const QList<ExternalDroppedFile> &files)
+void TaskEditSheetState::stageExternalFiles(const QList<ExternalDroppedFile> &files, int unreadable)
 {
-    if (files.isEmpty() || !m_open || !m_services)
+    if ((files.isEmpty() && unreadable <= 0) || !m_open || !m_services)
         return;
-    const DroppedBatch batch = screenDroppedBatch(files);
+    const DroppedBatch batch = screenDroppedBatch(files, unreadable);
     m_pendingDropped += batch.accepted;
     changed();
     m_services->toast(batch.message, batch.anyAccepted ? kToastSuccessIcon : kToastInfoIcon);
@@ -359,7 +359,7 @@ void TaskEditSheetState::onExternalInput(const ExternalInputEvent &event)
         }
         return;
     }
-    stageExternalFiles(event.files);
+    stageExternalFiles(event.files, event.unreadable);
 }
 
 QStringList TaskEditSheetState::stagedPhotoPaths() const

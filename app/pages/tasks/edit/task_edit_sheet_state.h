@@ -171,7 +171,7 @@ public:
     Q_INVOKABLE void removePendingPicked(int index);
     Q_INVOKABLE void removePendingDropped(int index);
     Q_INVOKABLE void removeStagedOutdoorPhoto(int index);
-    void stageExternalFiles(const QList<ExternalDroppedFile> &files);
+    void stageExternalFiles(const QList<ExternalDroppedFile> &files, int unreadable = 0);
     void onExternalInput(const ExternalInputEvent &event) override;
 
     Q_INVOKABLE void save();

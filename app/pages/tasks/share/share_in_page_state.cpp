@@ -214,6 +214,10 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
             .importFiles({ExternalDroppedFile(staged.name, *bytes)}, taskId)
             .then(this,
                   [this, providers, staged, taskName](const ExternalImportOutcome &outcome) {
+                      if (outcome.taskMissing) {
+                          emit toastRequested(QStringLiteral("挂载失败：任务不存在或已删除"), QStringLiteral("warning_amber"));
+                          return;
+                      }
                       if (outcome.imported == 0) {
                           emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"),
                                               QStringLiteral("warning_amber"));

@@ -35,6 +35,11 @@ TEST(TaskEditRulesTest, ADropKeepsFiveAllowedFilesUpToTwentyMebibytes)
     EXPECT_EQ(mixed.accepted[0].name, QStringLiteral("README"));
     EXPECT_EQ(mixed.message, QStringLiteral("已添加 2 个待挂附件 · 跳过：类型不支持 1 个、超 20MB 1 个"));
     EXPECT_TRUE(screenDroppedBatch({}).message.isEmpty());
+
+    // Folders and special files of the same drop are counted in the same message.
+    EXPECT_EQ(screenDroppedBatch({ExternalDroppedFile(QStringLiteral("a.pdf"), QByteArray("x"))}, 2).message,
+              QStringLiteral("已添加 1 个待挂附件 · 跳过：无法读取 2 个"));
+    EXPECT_EQ(screenDroppedBatch({}, 1).message, QStringLiteral("未添加附件 · 无法读取 1 个"));
 }
 
 TEST(TaskEditRulesTest, TheSavedToastCountsPhotosAndFilesSeparately)

@@ -144,12 +144,6 @@ TaskDetailSectionCard {
                     if (!activeFocus)
                         flushLater.restart();
                 }
-                Keys.onPressed: event => {
-                    if (((event.key === Qt.Key_V && (event.modifiers & Qt.ControlModifier)) || (event.key === Qt.Key_Insert && (event.modifiers & Qt.ShiftModifier))) && WindowFileInput.clipboardHasFiles()) {
-                        WindowFileInput.pasteFromClipboard();
-                        event.accepted = true;
-                    }
-                }
 
                 Text {
                     anchors.fill: parent

@@ -37,12 +37,6 @@ TextInput {
         if (!activeFocus && root.checklist && root.checklist.editingRowId === root.rowId)
             root.checklist.commitEdit(root.text);
     }
-    Keys.onPressed: event => {
-        if (((event.key === Qt.Key_V && (event.modifiers & Qt.ControlModifier)) || (event.key === Qt.Key_Insert && (event.modifiers & Qt.ShiftModifier))) && WindowFileInput.clipboardHasFiles()) {
-            WindowFileInput.pasteFromClipboard();
-            event.accepted = true;
-        }
-    }
 
     Text {
         anchors.fill: parent

@@ -156,7 +156,7 @@ void TaskDetailChecklistState::setPasteBusy(bool busy)
     emit pasteBusyChanged();
 }
 
-bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> &files)
+bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> &files, int unreadable)
 {
     if (m_pasteBusy || !providers())
         return false;
@@ -213,19 +213,21 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
     QPointer<TaskDetailChecklistState> self(this);
     settleFuture(
         work, this,
-        [this, outcome, excess] {
+        [this, outcome, excess, unreadable] {
             setPasteBusy(false);
-            const QStringList notes = importSkipNotes(*outcome, excess);
+            const QStringList notes = importSkipNotes(*outcome, excess, unreadable);
             const int n = outcome->imported;
-            if (n == 0) {
+            if (outcome->taskMissing || n == 0) {
                 showToast(QStringLiteral("未导入图片 · ")
-                              + (notes.isEmpty() ? QStringLiteral("文件不可读") : notes.join(QStringLiteral("、"))),
+                              + (outcome->taskMissing ? QStringLiteral("任务不存在或已删除")
+                                 : notes.isEmpty()    ? QStringLiteral("文件不可读")
+                                                      : notes.join(QStringLiteral("、"))),
                           kToastInfoIcon);
                 return;
             }
             const QString text = n == 1 ? QStringLiteral("已添加子任务图片（粘贴）")
                                         : QStringLiteral("已添加 ") + QString::number(n) + QStringLiteral(" 张子任务图片（粘贴）");
-            showToast(text + importSkipSuffix(notes), kToastSuccessIcon);
+            showToast(text + importSkipSuffix(*outcome, excess, unreadable), kToastSuccessIcon);
         },
         [this](const QString &error) {
             setPasteBusy(false);

@@ -109,7 +109,7 @@ public:
 
     // Files pasted while the add field has focus: up to 5 become attachments and new rows.
     // False while an earlier paste runs (the caller imports them itself); true otherwise.
-    bool pasteIntoNewRow(const QList<ExternalDroppedFile> &files);
+    bool pasteIntoNewRow(const QList<ExternalDroppedFile> &files, int unreadable = 0);
 
     // The text of a pasted file's row: the trimmed name cut before its last "." (when that
     // dot is not the first character), or "粘贴截图" for an empty name.

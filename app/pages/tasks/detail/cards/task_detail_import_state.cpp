@@ -47,7 +47,37 @@ TaskDetailImportState *TaskDetailImportState::forTask(ProviderContainer *provide
 
 void TaskDetailImportState::attached()
 {
-    m_registered = providers()->externalInputProvider().externalInputActivate(this);
+    updateRegistration();
+}
+
+void TaskDetailImportState::setReceiving(bool receiving)
+{
+    if (receiving == m_receiving)
+        return;
+    m_receiving = receiving;
+    emit receivingChanged();
+    updateRegistration();
+}
+
+void TaskDetailImportState::updateRegistration()
+{
+    if (!providers())
+        return;
+    const Task *shown = task();
+    const bool listen = m_receiving && taskId() > 0 && shown && !shown->deletedAt();
+    if (listen == m_registered)
+        return;
+    ExternalInput &input = providers()->externalInputProvider();
+    if (listen) {
+        m_registered = input.externalInputActivate(this);
+        return;
+    }
+    input.externalInputDeactivate(this);
+    m_registered = false;
+    if (m_dropHover) {
+        m_dropHover = false;
+        emit dropHoverChanged();
+    }
 }
 
 void TaskDetailImportState::leavingTask()
@@ -96,21 +126,21 @@ void TaskDetailImportState::onExternalInput(const ExternalInputEvent &event)
         }
         return;
     case ExternalInputEventKind::dropFiles:
-        importFiles(event.files, QStringLiteral("drop"), QString());
+        importFiles(event.files, QStringLiteral("drop"), QString(), event.unreadable);
         return;
     case ExternalInputEventKind::pasteFiles:
-        dispatchPaste(event.files);
+        dispatchPaste(event.files, event.unreadable);
         return;
     }
 }
 
-void TaskDetailImportState::dispatchPaste(const QList<ExternalDroppedFile> &files)
+void TaskDetailImportState::dispatchPaste(const QList<ExternalDroppedFile> &files, int unreadable)
 {
     if (m_pasteTarget == TaskDetailChecklistState::kPendingNewRow && m_checklist
-        && m_checklist->pasteIntoNewRow(files))
+        && m_checklist->pasteIntoNewRow(files, unreadable))
         return;
     const QString rowId = m_pasteTarget == TaskDetailChecklistState::kPendingNewRow ? QString() : m_pasteTarget;
-    importFiles(files, QStringLiteral("paste"), rowId);
+    importFiles(files, QStringLiteral("paste"), rowId, unreadable);
 }
 
 void TaskDetailImportState::setImporting(bool importing)
@@ -122,9 +152,9 @@ void TaskDetailImportState::setImporting(bool importing)
 }
 
 void TaskDetailImportState::importFiles(const QList<ExternalDroppedFile> &files, const QString &source,
-                                        const QString &rowId)
+                                        const QString &rowId, int unreadable)
 {
-    if (files.isEmpty() || m_importing || !providers())
+    if ((files.isEmpty() && unreadable == 0) || m_importing || !providers() || taskId() <= 0)
         return;
     setImporting(true);
     ProviderContainer *container = providers();
@@ -149,9 +179,9 @@ void TaskDetailImportState::importFiles(const QList<ExternalDroppedFile> &files,
             .unwrap();
     settleFuture(
         work, this,
-        [this, source, outcome, overLimit, rowId] {
+        [this, source, outcome, overLimit, rowId, unreadable] {
             setImporting(false);
-            showToast(importToastText(source, *outcome, overLimit, !rowId.isEmpty()),
+            showToast(importToastText(source, *outcome, overLimit, !rowId.isEmpty(), unreadable),
                       outcome->imported == 0 ? kToastInfoIcon : kToastSuccessIcon);
         },
         [this](const QString &error) {
@@ -161,9 +191,11 @@ void TaskDetailImportState::importFiles(const QList<ExternalDroppedFile> &files,
 }
 
 QString TaskDetailImportState::importToastText(const QString &source, const ExternalImportOutcome &outcome,
-                                               int overLimit, bool toChecklistRow)
+                                               int overLimit, bool toChecklistRow, int unreadable)
 {
-    const QStringList notes = importSkipNotes(outcome, overLimit);
+    if (outcome.taskMissing)
+        return QStringLiteral("未导入附件 · 任务不存在或已删除");
+    const QStringList notes = importSkipNotes(outcome, overLimit, unreadable);
     const int n = outcome.imported;
     if (n == 0)
         return QStringLiteral("未导入附件 · ")
@@ -178,5 +210,5 @@ QString TaskDetailImportState::importToastText(const QString &source, const Exte
         text = n == 1 ? QStringLiteral("已添加附件（") + channel + QStringLiteral("）")
                       : QStringLiteral("已添加 ") + QString::number(n) + QStringLiteral(" 个附件（") + channel
                             + QStringLiteral("）");
-    return text + importSkipSuffix(notes);
+    return text + importSkipSuffix(outcome, overLimit, unreadable);
 }

@@ -12,8 +12,9 @@
 class TaskDetailChecklistState;
 
 // Files dropped on the window or pasted while a task detail is shown become attachments of
-// that task. The state takes the window's drop and paste events while it lives (the most
-// recent detail shown gets them), shows the drop scrim while files hover, routes a paste by
+// that task. The state takes the window's drop and paste events while it is receiving and
+// shows a task (the most recent detail shown gets them; a hidden or empty detail gets none),
+// shows the drop scrim while files hover, routes a paste by
 // what the user edits (into new checklist rows while the checklist's add field has focus,
 // onto the checklist row being edited, else onto the task), imports at most 5 files at a time
 // (one import at a time; input meanwhile is dropped) and reports the outcome in one toast.
@@ -26,6 +27,8 @@ class LEDRA_APP_EXPORT TaskDetailImportState : public TaskDetailBase, public Ext
     Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
     // The stage new attachments go to in a multi-stage task (the focused one); empty otherwise.
     Q_PROPERTY(QString focusedStageId READ focusedStageId WRITE setFocusedStageId NOTIFY focusedStageIdChanged)
+    // False while the detail is not shown (a hidden pane): it then takes no input.
+    Q_PROPERTY(bool receiving READ receiving WRITE setReceiving NOTIFY receivingChanged)
 
 public:
     explicit TaskDetailImportState(QObject *parent = nullptr);
@@ -38,6 +41,8 @@ public:
     bool importing() const { return m_importing; }
     QString focusedStageId() const { return m_focusedStageId; }
     void setFocusedStageId(const QString &stageId);
+    bool receiving() const { return m_receiving; }
+    void setReceiving(bool receiving);
 
     // The checklist card's focus: a row id or TaskDetailChecklistState::kPendingNewRow.
     void setPasteTarget(const QString &target, TaskDetailChecklistState *checklist);
@@ -48,28 +53,34 @@ public:
 
     void onExternalInput(const ExternalInputEvent &event) override;
 
-    // "已添加 5 个附件（拖入） · 跳过 1 项（2 个超出单次上限）" and the like.
+    // "已添加 5 个附件（拖入） · 跳过 2 项（2 个超出单次上限）" and the like; unreadable counts
+    // the paths that could not be taken at all.
     static QString importToastText(const QString &source, const ExternalImportOutcome &outcome, int overLimit,
-                                   bool toChecklistRow);
+                                   bool toChecklistRow, int unreadable = 0);
 
 signals:
     void dropHoverChanged();
     void importingChanged();
     void focusedStageIdChanged();
+    void receivingChanged();
 
 protected:
-    void taskChanged() override {}
+    void taskChanged() override { updateRegistration(); }
     void leavingTask() override;
     void attached() override;
 
 private:
-    void dispatchPaste(const QList<ExternalDroppedFile> &files);
-    void importFiles(const QList<ExternalDroppedFile> &files, const QString &source, const QString &rowId);
+    void dispatchPaste(const QList<ExternalDroppedFile> &files, int unreadable);
+    void importFiles(const QList<ExternalDroppedFile> &files, const QString &source, const QString &rowId,
+                     int unreadable);
+    // Listens for drops and pastes exactly while receiving and showing a live task.
+    void updateRegistration();
     void setImporting(bool importing);
 
     bool m_dropHover = false;
     bool m_importing = false;
     bool m_registered = false;
+    bool m_receiving = true;
     QString m_focusedStageId;
     QString m_pasteTarget;
     QPointer<TaskDetailChecklistState> m_checklist;

@@ -297,7 +297,7 @@ TEST_F(DetailCardsTest, pastedFilesBecomeNewRowsNamedAfterTheFiles)
     ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 5 && !card->pasteBusy(); }));
     EXPECT_EQ(card->rows()->rows()[0].text, QStringLiteral("图1"));
     EXPECT_EQ(card->rows()->rows()[0].linkedCount, 1);
-    EXPECT_TRUE(toasts().contains(QStringLiteral("已添加 5 张子任务图片（粘贴） · 跳过 1 项（2 个超出单次上限）")));
+    EXPECT_TRUE(toasts().contains(QStringLiteral("已添加 5 张子任务图片（粘贴） · 跳过 2 项（2 个超出单次上限）")));
 }
 
 TEST_F(DetailCardsTest, aPictureIsLinkedToItsRowAndLeftTextBecomesARow)
@@ -513,7 +513,7 @@ TEST_F(DetailCardsTest, droppedFilesAreImportedWithinTheLimits)
         urls << QUrl::fromLocalFile(makeFile(QStringLiteral("f%1.txt").arg(i), 100));
     window.drop(urls);
     EXPECT_FALSE(sections->dropHover());
-    ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加 5 个附件（拖入） · 跳过 1 项（2 个超出单次上限）")); }));
+    ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加 5 个附件（拖入） · 跳过 2 项（2 个超出单次上限）")); }));
     EXPECT_EQ(waitFor(db.taskDao().getTaskAttachments(id)).size(), 5u);
 
     // Over 20 MiB and an executable: nothing, two notes, the size first.
@@ -558,15 +558,49 @@ TEST_F(DetailCardsTest, importToastTexts)
         int overLimit;
         bool row;
         QString expected;
+        int unreadable = 0;
     } cases[] = {
         {QStringLiteral("drop"), {1, 0, 0, {1}}, 0, false, QStringLiteral("已添加附件（拖入）")},
         {QStringLiteral("paste"), {3, 1, 0, {1, 2, 3}}, 0, false, QStringLiteral("已添加 3 个附件（粘贴） · 跳过 1 项（1 个超 20MB）")},
         {QStringLiteral("paste"), {2, 0, 1, {1, 2}}, 0, true, QStringLiteral("已添加 2 张子任务图片（粘贴） · 跳过 1 项（1 个类型不支持）")},
         {QStringLiteral("drop"), {0, 0, 0, {}}, 0, false, QStringLiteral("未导入附件 · 文件不可读")},
         {QStringLiteral("drop"), {0, 1, 2, {}}, 3, false, QStringLiteral("未导入附件 · 1 个超 20MB、2 个类型不支持、3 个超出单次上限")},
+        // Folders, pipes and links that lead nowhere are counted in the same toast.
+        {QStringLiteral("drop"), {2, 1, 0, {1, 2}}, 0, false,
+         QStringLiteral("已添加 2 个附件（拖入） · 跳过 4 项（1 个超 20MB、3 个无法读取）"), 3},
+        {QStringLiteral("drop"), {0, 0, 0, {}}, 0, false, QStringLiteral("未导入附件 · 2 个无法读取"), 2},
+        {QStringLiteral("paste"), {0, 0, 0, {}, true}, 0, false, QStringLiteral("未导入附件 · 任务不存在或已删除")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TaskDetailImportState::importToastText(c.source, c.outcome, c.overLimit, c.row), c.expected);
+        EXPECT_EQ(TaskDetailImportState::importToastText(c.source, c.outcome, c.overLimit, c.row, c.unreadable), c.expected);
+}
+
+TEST_F(DetailCardsTest, onlyAShownLiveTaskTakesDropsAndPastes)
+{
+    ExternalInput &input = container->externalInputProvider();
+    // An empty detail (no task chosen) listens to nothing.
+    auto empty = attached<TaskDetailImportState>(0);
+    EXPECT_EQ(input.currentListener(), nullptr);
+
+    const qint64 id = addTask(QStringLiteral("显示中"));
+    auto shown = attached<TaskDetailImportState>(id);
+    ASSERT_TRUE(spinUntil([&] { return input.currentListener() == shown.get(); }));
+    // A hidden detail hands the input on to the screen below it.
+    shown->setReceiving(false);
+    EXPECT_EQ(input.currentListener(), nullptr);
+    WindowFileInput window(container.get());
+    window.drop({QUrl::fromLocalFile(makeFile(QStringLiteral("a.txt"), 5))});
+    shown->setReceiving(true);
+    EXPECT_EQ(input.currentListener(), shown.get());
+
+    // A task moved to the recycle bin takes nothing more; nothing is written for it.
+    waitFor(db.taskDao().softDeleteTask(id));
+    ASSERT_TRUE(spinUntil([&] { return input.currentListener() == nullptr; }));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(makeFile(QStringLiteral("b.txt"), 5))});
+    window.paste(&mime);
+    (void)spinUntil([] { return false; }, 150);
+    EXPECT_TRUE(waitFor(db.taskDao().getAllAttachments()).empty());
 }
 
 // ---- Evidence and preview ----

@@ -1,4 +1,4 @@
-#include "core/devices/external_file_rules.h"
+#include "core/files/external_file_rules.h"
 
 #include "core/files/file_names.h"
 
