@@ -43,15 +43,15 @@ QString moduleSectionCategory(WeeklySectionSource source)
 {
     switch (source) {
     case WeeklySectionSource::meeting:
-        return QStringLiteral("会议");
+        return materialCategory(WorkModule::meeting);
     case WeeklySectionSource::document:
-        return QStringLiteral("公文");
+        return materialCategory(WorkModule::document);
     case WeeklySectionSource::trip:
-        return QStringLiteral("外出");
+        return materialCategory(WorkModule::trip);
     case WeeklySectionSource::seal:
-        return QStringLiteral("用章");
+        return materialCategory(WorkModule::seal);
     case WeeklySectionSource::supply:
-        return QStringLiteral("物资");
+        return materialCategory(WorkModule::supply);
     case WeeklySectionSource::summary:
     case WeeklySectionSource::tasksVerbose:
     case WeeklySectionSource::department:

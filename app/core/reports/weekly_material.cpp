@@ -102,26 +102,6 @@ QStringList moduleExtras(const ModuleItem &item, const Detail &detail)
     return extras;
 }
 
-QString moduleCategory(WorkModule module)
-{
-    switch (module) {
-    case WorkModule::meeting:
-        return QStringLiteral("会议");
-    case WorkModule::document:
-        return QStringLiteral("公文");
-    case WorkModule::trip:
-        return QStringLiteral("外出");
-    case WorkModule::seal:
-        return QStringLiteral("用章");
-    case WorkModule::supply:
-        return QStringLiteral("物资");
-    case WorkModule::schedule:
-    case WorkModule::duty:
-        break;
-    }
-    return labelOf(module);
-}
-
 void sortByTime(QList<MaterialEntry> &entries)
 {
     std::stable_sort(entries.begin(), entries.end(),
@@ -185,11 +165,31 @@ MaterialEntry taskToEntry(const Task &task, const QDateTime &now, const std::opt
     return entry;
 }
 
+QString materialCategory(WorkModule module)
+{
+    switch (module) {
+    case WorkModule::meeting:
+        return QStringLiteral("会议");
+    case WorkModule::document:
+        return QStringLiteral("公文");
+    case WorkModule::trip:
+        return QStringLiteral("外出");
+    case WorkModule::seal:
+        return QStringLiteral("用章");
+    case WorkModule::supply:
+        return QStringLiteral("物资");
+    case WorkModule::schedule:
+    case WorkModule::duty:
+        break;
+    }
+    return labelOf(module);
+}
+
 MaterialEntry moduleToEntry(const ModuleItem &item)
 {
     MaterialEntry entry;
     entry.kind = nameOf(item.module());
-    entry.category = moduleCategory(item.module());
+    entry.category = materialCategory(item.module());
     entry.title = item.title();
     entry.time = item.date();
     entry.extras = moduleExtras(item, moduleDetailOf(item));

@@ -56,6 +56,9 @@ struct WeeklyMaterial
 // detail shows it, "〔筹备期小结：…〕" in stage order, in place of the task's one "〔小结：…〕".
 MaterialEntry taskToEntry(const Task &task, const QDateTime &now,
                           const std::optional<TaskStageRecord> &stages = std::nullopt);
+// The category a module's records are reported under: 会议, 公文, 外出, 用章, 物资, else the
+// module's label.
+QString materialCategory(WorkModule module);
 // The entry of a module record, its extras read from the record's detail.
 MaterialEntry moduleToEntry(const ModuleItem &item);
 

@@ -73,6 +73,17 @@ public:
         return waitFor(db.taskDao().insertTask(task));
     }
 
+    // A multi-stage task due in nine days: its id, then its stage ids ("阶段1", then `later`).
+    std::pair<qint64, QStringList> addStagedTask(const QString &name, const QStringList &later)
+    {
+        const qint64 id = addTask(name, kNow.addDays(9));
+        const QString key = QString::number(id);
+        QStringList stages{::waitFor(enableMultiStages(db, key))->firstStageId()};
+        for (const QString &stage : later)
+            stages << ::waitFor(addStage(db, key, stage)).stageId;
+        return {id, stages};
+    }
+
     bool open(qint64 taskId, const QString &waitFor = QStringLiteral("detail-action-bar"),
               const QString &file = QStringLiteral("TaskDetailPage.qml"), QVariantMap properties = {})
     {
@@ -376,10 +387,8 @@ private slots:
     void aStageSummaryShowsAsSoonAsItIsSaved()
     {
         Scene scene(1280, 900);
-        const qint64 id = scene.addTask(QStringLiteral("筹办培训班"), kNow.addDays(9));
-        const QString key = QString::number(id);
-        waitFor(enableMultiStages(scene.db, key));
-        const QString second = waitFor(addStage(scene.db, key, QStringLiteral("实施期"))).stageId;
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("筹办培训班"), {QStringLiteral("实施期")});
+        const QString second = stages.at(1);
         QVERIFY(scene.open(id, QStringLiteral("stage-card-") + second));
         QTRY_VERIFY(scene.inStage(second, QStringLiteral("summary-empty-guide")));
 
@@ -398,16 +407,17 @@ private slots:
     void stagePillsFollowTheProgressNotTheFocusedStage()
     {
         Scene scene(1280, 900);
-        const qint64 id = scene.addTask(QStringLiteral("专项整治"), kNow.addDays(9));
-        const QString key = QString::number(id);
-        const QString first = waitFor(enableMultiStages(scene.db, key))->firstStageId();
-        const QString second = waitFor(addStage(scene.db, key, QStringLiteral("整改"))).stageId;
-        const QString third = waitFor(addStage(scene.db, key, QStringLiteral("验收"))).stageId;
-        waitFor(scene.db.taskDao().saveChecklist(
-            id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排"), true, {}, {}, first),
-                 ChecklistItem(QStringLiteral("c2"), QStringLiteral("下发整改单"), true, {}, {}, second),
-                 ChecklistItem(QStringLiteral("c3"), QStringLiteral("复查"), false, {}, {}, second),
-                 ChecklistItem(QStringLiteral("c4"), QStringLiteral("验收会"), false, {}, {}, third)}));
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("专项整治"), {QStringLiteral("整改"), QStringLiteral("验收")});
+        const QString first = stages.at(0), second = stages.at(1), third = stages.at(2);
+        // The first stage done, the second half done, the last one untouched or done.
+        auto saveRows = [&](bool lastDone) {
+            waitFor(scene.db.taskDao().saveChecklist(
+                id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排"), true, {}, {}, first),
+                     ChecklistItem(QStringLiteral("c2"), QStringLiteral("下发整改单"), true, {}, {}, second),
+                     ChecklistItem(QStringLiteral("c3"), QStringLiteral("复查"), false, {}, {}, second),
+                     ChecklistItem(QStringLiteral("c4"), QStringLiteral("验收会"), lastDone, {}, {}, third)}));
+        };
+        saveRows(false);
         QVERIFY(scene.open(id, QStringLiteral("stage-card-") + third));
         const QStringList expected{QStringLiteral("已完成"), QStringLiteral("进行中"), QStringLiteral("未开始")};
         auto pills = [&] {
@@ -422,11 +432,7 @@ private slots:
         }
 
         // Work on the last stage ends the one left unfinished before it.
-        waitFor(scene.db.taskDao().saveChecklist(
-            id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排"), true, {}, {}, first),
-                 ChecklistItem(QStringLiteral("c2"), QStringLiteral("下发整改单"), true, {}, {}, second),
-                 ChecklistItem(QStringLiteral("c3"), QStringLiteral("复查"), false, {}, {}, second),
-                 ChecklistItem(QStringLiteral("c4"), QStringLiteral("验收会"), true, {}, {}, third)}));
+        saveRows(true);
         QTRY_COMPARE(pills(), (QStringList{QStringLiteral("已完成"), QStringLiteral("已结束"), QStringLiteral("已完成")}));
     }
 
@@ -435,10 +441,8 @@ private slots:
     void aPhonesStageStripShowsItsCardWhole()
     {
         Scene scene(400, 860);
-        const qint64 id = scene.addTask(QStringLiteral("筹办培训班"), kNow.addDays(9));
-        const QString key = QString::number(id);
-        const QString first = waitFor(enableMultiStages(scene.db, key))->firstStageId();
-        const QString second = waitFor(addStage(scene.db, key, QStringLiteral("实施期"))).stageId;
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("筹办培训班"), {QStringLiteral("实施期")});
+        const QString first = stages.at(0), second = stages.at(1);
         QVERIFY(scene.open(id, QStringLiteral("stage-card-") + first));
         QQuickItem *strip = scene.item(QStringLiteral("stage-pageview"));
         QVERIFY(strip);
