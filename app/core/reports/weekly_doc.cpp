@@ -2,6 +2,8 @@
 
 #include "core/reports/weekly_labels.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -19,17 +21,44 @@ void addNumbered(GovDocument &doc, const QList<MaterialEntry> &entries)
         addBody(doc, QString::number(i + 1) + QStringLiteral("、") + entries.at(i).line());
 }
 
-// Each bucket as "name：" followed by its numbered lines; the placeholder without buckets.
-void addBuckets(GovDocument &doc, const MaterialBuckets &buckets, const QString &placeholder)
+// Each bucket as "name：" followed by its numbered lines, leaving out the buckets named in
+// `skipped`; the placeholder when no bucket is left.
+void addBuckets(GovDocument &doc, const MaterialBuckets &buckets, const QString &placeholder,
+                const QSet<QString> &skipped = {})
 {
-    if (buckets.isEmpty()) {
-        addBody(doc, placeholder);
-        return;
-    }
+    bool any = false;
     for (const auto &[name, entries] : buckets) {
+        if (skipped.contains(name))
+            continue;
         addBody(doc, name + QStringLiteral("："));
         addNumbered(doc, entries);
+        any = true;
     }
+    if (!any)
+        addBody(doc, placeholder);
+}
+
+// The category a module section lists; empty for the other sources.
+QString moduleSectionCategory(WeeklySectionSource source)
+{
+    switch (source) {
+    case WeeklySectionSource::meeting:
+        return materialCategory(WorkModule::meeting);
+    case WeeklySectionSource::document:
+        return materialCategory(WorkModule::document);
+    case WeeklySectionSource::trip:
+        return materialCategory(WorkModule::trip);
+    case WeeklySectionSource::seal:
+        return materialCategory(WorkModule::seal);
+    case WeeklySectionSource::supply:
+        return materialCategory(WorkModule::supply);
+    case WeeklySectionSource::summary:
+    case WeeklySectionSource::tasksVerbose:
+    case WeeklySectionSource::department:
+    case WeeklySectionSource::manual:
+        break;
+    }
+    return QString();
 }
 
 QString summarySentence(const MaterialBuckets &byCategory)
@@ -58,29 +87,24 @@ void addModuleSection(GovDocument &doc, const WeeklyMaterial &material, const QS
         addNumbered(doc, *entries);
 }
 
-void addSection(GovDocument &doc, const WeeklyMaterial &material, WeeklySectionSource source)
+// `ownSections`: the categories that a module section of the template lists; the section of
+// every category leaves them to it, so that each entry is listed once.
+void addSection(GovDocument &doc, const WeeklyMaterial &material, WeeklySectionSource source,
+                const QSet<QString> &ownSections)
 {
     switch (source) {
     case WeeklySectionSource::summary:
         addBody(doc, summarySentence(material.byCategory));
         return;
     case WeeklySectionSource::tasksVerbose:
-        addBuckets(doc, material.byCategory, kNoRecords);
+        addBuckets(doc, material.byCategory, kNoRecords, ownSections);
         return;
     case WeeklySectionSource::meeting:
-        addModuleSection(doc, material, QStringLiteral("会议"));
-        return;
     case WeeklySectionSource::document:
-        addModuleSection(doc, material, QStringLiteral("公文"));
-        return;
     case WeeklySectionSource::trip:
-        addModuleSection(doc, material, QStringLiteral("外出"));
-        return;
     case WeeklySectionSource::seal:
-        addModuleSection(doc, material, QStringLiteral("用章"));
-        return;
     case WeeklySectionSource::supply:
-        addModuleSection(doc, material, QStringLiteral("物资"));
+        addModuleSection(doc, material, moduleSectionCategory(source));
         return;
     case WeeklySectionSource::department:
         addBuckets(doc, material.byDepartment, QStringLiteral("（本期无分科任务）"));
@@ -100,9 +124,15 @@ GovDocument buildWeeklyDoc(const WeeklyMaterial &material, const WeeklyTemplate 
         GovBlock{GovBlockKind::dateLine,
                  QStringLiteral("（") + weekDateLabel(material.start, material.end) + QStringLiteral("）")},
     };
+    QSet<QString> ownSections;
+    for (const WeeklyTemplateSection &section : weeklyTemplate.sections) {
+        const QString category = moduleSectionCategory(section.source);
+        if (!category.isEmpty())
+            ownSections.insert(category);
+    }
     for (const WeeklyTemplateSection &section : weeklyTemplate.sections) {
         doc.append(GovBlock{GovBlockKind::h1, section.heading});
-        addSection(doc, material, section.source);
+        addSection(doc, material, section.source, ownSections);
     }
     return doc;
 }

@@ -3,6 +3,7 @@
 #include "core/records/module_detail.h"
 #include "core/rules/work_categories.h"
 #include "core/models/partner_unit.h"
+#include "core/stages/task_stage_rules.h"
 #include "core/utils/date_utils.h"
 
 #include <QSet>
@@ -101,26 +102,6 @@ QStringList moduleExtras(const ModuleItem &item, const Detail &detail)
     return extras;
 }
 
-QString moduleCategory(WorkModule module)
-{
-    switch (module) {
-    case WorkModule::meeting:
-        return QStringLiteral("会议");
-    case WorkModule::document:
-        return QStringLiteral("公文");
-    case WorkModule::trip:
-        return QStringLiteral("外出");
-    case WorkModule::seal:
-        return QStringLiteral("用章");
-    case WorkModule::supply:
-        return QStringLiteral("物资");
-    case WorkModule::schedule:
-    case WorkModule::duty:
-        break;
-    }
-    return labelOf(module);
-}
-
 void sortByTime(QList<MaterialEntry> &entries)
 {
     std::stable_sort(entries.begin(), entries.end(),
@@ -150,7 +131,7 @@ QString MaterialEntry::line() const
     return text + extras.join(QString());
 }
 
-MaterialEntry taskToEntry(const Task &task, const QDateTime &now)
+MaterialEntry taskToEntry(const Task &task, const QDateTime &now, const std::optional<TaskStageRecord> &stages)
 {
     MaterialEntry entry;
     entry.kind = QStringLiteral("task");
@@ -167,20 +148,48 @@ MaterialEntry taskToEntry(const Task &task, const QDateTime &now)
     const QString remark = task.remark().trimmed();
     if (!remark.isEmpty())
         entry.extras.append(bracketed(QStringLiteral("备注：") + remark));
-    const QString summary = task.workSummary().trimmed();
-    if (!summary.isEmpty())
-        entry.extras.append(bracketed(QStringLiteral("小结：") + summary));
+    if (stages && !stages->list().isEmpty()) {
+        for (const TaskStage &stage : stages->list()) {
+            const QString summary = effectiveStageSummary(stages, task, stage.id()).trimmed();
+            if (!summary.isEmpty())
+                entry.extras.append(bracketed(stage.name() + QStringLiteral("小结：") + summary));
+        }
+    } else {
+        const QString summary = task.workSummary().trimmed();
+        if (!summary.isEmpty())
+            entry.extras.append(bracketed(QStringLiteral("小结：") + summary));
+    }
     const QList<PartnerUnit> partners = PartnerUnit::listFromJson(task.partners());
     if (!partners.isEmpty())
         entry.extras.append(partnersPhrase(partners));
     return entry;
 }
 
+QString materialCategory(WorkModule module)
+{
+    switch (module) {
+    case WorkModule::meeting:
+        return QStringLiteral("会议");
+    case WorkModule::document:
+        return QStringLiteral("公文");
+    case WorkModule::trip:
+        return QStringLiteral("外出");
+    case WorkModule::seal:
+        return QStringLiteral("用章");
+    case WorkModule::supply:
+        return QStringLiteral("物资");
+    case WorkModule::schedule:
+    case WorkModule::duty:
+        break;
+    }
+    return labelOf(module);
+}
+
 MaterialEntry moduleToEntry(const ModuleItem &item)
 {
     MaterialEntry entry;
     entry.kind = nameOf(item.module());
-    entry.category = moduleCategory(item.module());
+    entry.category = materialCategory(item.module());
     entry.title = item.title();
     entry.time = item.date();
     entry.extras = moduleExtras(item, moduleDetailOf(item));
@@ -189,7 +198,7 @@ MaterialEntry moduleToEntry(const ModuleItem &item)
 
 WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::vector<ModuleItem> &moduleItems,
                                      const QDateTime &start, const QDateTime &end, const QStringList &categories,
-                                     const QDateTime &now)
+                                     const QDateTime &now, const TaskStagesMap &stages)
 {
     const QSet<QString> wanted(categories.cbegin(), categories.cend());
     const DayBounds bounds{startOfDay(start), startOfDay(end).addDays(1)};
@@ -198,7 +207,9 @@ WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::
     for (const Task &task : tasks) {
         if (!bounds.contains(task.assignDate()))
             continue;
-        MaterialEntry entry = taskToEntry(task, now);
+        const TaskStageRecord *record = stages.find(QString::number(task.id()));
+        MaterialEntry entry =
+            taskToEntry(task, now, record ? std::optional<TaskStageRecord>(*record) : std::nullopt);
         if (wanted.contains(entry.category))
             counted.append(std::move(entry));
     }

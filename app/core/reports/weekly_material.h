@@ -2,6 +2,7 @@
 
 #include "core/db/module_items_table.h"
 #include "core/db/tasks_table.h"
+#include "core/stages/task_stages.h"
 #include "core/utils/ordered_text_map.h"
 
 #include <QDateTime>
@@ -50,14 +51,21 @@ struct WeeklyMaterial
     QDateTime end;
 };
 
-// The entry of a task at the local time `now` (which decides the overdue day count).
-MaterialEntry taskToEntry(const Task &task, const QDateTime &now);
+// The entry of a task at the local time `now` (which decides the overdue day count). A
+// multi-stage task (with its stage record) reports the work summary of each stage as the
+// detail shows it, "〔筹备期小结：…〕" in stage order, in place of the task's one "〔小结：…〕".
+MaterialEntry taskToEntry(const Task &task, const QDateTime &now,
+                          const std::optional<TaskStageRecord> &stages = std::nullopt);
+// The category a module's records are reported under: 会议, 公文, 外出, 用章, 物资, else the
+// module's label.
+QString materialCategory(WorkModule module);
 // The entry of a module record, its extras read from the record's detail.
 MaterialEntry moduleToEntry(const ModuleItem &item);
 
 // The week's material: tasks whose assign day and records (schedule records never) whose date
 // lie in the days from start's day to end's day, both whole days included, counted only when
-// their category is one of `categories`. Task entries read their status against `now`.
+// their category is one of `categories`. Task entries read their status against `now` and
+// their stage summaries from `stages` (task id text -> record).
 WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::vector<ModuleItem> &moduleItems,
                                      const QDateTime &start, const QDateTime &end, const QStringList &categories,
-                                     const QDateTime &now);
+                                     const QDateTime &now, const TaskStagesMap &stages = {});

@@ -8,6 +8,7 @@
 #include "core/reports/weekly_state.h"
 #include "core/reports/word_export.h"
 #include "core/platform/shown_error.h"
+#include "core/stages/task_stages_cache.h"
 #include "design_system/app_toast.h"
 #include "pages/reports/polish_flow_state.h"
 #include "pages/reports/report_services.h"
@@ -48,6 +49,11 @@ void WeeklyViewState::attach(ProviderContainer &providers)
     connect(providers.weeklyRangeProvider(), &WeeklyRangeNotifier::rangeChanged, this, update);
     connect(providers.weeklyCatFilterProvider(), &WeeklyCatFilterNotifier::chosenChanged, this, update);
     connect(providers.weeklyTemplateProvider(), &WeeklyTemplateNotifier::templateChanged, this, update);
+    // The stage summaries of multi-stage tasks are material too: they are read from the stage
+    // cache, which is loaded here when no task detail has loaded it yet.
+    TaskStagesCacheNotifier &stages = providers.taskStagesCacheProvider();
+    connect(&stages, &TaskStagesCacheNotifier::stateChanged, this, update);
+    stages.ensureLoaded(providers.dbProvider()).onFailed(this, [] {});
     recompute();
 }
 
@@ -70,7 +76,8 @@ void WeeklyViewState::recompute()
     m_options = weeklyCategoryOptions(taskRows);
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
     const WeeklyMaterial material = collectWeeklyMaterial(taskRows, records.valueOr({}), start, end, m_options,
-                                                          m_providers->nowProvider());
+                                                          m_providers->nowProvider(),
+                                                          m_providers->taskStagesCacheProvider().state());
     const QStringList chosen = m_providers->weeklyCatFilterProvider()->chosen();
     m_chips.clear();
     m_preview.clear();
@@ -177,7 +184,8 @@ void WeeklyViewState::generate()
     const QStringList effective = effectiveWeeklyCats(options, m_providers->weeklyCatFilterProvider()->chosen());
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
     const WeeklyMaterial material = collectWeeklyMaterial(
-        tasks, m_providers->allModuleItemsProvider().valueOr({}), start, end, effective, m_providers->nowProvider());
+        tasks, m_providers->allModuleItemsProvider().valueOr({}), start, end, effective, m_providers->nowProvider(),
+        m_providers->taskStagesCacheProvider().state());
     const GovDocument document = buildWeeklyDoc(material, m_providers->weeklyTemplateProvider()->state());
     QList<EditableBlock> blocks;
     blocks.reserve(document.size());

@@ -83,11 +83,8 @@ TEST(WeeklyDoc, SectionsListTheMaterialByTheirSource)
         body("3、例会〔会议时间：03-04 14:00〕"),
         h1("三、公文"),
         body("（本期无相关记录）"),
+        // 会议 has its section of its own: the section of every category leaves it out.
         h1("四、详情"),
-        body("会议："),
-        body("1、甲（已办结）〔来源：口头〕"),
-        body("2、乙（已办结）〔来源：口头〕"),
-        body("3、例会〔会议时间：03-04 14:00〕"),
         body("任务："),
         body("1、丙（推进中）〔来源：口头〕"),
         h1("五、科室"),
@@ -99,6 +96,52 @@ TEST(WeeklyDoc, SectionsListTheMaterialByTheirSource)
         body("本期工作涉及会议 共 3 项（已办结 2 项）、任务 共 1 项，具体情况如下。"),
     };
     EXPECT_EQ(doc, expected);
+}
+
+// A week of one meeting record, a 公文 task and a few others through the default template:
+// every entry is listed once, the meeting and the 公文 task under their own sections only.
+TEST(WeeklyDoc, TheDefaultTemplateListsEveryEntryOnce)
+{
+    const std::vector<Task> tasks{
+        doneTask(1, "转发防汛通知", "公文", "2026-03-02 09:00", TaskStatus::progress),
+        doneTask(2, "汛前检查", "防汛", "2026-03-03 09:00", TaskStatus::done),
+        doneTask(3, "整理台账", "任务", "2026-03-04 09:00", TaskStatus::progress),
+    };
+    const std::vector<ModuleItem> items{
+        moduleRow({.module = WorkModule::meeting, .title = u8("周例会"), .date = localAt("2026-03-05 15:00")})};
+    const WeeklyMaterial material =
+        collectWeeklyMaterial(tasks, items, kMonday, kFriday, weeklyCategoryOptions(tasks), kNow);
+    const GovDocument doc = buildWeeklyDoc(material, WeeklyTemplate::defaultTemplate());
+    for (const char *title : {"转发防汛通知", "汛前检查", "整理台账", "周例会"}) {
+        const auto listed = std::count_if(doc.cbegin(), doc.cend(), [&](const GovBlock &block) {
+            return block.kind == GovBlockKind::body && block.text.contains(u8(title));
+        });
+        EXPECT_EQ(listed, 1) << title;
+    }
+    const GovDocument expected{
+        {GovBlockKind::title, u8("工作梳理汇总")},
+        {GovBlockKind::dateLine, u8("（2026年03月02日 — 2026年03月06日）")},
+        h1("一、本周工作概述"),
+        body("本期工作涉及公文 共 1 项、防汛 共 1 项（已办结 1 项）、任务 共 1 项、会议 共 1 项，具体情况如下。"),
+        h1("二、重点工作进展"),
+        body("防汛："),
+        body("1、汛前检查（已办结）〔来源：口头〕"),
+        body("任务："),
+        body("1、整理台账（推进中）〔来源：口头〕"),
+        h1("三、会议与协调"),
+        body("1、周例会〔会议时间：03-05 15:00〕"),
+        h1("四、文件流转"),
+        body("1、转发防汛通知（推进中）〔来源：口头〕"),
+        h1("五、下周工作计划"),
+        body("（待补充）"),
+    };
+    EXPECT_EQ(doc, expected);
+
+    // With nothing but module categories, the section of every category has its placeholder.
+    const WeeklyMaterial meetingsOnly =
+        collectWeeklyMaterial({}, items, kMonday, kFriday, weeklyCategoryOptions({}), kNow);
+    const GovDocument onlyMeetings = buildWeeklyDoc(meetingsOnly, WeeklyTemplate::defaultTemplate());
+    EXPECT_EQ(onlyMeetings.at(5), body("（本期无相关记录）"));
 }
 
 TEST(WeeklyLabels, DatesAndFileNamesUseTwoDigitParts)

@@ -167,3 +167,33 @@ TEST(WeeklyMaterial, ARecordLineCarriesTheDetailsOfItsModule)
         EXPECT_EQ(entry.department, std::nullopt);
     }
 }
+
+// A multi-stage task reports the summary of each stage as its detail shows it: the first stage
+// falls back to the task's own summary, a stage without one is left out, and a task without a
+// record keeps its one summary.
+TEST(WeeklyMaterial, AMultiStageTaskReportsTheSummaryOfEachStage)
+{
+    const Task staged = taskRow({.id = 7, .name = u8("甲"), .category = u8("任务"), .assignDate = kMonday,
+                                 .workSummary = u8("方案初稿已成")});
+    const Task single = taskRow({.id = 8, .name = u8("乙"), .category = u8("任务"), .assignDate = kMonday,
+                                 .workSummary = u8("已报送")});
+    StageTextMap sums;
+    sums.set(QStringLiteral("st2"), u8(" 彩排两次 "));
+    TaskStagesMap stages;
+    stages.set(QStringLiteral("7"), TaskStageRecord({TaskStage(QStringLiteral("st1"), u8("筹备期")),
+                                                     TaskStage(QStringLiteral("st2"), u8("实施期")),
+                                                     TaskStage(QStringLiteral("st3"), u8("总结"))},
+                                                    sums));
+    const WeeklyMaterial material =
+        collectWeeklyMaterial({staged, single}, {}, kMonday, kFriday, {u8("任务")}, kNow, stages);
+    const QList<MaterialEntry> entries = material.byCategory.value(u8("任务"));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].line(), u8("甲（推进中）〔来源：口头〕〔筹备期小结：方案初稿已成〕〔实施期小结：彩排两次〕"));
+    EXPECT_EQ(entries[1].line(), u8("乙（推进中）〔来源：口头〕〔小结：已报送〕"));
+
+    // The first stage's own summary replaces the task's.
+    sums.set(QStringLiteral("st1"), u8("方案定稿"));
+    const MaterialEntry own =
+        taskToEntry(staged, kNow, TaskStageRecord({TaskStage(QStringLiteral("st1"), u8("筹备期"))}, sums));
+    EXPECT_EQ(own.line(), u8("甲（推进中）〔来源：口头〕〔筹备期小结：方案定稿〕"));
+}

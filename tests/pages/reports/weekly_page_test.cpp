@@ -1,5 +1,6 @@
 // Drives the real weekly report page over a container on a temporary database: draft
-// generation with and without material, the polish flow against the chat stand-in, the Word
+// generation with and without material, a week whose meeting and 公文 task are listed once and
+// whose multi-stage task brings its stage summaries, the polish flow against the chat stand-in, the Word
 // export through a fake save dialog, and the settings dialog's test call. Also renders the
 // page for the gallery.
 #include "pages/reports/report_fixture.h"
@@ -7,6 +8,7 @@
 
 #include "app/find_item.h"
 #include "core/platform/timer_source.h"
+#include "core/stages/task_stage_store.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "support/chat_stand_in.h"
@@ -198,6 +200,40 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
         QVERIFY(scene.text(QStringLiteral("weekly-block-editor-3")).contains(QStringLiteral("防汛 共 1 项")));
+    }
+
+    // A week of one meeting record, a 公文 task and a couple of others, one of them with stages:
+    // the draft lists every entry once and carries the stage's work summary.
+    void theDraftListsEveryEntryOnceWithItsStageSummaries()
+    {
+        Scene scene(1280, 2400);
+        scene.addTask(QStringLiteral("转发防汛通知"), QStringLiteral("公文"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        scene.addTask(QStringLiteral("汛前检查"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        const qint64 staged =
+            scene.addTask(QStringLiteral("整理台账"), QStringLiteral("任务"), QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+        scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"), QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
+        const std::optional<TaskStageRecord> record = waitFor(enableMultiStages(scene.db, QString::number(staged)));
+        QVERIFY(record);
+        waitFor(setStageSummary(scene.db, QString::number(staged), record->firstStageId(), QStringLiteral("台账已核对")));
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 4 条"));
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-0")));
+
+        QStringList draft;
+        for (int i = 0; scene.item(QStringLiteral("weekly-block-editor-%1").arg(i)); ++i)
+            draft << scene.text(QStringLiteral("weekly-block-editor-%1").arg(i));
+        QVERIFY2(draft.contains(QStringLiteral("五、下周工作计划")), qPrintable(draft.join('\n')));
+        for (const QString &title : {QStringLiteral("转发防汛通知"), QStringLiteral("汛前检查"), QStringLiteral("整理台账"),
+                                     QStringLiteral("周例会")}) {
+            const auto listed = std::count_if(draft.cbegin(), draft.cend(), [&](const QString &text) { return text.contains(title); });
+            QVERIFY2(listed == 1, qPrintable(title + QStringLiteral(" ×%1\n").arg(listed) + draft.join('\n')));
+        }
+        const qsizetype meetings = draft.indexOf(QStringLiteral("三、会议与协调"));
+        QVERIFY(meetings > 0);
+        QVERIFY(draft.at(meetings + 1).contains(QStringLiteral("周例会")));
+        QVERIFY2(draft.join('\n').contains(QStringLiteral("整理台账（推进中）〔来源：其他〕〔阶段1小结：台账已核对〕")),
+                 qPrintable(draft.join('\n')));
     }
 
     void polishWithoutAServiceOffersTheSettingsWhoseTestCallsTheService()

@@ -89,6 +89,11 @@ Item {
         toast: AppToast
     }
 
+    // A stage card is 380 wide with a gap of 18, narrower on a strip that is not that wide, so
+    // that the card in view always shows whole.
+    readonly property real stageCardWidth: Math.min(380, body.width)
+    readonly property real stageItemWidth: root.stageCardWidth + 18
+
     // A stage focused from the tabs brings its card into view; the strip's own scrolling
     // focuses the stage under it.
     readonly property int focusedIndex: stagesState.focusedIndex
@@ -159,9 +164,9 @@ Item {
                 // does not report back.
                 onContentXChanged: {
                     if (strip.moving)
-                        stagesState.stripScrolled(strip.contentX - strip.originX);
+                        stagesState.stripScrolled(strip.contentX - strip.originX, root.stageItemWidth);
                 }
-                onMovementEnded: stagesState.stripScrolled(strip.contentX - strip.originX)
+                onMovementEnded: stagesState.stripScrolled(strip.contentX - strip.originX, root.stageItemWidth)
 
                 delegate: TaskDetailStageCard {
                     required stageId
@@ -172,7 +177,8 @@ Item {
                     required pillTone
                     required countsLine
 
-                    width: 398
+                    width: root.stageItemWidth
+                    cardWidth: root.stageCardWidth
                     height: strip.height
                     taskId: root.taskId
                     elevated: root.elevated

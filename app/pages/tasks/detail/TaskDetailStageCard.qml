@@ -1,8 +1,9 @@
 import QtQuick
 import Ledra
 
-// One stage of a multi-stage task in the card strip: its name and status against the focused
-// stage, its counts and progress, and the stage's own section list, scrolling inside the card.
+// One stage of a multi-stage task in the card strip: its name and status (from the progress
+// of the task's stages), its counts and progress, and the stage's own section list, scrolling
+// inside the card. The focused card is outlined.
 Item {
     id: root
 
@@ -15,6 +16,8 @@ Item {
     property string pillText
     property string pillTone
     property string countsLine
+    // At most 380; narrower when the strip is, so that a card always shows whole.
+    property real cardWidth: 380
 
     objectName: "stage-card-" + root.stageId
 
@@ -24,7 +27,7 @@ Item {
 
     Rectangle {
         id: frame
-        width: 380
+        width: root.cardWidth
         height: parent.height
         radius: 14
         color: root.focused ? Theme.palette.glass2Fill : Theme.withOpacity(Theme.palette.glass2Fill, 0.55)

@@ -72,6 +72,10 @@ void TaskDetailStagesState::rebuild()
         const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest();
         const QList<TaskStage> &stages = m_record->list();
         const int focused = focusedIndex();
+        QList<int> percents;
+        for (const TaskStage &stage : stages)
+            percents.append(stageProgressPercent(items, stages, stage.id()));
+        const QList<StagePill> pills = stagePills(percents, row && row->status() == TaskStatus::done);
         for (int i = 0; i < stages.size(); ++i) {
             const QString &id = stages[i].id();
             int itemCount = 0;
@@ -83,9 +87,7 @@ void TaskDetailStagesState::rebuild()
                     attachmentCount += effectiveAttachmentStageId(*m_record, attachment.id()) == id ? 1 : 0;
             }
             const int notices = row ? int(effectiveStageNotices(m_record, *row, id).size()) : 0;
-            const int percent = stageProgressPercent(items, stages, id);
-            const StagePill pill = stagePill(i, focused, percent);
-            entries.append({id, stages[i].name(), i, percent, i == focused, pill.text, pill.tone,
+            entries.append({id, stages[i].name(), i, percents[i], i == focused, pills[i].text, pills[i].tone,
                             stageCountsLine(attachmentCount, itemCount, notices)});
         }
     }
@@ -107,10 +109,12 @@ void TaskDetailStagesState::focusStage(int index)
     setFocused(index);
 }
 
-void TaskDetailStagesState::stripScrolled(qreal offset)
+void TaskDetailStagesState::stripScrolled(qreal offset, qreal itemWidth)
 {
+    if (itemWidth <= 0)
+        return;
     // Halves go up, as the strip's nearest card.
-    setFocused(int(std::floor(offset / kStageItemWidth + 0.5)));
+    setFocused(int(std::floor(offset / itemWidth + 0.5)));
 }
 
 void TaskDetailStagesState::applyRecord(const std::optional<TaskStageRecord> &record)

@@ -32,7 +32,7 @@ class LEDRA_APP_EXPORT TaskDetailStagesState : public TaskDetailBase
     Q_PROPERTY(TaskDetailStageModel *stages READ stages CONSTANT)
 
 public:
-    // Width of one card of the strip with its gap.
+    // Width of one card of the strip with its gap (less on a strip narrower than a card).
     static constexpr qreal kStageItemWidth = 398;
 
     explicit TaskDetailStagesState(QObject *parent = nullptr);
@@ -64,8 +64,9 @@ public:
     // Deletes the stage after confirmation, moving its content to deleteTargetName().
     Q_INVOKABLE void deleteStage(const QString &stageId);
     Q_INVOKABLE void focusStage(int index);
-    // The card strip scrolled to `offset`: the stage under it is focused.
-    Q_INVOKABLE void stripScrolled(qreal offset);
+    // The card strip, of cards `itemWidth` apart, scrolled to `offset`: the stage under it is
+    // focused.
+    Q_INVOKABLE void stripScrolled(qreal offset, qreal itemWidth = kStageItemWidth);
 
 signals:
     void changed();

@@ -31,6 +31,16 @@ void TaskDetailTextState::setStageId(const QString &stageId)
     emit changed();
 }
 
+// A stage's text lives in the stage record: a saved text (or any other change of the record)
+// shows as soon as the cache holds the new record.
+void TaskDetailTextState::attached()
+{
+    connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this, [this] {
+        if (!m_stageId.isEmpty())
+            emit changed();
+    });
+}
+
 void TaskDetailTextState::leavingTask()
 {
     flushOnLeave();

@@ -83,6 +83,7 @@ protected:
 
     void taskChanged() override { emit changed(); }
     void leavingTask() override;
+    void attached() override;
 
 private:
     // Where a commit writes, fixed when it starts.

@@ -41,15 +41,30 @@ QString summaryMetaText(const QString &summary, const QDateTime &updatedAt)
     return QStringLiteral("更新于 ") + updatedAt.toString(QStringLiteral("MM-dd HH:mm"));
 }
 
-StagePill stagePill(int index, int focusedIndex, int percent)
+QList<StagePill> stagePills(const QList<int> &percents, bool taskDone)
 {
-    if (index == focusedIndex) {
-        return percent >= 100 ? StagePill{QStringLiteral("已完成"), QStringLiteral("success")}
-                              : StagePill{QStringLiteral("进行中"), QStringLiteral("primary")};
+    // The stage in hand: the first unfinished one from the last stage with a done row on.
+    qsizetype current = 0;
+    for (qsizetype i = percents.size() - 1; i >= 0; --i) {
+        if (percents[i] > 0) {
+            current = i;
+            break;
+        }
     }
-    if (index < focusedIndex)
-        return {QStringLiteral("已结束"), QStringLiteral("muted")};
-    return {QStringLiteral("未开始"), QStringLiteral("warning")};
+    while (current < percents.size() && percents[current] >= 100)
+        ++current;
+    QList<StagePill> pills;
+    for (qsizetype i = 0; i < percents.size(); ++i) {
+        if (percents[i] >= 100)
+            pills.append({QStringLiteral("已完成"), QStringLiteral("success")});
+        else if (i < current || taskDone)
+            pills.append({QStringLiteral("已结束"), QStringLiteral("muted")});
+        else if (i == current)
+            pills.append({QStringLiteral("进行中"), QStringLiteral("primary")});
+        else
+            pills.append({QStringLiteral("未开始"), QStringLiteral("warning")});
+    }
+    return pills;
 }
 
 QString stageCountsLine(int attachments, int checklistItems, int notices)

@@ -35,7 +35,7 @@ LEDRA_APP_EXPORT QString departmentBadgeText(const std::optional<QString> &depar
 // the shown summary is not empty, else "周报素材".
 LEDRA_APP_EXPORT QString summaryMetaText(const QString &summary, const QDateTime &updatedAt);
 
-// The status pill of a stage card, measured against the focused stage.
+// The status pill of a stage card.
 struct StagePill
 {
     QString text;
@@ -44,6 +44,11 @@ struct StagePill
 
     bool operator==(const StagePill &) const = default;
 };
-LEDRA_APP_EXPORT StagePill stagePill(int index, int focusedIndex, int percent);
+// The pills of a task's stages from their progress (percent of done checklist rows), whatever
+// stage is focused. The stage in hand is the first unfinished stage from the last stage with a
+// done row on (the first stage while none has one): it is "进行中", unfinished stages before it
+// "已结束", those after it "未开始", and every fully done stage "已完成". Once the task itself is
+// done, its unfinished stages are all "已结束".
+LEDRA_APP_EXPORT QList<StagePill> stagePills(const QList<int> &percents, bool taskDone);
 // "2 附件 · 3 子任务 · 1 通知单位".
 LEDRA_APP_EXPORT QString stageCountsLine(int attachments, int checklistItems, int notices);

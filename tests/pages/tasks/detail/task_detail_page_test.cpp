@@ -1,6 +1,7 @@
 // Drives the real task detail page over a container on a temporary database: "任务不存在",
 // completing and undoing from the action bar, adding and deleting stages through their
-// dialogs, a work summary typed and saved after the idle pause that is there again when the
+// dialogs, a stage's summary shown as soon as it is saved, stage pills that follow the
+// progress and not the focused stage, a phone's strip that shows its card whole, a work summary typed and saved after the idle pause that is there again when the
 // page is opened anew, and the stored section order. Renders the page for the gallery.
 #include "app/find_item.h"
 #include "core/db/task_dao.h"
@@ -72,6 +73,17 @@ public:
         return waitFor(db.taskDao().insertTask(task));
     }
 
+    // A multi-stage task due in nine days: its id, then its stage ids ("阶段1", then `later`).
+    std::pair<qint64, QStringList> addStagedTask(const QString &name, const QStringList &later)
+    {
+        const qint64 id = addTask(name, kNow.addDays(9));
+        const QString key = QString::number(id);
+        QStringList stages{::waitFor(enableMultiStages(db, key))->firstStageId()};
+        for (const QString &stage : later)
+            stages << ::waitFor(addStage(db, key, stage)).stageId;
+        return {id, stages};
+    }
+
     bool open(qint64 taskId, const QString &waitFor = QStringLiteral("detail-action-bar"),
               const QString &file = QStringLiteral("TaskDetailPage.qml"), QVariantMap properties = {})
     {
@@ -115,7 +127,18 @@ public:
     bool click(const QString &name, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::qWait(30);
-        QQuickItem *target = item(name);
+        return clickItem(item(name), name, button);
+    }
+
+    // The item named `name` inside the card of the stage.
+    QQuickItem *inStage(const QString &stageId, const QString &name) const
+    {
+        QQuickItem *card = item(QStringLiteral("stage-card-") + stageId);
+        return card ? findShownItem(card, name) : nullptr;
+    }
+
+    bool clickItem(QQuickItem *target, const QString &name, Qt::MouseButton button = Qt::LeftButton)
+    {
         if (!target) {
             qWarning("no item %s", qPrintable(name));
             return false;
@@ -127,9 +150,12 @@ public:
         return true;
     }
 
-    void type(const QString &field, const QString &value)
+    void type(const QString &field, const QString &value) { typeInto(item(field), field, value); }
+
+    void typeInto(QQuickItem *fieldItem, const QString &field, const QString &value)
     {
-        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
+        QVERIFY2(fieldItem, qPrintable(field));
+        QQuickItem *editor = findShownItem(fieldItem, QStringLiteral("formTextEditor"));
         QVERIFY2(editor, qPrintable(field));
         editor->forceActiveFocus();
         QInputMethodEvent event;
@@ -310,9 +336,12 @@ private slots:
                      QStringLiteral("阶段2"));
         QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
         QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 2);
+        const QString first0 = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
         const QString second = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(1).id();
         QTRY_VERIFY(scene.item(QStringLiteral("stage-tab-") + second));
-        QCOMPARE(scene.text(QStringLiteral("stage-pill-") + second), QStringLiteral("进行中"));
+        // Neither stage has a done row: the first is the one in hand, the new one has not begun.
+        QCOMPARE(scene.text(QStringLiteral("stage-pill-") + first0), QStringLiteral("进行中"));
+        QCOMPARE(scene.text(QStringLiteral("stage-pill-") + second), QStringLiteral("未开始"));
 
         // A right click on the tab offers its actions; deleting asks first.
         QVERIFY(scene.click(QStringLiteral("stage-tab-") + second, Qt::RightButton));
@@ -353,6 +382,83 @@ private slots:
         QVERIFY(scene.open(id, QStringLiteral("summary-text")));
         QCOMPARE(scene.text(QStringLiteral("summary-text")), QStringLiteral("纪要已整理并报送办公室"));
         QCOMPARE(scene.text(QStringLiteral("summary-edit-entry")), QStringLiteral("编辑"));
+    }
+
+    void aStageSummaryShowsAsSoonAsItIsSaved()
+    {
+        Scene scene(1280, 900);
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("筹办培训班"), {QStringLiteral("实施期")});
+        const QString second = stages.at(1);
+        QVERIFY(scene.open(id, QStringLiteral("stage-card-") + second));
+        QTRY_VERIFY(scene.inStage(second, QStringLiteral("summary-empty-guide")));
+
+        QVERIFY(scene.clickItem(scene.inStage(second, QStringLiteral("summary-edit-entry")), QStringLiteral("summary-edit-entry")));
+        QTRY_VERIFY(scene.inStage(second, QStringLiteral("detail-summary-field")));
+        scene.typeInto(scene.inStage(second, QStringLiteral("detail-summary-field")), QStringLiteral("detail-summary-field"),
+                       QStringLiteral("学员报到 46 人"));
+        scene.timers.advance(TaskDetailSummaryState::kIdleCommitMs);
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("工作小结已保存")));
+        QTRY_VERIFY(scene.inStage(second, QStringLiteral("summary-text")));
+        QCOMPARE(scene.inStage(second, QStringLiteral("summary-text"))->property("text").toString(), QStringLiteral("学员报到 46 人"));
+        QCOMPARE(scene.inStage(second, QStringLiteral("summary-edit-entry"))->property("text").toString(), QStringLiteral("编辑"));
+    }
+
+    // The pills read the stages' progress: focusing another stage moves the outline, not them.
+    void stagePillsFollowTheProgressNotTheFocusedStage()
+    {
+        Scene scene(1280, 900);
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("专项整治"), {QStringLiteral("整改"), QStringLiteral("验收")});
+        const QString first = stages.at(0), second = stages.at(1), third = stages.at(2);
+        // The first stage done, the second half done, the last one untouched or done.
+        auto saveRows = [&](bool lastDone) {
+            waitFor(scene.db.taskDao().saveChecklist(
+                id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排"), true, {}, {}, first),
+                     ChecklistItem(QStringLiteral("c2"), QStringLiteral("下发整改单"), true, {}, {}, second),
+                     ChecklistItem(QStringLiteral("c3"), QStringLiteral("复查"), false, {}, {}, second),
+                     ChecklistItem(QStringLiteral("c4"), QStringLiteral("验收会"), lastDone, {}, {}, third)}));
+        };
+        saveRows(false);
+        QVERIFY(scene.open(id, QStringLiteral("stage-card-") + third));
+        const QStringList expected{QStringLiteral("已完成"), QStringLiteral("进行中"), QStringLiteral("未开始")};
+        auto pills = [&] {
+            return QStringList{scene.text(QStringLiteral("stage-pill-") + first), scene.text(QStringLiteral("stage-pill-") + second),
+                               scene.text(QStringLiteral("stage-pill-") + third)};
+        };
+        QTRY_COMPARE(pills(), expected);
+        for (const QString &stage : {third, first, second}) {
+            QVERIFY(scene.click(QStringLiteral("stage-tab-") + stage));
+            QTRY_VERIFY(scene.item(QStringLiteral("stage-card-") + stage)->property("focused").toBool());
+            QCOMPARE(pills(), expected);
+        }
+
+        // Work on the last stage ends the one left unfinished before it.
+        saveRows(true);
+        QTRY_COMPARE(pills(), (QStringList{QStringLiteral("已完成"), QStringLiteral("已结束"), QStringLiteral("已完成")}));
+    }
+
+    // On a phone the strip is narrower than a card: each card narrows to it and shows whole,
+    // the first at once and the next one when its tab is picked.
+    void aPhonesStageStripShowsItsCardWhole()
+    {
+        Scene scene(400, 860);
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("筹办培训班"), {QStringLiteral("实施期")});
+        const QString first = stages.at(0), second = stages.at(1);
+        QVERIFY(scene.open(id, QStringLiteral("stage-card-") + first));
+        QQuickItem *strip = scene.item(QStringLiteral("stage-pageview"));
+        QVERIFY(strip);
+        auto shownWhole = [&](const QString &stageId) {
+            QQuickItem *card = scene.item(QStringLiteral("stage-card-") + stageId);
+            if (!card || card->childItems().isEmpty())
+                return false;
+            QQuickItem *frame = card->childItems().first();
+            const QPointF left = frame->mapToItem(strip, QPointF(0, 0));
+            const QPointF right = frame->mapToItem(strip, QPointF(frame->width(), 0));
+            return left.x() >= -0.5 && right.x() <= strip->width() + 0.5;
+        };
+        QTRY_VERIFY(shownWhole(first));
+        QVERIFY(scene.shot(QStringLiteral("task_detail_stages_400_light")));
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + second));
+        QTRY_VERIFY(shownWhole(second));
     }
 
     void theStoredSectionOrderIsShownAndADragStoresANewOne()

@@ -354,6 +354,36 @@ TEST_F(TaskDetailTest, fieldsShowTheCategorysOwnFirstAndFollowTheSharedCache)
 
 // ---- Stages ----
 
+// The pills read the stages' progress in percent of done rows, never the focused stage.
+TEST(DetailStagePills, theStageInHandFollowsTheLastStageWithADoneRow)
+{
+    const QString done = u8("已完成"), now = u8("进行中"), ended = u8("已结束"), ahead = u8("未开始");
+    struct Case
+    {
+        QList<int> percents;
+        bool taskDone;
+        QStringList pills;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, false, {now, ahead, ahead}},
+        {{100, 0, 0}, false, {done, now, ahead}},
+        {{100, 50, 0}, false, {done, now, ahead}},
+        {{50, 0, 20}, false, {ended, ended, now}},
+        {{100, 100, 100}, false, {done, done, done}},
+        {{100, 50, 100}, false, {done, ended, done}},
+        {{30, 0}, true, {ended, ended}},
+        {{100, 0}, true, {done, ended}},
+    };
+    for (const Case &c : cases) {
+        QStringList pills;
+        for (const StagePill &pill : stagePills(c.percents, c.taskDone))
+            pills << pill.text;
+        EXPECT_EQ(pills, c.pills) << "case " << (&c - cases);
+    }
+    EXPECT_EQ(stagePills({0, 40}, false).at(1), (StagePill{u8("进行中"), QStringLiteral("primary")}));
+    EXPECT_EQ(stagePills({0, 40}, false).at(0), (StagePill{u8("已结束"), QStringLiteral("muted")}));
+}
+
 TEST_F(TaskDetailTest, stagesAreAddedRenamedAndDeletedAndTheLastOneCannotGo)
 {
     const qint64 id = addTask(u8("筹办年会"), kNow.addDays(9));

@@ -1,9 +1,9 @@
 import QtQuick
 import Ledra
 
-// The remark of the task or of the shown stage: plain text, or "添加备注" while there is none;
-// a double tap opens the editor, which saves 900 ms after the last keystroke and when it loses
-// focus, and whose "保存" may also clear the remark.
+// The remark of the task or of the shown stage: plain text, which opens the editor on a double
+// tap, or "添加备注" while there is none, which opens it on a single tap. The editor saves
+// 900 ms after the last keystroke and when it loses focus; its "保存" may also clear the remark.
 Item {
     id: root
 
@@ -92,7 +92,7 @@ Item {
             font: Theme.textFont(12, 600)
         }
         TapHandler {
-            onDoubleTapped: remark.enterEdit()
+            onTapped: remark.enterEdit()
         }
     }
 }

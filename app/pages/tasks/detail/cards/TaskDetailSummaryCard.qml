@@ -1,8 +1,9 @@
 import QtQuick
 import Ledra
 
-// "工作小结": the task's work summary, or the shown stage's. The text (or a guide line while
-// there is none) opens the inline editor on a double tap, as does the 编辑 / 记录 action. The
+// "工作小结": the task's work summary, or the shown stage's. The text opens the inline editor
+// on a double tap, the guide line shown while there is none on a single tap, as does the
+// 编辑 / 记录 action. The
 // editor saves 900 ms after the last keystroke and when it loses focus; "保存" saves and may
 // also clear the summary. The logic lives in TaskDetailSummaryState.
 TaskDetailSectionCard {
@@ -97,7 +98,7 @@ TaskDetailSectionCard {
             font: Theme.textFont(12, 600)
         }
         TapHandler {
-            onDoubleTapped: summaryState.enterEdit()
+            onTapped: summaryState.enterEdit()
         }
     }
 }

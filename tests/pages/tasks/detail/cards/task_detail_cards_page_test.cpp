@@ -1,5 +1,5 @@
 // The section cards on the real task detail page: adding, ticking and deleting checklist rows
-// by their keys, the drop scrim while files hover the window, a task of 200 checklist rows and
+// by their keys, "添加备注" and the summary's guide line opening their editors on one click, the drop scrim while files hover the window, a task of 200 checklist rows and
 // 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
 // and 1280 wide, light and dark.
 #include "app/find_item.h"
@@ -232,6 +232,34 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("ck-menu-delete-") + rowId));
         QTRY_VERIFY(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()).isEmpty());
         QTRY_VERIFY(!scene.item(QStringLiteral("ck-row-item-") + rowId));
+    }
+
+    // The entries shown while there is no remark or summary open their editors on one click.
+    void anEmptyRemarkOrSummaryOpensOnOneClick()
+    {
+        CardsScene scene(400, 1400);
+        const qint64 id = scene.addTask(QStringLiteral("备注"));
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("evidence-collapse-body")));
+        QVERIFY(scene.click(QStringLiteral("remark-empty-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-remark-field")));
+        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"));
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("口径以市里通知为准"));
+        QCoreApplication::sendEvent(editor, &typed);
+        // The field grows with the text on the next frame, and the card's body after it.
+        QTest::qWait(50);
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("evidence-collapse-body")));
+        QVERIFY(scene.click(QStringLiteral("detail-remark-save")));
+        QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->remark(), QStringLiteral("口径以市里通知为准"));
+        QTRY_VERIFY(scene.item(QStringLiteral("remark-text")));
+        QVERIFY(!scene.item(QStringLiteral("remark-empty-entry")));
+
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("summary-collapse-body")));
+        QVERIFY(scene.click(QStringLiteral("summary-empty-guide")));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-summary-field")));
     }
 
     // The partners card's template entry opens the notify-unit template sheet; the template
