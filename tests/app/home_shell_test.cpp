@@ -180,6 +180,37 @@ private slots:
         QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("loginPage"));
     }
 
+    // Scrolled to its end, the statistics tab shows its last card above the floating tab bar.
+    void theStatsTabScrollsItsEndAboveTheTabBar()
+    {
+        AppFixture fixture;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(engine);
+        QQuickWindow window;
+        window.resize(400, 700);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+        std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"initialTab", 3}})));
+        QVERIFY2(shell, qPrintable(component.errorString()));
+        shell->setParentItem(window.contentItem());
+        shell->setSize(QSizeF(400, 700));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QQuickItem *scroller = nullptr;
+        QTRY_VERIFY((scroller = findShownItem(shell.get(), QStringLiteral("stats_scroll"))));
+        QQuickItem *bar = findShownItem(shell.get(), QStringLiteral("home-glass-tab-bar"));
+        QVERIFY(bar);
+        QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content && !content->childItems().isEmpty());
+        QQuickItem *body = content->childItems().constFirst();
+        QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+        QTest::qWait(100);
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        const qreal bodyEnd = body->mapToScene(QPointF(0, body->height())).y();
+        QVERIFY2(bodyEnd <= bar->mapToScene(QPointF(0, 0)).y(), qPrintable(QString::number(bodyEnd)));
+    }
+
     void stagedFilesShowTheBannerWithTheirCountAndATapOpensTheShareInPage()
     {
         AppFixture fixture;

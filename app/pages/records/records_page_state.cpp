@@ -1,5 +1,10 @@
 #include "pages/records/records_page_state.h"
 
+#include <QColor>
+#include <QVariantMap>
+
+#include "core/records/module_schema.h"
+#include "providers/app_navigator.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/records_notifiers.h"
@@ -35,4 +40,24 @@ void RecordsPageState::setMode(const QString &mode)
 {
     if (m_providers)
         m_providers->recordsModeProvider()->setModeName(mode);
+}
+
+QVariantList RecordsPageState::modules()
+{
+    QVariantList out;
+    for (WorkModule module : {WorkModule::meeting, WorkModule::trip, WorkModule::seal, WorkModule::supply,
+                              WorkModule::document}) {
+        const ModuleSchema &schema = kModuleSchemas[module];
+        out.append(QVariantMap{{QStringLiteral("module"), nameOf(module)},
+                               {QStringLiteral("title"), schema.moduleTitle},
+                               {QStringLiteral("icon"), schema.icon},
+                               {QStringLiteral("color"), QColor::fromRgba(schema.color)}});
+    }
+    return out;
+}
+
+void RecordsPageState::openModule(const QString &module)
+{
+    if (m_providers)
+        m_providers->navigator()->push(QStringLiteral("/module"), module);
 }
