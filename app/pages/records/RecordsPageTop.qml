@@ -111,34 +111,33 @@ Column {
         height: 8
     }
 
-    ListView {
+    // Five equal pills, all in sight at the narrowest width.
+    Row {
+        id: moduleRow
         objectName: "records-modules"
         width: parent.width
         height: 32
-        orientation: ListView.Horizontal
-        spacing: 8
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        model: pageState.modules
-        delegate: GlassContainer {
-            id: entry
-            required property var modelData
-            objectName: "records-module-" + modelData.module
-            width: entryRow.implicitWidth + 22
-            height: 32
-            level: GlassLevel.G2
-            radius: 16
-            tappable: true
-            onTapped: pageState.openModule(entry.modelData.module)
-            Accessible.name: entry.modelData.title
-            Accessible.role: Accessible.Button
-            Row {
-                id: entryRow
-                anchors.centerIn: parent
-                spacing: 4
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: entry.modelData.icon; size: 15; color: entry.modelData.color }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.title; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "chevron_right"; size: 14; color: Theme.palette.inkTertiary }
+        spacing: 6
+        Repeater {
+            model: pageState.modules
+            GlassContainer {
+                id: entry
+                required property var modelData
+                objectName: "records-module-" + modelData.module
+                width: (moduleRow.width - 4 * moduleRow.spacing) / 5
+                height: 32
+                level: GlassLevel.G2
+                radius: 16
+                tappable: true
+                onTapped: pageState.openModule(entry.modelData.module)
+                Accessible.name: entry.modelData.title
+                Accessible.role: Accessible.Button
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 3
+                    AppIcon { anchors.verticalCenter: parent.verticalCenter; name: entry.modelData.icon; size: 15; color: entry.modelData.color }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.label; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
+                }
             }
         }
     }

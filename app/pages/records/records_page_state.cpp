@@ -44,11 +44,17 @@ void RecordsPageState::setMode(const QString &mode)
 
 QVariantList RecordsPageState::modules()
 {
+    // Labelled as in the tasks mode's subtitle.
+    static const std::pair<WorkModule, const char16_t *> entries[] = {{WorkModule::meeting, u"会议"},
+                                                                      {WorkModule::trip, u"外出"},
+                                                                      {WorkModule::seal, u"用章"},
+                                                                      {WorkModule::supply, u"物资"},
+                                                                      {WorkModule::document, u"公文"}};
     QVariantList out;
-    for (WorkModule module : {WorkModule::meeting, WorkModule::trip, WorkModule::seal, WorkModule::supply,
-                              WorkModule::document}) {
+    for (const auto &[module, label] : entries) {
         const ModuleSchema &schema = kModuleSchemas[module];
         out.append(QVariantMap{{QStringLiteral("module"), nameOf(module)},
+                               {QStringLiteral("label"), QString::fromUtf16(label)},
                                {QStringLiteral("title"), schema.moduleTitle},
                                {QStringLiteral("icon"), schema.icon},
                                {QStringLiteral("color"), QColor::fromRgba(schema.color)}});

@@ -253,7 +253,7 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1 trip").arg(mode))) << mode << "trip" << u8("外出");
             QTest::newRow(qPrintable(QStringLiteral("%1 seal").arg(mode))) << mode << "seal" << u8("用章");
             QTest::newRow(qPrintable(QStringLiteral("%1 supply").arg(mode))) << mode << "supply" << u8("物资");
-            QTest::newRow(qPrintable(QStringLiteral("%1 document").arg(mode))) << mode << "document" << u8("文件收发");
+            QTest::newRow(qPrintable(QStringLiteral("%1 document").arg(mode))) << mode << "document" << u8("公文");
         }
     }
 
