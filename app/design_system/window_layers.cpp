@@ -81,18 +81,22 @@ QQuickItem *focusTarget(QQuickWindow *window, QQuickItem *previous, QQuickItem *
 void restoreFocus(QPointer<QQuickWindow> window, QPointer<QQuickItem> previous, QPointer<QQuickItem> opener,
                   QPointer<QQuickItem> closing)
 {
-    // After the closing item has finished hiding or going.
+    // After the closing item has finished hiding or going (and whatever went with it).
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [window, previous, opener, closing] {
-            if (!window)
+            QQuickWindow *on = window ? window.data()
+                                      : previous ? previous->window()
+                                      : opener   ? opener->window()
+                                                 : nullptr;
+            if (!on)
                 return;
-            QQuickItem *focused = window->activeFocusItem();
-            const bool lost = !focused || focused == window->contentItem() || (closing && within(focused, closing))
+            QQuickItem *focused = on->activeFocusItem();
+            const bool lost = !focused || focused == on->contentItem() || (closing && within(focused, closing))
                 || !focused->isVisible();
             if (!lost)
                 return;
-            if (QQuickItem *target = focusTarget(window, previous, opener))
+            if (QQuickItem *target = focusTarget(on, previous, opener))
                 target->forceActiveFocus(Qt::OtherFocusReason);
         },
         Qt::QueuedConnection);
@@ -107,12 +111,10 @@ void forget(const QObject *key, bool alive)
     openLayers().erase(it);
     for (const QMetaObject::Connection &link : std::as_const(layer.links))
         QObject::disconnect(link);
+    // A layer being destroyed may take the items around it along: nothing is read from them
+    // before the destruction is over.
     QQuickItem *item = alive ? layer.item.data() : nullptr;
     QPointer<QQuickWindow> window = item ? item->window() : nullptr;
-    if (!window && layer.previousFocus)
-        window = layer.previousFocus->window();
-    if (!window && layer.opener)
-        window = layer.opener->window();
     if (item)
         item->removeEventFilter(escapeFilter());
     restoreFocus(window, layer.previousFocus, layer.opener, item);
@@ -215,8 +217,17 @@ void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
     layer->installEventFilter(escapeFilter());
     openLayers().push_back(std::move(entry));
 
-    if (!within(window->activeFocusItem(), layer))
-        layer->forceActiveFocus(Qt::PopupFocusReason);
+    // The layer's own items may take the focus as they start (a field of a form); otherwise
+    // the layer takes it, once it has been laid out.
+    QPointer<QQuickItem> focusing(layer);
+    QMetaObject::invokeMethod(
+        layer,
+        [focusing] {
+            if (focusing && focusing->isVisible() && focusing->window()
+                && !within(focusing->window()->activeFocusItem(), focusing))
+                focusing->forceActiveFocus(Qt::PopupFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 bool WindowLayers::anyOpenOn(const QQuickWindow *window)

@@ -24,7 +24,7 @@ GlassContainer {
     property string pendingPick
     Timer {
         id: pickLater
-        interval: Qt.styleHints.mouseDoubleClickInterval
+        interval: root.board.doubleTapMillis
         onTriggered: root.board.pickDay(root.pendingPick)
     }
     function tapDay(key: string) {
