@@ -233,7 +233,8 @@ void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
 bool WindowLayers::anyOpenOn(const QQuickWindow *window)
 {
     return std::any_of(openLayers().begin(), openLayers().end(), [window](const OpenLayer &layer) {
-        return layer.item && layer.covered == 0 && layer.item->isVisible() && (!window || layer.item->window() == window);
+        return layer.item && layer.covered == 0 && layer.item->isVisible() && layer.item->window()
+            && (!window || layer.item->window() == window);
     });
 }
 

@@ -57,6 +57,8 @@ Item {
     function dropOpener() { openerPlace.active = false; }
     function dropPanel() { panelPlace.active = false; }
 
+    function openSettingsGroup() { hub.openGroup("DataManagementPage.qml", { showRecycleBin: true, showImport: false }); }
+    SettingsHub { id: hub; visible: false; showLogout: false }
     Component { id: about; SettingsAboutDialog {} }
     Component { id: syncStatus; SyncStatusSheet {} }
     Component { id: search; GlobalSearchSheet {} }
@@ -260,6 +262,36 @@ private slots:
             return out;
         };
         QTRY_VERIFY(names().contains(QStringLiteral("值班通知")));
+    }
+
+    // The settings group dialog of a wide window stays for the user's return from a page
+    // opened from it (the recycle bin), and closes on Escape then.
+    void theSettingsGroupDialogIsThereAgainAfterThePageOpenedFromIt()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        scene.window.resize(900, 800);
+        QTRY_COMPARE(scene.window.contentItem()->width(), 900.0);
+        QMetaObject::invokeMethod(scene.page.get(), "openSettingsGroup");
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.focusIn(dialog));
+
+        QSignalSpy pushes(scene.fixture.container().navigator(), &AppNavigator::pushRequested);
+        scene.click(QStringLiteral("settings-recycle-bin-entry"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("RecycleBinPage.qml")));
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(scene.fixture.container().navigator()->back());
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.focusIn(dialog));
+        // Laid over the window, it follows a narrower window too.
+        scene.window.resize(700, 600);
+        QTRY_COMPARE(dialog->size(), QSizeF(700, 600));
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.page->hasActiveFocus());
     }
 
     // A page pushed from an open dialog hides it; coming back shows it again, focused.

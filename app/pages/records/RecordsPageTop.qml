@@ -106,9 +106,12 @@ Column {
             }
         }
     }
-    Item {
-        width: parent.width
-        height: 8
+    Text {
+        objectName: "records-modules-caption"
+        topPadding: 8
+        text: "专项台账 · 每类事项的登记簿"
+        color: Theme.palette.inkTertiary
+        font: Theme.textFont(11.5, 600)
     }
 
     // Five equal pills, all in sight at the narrowest width.
