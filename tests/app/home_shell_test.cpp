@@ -74,6 +74,32 @@ struct StateScene
     std::unique_ptr<HomeShellState> state;
 };
 
+// The home shell on its own window of that size, over the fixture's container.
+struct ShellWindow
+{
+    ShellWindow(AppFixture &fixture, QSize size, const QVariantMap &properties = {})
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(engine);
+        window.resize(size);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+        shell.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        if (!shell) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        shell->setParentItem(window.contentItem());
+        shell->setSize(size);
+        window.show();
+    }
+
+    bool shown() { return shell && QTest::qWaitForWindowExposed(&window); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> shell;
+};
+
 }  // namespace
 
 class HomeShellTest : public QObject
@@ -184,22 +210,13 @@ private slots:
     void theStatsTabScrollsItsEndAboveTheTabBar()
     {
         AppFixture fixture;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        fixture.install(engine);
-        QQuickWindow window;
-        window.resize(400, 700);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"initialTab", 3}})));
-        QVERIFY2(shell, qPrintable(component.errorString()));
-        shell->setParentItem(window.contentItem());
-        shell->setSize(QSizeF(400, 700));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShellWindow scene(fixture, QSize(400, 700), {{QStringLiteral("initialTab"), 3}});
+        QVERIFY(scene.shown());
+        QQuickItem *shell = scene.shell.get();
 
         QQuickItem *scroller = nullptr;
-        QTRY_VERIFY((scroller = findShownItem(shell.get(), QStringLiteral("stats_scroll"))));
-        QQuickItem *bar = findShownItem(shell.get(), QStringLiteral("home-glass-tab-bar"));
+        QTRY_VERIFY((scroller = findShownItem(shell, QStringLiteral("stats_scroll"))));
+        QQuickItem *bar = findShownItem(shell, QStringLiteral("home-glass-tab-bar"));
         QVERIFY(bar);
         QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
         QVERIFY(content && !content->childItems().isEmpty());
@@ -215,18 +232,10 @@ private slots:
     {
         AppFixture fixture;
         fixture.prefs().setString(kShareInItemsKey, ShareInItem::listToJson(stagedFiles(3)));
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        fixture.install(engine);
-        QQuickWindow window;
-        window.resize(420, 800);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(shell, qPrintable(component.errorString()));
-        shell->setParentItem(window.contentItem());
-        shell->setSize(QSizeF(420, 800));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShellWindow scene(fixture, QSize(420, 800));
+        QVERIFY(scene.shown());
+        std::unique_ptr<QQuickItem> &shell = scene.shell;
+        QQuickWindow &window = scene.window;
 
         QVERIFY(findShownItem(shell.get(), QStringLiteral("root-back-guard")));
         QQuickItem *banner = findShownItem(shell.get(), QStringLiteral("share-in-banner"));

@@ -9,7 +9,6 @@
 #include "providers/app_navigator.h"
 #include "support/qt_test_main.h"
 
-#include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -94,8 +93,8 @@ public:
     ~LayersScene()
     {
         page.reset();
-        // Sheets still open go with their window's items.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Sheets still open go with the window's other items.
+        deleteWindowItems(window.contentItem());
     }
 
     bool ready() { return page && QTest::qWaitForWindowActive(&window) && page->hasActiveFocus(); }
@@ -136,15 +135,7 @@ public:
 
     void type(const QString &field, const QString &value)
     {
-        QQuickItem *target = item(field);
-        QVERIFY2(target, qPrintable(field));
-        QQuickItem *editor = findShownItem(target, QStringLiteral("formTextEditor"));
-        if (!editor)
-            editor = target;
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(value);
-        QCoreApplication::sendEvent(editor, &event);
+        QVERIFY2(commitTextInto(window.contentItem(), field, value), qPrintable(field));
     }
 
     AppFixture fixture;

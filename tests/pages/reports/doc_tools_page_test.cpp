@@ -113,15 +113,7 @@ public:
     // Types into a FormTextField (or a TextInput) as an input method commits text.
     void type(const QString &field, const QString &value)
     {
-        QQuickItem *target = item(field);
-        QVERIFY2(target, qPrintable(field));
-        QQuickItem *editor = findShownItem(target, QStringLiteral("formTextEditor"));
-        if (!editor)
-            editor = target;
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(value);
-        QCoreApplication::sendEvent(editor, &event);
+        QVERIFY2(commitTextInto(window.contentItem(), field, value), qPrintable(field));
     }
 
     bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
