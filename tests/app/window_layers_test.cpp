@@ -48,6 +48,12 @@ Item {
         case "cabinet-actions":
             return cabinetActions.createObject(page.host, Object.assign({ objectName: "fm-folder-actions", title: "人事", subtitle: "文件夹操作", rows: [] }, overlay));
         case "confirm": confirm.ask(); return confirm;
+        case "records-categories": {
+            const sheet = recordsCategories.createObject(page.host);
+            sheet.closed.connect(() => sheet.destroy());
+            return sheet;
+        }
+        case "quick-add": quickAdd.open("2026-02-12", "快录 · 02-12"); return quickAdd;
         case "doc-template-edit": return ReportScreens.showDocTemplateEdit(panelPlace.item, panelPlace.item.panel, {});
         case "module-edit-from-opener": return ModuleSheets.showEdit(openerPlace.item, { module: "meeting" });
         }
@@ -59,6 +65,8 @@ Item {
     function openSettingsGroup() { hub.openGroup("DataManagementPage.qml", { showRecycleBin: true, showImport: false }); }
     SettingsHub { id: hub; visible: false; showLogout: false }
     Component { id: about; SettingsAboutDialog {} }
+    Component { id: recordsCategories; RecordsCategorySheet {} }
+    QuickAddTypeSheet { id: quickAdd; parent: page.host }
     Component { id: syncStatus; SyncStatusSheet {} }
     Component { id: search; GlobalSearchSheet {} }
     Component { id: cabinetActions; CabinetActionsSheet {} }
@@ -166,6 +174,8 @@ private slots:
         QTest::newRow("search sheet") << "search" << "global-search-field";
         QTest::newRow("cabinet sheet") << "cabinet-actions" << "fm-folder-actions";
         QTest::newRow("confirmation") << "confirm" << "layers-confirm";
+        QTest::newRow("records category sheet") << "records-categories" << "records-cat-sheet";
+        QTest::newRow("calendar quick entry sheet") << "quick-add" << "cal-quick-add-sheet";
     }
 
     void everySheetTakesTheFocusAndClosesOnEscapeWithoutLeavingThePage()
