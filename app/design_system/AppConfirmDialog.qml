@@ -30,6 +30,12 @@ Item {
         answered(yes);
     }
 
+    // A window layer while shown: it takes the focus and Escape closes it as "取消" does.
+    property Item opener: null
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
+    Component.onCompleted: if (visible) WindowLayers.open(root, root.opener)
+    function requestClose() { root.answer(false); }
+
     anchors.fill: parent
     visible: false
     z: 1000

@@ -73,9 +73,16 @@ Item {
         picked(pickerModel.result(), pickerModel.timed);
     }
     function cancel() {
+
         visible = false;
         cancelled();
     }
+    function requestClose() { root.cancel(); }
+
+    // A window layer while shown: it takes the focus and Escape closes it as "取消" does.
+    property Item opener: null
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
+    Component.onCompleted: if (visible) WindowLayers.open(root, root.opener)
 
     // How far the time rows are open, through the curve Cubic(0.3, 0.9, 0.3, 1.0): 0 closed,
     // 1 open. Runs over 380 ms either way.

@@ -3,6 +3,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/app_toast.cpp
   design_system/window_sheet.h
   design_system/window_sheet.cpp
+  design_system/window_layers.h
+  design_system/window_layers.cpp
   design_system/chart_qml_types.h
   design_system/heatmap_canvas.h
   design_system/heatmap_canvas.cpp

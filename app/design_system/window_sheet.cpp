@@ -1,5 +1,7 @@
 #include "design_system/window_sheet.h"
 
+#include "design_system/window_layers.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,8 +21,7 @@ QQuickItem *showOnWindow(QQmlEngine *engine, QQuickItem *from, const QString &fi
     QQuickItem *host = from->window()->contentItem();
     item->setParentItem(host);
     item->setSize(host->size());
-    QObject::connect(host, &QQuickItem::widthChanged, item, [item, host] { item->setWidth(host->width()); });
-    QObject::connect(host, &QQuickItem::heightChanged, item, [item, host] { item->setHeight(host->height()); });
+    WindowLayers::open(item, from);
     return item;
 }
 

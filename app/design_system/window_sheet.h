@@ -9,7 +9,9 @@ class QQmlEngine;
 class QQuickItem;
 
 // Sheets and overlays live on the window's content item, above the page that opened them,
-// sized to the window and following its size while they are open.
+// sized to the window and following its size while they are open. Each is a window layer
+// (window_layers.h) opened by `from`: it takes the focus, closes on Escape through its own
+// close, and closes when `from` goes.
 
 // Creates the QML file `file` (a path under the Ledra module, e.g. "pages/tasks/edit/TaskEditSheet.qml")
 // with the properties on the window of `from`. Null when `from` has no window or the file does

@@ -1,6 +1,9 @@
 #include "providers/app_navigator.h"
 
 #include "core/models/enums.h"
+#include "design_system/window_layers.h"
+
+#include <QQuickItem>
 
 #include <QtDebug>
 
@@ -110,27 +113,42 @@ std::optional<RouteTarget> resolveOrLog(const QString &name, const QVariant &arg
 bool AppNavigator::push(const QString &name, const QVariant &argument)
 {
     const std::optional<RouteTarget> target = resolveOrLog(name, argument);
-    if (target)
+    if (target) {
+        WindowLayers::pagePushed();
         emit pushRequested(target->page, target->properties);
+    }
     return target.has_value();
 }
 
 bool AppNavigator::replaceAll(const QString &name, const QVariant &argument)
 {
     const std::optional<RouteTarget> target = resolveOrLog(name, argument);
-    if (target)
+    if (target) {
+        WindowLayers::pagesReplaced();
         emit replaceAllRequested(target->page, target->properties);
+    }
     return target.has_value();
 }
 
 void AppNavigator::pushPage(const QUrl &page, const QVariantMap &properties)
 {
+    WindowLayers::pagePushed();
     emit pushRequested(page, properties);
 }
 
 void AppNavigator::pop()
 {
+    WindowLayers::pagePopped();
     emit popRequested();
+}
+
+bool AppNavigator::back()
+{
+    auto *root = qobject_cast<QQuickItem *>(m_overlayParent);
+    if (WindowLayers::anyOpen(root))
+        return false;
+    pop();
+    return true;
 }
 
 QUrl AppNavigator::gatePage(bool signedIn) const

@@ -37,7 +37,8 @@ LEDRA_APP_EXPORT RouteTarget loginRoute();
 
 // The root navigator: opens pages by route name. The root scene carries out the requests on
 // its page stack; code without a screen of its own (reminders, start-up prompts) shows its
-// dialogs over `overlayParent`, the root scene's top item.
+// dialogs over `overlayParent`, the root scene's top item. The window's open sheets and
+// dialogs hide under a pushed page and come back when it is popped (WindowLayers).
 class LEDRA_APP_EXPORT AppNavigator : public QObject
 {
     Q_OBJECT
@@ -54,6 +55,9 @@ public:
     Q_INVOKABLE void pushPage(const QUrl &page, const QVariantMap &properties = {});
     // Closes the top page, unless it is the last one.
     Q_INVOKABLE void pop();
+    // The system back action of a page (Escape, Back): pops, unless a sheet or dialog is open
+    // over the window (the key is that layer's). False when it did not pop.
+    Q_INVOKABLE bool back();
     // What the sign-in gate shows: the home shell for a signed-in user or guest, else the
     // sign-in page; its file and its properties.
     Q_INVOKABLE QUrl gatePage(bool signedIn) const;

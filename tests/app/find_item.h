@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -48,4 +50,21 @@ inline void deleteWindowItems(QQuickItem *contentItem)
         items << child;
     for (const QPointer<QQuickItem> &item : items)
         delete item.data();
+}
+
+// Types into the shown field of that name below `root` (a FormTextField, through its editor,
+// or a text input) as an input method commits text; false when there is no such field.
+inline bool commitTextInto(QQuickItem *root, const QString &field, const QString &value)
+{
+    QQuickItem *target = findShownItem(root, field);
+    if (!target)
+        return false;
+    QQuickItem *editor = findShownItem(target, QStringLiteral("formTextEditor"));
+    if (!editor)
+        editor = target;
+    editor->forceActiveFocus();
+    QInputMethodEvent event;
+    event.setCommitString(value);
+    QCoreApplication::sendEvent(editor, &event);
+    return true;
 }

@@ -74,6 +74,32 @@ struct StateScene
     std::unique_ptr<HomeShellState> state;
 };
 
+// The home shell on its own window of that size, over the fixture's container.
+struct ShellWindow
+{
+    ShellWindow(AppFixture &fixture, QSize size, const QVariantMap &properties = {})
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(engine);
+        window.resize(size);
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+        shell.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+        if (!shell) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        shell->setParentItem(window.contentItem());
+        shell->setSize(size);
+        window.show();
+    }
+
+    bool shown() { return shell && QTest::qWaitForWindowExposed(&window); }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> shell;
+};
+
 }  // namespace
 
 class HomeShellTest : public QObject
@@ -180,22 +206,36 @@ private slots:
         QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("loginPage"));
     }
 
+    // Scrolled to its end, the statistics tab shows its last card above the floating tab bar.
+    void theStatsTabScrollsItsEndAboveTheTabBar()
+    {
+        AppFixture fixture;
+        ShellWindow scene(fixture, QSize(400, 700), {{QStringLiteral("initialTab"), 3}});
+        QVERIFY(scene.shown());
+        QQuickItem *shell = scene.shell.get();
+
+        QQuickItem *scroller = nullptr;
+        QTRY_VERIFY((scroller = findShownItem(shell, QStringLiteral("stats_scroll"))));
+        QQuickItem *bar = findShownItem(shell, QStringLiteral("home-glass-tab-bar"));
+        QVERIFY(bar);
+        QQuickItem *content = scroller->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content && !content->childItems().isEmpty());
+        QQuickItem *body = content->childItems().constFirst();
+        QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+        QTest::qWait(100);
+        scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
+        const qreal bodyEnd = body->mapToScene(QPointF(0, body->height())).y();
+        QVERIFY2(bodyEnd <= bar->mapToScene(QPointF(0, 0)).y(), qPrintable(QString::number(bodyEnd)));
+    }
+
     void stagedFilesShowTheBannerWithTheirCountAndATapOpensTheShareInPage()
     {
         AppFixture fixture;
         fixture.prefs().setString(kShareInItemsKey, ShareInItem::listToJson(stagedFiles(3)));
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        fixture.install(engine);
-        QQuickWindow window;
-        window.resize(420, 800);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(shell, qPrintable(component.errorString()));
-        shell->setParentItem(window.contentItem());
-        shell->setSize(QSizeF(420, 800));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShellWindow scene(fixture, QSize(420, 800));
+        QVERIFY(scene.shown());
+        std::unique_ptr<QQuickItem> &shell = scene.shell;
+        QQuickWindow &window = scene.window;
 
         QVERIFY(findShownItem(shell.get(), QStringLiteral("root-back-guard")));
         QQuickItem *banner = findShownItem(shell.get(), QStringLiteral("share-in-banner"));

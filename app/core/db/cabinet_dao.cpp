@@ -102,9 +102,16 @@ QFuture<QString> CabinetDao::createFolder(const QString &name, const std::option
     row.parentId = parentId;
     row.sortOrder = 0;
     row.redFlag = false;
-    return m_db.run([row](SqlConnection &c) {
-        insertRow(c, row);
-        return row.id.value();
+    return m_db.run([row, parent = parentId](SqlConnection &c) {
+        return inTransaction(c, [&]() -> QString {
+            // A parent deleted meanwhile (here or by a sync) would leave the new folder
+            // unreachable. The root is the cabinet itself and always takes new folders.
+            if (parent && *parent != QLatin1String(kCabinetRootId)
+                && selectRows<FoldersTable>(c, QStringLiteral("WHERE id = ?"), {*parent}).empty())
+                throw MissingParentFolder();
+            insertRow(c, row);
+            return row.id.value();
+        });
     });
 }
 

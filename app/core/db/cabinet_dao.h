@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/attachments_table.h"
 #include "core/db/folders_table.h"
+#include "core/platform/shown_error.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -19,6 +20,15 @@ struct SubtreeStats
     qint64 files = 0;
 
     bool operator==(const SubtreeStats &) const = default;
+};
+
+// createFolder under a parent folder that does not exist (any more).
+class MissingParentFolder : public ShownError
+{
+public:
+    MissingParentFolder() : ShownError(QStringLiteral("上级文件夹已不存在，未新建")) {}
+    void raise() const override { throw *this; }
+    MissingParentFolder *clone() const override { return new MissingParentFolder(*this); }
 };
 
 // The file cabinet's reads, watches and writes: the folder tree in "folders" and the
@@ -43,7 +53,8 @@ public:
     Stream<std::optional<Folder>> watchFolder(const QString &id);
     QFuture<std::optional<Folder>> getFolder(const QString &id);
 
-    // Creates a folder under the parent (top-level without one); gives its new id.
+    // Creates a folder under the parent (top-level without one); gives its new id. Fails with
+    // MissingParentFolder when the parent is neither the root nor an existing folder.
     QFuture<QString> createFolder(const QString &name, const std::optional<QString> &parentId);
     // False when no folder has the id.
     QFuture<bool> renameFolder(const QString &id, const QString &name);

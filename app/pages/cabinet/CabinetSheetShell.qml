@@ -22,6 +22,15 @@ Item {
         root.destroy();
     }
 
+    // A window layer while shown: it takes the focus and Escape closes it as a tap on the barrier does.
+    property Item opener: null
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
+    Component.onCompleted: if (visible) WindowLayers.open(root, root.opener)
+    function requestClose() {
+        root.dismissed();
+        root.close();
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.42)

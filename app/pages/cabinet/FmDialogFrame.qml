@@ -12,6 +12,15 @@ Item {
 
     signal dismissed()
 
+    // A window layer while shown: it takes the focus and Escape closes it as a tap on the scrim does.
+    property Item opener: null
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
+    Component.onCompleted: if (visible) WindowLayers.open(root, root.opener)
+    function requestClose() {
+        root.visible = false;
+        root.dismissed();
+    }
+
     anchors.fill: parent
     visible: false
     z: 1000

@@ -183,6 +183,26 @@ QString CabinetViewState::emptyHint() const
                                                            : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
 }
 
+bool CabinetViewState::leaveMissingFolder(const QHash<QString, Folder> &byId)
+{
+    const QString current = currentFolderId();
+    // Only a loaded folder list tells that a folder is gone.
+    if (!m_providers->foldersProvider().hasValue() || current == QLatin1String(kCabinetRootId) || byId.contains(current))
+        return false;
+    QString target = QString::fromLatin1(kCabinetRootId);
+    if (!m_openPath.isEmpty() && m_openPath.constLast() == current) {
+        for (qsizetype i = m_openPath.size() - 2; i >= 0; --i) {
+            if (byId.contains(m_openPath[i])) {
+                target = m_openPath[i];
+                break;
+            }
+        }
+    }
+    m_openPath.clear();
+    m_providers->fmCurrentFolderProvider().set(target);
+    return true;
+}
+
 void CabinetViewState::rebuild()
 {
     if (!m_providers)
@@ -194,9 +214,16 @@ void CabinetViewState::rebuild()
 
     // The breadcrumb: the path's names, or the root's name alone.
     const QHash<QString, Folder> byId = indexFoldersById(folders);
+    if (leaveMissingFolder(byId))
+        return;  // The new folder's watch rebuilds.
     QStringList names;
-    for (const Folder &folder : pathChainOf(current, byId))
+    QStringList ids;
+    for (const Folder &folder : pathChainOf(current, byId)) {
         names.append(folder.name());
+        ids.append(folder.id());
+    }
+    if (!ids.isEmpty())
+        m_openPath = ids;
     const QString breadcrumb = names.isEmpty() ? cabinetRootName(byId) : names.join(QStringLiteral(" / "));
     const bool breadcrumbChanged = breadcrumb != m_breadcrumb;
     m_breadcrumb = breadcrumb;

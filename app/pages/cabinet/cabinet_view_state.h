@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -127,6 +128,9 @@ signals:
 private:
     void watchFolderFiles();
     void rebuild();
+    // When the open folder has gone, opens its nearest ancestor that is still there (the
+    // root at last); true when it moved.
+    bool leaveMissingFolder(const QHash<QString, Folder> &byId);
     void rebuildStarsAndDue();
     void rebuildStaging();
     void say(const QString &message, const QString &icon) const;
@@ -138,6 +142,9 @@ private:
     QString m_breadcrumb;
     bool m_folderEmpty = false;
     QVariantList m_subfolders;
+    // The ids from the root down to the open folder, as last seen: where to return to when
+    // the open folder goes.
+    QStringList m_openPath;
     QVariantList m_staging;
     int m_overdue = 0;
     int m_soon = 0;

@@ -5,7 +5,8 @@ import Ledra
 // The month grid: a weekday header, the day cells (six weeks, or the selected day's week in
 // the phone's week mode) with lunar text, holiday badge and a count pill, and the footer
 // with the month's totals. A tap picks the day; a double tap or a long press starts a
-// quick entry on it.
+// quick entry on it. Under the phone rules picking a day leaves the month for the day board,
+// so a tap there waits out the double-tap interval before it picks.
 GlassContainer {
     id: root
 
@@ -18,6 +19,26 @@ GlassContainer {
     level: GlassLevel.G2
     radius: 15
     implicitHeight: column.implicitHeight + 20
+
+    // The day a phone tap picks once no second tap has come.
+    property string pendingPick
+    Timer {
+        id: pickLater
+        interval: root.board.doubleTapMillis
+        onTriggered: root.board.pickDay(root.pendingPick)
+    }
+    function tapDay(key: string) {
+        if (root.board.forceDesktop) {
+            root.board.pickDay(key);
+            return;
+        }
+        root.pendingPick = key;
+        pickLater.restart();
+    }
+    function quickAddDay(key: string) {
+        pickLater.stop();
+        root.board.quickAdd(key);
+    }
 
     Column {
         id: column
@@ -155,9 +176,9 @@ GlassContainer {
                         font: Theme.textFont(root.compact ? 7 : 8.5, 700)
                     }
                     TapHandler {
-                        onTapped: root.board.pickDay(cell.dateKey)
-                        onDoubleTapped: root.board.quickAdd(cell.dateKey)
-                        onLongPressed: root.board.quickAdd(cell.dateKey)
+                        onSingleTapped: root.tapDay(cell.dateKey)
+                        onDoubleTapped: root.quickAddDay(cell.dateKey)
+                        onLongPressed: root.quickAddDay(cell.dateKey)
                     }
                 }
             }

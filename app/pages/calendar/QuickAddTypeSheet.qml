@@ -7,6 +7,11 @@ import Ledra
 Item {
     id: root
 
+    // A window layer while shown: it takes the focus and Escape closes it as a tap outside does.
+    onVisibleChanged: if (visible) WindowLayers.open(root)
+    Component.onCompleted: if (visible) WindowLayers.open(root)
+    function requestClose() { root.visible = false; }
+
     property string heading
     property string dayKey
 

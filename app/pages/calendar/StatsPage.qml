@@ -9,6 +9,8 @@ AppPageBackground {
 
     property bool pushed: false
     property bool desktop: false
+    // Space kept free under the list's end (the phone shell's tab bar floats there).
+    property real bottomInset: 0
 
     objectName: "stats_page"
     safeArea: true
@@ -18,7 +20,7 @@ AppPageBackground {
         objectName: "stats_scroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: body.implicitHeight + 40
+        contentHeight: body.implicitHeight + 40 + root.bottomInset
         boundsBehavior: Flickable.StopAtBounds
 
         Column {

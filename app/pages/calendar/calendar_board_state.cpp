@@ -12,6 +12,9 @@
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include <algorithm>
 
 namespace {
@@ -239,6 +242,11 @@ void CalendarBoardState::shift(int step)
         break;
     }
     rebuild();
+}
+
+int CalendarBoardState::doubleTapMillis()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 void CalendarBoardState::pickDay(const QString &key)

@@ -32,6 +32,8 @@ class LEDRA_APP_EXPORT CalendarBoardState : public QObject, public QQmlParserSta
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool forceDesktop READ forceDesktop WRITE setForceDesktop NOTIFY changed)
+    // The platform's double-click interval: how long a phone tap on a day waits for a second.
+    Q_PROPERTY(int doubleTapMillis READ doubleTapMillis CONSTANT)
     Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY changed)
     Q_PROPERTY(bool desktopLayout READ desktopLayout NOTIFY changed)
     // 0 day, 1 week, 2 month, 3 year.
@@ -93,6 +95,7 @@ public:
     void setToday(const QDate &today);
 
     bool forceDesktop() const { return m_forceDesktop; }
+    static int doubleTapMillis();
     void setForceDesktop(bool on);
     qreal availableWidth() const { return m_width; }
     void setAvailableWidth(qreal width);

@@ -21,7 +21,6 @@ Item {
     z: 900
     focus: true
 
-    Keys.onEscapePressed: root.close()
 
     ModuleDetailState {
         id: detail

@@ -50,7 +50,6 @@ Item {
         onPickOpened: function(initial, timed, mode) { picker.show(initial, timed, mode); }
     }
 
-    Keys.onEscapePressed: root.requestClose()
 
     Rectangle {
         anchors.fill: parent

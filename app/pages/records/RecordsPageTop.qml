@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// The top of the records tab: the title "记录", the subtitle of the mode, and the row of the
-// mode segment ("任务" / "文件") and the "录音" button.
+// The top of the records tab: the title "记录", the subtitle of the mode, the row of the
+// mode segment ("任务" / "文件") and the "录音" button, and the record modules' entries, each
+// opening that module's record list as a page.
 Column {
     id: root
 
@@ -102,6 +103,44 @@ Column {
                 spacing: 4
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "mic"; size: 17; color: Theme.palette.danger }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "录音"; color: Theme.palette.ink; font: Theme.textFont(13, 600) }
+            }
+        }
+    }
+    Text {
+        objectName: "records-modules-caption"
+        topPadding: 8
+        text: "专项台账 · 每类事项的登记簿"
+        color: Theme.palette.inkTertiary
+        font: Theme.textFont(11.5, 600)
+    }
+
+    // Five equal pills, all in sight at the narrowest width.
+    Row {
+        id: moduleRow
+        objectName: "records-modules"
+        width: parent.width
+        height: 32
+        spacing: 6
+        Repeater {
+            model: pageState.modules
+            GlassContainer {
+                id: entry
+                required property var modelData
+                objectName: "records-module-" + modelData.module
+                width: (moduleRow.width - 4 * moduleRow.spacing) / 5
+                height: 32
+                level: GlassLevel.G2
+                radius: 16
+                tappable: true
+                onTapped: pageState.openModule(entry.modelData.module)
+                Accessible.name: entry.modelData.title
+                Accessible.role: Accessible.Button
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 3
+                    AppIcon { anchors.verticalCenter: parent.verticalCenter; name: entry.modelData.icon; size: 15; color: entry.modelData.color }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.label; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
+                }
             }
         }
     }

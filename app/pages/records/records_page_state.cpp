@@ -1,5 +1,10 @@
 #include "pages/records/records_page_state.h"
 
+#include <QColor>
+#include <QVariantMap>
+
+#include "core/records/module_schema.h"
+#include "providers/app_navigator.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/records_notifiers.h"
@@ -35,4 +40,30 @@ void RecordsPageState::setMode(const QString &mode)
 {
     if (m_providers)
         m_providers->recordsModeProvider()->setModeName(mode);
+}
+
+QVariantList RecordsPageState::modules()
+{
+    // Labelled as in the tasks mode's subtitle.
+    static const std::pair<WorkModule, const char16_t *> entries[] = {{WorkModule::meeting, u"会议"},
+                                                                      {WorkModule::trip, u"外出"},
+                                                                      {WorkModule::seal, u"用章"},
+                                                                      {WorkModule::supply, u"物资"},
+                                                                      {WorkModule::document, u"公文"}};
+    QVariantList out;
+    for (const auto &[module, label] : entries) {
+        const ModuleSchema &schema = kModuleSchemas[module];
+        out.append(QVariantMap{{QStringLiteral("module"), nameOf(module)},
+                               {QStringLiteral("label"), QString::fromUtf16(label)},
+                               {QStringLiteral("title"), schema.moduleTitle},
+                               {QStringLiteral("icon"), schema.icon},
+                               {QStringLiteral("color"), QColor::fromRgba(schema.color)}});
+    }
+    return out;
+}
+
+void RecordsPageState::openModule(const QString &module)
+{
+    if (m_providers)
+        m_providers->navigator()->push(QStringLiteral("/module"), module);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class ProviderContainer;
@@ -20,6 +21,9 @@ class LEDRA_APP_EXPORT RecordsPageState : public QObject, public QQmlParserStatu
     // "tasks" or "files".
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    // {module, label, title, icon, color} of the record modules the phone reaches from here,
+    // in the order and with the short names of the tasks mode's subtitle.
+    Q_PROPERTY(QVariantList modules READ modules CONSTANT)
 
 public:
     explicit RecordsPageState(QObject *parent = nullptr);
@@ -32,6 +36,9 @@ public:
     QString subtitle() const;
     // "tasks" or "files" (anything else counts as tasks).
     Q_INVOKABLE void setMode(const QString &mode);
+    static QVariantList modules();
+    // Opens the record list of a module (a WorkModule value name) as a page.
+    Q_INVOKABLE void openModule(const QString &module);
 
 signals:
     void changed();

@@ -113,9 +113,21 @@ Item {
                 const saved = form.save();
                 if (saved.id === undefined)
                     return;
-                if (root.panel)
-                    root.panel.saveTemplate(saved);
+                const list = root.panel ?? ownList.createObject(root.parent);
+                list.saveTemplate(saved);
                 root.close();
+            }
+        }
+    }
+
+    // The list that saves when the one that opened the sheet has gone (its page closed while
+    // the user kept editing), so that a save is never dropped. It goes once it has reported.
+    Component {
+        id: ownList
+        DocTemplatePanelState {
+            onToast: function(message, icon) {
+                AppToast.show(message, { icon: icon });
+                destroy();
             }
         }
     }

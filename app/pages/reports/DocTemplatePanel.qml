@@ -11,7 +11,9 @@ Item {
     readonly property alias panel: panel
     // Space left free under the create button (the narrow layout's tab bar).
     property real bottomSpace: 84
-    property int removeRow: -1
+    // The template the delete dialog asks about, fixed when it opens: a list that arrives
+    // meanwhile may move the rows.
+    property var removeTarget: ({})
 
     function edit(row: int) {
         ReportScreens.showDocTemplateEdit(root, panel, row < 0 ? ({}) : panel.templateAt(row));
@@ -72,7 +74,7 @@ Item {
             onGenerateTapped: function(row) { ReportScreens.showDocTemplateGenerate(root, panel.templateAt(row)); }
             onEditTapped: function(row) { root.edit(row); }
             onRemoveTapped: function(row) {
-                root.removeRow = row;
+                root.removeTarget = panel.templateAt(row);
                 removeDialog.text = panel.removeQuestion(row);
                 removeDialog.ask();
             }
@@ -126,8 +128,8 @@ Item {
         okKey: "doc-template-remove-ok"
         cancelKey: "doc-template-remove-cancel"
         onAnswered: function(yes) {
-            if (yes)
-                panel.removeTemplate(panel.templateAt(root.removeRow).id);
+            if (yes && root.removeTarget.id !== undefined)
+                panel.removeTemplate(root.removeTarget.id, root.removeTarget.name);
         }
     }
 }

@@ -10,8 +10,8 @@ AppPageBackground {
     safeArea: true
     focus: true
 
-    Keys.onEscapePressed: Providers.navigator.pop()
-    Keys.onBackPressed: Providers.navigator.pop()
+    Keys.onEscapePressed: Providers.navigator.back()
+    Keys.onBackPressed: Providers.navigator.back()
 
     CompactTopBar {
         id: topBar

@@ -117,9 +117,21 @@ Item {
                 const saved = form.save();
                 if (saved.id === undefined)
                     return;
-                if (root.sheet)
-                    root.sheet.saveTemplate(saved);
+                const list = root.sheet ?? ownList.createObject(root.parent);
+                list.saveTemplate(saved);
                 root.close();
+            }
+        }
+    }
+
+    // The list that saves when the one that opened the sheet has gone (its page closed while
+    // the user kept editing), so that a save is never dropped. It goes once it has reported.
+    Component {
+        id: ownList
+        NotifyTemplateSheetState {
+            onToast: function(message, icon) {
+                AppToast.show(message, { icon: icon });
+                destroy();
             }
         }
     }

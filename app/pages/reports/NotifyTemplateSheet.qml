@@ -80,7 +80,7 @@ Item {
                 }
                 onEditTapped: function(row) { root.edit(row); }
                 onRemoveTapped: function(row) {
-                    root.removeRow = row;
+                    root.removeTarget = sheetState.templateAt(row);
                     removeDialog.text = sheetState.removeQuestion(row);
                     removeDialog.ask();
                 }
@@ -98,7 +98,9 @@ Item {
         }
     }
 
-    property int removeRow: -1
+    // The template the delete dialog asks about, fixed when it opens: a list that arrives
+    // meanwhile may move the rows.
+    property var removeTarget: ({})
 
     AppConfirmDialog {
         id: removeDialog
@@ -109,8 +111,8 @@ Item {
         okKey: "notify-template-remove-ok"
         cancelKey: "notify-template-remove-cancel"
         onAnswered: function(yes) {
-            if (yes)
-                sheetState.removeTemplate(sheetState.templateAt(root.removeRow).id);
+            if (yes && root.removeTarget.id !== undefined)
+                sheetState.removeTemplate(root.removeTarget.id, root.removeTarget.name);
         }
     }
 }

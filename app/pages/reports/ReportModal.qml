@@ -16,6 +16,12 @@ Item {
 
     signal scrimTapped()
 
+    // A window layer while shown: it takes the focus and Escape closes it as a tap on the scrim does (the owner decides).
+    property Item opener: null
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
+    Component.onCompleted: if (visible) WindowLayers.open(root, root.opener)
+    function requestClose() { root.scrimTapped(); }
+
     anchors.fill: parent
     z: 1000
     visible: false

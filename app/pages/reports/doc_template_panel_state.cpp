@@ -161,11 +161,13 @@ void DocTemplatePanelState::saveTemplate(const QVariantMap &docTemplate)
          QStringLiteral("模板「") + item.name + QStringLiteral("」已保存"));
 }
 
-void DocTemplatePanelState::removeTemplate(const QString &id)
+void DocTemplatePanelState::removeTemplate(const QString &id, const QString &confirmedName)
 {
-    QString name;
+    if (id.isEmpty())
+        return;
+    QString name = confirmedName;
     for (const DocTemplateCard &card : m_cards.cards()) {
-        if (card.item.id == id)
+        if (name.isEmpty() && card.item.id == id)
             name = card.item.name;
     }
     edit([id](const QList<DocTemplate> &list) { return removeDocTemplate(list, id); },

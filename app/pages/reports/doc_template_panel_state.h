@@ -90,7 +90,9 @@ public:
     Q_INVOKABLE QVariantMap templateAt(int row) const;
     // Replaces the template of the same id in place, or appends it; saves the whole list.
     Q_INVOKABLE void saveTemplate(const QVariantMap &docTemplate);
-    Q_INVOKABLE void removeTemplate(const QString &id);
+    // Deletes the template with the id from the stored list as it is when the delete runs;
+    // `name` is the one the user confirmed, for the toast.
+    Q_INVOKABLE void removeTemplate(const QString &id, const QString &name = QString());
     // The delete dialog's text.
     Q_INVOKABLE QString removeQuestion(int row) const;
 

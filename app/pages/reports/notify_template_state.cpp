@@ -151,11 +151,13 @@ void NotifyTemplateSheetState::saveTemplate(const QVariantMap &notifyTemplate)
          QStringLiteral("模板「") + item.name + QStringLiteral("」已保存"));
 }
 
-void NotifyTemplateSheetState::removeTemplate(const QString &id)
+void NotifyTemplateSheetState::removeTemplate(const QString &id, const QString &confirmedName)
 {
-    QString name;
+    if (id.isEmpty())
+        return;
+    QString name = confirmedName;
     for (const NotifyTemplateLine &line : m_lines.lines()) {
-        if (line.item.id == id)
+        if (name.isEmpty() && line.item.id == id)
             name = line.item.name;
     }
     edit([id](const QList<NotifyTemplate> &list) { return removeNotifyTemplate(list, id); },

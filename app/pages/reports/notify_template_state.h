@@ -83,7 +83,9 @@ public:
 
     Q_INVOKABLE QVariantMap templateAt(int row) const;
     Q_INVOKABLE void saveTemplate(const QVariantMap &notifyTemplate);
-    Q_INVOKABLE void removeTemplate(const QString &id);
+    // Deletes the template with the id from the stored list as it is when the delete runs;
+    // `name` is the one the user confirmed, for the toast.
+    Q_INVOKABLE void removeTemplate(const QString &id, const QString &name = QString());
     Q_INVOKABLE QString removeQuestion(int row) const;
 
     void classBegin() override {}

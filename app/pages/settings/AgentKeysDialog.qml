@@ -13,6 +13,10 @@ Item {
 
     signal closed()
 
+    // A window layer: it takes the focus, Escape closes it, and it goes with its opener.
+    property Item opener: null
+    Component.onCompleted: WindowLayers.open(root, root.opener)
+
     function close() {
         root.closed();
         root.destroy();

@@ -10,6 +10,10 @@ Item {
 
     readonly property DataCleanupState cleanup: cleanupState
 
+    // A window layer: it takes the focus, Escape closes it, and it goes with its opener.
+    property Item opener: null
+    Component.onCompleted: WindowLayers.open(root, root.opener)
+
     function close() {
         root.destroy();
     }

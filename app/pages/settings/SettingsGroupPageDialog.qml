@@ -2,14 +2,17 @@ import QtQuick
 import Ledra
 
 // A settings group page framed as a centred dialog on a wide window: at most 620 wide, at
-// least 420 and at most 0.86 of the window high, with rounded corners. A tap outside or the
-// page's back button closes it. Made over the window by SettingsHub.
+// least 420 and at most 0.86 of the window high, with rounded corners. A tap outside, Escape
+// or the page's back button closes it. Made over the window by SettingsHub, whose going
+// closes it too. A page opened from it (the profile editor, the recycle bin) hides it until
+// the user comes back (WindowLayers).
 Item {
     id: root
 
     property url pageUrl
     property var pageProperties: ({})
     property GroupPageScaffold page: null
+    property Item opener: null
 
     function close() {
         root.destroy();
@@ -29,17 +32,13 @@ Item {
         } else {
             console.warn(component.errorString());
         }
+        WindowLayers.open(root, root.opener);
     }
 
     // Signing out (or deleting the account) replaces every page: the dialog goes with them.
-    // A page opened from the dialog (the profile editor, the version history) takes its
-    // place, so that it is not drawn under it.
     Connections {
         target: Providers.navigator
         function onReplaceAllRequested() {
-            root.close();
-        }
-        function onPushRequested() {
             root.close();
         }
     }

@@ -10,7 +10,7 @@ Column {
 
     function showUpdateDialog() {
         const host = root.Window.window ? root.Window.window.contentItem : root;
-        updateDialog.createObject(host, { width: host.width, height: host.height });
+        updateDialog.createObject(host, { width: host.width, height: host.height, opener: root });
     }
 
     UpdateSectionState {

@@ -185,7 +185,9 @@ Item {
                             anchors.fill: parent
                             active: parent.present
                             sourceComponent: Component {
-                                StatsPage {}
+                                StatsPage {
+                                    bottomInset: 76
+                                }
                             }
                         }
                     }

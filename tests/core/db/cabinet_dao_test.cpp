@@ -138,6 +138,26 @@ TEST_F(CabinetDaoTest, CreatedFoldersGetDistinctFolderIdsStampedWithNowAndAppear
     EXPECT_TRUE(order.mid(2) == (QStringList{second, top}) || order.mid(2) == (QStringList{top, second}));
 }
 
+// A parent that is gone (deleted here, or never synced to this device) takes no new folder;
+// the root always does, also when its row is missing.
+TEST_F(CabinetDaoTest, CreatingAFolderUnderAMissingParentIsRefusedAndWritesNothing)
+{
+    const QString parent = waitFor(dao.createFolder(QStringLiteral("合同"), kRoot));
+    waitFor(dao.deleteFolder(parent));
+    try {
+        waitFor(dao.createFolder(QStringLiteral("补充协议"), parent));
+        ADD_FAILURE() << "a folder under a deleted parent was created";
+    } catch (const MissingParentFolder &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("上级文件夹已不存在，未新建"));
+    }
+    EXPECT_THROW(waitFor(dao.createFolder(QStringLiteral("子"), QStringLiteral("fl-never"))), MissingParentFolder);
+    EXPECT_EQ(sortedIdsOf(waitFor(dao.getFolders())), QStringList{kRoot});
+
+    job([](SqlConnection &c) { c.execute(QStringLiteral("DELETE FROM folders")); });
+    const QString underRoot = waitFor(dao.createFolder(QStringLiteral("顶层"), kRoot));
+    EXPECT_EQ(folder(underRoot).parentId(), kRoot);
+}
+
 TEST_F(CabinetDaoTest, RenamingAndMarkingAFolderStampItsUpdateTime)
 {
     addFolder(QStringLiteral("fl-a"), kRoot);

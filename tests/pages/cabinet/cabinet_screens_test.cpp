@@ -150,6 +150,43 @@ private slots:
         Q_UNUSED(leave);
     }
 
+    // The open folder that goes (deleted from its own actions, or by another device) gives way
+    // to its nearest remaining ancestor; a folder named under a parent that went meanwhile
+    // is refused with a message.
+    void losingTheOpenFolderReturnsToItsParentAndItsDialogCreatesNothing()
+    {
+        CabinetScene scene;
+        const QString hr = scene.addFolder(QStringLiteral("人事"));
+        const QString leave = scene.addFolder(QStringLiteral("请假"), hr);
+        const QString sick = scene.addFolder(QStringLiteral("病假"), leave);
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-folder-chip-") + hr));
+        QVERIFY(scene.click(QStringLiteral("fm-folder-chip-") + hr));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-folder-chip-") + leave));
+        QVERIFY(scene.click(QStringLiteral("fm-folder-chip-") + leave));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 人事 / 请假"));
+
+        QVERIFY(scene.longPress(QStringLiteral("fm-breadcrumb"), QStringLiteral("fm-act-delete")));
+        QVERIFY(scene.click(QStringLiteral("fm-act-delete")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-delete-folder-ok")));
+        QVERIFY(scene.click(QStringLiteral("fm-delete-folder-ok")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 人事"));
+        QCOMPARE(scene.container->fmCurrentFolderProvider().value(), hr);
+        QVERIFY(!waitFor(scene.db.cabinetDao().getFolder(sick)));
+
+        // "新建子文件夹" is asked for; the folder goes before the name is confirmed.
+        QVERIFY(scene.longPress(QStringLiteral("fm-breadcrumb"), QStringLiteral("fm-act-newsub")));
+        QVERIFY(scene.click(QStringLiteral("fm-act-newsub")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-name-field")));
+        scene.type(QStringLiteral("fm-name-field"), QStringLiteral("调动"));
+        waitFor(scene.db.cabinetDao().deleteFolder(hr));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜"));
+        QCOMPARE(scene.container->fmCurrentFolderProvider().value(), QStringLiteral("cabinet-root"));
+        QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("上级文件夹已不存在，未新建")));
+        QCOMPARE(waitFor(scene.db.cabinetDao().getFolders()).size(), size_t(1));
+    }
+
     void takingInAStagedFileFilesItAtTheRoot()
     {
         CabinetScene scene;

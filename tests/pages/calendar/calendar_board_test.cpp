@@ -15,6 +15,8 @@
 #include "support/qt_test_main.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -240,6 +242,35 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("cal-banner-holiday")), QStringLiteral("· 春节假期 第 2 天"));
         QCOMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2月16日 · 周一"));
         QTRY_VERIFY(scene.item(QStringLiteral("cal-day-list"))->property("count").toInt() == 1);
+    }
+
+    // On the phone a tap takes the day to the day board only once no second tap has come: a
+    // double tap starts the quick entry on that day, as a long press does, and the month
+    // stays.
+    void aDoubleTapOnAPhoneMonthCellStartsTheQuickEntryOnThatDay()
+    {
+        Scene scene(400, 860);
+        scene.addFixture();
+        QVERIFY(scene.load());
+        scene.window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-month-cell-2026-2-12")));
+        QQuickItem *cell = scene.item(QStringLiteral("cal-month-cell-2026-2-12"));
+        QTest::mouseDClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
+                           cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)).toPoint());
+        QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        QCOMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建日程记录"));
+        QVERIFY(scene.text(QStringLiteral("module-pick-text-date")).startsWith(QStringLiteral("02-12")));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        QVERIFY(!scene.item(QStringLiteral("cal-main-day")));
+        QVERIFY(scene.item(QStringLiteral("cal-month-cell-2026-2-12")));
+
+        // A single tap still opens the day.
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
+        scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-12")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-day")));
+        QCOMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2月12日 · 周四"));
     }
 
     void theYearBoardCountsEachMonth()

@@ -72,15 +72,7 @@ public:
     // Types committed text into a text input (a TextInput, or a FormTextField's editor).
     void type(const QString &name, const QString &text)
     {
-        QQuickItem *field = item(name);
-        QVERIFY2(field, qPrintable(name));
-        QQuickItem *editor = findShownItem(field, QStringLiteral("formTextEditor"));
-        if (!editor)
-            editor = field;
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(text);
-        QCoreApplication::sendEvent(editor, &event);
+        QVERIFY2(commitTextInto(window.contentItem(), name, text), qPrintable(name));
     }
 
     void saveScreen(const QString &name)

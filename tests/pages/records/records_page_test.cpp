@@ -11,6 +11,7 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "providers/app_navigator.h"
 #include "providers/records_notifiers.h"
 
 #include <QDir>
@@ -159,6 +160,16 @@ private:
     QQuickItem *m_toastHost = nullptr;
 };
 
+// Whether a shown item below `at` reads `text`.
+bool moduleEntryHoldsText(QQuickItem *at, const QString &text)
+{
+    for (QQuickItem *child : at->childItems()) {
+        if (child->isVisible() && (child->property("text").toString() == text || moduleEntryHoldsText(child, text)))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 class RecordsPageTest : public QObject
@@ -228,6 +239,41 @@ private slots:
         // "录音" opens the recording sheet without a module record.
         QVERIFY(scene.click(QStringLiteral("records-record-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
+    }
+
+    // The phone reaches each record module from the records tab, in either mode: its entry
+    // pushes the module's record list.
+    void eachRecordModuleOpensItsListFromTheRecordsTab_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("title");
+        for (const char *mode : {"tasks", "files"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 meeting").arg(mode))) << mode << "meeting" << u8("会议");
+            QTest::newRow(qPrintable(QStringLiteral("%1 trip").arg(mode))) << mode << "trip" << u8("外出");
+            QTest::newRow(qPrintable(QStringLiteral("%1 seal").arg(mode))) << mode << "seal" << u8("用章");
+            QTest::newRow(qPrintable(QStringLiteral("%1 supply").arg(mode))) << mode << "supply" << u8("物资");
+            QTest::newRow(qPrintable(QStringLiteral("%1 document").arg(mode))) << mode << "document" << u8("公文");
+        }
+    }
+
+    void eachRecordModuleOpensItsListFromTheRecordsTab()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, module);
+        QFETCH(QString, title);
+        RecordsScene scene;
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("records-seg-") + mode));
+        const QString entry = QStringLiteral("records-module-") + module;
+        QTRY_VERIFY(scene.item(entry));
+        QVERIFY(moduleEntryHoldsText(scene.item(entry), title));
+
+        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(entry));
+        QTRY_COMPARE(pushed.size(), 1);
+        QCOMPARE(pushed[0][0].toUrl(), resolveRoute(QStringLiteral("/module"), module)->page);
+        QCOMPARE(pushed[0][1].toMap().value(QStringLiteral("module")).toString(), module);
     }
 
     void anEmptyCategorySaysSoAndNewOpensTheShortFormWithIt()

@@ -113,15 +113,7 @@ public:
     // Types into a FormTextField (or a TextInput) as an input method commits text.
     void type(const QString &field, const QString &value)
     {
-        QQuickItem *target = item(field);
-        QVERIFY2(target, qPrintable(field));
-        QQuickItem *editor = findShownItem(target, QStringLiteral("formTextEditor"));
-        if (!editor)
-            editor = target;
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(value);
-        QCoreApplication::sendEvent(editor, &event);
+        QVERIFY2(commitTextInto(window.contentItem(), field, value), qPrintable(field));
     }
 
     bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
@@ -389,6 +381,46 @@ private slots:
         QTRY_COMPARE(box.property(QStringLiteral("name")).toString(), QStringLiteral("防汛成员单位"));
         QCOMPARE(box.property(QStringLiteral("units")).toInt(), 3);
         QTRY_VERIFY(!scene.item(QStringLiteral("notify-template-sheet")));
+    }
+
+    // The delete dialog names one template; a synchronised list that arrives while it is open
+    // and puts another template in that row changes nothing about which one goes.
+    void deletingATemplateRemovesTheConfirmedOneWhenAListArrivesMeanwhile()
+    {
+        Scene scene(400, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-1")));
+        const DocTemplate first{QStringLiteral("dt-a"), QStringLiteral("例会通知"), QStringLiteral("通知"), QStringLiteral("{{标题}}")};
+        const DocTemplate second{QStringLiteral("dt-b"), QStringLiteral("签到表"), QStringLiteral("会议"), QStringLiteral("{{签到表}}")};
+        const DocTemplate arrived{QStringLiteral("dt-c"), QStringLiteral("值班安排"), QStringLiteral("台账"), QStringLiteral("{{内容}}")};
+        waitFor(scene.db.taskDao().saveDocTemplates({first, second}));
+        QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+        QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 2 个模板"));
+        QVERIFY(scene.click(QStringLiteral("doc-template-delete-1")));
+        QTRY_COMPARE(scene.text(QStringLiteral("confirmText")), QStringLiteral("删除后不可恢复，确定删除「签到表」？"));
+        // Another device's list puts a new template first: row 1 now holds 例会通知.
+        waitFor(scene.db.taskDao().saveDocTemplates({arrived, first, second}));
+        QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 3 个模板"));
+        QVERIFY(scene.click(QStringLiteral("doc-template-remove-ok")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「签到表」")));
+        QTRY_COMPARE(scene.container->docTemplatesProvider().valueOrEmpty(), (QList<DocTemplate>{arrived, first}));
+        // The toast stands over the lists; let it go.
+        scene.toastTimers.advance(10'000);
+        QTRY_VERIFY(!scene.hasToast(QStringLiteral("已删除「签到表」")));
+
+        const NotifyTemplate flood{QStringLiteral("nt-a"), QStringLiteral("防汛"), {{QStringLiteral("水利局"), {}}}};
+        const NotifyTemplate safety{QStringLiteral("nt-b"), QStringLiteral("安全生产"), {{QStringLiteral("应急局"), {}}}};
+        const NotifyTemplate news{QStringLiteral("nt-c"), QStringLiteral("宣传"), {}};
+        waitFor(scene.db.taskDao().saveNotifyTemplates({flood, safety}));
+        QVERIFY(ReportScreens::of(&scene.engine)->showNotifyTemplates(scene.page(), QJSValue()));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-delete-1")));
+        QTest::qWait(100);
+        QVERIFY(scene.click(QStringLiteral("notify-template-delete-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-remove-ok")));
+        waitFor(scene.db.taskDao().saveNotifyTemplates({news, flood, safety}));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-row-2")));
+        QVERIFY(scene.click(QStringLiteral("notify-template-remove-ok")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「安全生产」")));
+        QTRY_COMPARE(scene.container->notifyTemplatesProvider().valueOrEmpty(), (QList<NotifyTemplate>{news, flood}));
     }
 
     void gallery_data()

@@ -15,7 +15,7 @@ Rectangle {
     color: "#F20A0D10"
     focus: true
 
-    Keys.onEscapePressed: Providers.navigator.pop()
+    Keys.onEscapePressed: Providers.navigator.back()
 
     AttachmentPreviewState {
         id: preview

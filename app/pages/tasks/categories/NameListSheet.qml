@@ -25,6 +25,10 @@ Item {
 
     signal closed()
 
+    // A window layer while shown: it takes the focus and Escape closes it as its close control does.
+    onVisibleChanged: if (visible) WindowLayers.open(root)
+    Component.onCompleted: if (visible) WindowLayers.open(root)
+
     anchors.fill: parent
     z: 1000
 

@@ -51,7 +51,6 @@ Item {
     Timer { id: focusTitle; interval: 0; onTriggered: titleField.takeFocus() }
     Timer { id: focusSubtask; interval: 0; onTriggered: if (ckInput.visible) ckInput.takeFocus() }
 
-    Keys.onEscapePressed: if (form.minimal) root.requestClose()
 
     Rectangle {
         anchors.fill: parent

@@ -6,6 +6,11 @@ import Ledra
 Item {
     id: root
 
+    // A window layer while shown: it takes the focus and Escape closes it as a tap outside does.
+    onVisibleChanged: if (visible) WindowLayers.open(root)
+    Component.onCompleted: if (visible) WindowLayers.open(root)
+    function requestClose() { root.visible = false; }
+
     property TaskEditSheetState form
 
     anchors.fill: parent

@@ -107,10 +107,25 @@ Item {
         header.searchTapped.connect(page.showSearch);
         header.addTapped.connect(() => page.openTaskEditSheet(true));
         header.filterPanelToggled.connect(page.toggleFilterPanel);
+        // Clicks between the header's controls are not the list's empty space.
+        headerBackdrop.createObject(header.parent, { header: header });
+    }
+
+    Component {
+        id: headerBackdrop
+        MouseArea {
+            required property Item header
+            x: header.x
+            y: header.y
+            width: header.width
+            height: header.height
+            z: -1
+        }
     }
 
     function showSearch() {
-        searchSheet.createObject(page.overlayParent, { width: page.overlayParent.width, height: page.overlayParent.height });
+        searchSheet.createObject(page.overlayParent, {
+            width: page.overlayParent.width, height: page.overlayParent.height, opener: page });
     }
 
     TaskListViewState {
@@ -124,7 +139,7 @@ Item {
         visibleIds: listState.visibleIds
         onDeleteConfirmationRequested: (ids, count) => {
             const dialog = deleteDialog.createObject(page.overlayParent, {
-                count: count, width: page.overlayParent.width, height: page.overlayParent.height });
+                count: count, width: page.overlayParent.width, height: page.overlayParent.height, opener: page });
             dialog.confirmed.connect(() => pageState.deleteConfirmed(ids));
         }
         onShareRequested: id => TaskShareScreens.showSharePicker(page, id)
@@ -135,7 +150,7 @@ Item {
         }
         onPostponeRequested: (id, deadline, now) => {
             const sheet = postponeSheet.createObject(page.overlayParent, {
-                deadline: deadline, now: now, width: page.overlayParent.width, height: page.overlayParent.height });
+                deadline: deadline, now: now, width: page.overlayParent.width, height: page.overlayParent.height, opener: page });
             sheet.picked.connect(newDeadline => pageState.postponeTo(id, newDeadline));
             sheet.customRequested.connect((current, timed) => page.pickPostponeDate(id, current, timed, now));
         }
@@ -170,75 +185,87 @@ Item {
         }
     }
 
-    // Only the shown mode's list is made (and the old one while it fades out).
-    Repeater {
-        model: !page.todoMode || page.leavingMode === "timeline" ? 1 : 0
+    // Notes which pointer pressed and with which keys, so that a mouse or trackpad click works
+    // the multi-selection as on the desktop; a click on the list's empty space leaves select
+    // mode.
+    DesktopPointingArea {
+        id: pointing
+        objectName: "tasks-pointing-area"
+        anchors.fill: parent
+        onBlankTapped: pageState.blankTap(pointing.mouseLike)
 
-        TimelineView {
-            id: timelineList
-            objectName: page.todoMode ? "" : "tasks-scroller"
-            ModeFade { list: timelineList; leaving: page.todoMode }
-            width: page.width
-            height: page.height
-            header: page.header
-            onHeaderItemChanged: page.setUpHeader(headerItem)
-            leftMargin: 14
-            rightMargin: 14
-            bottomMargin: 84 + page.bottomInset
-            boundsBehavior: Flickable.DragOverBounds
-            // Pulled down far enough: the overdue scan runs.
-            onDragEnded: {
-                if (verticalOvershoot < -64)
-                    pageState.refresh();
+        // Only the shown mode's list is made (and the old one while it fades out).
+        Repeater {
+            model: !page.todoMode || page.leavingMode === "timeline" ? 1 : 0
+
+            TimelineView {
+                id: timelineList
+                objectName: page.todoMode ? "" : "tasks-scroller"
+                ModeFade { list: timelineList; leaving: page.todoMode }
+                Binding { target: pointing; property: "blankTarget"; value: timelineList; when: !page.todoMode; restoreMode: Binding.RestoreNone }
+                width: page.width
+                height: page.height
+                header: page.header
+                onHeaderItemChanged: page.setUpHeader(headerItem)
+                leftMargin: 14
+                rightMargin: 14
+                bottomMargin: 84 + page.bottomInset
+                boundsBehavior: Flickable.DragOverBounds
+                // Pulled down far enough: the overdue scan runs.
+                onDragEnded: {
+                    if (verticalOvershoot < -64)
+                        pageState.refresh();
+                }
+                groups: listState.timelineGroups
+                footerHint: "下拉同步督查台账 · 已办结默认收起，点组头展开"
+                selectMode: pageState.selectMode
+                selectedIds: pageState.selectMode ? pageState.selectedIds : null
+                handlesLongPress: true
+                onTap: item => pageState.tapRow(item.id, pointing.mouseLike, pointing.ctrlHeld, pointing.shiftHeld)
+                onLongPressStart: (item, position) => page.openMenu(item, position, false)
+                onLongPressMove: (item, position) => pageState.pressMoved(position.x, position.y)
+                onLongPressEnd: pageState.pressReleased()
+                onLongPressCancel: pageState.pressCancelled()
+                onSecondaryTap: (item, position) => page.openMenu(item, position, true)
             }
-            groups: listState.timelineGroups
-            footerHint: "下拉同步督查台账 · 已办结默认收起，点组头展开"
-            selectMode: pageState.selectMode
-            selectedIds: pageState.selectMode ? pageState.selectedIds : null
-            handlesLongPress: true
-            onTap: item => pageState.tapRow(item.id)
-            onLongPressStart: (item, position) => page.openMenu(item, position, false)
-            onLongPressMove: (item, position) => pageState.pressMoved(position.x, position.y)
-            onLongPressEnd: pageState.pressReleased()
-            onLongPressCancel: pageState.pressCancelled()
-            onSecondaryTap: (item, position) => page.openMenu(item, position, true)
         }
-    }
 
-    Repeater {
-        model: page.todoMode || page.leavingMode === "todo" ? 1 : 0
+        Repeater {
+            model: page.todoMode || page.leavingMode === "todo" ? 1 : 0
 
-        TodoListView {
-            id: todoList
-            objectName: page.todoMode ? "tasks-scroller" : ""
-            ModeFade { list: todoList; leaving: !page.todoMode }
-            width: page.width
-            height: page.height
-            header: page.header
-            onHeaderItemChanged: page.setUpHeader(headerItem)
-            leftMargin: 14
-            rightMargin: 14
-            bottomMargin: 84 + page.bottomInset
-            boundsBehavior: Flickable.DragOverBounds
-            onDragEnded: {
-                if (verticalOvershoot < -64)
-                    pageState.refresh();
+            TodoListView {
+                id: todoList
+                objectName: page.todoMode ? "tasks-scroller" : ""
+                ModeFade { list: todoList; leaving: !page.todoMode }
+                Binding { target: pointing; property: "blankTarget"; value: todoList; when: page.todoMode; restoreMode: Binding.RestoreNone }
+                width: page.width
+                height: page.height
+                header: page.header
+                onHeaderItemChanged: page.setUpHeader(headerItem)
+                leftMargin: 14
+                rightMargin: 14
+                bottomMargin: 84 + page.bottomInset
+                boundsBehavior: Flickable.DragOverBounds
+                onDragEnded: {
+                    if (verticalOvershoot < -64)
+                        pageState.refresh();
+                }
+                items: listState.todoItems
+                now: listState.now
+                doneCollapsed: listState.todoDoneCollapsed
+                footerHint: "按登记时间倒序 · 点行首圈快速办结/撤销 · 长按批量"
+                selectMode: pageState.selectMode
+                selectedIds: pageState.selectMode ? pageState.selectedIds : null
+                handlesLongPress: true
+                onTap: item => pageState.tapRow(item.id, pointing.mouseLike, pointing.ctrlHeld, pointing.shiftHeld)
+                onToggleDone: item => pageState.toggleDone(item.id)
+                onDoneCollapsedToggled: collapsed => listState.todoDoneCollapsed = collapsed
+                onLongPressStart: (item, position) => page.openMenu(item, position, false)
+                onLongPressMove: (item, position) => pageState.pressMoved(position.x, position.y)
+                onLongPressEnd: pageState.pressReleased()
+                onLongPressCancel: pageState.pressCancelled()
+                onSecondaryTap: (item, position) => page.openMenu(item, position, true)
             }
-            items: listState.todoItems
-            now: listState.now
-            doneCollapsed: listState.todoDoneCollapsed
-            footerHint: "按登记时间倒序 · 点行首圈快速办结/撤销 · 长按批量"
-            selectMode: pageState.selectMode
-            selectedIds: pageState.selectMode ? pageState.selectedIds : null
-            handlesLongPress: true
-            onTap: item => pageState.tapRow(item.id)
-            onToggleDone: item => pageState.toggleDone(item.id)
-            onDoneCollapsedToggled: collapsed => listState.todoDoneCollapsed = collapsed
-            onLongPressStart: (item, position) => page.openMenu(item, position, false)
-            onLongPressMove: (item, position) => pageState.pressMoved(position.x, position.y)
-            onLongPressEnd: pageState.pressReleased()
-            onLongPressCancel: pageState.pressCancelled()
-            onSecondaryTap: (item, position) => page.openMenu(item, position, true)
         }
     }
 

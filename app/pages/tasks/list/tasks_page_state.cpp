@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/tasks/quick_postpone.h"
+#include "core/tasks/task_selection.h"
 #include "core/utils/date_utils.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -126,10 +127,19 @@ void TasksPageState::setSelection(const QList<qint64> &ids, bool selectMode)
     emit selectionChanged();
 }
 
-void TasksPageState::tapRow(qint64 id)
+void TasksPageState::tapRow(qint64 id, bool mouseLike, bool ctrl, bool shift)
 {
     if (m_pressMenu)
         return;
+    if (mouseLike) {
+        const TaskRowTapResult result =
+            taskRowTapForSelection(TaskSelectionState{m_selected, m_anchor}, id, ctrl, shift, m_visible);
+        if (result.handled) {
+            m_anchor = result.state.anchor;
+            setSelection(result.state.ids, result.state.active());
+            return;
+        }
+    }
     if (!m_selectMode) {
         openTask(id);
         return;
@@ -137,8 +147,15 @@ void TasksPageState::tapRow(qint64 id)
     QList<qint64> selection = m_selected;
     if (!selection.removeOne(id))
         selection.append(id);
+    m_anchor = id;
     // Select mode stays on, also with nothing selected.
     setSelection(selection, true);
+}
+
+void TasksPageState::blankTap(bool mouseLike)
+{
+    if (mouseLike && m_selectMode)
+        exitSelectMode();
 }
 
 void TasksPageState::openTask(qint64 id)
@@ -154,11 +171,13 @@ void TasksPageState::enterSelectMode(qint64 id)
 
 void TasksPageState::selectAllVisible()
 {
+    m_anchor.reset();
     setSelection(m_visible, m_selectMode);
 }
 
 void TasksPageState::exitSelectMode()
 {
+    m_anchor.reset();
     setSelection({}, false);
 }
 

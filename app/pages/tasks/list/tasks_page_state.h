@@ -19,6 +19,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class AppDatabase;
 class AppNavigator;
 class ProviderContainer;
@@ -72,8 +74,12 @@ public:
     AppPalette palette() const { return m_palette; }
     void setPalette(const AppPalette &palette);
 
-    // A row tap: in select mode toggles the row, else asks for its detail page.
-    Q_INVOKABLE void tapRow(qint64 id);
+    // A row tap. A mouse or trackpad click works the desktop multi-selection first (Ctrl
+    // toggles, Shift takes the run from the anchor, a plain click toggles while something is
+    // selected); otherwise in select mode the row toggles, else its detail page opens.
+    Q_INVOKABLE void tapRow(qint64 id, bool mouseLike = false, bool ctrl = false, bool shift = false);
+    // A click on the list's empty space: with a mouse or a trackpad it leaves select mode.
+    Q_INVOKABLE void blankTap(bool mouseLike);
     // Opens the task's detail page, also in select mode (a result of the global search).
     Q_INVOKABLE void openTask(qint64 id);
     Q_INVOKABLE bool isSelected(qint64 id) const { return m_selected.contains(id); }
@@ -145,6 +151,8 @@ private:
     AppPalette m_palette;
     bool m_selectMode = false;
     QList<qint64> m_selected;
+    // Where a Shift-click range starts.
+    std::optional<qint64> m_anchor;
     QList<qint64> m_visible;
     QList<qint64> m_eventShareQueue;
     QHash<qint64, TaskStatus> m_statuses;

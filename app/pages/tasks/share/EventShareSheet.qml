@@ -9,7 +9,6 @@ ShareDialogFrame {
     objectName: "event-share-layer"
 
     property real taskId: 0
-    property Item opener: null
 
     readonly property real previewWidth: Math.min(root.height * 0.27, root.width - 60, 360)
 

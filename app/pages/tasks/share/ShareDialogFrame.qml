@@ -15,6 +15,11 @@ Item {
 
     signal closed()
 
+    // A window layer while shown: it takes the focus and Escape closes it as its close does.
+    property Item opener: null
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
+    Component.onCompleted: if (visible) WindowLayers.open(root, root.opener)
+
     function close() {
         if (root.isClosed)
             return;

@@ -10,7 +10,6 @@ ShareDialogFrame {
     objectName: "task-share-picker-layer"
 
     property real taskId: 0
-    property Item opener: null
 
     cardWidth: 420
 

@@ -291,6 +291,49 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
     }
 
+    // On the narrow tab a mouse works the selection as on the desktop: Ctrl toggles a row
+    // into select mode, Shift takes the run from the anchor, and a click on the list's empty
+    // space leaves select mode.
+    void aMouseSelectsWithCtrlAndShiftAndABlankClickLeavesSelectMode()
+    {
+        TasksScene scene(400, 860);
+        QList<qint64> ids;
+        for (int day = 1; day <= 4; ++day)
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(day), kTasksNow.addDays(day));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids[3])));
+        QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+        const auto clickRow = [&scene](qint64 id, Qt::KeyboardModifiers keys) {
+            QQuickItem *row = scene.item(QStringLiteral("tl-row-%1").arg(id));
+            QTest::mouseClick(&scene.window, Qt::LeftButton, keys,
+                              row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        };
+        const auto selectedText = [&scene] { return scene.text(QStringLiteral("sel-bar-count")); };
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+
+        clickRow(ids[0], Qt::ControlModifier);
+        QTRY_COMPARE(selectedText(), QStringLiteral("已选 1 项"));
+        clickRow(ids[2], Qt::ShiftModifier);
+        QTRY_COMPARE(selectedText(), QStringLiteral("已选 3 项"));
+        clickRow(ids[1], Qt::ControlModifier);
+        QTRY_COMPARE(selectedText(), QStringLiteral("已选 2 项"));
+        // A plain click while rows are selected toggles too, and opens nothing.
+        clickRow(ids[3], Qt::NoModifier);
+        QTRY_COMPARE(selectedText(), QStringLiteral("已选 3 项"));
+        QCOMPARE(pushes.size(), 0);
+
+        // Between the header's controls is not the list's empty space.
+        QQuickItem *title = scene.item(QStringLiteral("tasks-top-bar"));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, title->mapToScene(QPointF(title->width() / 2, title->height() + 3)).toPoint());
+        QTest::qWait(50);
+        QCOMPARE(selectedText(), QStringLiteral("已选 3 项"));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(200, 845));
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+        QCOMPARE(pushes.size(), 0);
+        for (qint64 id : ids)
+            QCOMPARE(scene.task(id).status(), TaskStatus::progress);
+    }
+
     void searchFindsTasksByKeywordAndDeletingOneAsksFirst()
     {
         TasksScene scene(400, 860);

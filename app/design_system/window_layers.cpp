@@ -1,0 +1,311 @@
+#include "design_system/window_layers.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct OpenLayer
+{
+    // The item's address, also once it is being destroyed.
+    const QObject *key = nullptr;
+    QPointer<QQuickItem> item;
+    QPointer<QQuickItem> previousFocus;
+    QPointer<QQuickItem> opener;
+    // Its opener has gone and it was asked to close.
+    bool orphaned = false;
+    // Pages pushed over it since it opened; hidden while above 0.
+    int covered = 0;
+    QList<QMetaObject::Connection> links;
+};
+
+std::vector<OpenLayer> &openLayers()
+{
+    static std::vector<OpenLayer> layers;
+    return layers;
+}
+
+// Layers hidden by a pushed page: their visibility change is not a closing.
+bool g_covering = false;
+
+WindowLayers *escapeFilter()
+{
+    static QPointer<WindowLayers> filter;
+    if (!filter)
+        filter = new WindowLayers(QCoreApplication::instance());
+    return filter;
+}
+
+auto findLayer(const QObject *key)
+{
+    return std::find_if(openLayers().begin(), openLayers().end(),
+                        [key](const OpenLayer &layer) { return layer.key == key; });
+}
+
+bool within(const QQuickItem *item, const QQuickItem *layer)
+{
+    return item && layer && (item == layer || layer->isAncestorOf(item));
+}
+
+// Whether the focus may go back to the item: still on the window, shown and not under a page.
+bool canTakeFocusBack(const QQuickItem *item, const QQuickWindow *window)
+{
+    if (!item || item->window() != window || !item->isVisible())
+        return false;
+    return std::none_of(openLayers().begin(), openLayers().end(), [item](const OpenLayer &l) {
+        return l.item && l.covered > 0 && within(item, l.item);
+    });
+}
+
+// The item the focus goes back to: the one that had it before the layer opened, else the
+// layer's opener, else the newest open layer of the window.
+QQuickItem *focusTarget(QQuickWindow *window, QQuickItem *previous, QQuickItem *opener)
+{
+    if (canTakeFocusBack(previous, window))
+        return previous;
+    if (canTakeFocusBack(opener, window))
+        return opener;
+    for (auto it = openLayers().rbegin(); it != openLayers().rend(); ++it) {
+        if (it->item && it->covered == 0 && it->item->window() == window)
+            return it->item;
+    }
+    return nullptr;
+}
+
+void restoreFocus(QPointer<QQuickWindow> window, QPointer<QQuickItem> previous, QPointer<QQuickItem> opener,
+                  QPointer<QQuickItem> closing)
+{
+    // After the closing item has finished hiding or going (and whatever went with it).
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [window, previous, opener, closing] {
+            QQuickWindow *on = window ? window.data()
+                                      : previous ? previous->window()
+                                      : opener   ? opener->window()
+                                                 : nullptr;
+            if (!on)
+                return;
+            QQuickItem *focused = on->activeFocusItem();
+            const bool lost = !focused || focused == on->contentItem() || (closing && within(focused, closing))
+                || !focused->isVisible();
+            if (!lost)
+                return;
+            if (QQuickItem *target = focusTarget(on, previous, opener))
+                target->forceActiveFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+void forget(const QObject *key, bool alive)
+{
+    const auto it = findLayer(key);
+    if (it == openLayers().end())
+        return;
+    OpenLayer layer = std::move(*it);
+    openLayers().erase(it);
+    for (const QMetaObject::Connection &link : std::as_const(layer.links))
+        QObject::disconnect(link);
+    // A layer being destroyed may take the items around it along: nothing is read from them
+    // before the destruction is over.
+    QQuickItem *item = alive ? layer.item.data() : nullptr;
+    QPointer<QQuickWindow> window = item ? item->window() : nullptr;
+    if (item)
+        item->removeEventFilter(escapeFilter());
+    restoreFocus(window, layer.previousFocus, layer.opener, item);
+}
+
+void openerGone(QPointer<QQuickItem> layer)
+{
+    // Asked once the current event is over: the opener may be going in the middle of a
+    // page transition.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [layer] {
+            if (!layer)
+                return;
+            const auto it = findLayer(layer.data());
+            // Asked once: an opener leaves its window and is destroyed later.
+            if (it == openLayers().end() || it->orphaned)
+                return;
+            it->orphaned = true;
+            if (it->covered > 0) {
+                // Shown again so that a question about unsaved changes can be seen.
+                it->covered = 0;
+                g_covering = true;
+                layer->setVisible(true);
+                g_covering = false;
+            }
+            WindowLayers::requestClose(layer);
+        },
+        Qt::QueuedConnection);
+}
+
+void followSize(QQuickItem *layer, QList<QMetaObject::Connection> &links)
+{
+    // A layer laid over the whole window (its content item, or an item as large) stays so.
+    QQuickItem *host = layer->parentItem();
+    if (!host || !layer->window())
+        return;
+    if (host != layer->window()->contentItem() && layer->size() != host->size())
+        return;
+    layer->setSize(host->size());
+    links << QObject::connect(host, &QQuickItem::widthChanged, layer, [layer, host] { layer->setWidth(host->width()); });
+    links << QObject::connect(host, &QQuickItem::heightChanged, layer, [layer, host] { layer->setHeight(host->height()); });
+}
+
+}  // namespace
+
+void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
+{
+    if (!layer || !layer->isVisible() || findLayer(layer) != openLayers().end())
+        return;
+    QQuickWindow *window = layer->window();
+    if (!window) {
+        // Made before it was placed: opens when it lands on a window.
+        auto link = std::make_shared<QMetaObject::Connection>();
+        QPointer<QQuickItem> later(opener);
+        *link = connect(layer, &QQuickItem::windowChanged, layer, [layer, later, link](QQuickWindow *placed) {
+            if (!placed)
+                return;
+            disconnect(*link);
+            open(layer, later);
+        });
+        return;
+    }
+
+    OpenLayer entry;
+    entry.key = layer;
+    entry.item = layer;
+    entry.opener = opener;
+    QQuickItem *focused = window->activeFocusItem();
+    entry.previousFocus = within(focused, layer) ? nullptr : focused;
+    // Frames made with this layer (inside it) are part of it now.
+    for (auto it = openLayers().begin(); it != openLayers().end();) {
+        if (it->item && layer->isAncestorOf(it->item)) {
+            if (!entry.previousFocus || within(entry.previousFocus, it->item))
+                entry.previousFocus = it->previousFocus;
+            for (const QMetaObject::Connection &link : std::as_const(it->links))
+                disconnect(link);
+            it->item->removeEventFilter(escapeFilter());
+            it = openLayers().erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    const QObject *key = layer;
+    entry.links << connect(layer, &QObject::destroyed, escapeFilter(), [key] { forget(key, false); });
+    entry.links << connect(layer, &QQuickItem::visibleChanged, escapeFilter(), [layer] {
+        if (!g_covering && !layer->isVisible())
+            forget(layer, true);
+    });
+    if (opener) {
+        QPointer<QQuickItem> guarded(layer);
+        entry.links << connect(opener, &QObject::destroyed, escapeFilter(), [guarded] { openerGone(guarded); });
+        entry.links << connect(opener, &QQuickItem::windowChanged, escapeFilter(), [guarded](QQuickWindow *now) {
+            if (!now)
+                openerGone(guarded);
+        });
+    }
+    followSize(layer, entry.links);
+    layer->installEventFilter(escapeFilter());
+    openLayers().push_back(std::move(entry));
+
+    // The layer's own items may take the focus as they start (a field of a form); otherwise
+    // the layer takes it, once it has been laid out.
+    QPointer<QQuickItem> focusing(layer);
+    QMetaObject::invokeMethod(
+        layer,
+        [focusing] {
+            if (focusing && focusing->isVisible() && focusing->window()
+                && !within(focusing->window()->activeFocusItem(), focusing))
+                focusing->forceActiveFocus(Qt::PopupFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
+bool WindowLayers::anyOpenOn(const QQuickWindow *window)
+{
+    return std::any_of(openLayers().begin(), openLayers().end(), [window](const OpenLayer &layer) {
+        return layer.item && layer.covered == 0 && layer.item->isVisible() && layer.item->window()
+            && (!window || layer.item->window() == window);
+    });
+}
+
+bool WindowLayers::anyOpen(QQuickItem *item)
+{
+    return anyOpenOn(item ? item->window() : nullptr);
+}
+
+bool WindowLayers::requestClose(QQuickItem *layer)
+{
+    if (!layer)
+        return false;
+    const QMetaObject *meta = layer->metaObject();
+    for (const char *method : {"requestClose()", "closeRequested()", "close()", "closed()"}) {
+        const int index = meta->indexOfMethod(method);
+        if (index >= 0)
+            return meta->method(index).invoke(layer, Qt::DirectConnection);
+    }
+    return false;
+}
+
+void WindowLayers::pagePushed()
+{
+    g_covering = true;
+    for (OpenLayer &layer : openLayers()) {
+        if (layer.item && layer.covered++ == 0)
+            layer.item->setVisible(false);
+    }
+    g_covering = false;
+}
+
+void WindowLayers::pagePopped()
+{
+    QList<QPointer<QQuickItem>> shown;
+    g_covering = true;
+    for (OpenLayer &layer : openLayers()) {
+        if (layer.item && layer.covered > 0 && --layer.covered == 0) {
+            layer.item->setVisible(true);
+            shown << layer.item;
+        }
+    }
+    g_covering = false;
+    if (!shown.isEmpty() && shown.constLast())
+        shown.constLast()->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void WindowLayers::pagesReplaced()
+{
+    g_covering = true;
+    for (OpenLayer &layer : openLayers()) {
+        if (layer.item && layer.covered > 0) {
+            layer.covered = 0;
+            layer.item->setVisible(true);
+        }
+    }
+    g_covering = false;
+}
+
+bool WindowLayers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Back)
+        return false;
+    auto *layer = qobject_cast<QQuickItem *>(watched);
+    const auto it = findLayer(watched);
+    if (!layer || it == openLayers().end() || it->covered > 0)
+        return false;
+    if (!requestClose(layer))
+        return false;
+    event->accept();
+    return true;
+}

@@ -1,0 +1,323 @@
+// The sheets and dialogs over a page, over a container on a temporary home: each one takes
+// the focus when it opens, Escape closes it through its own close (a form with changes asks
+// first) and never reaches the page beneath, the focus goes back to the page, and an overlay
+// follows the window's size; a sheet whose opener goes closes with it, asking about unsaved
+// changes and never dropping a save; a pushed page hides the open layers until it is popped.
+#include "app_fixture.h"
+#include "find_item.h"
+#include "design_system/window_layers.h"
+#include "providers/app_navigator.h"
+#include "support/qt_test_main.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A page that leaves on Escape as every pushed page does, and opens one sheet or dialog of
+// each kind by name.
+const char kLayersHarness[] = R"(
+import QtQuick
+import Ledra
+
+Item {
+    id: page
+    objectName: "layers-page"
+    focus: true
+    Keys.onEscapePressed: Providers.navigator.back()
+
+    readonly property Item host: Window.window ? Window.window.contentItem : page
+    readonly property alias panel: panelPlace.item
+
+    function open(kind: string): var {
+        const overlay = { width: page.host.width, height: page.host.height, opener: page };
+        switch (kind) {
+        case "task-edit": return TaskSheets.showTaskEdit(page, { minimal: true });
+        case "module-edit": return ModuleSheets.showEdit(page, { module: "meeting" });
+        case "category-rules": return TaskSheets.showCategoryRules(page);
+        case "notify-templates": return ReportScreens.showNotifyTemplates(page);
+        case "about": return about.createObject(page.host, overlay);
+        case "sync-status": return syncStatus.createObject(page.host, overlay);
+        case "search": return search.createObject(page.host, overlay);
+        case "cabinet-actions":
+            return cabinetActions.createObject(page.host, Object.assign({ objectName: "fm-folder-actions", title: "人事", subtitle: "文件夹操作", rows: [] }, overlay));
+        case "confirm": confirm.ask(); return confirm;
+        case "records-categories": {
+            const sheet = recordsCategories.createObject(page.host);
+            sheet.closed.connect(() => sheet.destroy());
+            return sheet;
+        }
+        case "quick-add": quickAdd.open("2026-02-12", "快录 · 02-12"); return quickAdd;
+        case "doc-template-edit": return ReportScreens.showDocTemplateEdit(panelPlace.item, panelPlace.item.panel, {});
+        case "module-edit-from-opener": return ModuleSheets.showEdit(openerPlace.item, { module: "meeting" });
+        }
+        return null;
+    }
+    function dropOpener() { openerPlace.active = false; }
+    function dropPanel() { panelPlace.active = false; }
+
+    function openSettingsGroup() { hub.openGroup("DataManagementPage.qml", { showRecycleBin: true, showImport: false }); }
+    SettingsHub { id: hub; visible: false; showLogout: false }
+    Component { id: about; SettingsAboutDialog {} }
+    Component { id: recordsCategories; RecordsCategorySheet {} }
+    QuickAddTypeSheet { id: quickAdd; parent: page.host }
+    Component { id: syncStatus; SyncStatusSheet {} }
+    Component { id: search; GlobalSearchSheet {} }
+    Component { id: cabinetActions; CabinetActionsSheet {} }
+    AppConfirmDialog { id: confirm; objectName: "layers-confirm"; parent: page.host; title: "删除记录" }
+
+    Loader { id: openerPlace; width: 10; height: 10; sourceComponent: Item { objectName: "layers-opener" } }
+    Loader { id: panelPlace; width: page.width; height: page.height; sourceComponent: DocTemplatePanel {} }
+}
+)";
+
+class LayersScene
+{
+public:
+    LayersScene()
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(engine);
+        window.resize(400, 800);
+        QQmlComponent component(&engine);
+        component.setData(kLayersHarness, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/LayersHarness.qml")));
+        page.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!page) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        page->setParentItem(window.contentItem());
+        page->setSize(QSizeF(400, 800));
+        window.show();
+        window.requestActivate();
+    }
+
+    ~LayersScene()
+    {
+        page.reset();
+        // Sheets still open go with the window's other items.
+        deleteWindowItems(window.contentItem());
+    }
+
+    bool ready() { return page && QTest::qWaitForWindowActive(&window) && page->hasActiveFocus(); }
+
+    QQuickItem *open(const QString &kind)
+    {
+        QVariant opened;
+        QMetaObject::invokeMethod(page.get(), "open", Q_RETURN_ARG(QVariant, opened), Q_ARG(QString, kind));
+        return opened.value<QQuickItem *>();
+    }
+
+    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+
+    // The window's top item that holds `inner`: the layer it lies in.
+    QQuickItem *layerOf(QQuickItem *inner) const
+    {
+        QQuickItem *at = inner;
+        while (at && at->parentItem() && at->parentItem() != window.contentItem())
+            at = at->parentItem();
+        return at;
+    }
+
+    bool focusIn(QQuickItem *layer) const
+    {
+        QQuickItem *focused = window.activeFocusItem();
+        return layer && focused && (focused == layer || layer->isAncestorOf(focused));
+    }
+
+    void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
+
+    void click(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    void type(const QString &field, const QString &value)
+    {
+        QVERIFY2(commitTextInto(window.contentItem(), field, value), qPrintable(field));
+    }
+
+    AppFixture fixture;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> page;
+};
+
+}  // namespace
+
+class WindowLayersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void everySheetTakesTheFocusAndClosesOnEscapeWithoutLeavingThePage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("task edit sheet") << "task-edit" << "task-edit-sheet";
+        QTest::newRow("module edit sheet") << "module-edit" << "module-edit-sheet";
+        QTest::newRow("category rules sheet") << "category-rules" << "category-rules-sheet";
+        QTest::newRow("notify template sheet") << "notify-templates" << "notify-template-sheet";
+        QTest::newRow("settings dialog") << "about" << "settings-about-dialog";
+        QTest::newRow("sync status sheet") << "sync-status" << "sync-status-sheet";
+        QTest::newRow("search sheet") << "search" << "global-search-field";
+        QTest::newRow("cabinet sheet") << "cabinet-actions" << "fm-folder-actions";
+        QTest::newRow("confirmation") << "confirm" << "layers-confirm";
+        QTest::newRow("records category sheet") << "records-categories" << "records-cat-sheet";
+        QTest::newRow("calendar quick entry sheet") << "quick-add" << "cal-quick-add-sheet";
+    }
+
+    void everySheetTakesTheFocusAndClosesOnEscapeWithoutLeavingThePage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, marker);
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QSignalSpy pops(scene.fixture.container().navigator(), &AppNavigator::popRequested);
+
+        QVERIFY(scene.open(kind));
+        QTRY_VERIFY(scene.item(marker));
+        QQuickItem *layer = scene.layerOf(scene.item(marker));
+        QTRY_VERIFY(scene.focusIn(layer));
+        QVERIFY(WindowLayers::anyOpen(scene.page.get()));
+        QVERIFY(!scene.fixture.container().navigator()->back());
+
+        // Laid over the window, it keeps to the window's size.
+        scene.window.resize(380, 700);
+        QTRY_COMPARE(layer->size(), QSizeF(380, 700));
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(marker));
+        QCOMPARE(pops.size(), 0);
+        QTRY_VERIFY(scene.page->hasActiveFocus());
+        QVERIFY(!WindowLayers::anyOpen(scene.page.get()));
+
+        // With nothing open, Escape leaves the page.
+        scene.escape();
+        QCOMPARE(pops.size(), 1);
+    }
+
+    // Escape on a form with changes asks first; Escape on the question keeps editing.
+    void escapeOnAChangedFormAsksAndEscapeOnTheQuestionKeepsEditing()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QVERIFY(scene.open(QStringLiteral("module-edit")));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        scene.type(QStringLiteral("module-input-title"), QStringLiteral("周例会"));
+        QQuickItem *sheet = scene.item(QStringLiteral("module-edit-sheet"));
+        QTRY_VERIFY(scene.focusIn(sheet));
+
+        scene.escape();
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-dialog")));
+        QTRY_VERIFY(scene.focusIn(scene.item(QStringLiteral("unsaved-form-dialog"))));
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("unsaved-form-dialog")));
+        QVERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        QTRY_VERIFY(scene.focusIn(sheet));
+
+        scene.escape();
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
+        scene.click(QStringLiteral("unsaved-form-discard"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
+        QTRY_VERIFY(scene.page->hasActiveFocus());
+    }
+
+    // The item that opened a sheet goes: a clean sheet closes; one with changes asks, and
+    // a save after "继续编辑" still reaches the stored list.
+    void aSheetGoesWithItsOpenerAndAKeptFormStillSaves()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QVERIFY(scene.open(QStringLiteral("module-edit-from-opener")));
+        QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
+        QMetaObject::invokeMethod(scene.page.get(), "dropOpener");
+        QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
+
+        QTRY_VERIFY(scene.fixture.container().docTemplatesProvider().hasValue());
+        QVERIFY(scene.open(QStringLiteral("doc-template-edit")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-edit-sheet")));
+        scene.type(QStringLiteral("doc-template-name"), QStringLiteral("值班通知"));
+        scene.type(QStringLiteral("doc-template-body"), QStringLiteral("{{标题}}\n{{内容}}"));
+        QMetaObject::invokeMethod(scene.page.get(), "dropPanel");
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-stay")));
+        scene.click(QStringLiteral("unsaved-form-stay"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("unsaved-form-stay")));
+        scene.click(QStringLiteral("doc-template-save"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-edit-sheet")));
+        const auto names = [&scene] {
+            QStringList out;
+            for (const DocTemplate &item : scene.fixture.container().docTemplatesProvider().valueOrEmpty())
+                out << item.name;
+            return out;
+        };
+        QTRY_VERIFY(names().contains(QStringLiteral("值班通知")));
+    }
+
+    // The settings group dialog of a wide window stays for the user's return from a page
+    // opened from it (the recycle bin), and closes on Escape then.
+    void theSettingsGroupDialogIsThereAgainAfterThePageOpenedFromIt()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        scene.window.resize(900, 800);
+        QTRY_COMPARE(scene.window.contentItem()->width(), 900.0);
+        QMetaObject::invokeMethod(scene.page.get(), "openSettingsGroup");
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.focusIn(dialog));
+
+        QSignalSpy pushes(scene.fixture.container().navigator(), &AppNavigator::pushRequested);
+        scene.click(QStringLiteral("settings-recycle-bin-entry"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("RecycleBinPage.qml")));
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(scene.fixture.container().navigator()->back());
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.focusIn(dialog));
+        // Laid over the window, it follows a narrower window too.
+        scene.window.resize(700, 600);
+        QTRY_COMPARE(dialog->size(), QSizeF(700, 600));
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.page->hasActiveFocus());
+    }
+
+    // A page pushed from an open dialog hides it; coming back shows it again, focused.
+    void aPagePushedOverADialogHidesItUntilThePageIsPopped()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        AppNavigator *navigator = scene.fixture.container().navigator();
+        QVERIFY(scene.open(QStringLiteral("about")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-about-dialog")));
+        QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-about-dialog")));
+
+        QVERIFY(navigator->push(QStringLiteral("/changelog")));
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!WindowLayers::anyOpen(scene.page.get()));
+        // Escape now belongs to the page on top.
+        QVERIFY(navigator->back());
+        QTRY_VERIFY(dialog->isVisible());
+        QTRY_VERIFY(scene.focusIn(dialog));
+        QVERIFY(!navigator->back());
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-about-dialog")));
+    }
+};
+
+LEDRA_QTEST_MAIN(WindowLayersTest)
+#include "window_layers_test.moc"
