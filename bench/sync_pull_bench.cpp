@@ -73,6 +73,28 @@ double insertOnce(const std::vector<TasksCompanion> &rows)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The parts of a pull alone: fetching the documents over loopback, and applying the tasks
+// document to an empty database with nothing watching; milliseconds.
+std::pair<double, double> partsOnce(StandInService &service, size_t expected)
+{
+    SyncDevice device(service, QDateTime::currentDateTime());
+    device.engine.reset();
+    if (waitFor(device.auth->login(kBenchUser, kBenchPassword)))
+        qFatal("signing in to the stand-in failed");
+    QElapsedTimer timer;
+    timer.start();
+    const SyncDocuments documents = waitFor(device.api->pull());
+    const double fetched = double(timer.nsecsElapsed()) / 1e6;
+    const QString text = syncDocumentText(documents, QStringLiteral("work_tasks_data")).value_or(QString());
+    waitFor(device.db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("LIMIT 1")).size(); }));
+    timer.restart();
+    const AppliedRecords applied = waitFor(applyTaskRecords(device.db, text, QDateTime::currentDateTime(), {}));
+    const double written = double(timer.nsecsElapsed()) / 1e6;
+    if (size_t(applied.written) != expected)
+        qFatal("the apply wrote %d of %zu tasks", applied.written, expected);
+    return {fetched, written};
+}
+
 struct PullTimes
 {
     double pulled = 0;
@@ -138,6 +160,10 @@ int main(int argc, char **argv)
     std::vector<double> inserts, pulls, synced;
     for (int run = 0; run < runs; ++run) {
         inserts.push_back(insertOnce(rows));
+        const auto [fetched, applied] = partsOnce(service, size_t(count));
+        std::printf("run %d: fetching the documents %.0f ms, applying the tasks alone %.0f ms\n", run + 1, fetched,
+                    applied);
+        if (getenv("PARTS_ONLY")) continue;
         const PullTimes times = pullOnce(service, size_t(count));
         pulls.push_back(times.pulled);
         synced.push_back(times.synced);

@@ -100,20 +100,19 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                 if (!text)
                     return readyFuture(false);
                 const bool pending = isKeyPending(run->meta, key);
-                ApplyOptions options{.onlyMissing = pending, .owner = this};
+                ApplyOptions options;
+                options.onlyMissing = pending;
+                // The server copy is read with the records, in the order the watch gives,
+                // before the watch's own read of them arrives: the rows the pull wrote are
+                // then not taken for a change of this device.
+                if (!pending)
+                    options.readAfter = [key](SqlConnection &c) { return watchedArrayDocument(c, key); };
                 return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
-                    .then(this, [this, run, key, pending](const AppliedRecords &count) {
+                    .then(this, [this, run, key, session](const AppliedRecords &count) {
                         run->written += count.written;
                         run->skipped += count.skipped;
-                        if (pending)
-                            return readyFuture(std::optional<QString>());
-                        return m_deps.db.run(
-                            [key](SqlConnection &c) { return std::optional<QString>(localArrayDocument(c, key)); });
-                    })
-                    .unwrap()
-                    .then(this, [this, key, session](const std::optional<QString> &local) {
-                        if (local && isCurrent(session))
-                            m_serverCopies.insert(key, *local);
+                        if (count.readAfter && isCurrent(session))
+                            m_serverCopies.insert(key, *count.readAfter);
                         return true;
                     });
             });

@@ -3,12 +3,9 @@
 #include "core/db/app_database.h"
 #include "core/db/deleted_records_table.h"
 #include "core/db/task_dao.h"
-#include "core/platform/future_loop.h"
 #include "core/platform/json_text.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_record_codec.h"
-
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -67,73 +64,59 @@ bool heldOrDeletedHere(SqlConnection &c, const QString &group, qint64 id)
     return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id}).has_value();
 }
 
-// One walk over a pulled document; only the database's worker touches it while it runs.
-struct ApplyWalk
-{
-    OrderedJson elements;
-    size_t index = 0;
-    AppliedRecords count;
-};
-
 template<class Table, class Companion>
 QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                      const TombstoneTimes &tombstones, const QString &group, ApplyOptions options,
                                      Decoder<Companion> decode, Writer<Companion> write)
 {
-    auto walk = std::make_shared<ApplyWalk>();
-    // One batch: the next records, written in one transaction. True while records are left.
-    auto batch = [walk, now, tombstones, group, options, decode, write](SqlConnection &c) {
-        c.transaction([&] {
-            int taken = 0;
-            while (walk->index < walk->elements.size() && taken < kApplyBatchSize) {
-                const OrderedJson &record = walk->elements[walk->index++];
-                if (!record.is_object())
-                    continue;
-                ++taken;
-                std::optional<qint64> id;
-                std::optional<Companion> row;
-                try {
-                    id = recordId(record);
-                    if (!id)
+    // One job on the worker, so that the watches of the table wake once, after the whole
+    // document, and a local write waits for it instead of slipping between its records. The
+    // text is parsed there too: a first pull can be many megabytes.
+    return db.run([text, now, tombstones, group, options, decode, write](SqlConnection &c) {
+        AppliedRecords count;
+        const std::optional<OrderedJson> parsed = JsonText::parse(text);
+        if (!parsed || !parsed->is_array()) {
+            if (options.readAfter)
+                count.readAfter = options.readAfter(c);
+            return count;
+        }
+        const OrderedJson &elements = *parsed;
+        size_t index = 0;
+        while (index < elements.size()) {
+            // One batch: the next records, in one transaction.
+            c.transaction([&] {
+                int taken = 0;
+                while (index < elements.size() && taken < kApplyBatchSize) {
+                    const OrderedJson &record = elements[index++];
+                    if (!record.is_object())
                         continue;
-                    row = decode(record, now);
-                } catch (const std::exception &) {
-                    // A value this version cannot read: this record is passed by, not the rest.
-                    ++walk->count.skipped;
-                    continue;
+                    ++taken;
+                    std::optional<qint64> id;
+                    std::optional<Companion> row;
+                    try {
+                        id = recordId(record);
+                        if (!id)
+                            continue;
+                        row = decode(record, now);
+                    } catch (const std::exception &) {
+                        // A value this version cannot read: this record is passed by, not the rest.
+                        ++count.skipped;
+                        continue;
+                    }
+                    const std::optional<QDateTime> remote = remoteTime(record);
+                    if (!row || killedByTombstone(tombstones, *id, remote))
+                        continue;
+                    if (options.onlyMissing && heldOrDeletedHere<Table>(c, group, *id))
+                        continue;
+                    if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt())))
+                        ++count.written;
                 }
-                const std::optional<QDateTime> remote = remoteTime(record);
-                if (!row || killedByTombstone(tombstones, *id, remote))
-                    continue;
-                if (options.onlyMissing && heldOrDeletedHere<Table>(c, group, *id))
-                    continue;
-                if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt())))
-                    ++walk->count.written;
-            }
-        });
-        return walk->index < walk->elements.size();
-    };
-    QPointer<QObject> owner = options.owner;
-    const bool owned = owner != nullptr;
-    // The text is parsed on the worker too: a first pull can be many megabytes.
-    return db.run([walk, text](SqlConnection &) {
-                 std::optional<OrderedJson> parsed = JsonText::parse(text);
-                 if (!parsed || !parsed->is_array())
-                     return false;
-                 walk->elements = std::move(*parsed);
-                 return !walk->elements.empty();
-             })
-        .then(&db, [&db, batch, owner, owned](bool any) {
-            if (!any)
-                return readyFuture();
-            return FutureLoop::run(&db, [&db, batch, owner, owned]() -> QFuture<bool> {
-                if (owned && !owner)
-                    return readyFuture(false);  // the engine is gone: what is written stays
-                return db.run(batch);
             });
-        })
-        .unwrap()
-        .then([walk] { return walk->count; });
+        }
+        if (options.readAfter)
+            count.readAfter = options.readAfter(c);
+        return count;
+    });
 }
 
 }  // namespace

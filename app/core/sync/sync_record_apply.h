@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QString>
 
-class QObject;
+#include <functional>
+#include <optional>
+
 
 class AppDatabase;
+class SqlConnection;
 
 // Record id -> tombstone time (epoch milliseconds) of one group of the tombstone log.
 using TombstoneTimes = QHash<qint64, qint64>;
@@ -30,6 +33,8 @@ struct AppliedRecords
     // Records this version cannot read (an id or a typed field such as progress that is not
     // a number), passed by so the rest of the document still applies.
     int skipped = 0;
+    // What ApplyOptions::readAfter read.
+    std::optional<QString> readAfter;
     bool operator==(const AppliedRecords &) const = default;
 };
 
@@ -41,14 +46,13 @@ struct ApplyOptions
     // stay as they are until the push has merged them with the service's copy, but records
     // the device lacks (those of a pull that ended half-way, or new ones) still come in.
     bool onlyMissing = false;
-    // The walk goes on only while this object lives (the engine that started it); nothing
-    // means always.
-    QObject *owner = nullptr;
+    // Read in the same job after the last record, so that no other write comes between: the
+    // caller's text of the table as the document now stands.
+    std::function<QString(SqlConnection &)> readAfter;
 };
 
-// Records written in one transaction: a pull that ends half-way (the program killed, the
-// engine stopped, a database failure) keeps every batch before it whole, and the next pull
-// brings the rest.
+// Records written in one transaction: a pull that ends half-way (the program killed, a
+// database failure) keeps every batch before it whole, and the next pull brings the rest.
 inline constexpr int kApplyBatchSize = 1000;
 
 // Writing a pulled array document into its table (`now` fills a record's missing times). Each
@@ -56,11 +60,11 @@ inline constexpr int kApplyBatchSize = 1000;
 // decoder or is killed by a tombstone at least as new as the record; a record whose id is not
 // a number, or that its decoder cannot read, is counted as skipped and passed by too, so one
 // bad record never blocks the others. Every other record goes through the table's guarded
-// upsert, which keeps a local row that is not strictly older. The records are parsed, read
-// and written on the database's worker, kApplyBatchSize at a time, each batch in one
-// transaction. A database failure fails the result (the batches before it stay written), so
-// that the caller never takes a pull that ended early for a whole one. A text that is not an
-// array writes nothing.
+// upsert, which keeps a local row that is not strictly older. The document is parsed, read
+// and written in one job on the database's worker, kApplyBatchSize records to a transaction.
+// A database failure fails the result (the batches before it stay written), so that the
+// caller never takes a pull that ended early for a whole one. A text that is not an array
+// writes nothing.
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                          const TombstoneTimes &tombstones, ApplyOptions options = {});
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,

@@ -91,8 +91,58 @@ QString isoLocalTextOrEmpty(const std::optional<IsoTime> &time)
     return time ? isoLocalText(*time) : QString();
 }
 
+namespace {
+
+// The value of the ASCII digits text[from, from + count), or -1 when one is not a digit.
+int digitsAt(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form the documents are written in, "yyyy-MM-ddTHH:mm:ss.zzz" with or without three more
+// digits, read without the pattern: a first pull reads five of them for each of thousands of
+// records. Nothing when the text has another form; the pattern reads it then.
+std::optional<std::optional<IsoTime>> parseWrittenForm(const QString &text)
+{
+    if (text.size() != 23 && text.size() != 26)
+        return std::nullopt;
+    const auto at = [&text](int i, char16_t c) { return text[i].unicode() == c; };
+    if (!at(4, u'-') || !at(7, u'-') || !(at(10, u'T') || at(10, u' ')) || !at(13, u':') || !at(16, u':')
+        || !at(19, u'.'))
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int fraction = digitsAt(text, 20, int(text.size()) - 20);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || fraction < 0)
+        return std::nullopt;
+    const int fractionMicros = text.size() == 23 ? fraction * 1000 : fraction;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, fractionMicros / 1000);
+    if (!date.isValid() || !time.isValid())
+        return std::optional<IsoTime>();
+    const QDateTime local = localDateTime(date, time);
+    if (!local.isValid())
+        return std::optional<IsoTime>();
+    return std::optional<IsoTime>(IsoTime(local, fractionMicros % 1000));
+}
+
+}  // namespace
+
 std::optional<IsoTime> parseIsoTime(const QString &text)
 {
+    if (const std::optional<std::optional<IsoTime>> written = parseWrittenForm(text))
+        return *written;
     const QRegularExpressionMatch match = isoPattern().match(text);
     if (!match.hasMatch())
         return std::nullopt;

@@ -39,21 +39,11 @@ public:
         auth = std::make_unique<AuthController>(*authService, tokens, prefs, events,
                                                 [this] { return db.deleteAllLocalData(); }, clock);
         api = std::make_unique<HttpSyncApi>(*client);
-        serviceOrigin = service.origin();
         engine = std::make_unique<SyncEngine>(
-            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, serviceOrigin, true});
+            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, service.origin(), true});
     }
 
     TaskDao &dao() { return db.taskDao(); }
-
-    // The engine goes away at once, as when the program is killed, and a new one starts on
-    // the same database and sign-in, as at the next start.
-    void restartEngine()
-    {
-        engine.reset();
-        engine = std::make_unique<SyncEngine>(
-            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, serviceOrigin, true});
-    }
 
     // Signs in and waits for the engine's first pass and push to be over.
     void signIn(const QString &username, const QString &password)
@@ -114,6 +104,5 @@ public:
     SyncStatusNotifier status;
     TaskStagesCacheNotifier stagesCache;
     ManualTimerSource timers;
-    QString serviceOrigin;
     std::unique_ptr<SyncEngine> engine;
 };

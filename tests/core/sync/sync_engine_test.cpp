@@ -5,6 +5,7 @@
 #include "core/platform/json_text.h"
 #include "core/rules/work_categories.h"
 #include "core/sync/seed_rows.h"
+#include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_ws_channel.h"
 
 #include <gtest/gtest.h>
@@ -482,33 +483,25 @@ private:
 
 TEST_F(SyncEngineTest, aFirstPullCutShortIsFinishedByTheNextStartBeforeTheStatusSaysSynced)
 {
-    const int total = 5 * kApplyBatchSize + 7;
-    service.putDocument(kUser, kTasks, pulledTaskDocument(total));
-    // The program dies as soon as the first records of its first pull are in.
-    size_t cutAt = 0;
-    QObject watcher;
-    Subscription rows = device->dao().watchAllIncludingDeleted().listen(&watcher, [&](const std::vector<Task> &tasks) {
-        if (!tasks.empty() && cutAt == 0) {
-            cutAt = tasks.size();
-            device->engine.reset();
-        }
-    });
-    ASSERT_FALSE(waitFor(device->auth->login(kUser, kPassword)));
-    ASSERT_TRUE(spinUntil([&] { return cutAt > 0; }));
-    rows.cancel();
-    drainEvents();
-    ASSERT_LT(device->tasks().size(), size_t(total)) << "the pull was cut short";
+    const int total = 3 * kApplyBatchSize + 7;
+    // What a program killed during its first pull leaves: the batches written so far and,
+    // when its watch saw them, the tasks document marked as changed here.
+    for (const bool marked : {false, true}) {
+        const QString user = marked ? QStringLiteral("marked") : QStringLiteral("unmarked");
+        service.seedAccount(user, kPassword);
+        service.putDocument(user, kTasks, pulledTaskDocument(total));
+        SyncDevice cut(service, QDateTime::currentDateTime().addSecs(-600));
+        waitFor(applyTaskRecords(cut.db, pulledTaskDocument(2 * kApplyBatchSize), cut.clock.now(), {}));
+        if (marked)
+            waitFor(SyncMetaStore(cut.db, user, cut.clock).markWrite(kTasks));
 
-    SyncedTaskCounts synced(*device);
-    device->restartEngine();
-    // Started before its own start on the next turn of the event loop, to wait for its first
-    // pass; that start then finds it running.
-    waitFor(engine().start());
-    ASSERT_TRUE(device->settle());
-    EXPECT_EQ(device->tasks().size(), size_t(total));
-    const std::vector<size_t> counts = synced.counts();
-    ASSERT_FALSE(counts.empty());
-    EXPECT_EQ(counts.front(), size_t(total)) << "never synced with records missing";
+        SyncedTaskCounts synced(cut);
+        cut.signIn(user, kPassword);
+        EXPECT_EQ(cut.tasks().size(), size_t(total)) << user.toStdString();
+        const std::vector<size_t> counts = synced.counts();
+        ASSERT_FALSE(counts.empty()) << user.toStdString();
+        EXPECT_EQ(counts.front(), size_t(total)) << "never synced with records missing: " << user.toStdString();
+    }
 }
 
 TEST_F(SyncEngineTest, aPullThatFailsHalfWayIsNotSyncedUntilAPullHasGoneThroughToTheEnd)

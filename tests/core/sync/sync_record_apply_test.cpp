@@ -88,7 +88,8 @@ TEST_F(SyncRecordApplyTest, aRecordThisVersionCannotReadIsSkippedAndTheRestStill
                          QStringLiteral(R"({"id":8,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)") +
                          taskRecord(7, QStringLiteral("照常写入"), QString()) + QLatin1Char(']');
     const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}));
-    EXPECT_EQ(applied, (AppliedRecords{2, 2}));
+    EXPECT_EQ(applied.written, 2);
+    EXPECT_EQ(applied.skipped, 2);
     EXPECT_EQ(nameOf(5), QStringLiteral("先写入"));
     EXPECT_EQ(nameOf(7), QStringLiteral("照常写入"));
     EXPECT_EQ(nameOf(6), QString());
@@ -121,7 +122,7 @@ TEST_F(SyncRecordApplyTest, aDocumentChangedHereBringsInOnlyTheRecordsTheDeviceL
                          + QLatin1Char(',') + taskRecord(2, QStringLiteral("远端更新"), QStringLiteral("2026-03-02T10:00:00.000"))
                          + QLatin1Char(',') + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
                          + QLatin1Char(']');
-    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.onlyMissing = true}));
+    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.onlyMissing = true, .readAfter = {}}));
     EXPECT_EQ(applied.written, 1);
     EXPECT_EQ(nameOf(1), QString()) << "removed here, not yet pushed: stays removed";
     EXPECT_EQ(nameOf(2), QStringLiteral("本机改过")) << "held here: the push merges it";
