@@ -1,12 +1,14 @@
 // A timed run of a first pull: a device signs in to an account whose tasks document on the
 // stand-in service (loopback) holds N tasks (30,000 by default) and pulls them into its empty
-// database. Next to it, the same rows inserted into an empty database in one transaction
-// through the typed layer that TaskDao writes with, and the ratio of the two:
+// database. Next to it, the same rows written into an empty database in one transaction, as
+// the plain inserts of the typed layer that TaskDao writes with and through TaskDao's guarded
+// upsert of pulled records, and the ratios:
 //   build-bench/bench/sync_pull_bench            30,000 tasks, three runs
 //   build-bench/bench/sync_pull_bench 10000 5    10,000 tasks, five runs
-// It prints, per run and as the median: the insert, the pull (from signing in until the
-// pulled rows are written and the pass is over) and the whole first pass until the status
-// says synced (the push that follows merges the device's table with the service's copy).
+// It prints, per run and as the median: the two writes, the pull (from signing in until the
+// pulled rows are written and the pass is over) and the first pass until the status says
+// synced; per run also the parts of a pull alone: fetching the documents, and applying the
+// tasks document with nothing watching.
 #include "core/sync/sync_device.h"
 
 #include "core/db/tasks_table.h"
@@ -56,18 +58,24 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The rows inserted into an empty database in one transaction; milliseconds.
-double insertOnce(const std::vector<TasksCompanion> &rows)
+// The rows written into an empty database in one transaction, as plain inserts or through
+// TaskDao's guarded upsert of pulled records (which looks for a newer local row first);
+// milliseconds.
+double insertOnce(const std::vector<TasksCompanion> &rows, bool guarded)
 {
     TempHome home;
     AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("insert.sqlite3"))));
     waitFor(db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("LIMIT 1")).size(); }));
     QElapsedTimer timer;
     timer.start();
-    waitFor(db.run([&rows](SqlConnection &c) {
+    waitFor(db.run([&rows, guarded](SqlConnection &c) {
         c.transaction([&] {
-            for (const TasksCompanion &row : rows)
-                insertRow(c, row);
+            for (const TasksCompanion &row : rows) {
+                if (guarded)
+                    TaskDao::upsertTaskFromSync(c, row, row.id.value(), row.updatedAt.value());
+                else
+                    insertRow(c, row);
+            }
         });
     }));
     return double(timer.nsecsElapsed()) / 1e6;
@@ -157,22 +165,24 @@ int main(int argc, char **argv)
         std::printf("%d tasks, a document of %.1f MB\n", count, double(document.toUtf8().size()) / 1e6);
     }
 
-    std::vector<double> inserts, pulls, synced;
+    std::vector<double> inserts, upserts, pulls, synced;
     for (int run = 0; run < runs; ++run) {
-        inserts.push_back(insertOnce(rows));
+        inserts.push_back(insertOnce(rows, false));
+        upserts.push_back(insertOnce(rows, true));
         const auto [fetched, applied] = partsOnce(service, size_t(count));
         std::printf("run %d: fetching the documents %.0f ms, applying the tasks alone %.0f ms\n", run + 1, fetched,
                     applied);
-        if (getenv("PARTS_ONLY")) continue;
         const PullTimes times = pullOnce(service, size_t(count));
         pulls.push_back(times.pulled);
         synced.push_back(times.synced);
-        std::printf("run %d: insert %.0f ms, pull %.0f ms, first pass until synced %.0f ms\n", run + 1,
-                    inserts.back(), pulls.back(), synced.back());
+        std::printf("run %d: insert %.0f ms, guarded upsert %.0f ms, pull %.0f ms, first pass until synced %.0f ms\n",
+                    run + 1, inserts.back(), upserts.back(), pulls.back(), synced.back());
     }
     const double insert = median(inserts);
+    const double upsert = median(upserts);
     const double pull = median(pulls);
-    std::printf("median: insert %.0f ms, pull %.0f ms (%.2fx), until synced %.0f ms (%.2fx)\n", insert, pull,
-                pull / insert, median(synced), median(synced) / insert);
+    std::printf("median: insert %.0f ms, guarded upsert %.0f ms, pull %.0f ms (%.2fx the insert, %.2fx the upsert), "
+                "until synced %.0f ms (%.2fx the insert)\n",
+                insert, upsert, pull, pull / insert, pull / upsert, median(synced), median(synced) / insert);
     return 0;
 }

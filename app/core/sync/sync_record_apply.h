@@ -53,7 +53,7 @@ struct ApplyOptions
 
 // Records written in one transaction: a pull that ends half-way (the program killed, a
 // database failure) keeps every batch before it whole, and the next pull brings the rest.
-inline constexpr int kApplyBatchSize = 1000;
+inline constexpr int kApplyBatchSize = 2000;
 
 // Writing a pulled array document into its table (`now` fills a record's missing times). Each
 // walks the array in order and passes by what is not an object, has no id, is rejected by its

@@ -72,13 +72,41 @@ QString isoLocalText(const IsoTime &time)
     const QDateTime local = time.at.toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    QString text = yearText(d.year()) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-')
-                   + padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':')
-                   + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2)
-                   + QLatin1Char('.') + padded(t.msec(), 3);
-    if (time.subMilliMicros != 0)
-        text += padded(time.subMilliMicros, 3);
-    return text;
+    if (d.year() < 0 || d.year() > 9999) {
+        QString text = yearText(d.year()) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-')
+                       + padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':')
+                       + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2)
+                       + QLatin1Char('.') + padded(t.msec(), 3);
+        if (time.subMilliMicros != 0)
+            text += padded(time.subMilliMicros, 3);
+        return text;
+    }
+    // Written digit by digit: the documents hold five of these for each of thousands of
+    // records, and number formatting through QString::arg is many times slower.
+    char16_t buffer[26];
+    const auto put = [&buffer](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            buffer[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    buffer[4] = u'-';
+    put(5, d.month(), 2);
+    buffer[7] = u'-';
+    put(8, d.day(), 2);
+    buffer[10] = u'T';
+    put(11, t.hour(), 2);
+    buffer[13] = u':';
+    put(14, t.minute(), 2);
+    buffer[16] = u':';
+    put(17, t.second(), 2);
+    buffer[19] = u'.';
+    put(20, t.msec(), 3);
+    int size = 23;
+    if (time.subMilliMicros != 0) {
+        put(23, time.subMilliMicros, 3);
+        size = 26;
+    }
+    return QString(reinterpret_cast<const QChar *>(buffer), size);
 }
 
 QString isoLocalTextFromEpochMicros(qint64 micros)
