@@ -88,23 +88,24 @@ QString isoLocalText(const IsoTime &time)
         for (int i = at + width - 1; i >= at; --i, value /= 10)
             buffer[i] = char16_t(u'0' + value % 10);
     };
-    put(0, d.year(), 4);
-    buffer[4] = u'-';
-    put(5, d.month(), 2);
-    buffer[7] = u'-';
-    put(8, d.day(), 2);
-    buffer[10] = u'T';
-    put(11, t.hour(), 2);
-    buffer[13] = u':';
-    put(14, t.minute(), 2);
-    buffer[16] = u':';
-    put(17, t.second(), 2);
-    buffer[19] = u'.';
-    put(20, t.msec(), 3);
-    int size = 23;
+    struct Field
+    {
+        int value;
+        int width;
+        char16_t after;  // 0: none
+    };
+    const Field fields[] = {{d.year(), 4, u'-'},   {d.month(), 2, u'-'},  {d.day(), 2, u'T'}, {t.hour(), 2, u':'},
+                            {t.minute(), 2, u':'}, {t.second(), 2, u'.'}, {t.msec(), 3, 0}};
+    int size = 0;
+    for (const Field &field : fields) {
+        put(size, field.value, field.width);
+        size += field.width;
+        if (field.after != 0)
+            buffer[size++] = field.after;
+    }
     if (time.subMilliMicros != 0) {
-        put(23, time.subMilliMicros, 3);
-        size = 26;
+        put(size, time.subMilliMicros, 3);
+        size += 3;
     }
     return QString(reinterpret_cast<const QChar *>(buffer), size);
 }
