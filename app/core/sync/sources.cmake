@@ -17,6 +17,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sync_record_codec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deleted_log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_merge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sync_unread_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_meta_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sync_documents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/seed_rows.cpp

@@ -94,6 +94,8 @@ QFuture<void> SyncEngine::start()
     m_dirty.clear();
     m_dirtyStamps.clear();
     m_serverCopies.clear();
+    m_pulled = false;
+    m_passAfterPush = false;
     m_namespace = syncNamespace(m_deps.auth.state().guest, std::nullopt, m_deps.auth.accountBaseName());
     return purgeSeedRowsIfUntouched(m_deps.db)
         .then([](bool) {})

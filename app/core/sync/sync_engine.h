@@ -52,7 +52,10 @@ struct SyncEngineDeps
 // last known server copy as dirty and pushes them 500 ms after the last change; it pulls at
 // start, when the application returns to the foreground, every 60 seconds in the foreground
 // and 300 ms after the last change signal of the service's WebSocket. A failed push is
-// retried after 1, 3 and 10 seconds and then every 20 seconds while offline.
+// retried after 1, 3 and 10 seconds and then every 20 seconds while offline; so is a pull
+// that did not get through, and until one has, a successful push is followed by a pass
+// instead of the synced status, which thus always means that the device holds what the
+// service holds.
 //
 // All of it runs on the UI thread; one pass or push runs at a time (the busy flag). Timers
 // come from the TimerSource, so tests move time by hand.
@@ -139,6 +142,9 @@ private:
     QFuture<void> doPushWithRetry(int attempt);
     QFuture<void> sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session);
     void handlePushFailure(int attempt);
+    // The push has nothing left to do: synced when the last pull went through, otherwise a
+    // pass follows.
+    void reportPushed();
     void enterOffline();
     std::optional<SyncHeaders> wsHeaders() const;
 
@@ -168,6 +174,11 @@ private:
     bool m_running = false;
     bool m_stopped = true;
     bool m_busy = false;
+    // The last pass's pull went through to its end. Until it has, the device may lack records
+    // the service holds, so a push that succeeds is followed by a pass instead of "synced".
+    bool m_pulled = false;
+    // A push found the last pull unfinished: a pass runs as soon as the push has let go.
+    bool m_passAfterPush = false;
     // Counts the starts.
     quint64 m_session = 0;
 

@@ -27,14 +27,6 @@ struct PullRun
     int skipped = 0;
     // When the documents (and so the tombstone log) were read, epoch milliseconds.
     qint64 readAtMs = 0;
-
-    // The pulled text of a document this device is not waiting to push; nothing otherwise.
-    std::optional<QString> applicable(const QString &key) const
-    {
-        if (isKeyPending(meta, key))
-            return std::nullopt;
-        return syncDocumentText(documents, key);
-    }
 };
 
 }  // namespace
@@ -48,17 +40,23 @@ QFuture<void> SyncEngine::pullThenPush()
     const quint64 session = m_session;
     return doPull(session)
         .then(this, [this, session] {
-            if (isCurrent(session))
-                doPushWithRetry(0);
+            if (!isCurrent(session))
+                return;
+            m_pulled = true;
+            doPushWithRetry(0);
         })
         .onFailed(this, [this, session](const ServiceError &error) {
             // An expired sign-in stops the engine through the sign-in state.
+            if (isCurrent(session))
+                m_pulled = false;
             if (error.status() != 401 && isCurrent(session))
                 enterOffline();
         })
         .onFailed(this, [this, session] {
-            if (isCurrent(session))
-                enterOffline();
+            if (!isCurrent(session))
+                return;
+            m_pulled = false;
+            enterOffline();
         })
         .then(this, [this, session] {
             if (session == m_session)
@@ -86,7 +84,10 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         .then(this, [this, run, session](const TombstoneGroups &tombstones) {
             run->tombstones = tombstones;
             // The array documents one after another: tasks, the modules in their order, then
-            // attachments. Each applied one's server copy becomes the local rows' text.
+            // attachments. Each applied one's server copy becomes the local rows' text. A
+            // document this device changed and has not pushed keeps its rows until the push
+            // merges them; only the records it lacks come in, so that a pull that ended
+            // half-way is completed by the next one whatever the bookkeeping says.
             auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                       + QStringList{kAttachmentsDocumentKey});
             return FutureLoop::run(this, [this, run, keys, session]() -> QFuture<bool> {
@@ -94,20 +95,24 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                 QString key;
                 while (!text && !keys->isEmpty()) {
                     key = keys->takeFirst();
-                    text = run->applicable(key);
+                    text = syncDocumentText(run->documents, key);
                 }
                 if (!text)
                     return readyFuture(false);
-                return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones)
-                    .then(this, [this, run, key](const AppliedRecords &count) {
+                const bool pending = isKeyPending(run->meta, key);
+                ApplyOptions options;
+                options.onlyMissing = pending;
+                // The server copy is read with the records, in the order the watch gives,
+                // before the watch's own read of them arrives: the rows the pull wrote are
+                // then not taken for a change of this device.
+                if (!pending)
+                    options.readAfter = [key](SqlConnection &c) { return watchedArrayDocument(c, key); };
+                return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
+                    .then(this, [this, run, key, session](const AppliedRecords &count) {
                         run->written += count.written;
                         run->skipped += count.skipped;
-                        return m_deps.db.run([key](SqlConnection &c) { return localArrayDocument(c, key); });
-                    })
-                    .unwrap()
-                    .then(this, [this, key, session](const QString &local) {
-                        if (isCurrent(session))
-                            m_serverCopies.insert(key, local);
+                        if (count.readAfter && isCurrent(session))
+                            m_serverCopies.insert(key, *count.readAfter);
                         return true;
                     });
             });

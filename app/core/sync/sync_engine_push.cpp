@@ -11,6 +11,7 @@
 #include "core/sync/deleted_log.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_outgoing.h"
+#include "core/sync/sync_unread_values.h"
 
 #include <QSet>
 
@@ -26,7 +27,8 @@ void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
         const std::optional<QString> remote = syncDocumentText(server, key);
         const QString local = outgoing.value(key);
         if (remote && remote->startsWith(QLatin1Char('[')) && local.startsWith(QLatin1Char('[')))
-            outgoing.set(key, mergeArrayValues(keepUnchangedServerRecords(local, *remote), *remote));
+            outgoing.set(key, mergeArrayValues(keepUnreadServerValues(key, keepUnchangedServerRecords(local, *remote), *remote),
+                                               *remote));
     }
 }
 
@@ -68,6 +70,8 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     if (!hasToken())
         return readyFuture();
     if (m_dirty.isEmpty()) {
+        if (!m_pulled)
+            return pullThenPush();
         setStatus(SyncPhase::synced);
         return readyFuture();
     }
@@ -81,7 +85,7 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
                 if (isCurrent(session)) {
                     m_dirty.clear();
                     m_dirtyStamps.clear();
-                    setStatus(SyncPhase::synced);
+                    reportPushed();
                 }
                 return readyFuture();
             }
@@ -102,9 +106,22 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
                 handlePushFailure(attempt);
         })
         .then(this, [this, session] {
-            if (session == m_session)
-                m_busy = false;
+            if (session != m_session)
+                return;
+            m_busy = false;
+            if (m_passAfterPush && m_running) {
+                m_passAfterPush = false;
+                pullThenPush();
+            }
         });
+}
+
+void SyncEngine::reportPushed()
+{
+    if (m_pulled)
+        setStatus(SyncPhase::synced);
+    else
+        m_passAfterPush = true;
 }
 
 QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session)
@@ -154,7 +171,7 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, qui
                 return;
             cancelTimer(m_retryTimer);
             cancelTimer(m_offlineTimer);
-            setStatus(SyncPhase::synced);
+            reportPushed();
         });
 }
 
@@ -180,8 +197,12 @@ void SyncEngine::enterOffline()
         return;
     setStatus(SyncPhase::offline, std::max(1, int(m_dirty.size())), QStringLiteral("网络不可用"));
     startPeriodic(m_offlineTimer, kOfflineRetryMs, [this] {
-        if (m_running && !m_dirty.isEmpty() && !m_busy)
+        if (!m_running || m_busy)
+            return;
+        if (!m_dirty.isEmpty())
             doPushWithRetry(0);
+        else if (!m_pulled)
+            pullThenPush();  // nothing to send, but the last pull did not get through
     });
 }
 

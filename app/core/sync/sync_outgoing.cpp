@@ -18,6 +18,13 @@ QString localArrayDocument(SqlConnection &connection, const QString &key)
     return encodeModuleItems(selectRows<ModuleItemsTable>(connection)).value(key, QStringLiteral("[]"));
 }
 
+QString watchedArrayDocument(SqlConnection &connection, const QString &key)
+{
+    if (key == kTasksDocumentKey)
+        return encodeTasks(selectRows<TasksTable>(connection, QStringLiteral("ORDER BY deadline ASC")));
+    return localArrayDocument(connection, key);
+}
+
 QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys)
 {
     return db.run([dirtyKeys](SqlConnection &c) {

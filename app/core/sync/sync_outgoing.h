@@ -19,3 +19,8 @@ QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys
 // The local text of an array document from the table's rows, inside the caller's job: the
 // tasks in table order, the attachments by id, or a module's records ("[]" without any).
 QString localArrayDocument(SqlConnection &connection, const QString &key);
+
+// The text of an array document as the engine's watch of its table gives it, inside the
+// caller's job: the tasks by ascending deadline (recycle bin included), the others as
+// localArrayDocument.
+QString watchedArrayDocument(SqlConnection &connection, const QString &key);

@@ -1,8 +1,8 @@
 #include "core/sync/sync_record_apply.h"
 
 #include "core/db/app_database.h"
+#include "core/db/deleted_records_table.h"
 #include "core/db/task_dao.h"
-#include "core/platform/future_loop.h"
 #include "core/platform/json_text.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_record_codec.h"
@@ -13,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-// One record ready for its upsert.
-template<class Companion>
-struct PulledRecord
-{
-    Companion row;
-    qint64 id = 0;
-    QDateTime remoteUpdatedAt;
-};
 
 // The record's id: nothing when absent or null; a type error for a value that is not a number.
 std::optional<qint64> recordId(const OrderedJson &record)
@@ -54,53 +45,78 @@ bool killedByTombstone(const TombstoneTimes &tombstones, qint64 id, const std::o
 
 template<class Companion>
 using Decoder = std::function<std::optional<Companion>(const OrderedJson &, const QDateTime &)>;
+// A table's guarded upsert, inside the caller's job.
 template<class Companion>
-using Writer = std::function<QFuture<bool>(const Companion &, qint64, const QDateTime &)>;
+using Writer = bool (*)(SqlConnection &, const Companion &, qint64, const QDateTime &);
 
-template<class Companion>
-QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones, Decoder<Companion> decode, Writer<Companion> write)
+// Whether the device holds a row of the record, or removed it for good and has not pushed
+// that yet (its tombstone waits in deleted_records).
+template<class Table>
+bool heldOrDeletedHere(SqlConnection &c, const QString &group, qint64 id)
 {
-    const std::optional<OrderedJson> parsed = JsonText::parse(text);
-    if (!parsed || !parsed->is_array())
-        return readyFuture(AppliedRecords());
-    struct Walk
-    {
-        OrderedJson elements;
-        size_t index = 0;
+    if (selectRow<Table>(c, QStringLiteral("WHERE id = ?"), {id}))
+        return true;
+    if (group == QLatin1String("module")) {
+        return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind NOT IN ('task', 'attachment') AND remote_id = ?"),
+                                              {id})
+            .has_value();
+    }
+    return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id}).has_value();
+}
+
+template<class Table, class Companion>
+QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+                                     const TombstoneTimes &tombstones, const QString &group, ApplyOptions options,
+                                     Decoder<Companion> decode, Writer<Companion> write)
+{
+    // One job on the worker, so that the watches of the table wake once, after the whole
+    // document, and a local write waits for it instead of slipping between its records. The
+    // text is parsed there too: a first pull can be many megabytes.
+    return db.run([text, now, tombstones, group, options, decode, write](SqlConnection &c) {
         AppliedRecords count;
-    };
-    auto walk = std::make_shared<Walk>(Walk{std::move(*parsed), 0, {}});
-    auto step = [walk, now, tombstones, decode, write]() -> QFuture<bool> {
-        while (walk->index < walk->elements.size()) {
-            const OrderedJson &record = walk->elements[walk->index++];
-            if (!record.is_object())
-                continue;
-            std::optional<qint64> id;
-            std::optional<Companion> row;
-            try {
-                id = recordId(record);
-                if (!id)
-                    continue;
-                row = decode(record, now);
-            } catch (const std::exception &) {
-                // A value this version cannot read: this record is passed by, not the rest.
-                ++walk->count.skipped;
-                continue;
-            }
-            const std::optional<QDateTime> remote = remoteTime(record);
-            if (!row || killedByTombstone(tombstones, *id, remote))
-                continue;
-            return write(*row, *id, remote.value_or(unknownRemoteUpdatedAt())).then([walk](bool stored) {
-                walk->count.written += stored ? 1 : 0;
-                return true;
+        const std::optional<OrderedJson> parsed = JsonText::parse(text);
+        if (!parsed || !parsed->is_array()) {
+            if (options.readAfter)
+                count.readAfter = options.readAfter(c);
+            return count;
+        }
+        const OrderedJson &elements = *parsed;
+        size_t index = 0;
+        while (index < elements.size()) {
+            // One batch: the next records, in one transaction.
+            c.transaction([&] {
+                int taken = 0;
+                while (index < elements.size() && taken < kApplyBatchSize) {
+                    const OrderedJson &record = elements[index++];
+                    if (!record.is_object())
+                        continue;
+                    ++taken;
+                    std::optional<qint64> id;
+                    std::optional<Companion> row;
+                    try {
+                        id = recordId(record);
+                        if (!id)
+                            continue;
+                        row = decode(record, now);
+                    } catch (const std::exception &) {
+                        // A value this version cannot read: this record is passed by, not the rest.
+                        ++count.skipped;
+                        continue;
+                    }
+                    const std::optional<QDateTime> remote = remoteTime(record);
+                    if (!row || killedByTombstone(tombstones, *id, remote))
+                        continue;
+                    if (options.onlyMissing && heldOrDeletedHere<Table>(c, group, *id))
+                        continue;
+                    if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt())))
+                        ++count.written;
+                }
             });
         }
-        return readyFuture(false);
-    };
-    return FutureLoop::run(&db, step)
-        .onFailed([] {})  // what was written stays; the count so far is the result
-        .then([walk] { return walk->count; });
+        if (options.readAfter)
+            count.readAfter = options.readAfter(c);
+        return count;
+    });
 }
 
 }  // namespace
@@ -113,13 +129,14 @@ QString tombstoneGroupOfKind(const QString &kind)
 }
 
 QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text,
-                                           const QDateTime &now, const TombstoneGroups &tombstones)
+                                           const QDateTime &now, const TombstoneGroups &tombstones,
+                                           ApplyOptions options)
 {
     if (key == kTasksDocumentKey)
-        return applyTaskRecords(db, text, now, tombstones.value(QStringLiteral("task")));
+        return applyTaskRecords(db, text, now, tombstones.value(QStringLiteral("task")), options);
     if (key == kAttachmentsDocumentKey)
-        return applyAttachmentRecords(db, text, now, tombstones.value(QStringLiteral("attachment")));
-    return applyModuleRecords(db, text, now, tombstones.value(QStringLiteral("module")));
+        return applyAttachmentRecords(db, text, now, tombstones.value(QStringLiteral("attachment")), options);
+    return applyModuleRecords(db, text, now, tombstones.value(QStringLiteral("module")), options);
 }
 
 QDateTime unknownRemoteUpdatedAt()
@@ -128,31 +145,25 @@ QDateTime unknownRemoteUpdatedAt()
 }
 
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones)
+                                         const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    TaskDao *dao = &db.taskDao();
-    return applyRecords<TasksCompanion>(db, text, now, tombstones, decodeTaskCompanion,
-                                        [dao](const TasksCompanion &row, qint64 id, const QDateTime &at) {
-                                            return dao->upsertTaskFromSync(row, id, at);
-                                        });
+    return applyRecords<TasksTable, TasksCompanion>(db, text, now, tombstones, QStringLiteral("task"), options,
+                                                    decodeTaskCompanion, &TaskDao::upsertTaskFromSync);
 }
 
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones)
+                                           const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    TaskDao *dao = &db.taskDao();
-    return applyRecords<ModuleItemsCompanion>(db, text, now, tombstones, decodeModuleItemCompanion,
-                                              [dao](const ModuleItemsCompanion &row, qint64 id, const QDateTime &at) {
-                                                  return dao->upsertModuleItemFromSync(row, id, at);
-                                              });
+    return applyRecords<ModuleItemsTable, ModuleItemsCompanion>(db, text, now, tombstones, QStringLiteral("module"),
+                                                                options, decodeModuleItemCompanion,
+                                                                &TaskDao::upsertModuleItemFromSync);
 }
 
 QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                          const TombstoneTimes &tombstones)
+                                               const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    TaskDao *dao = &db.taskDao();
-    return applyRecords<AttachmentsCompanion>(db, text, now, tombstones, decodeAttachmentCompanion,
-                                              [dao](const AttachmentsCompanion &row, qint64 id, const QDateTime &at) {
-                                                  return dao->upsertAttachmentFromSync(row, id, at);
-                                              });
+    return applyRecords<AttachmentsTable, AttachmentsCompanion>(db, text, now, tombstones,
+                                                                QStringLiteral("attachment"), options,
+                                                                decodeAttachmentCompanion,
+                                                                &TaskDao::upsertAttachmentFromSync);
 }

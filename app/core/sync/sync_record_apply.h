@@ -5,7 +5,12 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+
 class AppDatabase;
+class SqlConnection;
 
 // Record id -> tombstone time (epoch milliseconds) of one group of the tombstone log.
 using TombstoneTimes = QHash<qint64, qint64>;
@@ -28,24 +33,47 @@ struct AppliedRecords
     // Records this version cannot read (an id or a typed field such as progress that is not
     // a number), passed by so the rest of the document still applies.
     int skipped = 0;
+    // What ApplyOptions::readAfter read.
+    std::optional<QString> readAfter;
     bool operator==(const AppliedRecords &) const = default;
 };
+
+// How a pulled array document is written.
+struct ApplyOptions
+{
+    // Only records of which this device holds no row, and whose removal for good it has not
+    // yet pushed, are written: the rows of a document this device changed and has not pushed
+    // stay as they are until the push has merged them with the service's copy, but records
+    // the device lacks (those of a pull that ended half-way, or new ones) still come in.
+    bool onlyMissing = false;
+    // Read in the same job after the last record, so that no other write comes between: the
+    // caller's text of the table as the document now stands.
+    std::function<QString(SqlConnection &)> readAfter;
+};
+
+// Records written in one transaction: a pull that ends half-way (the program killed, a
+// database failure) keeps every batch before it whole, and the next pull brings the rest.
+inline constexpr int kApplyBatchSize = 2000;
 
 // Writing a pulled array document into its table (`now` fills a record's missing times). Each
 // walks the array in order and passes by what is not an object, has no id, is rejected by its
 // decoder or is killed by a tombstone at least as new as the record; a record whose id is not
 // a number, or that its decoder cannot read, is counted as skipped and passed by too, so one
 // bad record never blocks the others. Every other record goes through the table's guarded
-// upsert, which keeps a local row that is not strictly older. A database failure ends the
-// walk; the rows written so far stay. Never fails; a text that is not an array writes nothing.
+// upsert, which keeps a local row that is not strictly older. The document is parsed, read
+// and written in one job on the database's worker, kApplyBatchSize records to a transaction.
+// A database failure fails the result (the batches before it stay written), so that the
+// caller never takes a pull that ended early for a whole one. A text that is not an array
+// writes nothing.
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                                         const TombstoneTimes &tombstones);
+                                         const TombstoneTimes &tombstones, ApplyOptions options = {});
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                                           const TombstoneTimes &tombstones);
+                                           const TombstoneTimes &tombstones, ApplyOptions options = {});
 QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                                               const TombstoneTimes &tombstones);
+                                               const TombstoneTimes &tombstones, ApplyOptions options = {});
 
 // The apply operation of an array document (tasks, attachments or a module document), with
 // the tombstones of its group.
 QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text,
-                                           const QDateTime &now, const TombstoneGroups &tombstones);
+                                           const QDateTime &now, const TombstoneGroups &tombstones,
+                                           ApplyOptions options = {});

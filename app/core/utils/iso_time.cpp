@@ -72,13 +72,42 @@ QString isoLocalText(const IsoTime &time)
     const QDateTime local = time.at.toLocalTime();
     const QDate d = local.date();
     const QTime t = local.time();
-    QString text = yearText(d.year()) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-')
-                   + padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':')
-                   + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2)
-                   + QLatin1Char('.') + padded(t.msec(), 3);
-    if (time.subMilliMicros != 0)
-        text += padded(time.subMilliMicros, 3);
-    return text;
+    if (d.year() < 0 || d.year() > 9999) {
+        QString text = yearText(d.year()) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-')
+                       + padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':')
+                       + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2)
+                       + QLatin1Char('.') + padded(t.msec(), 3);
+        if (time.subMilliMicros != 0)
+            text += padded(time.subMilliMicros, 3);
+        return text;
+    }
+    // Written digit by digit: the documents hold five of these for each of thousands of
+    // records, and number formatting through QString::arg is many times slower.
+    char16_t buffer[26];
+    const auto put = [&buffer](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            buffer[i] = char16_t(u'0' + value % 10);
+    };
+    struct Field
+    {
+        int value;
+        int width;
+        char16_t after;  // 0: none
+    };
+    const Field fields[] = {{d.year(), 4, u'-'},   {d.month(), 2, u'-'},  {d.day(), 2, u'T'}, {t.hour(), 2, u':'},
+                            {t.minute(), 2, u':'}, {t.second(), 2, u'.'}, {t.msec(), 3, 0}};
+    int size = 0;
+    for (const Field &field : fields) {
+        put(size, field.value, field.width);
+        size += field.width;
+        if (field.after != 0)
+            buffer[size++] = field.after;
+    }
+    if (time.subMilliMicros != 0) {
+        put(size, time.subMilliMicros, 3);
+        size += 3;
+    }
+    return QString(reinterpret_cast<const QChar *>(buffer), size);
 }
 
 QString isoLocalTextFromEpochMicros(qint64 micros)
@@ -91,8 +120,58 @@ QString isoLocalTextOrEmpty(const std::optional<IsoTime> &time)
     return time ? isoLocalText(*time) : QString();
 }
 
+namespace {
+
+// The value of the ASCII digits text[from, from + count), or -1 when one is not a digit.
+int digitsAt(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form the documents are written in, "yyyy-MM-ddTHH:mm:ss.zzz" with or without three more
+// digits, read without the pattern: a first pull reads five of them for each of thousands of
+// records. Nothing when the text has another form; the pattern reads it then.
+std::optional<std::optional<IsoTime>> parseWrittenForm(const QString &text)
+{
+    if (text.size() != 23 && text.size() != 26)
+        return std::nullopt;
+    const auto at = [&text](int i, char16_t c) { return text[i].unicode() == c; };
+    if (!at(4, u'-') || !at(7, u'-') || !(at(10, u'T') || at(10, u' ')) || !at(13, u':') || !at(16, u':')
+        || !at(19, u'.'))
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const int fraction = digitsAt(text, 20, int(text.size()) - 20);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || fraction < 0)
+        return std::nullopt;
+    const int fractionMicros = text.size() == 23 ? fraction * 1000 : fraction;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, fractionMicros / 1000);
+    if (!date.isValid() || !time.isValid())
+        return std::optional<IsoTime>();
+    const QDateTime local = localDateTime(date, time);
+    if (!local.isValid())
+        return std::optional<IsoTime>();
+    return std::optional<IsoTime>(IsoTime(local, fractionMicros % 1000));
+}
+
+}  // namespace
+
 std::optional<IsoTime> parseIsoTime(const QString &text)
 {
+    if (const std::optional<std::optional<IsoTime>> written = parseWrittenForm(text))
+        return *written;
     const QRegularExpressionMatch match = isoPattern().match(text);
     if (!match.hasMatch())
         return std::nullopt;

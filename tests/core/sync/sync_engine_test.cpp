@@ -2,8 +2,10 @@
 // when, how it retries and goes offline, and how the ticker and the change signal start passes.
 #include "sync_device.h"
 
+#include "core/platform/json_text.h"
 #include "core/rules/work_categories.h"
 #include "core/sync/seed_rows.h"
+#include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_ws_channel.h"
 
 #include <gtest/gtest.h>
@@ -436,4 +438,132 @@ TEST_F(SyncEngineTest, aRecordWithValuesThisVersionDoesNotKnowGoesBackUnchangedW
     ASSERT_TRUE(service.documents(kUser).value(kTasks).contains(QStringLiteral("改名的任务")));
     const QString sent = service.documents(kUser).value(kTasks);
     EXPECT_TRUE(sent.contains(odd)) << sent.toStdString();
+}
+
+namespace {
+
+// A tasks document of `count` records with ids from 1000, as another device left it.
+QString pulledTaskDocument(int count)
+{
+    QStringList records;
+    for (int i = 0; i < count; ++i) {
+        records << QStringLiteral(R"({"id":%1,"name":"任务 %1","deadline":"2026-12-31T23:59:59.000",)"
+                                  R"("updatedAt":"2026-01-01T08:00:00.000"})")
+                       .arg(1000 + i);
+    }
+    return QLatin1Char('[') + records.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// The number of task rows each time the status turns "synced", read right then.
+class SyncedTaskCounts
+{
+public:
+    explicit SyncedTaskCounts(SyncDevice &device)
+    {
+        QObject::connect(&device.status, &SyncStatusNotifier::changed, &m_context, [this, &device] {
+            if (device.status.state().phase == SyncPhase::synced)
+                m_counts.append(device.dao().getAllTasks().then([](const std::vector<Task> &rows) { return rows.size(); }));
+        });
+    }
+
+    std::vector<size_t> counts()
+    {
+        std::vector<size_t> out;
+        for (const QFuture<size_t> &count : m_counts)
+            out.push_back(waitFor(count));
+        return out;
+    }
+
+private:
+    QObject m_context;
+    QList<QFuture<size_t>> m_counts;
+};
+
+}  // namespace
+
+TEST_F(SyncEngineTest, aFirstPullCutShortIsFinishedByTheNextStartBeforeTheStatusSaysSynced)
+{
+    const int total = 3 * kApplyBatchSize + 7;
+    // What a program killed during its first pull leaves: the batches written so far and,
+    // when its watch saw them, the tasks document marked as changed here.
+    for (const bool marked : {false, true}) {
+        const QString user = marked ? QStringLiteral("marked") : QStringLiteral("unmarked");
+        service.seedAccount(user, kPassword);
+        service.putDocument(user, kTasks, pulledTaskDocument(total));
+        SyncDevice cut(service, QDateTime::currentDateTime().addSecs(-600));
+        waitFor(applyTaskRecords(cut.db, pulledTaskDocument(2 * kApplyBatchSize), cut.clock.now(), {}));
+        if (marked)
+            waitFor(SyncMetaStore(cut.db, user, cut.clock).markWrite(kTasks));
+
+        SyncedTaskCounts synced(cut);
+        cut.signIn(user, kPassword);
+        EXPECT_EQ(cut.tasks().size(), size_t(total)) << user.toStdString();
+        const std::vector<size_t> counts = synced.counts();
+        ASSERT_FALSE(counts.empty()) << user.toStdString();
+        EXPECT_EQ(counts.front(), size_t(total)) << "never synced with records missing: " << user.toStdString();
+    }
+}
+
+TEST_F(SyncEngineTest, aPullThatFailsHalfWayIsNotSyncedUntilAPullHasGoneThroughToTheEnd)
+{
+    const int total = 2 * kApplyBatchSize + 3;
+    service.putDocument(kUser, kTasks, pulledTaskDocument(total));
+    addTask(QStringLiteral("本机任务"));
+    // A record of the second batch cannot be written (a full disk, say).
+    waitFor(device->db.run([](SqlConnection &c) {
+        c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tasks WHEN NEW.id = %1 "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(1000 + kApplyBatchSize + 1));
+    }));
+    SyncedTaskCounts synced(*device);
+    ASSERT_FALSE(waitFor(device->auth->login(kUser, kPassword)));
+    ASSERT_TRUE(spinUntil([this] { return status().phase == SyncPhase::offline; }));
+    EXPECT_EQ(status().lastError, QStringLiteral("网络不可用"));
+    EXPECT_EQ(device->tasks().size(), size_t(1 + kApplyBatchSize));
+
+    // The device's own task went up meanwhile, but that is no reason to say synced. The disk
+    // has room again: the next retry while offline pulls again and brings the rest.
+    waitFor(device->db.run([](SqlConnection &c) { c.execute(QStringLiteral("DROP TRIGGER refuse")); }));
+    device->timers.advance(SyncEngine::kOfflineRetryMs);
+    ASSERT_TRUE(device->settle());
+    EXPECT_EQ(device->tasks().size(), size_t(1 + total));
+    EXPECT_TRUE(service.documents(kUser).value(kTasks).contains(QStringLiteral("本机任务")));
+    const std::vector<size_t> counts = synced.counts();
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), size_t(1 + total));
+}
+
+TEST_F(SyncEngineTest, aRecordEditedHereKeepsOnTheServiceTheValuesThisVersionCannotRead)
+{
+    service.putDocument(kUser, kTasks,
+                        QStringLiteral(R"([{"id":7,"name":"暂停的任务","status":"paused","priority":"critical",)"
+                                       R"("source":"email","deadline":"2026-12-31T23:59:59.000",)"
+                                       R"("updatedAt":"2026-01-01T08:00:00.000","futureField":{"keep":[1,2]}}])"));
+    device->signIn(kUser, kPassword);
+    quiet();
+    ASSERT_EQ(device->tasks().size(), 1u);
+    const auto serviceRecord = [this] {
+        const std::optional<OrderedJson> sent = JsonText::parse(service.documents(kUser).value(kTasks));
+        return sent && sent->is_array() && sent->size() == 1 ? (*sent)[0] : OrderedJson();
+    };
+
+    // A rename here: the name changes on the service, nothing else it holds.
+    device->clock.advanceMillis(60'000);
+    ASSERT_TRUE(waitFor(device->dao().updateTaskFields(
+        7, TasksCompanion{.name = QStringLiteral("改名的任务"), .updatedAt = device->clock.now()})));
+    ASSERT_TRUE(device->push(kTasks));
+    OrderedJson record = serviceRecord();
+    EXPECT_EQ(record.value("name", ""), "改名的任务");
+    EXPECT_EQ(record.value("status", ""), "paused");
+    EXPECT_EQ(record.value("priority", ""), "critical");
+    EXPECT_EQ(record.value("source", ""), "email");
+    EXPECT_EQ(record.value("futureField", OrderedJson()), OrderedJson::parse(R"({"keep":[1,2]})"));
+
+    // Finishing it here: the status set here goes up; the rest stays.
+    device->clock.advanceMillis(60'000);
+    waitFor(device->dao().updateStatus(7, TaskStatus::done, device->clock.now()));
+    ASSERT_TRUE(device->push(kTasks));
+    record = serviceRecord();
+    EXPECT_EQ(record.value("status", ""), "done");
+    EXPECT_EQ(record.value("priority", ""), "critical");
+    EXPECT_EQ(record.value("futureField", OrderedJson()), OrderedJson::parse(R"({"keep":[1,2]})"));
 }

@@ -88,7 +88,8 @@ TEST_F(SyncRecordApplyTest, aRecordThisVersionCannotReadIsSkippedAndTheRestStill
                          QStringLiteral(R"({"id":8,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)") +
                          taskRecord(7, QStringLiteral("照常写入"), QString()) + QLatin1Char(']');
     const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}));
-    EXPECT_EQ(applied, (AppliedRecords{2, 2}));
+    EXPECT_EQ(applied.written, 2);
+    EXPECT_EQ(applied.skipped, 2);
     EXPECT_EQ(nameOf(5), QStringLiteral("先写入"));
     EXPECT_EQ(nameOf(7), QStringLiteral("照常写入"));
     EXPECT_EQ(nameOf(6), QString());
@@ -106,6 +107,47 @@ TEST_F(SyncRecordApplyTest, aTextThatIsNotAnArrayWritesNothing)
                     + QLatin1Char(']')),
               0);
     EXPECT_EQ(nameOf(5), QString());
+}
+
+TEST_F(SyncRecordApplyTest, aDocumentChangedHereBringsInOnlyTheRecordsTheDeviceLacks)
+{
+    // Task 1 was removed for good here and its tombstone has not gone out yet; task 2 is held.
+    waitFor(db.taskDao().deleteTask(1));
+    TasksCompanion kept = TasksCompanion::insert(QStringLiteral("本机改过"), TaskSource::other, kNow, kNow,
+                                                 TaskStatus::progress, TaskPriority::mid);
+    kept.id = 2;
+    kept.updatedAt = kNow;
+    waitFor(db.taskDao().insertTask(kept));
+    const QString text = QLatin1Char('[') + taskRecord(1, QStringLiteral("删掉的"), QStringLiteral("2026-03-02T10:00:00.000"))
+                         + QLatin1Char(',') + taskRecord(2, QStringLiteral("远端更新"), QStringLiteral("2026-03-02T10:00:00.000"))
+                         + QLatin1Char(',') + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
+                         + QLatin1Char(']');
+    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.onlyMissing = true, .readAfter = {}}));
+    EXPECT_EQ(applied.written, 1);
+    EXPECT_EQ(nameOf(1), QString()) << "removed here, not yet pushed: stays removed";
+    EXPECT_EQ(nameOf(2), QStringLiteral("本机改过")) << "held here: the push merges it";
+    EXPECT_EQ(nameOf(3), QStringLiteral("本机没有"));
+}
+
+TEST_F(SyncRecordApplyTest, aDatabaseFailureFailsTheApplyAndKeepsTheBatchesWrittenBeforeIt)
+{
+    // The row of the second batch's fifth record cannot be written.
+    const qint64 refused = 100 + kApplyBatchSize + 5;
+    waitFor(db.run([refused](SqlConnection &c) {
+        c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tasks WHEN NEW.id = %1 "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(refused));
+    }));
+    QStringList records;
+    for (qint64 id = 100; id < 100 + 3 * kApplyBatchSize; ++id)
+        records << taskRecord(id, QStringLiteral("批量"), QStringLiteral("2026-03-02T08:00:00.000"));
+    const QString text = QLatin1Char('[') + records.join(QLatin1Char(',')) + QLatin1Char(']');
+    EXPECT_ANY_THROW(waitFor(applyTaskRecords(db, text, kNow, {})));
+    EXPECT_EQ(waitFor(db.taskDao().getAllTasks()).size(), size_t(1 + kApplyBatchSize))
+        << "the first batch stays whole, the failed one is rolled back whole";
+
+    waitFor(db.run([](SqlConnection &c) { c.execute(QStringLiteral("DROP TRIGGER refuse")); }));
+    EXPECT_EQ(waitFor(applyTaskRecords(db, text, kNow, {})).written, 2 * kApplyBatchSize);
+    EXPECT_EQ(waitFor(db.taskDao().getAllTasks()).size(), size_t(1 + 3 * kApplyBatchSize));
 }
 
 }  // namespace
