@@ -29,6 +29,8 @@ class LEDRA_APP_EXPORT TaskDetailTextState : public TaskDetailBase
     // The stage shown; empty for the task itself.
     Q_PROPERTY(QString stageId READ stageId WRITE setStageId NOTIFY stageIdChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
+    // The task's row has arrived: until then there is nothing to open an editor on.
+    Q_PROPERTY(bool ready READ ready NOTIFY changed)
     // The editor's text while editing.
     Q_PROPERTY(QString draft READ draft NOTIFY changed)
     // Rises each time the editor opens; the view fills its field and focuses it.
@@ -62,6 +64,7 @@ public:
     // The shown text.
     QString text() const;
     bool editing() const { return m_editing; }
+    bool ready() const { return task() != nullptr; }
     QString draft() const { return m_draft; }
     int editorSession() const { return m_session; }
 

@@ -368,7 +368,7 @@ private slots:
         Scene scene;
         const qint64 id = scene.addTask(QStringLiteral("整理会议纪要"), kNow.addDays(2));
         QVERIFY(scene.open(id));
-        QVERIFY(scene.item(QStringLiteral("summary-empty-guide")));
+        QTRY_VERIFY(scene.item(QStringLiteral("summary-empty-guide")));
         QCOMPARE(scene.text(QStringLiteral("summary-edit-entry")), QStringLiteral("记录"));
         QVERIFY(scene.click(QStringLiteral("summary-edit-entry")));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-summary-field")));

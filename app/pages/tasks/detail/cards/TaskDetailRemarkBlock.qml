@@ -75,7 +75,7 @@ Item {
 
     Row {
         objectName: "remark-empty-entry"
-        visible: !remark.editing && remark.remark.length === 0
+        visible: remark.ready && !remark.editing && remark.remark.length === 0
         spacing: 6
         height: 26
 

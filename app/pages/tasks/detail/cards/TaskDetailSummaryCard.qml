@@ -81,7 +81,7 @@ TaskDetailSectionCard {
 
     Row {
         objectName: "summary-empty-guide"
-        visible: !summaryState.editing && summaryState.summary.length === 0
+        visible: summaryState.ready && !summaryState.editing && summaryState.summary.length === 0
         spacing: 6
         height: 26
 

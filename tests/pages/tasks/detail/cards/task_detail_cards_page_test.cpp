@@ -25,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -142,7 +143,22 @@ public:
             qWarning("no item %s", qPrintable(name));
             return false;
         }
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        // The section slots ease into their places as the cards measure themselves; while they
+        // move, a later card can still lie over this one. Click once the target has stood still.
+        QPointer<QQuickItem> guard(target);
+        const auto centreOf = [&] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)); };
+        QPointF centre = centreOf();
+        int still = 0;
+        for (int i = 0; i < 100 && still < 3 && guard; ++i) {
+            QTest::qWait(30);
+            if (!guard)
+                break;
+            const QPointF now = centreOf();
+            still = now == centre ? still + 1 : 0;
+            centre = now;
+        }
+        if (!guard)
+            return false;
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
@@ -241,6 +257,8 @@ private slots:
         const qint64 id = scene.addTask(QStringLiteral("备注"));
         QVERIFY(scene.open(id));
         QTRY_VERIFY(scene.bodySettled(QStringLiteral("evidence-collapse-body")));
+        // The entry shows once the task's row has arrived: a click before that has nothing to open.
+        QTRY_VERIFY(scene.item(QStringLiteral("remark-empty-entry")));
         QVERIFY(scene.click(QStringLiteral("remark-empty-entry")));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-remark-field")));
         QQuickItem *editor = findShownItem(scene.item(QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"));
@@ -258,6 +276,7 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("remark-empty-entry")));
 
         QTRY_VERIFY(scene.bodySettled(QStringLiteral("summary-collapse-body")));
+        QTRY_VERIFY(scene.item(QStringLiteral("summary-empty-guide")));
         QVERIFY(scene.click(QStringLiteral("summary-empty-guide")));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-summary-field")));
     }
