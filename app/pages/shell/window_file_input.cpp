@@ -165,6 +165,10 @@ bool WindowFileInput::eventFilter(QObject *watched, QEvent *event)
     const bool textField = focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
     if (!pasteTakesFiles(QGuiApplication::clipboard()->mimeData(), textField))
         return false;
+    // With no screen that takes files, a focused text field pastes what it can (a file
+    // manager's list comes with its paths as text) instead of losing the key to a toast.
+    if (textField && !claimed())
+        return false;
     pasteFromClipboard();
     return true;
 }
