@@ -96,6 +96,11 @@ const QString kRestorePrefix = QStringLiteral(".restore-");
 const QString kJournalPrefix = QStringLiteral(".import-");
 const QString kJournalSuffix = QStringLiteral(".journal");
 
+QString journalLockPath(const QString &journalPath)
+{
+    return journalPath + QStringLiteral(".lock");
+}
+
 }  // namespace
 
 std::optional<QString> resolveBackupAttachmentsDir()
@@ -140,13 +145,20 @@ RestoreJournal::RestoreJournal(const QString &folder)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    // A named file from the start (a temporary file may have no name until it is closed).
+    // A named file from the start (a temporary file may have no name until it is closed),
+    // locked before it exists.
     for (int attempt = 0; attempt < 8 && !m_file; ++attempt) {
         const QString name = kJournalPrefix + QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-')
                              + QString::number(QRandomGenerator::global()->generate(), 36) + kJournalSuffix;
-        auto file = std::make_unique<QFile>(QDir(folder).absoluteFilePath(name));
-        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        const QString path = QDir(folder).absoluteFilePath(name);
+        auto lock = std::make_unique<QLockFile>(journalLockPath(path));
+        if (!lock->tryLock(0))
+            continue;
+        auto file = std::make_unique<QFile>(path);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_lock = std::move(lock);
             m_file = std::move(file);
+        }
     }
 }
 
@@ -167,6 +179,7 @@ void RestoreJournal::discard()
     m_file->close();
     QFile::remove(m_file->fileName());
     m_file.reset();
+    m_lock.reset();
 }
 
 void settleRestoreJournals(SqlConnection &connection, const QString &folder)
@@ -185,6 +198,11 @@ void settleRestoreJournals(SqlConnection &connection, const QString &folder)
     }
     for (const QString &name : journals) {
         QFile journal(dir.absoluteFilePath(name));
+        // Held by an import under way in another process; a killed one's lock is stale.
+        QLockFile lock(journalLockPath(journal.fileName()));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
         if (journal.open(QIODevice::ReadOnly)) {
             while (!journal.atEnd()) {
                 const QString path = QString::fromUtf8(journal.readLine()).trimmed();

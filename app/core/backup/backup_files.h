@@ -4,6 +4,7 @@
 #include "core/db/sql_connection.h"
 
 #include <QFile>
+#include <QLockFile>
 
 #include <QHash>
 #include <QString>
@@ -40,6 +41,8 @@ struct RestoredFiles
 // The list of the files an import in progress has created, kept in a file of its own so that
 // the files of an import that was killed midway are found again at the next start
 // (settleRestoreJournals). Each path is written down, and flushed, before a file takes it.
+// While the journal lives it holds a lock beside it, so that another process starting up
+// meanwhile leaves the files of this import alone.
 class RestoreJournal
 {
 public:
@@ -54,12 +57,14 @@ public:
     void discard();
 
 private:
+    std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QFile> m_file;
 };
 
 // For each journal left in the folder by an import that never finished: removes the files it
 // lists that no attachment row points at (a row that committed keeps its file), then the
-// journal. Runs at start-up, on the database worker.
+// journal. A journal whose lock a running import holds is left alone. Runs at start-up, on
+// the database worker.
 void settleRestoreJournals(SqlConnection &connection, const QString &folder);
 
 // Stores one restored file's bytes somewhere else when the attachment folder cannot take it;

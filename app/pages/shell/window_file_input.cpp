@@ -163,7 +163,12 @@ bool WindowFileInput::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QQuickItem *focused = window->activeFocusItem();
     const bool textField = focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
-    if (!pasteTakesFiles(QGuiApplication::clipboard()->mimeData(), textField))
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!pasteTakesFiles(mime, textField))
+        return false;
+    // With no screen that takes files, a focused text field pastes the text that comes with
+    // them (a file manager's list holds the paths as text) instead of losing the key to a toast.
+    if (textField && !claimed() && mime->hasText() && !mime->text().trimmed().isEmpty())
         return false;
     pasteFromClipboard();
     return true;

@@ -574,6 +574,26 @@ TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStart
     EXPECT_EQ(journalsIn(journals), QStringList());
 }
 
+// Another start of the application (a second window opened from the launcher) settles
+// journals while this one is still restoring files: the import under way keeps its files.
+TEST_F(BackupServiceTest, theFilesOfAnImportStillUnderWayStayWhenAnotherStartSettlesJournals)
+{
+    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":80,"localFile":"a80.txt"}])");
+    const QString archive = archiveWithDocument(home, QStringLiteral("running.ombak"), document, {{"files/80", "eighty"}});
+    const QString journals = BackupService::journalFolder();
+    RestoreJournal journal(journals);
+    const RestoredFiles restored = restoreBackupFiles(parseBackup(archive), target.files(), {}, {}, &journal);
+    ASSERT_EQ(restored.created.size(), 1);
+
+    waitFor(target.db.run([journals](SqlConnection &c) { settleRestoreJournals(c, journals); }));
+    EXPECT_TRUE(QFile::exists(restored.paths.value(80)));
+    EXPECT_EQ(QDir(journals).entryList({QStringLiteral("*.journal")}, QDir::Files | QDir::Hidden).size(), 1);
+
+    // Once it has ended, nothing of it is left beside the journals.
+    journal.discard();
+    EXPECT_EQ(journalsIn(journals), QStringList());
+}
+
 TEST_F(BackupServiceTest, anImportThatDoesNotFitTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
 {
     const QString archive = exportFrom(source);
