@@ -91,11 +91,11 @@ QFuture<void> SyncEngine::doPull(quint64 session)
             auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                       + QStringList{kAttachmentsDocumentKey});
             return FutureLoop::run(this, [this, run, keys, session]() -> QFuture<bool> {
-                std::optional<QString> text;
+                const std::string *text = nullptr;
                 QString key;
                 while (!text && !keys->isEmpty()) {
                     key = keys->takeFirst();
-                    text = syncDocumentText(run->documents, key);
+                    text = syncDocumentUtf8(run->documents, key);
                 }
                 if (!text)
                     return readyFuture(false);
@@ -116,7 +116,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                         return copy;
                     };
                 }
-                return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
+                return applyArrayDocumentUtf8(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
                     .then(this, [this, run, key, session](const AppliedRecords &count) {
                         run->written += count.written;
                         run->skipped += count.skipped;

@@ -65,16 +65,17 @@ bool heldOrDeletedHere(SqlConnection &c, const QString &group, qint64 id)
 }
 
 template<class Table, class Companion>
-QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
+QFuture<AppliedRecords> applyRecords(AppDatabase &db, std::string text, const QDateTime &now,
                                      const TombstoneTimes &tombstones, const QString &group, ApplyOptions options,
                                      Decoder<Companion> decode, Writer<Companion> write)
 {
     // One job on the worker, so that the watches of the table wake once, after the whole
     // document, and a local write waits for it instead of slipping between its records. The
     // text is parsed there too: a first pull can be many megabytes.
-    return db.run([text, now, tombstones, group, options, decode, write](SqlConnection &c) {
+    return db.run([text = std::make_shared<const std::string>(std::move(text)), now, tombstones, group, options, decode,
+                   write](SqlConnection &c) {
         AppliedRecords count;
-        const std::optional<OrderedJson> parsed = JsonText::parse(text);
+        const std::optional<OrderedJson> parsed = JsonText::parseUtf8(*text, nullptr);
         if (!parsed || !parsed->is_array()) {
             if (options.readAfter)
                 count.readAfter = options.readAfter(c);
@@ -119,6 +120,32 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const
     });
 }
 
+QFuture<AppliedRecords> applyTasks(AppDatabase &db, std::string utf8, const QDateTime &now,
+                                   const TombstoneTimes &tombstones, ApplyOptions options)
+{
+    return applyRecords<TasksTable, TasksCompanion>(db, std::move(utf8), now, tombstones, QStringLiteral("task"),
+                                                    std::move(options), decodeTaskCompanion,
+                                                    &TaskDao::upsertTaskFromSync);
+}
+
+QFuture<AppliedRecords> applyModules(AppDatabase &db, std::string utf8, const QDateTime &now,
+                                     const TombstoneTimes &tombstones, ApplyOptions options)
+{
+    return applyRecords<ModuleItemsTable, ModuleItemsCompanion>(db, std::move(utf8), now, tombstones,
+                                                                QStringLiteral("module"), std::move(options),
+                                                                decodeModuleItemCompanion,
+                                                                &TaskDao::upsertModuleItemFromSync);
+}
+
+QFuture<AppliedRecords> applyAttachments(AppDatabase &db, std::string utf8, const QDateTime &now,
+                                         const TombstoneTimes &tombstones, ApplyOptions options)
+{
+    return applyRecords<AttachmentsTable, AttachmentsCompanion>(db, std::move(utf8), now, tombstones,
+                                                                QStringLiteral("attachment"), std::move(options),
+                                                                decodeAttachmentCompanion,
+                                                                &TaskDao::upsertAttachmentFromSync);
+}
+
 }  // namespace
 
 QString tombstoneGroupOfKind(const QString &kind)
@@ -132,11 +159,20 @@ QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, 
                                            const QDateTime &now, const TombstoneGroups &tombstones,
                                            ApplyOptions options)
 {
+    return applyArrayDocumentUtf8(db, key, text.toStdString(), now, tombstones, std::move(options));
+}
+
+QFuture<AppliedRecords> applyArrayDocumentUtf8(AppDatabase &db, const QString &key, std::string utf8,
+                                               const QDateTime &now, const TombstoneGroups &tombstones,
+                                               ApplyOptions options)
+{
     if (key == kTasksDocumentKey)
-        return applyTaskRecords(db, text, now, tombstones.value(QStringLiteral("task")), options);
-    if (key == kAttachmentsDocumentKey)
-        return applyAttachmentRecords(db, text, now, tombstones.value(QStringLiteral("attachment")), options);
-    return applyModuleRecords(db, text, now, tombstones.value(QStringLiteral("module")), options);
+        return applyTasks(db, std::move(utf8), now, tombstones.value(QStringLiteral("task")), std::move(options));
+    if (key == kAttachmentsDocumentKey) {
+        return applyAttachments(db, std::move(utf8), now, tombstones.value(QStringLiteral("attachment")),
+                                std::move(options));
+    }
+    return applyModules(db, std::move(utf8), now, tombstones.value(QStringLiteral("module")), std::move(options));
 }
 
 QDateTime unknownRemoteUpdatedAt()
@@ -147,23 +183,17 @@ QDateTime unknownRemoteUpdatedAt()
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                          const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyRecords<TasksTable, TasksCompanion>(db, text, now, tombstones, QStringLiteral("task"), options,
-                                                    decodeTaskCompanion, &TaskDao::upsertTaskFromSync);
+    return applyTasks(db, text.toStdString(), now, tombstones, std::move(options));
 }
 
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                            const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyRecords<ModuleItemsTable, ModuleItemsCompanion>(db, text, now, tombstones, QStringLiteral("module"),
-                                                                options, decodeModuleItemCompanion,
-                                                                &TaskDao::upsertModuleItemFromSync);
+    return applyModules(db, text.toStdString(), now, tombstones, std::move(options));
 }
 
 QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                                const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyRecords<AttachmentsTable, AttachmentsCompanion>(db, text, now, tombstones,
-                                                                QStringLiteral("attachment"), options,
-                                                                decodeAttachmentCompanion,
-                                                                &TaskDao::upsertAttachmentFromSync);
+    return applyAttachments(db, text.toStdString(), now, tombstones, std::move(options));
 }
