@@ -28,6 +28,9 @@ std::optional<qint64> recordId(const OrderedJson &record)
 // The text of "updatedAt" read as a date; nothing when absent, null or not a date.
 std::optional<QDateTime> remoteTime(const OrderedJson &record)
 {
+    const OrderedJson *value = JsonText::member(record, "updatedAt");
+    if (value && value->is_string())
+        return parseSyncDate(value);
     const QString text = JsonText::textFormOf(record, "updatedAt");
     if (text.isEmpty())
         return std::nullopt;
