@@ -67,11 +67,28 @@ bool heldOrDeletedHere(SqlConnection &c, const QString &group, qint64 id)
     return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id}).has_value();
 }
 
+// A kind of record: its table, its tombstone group, its decoder and its guarded upsert.
 template<class Table, class Companion>
-QFuture<AppliedRecords> applyRecords(AppDatabase &db, std::string text, const QDateTime &now,
-                                     const TombstoneTimes &tombstones, const QString &group, ApplyOptions options,
-                                     Decoder<Companion> decode, Writer<Companion> write)
+struct RecordKind
 {
+    const char *group;
+    Decoder<Companion> decode;
+    Writer<Companion> write;
+};
+
+const RecordKind<TasksTable, TasksCompanion> kTaskRecords{"task", decodeTaskCompanion, &TaskDao::upsertTaskFromSync};
+const RecordKind<ModuleItemsTable, ModuleItemsCompanion> kModuleRecords{"module", decodeModuleItemCompanion,
+                                                                        &TaskDao::upsertModuleItemFromSync};
+const RecordKind<AttachmentsTable, AttachmentsCompanion> kAttachmentRecords{"attachment", decodeAttachmentCompanion,
+                                                                            &TaskDao::upsertAttachmentFromSync};
+
+template<class Table, class Companion>
+QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Companion> &kind, std::string text,
+                                     const QDateTime &now, const TombstoneTimes &tombstones, ApplyOptions options)
+{
+    const QString group = QString::fromLatin1(kind.group);
+    const Decoder<Companion> decode = kind.decode;
+    const Writer<Companion> write = kind.write;
     // One job on the worker, so that the watches of the table wake once, after the whole
     // document, and a local write waits for it instead of slipping between its records. The
     // text is parsed there too: a first pull can be many megabytes.
@@ -123,32 +140,6 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, std::string text, const QD
     });
 }
 
-QFuture<AppliedRecords> applyTasks(AppDatabase &db, std::string utf8, const QDateTime &now,
-                                   const TombstoneTimes &tombstones, ApplyOptions options)
-{
-    return applyRecords<TasksTable, TasksCompanion>(db, std::move(utf8), now, tombstones, QStringLiteral("task"),
-                                                    std::move(options), decodeTaskCompanion,
-                                                    &TaskDao::upsertTaskFromSync);
-}
-
-QFuture<AppliedRecords> applyModules(AppDatabase &db, std::string utf8, const QDateTime &now,
-                                     const TombstoneTimes &tombstones, ApplyOptions options)
-{
-    return applyRecords<ModuleItemsTable, ModuleItemsCompanion>(db, std::move(utf8), now, tombstones,
-                                                                QStringLiteral("module"), std::move(options),
-                                                                decodeModuleItemCompanion,
-                                                                &TaskDao::upsertModuleItemFromSync);
-}
-
-QFuture<AppliedRecords> applyAttachments(AppDatabase &db, std::string utf8, const QDateTime &now,
-                                         const TombstoneTimes &tombstones, ApplyOptions options)
-{
-    return applyRecords<AttachmentsTable, AttachmentsCompanion>(db, std::move(utf8), now, tombstones,
-                                                                QStringLiteral("attachment"), std::move(options),
-                                                                decodeAttachmentCompanion,
-                                                                &TaskDao::upsertAttachmentFromSync);
-}
-
 }  // namespace
 
 QString tombstoneGroupOfKind(const QString &kind)
@@ -170,12 +161,14 @@ QFuture<AppliedRecords> applyArrayDocumentUtf8(AppDatabase &db, const QString &k
                                                ApplyOptions options)
 {
     if (key == kTasksDocumentKey)
-        return applyTasks(db, std::move(utf8), now, tombstones.value(QStringLiteral("task")), std::move(options));
+        return applyRecords(db, kTaskRecords, std::move(utf8), now, tombstones.value(QStringLiteral("task")),
+                            std::move(options));
     if (key == kAttachmentsDocumentKey) {
-        return applyAttachments(db, std::move(utf8), now, tombstones.value(QStringLiteral("attachment")),
-                                std::move(options));
+        return applyRecords(db, kAttachmentRecords, std::move(utf8), now,
+                            tombstones.value(QStringLiteral("attachment")), std::move(options));
     }
-    return applyModules(db, std::move(utf8), now, tombstones.value(QStringLiteral("module")), std::move(options));
+    return applyRecords(db, kModuleRecords, std::move(utf8), now, tombstones.value(QStringLiteral("module")),
+                        std::move(options));
 }
 
 QDateTime unknownRemoteUpdatedAt()
@@ -186,17 +179,17 @@ QDateTime unknownRemoteUpdatedAt()
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                          const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyTasks(db, text.toStdString(), now, tombstones, std::move(options));
+    return applyRecords(db, kTaskRecords, text.toStdString(), now, tombstones, std::move(options));
 }
 
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                            const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyModules(db, text.toStdString(), now, tombstones, std::move(options));
+    return applyRecords(db, kModuleRecords, text.toStdString(), now, tombstones, std::move(options));
 }
 
 QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                                const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyAttachments(db, text.toStdString(), now, tombstones, std::move(options));
+    return applyRecords(db, kAttachmentRecords, text.toStdString(), now, tombstones, std::move(options));
 }
