@@ -459,3 +459,8 @@ int SqlConnection::changes() const
 {
     return sqlite3_changes(m_db);
 }
+
+qint64 SqlConnection::totalChanges() const
+{
+    return sqlite3_total_changes64(m_db);
+}

@@ -97,6 +97,9 @@ public:
     QSet<QString> columnNames(const QString &table);
     qint64 lastInsertRowId() const;
     int changes() const;
+    // Rows inserted, updated or deleted through this connection since it opened: while it
+    // stays the same, no table has changed.
+    qint64 totalChanges() const;
 
 private:
     // A write through a table description, told apart by what its SQL text is built from: the

@@ -34,6 +34,10 @@ QString dump(const OrderedJson &value);
 // A JSON string holding the text.
 OrderedJson string(const QString &text);
 
+// Appends the JSON string of the text (quotes included) to UTF-8 output, byte for byte as
+// dump() writes it: for writers that build a long document as text without the values.
+void appendString(std::string &out, const QString &text);
+
 // The member of an object, or nullptr when the value is not an object or has no such key.
 const OrderedJson *member(const OrderedJson &object, const char *key);
 

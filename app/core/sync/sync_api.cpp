@@ -10,10 +10,16 @@ const QString kDataPath = QStringLiteral("/api/data");
 
 std::optional<QString> syncDocumentText(const SyncDocuments &documents, const QString &key)
 {
+    const std::string *utf8 = syncDocumentUtf8(documents, key);
+    return utf8 ? std::optional<QString>(QString::fromStdString(*utf8)) : std::nullopt;
+}
+
+const std::string *syncDocumentUtf8(const SyncDocuments &documents, const QString &key)
+{
     const auto value = documents.find(key.toStdString());
     if (value == documents.end() || !value->is_string())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
+        return nullptr;
+    return &value->get_ref<const std::string &>();
 }
 
 QFuture<SyncDocuments> HttpSyncApi::pull()

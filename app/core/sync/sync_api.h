@@ -19,6 +19,8 @@ class ServiceClient;
 using SyncDocuments = OrderedJson;
 // The text of a document, or nothing when it is absent or not a JSON string.
 std::optional<QString> syncDocumentText(const SyncDocuments &documents, const QString &key);
+// The same as UTF-8 bytes, without a copy; nullptr when absent or not a string.
+const std::string *syncDocumentUtf8(const SyncDocuments &documents, const QString &key);
 
 // Documents to send, in the order they are sent: document key to document text.
 using SyncOutgoing = OrderedTextMap<QString>;

@@ -11,6 +11,7 @@
 #include "core/sync/sync_settings_rows.h"
 #include "core/sync/sync_ws_channel.h"
 #include "core/sync/sync_engine_keys.h"
+#include "core/sync/sync_outgoing.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -152,9 +153,18 @@ void SyncEngine::stop(bool notify)
 void SyncEngine::subscribe()
 {
     TaskDao &dao = m_deps.db.taskDao();
-    m_tasksSub = dao.watchAllIncludingDeleted().listen(this, [this](const std::vector<Task> &rows) {
-        onTasksSnapshot(rows);
-    });
+    m_tasksReadMark = std::make_shared<ReadMark>();
+    m_tasksSub = m_deps.db
+                     .watch({TasksTable::schema().name},
+                            [mark = m_tasksReadMark](SqlConnection &c) -> std::optional<std::vector<Task>> {
+                                if (c.totalChanges() == mark->changes.load())
+                                    return std::nullopt;
+                                return watchedTasks(c);
+                            })
+                     .listen(this, [this](const std::optional<std::vector<Task>> &rows) {
+                         if (rows)
+                             onTasksSnapshot(*rows);
+                     });
     m_modulesSub = dao.watchAllModuleItems().listen(this, [this](const std::vector<ModuleItem> &rows) {
         onModulesSnapshot(rows);
     });

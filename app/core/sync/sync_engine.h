@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -183,6 +184,15 @@ private:
     quint64 m_session = 0;
 
     QHash<QString, QString> m_serverCopies;
+    // The connection's count of changed rows when a pull read the tasks back as their server
+    // copy, or -1. A run of the tasks watch that finds the count unchanged reads nothing: the
+    // table holds the very rows of that copy. One per start, so that a job of a stopped
+    // session cannot set the mark of the next.
+    struct ReadMark
+    {
+        std::atomic<qint64> changes{-1};
+    };
+    std::shared_ptr<ReadMark> m_tasksReadMark = std::make_shared<ReadMark>();
     // Insertion-ordered dirty keys, and how often each was marked: a key marked again while
     // its push is under way stays dirty after that push.
     QStringList m_dirty;

@@ -91,11 +91,11 @@ QFuture<void> SyncEngine::doPull(quint64 session)
             auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                       + QStringList{kAttachmentsDocumentKey});
             return FutureLoop::run(this, [this, run, keys, session]() -> QFuture<bool> {
-                std::optional<QString> text;
+                const std::string *text = nullptr;
                 QString key;
                 while (!text && !keys->isEmpty()) {
                     key = keys->takeFirst();
-                    text = syncDocumentText(run->documents, key);
+                    text = syncDocumentUtf8(run->documents, key);
                 }
                 if (!text)
                     return readyFuture(false);
@@ -105,9 +105,18 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                 // The server copy is read with the records, in the order the watch gives,
                 // before the watch's own read of them arrives: the rows the pull wrote are
                 // then not taken for a change of this device.
-                if (!pending)
-                    options.readAfter = [key](SqlConnection &c) { return watchedArrayDocument(c, key); };
-                return applyArrayDocument(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
+                if (!pending) {
+                    // The tasks watch then skips its own read of the same rows, unless a
+                    // write comes between.
+                    std::shared_ptr<ReadMark> mark = key == kTasksDocumentKey ? m_tasksReadMark : nullptr;
+                    options.readAfter = [key, mark](SqlConnection &c) {
+                        QString copy = watchedArrayDocument(c, key);
+                        if (mark)
+                            mark->changes = c.totalChanges();
+                        return copy;
+                    };
+                }
+                return applyArrayDocumentUtf8(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
                     .then(this, [this, run, key, session](const AppliedRecords &count) {
                         run->written += count.written;
                         run->skipped += count.skipped;

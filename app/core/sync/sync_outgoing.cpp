@@ -18,10 +18,15 @@ QString localArrayDocument(SqlConnection &connection, const QString &key)
     return encodeModuleItems(selectRows<ModuleItemsTable>(connection)).value(key, QStringLiteral("[]"));
 }
 
+std::vector<Task> watchedTasks(SqlConnection &connection)
+{
+    return selectRows<TasksTable>(connection, QStringLiteral("ORDER BY deadline ASC"));
+}
+
 QString watchedArrayDocument(SqlConnection &connection, const QString &key)
 {
     if (key == kTasksDocumentKey)
-        return encodeTasks(selectRows<TasksTable>(connection, QStringLiteral("ORDER BY deadline ASC")));
+        return encodeTasks(watchedTasks(connection));
     return localArrayDocument(connection, key);
 }
 

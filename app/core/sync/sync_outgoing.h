@@ -2,6 +2,8 @@
 
 #include "core/sync/sync_api.h"
 
+#include "core/db/tasks_table.h"
+
 #include <QFuture>
 #include <QStringList>
 
@@ -24,3 +26,6 @@ QString localArrayDocument(SqlConnection &connection, const QString &key);
 // caller's job: the tasks by ascending deadline (recycle bin included), the others as
 // localArrayDocument.
 QString watchedArrayDocument(SqlConnection &connection, const QString &key);
+
+// The rows of the engine's watch of the tasks, in its order, inside the caller's job.
+std::vector<Task> watchedTasks(SqlConnection &connection);

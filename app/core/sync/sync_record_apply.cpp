@@ -28,6 +28,9 @@ std::optional<qint64> recordId(const OrderedJson &record)
 // The text of "updatedAt" read as a date; nothing when absent, null or not a date.
 std::optional<QDateTime> remoteTime(const OrderedJson &record)
 {
+    const OrderedJson *value = JsonText::member(record, "updatedAt");
+    if (value && value->is_string())
+        return parseSyncDate(value);
     const QString text = JsonText::textFormOf(record, "updatedAt");
     if (text.isEmpty())
         return std::nullopt;
@@ -64,17 +67,35 @@ bool heldOrDeletedHere(SqlConnection &c, const QString &group, qint64 id)
     return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id}).has_value();
 }
 
+// A kind of record: its table, its tombstone group, its decoder and its guarded upsert.
 template<class Table, class Companion>
-QFuture<AppliedRecords> applyRecords(AppDatabase &db, const QString &text, const QDateTime &now,
-                                     const TombstoneTimes &tombstones, const QString &group, ApplyOptions options,
-                                     Decoder<Companion> decode, Writer<Companion> write)
+struct RecordKind
 {
+    const char *group;
+    Decoder<Companion> decode;
+    Writer<Companion> write;
+};
+
+const RecordKind<TasksTable, TasksCompanion> kTaskRecords{"task", decodeTaskCompanion, &TaskDao::upsertTaskFromSync};
+const RecordKind<ModuleItemsTable, ModuleItemsCompanion> kModuleRecords{"module", decodeModuleItemCompanion,
+                                                                        &TaskDao::upsertModuleItemFromSync};
+const RecordKind<AttachmentsTable, AttachmentsCompanion> kAttachmentRecords{"attachment", decodeAttachmentCompanion,
+                                                                            &TaskDao::upsertAttachmentFromSync};
+
+template<class Table, class Companion>
+QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Companion> &kind, std::string text,
+                                     const QDateTime &now, const TombstoneTimes &tombstones, ApplyOptions options)
+{
+    const QString group = QString::fromLatin1(kind.group);
+    const Decoder<Companion> decode = kind.decode;
+    const Writer<Companion> write = kind.write;
     // One job on the worker, so that the watches of the table wake once, after the whole
     // document, and a local write waits for it instead of slipping between its records. The
     // text is parsed there too: a first pull can be many megabytes.
-    return db.run([text, now, tombstones, group, options, decode, write](SqlConnection &c) {
+    return db.run([text = std::make_shared<const std::string>(std::move(text)), now, tombstones, group, options, decode,
+                   write](SqlConnection &c) {
         AppliedRecords count;
-        const std::optional<OrderedJson> parsed = JsonText::parse(text);
+        const std::optional<OrderedJson> parsed = JsonText::parseUtf8(*text, nullptr);
         if (!parsed || !parsed->is_array()) {
             if (options.readAfter)
                 count.readAfter = options.readAfter(c);
@@ -132,11 +153,22 @@ QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, 
                                            const QDateTime &now, const TombstoneGroups &tombstones,
                                            ApplyOptions options)
 {
+    return applyArrayDocumentUtf8(db, key, text.toStdString(), now, tombstones, std::move(options));
+}
+
+QFuture<AppliedRecords> applyArrayDocumentUtf8(AppDatabase &db, const QString &key, std::string utf8,
+                                               const QDateTime &now, const TombstoneGroups &tombstones,
+                                               ApplyOptions options)
+{
     if (key == kTasksDocumentKey)
-        return applyTaskRecords(db, text, now, tombstones.value(QStringLiteral("task")), options);
-    if (key == kAttachmentsDocumentKey)
-        return applyAttachmentRecords(db, text, now, tombstones.value(QStringLiteral("attachment")), options);
-    return applyModuleRecords(db, text, now, tombstones.value(QStringLiteral("module")), options);
+        return applyRecords(db, kTaskRecords, std::move(utf8), now, tombstones.value(QStringLiteral("task")),
+                            std::move(options));
+    if (key == kAttachmentsDocumentKey) {
+        return applyRecords(db, kAttachmentRecords, std::move(utf8), now,
+                            tombstones.value(QStringLiteral("attachment")), std::move(options));
+    }
+    return applyRecords(db, kModuleRecords, std::move(utf8), now, tombstones.value(QStringLiteral("module")),
+                        std::move(options));
 }
 
 QDateTime unknownRemoteUpdatedAt()
@@ -147,23 +179,17 @@ QDateTime unknownRemoteUpdatedAt()
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                          const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyRecords<TasksTable, TasksCompanion>(db, text, now, tombstones, QStringLiteral("task"), options,
-                                                    decodeTaskCompanion, &TaskDao::upsertTaskFromSync);
+    return applyRecords(db, kTaskRecords, text.toStdString(), now, tombstones, std::move(options));
 }
 
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                            const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyRecords<ModuleItemsTable, ModuleItemsCompanion>(db, text, now, tombstones, QStringLiteral("module"),
-                                                                options, decodeModuleItemCompanion,
-                                                                &TaskDao::upsertModuleItemFromSync);
+    return applyRecords(db, kModuleRecords, text.toStdString(), now, tombstones, std::move(options));
 }
 
 QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                                const TombstoneTimes &tombstones, ApplyOptions options)
 {
-    return applyRecords<AttachmentsTable, AttachmentsCompanion>(db, text, now, tombstones,
-                                                                QStringLiteral("attachment"), options,
-                                                                decodeAttachmentCompanion,
-                                                                &TaskDao::upsertAttachmentFromSync);
+    return applyRecords(db, kAttachmentRecords, text.toStdString(), now, tombstones, std::move(options));
 }

@@ -77,3 +77,8 @@ QFuture<AppliedRecords> applyAttachmentRecords(AppDatabase &db, const QString &t
 QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text,
                                            const QDateTime &now, const TombstoneGroups &tombstones,
                                            ApplyOptions options = {});
+// The same for the document's UTF-8 bytes as the service sent them, without a round trip
+// through UTF-16 (a first pull's tasks document can be many megabytes).
+QFuture<AppliedRecords> applyArrayDocumentUtf8(AppDatabase &db, const QString &key, std::string utf8,
+                                               const QDateTime &now, const TombstoneGroups &tombstones,
+                                               ApplyOptions options = {});

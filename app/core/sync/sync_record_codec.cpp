@@ -119,40 +119,101 @@ std::optional<QDateTime> parseSyncDate(const OrderedJson *value)
     return std::nullopt;
 }
 
+namespace {
+
+// A task's members in the order of its record, for both the value and the text writer: the
+// visitor takes (key, qint64), (key, QString) or (key, std::optional<QString>) for text or null.
+template<class Visit>
+void forEachTaskMember(const Task &task, Visit &&visit)
+{
+    visit("id", task.id());
+    visit("name", task.name());
+    visit("category", task.category());
+    visit("department", task.department());
+    visit("source", nameOf(task.source()));
+    visit("assignDate", syncDateText(task.assignDate()));
+    visit("deadline", syncDateText(task.deadline()));
+    visit("assigner", task.assigner());
+    visit("partners", task.partners());
+    visit("stages", task.stages());
+    visit("checklist", task.checklist().value_or(QString()));
+    visit("status", nameOf(task.status()));
+    visit("priority", nameOf(task.priority()));
+    visit("remark", task.remark());
+    visit("workSummary", task.workSummary());
+    visit("progress", task.progress());
+    visit("code", task.code());
+    visit("createdAt", syncDateText(task.createdAt()));
+    visit("updatedAt", syncDateText(task.updatedAt()));
+    visit("completedAt", syncDateText(task.completedAt()));
+    visit("deletedAt", syncDateText(task.deletedAt()));
+}
+
+struct TaskValueWriter
+{
+    OrderedJson &json;
+    void operator()(const char *key, qint64 number) { json[key] = number; }
+    void operator()(const char *key, const QString &value) { json[key] = text(value); }
+    void operator()(const char *key, const std::optional<QString> &value) { json[key] = textOrNull(value); }
+};
+
+// Writes the compact text straight away, without building the values: a first pull reads
+// tens of thousands of tasks back as one document.
+struct TaskTextWriter
+{
+    std::string &out;
+    bool first = true;
+    void key(const char *name)
+    {
+        out += first ? "\"" : ",\"";
+        first = false;
+        out += name;
+        out += "\":";
+    }
+    void operator()(const char *name, qint64 number)
+    {
+        key(name);
+        out += std::to_string(number);
+    }
+    void operator()(const char *name, const QString &value)
+    {
+        key(name);
+        JsonText::appendString(out, value);
+    }
+    void operator()(const char *name, const std::optional<QString> &value)
+    {
+        if (value) {
+            (*this)(name, *value);
+        } else {
+            key(name);
+            out += "null";
+        }
+    }
+};
+
+}  // namespace
+
 OrderedJson encodeTask(const Task &task)
 {
     OrderedJson json = OrderedJson::object();
-    json["id"] = task.id();
-    json["name"] = text(task.name());
-    json["category"] = text(task.category());
-    json["department"] = textOrNull(task.department());
-    json["source"] = text(nameOf(task.source()));
-    json["assignDate"] = text(syncDateText(task.assignDate()));
-    json["deadline"] = text(syncDateText(task.deadline()));
-    json["assigner"] = text(task.assigner());
-    json["partners"] = text(task.partners());
-    json["stages"] = text(task.stages());
-    json["checklist"] = text(task.checklist().value_or(QString()));
-    json["status"] = text(nameOf(task.status()));
-    json["priority"] = text(nameOf(task.priority()));
-    json["remark"] = text(task.remark());
-    json["workSummary"] = text(task.workSummary());
-    json["progress"] = task.progress();
-    json["code"] = text(task.code());
-    json["createdAt"] = text(syncDateText(task.createdAt()));
-    json["updatedAt"] = text(syncDateText(task.updatedAt()));
-    json["completedAt"] = text(syncDateText(task.completedAt()));
-    json["deletedAt"] = text(syncDateText(task.deletedAt()));
+    forEachTaskMember(task, TaskValueWriter{json});
     return json;
 }
 
 QString encodeTasks(const std::vector<Task> &tasks)
 {
-    std::vector<OrderedJson> elements;
-    elements.reserve(tasks.size());
-    for (const Task &task : tasks)
-        elements.push_back(encodeTask(task));
-    return arrayText(elements);
+    std::string out;
+    out.reserve(tasks.size() * 512 + 2);
+    out += '[';
+    for (const Task &task : tasks) {
+        if (out.size() > 1)
+            out += ',';
+        out += '{';
+        forEachTaskMember(task, TaskTextWriter{out});
+        out += '}';
+    }
+    out += ']';
+    return QString::fromStdString(out);
 }
 
 OrderedJson encodeModuleItem(const ModuleItem &item)

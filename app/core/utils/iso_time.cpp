@@ -1,5 +1,7 @@
 #include "core/utils/iso_time.h"
 
+#include "core/utils/local_time.h"
+
 #include <QRegularExpression>
 
 #include <cstdlib>
@@ -7,6 +9,8 @@
 namespace {
 
 constexpr qint64 kMillisPerDay = 86'400'000;
+// The Julian day of 1970-01-01.
+constexpr qint64 kEpochJulianDay = 2'440'588;
 
 qint64 floorDivide(qint64 a, qint64 b)
 {
@@ -26,10 +30,40 @@ QString yearText(int year)
     return (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + padded(std::abs(year), 6);
 }
 
+qint64 wallClockMs(const QDate &date, const QTime &time)
+{
+    return (date.toJulianDay() - kEpochJulianDay) * kMillisPerDay + time.msecsSinceStartOfDay();
+}
+
+// The local date-time of a wall-clock reading through the cached offsets, when the offset
+// at it holds a day either side (so the reading is neither skipped nor repeated); nothing
+// otherwise. Qt reads each value through the C library, which costs a first pull of
+// thousands of records most of its decoding.
+std::optional<QDateTime> cachedLocalDateTime(const QDate &date, const QTime &time)
+{
+    const qint64 wall = wallClockMs(date, time);
+    const QDateTime probe = localTimeFromMSecs(wall);
+    if (!probe.isValid())
+        return std::nullopt;
+    const qint64 offset = wallClockMs(probe.date(), probe.time()) - wall;
+    const qint64 instant = wall - offset;
+    const QDateTime local = localTimeFromMSecs(instant);
+    if (!local.isValid() || local.date() != date || local.time() != time)
+        return std::nullopt;
+    for (const qint64 around : {instant - kMillisPerDay, instant + kMillisPerDay}) {
+        const QDateTime other = localTimeFromMSecs(around);
+        if (!other.isValid() || wallClockMs(other.date(), other.time()) - around != offset)
+            return std::nullopt;
+    }
+    return local;
+}
+
 // The local date-time of a wall-clock reading; a reading inside a spring-forward gap is taken
 // with the offset in force a day earlier, which moves it past the gap.
 QDateTime localDateTime(const QDate &date, const QTime &time)
 {
+    if (const std::optional<QDateTime> cached = cachedLocalDateTime(date, time))
+        return *cached;
     QDateTime local(date, time, Qt::LocalTime);
     if (local.isValid())
         return local;

@@ -8,6 +8,8 @@
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_ws_channel.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -530,6 +532,30 @@ TEST_F(SyncEngineTest, aPullThatFailsHalfWayIsNotSyncedUntilAPullHasGoneThroughT
     const std::vector<size_t> counts = synced.counts();
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.front(), size_t(1 + total));
+}
+
+// After a pull the engine takes the rows it read back as the service's copy and its watch
+// skips reading them again; an edit queued behind the pull's writes must still go up.
+TEST_F(SyncEngineTest, anEditWrittenRightBehindAPullIsStillPushed)
+{
+    const int total = 8 * kApplyBatchSize;
+    service.putDocument(kUser, kTasks, pulledTaskDocument(total));
+    const QString file = device->home.filePath(QStringLiteral("ledra.sqlite3"));
+    device->tasks();
+    const qint64 emptySize = QFileInfo(file).size();
+    ASSERT_FALSE(waitFor(device->auth->login(kUser, kPassword)));
+    // The first batches are in the file: the edit waits behind the job that writes the rest.
+    ASSERT_TRUE(spinUntil([&] { return QFileInfo(file).size() > emptySize + 100'000; }));
+    const qint64 sizeAtEdit = QFileInfo(file).size();
+    TasksCompanion changes;
+    changes.name = QStringLiteral("本机改名");
+    changes.updatedAt = QDateTime::currentDateTime();
+    const QFuture<bool> edited = device->dao().updateTaskFields(1000, changes);
+    ASSERT_TRUE(device->settle());
+    ASSERT_TRUE(waitFor(edited));
+    ASSERT_LT(sizeAtEdit, QFileInfo(file).size() / 2) << "the pull had written its rows before the edit";
+    EXPECT_TRUE(service.documents(kUser).value(kTasks).contains(QStringLiteral("本机改名")));
+    EXPECT_EQ(device->tasks().size(), size_t(total));
 }
 
 TEST_F(SyncEngineTest, aRecordEditedHereKeepsOnTheServiceTheValuesThisVersionCannotRead)

@@ -122,6 +122,39 @@ TEST(SyncRecordEncodingTest, aTaskWithDepartmentChecklistAndCompletionWritesThem
     EXPECT_EQ(encoded["deletedAt"], "2024-03-10T08:00:00.000");
 }
 
+// The tasks document is written as text without building the values; it must give the very
+// bytes the value encoder and the shared dump give, or a pulled document would look changed.
+TEST(SyncRecordEncodingTest, theTasksDocumentTextIsTheDumpOfTheEncodedTasks)
+{
+    const QString loneSurrogate(QChar(0xd800));
+    const std::vector<std::pair<const char *, QString>> texts{
+        {"quotes and backslashes", QStringLiteral("\"a\\b\"/c")},
+        {"short escapes", QStringLiteral("\b\f\n\r\t")},
+        {"other control characters", QString(QChar(0x01)) + QChar(0x1f) + QChar(0x0b) + QChar(0x7f)},
+        {"wide characters", QStringLiteral("报送材料 😀 é")},
+        {"a lone surrogate", QStringLiteral("a") + loneSurrogate + QStringLiteral("b")},
+        {"empty", QString()},
+    };
+    std::vector<Task> tasks;
+    OrderedJson expected = OrderedJson::array();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        TasksCompanion row = fullTaskRow();
+        row.id = qint64(i) - 1;
+        row.name = texts[i].second;
+        row.remark = texts[i].second;
+        row.department = i % 2 ? ColumnValue<QString>(texts[i].second) : ColumnValue<QString>::null();
+        row.checklist = i % 2 ? ColumnValue<QString>::null() : ColumnValue<QString>(texts[i].second);
+        row.progress = i == 0 ? -5 : qint64(i) * 1'000'000'000'000;
+        row.completedAt = i % 2 ? ColumnValue<QDateTime>(at(3, 9, 17, 0)) : ColumnValue<QDateTime>::null();
+        tasks.push_back(taskOf(row));
+        expected.push_back(encodeTask(tasks.back()));
+        EXPECT_EQ(encodeTasks({tasks.back()}), QStringLiteral("[%1]").arg(JsonText::dump(encodeTask(tasks.back()))))
+            << texts[i].first;
+    }
+    EXPECT_EQ(encodeTasks(tasks), JsonText::dump(expected));
+    EXPECT_EQ(encodeTasks({}), QStringLiteral("[]"));
+}
+
 TEST(SyncRecordEncodingTest, syncDatesCarryMillisecondsAndAreEmptyWithoutTime)
 {
     EXPECT_EQ(syncDateText(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 67))), "2024-01-02T03:04:05.067");

@@ -117,3 +117,30 @@ TEST(IsoTimeParse, WrittenTimesReadBackToTheSameMicrosecond)
         EXPECT_EQ(back->toEpochMicros(), time.toEpochMicros()) << isoLocalText(time).toStdString();
     }
 }
+
+// A wall-clock text is read as Qt reads that wall clock in local time, on ordinary days and
+// across daylight-saving changes (Shanghai's of 1986 in the default test zone, New York's of
+// 2026 in the New York registration): a time the change skips or repeats too.
+TEST(IsoTimeParse, EveryQuarterHourAroundTheClockChangesReadsAsQtReadsIt)
+{
+    const QDate days[] = {QDate(1986, 5, 3), QDate(1986, 9, 13), QDate(2026, 3, 7), QDate(2026, 10, 31),
+                          QDate(2024, 5, 13), QDate(1969, 12, 31), QDate(2100, 6, 30)};
+    for (const QDate &first : days) {
+        for (int quarter = 0; quarter < 3 * 24 * 4; ++quarter) {
+            const QDate date = first.addDays(quarter / (24 * 4));
+            const QTime time = QTime(0, 0).addSecs((quarter % (24 * 4)) * 15 * 60).addMSecs(quarter % 1000);
+            const QString text = date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T')
+                                 + time.toString(QStringLiteral("HH:mm:ss.zzz"));
+            const QDateTime qt(date, time, Qt::LocalTime);
+            const std::optional<IsoTime> read = parseIsoTime(text);
+            ASSERT_TRUE(read) << text.toStdString();
+            if (!qt.isValid())
+                continue;  // skipped by the change: read past the gap, as ever
+            EXPECT_EQ(read->at.toMSecsSinceEpoch(), qt.toMSecsSinceEpoch()) << text.toStdString();
+            EXPECT_EQ(read->at.offsetFromUtc(), qt.offsetFromUtc()) << text.toStdString();
+            EXPECT_EQ(read->at.isDaylightTime(), qt.isDaylightTime()) << text.toStdString();
+            EXPECT_EQ(read->at.timeSpec(), Qt::LocalTime) << text.toStdString();
+            EXPECT_EQ(isoLocalText(*read), text) << text.toStdString();
+        }
+    }
+}
