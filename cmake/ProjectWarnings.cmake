@@ -6,6 +6,11 @@ function(ledra_set_warnings target)
   if(LEDRA_UNITY)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+  # The sanitizers' instrumentation confuses g++'s flow analysis into "may be used
+  # uninitialized" reports inside Qt's containers held in std::variant; keep them as warnings.
+  if(LEDRA_SANITIZE)
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 if(LEDRA_SANITIZE)
