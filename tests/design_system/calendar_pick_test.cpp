@@ -70,4 +70,7 @@ TEST(CalendarPickTest, CardsShrinkAndFadeWithTheirDistanceAndHuesWrap)
 TEST(CalendarPickTest, TheDayTitleNamesTheWeekday)
 {
     EXPECT_EQ(pickerDayTitle(2, 7, kNow), QStringLiteral("3月7日 周六"));
+    EXPECT_EQ(pickerDateTitle(QDate(2031, 1, 5), true), QStringLiteral("2031年1月5日 周日"));
+    // While no day is picked the title is empty (there is no weekday to name).
+    EXPECT_EQ(pickerDateTitle(QDate(), true), QString());
 }
