@@ -199,7 +199,7 @@ private:
                 walked.insert(id, Walk::done);
         }
         for (const QString &id : std::as_const(toRoot))
-            c.execute(QStringLiteral("UPDATE folders SET parent_id = ? WHERE id = ?"), {root, id});
+            updateRows(c, FoldersCompanion{.parentId = root}, QStringLiteral("id = ?"), {id});
     }
 
     void categoryRules()
