@@ -343,13 +343,16 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
     StreamProvider<std::vector<Task>> &tasks = tasksProvider();
     ComputedProvider<QSet<qint64>> &withAttachments = taskAttachmentIdsProvider();
     ComputedProvider<QSet<qint64>> &demo = guestDemoTaskIdsProvider();
+    // The rows of the tasks that did not change since the last build are reused.
+    auto cache = std::make_shared<TaskLineCache>();
     return computed<T>(
         slot,
-        [this, &tasks, &withAttachments, &demo, build] {
+        [this, &tasks, &withAttachments, &demo, build, cache] {
             const TaskListFilters filters = taskListFilters();
             const std::vector<Task> &all = tasks.valueOrEmpty();
             const auto buildOver = [&](const std::vector<Task> &shown) {
-                return build(shown, nowProvider(), withAttachments.value(), std::optional<QSet<qint64>>(demo.value()));
+                return build(shown, nowProvider(), withAttachments.value(), std::optional<QSet<qint64>>(demo.value()),
+                             cache.get());
             };
             // Without a filter the list is built over the stream's own value, not a copy.
             return filters.showsEverything() ? buildOver(all) : buildOver(filterTasks(all, filters));

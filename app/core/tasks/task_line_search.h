@@ -2,6 +2,7 @@
 
 #include "core/tasks/task_line_item.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -22,3 +23,32 @@ QList<TaskLineItem> searchTodoItems(const QList<TaskLineItem> &rows, const QStri
 // Each group reduced to its matching rows, same bucket and title; groups left without a row
 // are dropped. A blank text keeps the groups as they are.
 QList<TimelineGroupData> searchTimelineGroups(const QList<TimelineGroupData> &groups, const QString &searchText);
+
+// The same search over rows whose texts are lower-cased once and kept by row id while they
+// stay the same, so that a keystroke only compares. Gives the same rows as the functions
+// above.
+class LineSearchIndex
+{
+public:
+    bool matches(const TaskLineItem &row, const QString &lowerQuery);
+    QList<TaskLineItem> searchTodo(const QList<TaskLineItem> &rows, const QString &searchText);
+    QList<TimelineGroupData> searchTimeline(const QList<TimelineGroupData> &groups, const QString &searchText);
+
+private:
+    struct Folded
+    {
+        // The texts it was made from.
+        QString title;
+        QList<SubPart> parts;
+        std::optional<QString> checklistText;
+        // Title, parts and checklist text lower-cased, joined by line breaks.
+        QString joined;
+    };
+
+    const QString &foldedOf(const TaskLineItem &row);
+    // Starts a pass over a whole list: rows not met again by its end are forgotten.
+    void beginPass();
+
+    QHash<qint64, Folded> m_rows;
+    QHash<qint64, Folded> m_previous;
+};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -101,15 +102,44 @@ TimelineBucket taskBucketOf(const Task &task, const QDateTime &now)
     return TimelineBucket::later;
 }
 
+namespace {
+
+// The row of one task, from the cache when it holds one for the same task.
+template<class Make>
+TaskLineItem cachedLine(TaskLineCache *cache, const Task &task, TimelineBucket bucket,
+                        const QSet<qint64> &attachmentTaskIds, const std::optional<QSet<qint64>> &demoTaskIds, Make make)
+{
+    if (!cache)
+        return make();
+    return cache->lineOf(task, bucket, attachmentTaskIds.contains(task.id()),
+                         demoTaskIds && demoTaskIds->contains(task.id()), make);
+}
+
+}  // namespace
+
+void TaskLineCache::beginBuild(const QDateTime &now)
+{
+    if (now != m_now) {
+        m_now = now;
+        m_rows.clear();
+    }
+    m_previous = std::exchange(m_rows, {});
+    m_rows.reserve(m_previous.size());
+}
+
 QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, const QDateTime &now,
                                              const QSet<qint64> &attachmentTaskIds,
-                                             const std::optional<QSet<qint64>> &demoTaskIds)
+                                             const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache)
 {
+    if (cache)
+        cache->beginBuild(now);
     constexpr auto buckets = EnumValues<TimelineBucket>::all;
     std::array<QList<TaskLineItem>, buckets.size()> rows;
     for (const Task &task : tasks) {
         const TimelineBucket bucket = taskBucketOf(task, now);
-        rows[size_t(bucket)].append(toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds));
+        rows[size_t(bucket)].append(cachedLine(cache, task, bucket, attachmentTaskIds, demoTaskIds, [&] {
+            return toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds);
+        }));
     }
 
     QList<TimelineGroupData> groups;
@@ -122,8 +152,10 @@ QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, con
 
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
                                    const QSet<qint64> &attachmentTaskIds,
-                                   const std::optional<QSet<qint64>> &demoTaskIds)
+                                   const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache)
 {
+    if (cache)
+        cache->beginBuild(now);
     std::vector<const Task *> newestFirst;
     newestFirst.reserve(tasks.size());
     for (const Task &task : tasks)
@@ -137,8 +169,10 @@ QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTi
     QList<TaskLineItem> items;
     items.reserve(qsizetype(newestFirst.size()));
     for (const Task *task : newestFirst) {
-        items.append(toLineItem(*task, taskBucketOf(*task, now), now, attachmentTaskIds, demoTaskIds,
-                                relTimeText(task->createdAt(), now)));
+        const TimelineBucket bucket = taskBucketOf(*task, now);
+        items.append(cachedLine(cache, *task, bucket, attachmentTaskIds, demoTaskIds, [&] {
+            return toLineItem(*task, bucket, now, attachmentTaskIds, demoTaskIds, relTimeText(task->createdAt(), now));
+        }));
     }
     return items;
 }

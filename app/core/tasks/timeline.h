@@ -5,6 +5,7 @@
 #include "core/models/enums.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -43,19 +44,60 @@ struct TaskStats
 // overdue by a deadline day before today, today by a deadline today, else later.
 TimelineBucket taskBucketOf(const Task &task, const QDateTime &now);
 
+// The line items made by one of the builders below, kept by task id for its next build: a task
+// whose row, bucket and marks are the same as last time gets the same item back without being
+// formatted again, so that a write that changes one task formats one row. A new `now` starts
+// afresh. Pass the same cache to the same builder only.
+class TaskLineCache
+{
+public:
+    template<class Make>
+    TaskLineItem lineOf(const Task &task, TimelineBucket bucket, bool hasAttachments, bool isDemo, Make make);
+    // Starts a build at `now`: rows not asked for again by its end are forgotten.
+    void beginBuild(const QDateTime &now);
+
+private:
+    struct Kept
+    {
+        Task task;
+        TimelineBucket bucket;
+        bool hasAttachments;
+        bool isDemo;
+        TaskLineItem item;
+    };
+    QDateTime m_now;
+    QHash<qint64, Kept> m_rows;
+    QHash<qint64, Kept> m_previous;
+};
+
+template<class Make>
+TaskLineItem TaskLineCache::lineOf(const Task &task, TimelineBucket bucket, bool hasAttachments, bool isDemo, Make make)
+{
+    const auto kept = m_previous.constFind(task.id());
+    if (kept != m_previous.cend() && kept->bucket == bucket && kept->hasAttachments == hasAttachments
+        && kept->isDemo == isDemo && kept->task == task) {
+        m_rows.insert(task.id(), *kept);
+        return kept->item;
+    }
+    TaskLineItem item = make();
+    m_rows.insert(task.id(), {task, bucket, hasAttachments, isDemo, item});
+    return item;
+}
+
 // The timeline: one group per non-empty bucket in the order overdue, today, later, done;
 // rows keep the input order. The today group's title is "今天 · MM-dd 周X", the others' their
 // bucket's label. `attachmentTaskIds` are the tasks with attachments, `demoTaskIds` the
 // guest's demonstration tasks (none outside the guest mode).
 QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, const QDateTime &now,
                                              const QSet<qint64> &attachmentTaskIds,
-                                             const std::optional<QSet<qint64>> &demoTaskIds);
+                                             const std::optional<QSet<qint64>> &demoTaskIds,
+                                             TaskLineCache *cache = nullptr);
 
 // The to-do list: every task, newest creation first (equal times: larger id first), each
 // row's time text saying how long ago it was registered.
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
                                    const QSet<qint64> &attachmentTaskIds,
-                                   const std::optional<QSet<qint64>> &demoTaskIds);
+                                   const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache = nullptr);
 
 // The counts over all tasks outside the recycle bin.
 TaskStats computeStats(const std::vector<Task> &tasks, const QDateTime &now);

@@ -108,22 +108,26 @@ void CalendarBoardState::attach(ProviderContainer &providers)
     auto &tasks = providers.tasksProvider();
     auto &schedules = providers.moduleItemsProvider(WorkModule::schedule);
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
-        m_tasks = calendarTasksOf(tasks.valueOr({}));
+        m_tasks = calendarTasksOf(tasks.valueOrEmpty());
+        m_baseStale = true;
         rebuild();
     });
     connect(&schedules, &ProviderNotifier::changed, this, [this, &schedules] {
-        m_schedules = calendarItemsOf(schedules.valueOr({}));
+        m_schedules = calendarItemsOf(schedules.valueOrEmpty());
+        m_baseStale = true;
         rebuild();
     });
-    m_tasks = calendarTasksOf(tasks.valueOr({}));
-    m_schedules = calendarItemsOf(schedules.valueOr({}));
+    m_tasks = calendarTasksOf(tasks.valueOrEmpty());
+    m_schedules = calendarItemsOf(schedules.valueOrEmpty());
+    m_baseStale = true;
     if (m_dutyEnabled) {
         auto &duties = providers.moduleItemsProvider(WorkModule::duty);
         connect(&duties, &ProviderNotifier::changed, this, [this, &duties] {
-            m_duties = calendarItemsOf(duties.valueOr({}));
+            m_duties = calendarItemsOf(duties.valueOrEmpty());
+            m_baseStale = true;
             rebuild();
         });
-        m_duties = calendarItemsOf(duties.valueOr({}));
+        m_duties = calendarItemsOf(duties.valueOrEmpty());
     }
     setToday(providers.nowProvider().date());
 }
@@ -134,6 +138,7 @@ void CalendarBoardState::setInputs(const QList<CalendarTask> &tasks, const QList
     m_tasks = tasks;
     m_schedules = schedules;
     m_duties = m_dutyEnabled ? duties : QList<CalendarModuleItem>();
+    m_baseStale = true;
     rebuild();
 }
 
@@ -440,7 +445,13 @@ void CalendarBoardState::rebuild()
 {
     if (!m_today.isValid())
         return;
-    m_map = monthEntryMap(m_tasks, m_schedules, m_dutyEnabled ? m_duties : QList<CalendarModuleItem>());
+    // The entries of the stored rows are mapped once per change of the rows; a step to another
+    // month or year only adds the rota of the year shown.
+    if (m_baseStale) {
+        m_baseMap = monthEntryMap(m_tasks, m_schedules, m_dutyEnabled ? m_duties : QList<CalendarModuleItem>());
+        m_baseStale = false;
+    }
+    m_map = m_baseMap;
     const int rotaYear = m_view == CalViewMode::year ? m_anchor.year() : m_selected.year();
     const QHash<QDate, DayEntry> &rota = m_rota.entriesOf(m_roster, rotaYear);
     QList<QDate> rotaDays = rota.keys();

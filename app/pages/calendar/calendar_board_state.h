@@ -203,6 +203,10 @@ private:
     QList<CalendarModuleItem> m_duties;
     DutyRosterData m_roster = DutyRosterData::empty();
     RotaYearCache m_rota;
+    // The entries of the tasks and records by day, remade only when those change; m_map is it
+    // with the rota days of the year shown.
+    DayEntryMap m_baseMap;
+    bool m_baseStale = true;
     DayEntryMap m_map;
 
     CalTitleLines m_title;

@@ -72,10 +72,11 @@ void WeeklyViewState::recompute()
     auto &tasks = m_providers->tasksProvider();
     auto &records = m_providers->allModuleItemsProvider();
     m_loading = tasks.isLoading() || records.isLoading();
-    const std::vector<Task> taskRows = tasks.valueOr({});
+    // The watches' own values, not copies.
+    const std::vector<Task> &taskRows = tasks.valueOrEmpty();
     m_options = weeklyCategoryOptions(taskRows);
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
-    const WeeklyMaterial material = collectWeeklyMaterial(taskRows, records.valueOr({}), start, end, m_options,
+    const WeeklyMaterial material = collectWeeklyMaterial(taskRows, records.valueOrEmpty(), start, end, m_options,
                                                           m_providers->nowProvider(),
                                                           m_providers->taskStagesCacheProvider().state());
     const QStringList chosen = m_providers->weeklyCatFilterProvider()->chosen();
@@ -179,12 +180,12 @@ void WeeklyViewState::generate()
 {
     if (!m_providers)
         return;
-    const std::vector<Task> tasks = m_providers->tasksProvider().valueOr({});
+    const std::vector<Task> &tasks = m_providers->tasksProvider().valueOrEmpty();
     const QStringList options = weeklyCategoryOptions(tasks);
     const QStringList effective = effectiveWeeklyCats(options, m_providers->weeklyCatFilterProvider()->chosen());
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
     const WeeklyMaterial material = collectWeeklyMaterial(
-        tasks, m_providers->allModuleItemsProvider().valueOr({}), start, end, effective, m_providers->nowProvider(),
+        tasks, m_providers->allModuleItemsProvider().valueOrEmpty(), start, end, effective, m_providers->nowProvider(),
         m_providers->taskStagesCacheProvider().state());
     const GovDocument document = buildWeeklyDoc(material, m_providers->weeklyTemplateProvider()->state());
     QList<EditableBlock> blocks;

@@ -68,9 +68,9 @@ void DesktopMidColumnState::reload()
         return;
     const QString search = m_desktop->search.value();
     if (todoMode())
-        m_model.showTodo(searchTodoItems(m_providers->todoItemsProvider().value(), search));
+        m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search));
     else
-        m_model.showTimeline(searchTimelineGroups(m_providers->timelineGroupsProvider().value(), search));
+        m_model.showTimeline(m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search));
     emit changed();
 }
 

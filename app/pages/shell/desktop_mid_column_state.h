@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/tasks/task_line_search.h"
 #include "design_system/app_palette.h"
 #include "design_system/app_toast.h"
 #include "design_system/radial_menu_session.h"
@@ -122,4 +123,6 @@ private:
     QPointer<AppToast> m_toast;
     AppPalette m_palette;
     bool m_reloadPending = false;
+    // The rows' lower-cased texts, kept from one search to the next.
+    LineSearchIndex m_search;
 };

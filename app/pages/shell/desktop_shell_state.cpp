@@ -4,7 +4,19 @@
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
-DesktopShellState::DesktopShellState(QObject *parent) : QObject(parent) {}
+#include <utility>
+
+DesktopShellState::DesktopShellState(QObject *parent) : QObject(parent)
+{
+    m_searchPause.setSingleShot(true);
+    m_searchPause.setInterval(kTypingPauseMs);
+    connect(&m_searchPause, &QTimer::timeout, this, &DesktopShellState::passSearchOn);
+}
+
+DesktopShellState::~DesktopShellState()
+{
+    passSearchOn();
+}
 
 void DesktopShellState::componentComplete()
 {
@@ -67,13 +79,24 @@ double DesktopShellState::selectedTaskId() const
 
 QString DesktopShellState::searchText() const
 {
+    if (m_typedSearch)
+        return *m_typedSearch;
     return m_state ? m_state->search.value() : QString();
 }
 
 void DesktopShellState::setSearchText(const QString &text)
 {
-    if (m_state)
-        m_state->search.set(text);
+    if (!m_state)
+        return;
+    m_typedSearch = text;
+    m_searchPause.start();
+}
+
+void DesktopShellState::passSearchOn()
+{
+    const std::optional<QString> typed = std::exchange(m_typedSearch, std::nullopt);
+    if (m_state && typed)
+        m_state->search.set(*typed);
 }
 
 void DesktopShellState::setSideWidth(double width)

@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class DesktopState;
 class ProviderContainer;
@@ -31,10 +34,17 @@ class LEDRA_APP_EXPORT DesktopShellState : public QObject, public QQmlParserStat
     Q_PROPERTY(QString sectionTitle READ sectionTitle NOTIFY sectionChanged)
     // The task shown in the detail pane, or 0 for none.
     Q_PROPERTY(double selectedTaskId READ selectedTaskId NOTIFY selectedTaskChanged)
+    // The search field's text. An edit reaches the shared search text (and so the list) after
+    // a short pause in typing; until then this reads the text as typed.
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
 
 public:
+    // How long typing must pause before the search text is passed on.
+    static constexpr int kTypingPauseMs = 120;
+
     explicit DesktopShellState(QObject *parent = nullptr);
+    // A text still waiting for the pause is passed on.
+    ~DesktopShellState() override;
 
     void attach(ProviderContainer &providers);
     void classBegin() override {}
@@ -73,5 +83,10 @@ signals:
     void searchTextChanged();
 
 private:
+    void passSearchOn();
+
     QPointer<DesktopState> m_state;
+    // The typed search text while it waits for the pause.
+    std::optional<QString> m_typedSearch;
+    QTimer m_searchPause;
 };

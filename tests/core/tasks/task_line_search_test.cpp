@@ -71,3 +71,33 @@ TEST(TaskLineSearch, timelineGroupsKeepTheirTitleAndEmptiedGroupsGo)
 }
 
 }  // namespace
+
+namespace {
+
+// The index gives the rows of the plain search for every query, also after a row's texts
+// changed under the same id (its old texts must not be searched any more).
+TEST(LineSearchIndexTest, givesThePlainSearchsRowsAndFollowsChangedTexts)
+{
+    LineSearchIndex index;
+    const QStringList queries{QStringLiteral("  quarterly "), QStringLiteral("会议"), QStringLiteral("雨具"),
+                              QStringLiteral("装订"), QStringLiteral("截止"), QStringLiteral("   "),
+                              QStringLiteral("办公室\n带上"), QStringLiteral("检查")};
+    QList<TaskLineItem> rows = kRows;
+    for (int round = 0; round < 2; ++round) {
+        const QList<TimelineGroupData> groups{{TimelineBucket::overdue, {rows[0], rows[1]}, QStringLiteral("已超期")},
+                                              {TimelineBucket::later, {rows[2], rows[3]}, QStringLiteral("明天及后续")}};
+        for (const QString &query : queries) {
+            SCOPED_TRACE(query.toStdString());
+            EXPECT_EQ(index.searchTodo(rows, query), searchTodoItems(rows, query));
+            EXPECT_EQ(index.searchTimeline(groups, query), searchTimelineGroups(groups, query));
+        }
+        // The same ids with other texts.
+        rows[1].title = QStringLiteral("汛期检查准备");
+        rows[2].parts = {part(QStringLiteral(" · 综合科"))};
+        rows[3].checklistText = std::nullopt;
+    }
+    EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("雨具"))), QList<qint64>());
+    EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("汛期"))), (QList<qint64>{2, 3}));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Friday 6 March 2026, mid-morning.
@@ -246,3 +248,53 @@ TEST(TaskFilters, AllTakesEverythingAndEachOtherFilterItsStatus)
     EXPECT_TRUE(taskFilterAccepts(TaskFilter::done, TaskStatus::done));
     EXPECT_FALSE(taskFilterAccepts(TaskFilter::done, TaskStatus::overdue));
 }
+
+namespace {
+
+// A sequence of task lists that a run sees one after another: each step changes what a row
+// shows (a rename, a completion, a checklist, a new and a removed task), the marks of a row
+// or the time, and a build that reuses its cache must give what a fresh build gives.
+TEST(TaskLineCacheTest, buildsWithTheCacheEqualFreshBuildsThroughEveryKindOfChange)
+{
+    const QDateTime later = kTimelineNow.addDays(1);
+    std::vector<Task> tasks = {
+        taskRow({.id = 1, .name = u8("起草简报"), .deadline = localAt("2026-03-09 09:00")}),
+        taskRow({.id = 2, .name = u8("核对名单"), .deadline = localAt("2026-03-06 18:00")}),
+        taskRow({.id = 3, .name = u8("报送意见"), .deadline = localAt("2026-03-04 09:00")}),
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> change;
+        QSet<qint64> withAttachments;
+        QDateTime now;
+    };
+    const std::vector<Step> steps{
+        {"first build", [] {}, {}, kTimelineNow},
+        {"rename", [&] { tasks[0] = tasks[0].copyWith({.name = u8("起草第二期简报")}); }, {}, kTimelineNow},
+        {"complete", [&] {
+             tasks[1] = tasks[1].copyWith({.status = TaskStatus::done, .completedAt = kTimelineNow});
+         }, {}, kTimelineNow},
+        {"checklist", [&] {
+             tasks[2] = tasks[2].copyWith({.checklist = QStringLiteral(R"([{"id":"c1","text":"扫描","done":true}])")});
+         }, {}, kTimelineNow},
+        {"attachment mark", [] {}, {1}, kTimelineNow},
+        {"new and removed", [&] {
+             tasks.erase(tasks.begin());
+             tasks.push_back(taskRow({.id = 4, .name = u8("更新值班表"), .deadline = localAt("2026-03-07 09:00")}));
+         }, {1}, kTimelineNow},
+        {"another day", [] {}, {1}, later},
+    };
+    TaskLineCache timelineCache;
+    TaskLineCache todoCache;
+    for (const Step &step : steps) {
+        step.change();
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(buildTimelineGroups(tasks, step.now, step.withAttachments, std::nullopt, &timelineCache),
+                  buildTimelineGroups(tasks, step.now, step.withAttachments, std::nullopt));
+        EXPECT_EQ(buildTodoItems(tasks, step.now, step.withAttachments, QSet<qint64>{4}, &todoCache),
+                  buildTodoItems(tasks, step.now, step.withAttachments, QSet<qint64>{4}));
+    }
+}
+
+}  // namespace

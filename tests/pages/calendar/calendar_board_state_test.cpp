@@ -136,6 +136,35 @@ TEST(CalendarBoardStateTest, theRotaOfAYearIsResolvedOncePerChangeOfRosterOrYear
     EXPECT_EQ(board.state.rotaCache().computeCount(), afterRoster + 2);
 }
 
+// The stored rows are mapped once per change of them and kept while the board moves; the
+// rota days are those of the year shown, never left over from the year before.
+TEST(CalendarBoardStateTest, storedEntriesFollowTheirChangesAndTheRotaFollowsTheShownYear)
+{
+    Board board(false);
+    board.state.setRoster(rosterOf(QStringLiteral("m1")));
+    board.state.setInputs({taskOn(1, QDateTime(kToday, QTime(9, 0)))}, {}, {});
+    const QDate nextYear(2027, 3, 1);
+    const auto linesOn = [&board](const QDate &day) {
+        QStringList lines;
+        for (const DayEntry &entry : board.state.entryMap().entriesOn(day))
+            lines << (entry.kind == DayEntryKind::task ? QStringLiteral("task%1").arg(entry.id) : QStringLiteral("rota"));
+        return lines;
+    };
+    EXPECT_EQ(linesOn(kToday), (QStringList{QStringLiteral("task1"), QStringLiteral("rota")}));
+    board.state.shift(1);
+    board.state.shift(-1);
+    EXPECT_EQ(linesOn(kToday), (QStringList{QStringLiteral("task1"), QStringLiteral("rota")}));
+
+    board.state.pickDay(QStringLiteral("2027-03-01"));
+    EXPECT_EQ(linesOn(kToday), QStringList{QStringLiteral("task1")});
+    EXPECT_TRUE(linesOn(nextYear).contains(QStringLiteral("rota")));
+
+    board.state.setInputs({taskOn(2, QDateTime(nextYear, QTime(10, 0)))}, {}, {});
+    EXPECT_TRUE(linesOn(kToday).isEmpty());
+    EXPECT_EQ(linesOn(nextYear).first(), QStringLiteral("task2"));
+    EXPECT_EQ(board.state.dayEntries()->count(), linesOn(nextYear).size());
+}
+
 TEST(CalendarBoardStateTest, rotaEntriesNameTheMemberAndMarkTheUser)
 {
     const QHash<QDate, DayEntry> entries =

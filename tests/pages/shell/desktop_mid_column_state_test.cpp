@@ -1,9 +1,12 @@
 #include "pages/shell/desktop_mid_column_state.h"
 
 #include "core/db/task_dao.h"
+#include "pages/shell/desktop_shell_state.h"
 #include "pages/shell/desktop_state.h"
 #include "providers/container_fixture.h"
 #include "support/qt_printers.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -100,6 +103,36 @@ TEST_F(DesktopMidColumnTest, theSearchNarrowsTheListAndSelectAllTakesOnlyTheList
     desktop().search.set(QStringLiteral("   "));
     drainEvents();
     EXPECT_EQ(column.model()->visibleOrder().size(), 6);
+}
+
+// The search field's edits reach the list after a pause in typing: until then the field
+// reads back what was typed and the list stays as it was; quick edits pass on once.
+TEST_F(DesktopMidColumnTest, theSearchFieldPassesItsTextOnAfterAPauseInTyping)
+{
+    DesktopShellState field;
+    field.attach(container);
+    QSignalSpy passed(&desktop().search, &ProviderNotifier::changed);
+    field.setSearchText(QStringLiteral("任"));
+    field.setSearchText(QStringLiteral("任务"));
+    field.setSearchText(QStringLiteral("任务3"));
+    EXPECT_EQ(field.searchText(), QStringLiteral("任务3"));
+    EXPECT_EQ(desktop().search.value(), QString());
+    drainEvents();
+    EXPECT_EQ(column.model()->visibleOrder().size(), 6);
+
+    ASSERT_TRUE(spinUntil([this] { return desktop().search.value() == QStringLiteral("任务3"); }));
+    EXPECT_EQ(passed.count(), 1);
+    ASSERT_TRUE(spinUntil([this] { return column.model()->visibleOrder().size() == 1; }));
+    EXPECT_EQ(column.model()->visibleOrder(), (QList<qint64>{open[2]}));
+    EXPECT_EQ(field.searchText(), QStringLiteral("任务3"));
+
+    // A field that goes away (the column hidden) still passes its last edit on.
+    {
+        DesktopShellState leaving;
+        leaving.attach(container);
+        leaving.setSearchText(QStringLiteral("报表"));
+    }
+    EXPECT_EQ(desktop().search.value(), QStringLiteral("报表"));
 }
 
 TEST_F(DesktopMidColumnTest, filtersNarrowTheListAndShowTheirChips)

@@ -127,15 +127,19 @@ SheetFrame {
                 anchors.fill: parent
                 clip: true
                 visible: searchState.resultCount > 0
-                model: searchState.taskResults.length + searchState.fileResults.length
+                model: searchState.results
                 // Each section's label heads its first row: a header declared in this file
                 // would not be made by Qt 6.4's ListView.
                 delegate: Column {
                     id: entry
                     required property int index
-                    readonly property bool isTask: index < searchState.taskResults.length
-                    readonly property var task: isTask ? searchState.taskResults[index] : null
-                    readonly property var file: isTask ? null : searchState.fileResults[index - searchState.taskResults.length]
+                    required property bool isTask
+                    required property int resultId
+                    required property string name
+                    required property string subtitle
+                    required property string status
+                    required property string statusLabel
+                    required property bool isImage
                     width: list.width
 
                     SearchSectionLabel {
@@ -143,29 +147,29 @@ SheetFrame {
                         visible: entry.isTask && entry.index === 0 && !searchState.queryBlank
                         height: visible ? implicitHeight : 0
                         label: "任务"
-                        count: searchState.taskResults.length
+                        count: searchState.taskCount
                     }
 
                     SearchSectionLabel {
                         objectName: "global-search-section-cabinet"
-                        visible: !entry.isTask && entry.index === searchState.taskResults.length
+                        visible: !entry.isTask && entry.index === searchState.taskCount
                         height: visible ? implicitHeight : 0
                         label: "文件柜"
-                        count: searchState.fileResults.length
+                        count: searchState.fileCount
                     }
 
                     SearchResultRow {
-                        objectName: entry.isTask ? "global-search-task-" + entry.task.id
-                                                 : "global-search-file-" + entry.file.id
+                        objectName: entry.isTask ? "global-search-task-" + entry.resultId
+                                                 : "global-search-file-" + entry.resultId
                         width: list.width
-                        title: entry.isTask ? entry.task.name : entry.file.name
-                        subtitle: entry.isTask ? entry.task.subtitle : entry.file.subtitle
+                        title: entry.name
+                        subtitle: entry.subtitle
                         bold: !entry.isTask
                         onTapped: {
                             if (entry.isTask)
-                                root.openTask(entry.task.id);
+                                root.openTask(entry.resultId);
                             else
-                                root.openFile(entry.file.id);
+                                root.openFile(entry.resultId);
                             root.close();
                         }
 
@@ -177,8 +181,8 @@ SheetFrame {
                             height: 30
                             radius: 2
                             color: !entry.isTask ? "transparent"
-                                 : entry.task.status === "overdue" ? Theme.palette.danger
-                                 : entry.task.status === "done" ? Theme.palette.muted : Theme.palette.primary
+                                 : entry.status === "overdue" ? Theme.palette.danger
+                                 : entry.status === "done" ? Theme.palette.muted : Theme.palette.primary
                         }
                         Rectangle {
                             visible: !entry.isTask
@@ -189,7 +193,7 @@ SheetFrame {
                             color: Theme.withOpacity(Theme.palette.success, 0.14)
                             AppIcon {
                                 anchors.centerIn: parent
-                                name: !entry.isTask && entry.file.isImage ? "image" : "insert_drive_file"
+                                name: !entry.isTask && entry.isImage ? "image" : "insert_drive_file"
                                 size: 16
                                 color: Theme.palette.success
                             }
@@ -199,8 +203,8 @@ SheetFrame {
                             Rectangle {
                                 visible: entry.isTask
                                 readonly property color tone: !entry.isTask ? Theme.palette.primary
-                                    : entry.task.status === "overdue" ? Theme.palette.danger
-                                    : entry.task.status === "done" ? Theme.palette.muted : Theme.palette.primary
+                                    : entry.status === "overdue" ? Theme.palette.danger
+                                    : entry.status === "done" ? Theme.palette.muted : Theme.palette.primary
                                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                 width: pillText.implicitWidth + 14
                                 height: 22
@@ -209,7 +213,7 @@ SheetFrame {
                                 Text {
                                     id: pillText
                                     anchors.centerIn: parent
-                                    text: entry.isTask ? entry.task.statusLabel : ""
+                                    text: entry.isTask ? entry.statusLabel : ""
                                     color: parent.tone
                                     font: Theme.textFont(11, 700)
                                 }

@@ -1,8 +1,11 @@
 #include "pages/tasks/search/task_search_state.h"
 
+#include "core/models/checklist_item.h"
 #include "core/tasks/task_search.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,26 +21,80 @@ QString statusPill(TaskStatus status)
     }
 }
 
+// The fields that the search looks in, lower-cased, joined by a line break (no query holds
+// one: see holdsQuery).
+QString foldedFields(const QStringList &fields)
+{
+    QString folded;
+    for (const QString &field : fields) {
+        if (!folded.isEmpty())
+            folded += QLatin1Char('\n');
+        folded += field.toLower();
+    }
+    return folded;
+}
+
+// Whether one of the joined fields holds the query. A query with a line break of its own is
+// compared field by field, so that it never matches across two fields.
+bool holdsQuery(const QString &folded, const QString &needle)
+{
+    if (!needle.contains(QLatin1Char('\n')))
+        return folded.contains(needle);
+    const QStringList fields = folded.split(QLatin1Char('\n'));
+    return std::any_of(fields.begin(), fields.end(), [&](const QString &field) { return field.contains(needle); });
+}
+
 }  // namespace
 
-TaskSearchState::TaskSearchState(QObject *parent) : QObject(parent), m_now(QDateTime::currentDateTime()) {}
+QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const SearchResultLine &line = m_rows[index.row()];
+    switch (role) {
+    case IsTaskRole: return line.isTask;
+    case IdRole: return line.id;
+    case NameRole: return line.name;
+    case SubtitleRole: return line.subtitle;
+    case StatusRole: return line.status;
+    case StatusLabelRole: return line.statusLabel;
+    case IsImageRole: return line.isImage;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> SearchResultsModel::roleNames() const
+{
+    return {{IsTaskRole, "isTask"},   {IdRole, "resultId"},           {NameRole, "name"},
+            {SubtitleRole, "subtitle"}, {StatusRole, "status"},         {StatusLabelRole, "statusLabel"},
+            {IsImageRole, "isImage"}};
+}
+
+TaskSearchState::TaskSearchState(QObject *parent)
+    : QObject(parent), m_now(QDateTime::currentDateTime()), m_results(this)
+{
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(kTypingPauseMs);
+    connect(&m_pause, &QTimer::timeout, this, &TaskSearchState::applyQuery);
+}
 
 void TaskSearchState::attach(ProviderContainer &providers)
 {
     m_now = providers.nowProvider();
+    // The rows' texts are measured against the container's time.
+    m_taskCache.clear();
     auto &tasks = providers.tasksProvider();
     auto &files = providers.allAttachmentsProvider();
-    // The watches' values are shared, not copied.
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
-        m_tasks = tasks.shared();
+        prepareTasks(tasks.valueOrEmpty());
         refresh();
     });
     connect(&files, &ProviderNotifier::changed, this, [this, &files] {
-        m_attachments = files.shared();
+        prepareFiles(files.valueOrEmpty());
         refresh();
     });
-    m_tasks = tasks.shared();
-    m_attachments = files.shared();
+    prepareTasks(tasks.valueOrEmpty());
+    prepareFiles(files.valueOrEmpty());
     refresh();
 }
 
@@ -49,14 +106,67 @@ void TaskSearchState::componentComplete()
 
 void TaskSearchState::setTasks(const std::vector<Task> &tasks)
 {
-    m_tasks = std::make_shared<const std::vector<Task>>(tasks);
+    prepareTasks(tasks);
     refresh();
 }
 
 void TaskSearchState::setAttachments(const std::vector<Attachment> &attachments)
 {
-    m_attachments = std::make_shared<const std::vector<Attachment>>(attachments);
+    prepareFiles(attachments);
     refresh();
+}
+
+void TaskSearchState::prepareTasks(const std::vector<Task> &tasks)
+{
+    std::vector<const Task *> byDeadline;
+    byDeadline.reserve(tasks.size());
+    for (const Task &task : tasks)
+        byDeadline.push_back(&task);
+    std::stable_sort(byDeadline.begin(), byDeadline.end(),
+                     [](const Task *a, const Task *b) { return a->deadline() < b->deadline(); });
+    QHash<qint64, PreparedRow<Task>> cache;
+    cache.reserve(qsizetype(tasks.size()));
+    m_tasks.clear();
+    m_tasks.reserve(tasks.size());
+    for (const Task *task : byDeadline) {
+        const auto kept = m_taskCache.constFind(task->id());
+        if (kept != m_taskCache.cend() && kept->row == *task) {
+            m_tasks.push_back(kept->prepared);
+            cache.insert(task->id(), *kept);
+            continue;
+        }
+        QStringList fields{task->name(), task->remark(), task->code(), task->category()};
+        for (const ChecklistItem &item : ChecklistItem::listFromJson(task->checklist()))
+            fields.append(item.text());
+        Prepared prepared{foldedFields(fields),
+                          {true, task->id(), task->name(), searchTaskSubtitle(*task, m_now), nameOf(task->status()),
+                           statusPill(task->status()), false}};
+        m_tasks.push_back(prepared);
+        cache.insert(task->id(), {*task, prepared});
+    }
+    m_taskCache = std::move(cache);
+}
+
+void TaskSearchState::prepareFiles(const std::vector<Attachment> &attachments)
+{
+    QHash<qint64, PreparedRow<Attachment>> cache;
+    m_files.clear();
+    for (const Attachment &file : attachments) {
+        if (file.taskId())
+            continue;
+        const auto kept = m_fileCache.constFind(file.id());
+        if (kept != m_fileCache.cend() && kept->row == file) {
+            m_files.push_back(kept->prepared);
+            cache.insert(file.id(), *kept);
+            continue;
+        }
+        const QStringList tags = parseAttachmentTags(file.tags());
+        Prepared prepared{foldedFields(QStringList{file.name()} + tags),
+                          {false, file.id(), file.name(), searchFileSubtitle(file), QString(), QString(), file.isImage()}};
+        m_files.push_back(prepared);
+        cache.insert(file.id(), {file, prepared});
+    }
+    m_fileCache = std::move(cache);
 }
 
 void TaskSearchState::setQuery(const QString &query)
@@ -65,35 +175,39 @@ void TaskSearchState::setQuery(const QString &query)
         return;
     m_query = query;
     emit queryChanged();
+    m_pause.start();
+}
+
+void TaskSearchState::applyQuery()
+{
+    m_pause.stop();
+    if (m_applied == m_query)
+        return;
+    m_applied = m_query;
     refresh();
 }
 
 QString TaskSearchState::emptyText() const
 {
     return queryBlank() ? QStringLiteral("还没有任务，去任务页新建一个吧")
-                        : QStringLiteral("没有匹配「") + m_query.trimmed() + QStringLiteral("」的内容");
+                        : QStringLiteral("没有匹配「") + m_applied.trimmed() + QStringLiteral("」的内容");
 }
 
 void TaskSearchState::refresh()
 {
-    m_taskRows.clear();
-    static const std::vector<Task> noTasks;
-    static const std::vector<Attachment> noFiles;
-    for (const Task &task : filterTasksByKeyword(m_tasks ? *m_tasks : noTasks, m_query)) {
-        m_taskRows.append(QVariantMap{{QStringLiteral("id"), task.id()},
-                                      {QStringLiteral("name"), task.name()},
-                                      {QStringLiteral("subtitle"), searchTaskSubtitle(task, m_now)},
-                                      {QStringLiteral("status"), nameOf(task.status())},
-                                      {QStringLiteral("statusLabel"), statusPill(task.status())}});
+    const QString needle = m_applied.trimmed().toLower();
+    QList<SearchResultLine> lines;
+    for (const Prepared &task : m_tasks) {
+        if (needle.isEmpty() || holdsQuery(task.folded, needle))
+            lines.append(task.line);
     }
-    m_fileRows.clear();
-    if (!queryBlank()) {
-        for (const Attachment &file : filterCabinetFiles(m_attachments ? *m_attachments : noFiles, m_query)) {
-            m_fileRows.append(QVariantMap{{QStringLiteral("id"), file.id()},
-                                          {QStringLiteral("name"), file.name()},
-                                          {QStringLiteral("subtitle"), searchFileSubtitle(file)},
-                                          {QStringLiteral("isImage"), file.isImage()}});
+    m_taskCount = int(lines.size());
+    if (!needle.isEmpty()) {
+        for (const Prepared &file : m_files) {
+            if (holdsQuery(file.folded, needle))
+                lines.append(file.line);
         }
     }
+    m_results.replace(lines);
     emit resultsChanged();
 }

@@ -3,11 +3,13 @@
 #include "app_export.h"
 #include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
+#include "design_system/keyed_list_model.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -15,25 +17,77 @@
 
 class ProviderContainer;
 
+// One row of the global search's results: a task or a cabinet file, with the texts it shows.
+struct SearchResultLine
+{
+    bool isTask = true;
+    qint64 id = 0;
+    QString name;
+    QString subtitle;
+    // Tasks: "progress", "done" or "overdue", and the pill's text.
+    QString status;
+    QString statusLabel;
+    // Files only.
+    bool isImage = false;
+
+    bool operator==(const SearchResultLine &) const = default;
+};
+
+// Tasks and files may share an id: the key keeps them apart.
+inline qint64 keyedListKey(const SearchResultLine &line)
+{
+    return line.id * 2 + (line.isTask ? 0 : 1);
+}
+
+// The results in list order, the tasks first; rows that stay from one query to the next keep
+// their place (and their delegates), new ones are inserted and gone ones removed.
+class LEDRA_APP_EXPORT SearchResultsModel : public KeyedListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role { IsTaskRole = Qt::UserRole + 1, IdRole, NameRole, SubtitleRole, StatusRole, StatusLabelRole, IsImageRole };
+
+    explicit SearchResultsModel(QObject *parent = nullptr) : KeyedListModel(parent), m_rows(this) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows.size(); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void replace(const QList<SearchResultLine> &lines) { m_rows.replace(lines); }
+    const QList<SearchResultLine> &lines() const { return m_rows.entries(); }
+
+private:
+    KeyedRows<SearchResultLine> m_rows;
+};
+
 // The global search sheet: one query over the live tasks and the cabinet's files, with the
 // results following the database while the sheet is open. With a blank query every live
-// task is listed by deadline and no file.
+// task is listed by deadline and no file. Each task and file is prepared for searching once
+// per change of its row (its lower-cased texts and its row's texts); a typed query is applied
+// after a short pause in typing, and only then do the results (and the texts that depend on
+// the query) change.
 class LEDRA_APP_EXPORT TaskSearchState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    // The text as typed.
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(bool queryBlank READ queryBlank NOTIFY queryChanged)
-    // Task rows as {id, name, subtitle, status ("progress", "done", "overdue"), statusLabel}.
-    Q_PROPERTY(QVariantList taskResults READ taskResults NOTIFY resultsChanged)
-    // File rows as {id, name, subtitle, isImage}.
-    Q_PROPERTY(QVariantList fileResults READ fileResults NOTIFY resultsChanged)
+    // Of the query that the results are for.
+    Q_PROPERTY(bool queryBlank READ queryBlank NOTIFY resultsChanged)
+    Q_PROPERTY(SearchResultsModel *results READ results CONSTANT)
+    Q_PROPERTY(int taskCount READ taskCount NOTIFY resultsChanged)
+    Q_PROPERTY(int fileCount READ fileCount NOTIFY resultsChanged)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY resultsChanged)
     // The line shown when nothing is found.
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY resultsChanged)
 
 public:
+    // How long typing must pause before a query is applied.
+    static constexpr int kTypingPauseMs = 120;
+
     explicit TaskSearchState(QObject *parent = nullptr);
 
     // Follows the container's live tasks and attachments. Made in QML, the state attaches
@@ -46,11 +100,15 @@ public:
     void setAttachments(const std::vector<Attachment> &attachments);
 
     QString query() const { return m_query; }
+    // Applied after the typing pause (see applyQuery()).
     void setQuery(const QString &query);
-    bool queryBlank() const { return m_query.trimmed().isEmpty(); }
-    QVariantList taskResults() const { return m_taskRows; }
-    QVariantList fileResults() const { return m_fileRows; }
-    int resultCount() const { return static_cast<int>(m_taskRows.size() + m_fileRows.size()); }
+    // Applies the typed query at once (the pause's end).
+    void applyQuery();
+    bool queryBlank() const { return m_applied.trimmed().isEmpty(); }
+    SearchResultsModel *results() { return &m_results; }
+    int taskCount() const { return m_taskCount; }
+    int fileCount() const { return int(m_results.lines().size()) - m_taskCount; }
+    int resultCount() const { return int(m_results.lines().size()); }
     QString emptyText() const;
 
 signals:
@@ -58,13 +116,34 @@ signals:
     void resultsChanged();
 
 private:
+    // A row prepared for the search: its lower-cased texts joined by a separator that no
+    // query holds, and its result line.
+    struct Prepared
+    {
+        QString folded;
+        SearchResultLine line;
+    };
+    template<class Row>
+    struct PreparedRow
+    {
+        Row row;
+        Prepared prepared;
+    };
+
+    void prepareTasks(const std::vector<Task> &tasks);
+    void prepareFiles(const std::vector<Attachment> &attachments);
     void refresh();
 
     QDateTime m_now;
     QString m_query;
-    // Shared with the container's streams; null before the first value.
-    std::shared_ptr<const std::vector<Task>> m_tasks;
-    std::shared_ptr<const std::vector<Attachment>> m_attachments;
-    QVariantList m_taskRows;
-    QVariantList m_fileRows;
+    QString m_applied;
+    QTimer m_pause;
+    // The live tasks by deadline and the cabinet's files in their order, each prepared once
+    // per change of its row; kept by id for the next change.
+    std::vector<Prepared> m_tasks;
+    std::vector<Prepared> m_files;
+    QHash<qint64, PreparedRow<Task>> m_taskCache;
+    QHash<qint64, PreparedRow<Attachment>> m_fileCache;
+    SearchResultsModel m_results;
+    int m_taskCount = 0;
 };

@@ -1,0 +1,121 @@
+// The global search's state without a window: the results are those of the plain search
+// functions, a typed query waits for the pause, and a change of the rows updates the result
+// list in place (the rows that stay keep their place and their delegates).
+#include "pages/tasks/search/task_search_state.h"
+
+#include "core/tasks/task_search.h"
+#include "support/qt_printers.h"
+#include "support/task_rows.h"
+#include "support/wait_for.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<Task> kSearchTasks{
+    taskRow({.id = 1, .name = u8("汛期检查"), .deadline = localAt("2026-03-09 09:00")}),
+    taskRow({.id = 2, .name = u8("周例会"), .category = u8("会议"), .deadline = localAt("2026-03-04 09:00")}),
+    taskRow({.id = 3, .name = u8("整理档案"), .deadline = localAt("2026-03-06 09:00"),
+             .checklist = QStringLiteral(R"([{"id":"c1","text":"扫描汛期材料","done":false}])")}),
+    taskRow({.id = 4, .name = u8("Quarterly Report"), .deadline = localAt("2026-03-05 09:00"),
+             .remark = u8("带上雨具")}),
+};
+
+const std::vector<Attachment> kSearchFiles{
+    attachmentRow({.id = 2, .name = u8("汛期预案.pdf")}),
+    attachmentRow({.id = 7, .name = u8("名单.xlsx"), .tags = QStringLiteral(R"(["汛期","上级"])")}),
+    attachmentRow({.id = 8, .taskId = 1, .name = u8("汛期照片.jpg")}),
+};
+
+QList<qint64> searchIdsOf(const QList<SearchResultLine> &lines, bool tasks)
+{
+    QList<qint64> ids;
+    for (const SearchResultLine &line : lines) {
+        if (line.isTask == tasks)
+            ids << line.id;
+    }
+    return ids;
+}
+
+template<class Row>
+QList<qint64> rowIdsOf(const std::vector<Row> &rows)
+{
+    QList<qint64> ids;
+    for (const Row &row : rows)
+        ids << row.id();
+    return ids;
+}
+
+TEST(TaskSearchStateTest, typedQueriesGiveThePlainSearchsResultsAfterThePause)
+{
+    TaskSearchState state;
+    state.setTasks(kSearchTasks);
+    state.setAttachments(kSearchFiles);
+    // A blank query lists every task by deadline and no file.
+    EXPECT_EQ(searchIdsOf(state.results()->lines(), true), rowIdsOf(filterTasksByKeyword(kSearchTasks, QString())));
+    EXPECT_TRUE(state.queryBlank());
+
+    for (const QString &query : {u8(" 汛期 "), u8("QUARTERLY"), u8("会议"), u8("雨具"), u8("上级"), u8("没有")}) {
+        SCOPED_TRACE(query.toStdString());
+        QSignalSpy applied(&state, &TaskSearchState::resultsChanged);
+        state.setQuery(query);
+        EXPECT_EQ(state.query(), query);
+        // Nothing changes while the typing may go on.
+        EXPECT_EQ(applied.count(), 0);
+        ASSERT_TRUE(spinUntil([&applied] { return applied.count() > 0; }));
+        EXPECT_EQ(searchIdsOf(state.results()->lines(), true), rowIdsOf(filterTasksByKeyword(kSearchTasks, query)));
+        EXPECT_EQ(searchIdsOf(state.results()->lines(), false), rowIdsOf(filterCabinetFiles(kSearchFiles, query)));
+        EXPECT_EQ(state.taskCount() + state.fileCount(), state.resultCount());
+        EXPECT_FALSE(state.queryBlank());
+    }
+    EXPECT_EQ(state.emptyText(), u8("没有匹配「没有」的内容"));
+    EXPECT_EQ(state.resultCount(), 0);
+}
+
+TEST(TaskSearchStateTest, aChangedRowIsUpdatedInPlaceAndFoundByItsNewTexts)
+{
+    TaskSearchState state;
+    state.setTasks(kSearchTasks);
+    state.setAttachments(kSearchFiles);
+    state.setQuery(u8("汛期"));
+    state.applyQuery();
+    const QList<SearchResultLine> before = state.results()->lines();
+    ASSERT_EQ(searchIdsOf(before, true), (QList<qint64>{3, 1}));
+
+    QSignalSpy resets(state.results(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(state.results(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(state.results(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(state.results(), &QAbstractItemModel::dataChanged);
+    // Task 1 is renamed (still matching) and completed; its row stays where it was.
+    std::vector<Task> next = kSearchTasks;
+    next[0] = next[0].copyWith({.name = u8("汛期检查（复查）"), .status = TaskStatus::done});
+    state.setTasks(next);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    const int row = changed.first().at(0).value<QModelIndex>().row();
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(state.results()->lines()[row].name, u8("汛期检查（复查）"));
+    EXPECT_EQ(state.results()->lines()[row].status, QStringLiteral("done"));
+    EXPECT_EQ(state.results()->lines()[row].statusLabel, u8("已办结"));
+
+    // Task 4's remark now holds the query: one row is inserted, the others stay.
+    next[3] = next[3].copyWith({.remark = u8("汛期前报送")});
+    state.setTasks(next);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(searchIdsOf(state.results()->lines(), true), (QList<qint64>{4, 3, 1}));
+
+    // Task 3's checklist no longer mentions it: its row goes.
+    next[2] = next[2].copyWith({.checklist = QStringLiteral("[]")});
+    state.setTasks(next);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(searchIdsOf(state.results()->lines(), true), (QList<qint64>{4, 1}));
+    EXPECT_EQ(searchIdsOf(state.results()->lines(), false), (QList<qint64>{2, 7}));
+}
+
+}  // namespace
