@@ -4,6 +4,8 @@
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
 #include "pages/shell/root_app_state.h"
+#include "platform/qt_audio_player.h"
+#include "platform/qt_recorder.h"
 #include "providers/provider_container.h"
 
 #include <QQmlComponent>
@@ -32,6 +34,10 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     // The container becomes the engine's Providers before the application's QML names it.
     QObject::connect(boot, &BootState::containerReady, boot, [engine, boot](ProviderContainer *container) {
         ProviderContainer::install(engine, container);
+        // The desktop's side of the recorder and the audio player; they live as long as the
+        // container.
+        new QtRecorder(container->platformChannels(), QtRecorder::defaultFolder(), container);
+        new QtAudioPlayer(container->platformChannels(), container);
         new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
     });
 

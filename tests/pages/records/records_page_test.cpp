@@ -1,8 +1,10 @@
 // Drives the real records tab over a container on a temporary database: the title and the
 // mode segment, the category chips and the timeline, the empty state, the "新建" button and
 // the category sheet's add, rename and delete, and the files mode with the phone cabinet in it.
-// Renders the tab for the gallery.
+// Renders the tab for the gallery. With a microphone (a private sound server that the test
+// starts), "录音" records through the desktop's recorder and stores a cabinet file.
 #include "records_fixture.h"
+#include "support/private_sound_server.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
@@ -11,6 +13,7 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "platform/qt_recorder.h"
 #include "providers/app_navigator.h"
 #include "providers/records_notifiers.h"
 
@@ -176,6 +179,9 @@ class RecordsPageTest : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain() { PrivateSoundServer::start(); }
+
 private slots:
     void init()
     {
@@ -239,6 +245,50 @@ private slots:
         // "录音" opens the recording sheet without a module record.
         QVERIFY(scene.click(QStringLiteral("records-record-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("record-sheet")));
+    }
+
+    // "录音" on a desktop with a microphone: the sheet starts the desktop's recorder, counts
+    // the seconds, and stop stores the recording as a file of this device's cabinet, listed
+    // in the files mode.
+    void theRecordButtonRecordsACabinetFileWithTheDesktopsRecorder()
+    {
+        if (!PrivateSoundServer::skipReason().isEmpty())
+            QSKIP(qPrintable(PrivateSoundServer::skipReason()));
+        RecordsScene scene;
+        const QString recorderFolder = scene.home.filePath(QStringLiteral("recorder"));
+        QtRecorder recorder(scene.container->platformChannels(), recorderFolder);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("records-record-btn")));
+        QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), u8("录音"));
+        QVERIFY(scene.click(QStringLiteral("record-start")));
+        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("record-timer")), 10'000);
+        QCOMPARE(scene.text(QStringLiteral("record-cancel")), u8("取消并丢弃"));
+        // The sheet's clock runs on real time here, as the recording does.
+        QTRY_COMPARE_WITH_TIMEOUT(scene.text(QStringLiteral("record-timer")), u8("1″"), 10'000);
+        QVERIFY(scene.click(QStringLiteral("record-stop")));
+        QTRY_VERIFY_WITH_TIMEOUT(!scene.item(QStringLiteral("record-sheet")), 15'000);
+
+        const std::vector<Attachment> files = waitFor(scene.db.taskDao().getAllAttachments());
+        QCOMPARE(files.size(), std::size_t(1));
+        const Attachment &recording = files.front();
+        QCOMPARE(recording.name(), u8("录音_0306_100000.m4a"));
+        QVERIFY(!recording.taskId().has_value());
+        QVERIFY(!recording.moduleItemId().has_value());
+        QVERIFY(!recording.isImage());
+        const QFileInfo stored(recording.path());
+        QVERIFY2(stored.isFile() && stored.size() > 0, qPrintable(recording.path()));
+        QCOMPARE(stored.dir().dirName(), QStringLiteral("recordings"));
+        QVERIFY(QRegularExpression(QStringLiteral("^r\\d+\\.m4a$")).match(stored.fileName()).hasMatch());
+        // The recorder's own copy went into the recordings folder.
+        QVERIFY(QDir(recorderFolder).entryList(QDir::Files).isEmpty());
+        // The length is the larger of the sheet's count and the recorder's whole seconds.
+        bool toastShown = false;
+        for (int seconds = 1; seconds <= 9; ++seconds)
+            toastShown = toastShown || scene.hasToast(u8("已存入资料库（仅本机 · %1″）").arg(seconds));
+        QVERIFY(toastShown);
+
+        QVERIFY(scene.click(QStringLiteral("records-seg-files")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(recording.id())));
     }
 
     // The phone reaches each record module from the records tab, in either mode: its entry
