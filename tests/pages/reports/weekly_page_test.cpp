@@ -17,6 +17,8 @@
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -410,10 +412,43 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("weekly-template-save")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("缺少 sections 数组")));
         QVERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("{}"));
         QVERIFY(scene.click(QStringLiteral("weekly-template-close")));
         QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
         QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
         QTRY_VERIFY(!scene.item(QStringLiteral("weekly-template-dialog")));
+    }
+
+    // The JSON editor is monospaced in a font this system has, and follows the caret past its
+    // lower edge.
+    void theTemplateJsonEditorIsMonospacedAndScrollsToTheCaret()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-template-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-template-editor"));
+        QVERIFY(editor);
+        const QFont font = editor->property("font").value<QFont>();
+        // The family is installed (no fallback), and its Latin letters all take one width.
+        QCOMPARE(QFontInfo(font).family(), font.family());
+        QFontMetricsF metrics(font);
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
+
+        QQuickItem *box = editor->parentItem()->parentItem();  // the Flickable around the editor
+        QVERIFY(box->inherits("QQuickFlickable"));
+        QVERIFY(editor->property("contentHeight").toReal() > box->height());
+        editor->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_End, Qt::ControlModifier);
+        auto caretShown = [&] {
+            const QRectF caret = editor->mapRectToItem(box, editor->property("cursorRectangle").toRectF());
+            return QRectF(0, 0, box->width(), box->height()).contains(caret);
+        };
+        QTRY_VERIFY(caretShown());
+        QVERIFY(box->property("contentY").toReal() > 0);
+        QTest::keyClick(&scene.window, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY(caretShown());
+        QCOMPARE(box->property("contentY").toReal(), 0.0);
     }
 
     void gallery_data()

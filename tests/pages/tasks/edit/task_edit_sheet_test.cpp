@@ -3,6 +3,7 @@
 #include "pages/tasks/edit/task_edit_sheet_state.h"
 #include "pages/tasks/task_sheet_fixture.h"
 #include "support/qt_test_main.h"
+#include "support/shown_as_typed.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -65,6 +66,42 @@ private slots:
         QCOMPARE(tasks[0].status(), TaskStatus::progress);
         // Created at 23:30 on 1 March: due at the end of 3 March.
         QCOMPARE(tasks[0].deadline(), QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59)));
+    }
+
+    void enterInTheNameEndsTheTypingWithoutALineBreakOrASave()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("走访"));
+        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("task-edit-name-field")), QStringLiteral("formTextEditor"));
+        QVERIFY(editor->hasActiveFocus());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            editor->forceActiveFocus();
+            QTest::keyClick(&scene.window(), key);
+            QCOMPARE(form->name(), QStringLiteral("走访"));
+            QVERIFY(!editor->hasActiveFocus());
+        }
+        // A pasted line break becomes a space: the name stays on one line.
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("企业\n三家"));
+        QCOMPARE(form->name(), QStringLiteral("走访企业 三家"));
+        QTest::qWait(50);
+        QVERIFY(sheet->isVisible());
+        QVERIFY(tasksIn(scene.db).empty());
+    }
+
+    void aNameWithMarkupCharactersIsKeptAndShownAsTyped()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        const QString name = QStringLiteral("<b>周报</b> &amp; 材料");
+        scene.type(QStringLiteral("task-edit-title-field"), name);
+        QCOMPARE(textsReadingAsMarkup(sheet, QStringLiteral("<b>周报")), QStringList());
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(tasksIn(scene.db).at(0).name(), name);
     }
 
     void aRuleFilesANewTaskUnderItsCategoryAndTheToastNamesIt()
