@@ -246,6 +246,27 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("knowledge-search")));
     }
 
+    void everyModulesFilesShowThatModulesTitle()
+    {
+        Scene scene(1280, 860);
+        const std::vector<std::pair<WorkModule, QString>> modules{
+            {WorkModule::meeting, QStringLiteral("来自会议 · 周例会")},   {WorkModule::schedule, QStringLiteral("来自日程 · 周例会")},
+            {WorkModule::document, QStringLiteral("来自文件收发 · 周例会")}, {WorkModule::trip, QStringLiteral("来自外出 · 周例会")},
+            {WorkModule::seal, QStringLiteral("来自用章 · 周例会")},      {WorkModule::supply, QStringLiteral("来自物资 · 周例会")},
+            {WorkModule::duty, QStringLiteral("来自值班 · 周例会")},
+        };
+        std::vector<std::pair<qint64, QString>> files;
+        int minutesAgo = 0;
+        for (const auto &[module, label] : modules) {
+            const qint64 record = scene.addRecord(module, QStringLiteral("周例会"), kReportNow);
+            files.emplace_back(scene.addFile(nameOf(module) + QStringLiteral(".docx"), QStringLiteral("[]"), {}, record, minutesAgo += 2),
+                               label);
+        }
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        for (const auto &[id, label] : files)
+            QTRY_COMPARE(scene.text(QStringLiteral("knowledge-source-%1").arg(id)), label);
+    }
+
     void theEditSheetsRowOpensTheExtractionFlow()
     {
         Scene scene(400, 860);
