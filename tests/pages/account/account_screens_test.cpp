@@ -86,6 +86,19 @@ private slots:
         QCOMPARE(scene.auth()->name(), AccountScene::kUser);
     }
 
+    // The brand pane's foot names the running version, as the splash and the side navigation do.
+    void theBrandFootNamesTheRunningVersion()
+    {
+        const QString kept = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.4.5+77"));
+        {
+            AccountScene scene(1280, 800);
+            QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
+            QTRY_COMPARE(textOf(scene, QStringLiteral("login-edition")), u8("EST. 2026 · 内测版 v3.4.5"));
+        }
+        QCoreApplication::setApplicationVersion(kept);
+    }
+
     void registrationRefusesAPhoneLikeNameWithoutARequest()
     {
         AccountScene scene(1280, 800);
