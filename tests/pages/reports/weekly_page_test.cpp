@@ -20,6 +20,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -183,6 +186,42 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-0")));
         QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-1")));
         QVERIFY(scene.item(QStringLiteral("weekly-block-delete-2")));
+    }
+
+    // The title's lines are 1.5 times the font's height and every other block's 1.75 times
+    // (28 points at 16), also for a paragraph typed into a block afterwards.
+    void theDraftsBlocksTakeTheirLineHeights()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-0")), QStringLiteral("工作梳理汇总"));
+        auto lineHeightsOf = [&](const QString &name) {
+            QQuickItem *editor = scene.item(name);
+            QList<qreal> heights;
+            auto *document = editor ? editor->property("textDocument").value<QQuickTextDocument *>() : nullptr;
+            if (!document)
+                return heights;
+            for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next())
+                heights << block.blockFormat().lineHeight();
+            return heights;
+        };
+        QCOMPARE(lineHeightsOf(QStringLiteral("weekly-block-editor-0")), QList<qreal>{150});
+        for (int row : {1, 2, 3})
+            QCOMPARE(lineHeightsOf(QStringLiteral("weekly-block-editor-%1").arg(row)), QList<qreal>{175});
+
+        // The drawn line: a one-line body block is as high as 1.75 of its font's lines.
+        QQuickItem *body = scene.item(QStringLiteral("weekly-block-editor-3"));
+        const QFontMetricsF metrics(body->property("font").value<QFont>());
+        QVERIFY2(body->property("contentHeight").toReal() >= 1.7 * metrics.height(),
+                 qPrintable(QString::number(body->property("contentHeight").toReal())));
+
+        body->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
+        for (const char key : {'a', 'b', 'c'})
+            QTest::keyClick(&scene.window, key);
+        QTRY_COMPARE(lineHeightsOf(QStringLiteral("weekly-block-editor-3")), (QList<qreal>{175, 175}));
     }
 
     void generatingWithMaterialCountsAndFillsTheDraft()
