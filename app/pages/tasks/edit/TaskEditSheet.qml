@@ -64,7 +64,7 @@ Item {
         level: GlassLevel.G3
         radius: 24
         width: Math.min(560, root.width)
-        height: Math.min(fields.implicitHeight + 36, root.height - 24)
+        height: Math.min(fields.implicitHeight + 36 + 44 + 12, root.height - 24)
         x: (root.width - width) / 2
         y: root.height - height
 
@@ -75,6 +75,7 @@ Item {
             objectName: "task-edit-scroll"
             anchors.fill: parent
             anchors.margins: 18
+            anchors.bottomMargin: 18 + 44 + 12
             contentHeight: fields.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -477,40 +478,45 @@ Item {
                     Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "展开"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
                     MouseArea { anchors.fill: parent; onClicked: form.moreOpen = true }
                 }
-
-                Rectangle {
-                    objectName: "task-edit-save"
-                    width: parent.width
-                    height: 44
-                    radius: 22
-                    opacity: form.saving ? 0.7 : 1
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.palette.accentGradientStart }
-                        GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
-                    }
-                    Text {
-                        objectName: "task-edit-save-label"
-                        anchors.centerIn: parent
-                        visible: !form.saving
-                        textFormat: Text.PlainText
-                        text: form.saveLabel
-                        color: "white"
-                        font: Theme.textFont(15, 700)
-                    }
-                    Rectangle {
-                        objectName: "task-edit-save-busy"
-                        anchors.centerIn: parent
-                        visible: form.saving
-                        width: 18; height: 18; radius: 9
-                        color: "transparent"
-                        border.width: 2
-                        border.color: "white"
-                        RotationAnimation on rotation { running: form.saving; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
-                    }
-                    MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
-                }
             }
+        }
+
+        // Pinned under the scrolling fields: however long the form grows (sub-tasks, files),
+        // the save button stays in sight.
+        Rectangle {
+            objectName: "task-edit-save"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 18
+            height: 44
+            radius: 22
+            opacity: form.saving ? 0.7 : 1
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Theme.palette.accentGradientStart }
+                GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
+            }
+            Text {
+                objectName: "task-edit-save-label"
+                anchors.centerIn: parent
+                visible: !form.saving
+                textFormat: Text.PlainText
+                text: form.saveLabel
+                color: "white"
+                font: Theme.textFont(15, 700)
+            }
+            Rectangle {
+                objectName: "task-edit-save-busy"
+                anchors.centerIn: parent
+                visible: form.saving
+                width: 18; height: 18; radius: 9
+                color: "transparent"
+                border.width: 2
+                border.color: "white"
+                RotationAnimation on rotation { running: form.saving; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
+            }
+            MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
         }
     }
 

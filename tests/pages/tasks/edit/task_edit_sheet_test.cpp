@@ -91,6 +91,51 @@ private slots:
         QVERIFY(tasksIn(scene.db).empty());
     }
 
+    void addingADescriptionPutsTheTypingIntoIt()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送材料"));
+        scene.click(QStringLiteral("task-edit-remark-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-remark-field")));
+        for (const char key : {'Q', '3'})
+            QTest::keyClick(&scene.window(), key);
+        QCOMPARE(formOf(sheet)->remark(), QStringLiteral("Q3"));
+        QCOMPARE(formOf(sheet)->name(), QStringLiteral("报送材料"));
+    }
+
+    // However many sub-tasks make the form scroll, "登记" stays on screen and saves them all.
+    void theSaveButtonStaysInSightWhileSubtasksAreAdded()
+    {
+        TaskSheetScene scene(400, 700);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-toggle")));
+        QTest::qWait(400);  // the more panel's opening animation
+        scene.click(QStringLiteral("task-edit-subtask-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-field")));
+        for (int i = 1; i <= 14; ++i) {
+            scene.type(QStringLiteral("task-edit-subtask-field"), QStringLiteral("子项%1").arg(i));
+            QTest::keyClick(&scene.window(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(formOf(sheet)->checklistLines().size(), 14);
+        QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+        QQuickItem *save = scene.item(QStringLiteral("task-edit-save"));
+        QVERIFY(save);
+        const QRectF shown = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+        QVERIFY2(QRectF(0, 0, 400, 700).contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.y()).arg(shown.bottom())));
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, shown.center().toPoint());
+        QTRY_VERIFY(!sheet->isVisible());
+        const std::vector<Task> tasks = tasksIn(scene.db);
+        QCOMPARE(tasks.size(), size_t(1));
+        QVERIFY(tasks[0].checklist().value_or(QString()).contains(QStringLiteral("子项14")));
+    }
+
     void aNameWithMarkupCharactersIsKeptAndShownAsTyped()
     {
         TaskSheetScene scene;
