@@ -11,12 +11,16 @@
 #include <iostream>
 #include <memory>
 
+// The version and build number come from the build (the project's version).
+#define LEDRA_TEXT_OF(x) #x
+#define LEDRA_TEXT(x) LEDRA_TEXT_OF(x)
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("2.2.46+106"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(LEDRA_TEXT(LEDRA_VERSION) "+" LEDRA_TEXT(LEDRA_BUILD_NUMBER)));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Qt's own texts (standard buttons, file dialogs, text field menus) in Chinese, before
     // anything shows them.

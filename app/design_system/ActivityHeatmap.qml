@@ -93,6 +93,7 @@ Item {
                     Text {
                         objectName: "activity_heatmap_tooltip_title"
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: canvas.tooltipTitle
                         elide: Text.ElideRight
                         color: "white"
@@ -102,6 +103,7 @@ Item {
                     Text {
                         objectName: "activity_heatmap_tooltip_detail"
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: canvas.tooltipDetail
                         elide: Text.ElideRight
                         color: Theme.withOpacity("white", 0.82)

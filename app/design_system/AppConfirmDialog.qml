@@ -62,6 +62,7 @@ Item {
             Text {
                 objectName: "confirmTitle"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.title
                 color: Theme.palette.ink
                 font: Theme.textFont(root.titleSize, 700)
@@ -71,6 +72,7 @@ Item {
                 objectName: "confirmText"
                 width: parent.width
                 visible: root.text.length > 0
+                textFormat: Text.PlainText
                 text: root.text
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(root.textSize, 400)
@@ -92,6 +94,7 @@ Item {
                     Text {
                         id: cancelLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.cancelText
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13.5, 600)
@@ -105,6 +108,7 @@ Item {
                     Text {
                         id: okLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.okText
                         color: "white"
                         font: Theme.textFont(13.5, 700)

@@ -10,6 +10,7 @@ Text {
 
     width: size
     height: size
+    textFormat: Text.PlainText
     text: Theme.iconGlyph(name)
     font: Theme.iconFont(size)
     horizontalAlignment: Text.AlignHCenter

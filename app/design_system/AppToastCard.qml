@@ -104,6 +104,7 @@ Item {
 
         Text {
             objectName: "toastMessage"
+            textFormat: Text.PlainText
             text: root.message
             color: root.look.text
             font: Theme.textFont(12, 600)
@@ -117,6 +118,7 @@ Item {
         Text {
             objectName: "toastAction"
             visible: root.actionLabel !== ""
+            textFormat: Text.PlainText
             text: root.actionLabel
             color: root.look.accent
             font: Theme.textFont(12, 800)

@@ -43,6 +43,7 @@ Item {
         objectName: "avatar-initial"
         anchors.centerIn: parent
         visible: !picture.ready
+        textFormat: Text.PlainText
         text: root.name.length > 0 ? Theme.firstCharacter(root.name) : "游"
         color: "white"
         font: Theme.textFont(root.size * 0.39, 700)

@@ -31,6 +31,7 @@ Item {
     Text {
         objectName: "brandMarkGlyph"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: Theme.brandGlyph()
         color: Theme.brandGlyphColor()
         font: Theme.brandGlyphFont(root.metrics.glyphSize)

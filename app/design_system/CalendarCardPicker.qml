@@ -211,6 +211,7 @@ Item {
                     visible: root.heading.length > 0
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: root.heading
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(13, 600)
@@ -297,6 +298,7 @@ Item {
                             required property string modelData
                             width: content.width / 7
                             horizontalAlignment: Text.AlignHCenter
+                            textFormat: Text.PlainText
                             text: modelData
                             color: Theme.palette.inkTertiary
                             font: Theme.textFont(11.5, 500)
@@ -325,6 +327,7 @@ Item {
                         Text { text: "时间"; color: Theme.palette.ink; font: Theme.textFont(13.5, 700) }
                         Text {
                             objectName: "ccp-time-sub"
+                            textFormat: Text.PlainText
                             text: pickerModel.timed ? pickerModel.timeText : "不限"
                             color: Theme.palette.inkTertiary
                             font: Theme.figureFont(11, 500)
@@ -353,6 +356,7 @@ Item {
                             Text {
                                 id: toggleText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: pickerModel.timed ? "指定时间" : "不限时间"
                                 color: pickerModel.timed ? root.accent : "white"
                                 font: Theme.textFont(11, 700)

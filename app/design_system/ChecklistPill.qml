@@ -30,6 +30,7 @@ Rectangle {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.text
             color: root.tone
             font: Theme.textFont(10, 800)

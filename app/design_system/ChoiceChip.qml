@@ -40,6 +40,7 @@ Rectangle {
             Text {
                 objectName: "chipLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: root.label
                 color: root.on ? "white" : Theme.palette.inkSecondary
                 font: Theme.textFont(12, 600)
@@ -47,6 +48,7 @@ Rectangle {
             Text {
                 visible: root.sub.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: root.sub
                 color: root.on ? Theme.withOpacity("white", 0.86) : Theme.palette.inkTertiary
                 font: Theme.textFont(9.5, 500)

@@ -49,6 +49,7 @@ Item {
             Text {
                 objectName: "topbar-title"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.title
                 color: Theme.palette.ink
                 font: Theme.textFont(root.titleSize, 800, 0.2)
@@ -59,6 +60,7 @@ Item {
                 objectName: "topbar-subtitle"
                 visible: root.subtitle.length > 0
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.subtitle
                 color: Theme.palette.inkTertiary
                 font: Theme.figureFont(9.5, 400, 0.3)

@@ -1,8 +1,10 @@
 import QtQuick
 import Ledra
 
-// A text input on a soft field surface, with a hint while it is empty. Multi-line fields grow
-// with their content; one-line fields report Enter through accepted().
+// A text input on a soft field surface, with a hint while it is empty. Every field wraps and
+// grows with its content; only multi-line fields take line breaks. A one-line field reports
+// Enter through accepted() and turns pasted line breaks into spaces. With maxLines set the field
+// stops growing at that many lines and scrolls its text, keeping the caret in view.
 Rectangle {
     id: root
 
@@ -10,6 +12,7 @@ Rectangle {
     property string hint
     property bool multiline: false
     property int minLines: 1
+    property int maxLines: 0
     property real fontSize: 13
     property int fontWeight: 400
     property bool numeric: false
@@ -22,35 +25,67 @@ Rectangle {
     function takeFocus() { editor.forceActiveFocus(); }
     function clear() { editor.text = ""; }
 
-    implicitHeight: Math.max(editor.contentHeight, minLines * fontSize * 1.45) + 18
+    readonly property real lineStep: fontSize * 1.45
+    implicitHeight: Math.max(maxLines > 0 ? Math.min(editor.contentHeight, maxLines * lineStep) : editor.contentHeight,
+                             minLines * lineStep) + 18
     implicitWidth: 200
     radius: 10
     color: Theme.palette.controlFill
     border.width: 1
     border.color: editor.activeFocus ? Theme.palette.primary : Theme.palette.hairline
 
-    TextEdit {
-        id: editor
-        objectName: "formTextEditor"
+    Flickable {
+        id: scroller
+        objectName: "formTextScroller"
         anchors.fill: parent
         anchors.margins: 9
-        color: Theme.palette.ink
-        font: Theme.textFont(root.fontSize, root.fontWeight)
-        wrapMode: TextEdit.Wrap
-        selectByMouse: true
-        inputMethodHints: root.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
-        onTextChanged: root.edited(text)
-        Keys.onReturnPressed: function(event) {
-            if (root.multiline && (event.modifiers & Qt.ShiftModifier)) { event.accepted = false; return; }
-            if (root.multiline) { event.accepted = false; return; }
-            root.accepted();
+        contentWidth: width
+        contentHeight: editor.height
+        clip: root.maxLines > 0
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+
+        // Scrolls just enough to show the caret's rectangle.
+        function reveal(caret: rect) {
+            if (caret.y < contentY)
+                contentY = caret.y;
+            else if (caret.y + caret.height > contentY + height)
+                contentY = Math.min(caret.y + caret.height - height, Math.max(0, contentHeight - height));
         }
-        Keys.onEnterPressed: function(event) { if (root.multiline) event.accepted = false; else root.accepted(); }
+
+        TextEdit {
+            id: editor
+            objectName: "formTextEditor"
+            width: scroller.width
+            height: Math.max(contentHeight, scroller.height)
+            color: Theme.palette.ink
+            font: Theme.textFont(root.fontSize, root.fontWeight)
+            wrapMode: TextEdit.Wrap
+            selectByMouse: true
+            inputMethodHints: root.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
+            onTextChanged: {
+                if (!root.multiline && /[\r\n]/.test(text)) {
+                    const caret = cursorPosition;
+                    text = text.replace(/\r\n|[\r\n]/g, " ");
+                    cursorPosition = Math.min(caret, text.length);
+                    return;
+                }
+                root.edited(text);
+            }
+            Keys.onReturnPressed: function(event) {
+                if (root.multiline && (event.modifiers & Qt.ShiftModifier)) { event.accepted = false; return; }
+                if (root.multiline) { event.accepted = false; return; }
+                root.accepted();
+            }
+            Keys.onEnterPressed: function(event) { if (root.multiline) event.accepted = false; else root.accepted(); }
+            onCursorRectangleChanged: scroller.reveal(cursorRectangle)
+        }
     }
 
     Text {
-        anchors.fill: editor
+        anchors.fill: scroller
         visible: editor.text.length === 0
+        textFormat: Text.PlainText
         text: root.hint
         color: Theme.palette.inkTertiary
         font: editor.font

@@ -3,7 +3,9 @@ import Ledra
 
 // The frosted glass surface that cards, groups, sheets and dialogs sit on. Its level gives
 // fill, border and shadow; g1 blurs what lies behind it unless `blur` says otherwise. Where
-// the renderer cannot blur (the software one) the surface shows its flat fill.
+// the renderer cannot blur (the software one) the surface shows its flat fill. A sheet or
+// dialog (g3) that draws no blur is filled all but opaque: its own text must not have the
+// page's text legible through it, least of all in the dark theme.
 Item {
     id: root
 
@@ -26,6 +28,9 @@ Item {
     readonly property glassStyle look: Theme.glassLevels[level]
     readonly property bool blurs: Theme.glassBlurs(level, blur)
     readonly property Item backdrop: Theme.backdropBehind(root)
+    readonly property color fill: root.level === GlassLevel.G3 && !blurLoader.active
+                                  ? Qt.rgba(look.fill.r, look.fill.g, look.fill.b, Math.max(look.fill.a, 0.97))
+                                  : look.fill
 
     signal tapped()
 
@@ -60,7 +65,7 @@ Item {
         anchors.fill: parent
         anchors.margins: root.margin
         radius: root.radius
-        color: root.look.fill
+        color: root.fill
         border.width: 1
         border.color: root.look.border
     }

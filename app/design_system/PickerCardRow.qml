@@ -27,6 +27,7 @@ Item {
 
     Text {
         id: caption
+        textFormat: Text.PlainText
         text: root.label
         color: Theme.palette.ink
         font: Theme.textFont(13, 700)
@@ -109,12 +110,14 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     anchors.verticalCenterOffset: 2
+                    textFormat: Text.PlainText
                     text: root.cardLabel(slot.index)
                     color: Theme.withOpacity("black", 0.22)
                     font: Theme.figureFont(23, 800, 1)
                 }
                 Text {
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.cardLabel(slot.index)
                     color: "white"
                     font: Theme.figureFont(23, 800, 1)

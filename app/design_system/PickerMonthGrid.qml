@@ -77,6 +77,7 @@ Grid {
                 anchors.centerIn: parent
                 visible: cell.modelData > 0
                 opacity: cell.pickable ? 1 : 0.3
+                textFormat: Text.PlainText
                 text: cell.modelData
                 color: cell.selected ? "white" : cell.today ? root.accent : Theme.palette.inkSecondary
                 font: Theme.figureFont(14.5, cell.selected ? 700 : cell.today ? 800 : 500)

@@ -117,6 +117,7 @@ Item {
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
+                        textFormat: Text.PlainText
                         text: label.modelData.label
                         color: label.active ? label.modelData.color : Theme.palette.inkSecondary
                         font: Theme.textFont(10.5, label.active ? 800 : 600)
@@ -138,6 +139,7 @@ Item {
                 Text {
                     anchors.fill: parent
                     anchors.margins: 6
+                    textFormat: Text.PlainText
                     text: root.session ? root.session.title : ""
                     color: Theme.palette.inkTertiary
                     font: Theme.textFont(9.5, 600)

@@ -16,15 +16,17 @@ Item {
         id: titleText
         x: 6
         y: 2
+        textFormat: Text.PlainText
         text: root.title
         color: Theme.palette.ink
-        font: Theme.textFont(13, 800)
+        font: Theme.textFont(13, 800, 0.3)
     }
     Text {
         x: titleText.x + titleText.width + 4
         anchors.baseline: titleText.baseline
         visible: root.subtitle.length > 0
         width: Math.max(0, legendRow.x - x - 6)
+        textFormat: Text.PlainText
         text: root.subtitle
         color: Theme.palette.inkTertiary
         font: Theme.textFont(9.5, 600)

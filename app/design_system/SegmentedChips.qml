@@ -36,8 +36,8 @@ ListView {
             id: chipRow
             anchors.centerIn: parent
             spacing: 3
-            Text { text: chip.modelData.label; color: chip.selected ? "white" : Theme.palette.inkSecondary; font: Theme.textFont(10.5, 600) }
-            Text { text: chip.modelData.count; color: chip.selected ? Theme.withOpacity("white", 0.86) : Theme.palette.inkTertiary; font: Theme.figureFont(9.5, 400) }
+            Text { textFormat: Text.PlainText; text: chip.modelData.label; color: chip.selected ? "white" : Theme.palette.inkSecondary; font: Theme.textFont(10.5, 600) }
+            Text { textFormat: Text.PlainText; text: chip.modelData.count; color: chip.selected ? Theme.withOpacity("white", 0.86) : Theme.palette.inkTertiary; font: Theme.figureFont(9.5, 400) }
         }
         MouseArea { anchors.fill: parent; onClicked: root.select(chip.index) }
     }

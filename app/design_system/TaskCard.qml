@@ -43,6 +43,7 @@ Item {
         Text {
             objectName: "tl-rail-month-" + root.item.id
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: root.item.monthText
             color: root.today ? root.look.railToday : root.look.rail
             font: Theme.figureFont(10.5, 400)
@@ -52,6 +53,7 @@ Item {
         Text {
             objectName: "tl-rail-day-" + root.item.id
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: root.item.dayText
             color: root.today ? root.look.railToday : root.look.rail
             font: Theme.figureFont(10.5, 700)
@@ -129,6 +131,7 @@ Item {
                 }
                 Text {
                     objectName: "tl-due-" + root.item.id
+                    textFormat: Text.PlainText
                     text: root.item.dueText
                     color: root.item.dueTone === "done" ? root.look.dueDone
                          : root.item.dueTone === "overdue" ? root.look.dueOverdue

@@ -20,6 +20,7 @@ Item {
         y: 10
         width: parent.width
         visible: !root.empty && root.hint !== ""
+        textFormat: Text.PlainText
         text: root.hint
         horizontalAlignment: Text.AlignHCenter
         color: Theme.taskRow.footer

@@ -8,6 +8,7 @@ Text {
     property bool done: false
     readonly property taskRowLook look: Theme.taskRow
 
+    textFormat: Text.PlainText
     color: done ? look.doneTitle : look.title
     font: Theme.textFont(13, 600, done ? 0 : 0.1)
     lineHeightMode: Text.FixedHeight

@@ -41,6 +41,7 @@ Item {
 
         Text {
             objectName: "tl-title-" + root.bucket
+            textFormat: Text.PlainText
             text: root.title
             color: root.look.title
             font: Theme.textFont(12, 700, 1)
@@ -78,6 +79,7 @@ Item {
                 Text {
                     id: countText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.count
                     color: root.look.pillText
                     font: Theme.figureFont(root.look.pillTextSize, 800)
@@ -116,6 +118,7 @@ Item {
             Text {
                 objectName: "tl-toggle-" + root.bucket
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.expanded ? "收起" : "展开"
                 color: root.look.toggle
                 font: Theme.textFont(10.5, 600)

@@ -16,7 +16,7 @@ Row {
             required property var modelData
             spacing: 3.5
             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 6; height: 6; radius: 3; color: dot.modelData.color }
-            Text { text: dot.modelData.label; color: Theme.palette.inkTertiary; font: Theme.textFont(9, 600) }
+            Text { textFormat: Text.PlainText; text: dot.modelData.label; color: Theme.palette.inkTertiary; font: Theme.textFont(9, 600) }
         }
     }
 }

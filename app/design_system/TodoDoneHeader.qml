@@ -32,6 +32,7 @@ Item {
         Text {
             objectName: "todo-done-count"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: "已完成 " + root.count + " 项"
             color: root.look.footer
             font: Theme.figureFont(11.5, 700, 0.2)

@@ -104,6 +104,7 @@ Item {
                 Text {
                     objectName: "todo-overdue-" + root.item.id
                     visible: root.overdue
+                    textFormat: Text.PlainText
                     text: root.overdue ? root.item.overdueLabel(root.now) : ""
                     color: root.look.dueOverdue
                     font: Theme.textFont(10.5, 700)
@@ -112,6 +113,7 @@ Item {
                 }
                 Text {
                     objectName: "todo-rel-" + root.item.id
+                    textFormat: Text.PlainText
                     text: root.item.when
                     color: root.done ? root.look.dueDone : root.look.duePlain
                     font: Theme.textFont(10.5, root.done ? 400 : 600)
@@ -139,6 +141,7 @@ Item {
                 Text {
                     objectName: "todo-ck-" + root.item.id
                     visible: root.item.hasChecklist
+                    textFormat: Text.PlainText
                     text: root.item.checklistSummary
                     color: root.item.checklistAllDone ? root.look.checklistAllDone : root.look.checklistOpen
                     font: Theme.textFont(10, 800)

@@ -37,6 +37,7 @@ Item {
             id: tooltipText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, 120)
+            textFormat: Text.PlainText
             text: plot.tooltipText
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.4

@@ -41,6 +41,7 @@ Rectangle {
 
         Text {
             objectName: "legendLabel"
+            textFormat: Text.PlainText
             text: root.label
             color: root.selected ? root.chipColor : Theme.palette.inkSecondary
             font: Theme.textFont(10.5, 700)

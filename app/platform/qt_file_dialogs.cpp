@@ -38,11 +38,15 @@ QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &
                                                                  const QString &suggestedName)
 {
     return settledFuture([&title, &suggestedName]() -> std::optional<QString> {
-        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        const QString start = pictures.isEmpty() ? suggestedName : QDir(pictures).filePath(suggestedName);
-        const QString path = QFileDialog::getSaveFileName(nullptr, title, start, kAnyFilter);
+        const QString path = QFileDialog::getSaveFileName(nullptr, title, startPath(suggestedName), kAnyFilter);
         if (path.isEmpty())
             return std::nullopt;
         return path;
     });
+}
+
+QString QtFileSaveDialog::startPath(const QString &suggestedName)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? suggestedName : QDir(documents).filePath(suggestedName);
 }

@@ -11,10 +11,13 @@ public:
     QFuture<std::optional<PickedFile>> pickFile(PickKind kind) override;
 };
 
-// The save-file dialog of Qt Widgets (modal), starting in the user's pictures folder.
+// The save-file dialog of Qt Widgets (modal), starting in the user's documents folder.
 class LEDRA_APP_EXPORT QtFileSaveDialog final : public FileSaveDialog
 {
 public:
     QFuture<std::optional<QString>> chooseSavePath(const QString &title,
                                                    const QString &suggestedName) override;
+    // Where the dialog opens: the suggested name in the documents folder (the name alone when
+    // the system names no such folder).
+    static QString startPath(const QString &suggestedName);
 };

@@ -160,13 +160,17 @@ private slots:
         QCOMPARE(warm->position(), QPointF(width + 120 - 320, height + 90 - 320));
 
         // Glass levels take fill and border from the palette; they blur only where the
-        // renderer can (never with the software renderer of the test runs).
+        // renderer can (never with the software renderer of the test runs). A sheet's g3
+        // surface without blur is all but opaque, so no text behind it can be read.
+        QColor sheetFill = palette.glass3Fill;
+        sheetFill.setAlphaF(std::max<float>(sheetFill.alphaF(), 0.97f));
         const std::pair<const char *, QColor> fills[] = {
-            {"glassG1", palette.glass1Fill}, {"glassG2", palette.glass2Fill}, {"glassG3", palette.glass3Fill}};
+            {"glassG1", palette.glass1Fill}, {"glassG2", palette.glass2Fill}, {"glassG3", sheetFill}};
         for (const auto &[name, fill] : fills) {
             QQuickItem *surface = scene.child(QString::fromLatin1(name), QStringLiteral("glassSurface"));
             QVERIFY2(surface, name);
-            QCOMPARE(colorOf(surface), fill);
+            QCOMPARE(colorOf(surface).rgb(), fill.rgb());
+            QVERIFY2(std::abs(colorOf(surface).alpha() - fill.alpha()) <= 1, name);
             const bool blurs = scene.item(QString::fromLatin1(name))->property("blurs").toBool();
             QCOMPARE(scene.child(QString::fromLatin1(name), QStringLiteral("glassBlur"))->property("active").toBool(),
                      blurs && Theme::rendererCanBlur());

@@ -1,5 +1,29 @@
 #include "core/update/package_info.h"
 
+#include <QCoreApplication>
+
+// LEDRA_VERSION and LEDRA_BUILD_NUMBER come from the build (the project's version).
+#define LEDRA_VERSION_TEXT_OF(x) #x
+#define LEDRA_VERSION_TEXT(x) LEDRA_VERSION_TEXT_OF(x)
+
+PackageInfo PackageInfo::ofBuild()
+{
+    return {QStringLiteral(LEDRA_VERSION_TEXT(LEDRA_VERSION)), QString::number(LEDRA_BUILD_NUMBER)};
+}
+
+QString PackageInfo::applicationVersion() const
+{
+    return buildNumber.isEmpty() ? version : version + QLatin1Char('+') + buildNumber;
+}
+
+const QString kFallbackVersionLabel = versionLabel(PackageInfo::ofBuild());
+
+QString runningVersion()
+{
+    const QString version = PackageInfo::fromApplicationVersion(QCoreApplication::applicationVersion()).version;
+    return version.isEmpty() ? PackageInfo::ofBuild().version : version;
+}
+
 PackageInfo PackageInfo::fromApplicationVersion(const QString &applicationVersion)
 {
     const qsizetype plus = applicationVersion.indexOf(QLatin1Char('+'));

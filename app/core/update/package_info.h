@@ -14,10 +14,18 @@ struct PackageInfo
     // From the application version as the host sets it: "2.2.46+106" (the build after the
     // plus, none without one).
     static PackageInfo fromApplicationVersion(const QString &applicationVersion);
+    // The version and build this program was built as (the project's version in the build).
+    static PackageInfo ofBuild();
+    // "2.2.46+106": the application version the host sets.
+    QString applicationVersion() const;
 };
 
-// What the version label shows when no version information can be had.
-inline const QString kFallbackVersionLabel = QStringLiteral("2.2.46 (106)");
+// What the version label shows when no version information can be had: the build's label.
+extern const QString kFallbackVersionLabel;
+
+// The version text of the running program ("2.2.46"): the application's version before the
+// build, or the build's version when the application has none set.
+QString runningVersion();
 
 // The build number text as an integer; 0 when it is not a decimal integer.
 qint64 buildNumberOf(const PackageInfo &info);

@@ -1,8 +1,9 @@
 import QtQuick
 import Ledra
 
-// The avatar source sheet at the bottom of the window: "从文件选择" starts the change from
-// the calling screen, "取消" or a tap outside closes it with nothing chosen.
+// The avatar source sheet at the bottom of the window: "拍照" (where a camera is present) and
+// "从文件选择" start the change from the calling screen, "取消" or a tap outside closes it
+// with nothing chosen.
 Item {
     id: root
     objectName: "avatar-pick-sheet"
@@ -30,7 +31,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: row.icon; size: 20; color: Theme.palette.ink }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: row.label; color: Theme.palette.ink; font: Theme.textFont(15, 600) }
+            Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: row.label; color: Theme.palette.ink; font: Theme.textFont(15, 600) }
         }
         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: row.tapped() }
     }
@@ -47,6 +48,19 @@ Item {
             id: rows
             y: 8
             width: parent.width
+            SheetRow {
+                objectName: "avatar-pick-camera"
+                visible: AccountScreens.cameraPresent()
+                height: visible ? 52 : 0
+                icon: "photo_camera"
+                label: "拍照"
+                onTapped: {
+                    const screen = root.from;
+                    root.close();
+                    AccountScreens.runAvatarChange(screen, "camera");
+                }
+            }
+            Rectangle { visible: AccountScreens.cameraPresent(); x: 18; width: parent.width - 36; height: 1; color: Theme.palette.hairline }
             SheetRow {
                 objectName: "avatar-pick-gallery"
                 icon: "photo"

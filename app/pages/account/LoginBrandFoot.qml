@@ -6,13 +6,15 @@ import Ledra
 Column {
     id: root
 
+    required property LoginPageState form
+
     spacing: 10
 
     Rectangle { width: root.width; height: 1; color: Theme.withOpacity("white", 0.1) }
     Item {
         width: root.width
         height: 14
-        LoginMonoText { text: "EST. 2026 · 内测版 v1.7.5"; color: Theme.withOpacity("white", 0.4); size: 9.5 }
+        LoginMonoText { objectName: "login-edition"; text: root.form.editionLine; color: Theme.withOpacity("white", 0.4); size: 9.5 }
         LoginMonoText { anchors.right: parent.right; text: "Ombrel · 出品"; color: Theme.withOpacity("white", 0.4); size: 9.5 }
     }
 }

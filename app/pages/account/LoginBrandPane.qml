@@ -115,7 +115,7 @@ Item {
             }
         }
         Item { width: 1; height: 32 }
-        LoginPaneIn { id: footBlock; delay: 340; width: parent.width; height: 25; LoginBrandFoot { width: parent.width } }
+        LoginPaneIn { id: footBlock; delay: 340; width: parent.width; height: 25; LoginBrandFoot { width: parent.width; form: root.form } }
     }
 
     // Narrow: a header with the brand top, a small watermark, the slogan and the foot.
@@ -141,6 +141,6 @@ Item {
             }
         }
         LoginPaneIn { delay: 180; width: parent.width; height: narrowSlogan.implicitHeight; LoginSlogan { id: narrowSlogan; width: parent.width; red: root.sealRed; serif: root.serif } }
-        LoginPaneIn { delay: 340; width: parent.width; height: 25; LoginBrandFoot { width: parent.width } }
+        LoginPaneIn { delay: 340; width: parent.width; height: 25; LoginBrandFoot { width: parent.width; form: root.form } }
     }
 }

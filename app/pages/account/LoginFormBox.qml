@@ -22,6 +22,7 @@ Column {
         height: 34
         Text {
             id: tabLabel
+            textFormat: Text.PlainText
             text: tab.label
             color: tab.selected ? Theme.palette.ink : Theme.palette.inkTertiary
             font: Theme.textFont(15, tab.selected ? 700 : 500)
@@ -56,6 +57,7 @@ Column {
             anchors.left: altIcon.right
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: alt.title
             color: Theme.palette.ink
             font: Theme.textFont(14.5, 600)
@@ -65,6 +67,7 @@ Column {
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             visible: alt.note.length > 0
+            textFormat: Text.PlainText
             text: alt.note
             color: Theme.palette.inkTertiary
             font: Theme.textFont(12, 400)
@@ -77,6 +80,7 @@ Column {
         Text {
             objectName: "loginTitle"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.form.registerMode ? "建立账号" : "欢迎回来"
             color: Theme.palette.ink
             font: Theme.textFont(26, 800)
@@ -203,6 +207,7 @@ Column {
                 RotationAnimation on rotation { running: root.form.busy; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: root.form.registerMode ? "注 册" : "登 录"
                 color: "white"
                 font: Theme.textFont(16, 700)
@@ -220,6 +225,7 @@ Column {
         objectName: "loginMessage"
         width: root.width
         height: Math.max(17, implicitHeight)
+        textFormat: Text.PlainText
         text: root.form.error
         color: Theme.palette.danger
         font: Theme.textFont(12.5, 500)

@@ -51,6 +51,7 @@ Column {
                 Text {
                     id: chipText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: chip.modelData
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 600)

@@ -115,8 +115,7 @@ AppPageBackground {
                         width: parent.width
                         multiline: true
                         minLines: 5
-                        height: Math.min(Math.max(implicitHeight, 5 * 14 * 1.45 + 18), 7 * 14 * 1.45 + 18)
-                        clip: true
+                        maxLines: 7
                         fontSize: 14
                         text: edit.bio
                         hint: "自我介绍：岗位职责、专长领域、工作理念…（500 字内）"
@@ -125,6 +124,7 @@ AppPageBackground {
                     Text {
                         objectName: "profile-edit-bio-count"
                         anchors.right: parent.right
+                        textFormat: Text.PlainText
                         text: edit.bio.length + " / 500"
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(11, 500)
@@ -235,6 +235,7 @@ AppPageBackground {
                 }
                 Text {
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: edit.saving ? "保存中…" : "保存档案"
                     color: edit.nameValid ? "white" : Theme.palette.inkTertiary
                     font: Theme.textFont(15, 700)

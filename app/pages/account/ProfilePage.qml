@@ -23,9 +23,9 @@ AppPageBackground {
             Row {
                 spacing: 6
                 Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 7; height: 7; radius: 3.5; color: pill.dot }
-                Text { text: pill.label; color: Theme.palette.inkTertiary; font: Theme.textFont(10.5, 500) }
+                Text { textFormat: Text.PlainText; text: pill.label; color: Theme.palette.inkTertiary; font: Theme.textFont(10.5, 500) }
             }
-            Text { text: pill.value; color: Theme.palette.ink; font: Theme.textFont(14, 800) }
+            Text { textFormat: Text.PlainText; text: pill.value; color: Theme.palette.ink; font: Theme.textFont(14, 800) }
         }
     }
 

@@ -63,6 +63,7 @@ GlassContainer {
             Text {
                 objectName: "profile-card-name"
                 width: Math.min(implicitWidth, parent.width - (guestBadge.visible ? guestBadge.width + 6 : 0))
+                textFormat: Text.PlainText
                 text: Providers.auth.name
                 color: Theme.palette.ink
                 font: Theme.textFont(17, 800)
@@ -90,6 +91,7 @@ GlassContainer {
         Text {
             objectName: "profile-card-subtitle"
             width: parent.width
+            textFormat: Text.PlainText
             text: Providers.auth.subtitle
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 400)

@@ -100,6 +100,7 @@ AppPageBackground {
                         objectName: "profile-view-name"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: Providers.auth.name
                         color: Theme.palette.ink
                         font: Theme.textFont(22, 800)
@@ -109,6 +110,7 @@ AppPageBackground {
                         objectName: "profile-view-subtitle"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: Providers.auth.subtitle
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13, 400)
@@ -127,6 +129,7 @@ AppPageBackground {
                     AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "badge"; size: 36; color: Theme.palette.primary }
                     Text {
                         width: parent.width; horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: "个人档案尚未建立"; color: Theme.palette.ink; font: Theme.textFont(16, 700)
                     }
                     Text {
@@ -164,7 +167,7 @@ AppPageBackground {
                             required property var modelData
                             width: cells.cellWidth
                             spacing: 3
-                            Text { text: cell.modelData.label; color: Theme.palette.inkTertiary; font: Theme.textFont(11, 500) }
+                            Text { textFormat: Text.PlainText; text: cell.modelData.label; color: Theme.palette.inkTertiary; font: Theme.textFont(11, 500) }
                             Text {
                                 width: parent.width; text: cell.modelData.value; color: Theme.palette.ink
                                 font: Theme.textFont(14, 700); elide: Text.ElideRight
@@ -181,6 +184,7 @@ AppPageBackground {
                 width: parent.width
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: view.bio
                     color: Theme.palette.ink
                     font: Theme.textFont(14, 400)
@@ -239,10 +243,10 @@ AppPageBackground {
                                 height: 22
                                 radius: 11
                                 color: Theme.withOpacity(Theme.palette.primary, 0.1)
-                                Text { id: periodText; anchors.centerIn: parent; text: workRow.period; color: Theme.palette.primary; font: Theme.textFont(11, 700) }
+                                Text { id: periodText; anchors.centerIn: parent; textFormat: Text.PlainText; text: workRow.period; color: Theme.palette.primary; font: Theme.textFont(11, 700) }
                             }
-                            Text { width: parent.width; text: workRow.org; color: Theme.palette.ink; font: Theme.textFont(14.5, 700); elide: Text.ElideRight }
-                            Text { visible: workRow.title.length > 0; text: workRow.title; color: Theme.palette.inkSecondary; font: Theme.textFont(12.5, 400) }
+                            Text { width: parent.width; textFormat: Text.PlainText; text: workRow.org; color: Theme.palette.ink; font: Theme.textFont(14.5, 700); elide: Text.ElideRight }
+                            Text { visible: workRow.title.length > 0; textFormat: Text.PlainText; text: workRow.title; color: Theme.palette.inkSecondary; font: Theme.textFont(12.5, 400) }
                         }
                     }
                 }

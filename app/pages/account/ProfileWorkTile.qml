@@ -27,7 +27,7 @@ Item {
         property string text
         signal edited(string text)
         spacing: 4
-        Text { text: wf.label; color: Theme.palette.inkSecondary; font: Theme.textFont(11.5, 600) }
+        Text { textFormat: Text.PlainText; text: wf.label; color: Theme.palette.inkSecondary; font: Theme.textFont(11.5, 600) }
         FormTextField {
             width: wf.width
             text: wf.text
@@ -53,7 +53,7 @@ Item {
             anchors.centerIn: parent
             spacing: 3
             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: action.icon; size: 15; color: Theme.palette.inkSecondary }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: action.label; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 600) }
+            Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: action.label; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 600) }
         }
         MouseArea { anchors.fill: parent; enabled: action.active; onClicked: action.tapped() }
     }
@@ -75,16 +75,17 @@ Item {
                 width: parent.width - 20 - 26
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                Text { text: root.editorPeriod; color: Theme.palette.inkTertiary; font: Theme.textFont(11, 600) }
+                Text { textFormat: Text.PlainText; text: root.editorPeriod; color: Theme.palette.inkTertiary; font: Theme.textFont(11, 600) }
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: root.orgLine
                     color: root.org.length > 0 ? Theme.palette.ink : Theme.palette.inkTertiary
                     font: Theme.textFont(14, 700)
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                Text { visible: root.title.length > 0; text: root.title; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 400) }
+                Text { visible: root.title.length > 0; textFormat: Text.PlainText; text: root.title; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 400) }
             }
             AppIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "expand_more"; size: 20; color: Theme.palette.inkTertiary }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.edit.expand(root.index) }

@@ -15,6 +15,8 @@
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
 
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -48,6 +50,16 @@ void AccountScreens::usePickers(FileOpenPicker &files, ImagePicker &camera)
 {
     m_files = &files;
     m_camera = &camera;
+}
+
+void AccountScreens::useCameraCheck(std::function<bool()> present)
+{
+    m_cameraPresent = std::move(present);
+}
+
+bool AccountScreens::cameraPresent() const
+{
+    return m_cameraPresent ? m_cameraPresent() : !QMediaDevices::videoInputs().isEmpty();
 }
 
 bool AccountScreens::avatarDecodes(const QString &text)

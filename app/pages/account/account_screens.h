@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,10 @@ public:
 
     // Replaces the platform's pickers (tests); both must outlive this object.
     void usePickers(FileOpenPicker &files, ImagePicker &camera);
+    // Replaces the question whether a camera is present (tests).
+    void useCameraCheck(std::function<bool()> present);
+    // Whether the source sheet offers "拍照": a camera is present now.
+    Q_INVOKABLE bool cameraPresent() const;
 
     // Shows the avatar source sheet over the item's window; gives the sheet, or null.
     Q_INVOKABLE QQuickItem *changeAvatar(QQuickItem *from);
@@ -68,4 +73,5 @@ private:
     std::unique_ptr<ImagePicker> m_ownCamera;
     FileOpenPicker *m_files = nullptr;
     ImagePicker *m_camera = nullptr;
+    std::function<bool()> m_cameraPresent;
 };

@@ -1,6 +1,7 @@
 #include "pages/account/login_page_state.h"
 
 #include "core/models/running_in_test.h"
+#include "core/update/package_info.h"
 #include "providers/provider_container.h"
 
 #include <QRegularExpression>
@@ -140,4 +141,9 @@ qreal LoginPageState::watermarkSize(Density density, qreal freeHeight)
     if (density == WideCompact)
         return std::clamp(freeHeight * 0.58, 140.0, 240.0);
     return 150;
+}
+
+QString LoginPageState::editionLine()
+{
+    return QStringLiteral("EST. 2026 · 内测版 v") + runningVersion();
 }

@@ -32,6 +32,8 @@ class LEDRA_APP_EXPORT LoginPageState : public QObject
     Q_PROPERTY(bool confirmHidden READ confirmHidden NOTIFY changed)
     // Under the test suite the brand pane's looping motion stands still.
     Q_PROPERTY(bool loopMotionOff READ loopMotionOff CONSTANT)
+    // The brand pane's foot: "EST. 2026 · 内测版 v" and the running version.
+    Q_PROPERTY(QString editionLine READ editionLine CONSTANT)
 
 public:
     // The layouts by the available area (see densityFor).
@@ -58,6 +60,7 @@ public:
     bool busy() const { return m_busy; }
     QString error() const { return m_error; }
     bool passwordHidden() const { return m_passwordHidden; }
+    static QString editionLine();
     bool confirmHidden() const { return m_confirmHidden; }
     bool loopMotionOff() const;
 

@@ -39,6 +39,7 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
+        textFormat: Text.PlainText
         text: root.label
         color: root.tone === "neutral" ? Theme.palette.inkSecondary : root.toneColor
         font: Theme.textFont(13.5, 700)
@@ -47,6 +48,7 @@ Item {
         id: valueText
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.value
         color: Theme.palette.inkTertiary
         font: Theme.textFont(11, 500)

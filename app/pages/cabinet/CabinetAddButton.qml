@@ -22,6 +22,7 @@ Rectangle {
         AppIcon { anchors.verticalCenter: parent.verticalCenter; name: root.icon; size: 13; color: Theme.palette.primary }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.label
             color: Theme.palette.primary
             font: Theme.textFont(11, 700)

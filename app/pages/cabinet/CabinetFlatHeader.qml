@@ -89,6 +89,7 @@ Column {
         Text {
             objectName: "cabinet-count"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.view ? root.view.countText : ""
             color: Theme.palette.inkTertiary
             font: Theme.figureFont(10.5, 500)

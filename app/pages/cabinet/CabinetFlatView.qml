@@ -134,6 +134,7 @@ Item {
         Text {
             objectName: "cabinet-empty-title"
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: flat.emptyTitle
             color: Theme.palette.ink
             font: Theme.textFont(13, 600)
@@ -143,6 +144,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: flat.emptyHint
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)

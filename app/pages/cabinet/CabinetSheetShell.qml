@@ -83,6 +83,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.subtitle
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11.5, 500)

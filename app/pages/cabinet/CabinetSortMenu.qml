@@ -46,6 +46,7 @@ Item {
                     Text {
                         x: 10
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: entry.modelData.label
                         color: entry.modelData.current ? Theme.palette.primary : Theme.palette.ink
                         font: Theme.textFont(13, entry.modelData.current ? 700 : 500)

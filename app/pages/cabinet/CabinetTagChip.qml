@@ -22,6 +22,7 @@ Rectangle {
     Text {
         id: chipText
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.label
         color: root.selected ? Theme.palette.primary : Theme.palette.inkSecondary
         font: Theme.textFont(11, 700)

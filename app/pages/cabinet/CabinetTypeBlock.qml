@@ -38,6 +38,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 5
+        textFormat: Text.PlainText
         text: root.label
         color: "white"
         font: Theme.textFont(Math.max(5, root.size * 0.3), 800)

@@ -167,6 +167,7 @@ Column {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "sort"; size: 15; color: Theme.palette.inkSecondary }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.view ? root.view.sortLabel : ""
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(12, 600)
@@ -187,6 +188,7 @@ Column {
             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "star"; size: 14; color: "#FFF5B301" }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: "常用 " + (root.view ? root.view.starCount : 0)
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11.5, 700)
@@ -269,6 +271,7 @@ Column {
         visible: !root.searching && root.view !== null && root.view.currentFolderId === "cabinet-root"
                  && root.view.staging.length > 0
         Text {
+            textFormat: Text.PlainText
             text: root.view ? root.view.stagingTitle : ""
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 700)
@@ -302,6 +305,7 @@ Column {
                         font: Theme.textFont(12.5, 600)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: staged.modelData.sizeText + " · 待分配"
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(10.5, 500)
@@ -330,6 +334,7 @@ Column {
         spacing: 6
         visible: !root.searching && root.view !== null && root.view.subfolders.length > 0
         Text {
+            textFormat: Text.PlainText
             text: root.view ? root.view.subfoldersTitle : ""
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 700)
@@ -379,6 +384,7 @@ Column {
     Text {
         objectName: "fm-files-title"
         visible: root.view !== null && !root.view.folderEmpty && !root.view.searchEmpty
+        textFormat: Text.PlainText
         text: root.view ? root.view.filesTitle : ""
         color: Theme.palette.inkTertiary
         font: Theme.textFont(11.5, 700)
@@ -421,6 +427,7 @@ Column {
             objectName: "fm-empty-title"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.view ? root.view.emptyTitle : ""
             color: Theme.palette.ink
             font: Theme.textFont(13, 600)
@@ -429,6 +436,7 @@ Column {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: root.view ? root.view.emptyHint : ""
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)

@@ -22,6 +22,7 @@ Item {
         height: Math.max(22, valueText.implicitHeight + 4)
         Text {
             width: 62
+            textFormat: Text.PlainText
             text: kvRow.modelData.key
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)
@@ -31,6 +32,7 @@ Item {
             x: 70
             width: parent.width - 70
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: kvRow.modelData.value
             color: kvRow.modelData.tone === "danger" ? Theme.palette.danger : Theme.palette.ink
             font: Theme.textFont(12.5, 650)
@@ -63,6 +65,7 @@ Item {
                     objectName: "fm-folder-info-name"
                     width: parent.width
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: detail.folderName
                     color: detail.folderRed ? Theme.palette.danger : Theme.palette.ink
                     font: Theme.textFont(15, 800)
@@ -121,6 +124,7 @@ Item {
                                 wrapMode: Text.WrapAnywhere
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
+                                textFormat: Text.PlainText
                                 text: detail.fileName
                                 color: detail.red ? Theme.palette.danger : Theme.palette.ink
                                 font: Theme.textFont(14, 800)
@@ -128,6 +132,7 @@ Item {
                             Text {
                                 width: parent.width
                                 elide: Text.ElideRight
+                                textFormat: Text.PlainText
                                 text: detail.summaryLine
                                 color: Theme.palette.inkSecondary
                                 font: Theme.textFont(11.5, 500)
@@ -169,6 +174,7 @@ Item {
                         Text {
                             id: tabText
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: tabItem.modelData.label
                             color: tabItem.current ? Theme.palette.primary : Theme.palette.inkSecondary
                             font: Theme.textFont(13, tabItem.current ? 750 : 550)
@@ -303,11 +309,13 @@ Item {
                         }
                         Column {
                             Text {
+                                textFormat: Text.PlainText
                                 text: entry.modelData.title
                                 color: entry.modelData.live ? Theme.palette.primary : Theme.palette.ink
                                 font: Theme.textFont(12.5, entry.modelData.live ? 800 : 650)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: entry.modelData.detail
                                 color: Theme.palette.inkSecondary
                                 font: Theme.textFont(11.5, 500)

@@ -18,6 +18,7 @@ Column {
 
     Text {
         objectName: "fm-section-folders"
+        textFormat: Text.PlainText
         text: "📁 子文件夹（" + root.fm.subfolderCount + "）"
         color: Theme.palette.inkSecondary
         font: Theme.textFont(12.5, 750)
@@ -45,6 +46,7 @@ Column {
     Text {
         objectName: "fm-section-files"
         topPadding: 4
+        textFormat: Text.PlainText
         text: "📄 文件（" + root.fm.fileCount + "）"
         color: Theme.palette.inkSecondary
         font: Theme.textFont(12.5, 750)

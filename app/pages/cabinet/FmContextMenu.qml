@@ -62,6 +62,7 @@ Item {
                     Text {
                         x: 42
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: entry.modelData.label
                         color: entry.modelData.danger ? Theme.palette.danger : Theme.palette.ink
                         font: Theme.textFont(13, 550)

@@ -20,6 +20,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.text
         color: root.filled ? "white" : (root.danger ? Theme.palette.danger : Theme.palette.inkSecondary)
         font: Theme.textFont(13.5, root.filled ? 700 : 600)

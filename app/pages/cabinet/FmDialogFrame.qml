@@ -51,6 +51,7 @@ Item {
             spacing: 10
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.title
                 color: Theme.palette.ink
                 font: Theme.textFont(15, 700)

@@ -26,11 +26,14 @@ Rectangle {
         width: parent.width - 24
         height: 22
         AppIcon { id: alarm; name: "alarm"; size: 16; color: Theme.palette.warning; anchors.verticalCenter: parent.verticalCenter }
+        // The icon is the one alarm mark; the title carries none of its own.
         Text {
+            objectName: "fm-due-title"
             anchors.left: alarm.right
             anchors.leftMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            text: "⏰ 到期文件（" + root.fm.dueCount + "）"
+            textFormat: Text.PlainText
+            text: "到期文件（" + root.fm.dueCount + "）"
             color: Theme.palette.ink
             font: Theme.textFont(13, 750)
         }

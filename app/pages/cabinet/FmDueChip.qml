@@ -22,6 +22,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.text
         color: root.tone
         font: Theme.textFont(11, 700)

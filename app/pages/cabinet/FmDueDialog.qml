@@ -32,8 +32,8 @@ FmDialogFrame {
         }
     }
 
-    Text { text: due.fileLine; width: parent.width; elide: Text.ElideMiddle; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
-    Text { text: due.currentLine; width: parent.width; wrapMode: Text.Wrap; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 500) }
+    Text { textFormat: Text.PlainText; text: due.fileLine; width: parent.width; elide: Text.ElideMiddle; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
+    Text { textFormat: Text.PlainText; text: due.currentLine; width: parent.width; wrapMode: Text.Wrap; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 500) }
     Flow {
         width: parent.width
         spacing: 6
@@ -50,7 +50,7 @@ FmDialogFrame {
                 color: Theme.palette.controlFill
                 border.width: 1
                 border.color: Theme.palette.hairline
-                Text { id: quickText; anchors.centerIn: parent; text: quick.modelData.text; color: Theme.palette.ink; font: Theme.textFont(12, 550) }
+                Text { id: quickText; anchors.centerIn: parent; textFormat: Text.PlainText; text: quick.modelData.text; color: Theme.palette.ink; font: Theme.textFont(12, 550) }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: due.pickQuick(quick.index) }
             }
         }
@@ -71,6 +71,7 @@ FmDialogFrame {
             Text {
                 objectName: "fm-due-pending"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: due.pendingText
                 color: Theme.palette.primary
                 font: Theme.figureFont(13, 700)

@@ -28,6 +28,7 @@ Item {
     Text {
         visible: root.isTitle
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.title
         color: root.group === "overdue" ? Theme.palette.danger : Theme.palette.warning
         font: Theme.textFont(12, 750)
@@ -50,6 +51,7 @@ Item {
             anchors.right: chip.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.name
             elide: Text.ElideRight
             color: Theme.palette.ink

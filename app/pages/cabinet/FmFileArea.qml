@@ -30,12 +30,14 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: root.fm.filterActive ? "没有匹配的文件" : "这个文件夹还是空的"
             color: Theme.palette.ink
             font: Theme.textFont(14, 700)
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: root.fm.filterActive ? "换个搜索词或标签试试" : "用右上「收录」添加文件，或左栏新建子文件夹"
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 500)

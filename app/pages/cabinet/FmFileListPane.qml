@@ -56,6 +56,7 @@ Item {
                 Text {
                     objectName: "fm-breadcrumb-" + crumb.index
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: crumb.modelData.name
                     color: crumb.last ? Theme.palette.ink : Theme.palette.inkSecondary
                     font: Theme.textFont(13, crumb.last ? 750 : 500)

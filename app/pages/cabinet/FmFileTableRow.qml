@@ -105,6 +105,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(24, Math.min(implicitWidth, parent.width - 16 - 22 - 18 - pin.width - chip.width - 12))
+            textFormat: Text.PlainText
             text: root.name
             elide: Text.ElideMiddle
             color: root.red ? Theme.palette.danger : Theme.palette.ink
@@ -154,6 +155,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, 38)
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: parent.modelData
                     color: Theme.palette.primary
                     font: Theme.textFont(10.5, 650)
@@ -163,6 +165,7 @@ Rectangle {
         Text {
             visible: root.moreTags.length > 0
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.moreTags
             color: Theme.palette.inkSecondary
             font: Theme.figureFont(11, 600)

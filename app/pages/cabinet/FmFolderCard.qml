@@ -43,6 +43,7 @@ Rectangle {
         id: glyphText
         x: 14
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.glyph
         font: Theme.textFont(22, 400)
     }
@@ -58,6 +59,7 @@ Rectangle {
             spacing: 6
             Text {
                 width: Math.min(implicitWidth, parent.width - (pill.visible ? pill.width + 6 : 0))
+                textFormat: Text.PlainText
                 text: root.name
                 elide: Text.ElideRight
                 color: root.red ? Theme.palette.danger : Theme.palette.ink
@@ -75,6 +77,7 @@ Rectangle {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.summary
             elide: Text.ElideRight
             color: Theme.palette.inkSecondary

@@ -40,6 +40,7 @@ FmDialogFrame {
 
     Text {
         visible: root.createMode
+        textFormat: Text.PlainText
         text: "位置：" + root.fm.folderDisplayName(root.targetId)
         color: Theme.palette.inkSecondary
         font: Theme.textFont(12, 500)

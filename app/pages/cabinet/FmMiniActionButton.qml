@@ -22,6 +22,7 @@ Rectangle {
         AppIcon { visible: root.icon.length > 0; name: root.icon; size: 14; color: root.tone; anchors.verticalCenter: parent.verticalCenter }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.label
             color: root.tone
             font: Theme.textFont(11.5, 700)

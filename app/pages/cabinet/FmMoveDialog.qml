@@ -31,6 +31,7 @@ FmDialogFrame {
     Text {
         width: parent.width
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: move.line
         color: Theme.palette.inkSecondary
         font: Theme.textFont(12, 500)
@@ -68,11 +69,12 @@ FmDialogFrame {
                     size: 16
                     color: target.chosen ? Theme.palette.primary : Theme.palette.inkTertiary
                 }
-                Text { anchors.verticalCenter: parent.verticalCenter; text: target.glyph; font: Theme.textFont(13, 400) }
+                Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: target.glyph; font: Theme.textFont(13, 400) }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: targets.width - target.depth * 14 - 70
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: target.name
                     color: Theme.palette.ink
                     font: Theme.textFont(13, target.chosen ? 700 : 500)

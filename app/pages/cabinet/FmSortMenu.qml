@@ -25,6 +25,7 @@ Rectangle {
         AppIcon { name: "sort"; size: 15; color: Theme.palette.inkSecondary; anchors.verticalCenter: parent.verticalCenter }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.fm.sortLabel
             color: Theme.palette.ink
             font: Theme.textFont(12, 600)
@@ -82,6 +83,7 @@ Rectangle {
                     Text {
                         x: 32
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: option.modelData.label
                         color: option.current ? Theme.palette.primary : Theme.palette.ink
                         font: Theme.textFont(13, option.current ? 700 : 500)

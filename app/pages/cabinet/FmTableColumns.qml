@@ -45,6 +45,7 @@ Item {
                     spacing: 4
                     visible: root.header || !(root.indexed && cell.index === 0)
                     Text {
+                        textFormat: Text.PlainText
                         text: root.header ? root.titles[cell.index] : (root.cells[cell.index] || "")
                         color: root.header ? Theme.palette.inkSecondary : Theme.palette.inkSecondary
                         font: root.header ? Theme.textFont(11.5, 700) : Theme.figureFont(12, 500)

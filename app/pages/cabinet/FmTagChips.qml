@@ -32,6 +32,7 @@ ListView {
         Text {
             id: label
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: chip.modelData.label
             color: chip.modelData.selected ? Theme.palette.primary : Theme.palette.inkSecondary
             font: Theme.textFont(12, chip.modelData.selected ? 700 : 500)

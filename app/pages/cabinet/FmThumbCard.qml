@@ -70,6 +70,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.name
                 wrapMode: Text.WrapAnywhere
                 maximumLineCount: 2
@@ -80,6 +81,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.category + " · " + root.sizeText
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11, 500)

@@ -84,6 +84,7 @@ Item {
             anchors.left: expander.right
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.glyph
             font: Theme.textFont(13, 400)
         }
@@ -93,6 +94,7 @@ Item {
             anchors.right: countText.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.name
             elide: Text.ElideRight
             color: root.red ? Theme.palette.danger : (root.selected ? Theme.palette.primary : Theme.palette.inkSecondary)
@@ -103,6 +105,7 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.count > 0
+            textFormat: Text.PlainText
             text: root.count
             color: Theme.palette.inkTertiary
             font: Theme.figureFont(11, 600)

@@ -16,6 +16,7 @@ Rectangle {
     color: fill
     Text {
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.label
         color: "white"
         font: Theme.textFont(root.labelSize, 800)

@@ -36,6 +36,7 @@ Rectangle {
                 Text {
                     id: label
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: mode.modelData.label
                     color: mode.current ? Theme.palette.primary : Theme.palette.inkSecondary
                     font: Theme.textFont(12, mode.current ? 700 : 500)

@@ -92,6 +92,7 @@ GlassContainer {
                     spacing: 6
                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 6; height: 6; radius: 3; color: entry.tone }
                     Text {
+                        textFormat: Text.PlainText
                         text: entry.name
                         color: entry.tone
                         font: Theme.textFont(11.5, 700)
@@ -124,6 +125,7 @@ GlassContainer {
                     Text {
                         width: parent.width
                         elide: Text.ElideRight
+                        textFormat: Text.PlainText
                         text: entry.meta
                         color: entry.tone
                         font: Theme.textFont(10.5, 600)

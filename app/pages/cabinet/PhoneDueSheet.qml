@@ -59,6 +59,7 @@ CabinetSheetShell {
             visible: state.hasDue
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: state.currentLine
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 600)
@@ -81,6 +82,7 @@ CabinetSheetShell {
                     Text {
                         id: quickText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: quick.modelData.label
                         color: Theme.palette.warning
                         font: Theme.textFont(12.5, 700)

@@ -47,6 +47,7 @@ Row {
                 Text {
                     id: chipText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: crumb.modelData.text
                     color: crumb.modelData.active ? "white" : Theme.palette.inkTertiary
                     font: Theme.textFont(root.textSize, 700)

@@ -52,6 +52,7 @@ Rectangle {
                 height: root.barHeight
                 Text {
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.labels[segment.index]
                     color: root.view === segment.index ? "white" : Theme.palette.inkSecondary
                     font: Theme.textFont(root.barHeight > 30 ? 13 : 12.5, 700)

@@ -16,6 +16,7 @@ Column {
         horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
         elide: Text.ElideRight
         maximumLineCount: 1
+        textFormat: Text.PlainText
         text: root.title
         color: Theme.palette.ink
         font: Theme.textFont(root.titleSize, 800)
@@ -26,6 +27,7 @@ Column {
         horizontalAlignment: root.centred ? Text.AlignHCenter : Text.AlignLeft
         elide: Text.ElideRight
         maximumLineCount: 1
+        textFormat: Text.PlainText
         text: root.subtitle
         color: Theme.palette.muted
         font: Theme.textFont(10.5, 600)

@@ -32,6 +32,7 @@ GlassContainer {
             Text {
                 objectName: "cal-day-header"
                 anchors.baseline: parent.children[0].baseline
+                textFormat: Text.PlainText
                 text: root.board.dayHeader
                 color: Theme.palette.muted
                 font: Theme.textFont(11, 600)
@@ -137,6 +138,7 @@ GlassContainer {
                         width: parent.width
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        textFormat: Text.PlainText
                         text: row.title
                         color: Theme.palette.ink
                         font: Theme.textFont(12.5, 700)
@@ -146,12 +148,14 @@ GlassContainer {
                         width: parent.width
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        textFormat: Text.PlainText
                         text: row.subtitle
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(10.5, 500)
                     }
                     Text {
                         visible: row.rangeText !== ""
+                        textFormat: Text.PlainText
                         text: row.rangeText
                         color: Theme.palette.muted
                         font: Theme.textFont(9.5, 700)
@@ -176,6 +180,7 @@ GlassContainer {
                         Text {
                             id: typeText
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: row.typeLabel
                             color: row.color
                             font: Theme.textFont(9.5, 700)

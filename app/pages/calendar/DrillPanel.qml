@@ -20,6 +20,7 @@ Item {
             id: drillTitle
             objectName: "cal-drill-title"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.board.drillTitle
             color: Theme.palette.ink
             font: Theme.textFont(15, 800)
@@ -33,6 +34,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             maximumLineCount: 1
+            textFormat: Text.PlainText
             text: root.board.drillSubtitle
             color: Theme.palette.muted
             font: Theme.textFont(10.5, 600)
@@ -97,6 +99,7 @@ Item {
             spacing: 6
             Text {
                 width: 33
+                textFormat: Text.PlainText
                 text: line.timeText
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(10, 700)
@@ -114,6 +117,7 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    textFormat: Text.PlainText
                     text: line.title
                     color: Theme.palette.ink
                     font: Theme.textFont(11, 700)
@@ -123,6 +127,7 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    textFormat: Text.PlainText
                     text: line.subtitle
                     color: Theme.palette.muted
                     font: Theme.textFont(9.5, 500)
@@ -186,12 +191,14 @@ Item {
                         anchors.centerIn: parent
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
+                            textFormat: Text.PlainText
                             text: stat.modelData.value
                             color: Theme.palette.ink
                             font: Theme.textFont(17, 800)
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
+                            textFormat: Text.PlainText
                             text: stat.modelData.label
                             color: Theme.palette.inkSecondary
                             font: Theme.textFont(9.5, 600)
@@ -254,6 +261,7 @@ Item {
                     Text {
                         id: md
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: dayRow.mdText
                         color: Theme.palette.ink
                         font: Theme.textFont(12.5, 800)
@@ -266,6 +274,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        textFormat: Text.PlainText
                         text: dayRow.subtitle
                         color: Theme.palette.muted
                         font: Theme.textFont(9.5, 500)
@@ -281,6 +290,7 @@ Item {
                         Text {
                             id: capsuleText
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: dayRow.count + " 项"
                             color: dayRow.tone
                             font: Theme.textFont(9, 800)
@@ -305,6 +315,7 @@ Item {
                             width: preview.width - 8
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            textFormat: Text.PlainText
                             text: preview.modelData.text
                             color: Theme.palette.ink
                             font: Theme.textFont(10, 600)
@@ -313,6 +324,7 @@ Item {
                 }
                 Text {
                     visible: dayRow.more !== ""
+                    textFormat: Text.PlainText
                     text: dayRow.more
                     color: Theme.palette.muted
                     font: Theme.textFont(10, 700)
@@ -349,6 +361,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.6
+            textFormat: Text.PlainText
             text: root.monthFocus ? "左区点任意月份名/日期格 · 本栏联动\n面包屑可回年视图 / 进月视图"
                                   : "点左区其他日期/月名切换本栏\n切换器可换主视图（日/周/月/年）"
             color: Theme.palette.muted

@@ -37,6 +37,7 @@ Item {
             spacing: 10
             Text {
                 objectName: "duty-checkin-title"
+                textFormat: Text.PlainText
                 text: root.cards.dialogTitle
                 color: Theme.palette.ink
                 font: Theme.textFont(16, 800)
@@ -44,6 +45,7 @@ Item {
             Text {
                 objectName: "duty-checkin-text"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.cards.dialogText
                 wrapMode: Text.Wrap
                 color: Theme.palette.ink
@@ -51,6 +53,7 @@ Item {
             }
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.cards.dialogCountLine
                 wrapMode: Text.Wrap
                 color: Theme.palette.inkSecondary

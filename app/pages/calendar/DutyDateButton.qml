@@ -29,6 +29,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.dayKey
             color: Theme.palette.ink
             font: Theme.textFont(12.5, 700)

@@ -50,6 +50,7 @@ Column {
             anchors.left: badge.right
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: "今日值班 · " + cardsState.nameShown
             color: Theme.palette.ink
             font: Theme.textFont(13, 700)
@@ -61,6 +62,7 @@ Column {
             anchors.right: unfoldIcon.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: cardsState.ownTurnLine
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -42,6 +42,7 @@ GlassContainer {
                 anchors.left: ledgerIcon.right
                 anchors.leftMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.cards.ledgerTitle
                 color: Theme.palette.ink
                 font: Theme.textFont(14.5, 800)
@@ -66,6 +67,7 @@ GlassContainer {
         Text {
             objectName: "duty-ledger-summary"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.cards.ledgerSummary
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -130,6 +132,7 @@ GlassContainer {
                     Text {
                         width: 68
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: line.dateText
                         color: line.isToday ? Theme.palette.primary : Theme.palette.inkSecondary
                         font: Theme.textFont(11.5, line.isToday ? 800 : 500)
@@ -138,6 +141,7 @@ GlassContainer {
                         x: 68
                         width: 50
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: line.planned
                         elide: Text.ElideRight
                         color: Theme.palette.inkSecondary
@@ -151,6 +155,7 @@ GlassContainer {
                         Text {
                             objectName: "duty-ledger-actual-" + line.key
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: line.actual
                             color: line.tone === "mine" ? root.gold
                                  : line.tone === "checked" ? Theme.palette.ink : Theme.palette.inkTertiary
@@ -166,6 +171,7 @@ GlassContainer {
                             Text {
                                 id: leadersText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: line.leaders
                                 color: Theme.palette.inkSecondary
                                 font: Theme.textFont(9.5, 600)
@@ -177,6 +183,7 @@ GlassContainer {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 34
                         horizontalAlignment: Text.AlignRight
+                        textFormat: Text.PlainText
                         text: line.status
                         color: line.statusAccent ? Theme.palette.primary : Theme.palette.inkTertiary
                         font: Theme.textFont(11, line.statusAccent ? 700 : 500)

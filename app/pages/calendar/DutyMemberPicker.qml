@@ -17,6 +17,7 @@ Column {
     spacing: 6
 
     Text {
+        textFormat: Text.PlainText
         text: root.caption
         color: Theme.palette.inkSecondary
         font: Theme.textFont(11.5, 700)
@@ -43,6 +44,7 @@ Column {
                 Text {
                     id: chipText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: chip.modelData.label
                     color: chip.chosen ? "white" : Theme.palette.ink
                     font: Theme.textFont(12, chip.chosen ? 700 : 500)

@@ -84,6 +84,7 @@ Item {
                 objectName: "duty-member-name-" + root.memberId
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, root.width - 250)
+                textFormat: Text.PlainText
                 text: root.name
                 elide: Text.ElideRight
                 color: root.leaderOnly ? Theme.palette.inkTertiary : Theme.palette.ink
@@ -152,6 +153,7 @@ Item {
                     objectName: "duty-set-self-" + root.memberId
                     visible: !root.isSelf
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.linkText
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 700)

@@ -227,6 +227,7 @@ AppPageBackground {
                                 Text {
                                     id: absenceName
                                     anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
                                     text: absenceRow.name
                                     color: Theme.palette.ink
                                     font: Theme.textFont(13, 700)
@@ -237,6 +238,7 @@ AppPageBackground {
                                     anchors.right: absenceRemove.left
                                     anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
                                     text: absenceRow.range
                                     elide: Text.ElideRight
                                     color: Theme.palette.inkSecondary
@@ -313,6 +315,7 @@ AppPageBackground {
                                 Text {
                                     id: swapDay
                                     anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
                                     text: swapRow.dayKey
                                     color: Theme.palette.inkSecondary
                                     font: Theme.textFont(12, 600)
@@ -323,6 +326,7 @@ AppPageBackground {
                                     anchors.right: swapChip.left
                                     anchors.rightMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
                                     text: swapRow.text
                                     elide: Text.ElideRight
                                     color: Theme.palette.ink
@@ -341,6 +345,7 @@ AppPageBackground {
                                     Text {
                                         id: swapChipText
                                         anchors.centerIn: parent
+                                        textFormat: Text.PlainText
                                         text: swapRow.kindLabel
                                         color: swapChip.tone
                                         font: Theme.textFont(10.5, 700)
@@ -407,6 +412,7 @@ AppPageBackground {
                                 id: previewDate
                                 width: 110
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: previewRow.dateText
                                 color: previewRow.isToday ? Theme.palette.primary : Theme.palette.inkSecondary
                                 font: Theme.textFont(12.5, previewRow.isToday ? 800 : 500)
@@ -417,6 +423,7 @@ AppPageBackground {
                                 anchors.right: previewOrigin.left
                                 anchors.rightMargin: 8
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: previewRow.name
                                 elide: Text.ElideRight
                                 color: previewRow.mine ? root.gold : Theme.palette.ink
@@ -428,6 +435,7 @@ AppPageBackground {
                                 visible: previewRow.origin.length > 0
                                 anchors.right: parent.right
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: previewRow.origin
                                 color: Theme.palette.primary
                                 font: Theme.textFont(11, 700)
@@ -576,6 +584,7 @@ AppPageBackground {
                     border.color: chosen ? root.gold : Theme.palette.hairline
                     Text {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: kindChip.modelData.label
                         color: kindChip.chosen ? "white" : Theme.palette.ink
                         font: Theme.textFont(12.5, 700)

@@ -15,6 +15,7 @@ Rectangle {
 
     Text {
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.text
         color: "white"
         font: Theme.textFont(14, 700)

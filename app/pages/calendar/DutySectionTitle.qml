@@ -23,6 +23,7 @@ Item {
         spacing: 2
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.title
             elide: Text.ElideRight
             color: Theme.palette.ink
@@ -30,6 +31,7 @@ Item {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.subtitle
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -60,6 +62,7 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.actionText
                 color: Theme.palette.primary
                 font: Theme.textFont(12, 700)

@@ -39,6 +39,7 @@ Item {
             width: parent.width - 36
             spacing: 12
             Text {
+                textFormat: Text.PlainText
                 text: root.title
                 color: Theme.palette.ink
                 font: Theme.textFont(16, 800)

@@ -84,6 +84,7 @@ GlassContainer {
                 Text {
                     id: originText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.cards.originLabel
                     color: Theme.palette.primary
                     font: Theme.textFont(10, 700)
@@ -135,6 +136,7 @@ GlassContainer {
                     id: pillText
                     objectName: "duty-today-name"
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.cards.mine ? "我 · " + root.cards.nameShown : root.cards.nameShown
                     color: root.cards.mine ? root.gold : Theme.palette.ink
                     font: Theme.textFont(13.5, 800)
@@ -147,6 +149,7 @@ GlassContainer {
                 anchors.right: checkin.visible ? checkin.left : parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.cards.ownTurnLine
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -175,6 +178,7 @@ GlassContainer {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: root.cards.checkinDone ? "撤销" : "我值了"
                         color: root.cards.checkinDone ? root.gold : "white"
                         font: Theme.textFont(12, 700)
@@ -194,6 +198,7 @@ GlassContainer {
             objectName: "duty-today-note"
             visible: root.cards.note.length > 0
             width: parent.width
+            textFormat: Text.PlainText
             text: root.cards.note
             elide: Text.ElideRight
             maximumLineCount: 1

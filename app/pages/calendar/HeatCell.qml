@@ -38,6 +38,7 @@ Item {
         }
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.day
             color: root.light ? "white" : root.holiday ? Theme.palette.danger : Theme.palette.inkSecondary
             font: Theme.textFont(9.5, root.light ? 800 : 600)

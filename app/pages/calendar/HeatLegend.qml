@@ -32,6 +32,7 @@ Flow {
                 color: item.modelData.fill
             }
             Text {
+                textFormat: Text.PlainText
                 text: item.modelData.label
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(root.textSize, 600)

@@ -37,6 +37,7 @@ Rectangle {
         Text {
             objectName: "cal-banner-term"
             visible: root.board.bannerTerm !== ""
+            textFormat: Text.PlainText
             text: "· " + root.board.bannerTerm
             color: root.board.bannerTermToday ? Theme.palette.success : Theme.palette.inkSecondary
             lineHeight: 1.7
@@ -45,6 +46,7 @@ Rectangle {
         Text {
             objectName: "cal-banner-holiday"
             visible: root.board.bannerHoliday !== ""
+            textFormat: Text.PlainText
             text: "· " + root.board.bannerHoliday
             color: Theme.palette.seal
             lineHeight: 1.7

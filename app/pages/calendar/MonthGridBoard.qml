@@ -56,6 +56,7 @@ GlassContainer {
                     required property int index
                     width: column.width / 7
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: modelData
                     color: index >= 5 ? Theme.palette.danger : Theme.palette.muted
                     font: Theme.textFont(root.compact ? 10 : 11.5, 700)
@@ -110,6 +111,7 @@ GlassContainer {
                             Text {
                                 objectName: "cal-month-day-" + cell.key
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: cell.dayNum
                                 color: !cell.inMonth ? cell.faded : cell.isToday ? "white" : cell.mine ? root.gold
                                      : cell.rest ? Theme.palette.danger : Theme.palette.ink
@@ -122,6 +124,7 @@ GlassContainer {
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            textFormat: Text.PlainText
                             text: cell.lunar
                             color: !cell.inMonth ? cell.faded : cell.lunarTerm ? Theme.palette.success
                                  : cell.lunarFirst ? Theme.palette.inkSecondary : Theme.palette.muted
@@ -142,6 +145,7 @@ GlassContainer {
                             id: pillText
                             objectName: "cal-month-pill-" + cell.key
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: cell.count === 0 ? "·" : cell.count
                             color: cell.count === 0 ? Theme.palette.muted : cell.count >= 3 ? "white" : root.accent
                             font: Theme.textFont(root.compact ? 8 : 9.5, 800)
@@ -171,6 +175,7 @@ GlassContainer {
                         visible: !cell.makeup && cell.badge !== ""
                         x: parent.width / 2 + (root.compact ? 11 : 13)
                         y: root.compact ? 2 : 3
+                        textFormat: Text.PlainText
                         text: cell.badge
                         color: Theme.palette.danger
                         font: Theme.textFont(root.compact ? 7 : 8.5, 700)
@@ -202,6 +207,7 @@ GlassContainer {
                 anchors.verticalCenter: parent.verticalCenter
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                textFormat: Text.PlainText
                 text: root.board.monthFoot
                 color: Theme.palette.muted
                 font: Theme.textFont(root.compact ? 9.5 : 10.5, 500)
@@ -216,6 +222,7 @@ GlassContainer {
                 Text {
                     visible: root.board.weekMode
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.board.weekToggleLabel
                     color: Theme.palette.muted
                     font: Theme.textFont(9.5, 600)

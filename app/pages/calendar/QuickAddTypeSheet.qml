@@ -51,6 +51,7 @@ Item {
             width: parent.width - 32
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 text: root.heading
                 color: Theme.palette.ink
                 font: Theme.textFont(15, 800)
@@ -88,11 +89,13 @@ Item {
                         anchors.leftMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
+                            textFormat: Text.PlainText
                             text: option.modelData.title
                             color: Theme.palette.ink
                             font: Theme.textFont(13.5, 700)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: option.modelData.line
                             color: Theme.palette.muted
                             font: Theme.textFont(10.5, 500)

@@ -42,6 +42,7 @@ Rectangle {
                 Text {
                     id: label
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: segment.modelData
                     color: segment.selected ? "white" : Theme.palette.inkSecondary
                     font: Theme.textFont(10.5, 700)

@@ -46,6 +46,7 @@ GlassContainer {
                 anchors.right: badge.visible ? badge.left : parent.right
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.card.title ?? ""
                 elide: Text.ElideRight
                 color: Theme.palette.ink
@@ -64,6 +65,7 @@ GlassContainer {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.card.badgeText ?? ""
                     color: Theme.palette.primary
                     font: Theme.textFont(8.5, 700)
@@ -108,12 +110,14 @@ GlassContainer {
                     Text {
                         id: total
                         objectName: "stats_domain_total_" + (root.card.key ?? "")
+                        textFormat: Text.PlainText
                         text: String(root.card.total ?? 0)
                         color: Theme.palette.ink
                         font: Theme.textFont(21, 800, -0.5)
                     }
                     Text {
                         anchors.baseline: total.baseline
+                        textFormat: Text.PlainText
                         text: root.card.unitLine ?? ""
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(9, 600)
@@ -122,6 +126,7 @@ GlassContainer {
                 Text {
                     objectName: "stats_domain_sub_" + (root.card.key ?? "")
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: root.card.subLine ?? ""
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -152,6 +157,7 @@ GlassContainer {
                 id: footerDate
                 anchors.left: footer.right
                 anchors.baseline: footer.baseline
+                textFormat: Text.PlainText
                 text: root.card.latestDate ?? ""
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(9, 600)
@@ -162,6 +168,7 @@ GlassContainer {
                 anchors.right: chevron.left
                 anchors.rightMargin: 4
                 anchors.baseline: footer.baseline
+                textFormat: Text.PlainText
                 text: root.card.latestTitle ?? ""
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -65,6 +65,7 @@ Item {
     Text {
         objectName: "stats_domain_ring_text"
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.percentText
         color: root.ringColor
         font: Theme.textFont(9.5, 800)

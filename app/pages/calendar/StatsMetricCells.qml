@@ -45,6 +45,7 @@ Item {
                         objectName: cell.modelData.key + "_value"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: String(cell.modelData.value)
                         lineHeight: 1.1
                         color: cell.modelData.color === "green" ? Theme.palette.success
@@ -54,6 +55,7 @@ Item {
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: cell.modelData.label
                         elide: Text.ElideRight
                         color: Theme.palette.inkSecondary
@@ -63,6 +65,7 @@ Item {
                         objectName: cell.modelData.key + "_sub"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: cell.modelData.sub ?? ""
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(9.5, 500)

@@ -236,6 +236,7 @@ Column {
                     objectName: "stats_heatmap_year_total"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: statsState.yearTotalText
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(9.5, 600)

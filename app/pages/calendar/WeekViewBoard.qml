@@ -14,6 +14,7 @@ Column {
 
     Text {
         objectName: "cal-week-hint"
+        textFormat: Text.PlainText
         text: root.board.weekHint
         color: Theme.palette.muted
         font: Theme.textFont(10.5, 600)
@@ -65,6 +66,7 @@ Column {
                     spacing: 2
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
+                        textFormat: Text.PlainText
                         text: card.weekday
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(root.phone ? 9 : 10, 700)
@@ -77,6 +79,7 @@ Column {
                         color: card.isToday ? Theme.palette.primary : "transparent"
                         Text {
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: card.dayNum
                             color: card.isToday ? "white" : card.rest ? Theme.palette.danger : Theme.palette.ink
                             font: Theme.textFont(root.phone ? 15 : 17, 800)
@@ -88,6 +91,7 @@ Column {
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        textFormat: Text.PlainText
                         text: card.caption
                         color: card.captionGreen ? Theme.palette.success : Theme.palette.inkTertiary
                         font: Theme.textFont(root.phone ? 7.5 : 9, card.captionGreen ? 800 : 500)
@@ -131,6 +135,7 @@ Column {
                             width: line.width - 8
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            textFormat: Text.PlainText
                             text: line.title
                             color: Theme.palette.ink
                             font: Theme.textFont(root.phone ? 10 : 10.5, 600)
@@ -139,6 +144,7 @@ Column {
                     Text {
                         visible: card.count === 0
                         y: root.phone ? 6 : 4
+                        textFormat: Text.PlainText
                         text: root.phone ? "空闲日 · 无安排" : "空闲日"
                         color: Theme.palette.muted
                         font: Theme.textFont(root.phone ? 10.5 : 10, 500)

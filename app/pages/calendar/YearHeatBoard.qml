@@ -53,6 +53,7 @@ Column {
                         Text {
                             id: monthName
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: card.month + " 月"
                             color: Theme.palette.ink
                             font: Theme.textFont(root.compact ? 13 : 15, 800)
@@ -65,6 +66,7 @@ Column {
                             anchors.verticalCenter: parent.verticalCenter
                             elide: Text.ElideRight
                             maximumLineCount: 1
+                            textFormat: Text.PlainText
                             text: card.caption
                             color: Theme.palette.muted
                             font: Theme.textFont(root.compact ? 8.5 : 9.5, 500)
@@ -81,6 +83,7 @@ Column {
                             Text {
                                 id: totalText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: card.total + " 项"
                                 color: totalPill.tone
                                 font: Theme.textFont(9, 800)
@@ -101,6 +104,7 @@ Column {
                                 required property int index
                                 width: cardColumn.width / 7
                                 horizontalAlignment: Text.AlignHCenter
+                                textFormat: Text.PlainText
                                 text: modelData
                                 color: index >= 5 ? Theme.palette.danger : Theme.palette.muted
                                 font: Theme.textFont(root.compact ? 7.5 : 9, 600)
@@ -154,6 +158,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
         text: root.board.yearFoot
         color: Theme.palette.muted
         font: Theme.textFont(root.compact ? 9.5 : 10.5, 500)

@@ -46,6 +46,7 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.fileName
             color: Theme.palette.inkSecondary
             font: Theme.textFont(10.5, 600)

@@ -70,6 +70,7 @@ GlassContainer {
                 Text {
                     objectName: "module-attachments-title"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: attachments.title
                     color: Theme.palette.ink
                     font: Theme.textFont(14, 700)
@@ -77,6 +78,7 @@ GlassContainer {
                 Text {
                     objectName: "module-attachments-count"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: attachments.countText
                     color: Theme.palette.inkTertiary
                     font: Theme.textFont(11, 500)
@@ -118,6 +120,7 @@ GlassContainer {
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: chip.modelData.label
                                 color: Theme.palette.primary
                                 font: Theme.textFont(11.5, 700)
@@ -155,6 +158,7 @@ GlassContainer {
             objectName: "module-attachments-empty"
             visible: attachments.count === 0
             width: parent.width
+            textFormat: Text.PlainText
             text: attachments.emptyHint
             wrapMode: Text.Wrap
             color: Theme.palette.inkTertiary

@@ -40,6 +40,7 @@ Column {
                     id: titleText
                     objectName: "module-detail-title"
                     width: parent.width - tag.width - 10
+                    textFormat: Text.PlainText
                     text: root.detail ? root.detail.title : ""
                     color: Theme.palette.ink
                     font: Theme.textFont(root.inSheet ? 19 : 17, 800)
@@ -60,6 +61,7 @@ Column {
                     Text {
                         id: tagText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.detail ? root.detail.moduleTitle : ""
                         color: parent.tone
                         font: Theme.textFont(11.5, 700)
@@ -68,6 +70,7 @@ Column {
             }
             Text {
                 objectName: "module-detail-date"
+                textFormat: Text.PlainText
                 text: root.detail ? root.detail.dateLine : ""
                 color: Theme.palette.inkSecondary
                 font: Theme.figureFont(12, 500)

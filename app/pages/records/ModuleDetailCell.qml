@@ -14,6 +14,7 @@ Column {
 
     Text {
         width: parent.width
+        textFormat: Text.PlainText
         text: root.cell ? root.cell.label : ""
         color: Theme.palette.inkTertiary
         font: Theme.textFont(11.5, 600)
@@ -22,6 +23,7 @@ Column {
     Text {
         objectName: "module-cell-value"
         width: parent.width
+        textFormat: Text.PlainText
         text: root.cell ? root.cell.value : ""
         color: root.wide ? Theme.palette.inkSecondary : Theme.palette.ink
         font: Theme.textFont(13.5, root.wide ? 500 : 700)

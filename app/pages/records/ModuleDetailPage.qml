@@ -41,6 +41,7 @@ AppPageBackground {
             anchors.centerIn: parent
             width: parent.width - 2 * (back.width + 8)
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: detail.pageTitle
             color: Theme.palette.ink
             font: Theme.textFont(16, 800)

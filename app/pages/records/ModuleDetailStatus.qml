@@ -27,6 +27,7 @@ Item {
         objectName: "module-detail-status"
         anchors.centerIn: parent
         visible: text.length > 0
+        textFormat: Text.PlainText
         text: root.detail ? root.detail.statusText : ""
         color: Theme.palette.inkSecondary
         font: Theme.textFont(14, 600)

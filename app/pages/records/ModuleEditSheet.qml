@@ -90,6 +90,7 @@ Item {
                         objectName: "module-edit-heading"
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 40
+                        textFormat: Text.PlainText
                         text: form.headerTitle
                         color: Theme.palette.ink
                         font: Theme.textFont(17, 800)
@@ -109,6 +110,7 @@ Item {
                 Text {
                     objectName: "module-edit-load-error"
                     visible: form.loadError.length > 0
+                    textFormat: Text.PlainText
                     text: form.loadError
                     color: Theme.palette.danger
                     font: Theme.textFont(13, 600)
@@ -173,6 +175,7 @@ Item {
                         objectName: "module-edit-save-label"
                         anchors.centerIn: parent
                         visible: !form.saving
+                        textFormat: Text.PlainText
                         text: form.saveLabel
                         color: "white"
                         font: Theme.textFont(15, 700)

@@ -22,6 +22,7 @@ Column {
     Text {
         objectName: "module-empty-title"
         anchors.horizontalCenter: parent.horizontalCenter
+        textFormat: Text.PlainText
         text: root.list ? root.list.emptyTitle : ""
         color: Theme.palette.ink
         font: Theme.textFont(15, 700)
@@ -30,6 +31,7 @@ Column {
         objectName: "module-empty-hint"
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
+        textFormat: Text.PlainText
         text: root.list ? root.list.emptyHint : ""
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 500)
@@ -50,6 +52,7 @@ Column {
         Text {
             id: createText
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.list ? root.list.createLabel : ""
             color: parent.tone
             font: Theme.textFont(13.5, 700)

@@ -96,6 +96,7 @@ Column {
         visible: root.counter.length > 0
         width: parent.width
         horizontalAlignment: Text.AlignRight
+        textFormat: Text.PlainText
         text: root.counter
         color: root.overLimit ? Theme.palette.danger : Theme.palette.inkTertiary
         font: Theme.figureFont(11, 500)
@@ -116,6 +117,7 @@ Column {
             x: 12
             width: parent.width - 44
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.display
             color: root.value.length > 0 ? Theme.palette.ink : Theme.palette.inkTertiary
             font: root.value.length > 0 ? Theme.figureFont(13, 500) : Theme.textFont(13, 500)
@@ -136,6 +138,7 @@ Column {
         objectName: "module-error-" + root.fieldKey
         visible: root.hasError
         width: parent.width
+        textFormat: Text.PlainText
         text: root.error
         color: Theme.palette.danger
         font: Theme.textFont(11.5, 600)

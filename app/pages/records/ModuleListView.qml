@@ -62,6 +62,7 @@ Item {
             Text {
                 anchors.fill: search
                 visible: search.text.length === 0
+                textFormat: Text.PlainText
                 text: listState.searchHint
                 color: Theme.palette.inkTertiary
                 font: search.font
@@ -70,6 +71,7 @@ Item {
         }
         Text {
             objectName: "module-count"
+            textFormat: Text.PlainText
             text: listState.countText
             color: Theme.palette.inkSecondary
             font: Theme.figureFont(12, 600)

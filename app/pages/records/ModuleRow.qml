@@ -42,6 +42,7 @@ Rectangle {
         Text {
             objectName: "module-row-title"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.title
             color: Theme.palette.ink
             font: Theme.textFont(14, 650)
@@ -52,6 +53,7 @@ Rectangle {
             objectName: "module-row-summary"
             visible: root.summary.length > 0
             width: parent.width
+            textFormat: Text.PlainText
             text: root.summary
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)
@@ -75,6 +77,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.dateText
             color: Theme.palette.inkSecondary
             font: Theme.figureFont(11.5, 500)

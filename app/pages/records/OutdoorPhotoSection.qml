@@ -45,6 +45,7 @@ Row {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: entry.label
                 color: "white"
                 font: Theme.textFont(13.5, 700)

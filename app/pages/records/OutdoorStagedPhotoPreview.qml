@@ -86,6 +86,7 @@ Item {
             objectName: "staged-preview-name"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.name.length > 0 ? root.name : "文件"
             color: "white"
             font: Theme.textFont(15, 700)

@@ -68,6 +68,7 @@ Item {
             Text {
                 objectName: "record-sheet"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: record.title
                 color: Theme.palette.ink
                 font: Theme.textFont(18, 800)
@@ -76,6 +77,7 @@ Item {
                 objectName: "record-sheet-subtitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: record.subtitle
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12, 500)
@@ -141,6 +143,7 @@ Item {
                         Text {
                             objectName: "record-timer"
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: record.timerText
                             color: Theme.palette.ink
                             font: Theme.figureFont(40, 700)
@@ -193,6 +196,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 32
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: record.cancelText
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(13, 600)

@@ -19,6 +19,7 @@ Rectangle {
     Text {
         id: jumpText
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.label
         color: Theme.palette.primary
         font: Theme.figureFont(12, 700)

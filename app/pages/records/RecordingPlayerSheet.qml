@@ -53,7 +53,8 @@ Item {
         x: (root.width - width) / 2
         y: root.height - height + radius
         radius: 18
-        color: Theme.palette.glass3Fill
+        // All but opaque, as every sheet without blur: the page's text stays unreadable behind it.
+        color: Qt.rgba(Theme.palette.glass3Fill.r, Theme.palette.glass3Fill.g, Theme.palette.glass3Fill.b, 0.97)
         border.width: 1
         border.color: Theme.palette.glass3Border
 
@@ -90,6 +91,7 @@ Item {
                     objectName: "m23-name"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - waveIcon.width - localNote.implicitWidth - 2 * parent.spacing
+                    textFormat: Text.PlainText
                     text: player.name
                     color: Theme.palette.ink
                     font: Theme.textFont(14, 700)
@@ -121,6 +123,7 @@ Item {
                 visible: player.supported && player.error.length > 0
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: player.error
                 color: Theme.palette.warning
                 font: Theme.textFont(13, 500)
@@ -139,6 +142,7 @@ Item {
                         id: posText
                         objectName: "m23-pos"
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: player.positionText
                         color: Theme.palette.inkSecondary
                         font: Theme.figureFont(12, 600)
@@ -154,6 +158,7 @@ Item {
                         id: totalText
                         objectName: "m23-total"
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: player.durationText
                         color: Theme.palette.inkSecondary
                         font: Theme.figureFont(12, 600)

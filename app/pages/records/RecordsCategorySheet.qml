@@ -105,6 +105,7 @@ Item {
                                 anchors.leftMargin: 10
                                 anchors.right: countText.left
                                 anchors.rightMargin: 8
+                                textFormat: Text.PlainText
                                 text: row.name
                                 maximumLineCount: 1
                                 elide: Text.ElideRight
@@ -117,6 +118,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 anchors.right: renameIcon.left
                                 anchors.rightMargin: 16
+                                textFormat: Text.PlainText
                                 text: row.modelData.countText
                                 color: row.modelData.hasTasks ? Theme.palette.inkSecondary : Theme.palette.inkTertiary
                                 font: Theme.figureFont(12, row.modelData.hasTasks ? 600 : 400)

@@ -31,6 +31,7 @@ Column {
     Text {
         objectName: "records-subtitle"
         width: parent.width
+        textFormat: Text.PlainText
         text: pageState.subtitle
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 500)
@@ -74,6 +75,7 @@ Column {
                         color: selected ? Theme.palette.primary : "transparent"
                         Text {
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: half.modelData.label
                             color: half.selected ? "white" : Theme.palette.inkSecondary
                             font: Theme.textFont(13.5, half.selected ? 700 : 500)
@@ -139,7 +141,7 @@ Column {
                     anchors.centerIn: parent
                     spacing: 3
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; name: entry.modelData.icon; size: 15; color: entry.modelData.color }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: entry.modelData.label; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: entry.modelData.label; color: Theme.palette.ink; font: Theme.textFont(12.5, 600) }
                 }
             }
         }

@@ -103,6 +103,7 @@ Column {
                 objectName: "records-empty-title"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.viewState?.emptyTitle ?? ""
                 color: Theme.palette.ink
                 font: Theme.textFont(14.5, 700)
@@ -112,6 +113,7 @@ Column {
                 objectName: "records-empty-hint"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.viewState?.emptyHint ?? ""
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12, 500)

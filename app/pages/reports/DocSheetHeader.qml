@@ -18,6 +18,7 @@ Item {
         anchors.right: closeIcon.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.title
         color: Theme.palette.ink
         font: Theme.textFont(16.5, 800)

@@ -58,6 +58,7 @@ Rectangle {
         Text {
             visible: root.showDetail
             width: parent.width
+            textFormat: Text.PlainText
             text: root.detail
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)
@@ -81,6 +82,7 @@ Rectangle {
                     Text {
                         objectName: "doc-extract-deadline-text-" + root.index
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: root.deadlineLabel
                         color: deadlineChip.tone
                         font: Theme.textFont(11.5, 600)
@@ -99,6 +101,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.category
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(11.5, 500)

@@ -62,6 +62,7 @@ Item {
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: form.loadingText
                 color: Theme.palette.ink
                 font: Theme.textFont(13.5, 600)
@@ -88,6 +89,7 @@ Item {
                 objectName: "doc-extract-error"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: form.errorText
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(13, 500)
@@ -110,6 +112,7 @@ Item {
                     Text {
                         objectName: "doc-extract-header"
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: form.headerText
                         color: Theme.palette.ink
                         font: Theme.textFont(14, 700)
@@ -125,6 +128,7 @@ Item {
                         Text {
                             id: badgeText
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: form.usedLlm ? "AI 增强" : "规则抽取"
                             color: parent.tone
                             font: Theme.textFont(11, 700)
@@ -135,6 +139,7 @@ Item {
                     objectName: "doc-extract-selected"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: form.selectedText
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(12.5, 600)
@@ -144,6 +149,7 @@ Item {
                 objectName: "doc-extract-note"
                 visible: form.note.length > 0
                 width: parent.width
+                textFormat: Text.PlainText
                 text: form.note
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11.5, 500)
@@ -186,6 +192,7 @@ Item {
                     objectName: "doc-extract-toggle"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: form.toggleText
                     color: Theme.palette.primary
                     font: Theme.textFont(13, 700)
@@ -207,6 +214,7 @@ Item {
                         AppIcon { visible: !form.generating; name: "task_alt"; size: 16; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: form.generateText
                             color: "white"
                             font: Theme.textFont(13.5, 700)

@@ -44,6 +44,7 @@ Rectangle {
         x: 14
         y: heading.y + heading.height + 6
         width: root.width - 28
+        textFormat: Text.PlainText
         text: root.summary
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 500)

@@ -90,8 +90,7 @@ Item {
             width: parent.width
             multiline: true
             minLines: 5
-            height: Math.min(Math.max(implicitHeight, 5 * 13 * 1.45 + 18), 8 * 13 * 1.45 + 18)
-            clip: true
+            maxLines: 8
             hint: "正文骨架：整篇版式，用 {{占位符}} 标注待填处\n如：{{标题}}\n{{编号}}\n{{内容}}\n{{单位}}\n{{日期}}"
             text: form.body
             onEdited: function(value) { form.body = value; }

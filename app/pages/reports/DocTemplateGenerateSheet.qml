@@ -46,6 +46,7 @@ Item {
         Text {
             objectName: "doc-generate-note"
             width: parent.width
+            textFormat: Text.PlainText
             text: form.note
             color: Theme.palette.inkTertiary
             font: Theme.textFont(12, 500)
@@ -60,6 +61,7 @@ Item {
                 width: parent ? parent.width : 0
                 spacing: 5
                 Text {
+                    textFormat: Text.PlainText
                     text: fieldColumn.modelData.label
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 700)
@@ -70,8 +72,7 @@ Item {
                     multiline: fieldColumn.modelData.multiline
                     hint: fieldColumn.modelData.hint
                     text: fieldColumn.modelData.value
-                    height: Math.min(implicitHeight, (fieldColumn.modelData.multiline ? 6 : 2) * 13 * 1.45 + 18)
-                    clip: true
+                    maxLines: fieldColumn.modelData.multiline ? 6 : 2
                     onEdited: function(value) { form.setValue(fieldColumn.index, value); }
                 }
             }
@@ -98,6 +99,7 @@ Item {
                     id: previewText
                     objectName: "doc-generate-preview"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: form.preview
                     color: Theme.palette.ink
                     font: Theme.textFont(12, 400)

@@ -50,6 +50,7 @@ Item {
         }
         Text {
             objectName: "doc-template-count"
+            textFormat: Text.PlainText
             text: panel.countText
             color: Theme.palette.inkTertiary
             font: Theme.textFont(12, 600)

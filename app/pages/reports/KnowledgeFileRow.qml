@@ -36,6 +36,7 @@ Rectangle {
         color: Theme.withOpacity(tone, 0.14)
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.typeText
             color: typeBlock.tone
             font: Theme.textFont(root.typeText.length > 3 ? 9.5 : 11, 800)
@@ -48,6 +49,7 @@ Rectangle {
         spacing: 4
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.name
             color: Theme.palette.ink
             font: Theme.textFont(13.5, 650)
@@ -59,6 +61,7 @@ Rectangle {
             clip: true
             Text {
                 objectName: "knowledge-source-" + root.fileId
+                textFormat: Text.PlainText
                 text: root.source
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11.5, 500)
@@ -72,7 +75,7 @@ Rectangle {
                     width: tagText.implicitWidth + 10; height: 16; radius: 8
                     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                     color: Theme.withOpacity(Theme.palette.primary, 0.1)
-                    Text { id: tagText; anchors.centerIn: parent; text: parent.modelData; color: Theme.palette.primary; font: Theme.textFont(10, 600) }
+                    Text { id: tagText; anchors.centerIn: parent; textFormat: Text.PlainText; text: parent.modelData; color: Theme.palette.primary; font: Theme.textFont(10, 600) }
                 }
             }
         }

@@ -68,6 +68,7 @@ Column {
     }
     Text {
         objectName: "knowledge-count"
+        textFormat: Text.PlainText
         text: root.view ? root.view.countText : ""
         color: Theme.palette.inkSecondary
         font: Theme.textFont(12, 600)

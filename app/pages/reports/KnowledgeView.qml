@@ -39,6 +39,7 @@ Item {
                 Text {
                     id: tabText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: tab.modelData
                     color: tab.selected ? Theme.palette.primary : Theme.palette.inkSecondary
                     font: Theme.textFont(13, tab.selected ? 700 : 600)

@@ -131,6 +131,7 @@ ReportModal {
         objectName: "llm-config-result"
         visible: form.hasResult
         width: parent.width
+        textFormat: Text.PlainText
         text: form.resultText
         color: form.resultOk ? Theme.palette.success : Theme.palette.danger
         font: Theme.textFont(12, 600)

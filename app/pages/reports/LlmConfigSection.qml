@@ -39,6 +39,7 @@ Column {
                 }
             }
             Text {
+                id: rowTitle
                 anchors.left: badge.right
                 anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -54,6 +55,10 @@ Column {
                 Text {
                     objectName: "llm-config-row-value"
                     anchors.verticalCenter: parent.verticalCenter
+                    // A long model name is cut short instead of running over the row's title.
+                    width: Math.min(implicitWidth, parent.parent.width - rowTitle.x - rowTitle.width - 12 - 10 - 20)
+                    elide: Text.ElideMiddle
+                    textFormat: Text.PlainText
                     text: status.valueText
                     color: status.ready ? Theme.palette.inkSecondary : Theme.palette.warning
                     font: Theme.textFont(12.5, 500)

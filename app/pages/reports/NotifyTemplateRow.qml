@@ -34,6 +34,7 @@ Rectangle {
         Text {
             id: nameText
             width: Math.min(implicitWidth, parent.width - countLabel.implicitWidth - 8)
+            textFormat: Text.PlainText
             text: root.name
             color: Theme.palette.ink
             font: Theme.textFont(14, 700)
@@ -43,6 +44,7 @@ Rectangle {
             id: countLabel
             objectName: "notify-template-count-" + root.index
             anchors.baseline: nameText.baseline
+            textFormat: Text.PlainText
             text: root.countText
             color: Theme.palette.primary
             font: Theme.textFont(11.5, 600)
@@ -53,6 +55,7 @@ Rectangle {
         x: 12
         y: 38
         width: root.width - 24
+        textFormat: Text.PlainText
         text: root.summary
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 500)

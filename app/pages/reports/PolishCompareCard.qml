@@ -24,6 +24,7 @@ Rectangle {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             text: "原稿 · " + root.kindLabel
             color: Theme.palette.inkTertiary
             font: Theme.textFont(10.5, 700)
@@ -31,6 +32,7 @@ Rectangle {
         Text {
             objectName: "polish-compare-before"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.before
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12.5, 400)
@@ -38,6 +40,7 @@ Rectangle {
         }
         Rectangle { width: parent.width; height: 1; color: Theme.palette.hairline }
         Text {
+            textFormat: Text.PlainText
             text: "润色稿 · " + root.kindLabel
             color: Theme.palette.primary
             font: Theme.textFont(10.5, 700)
@@ -45,6 +48,7 @@ Rectangle {
         Text {
             objectName: "polish-compare-after"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.after
             color: Theme.palette.ink
             font: Theme.textFont(12.5, 500)

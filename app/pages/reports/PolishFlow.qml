@@ -116,6 +116,7 @@ Item {
                         spacing: 2
                         Text {
                             width: parent.width
+                            textFormat: Text.PlainText
                             text: tile.modelData.title
                             color: Theme.palette.ink
                             font: Theme.textFont(13, 700)
@@ -123,6 +124,7 @@ Item {
                         }
                         Text {
                             width: parent.width
+                            textFormat: Text.PlainText
                             text: tile.modelData.subtitle
                             color: Theme.palette.inkTertiary
                             font: Theme.textFont(11, 500)
@@ -168,6 +170,7 @@ Item {
                 Text {
                     objectName: "polish-sheet-title"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: flowState.title
                     color: Theme.palette.ink
                     font: Theme.textFont(15, 800)
@@ -224,6 +227,7 @@ Item {
                     objectName: "polish-error-message"
                     visible: flowState.errorMessage.length > 0
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: flowState.errorMessage
                     color: Theme.palette.danger
                     font: Theme.textFont(12, 500)

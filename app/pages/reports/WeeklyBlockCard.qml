@@ -47,6 +47,7 @@ Item {
                     Text {
                         id: kindText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.kindLabel
                         color: root.heading ? Theme.palette.primary : Theme.palette.inkTertiary
                         font: Theme.textFont(10, 700)
@@ -86,7 +87,16 @@ Item {
                 // Only the user's own edits and selections are reported: a recycled delegate
                 // takes its new row's text and index one after the other, and must not write
                 // one row's text into another.
-                onTextChanged: if (root.view && activeFocus) root.view.editBlock(root.index, text)
+                onTextChanged: {
+                    if (root.view)
+                        root.view.applyLineHeight(textDocument, root.kind);
+                    if (root.view && activeFocus)
+                        root.view.editBlock(root.index, text);
+                }
+                // A recycled delegate may change its kind without changing its text.
+                readonly property string lineKind: root.kind
+                onLineKindChanged: if (root.view) root.view.applyLineHeight(textDocument, lineKind)
+                Component.onCompleted: if (root.view) root.view.applyLineHeight(textDocument, root.kind)
                 onActiveFocusChanged: {
                     if (activeFocus && root.view) {
                         root.view.noteFocus(root.index);

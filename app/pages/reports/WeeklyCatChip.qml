@@ -39,6 +39,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.name
             color: root.selected ? Theme.palette.primary : Theme.palette.inkSecondary
             font: Theme.textFont(12, 600)
@@ -47,6 +48,7 @@ Rectangle {
         Text {
             objectName: "weekly-chip-count"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.count
             color: root.selected ? Theme.withOpacity(Theme.palette.primary, 0.8) : Theme.palette.inkTertiary
             font: Theme.textFont(11, 700)

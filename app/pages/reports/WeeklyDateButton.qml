@@ -22,6 +22,7 @@ Rectangle {
         width: parent.width - 24
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             text: root.caption
             color: Theme.palette.inkTertiary
             font: Theme.textFont(10.5, 600)
@@ -29,6 +30,7 @@ Rectangle {
         Text {
             objectName: "weekly-date-text"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.dateText
             color: Theme.palette.ink
             font: Theme.textFont(15, 700)

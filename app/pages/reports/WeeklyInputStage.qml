@@ -93,6 +93,7 @@ Column {
                         id: badge
                         objectName: "weekly-cat-badge"
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.view ? root.view.selectionBadge : ""
                         color: Theme.palette.primary
                         font: Theme.textFont(10.5, 700)
@@ -106,6 +107,7 @@ Column {
                 Text {
                     objectName: "weekly-material-count"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.view ? root.view.materialText : ""
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(11.5, 600)
@@ -167,6 +169,7 @@ Column {
                 Text {
                     objectName: "weekly-template-name"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: root.view ? root.view.templateName : ""
                     color: Theme.palette.ink
                     font: Theme.textFont(13.5, 700)
@@ -175,6 +178,7 @@ Column {
                 }
                 Text {
                     objectName: "weekly-template-caption"
+                    textFormat: Text.PlainText
                     text: root.view ? root.view.templateCaption : ""
                     color: Theme.palette.inkTertiary
                     font: Theme.textFont(10.5, 500)
@@ -226,6 +230,7 @@ Column {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         x: 16
+                        textFormat: Text.PlainText
                         text: previewRow.modelData.name
                         color: Theme.palette.ink
                         font: Theme.textFont(13, 600)
@@ -233,6 +238,7 @@ Column {
                     Text {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: previewRow.modelData.count + " 条"
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(12.5, 600)

@@ -37,6 +37,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.label
             color: root.primary ? "white" : Theme.palette.ink
             font: Theme.textFont(root.fontSize, root.primary ? 700 : 600)

@@ -50,6 +50,7 @@ Item {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: "结构 {\"name\":..,\"sections\":[{\"heading\",\"source\",\"prompt\"}]}，source 支持 summary / tasks_verbose / dept（按科室分桶）/ module:meeting / module:document / module:trip / module:seal / module:supply / manual"
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11, 500)
@@ -67,20 +68,30 @@ Item {
                 anchors.fill: parent
                 anchors.margins: 10
                 contentWidth: width
-                contentHeight: editor.contentHeight
+                contentHeight: editor.height
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // Scrolls just enough to show the caret while typing or moving it.
+                function reveal(caret: rect) {
+                    if (caret.y < contentY)
+                        contentY = caret.y;
+                    else if (caret.y + caret.height > contentY + height)
+                        contentY = Math.min(caret.y + caret.height - height, Math.max(0, contentHeight - height));
+                }
                 TextEdit {
                     id: editor
                     objectName: "weekly-template-editor"
                     width: editorScroll.width
+                    height: Math.max(contentHeight, editorScroll.height)
                     text: form.text
                     wrapMode: TextEdit.Wrap
                     selectByMouse: true
                     color: Theme.palette.ink
-                    font.family: "Menlo"
+                    // Monospaced for Latin and Chinese alike (fonts-noto-cjk).
+                    font.family: "Noto Sans Mono CJK SC"
                     font.pixelSize: 12
                     onTextChanged: form.text = text
+                    onCursorRectangleChanged: editorScroll.reveal(cursorRectangle)
                     Connections {
                         target: form
                         function onTextChanged() { if (editor.text !== form.text) editor.text = form.text; }

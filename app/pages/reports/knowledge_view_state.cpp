@@ -4,6 +4,7 @@
 #include "core/db/module_items_table.h"
 #include "core/db/tasks_table.h"
 #include "core/models/enums.h"
+#include "core/records/module_schema.h"
 #include "core/tasks/task_search.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -17,18 +18,6 @@ namespace {
 
 const QString kTaskFilter = QStringLiteral("__task");
 const QString kModuleFilter = QStringLiteral("__module");
-
-QString moduleTitle(WorkModule module)
-{
-    switch (module) {
-    case WorkModule::meeting:
-    case WorkModule::document:
-    case WorkModule::trip:
-    case WorkModule::seal:
-    case WorkModule::supply: return labelOf(module);
-    default: return QStringLiteral("模块");
-    }
-}
 
 QVariantMap chip(const QString &key, const QString &label, bool selected)
 {
@@ -72,7 +61,7 @@ std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachm
         line.uploaded = file.remoteUrl().has_value() && !file.remoteUrl()->isEmpty();
         if (isModule) {
             const ModuleItem *record = recordById.value(*file.moduleItemId());
-            line.source = record ? QStringLiteral("来自") + moduleTitle(record->module()) + QStringLiteral(" · ") + record->title()
+            line.source = record ? QStringLiteral("来自") + kModuleSchemas[record->module()].moduleTitle + QStringLiteral(" · ") + record->title()
                                  : QStringLiteral("来自模块");
         } else if (isTask) {
             const Task *task = taskById.value(*file.taskId());

@@ -15,6 +15,10 @@
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
 namespace {
 
 const QString kIndent = QStringLiteral("\u3000\u3000");
@@ -404,4 +408,29 @@ QFont WeeklyViewState::blockFont(const QString &kind) const
 qreal WeeklyViewState::blockLineHeight(const QString &kind) const
 {
     return kind == QLatin1String("title") ? 1.5 : 1.75;
+}
+
+void WeeklyViewState::applyLineHeight(QQuickTextDocument *document, const QString &kind) const
+{
+    QTextDocument *text = document ? document->textDocument() : nullptr;
+    if (!text)
+        return;
+    const qreal percent = blockLineHeight(kind) * 100;
+    // Only when a paragraph lacks it, which is after the text was set (the history is empty
+    // then): the format change itself stays out of the editor's undo history.
+    bool missing = false;
+    for (QTextBlock block = text->begin(); block.isValid() && !missing; block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        missing = format.lineHeightType() != QTextBlockFormat::ProportionalHeight || format.lineHeight() != percent;
+    }
+    if (!missing)
+        return;
+    const bool undo = text->isUndoRedoEnabled();
+    text->setUndoRedoEnabled(false);
+    QTextCursor cursor(text);
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+    cursor.mergeBlockFormat(format);
+    text->setUndoRedoEnabled(undo);
 }

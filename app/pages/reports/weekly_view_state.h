@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QObject>
 #include <QPointer>
+#include <QQuickTextDocument>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantList>
@@ -99,7 +100,13 @@ public:
     Q_INVOKABLE void openPolish(PolishFlowState *flow);
     // The editor's text style of a block kind ("title", "dateLine", "h1", "body").
     Q_INVOKABLE QFont blockFont(const QString &kind) const;
+    // Its line height as a multiple of the font's (1.5 for the title, 1.75 for the others:
+    // 28 points at 16).
     Q_INVOKABLE qreal blockLineHeight(const QString &kind) const;
+    // Gives every paragraph of an editor's document the line height of the block kind. A text
+    // edit has no line height of its own, so the editor calls this whenever its text is set;
+    // paragraphs typed later take the height of the one they were split from.
+    Q_INVOKABLE void applyLineHeight(QQuickTextDocument *document, const QString &kind) const;
 
     // The draft's blocks as the polish flow sees them.
     QList<PolishBlockView> polishViews() const;

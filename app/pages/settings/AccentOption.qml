@@ -51,6 +51,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: ring.bottom
         anchors.topMargin: 6
+        textFormat: Text.PlainText
         text: Theme.accentLabel(root.accent)
         color: root.current ? Theme.palette.ink : Theme.palette.inkSecondary
         font: Theme.textFont(12, root.current ? 700 : 500)

@@ -36,8 +36,8 @@ Rectangle {
                 anchors.leftMargin: 8
                 anchors.right: deleteButton.left
                 anchors.verticalCenter: parent.verticalCenter
-                Text { width: parent.width; text: root.name; color: Theme.palette.ink; font: Theme.textFont(14, 700); elide: Text.ElideRight }
-                Text { text: root.lastUsed; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500) }
+                Text { width: parent.width; textFormat: Text.PlainText; text: root.name; color: Theme.palette.ink; font: Theme.textFont(14, 700); elide: Text.ElideRight }
+                Text { textFormat: Text.PlainText; text: root.lastUsed; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500) }
             }
             Rectangle {
                 id: deleteButton
@@ -65,7 +65,7 @@ Rectangle {
                     height: 24
                     radius: 12
                     color: Theme.withOpacity(Theme.palette.primary, 0.1)
-                    Text { id: chipText; anchors.centerIn: parent; text: chip.modelData; color: Theme.palette.primary; font: Theme.textFont(11.5, 600) }
+                    Text { id: chipText; anchors.centerIn: parent; textFormat: Text.PlainText; text: chip.modelData; color: Theme.palette.primary; font: Theme.textFont(11.5, 600) }
                 }
             }
             Rectangle {

@@ -111,6 +111,7 @@ Item {
                         objectName: "agent-keys-error"
                         visible: !keysState.loading && keysState.error.length > 0
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: keysState.error
                         color: Theme.palette.danger
                         font: Theme.textFont(13, 500)
@@ -206,6 +207,7 @@ Item {
                         objectName: "agent-keys-create-error"
                         visible: keysState.error.length > 0
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: keysState.error
                         color: Theme.palette.danger
                         font: Theme.textFont(12.5, 500)
@@ -320,6 +322,7 @@ Item {
                 spacing: 12
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: keysState.editTitle
                     color: Theme.palette.ink
                     font: Theme.textFont(15.5, 800)

@@ -104,6 +104,7 @@ AppPageBackground {
                         objectName: "backup-import-hint"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
                         text: "备份文件由「" + (root.desktopLayout ? "设置 → 数据管理 → 导出备份文件" : "我的 → 导出数据")
                               + "」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"
                         color: Theme.palette.inkSecondary
@@ -336,6 +337,7 @@ AppPageBackground {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: wizard.progressText.length > 0
+                textFormat: Text.PlainText
                 text: wizard.progressText
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12, 500)

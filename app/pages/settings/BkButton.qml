@@ -39,6 +39,7 @@ Rectangle {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.label
             color: root.outlined ? root.tone : "white"
             font: Theme.textFont(14.5, 700)

@@ -21,12 +21,14 @@ Item {
         width: parent.width - 28
         spacing: 3
         Text {
+            textFormat: Text.PlainText
             text: root.title
             color: Theme.palette.ink
             font: Theme.textFont(13.5, 700)
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.line1
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 500)
@@ -35,6 +37,7 @@ Item {
         Text {
             visible: root.line2.length > 0
             width: parent.width
+            textFormat: Text.PlainText
             text: root.line2
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)

@@ -18,6 +18,7 @@ Item {
         id: labelText
         x: 14
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.label
         color: Theme.palette.inkSecondary
         font: Theme.textFont(13, 500)
@@ -30,6 +31,7 @@ Item {
         anchors.rightMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
+        textFormat: Text.PlainText
         text: root.value
         color: root.valueColor
         font: Theme.textFont(13, 600)

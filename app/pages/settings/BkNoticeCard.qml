@@ -36,6 +36,7 @@ Rectangle {
         spacing: 6
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.text
             color: root.tone
             font: Theme.textFont(13, 600)
@@ -45,6 +46,7 @@ Rectangle {
         Text {
             visible: root.detail.length > 0
             width: parent.width
+            textFormat: Text.PlainText
             text: root.detail
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 400)

@@ -41,6 +41,7 @@ Rectangle {
         Row {
             spacing: 8
             Text {
+                textFormat: Text.PlainText
                 text: root.title
                 color: root.danger ? Theme.palette.danger : Theme.palette.ink
                 font: Theme.textFont(14.5, 800)
@@ -55,6 +56,7 @@ Rectangle {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.badge
                     color: Theme.palette.success
                     font: Theme.textFont(10.5, 700)
@@ -63,6 +65,7 @@ Rectangle {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.description
             color: root.danger ? Theme.withOpacity(Theme.palette.danger, 0.85) : Theme.palette.inkSecondary
             font: Theme.textFont(12, 400)

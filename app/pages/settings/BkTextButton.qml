@@ -20,6 +20,7 @@ Rectangle {
     Text {
         id: labelText
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: root.label
         color: root.filled ? "white" : Theme.palette.inkSecondary
         font: Theme.textFont(13.5, root.filled ? 700 : 600)

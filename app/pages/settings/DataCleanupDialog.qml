@@ -57,6 +57,7 @@ Item {
 
             Text {
                 objectName: "data-cleanup-title"
+                textFormat: Text.PlainText
                 text: cleanupState.confirmStep ? "二次确认" : "清空任务数据"
                 color: cleanupState.confirmStep ? Theme.palette.danger : Theme.palette.ink
                 font: Theme.textFont(16.5, 800)
@@ -112,6 +113,7 @@ Item {
                         x: 12
                         width: parent.width - 24
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: cleanupState.countText
                         color: cleanupState.count > 0 ? Theme.palette.danger : Theme.palette.inkSecondary
                         font: Theme.textFont(12.5, 600)
@@ -128,6 +130,7 @@ Item {
                 Text {
                     objectName: "data-cleanup-confirm-text"
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: cleanupState.confirmMessage
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(13, 400)

@@ -60,6 +60,7 @@ Item {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
+        textFormat: Text.PlainText
         text: groups.dutyValue
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 400)

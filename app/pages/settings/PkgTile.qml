@@ -37,6 +37,7 @@ Item {
             spacing: 6
             Text {
                 width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0))
+                textFormat: Text.PlainText
                 text: root.name
                 color: Theme.palette.ink
                 font: Theme.textFont(13, 600)
@@ -54,6 +55,7 @@ Item {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.detail
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11.5, 500)

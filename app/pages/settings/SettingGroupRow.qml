@@ -43,6 +43,7 @@ Item {
         anchors.left: tile.right
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.title
         color: Theme.palette.ink
         font: Theme.textFont(15, 700)
@@ -55,6 +56,7 @@ Item {
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
+        textFormat: Text.PlainText
         text: root.subtitle
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 400)

@@ -45,6 +45,7 @@ Item {
         anchors.left: tile.right
         anchors.leftMargin: 12
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.title
         color: Theme.palette.ink
         font: Theme.textFont(14.5, 500)
@@ -56,6 +57,7 @@ Item {
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         horizontalAlignment: Text.AlignRight
+        textFormat: Text.PlainText
         text: root.value
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 400)

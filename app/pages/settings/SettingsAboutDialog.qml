@@ -47,6 +47,7 @@ SettingsDialogFrame {
             id: versionText
             objectName: "about-version"
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: "版本 " + about.versionLabel + " · 内测版"
             color: Theme.palette.primary
             font: Theme.textFont(12, 700)
@@ -70,6 +71,7 @@ SettingsDialogFrame {
             Text {
                 id: siteText
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: about.siteAddress
                 color: Theme.palette.primary
                 font: Theme.textFont(12.5, 500)
@@ -119,6 +121,7 @@ SettingsDialogFrame {
                     anchors.right: copy.left
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: about.feedbackEmail
                     color: Theme.palette.ink
                     font: Theme.textFont(13, 600)
@@ -162,9 +165,11 @@ SettingsDialogFrame {
             }
         }
     }
+    // Names only what the program does: the database is a plain local file, not encrypted.
     Text {
+        objectName: "about-footer"
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "内测版 · 数据存储在本机并加密同步"
+        text: "内测版 · 数据存储在本机"
         color: Theme.palette.inkTertiary
         font: Theme.textFont(11, 400)
     }

@@ -46,6 +46,7 @@ SettingsDialogFrame {
         objectName: "password-dialog-error"
         visible: dialog.error.length > 0
         width: parent.width
+        textFormat: Text.PlainText
         text: dialog.error
         color: Theme.palette.danger
         font: Theme.textFont(12.5, 500)

@@ -73,6 +73,7 @@ Item {
                 objectName: "settings-dialog-title"
                 visible: root.title.length > 0
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.title
                 color: root.titleColor
                 font: Theme.textFont(16.5, 800)
@@ -98,6 +99,7 @@ Item {
                     Text {
                         id: cancelLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.cancelText
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13.5, 600)
@@ -121,6 +123,7 @@ Item {
                     Text {
                         id: okLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.busy ? root.busyText : root.okText
                         color: "white"
                         font: Theme.textFont(13.5, 700)

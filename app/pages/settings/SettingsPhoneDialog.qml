@@ -27,6 +27,7 @@ SettingsDialogFrame {
         objectName: "phone-dialog-current"
         visible: dialog.phoneBound
         width: parent.width
+        textFormat: Text.PlainText
         text: dialog.currentPhoneLine
         color: Theme.palette.inkSecondary
         font: Theme.textFont(13, 500)
@@ -45,6 +46,7 @@ SettingsDialogFrame {
         objectName: "phone-dialog-error"
         visible: dialog.error.length > 0
         width: parent.width
+        textFormat: Text.PlainText
         text: dialog.error
         color: Theme.palette.danger
         font: Theme.textFont(12.5, 500)

@@ -48,6 +48,7 @@ Rectangle {
         anchors.fill: editor
         verticalAlignment: Text.AlignVCenter
         visible: editor.text.length === 0
+        textFormat: Text.PlainText
         text: root.hint
         color: Theme.palette.inkTertiary
         font: Theme.textFont(14, 400)

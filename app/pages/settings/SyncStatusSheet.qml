@@ -82,6 +82,7 @@ Item {
                         Rectangle { width: 7; height: 7; radius: 3.5; color: pill.tone; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             objectName: "sync-phase-text"
+                            textFormat: Text.PlainText
                             text: sheet.phaseText
                             color: pill.tone
                             font: Theme.textFont(12, 700)
@@ -95,6 +96,7 @@ Item {
                 // Only when it says more than the pill (the time of the last sync).
                 visible: sheet.badgeText !== sheet.phaseText
                 x: 29
+                textFormat: Text.PlainText
                 text: sheet.badgeText
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11.5, 500)
@@ -146,6 +148,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 14
                     y: 13
+                    textFormat: Text.PlainText
                     text: sheet.uploadText
                     color: Theme.palette.ink
                     font: Theme.textFont(13, 600)
@@ -171,6 +174,7 @@ Item {
                 visible: sheet.skippedNotice.length > 0
                 x: 14
                 width: parent.width - 28
+                textFormat: Text.PlainText
                 text: sheet.skippedNotice
                 color: Theme.palette.warning
                 font: Theme.textFont(12, 600)
@@ -204,6 +208,7 @@ Item {
                     Text {
                         visible: !sheet.syncing
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: sheet.accountMode ? "立即同步" : "去登录，开启多端同步"
                         color: sheet.accountMode ? "white" : Theme.palette.primary
                         font: Theme.textFont(14.5, 700)

@@ -59,6 +59,7 @@ Item {
             objectName: "settings_check_update_value"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, root.width - titleText.x - titleText.width - 110)
+            textFormat: Text.PlainText
             text: root.value
             color: root.prominent ? Theme.palette.primary : Theme.palette.inkTertiary
             font: Theme.textFont(12, root.prominent ? 700 : 400)

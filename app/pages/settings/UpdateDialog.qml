@@ -26,6 +26,7 @@ SettingsDialogFrame {
     Text {
         objectName: "update-dialog-published"
         width: parent.width
+        textFormat: Text.PlainText
         text: dialog.publishedLine
         color: Theme.palette.inkTertiary
         font: Theme.textFont(12, 500)
@@ -51,6 +52,7 @@ SettingsDialogFrame {
                 }
                 Text {
                     width: note.width - 13
+                    textFormat: Text.PlainText
                     text: note.modelData
                     color: Theme.palette.ink
                     font: Theme.textFont(13, 400)

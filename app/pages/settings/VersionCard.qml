@@ -33,6 +33,7 @@ GlassContainer {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - dateLabel.implicitWidth
                                 - (latestPill.visible ? latestPill.width + 8 : 0) - 12)
+                textFormat: Text.PlainText
                 text: root.headerLine
                 color: Theme.palette.ink
                 font: Theme.textFont(15, 800)
@@ -63,6 +64,7 @@ GlassContainer {
                 id: dateLabel
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.dateLine
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11.5, 500)
@@ -94,6 +96,7 @@ GlassContainer {
                         id: itemText
                         x: 14
                         width: line.width - 14
+                        textFormat: Text.PlainText
                         text: line.modelData
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13, 400)

@@ -176,6 +176,7 @@ Item {
                 objectName: "splashFailureTitle"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.failure
                 color: root.white
                 font: Theme.textFont(15, 600)
@@ -186,6 +187,7 @@ Item {
                 objectName: "splashFailureDetail"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.PlainText
                 text: root.failureDetail
                 visible: text.length > 0
                 color: Theme.withOpacity(root.white, 0.6)
@@ -219,6 +221,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 34
+        textFormat: Text.PlainText
         text: root.versionLine
         color: Theme.withOpacity(root.white, 0.3)
         font: Theme.textFont(11, 400)

@@ -67,6 +67,7 @@ Item {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: entry.modelData.label
                             color: entry.tone
                             font: Theme.textFont(13.5, 600)

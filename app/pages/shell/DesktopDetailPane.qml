@@ -52,6 +52,7 @@ Item {
             Text {
                 objectName: "detail-section-title"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: paneState.title
                 color: Theme.palette.ink
                 font: Theme.textFont(24, 800)
@@ -74,6 +75,7 @@ Item {
             Text {
                 objectName: "detail-section-caption"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: paneState.caption
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(12.5, 500)
@@ -121,6 +123,7 @@ Item {
                 anchors.right: crumbToggles.visible ? crumbToggles.left : parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: paneState.breadcrumb
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12, 500)
@@ -204,6 +207,7 @@ Item {
                     objectName: "detail-empty-text"
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: paneState.emptyText
                     color: Theme.palette.ink
                     font: Theme.textFont(16, 700)

@@ -53,12 +53,14 @@ Item {
             spacing: 6
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: option.label
                 color: option.selected ? Theme.palette.primary : Theme.palette.inkSecondary
                 font: Theme.textFont(12.5, option.selected ? 700 : 500)
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: String(option.count)
                 color: option.selected ? Theme.palette.primary : Theme.palette.inkTertiary
                 font: Theme.textFont(11, 600)

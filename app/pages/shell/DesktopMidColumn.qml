@@ -121,6 +121,7 @@ Item {
                 objectName: "desktop-section-title"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(24, header.width - header.fixedWidth - search.width)
+                textFormat: Text.PlainText
                 text: shellState.sectionTitle
                 color: Theme.palette.ink
                 font: Theme.textFont(17, 800)
@@ -297,6 +298,7 @@ Item {
                 visible: text !== ""
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: midState.emptyText
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(13.5, 600)

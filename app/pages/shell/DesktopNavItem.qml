@@ -53,6 +53,7 @@ Item {
         anchors.right: pill.visible ? pill.left : parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.label
         color: root.selected ? Theme.palette.ink : Theme.palette.inkSecondary
         font: Theme.textFont(13.5, root.selected ? 700 : 500)
@@ -77,6 +78,7 @@ Item {
         Text {
             id: countText
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.count
             color: "white"
             font: Theme.textFont(10.5, 800)

@@ -210,6 +210,7 @@ Item {
             anchors.right: dot.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: navState.updateLabel
             color: "white"
             font: Theme.textFont(12, 700)
@@ -271,6 +272,7 @@ Item {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: navState.syncBadge
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(11, 600)
@@ -280,6 +282,7 @@ Item {
         Text {
             objectName: "side-version"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: navState.versionLabel
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11, 500)
@@ -323,6 +326,7 @@ Item {
                 anchors.right: chevron.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: navState.accountName
                 color: Theme.palette.ink
                 font: Theme.textFont(13.5, 700)

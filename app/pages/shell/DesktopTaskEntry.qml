@@ -48,6 +48,7 @@ Item {
         width: parent.width
         topPadding: 16
         bottomPadding: 28
+        textFormat: Text.PlainText
         text: root.footerHint
         horizontalAlignment: Text.AlignHCenter
         color: root.look.footer
@@ -74,6 +75,7 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.title
             color: root.head.title
             font: Theme.textFont(12, 700, 0.8)
@@ -90,6 +92,7 @@ Item {
             Text {
                 id: countText
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: root.itemCount
                 color: root.head.pillText
                 font: Theme.textFont(10.5, 800)
@@ -133,6 +136,7 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.kind === "head" ? (root.expanded ? "收起" : "展开") : root.title
             color: root.kind === "head" ? root.head.toggle : root.look.footer
             font: Theme.textFont(root.kind === "head" ? 11 : 11.5, 700, 0.2)
@@ -264,6 +268,7 @@ Item {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.todo && root.row.openAndOverdue
+                    textFormat: Text.PlainText
                     text: visible ? root.row.overdueLabel(root.now) : ""
                     color: root.look.dueOverdue
                     font: Theme.textFont(11, 700)
@@ -271,6 +276,7 @@ Item {
                 Text {
                     objectName: "desktop-due-" + root.row.id
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.todo ? root.row.when : root.row.dueText
                     color: root.todo ? (root.done ? root.look.dueDone : root.look.duePlain)
                          : root.row.dueTone === "done" ? root.look.dueDone
@@ -299,6 +305,7 @@ Item {
                 id: checklist
                 anchors.right: parent.right
                 visible: root.row.hasChecklist
+                textFormat: Text.PlainText
                 text: root.row.checklistSummary
                 color: root.row.checklistAllDone ? root.look.checklistAllDone : root.look.checklistOpen
                 font: Theme.textFont(10.5, 800)

@@ -62,6 +62,7 @@ Item {
                     objectName: "due-reminder-count"
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.right: parent.right
+                    textFormat: Text.PlainText
                     text: root.controller ? root.controller.cardCountText : ""
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(12.5, 600)
@@ -92,6 +93,7 @@ Item {
                         anchors.left: dot.right
                         anchors.leftMargin: 8
                         anchors.right: parent.right
+                        textFormat: Text.PlainText
                         text: line.modelData
                         color: Theme.palette.ink
                         font: Theme.textFont(13, 500)
@@ -121,6 +123,7 @@ Item {
                         border.color: Theme.palette.hairline
                         Text {
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: pill.modelData.label
                             color: Theme.palette.inkSecondary
                             font: Theme.textFont(13, 600)

@@ -60,6 +60,7 @@ GlassContainer {
                 anchors.leftMargin: 10
                 anchors.right: skip.left
                 anchors.rightMargin: 8
+                textFormat: Text.PlainText
                 text: root.text
                 color: Theme.palette.ink
                 font: Theme.textFont(14, 700)
@@ -113,6 +114,7 @@ GlassContainer {
                 Text {
                     id: nextText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.nextLabel
                     color: "white"
                     font: Theme.textFont(13, 700)

@@ -105,6 +105,7 @@ Item {
                         anchors.rightMargin: 8
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                        textFormat: Text.PlainText
                         text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
                         color: Theme.palette.ink
                         font: Theme.textFont(13, 600)

@@ -25,6 +25,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: cell.label
             color: cell.selected ? Theme.palette.primary : Theme.palette.muted
             font: Theme.textFont(11, cell.selected ? 700 : 500)

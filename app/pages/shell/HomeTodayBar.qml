@@ -47,6 +47,7 @@ GlassContainer {
             Text {
                 objectName: "home-today-date"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.state.dateText
                 color: Theme.palette.ink
                 font: Theme.textFont(15, 700)
@@ -62,6 +63,7 @@ GlassContainer {
 
                 Text {
                     id: countText
+                    textFormat: Text.PlainText
                     text: "今日待办 " + root.state.todayCount + " 件"
                     color: Theme.palette.inkSecondary
                     font: Theme.figureFont(12, 500)
@@ -78,6 +80,7 @@ GlassContainer {
                     id: overdueCount
                     objectName: "home-today-overdue"
                     visible: overdueLabel.visible
+                    textFormat: Text.PlainText
                     text: String(root.state.overdueCount)
                     leftPadding: 2
                     color: Theme.palette.danger

@@ -55,6 +55,7 @@ Item {
             Text {
                 objectName: "weekly-reminder-lead"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.gate ? root.gate.lead : ""
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(13, 500)
@@ -73,12 +74,14 @@ Item {
                         spacing: 10
                         Text {
                             width: 74
+                            textFormat: Text.PlainText
                             text: line.modelData.date
                             color: Theme.palette.primary
                             font: Theme.textFont(12.5, 700)
                         }
                         Text {
                             width: card.width - 36 - 84
+                            textFormat: Text.PlainText
                             text: line.modelData.name
                             color: Theme.palette.ink
                             font: Theme.textFont(13, 500)
@@ -90,6 +93,7 @@ Item {
                 Text {
                     objectName: "weekly-reminder-more"
                     visible: !!root.gate && root.gate.moreText.length > 0
+                    textFormat: Text.PlainText
                     text: root.gate ? root.gate.moreText : ""
                     color: Theme.palette.inkTertiary
                     font: Theme.textFont(12, 500)

@@ -12,6 +12,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "core/update/package_info.h"
 #include "providers/composition_root.h"
 #include "providers/provider_container.h"
 
@@ -101,8 +102,10 @@ BootState::Environment BootState::programEnvironment()
 
 QString BootState::versionLineOf(const QString &applicationVersion)
 {
-    const QString version = applicationVersion.section(QLatin1Char('+'), 0, 0).trimmed();
-    return version.isEmpty() ? QStringLiteral("内测版") : QStringLiteral("v%1 · 内测版").arg(version);
+    QString version = applicationVersion.section(QLatin1Char('+'), 0, 0).trimmed();
+    if (version.isEmpty())
+        version = PackageInfo::ofBuild().version;
+    return QStringLiteral("v%1 · 内测版").arg(version);
 }
 
 QString BootState::databaseOpenFailureText(const QString &path, DatabaseFault fault, const QString &sqliteMessage)

@@ -71,8 +71,8 @@ public:
     // container with the program's services.
     static Environment programEnvironment();
 
-    // "v" and the version without its build number, then " · 内测版"; only "内测版" without
-    // a version.
+    // "v" and the version without its build number, then " · 内测版"; the build's version
+    // when the application has none.
     static QString versionLineOf(const QString &applicationVersion);
 
     // What the splash says under "启动失败：打开数据库": the file, what is wrong with it when

@@ -1,6 +1,7 @@
 #include "pages/shell/desktop_side_nav_state.h"
 
 #include "core/sync/sync_status.h"
+#include "core/update/package_info.h"
 #include "pages/shell/desktop_section.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -46,7 +47,7 @@ QString DesktopSideNavState::accountDisplayName(const QString &name)
 QString DesktopSideNavState::versionText(const QString &applicationVersion)
 {
     const QString version = applicationVersion.section(QLatin1Char('+'), 0, 0).trimmed();
-    return version.isEmpty() ? QStringLiteral("1.7.5") : version;
+    return version.isEmpty() ? PackageInfo::ofBuild().version : version;
 }
 
 QRectF DesktopSideNavState::accountMenuRect(const QRectF &card, qreal windowWidth, bool guest)

@@ -53,7 +53,7 @@ public:
     static QString accountDisplayName(const QString &name);
     static QVariantList moduleEntries();
     // The version in the footer: the application's version without its build number, or
-    // "1.7.5" when it has none.
+    // the build's version when it has none.
     static QString versionText(const QString &applicationVersion);
     // Where the account menu opens: above the card, left-aligned with it, its height
     // estimated (96 for a guest, 140 otherwise), kept 8 from the window's top; its width

@@ -152,3 +152,23 @@ TEST(AvatarImage, DecodingGivesTheBytesOfValidBase64Only)
     for (const char *bad : {"", "    ", "abc$", "aGVs bG8=", "头像"})
         EXPECT_EQ(decodeAvatarBase64(QString::fromUtf8(bad)), std::nullopt) << bad;
 }
+
+// A fine checkerboard shrunk to half its size: a smooth scaling averages it to mid-grey, where
+// picking every other pixel (nearest neighbour) would give a plain black or white square.
+TEST(AvatarImage, ALargerPictureIsScaledSmoothly)
+{
+    QImage board(1024, 1024, QImage::Format_RGB32);
+    for (int y = 0; y < board.height(); ++y) {
+        for (int x = 0; x < board.width(); ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    }
+    const std::optional<QString> text = encodeAvatarBase64(encoded(board, "PNG"));
+    ASSERT_TRUE(text);
+    const QImage avatar = decodedAvatar(*text);
+    ASSERT_EQ(avatar.size(), QSize(kAvatarSide, kAvatarSide));
+    for (const QPoint at : {QPoint(10, 10), QPoint(256, 256), QPoint(300, 17), QPoint(501, 480)}) {
+        const int grey = qGray(avatar.pixel(at));
+        EXPECT_GT(grey, 90) << at.x() << "," << at.y();
+        EXPECT_LT(grey, 165) << at.x() << "," << at.y();
+    }
+}

@@ -86,6 +86,19 @@ private slots:
         QCOMPARE(scene.auth()->name(), AccountScene::kUser);
     }
 
+    // The brand pane's foot names the running version, as the splash and the side navigation do.
+    void theBrandFootNamesTheRunningVersion()
+    {
+        const QString kept = QCoreApplication::applicationVersion();
+        QCoreApplication::setApplicationVersion(QStringLiteral("3.4.5+77"));
+        {
+            AccountScene scene(1280, 800);
+            QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
+            QTRY_COMPARE(textOf(scene, QStringLiteral("login-edition")), u8("EST. 2026 · 内测版 v3.4.5"));
+        }
+        QCoreApplication::setApplicationVersion(kept);
+    }
+
     void registrationRefusesAPhoneLikeNameWithoutARequest()
     {
         AccountScene scene(1280, 800);
@@ -220,6 +233,34 @@ private slots:
         QCOMPARE(document->avatar, scene.auth()->avatar());
         QCOMPARE(scene.pushed, QStringList{QStringLiteral("user_profile")});
         QTRY_COMPARE(scene.toastText(), u8("头像已更新"));
+    }
+
+    // "拍照" is offered only while a camera is present, and takes the avatar from it.
+    void theSourceSheetOffersTheCameraWhereOneIsPresent()
+    {
+        AccountScene scene(400, 860);
+        QVERIFY(scene.signIn());
+        bool present = false;
+        AccountScreens::of(&scene.engine)->useCameraCheck([&present] { return present; });
+        QVERIFY(scene.load(QStringLiteral("ProfileEditPage.qml")));
+        QVERIFY(scene.click(QStringLiteral("profile-edit-avatar-change")));
+        QTRY_VERIFY(scene.item(QStringLiteral("avatar-pick-sheet")));
+        QVERIFY(scene.item(QStringLiteral("avatar-pick-gallery")));
+        QVERIFY(!scene.item(QStringLiteral("avatar-pick-camera")));
+        QVERIFY(scene.click(QStringLiteral("avatar-pick-cancel")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("avatar-pick-sheet")));
+
+        present = true;
+        scene.camera.photo = pngBytes(700, 900);
+        QSignalSpy settled(AccountScreens::of(&scene.engine), &AccountScreens::avatarChangeSettled);
+        QVERIFY(scene.click(QStringLiteral("profile-edit-avatar-change")));
+        QTRY_VERIFY(scene.item(QStringLiteral("avatar-pick-camera")));
+        QVERIFY(scene.click(QStringLiteral("avatar-pick-camera")));
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 5000);
+        QCOMPARE(scene.camera.asked.size(), 1);
+        QVERIFY(scene.files.asked.isEmpty());
+        QTRY_COMPARE(scene.toastText(), u8("头像已更新"));
+        QVERIFY(!scene.auth()->avatar().isEmpty());
     }
 
     void aPickedFileThatIsNoPictureChangesNothing()

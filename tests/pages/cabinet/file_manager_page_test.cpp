@@ -204,6 +204,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(scene.report)));
         QVERIFY(scene.item(QStringLiteral("fm-table-basic")));
         QVERIFY(scene.item(QStringLiteral("fm-due-banner")));
+        // One alarm mark: the banner's icon, not a second one in its title.
+        QVERIFY(scene.text(QStringLiteral("fm-due-title")).startsWith(Scene::u8("到期文件（")));
         QCOMPARE(scene.text(QStringLiteral("fm-section-files")), Scene::u8("📄 文件（5）"));
         QVERIFY(scene.shot(QStringLiteral("file-manager-1280")));
 

@@ -189,6 +189,24 @@ private:
     QQuickItem *m_toastHost = nullptr;
 };
 
+// Whether the caret of the text editor inside `field` lies within the field's visible box.
+bool docCaretIsShown(QQuickItem *field)
+{
+    QQuickItem *editor = field ? findShownItem(field, QStringLiteral("formTextEditor")) : nullptr;
+    if (!editor)
+        return false;
+    const QRectF caret = editor->mapRectToItem(field, editor->property("cursorRectangle").toRectF());
+    return field->boundingRect().contains(caret);
+}
+
+// Puts the caret of the field's editor at the end of its text, as Ctrl+End does.
+void docCaretToEnd(QQuickWindow &window, QQuickItem *field)
+{
+    QQuickItem *editor = findShownItem(field, QStringLiteral("formTextEditor"));
+    editor->forceActiveFocus();
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+}
+
 }  // namespace
 
 class DocToolsPageTest : public QObject
@@ -226,6 +244,27 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
         QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 4 个模板"));
         QVERIFY(!scene.item(QStringLiteral("knowledge-search")));
+    }
+
+    void everyModulesFilesShowThatModulesTitle()
+    {
+        Scene scene(1280, 860);
+        const std::vector<std::pair<WorkModule, QString>> modules{
+            {WorkModule::meeting, QStringLiteral("来自会议 · 周例会")},   {WorkModule::schedule, QStringLiteral("来自日程 · 周例会")},
+            {WorkModule::document, QStringLiteral("来自文件收发 · 周例会")}, {WorkModule::trip, QStringLiteral("来自外出 · 周例会")},
+            {WorkModule::seal, QStringLiteral("来自用章 · 周例会")},      {WorkModule::supply, QStringLiteral("来自物资 · 周例会")},
+            {WorkModule::duty, QStringLiteral("来自值班 · 周例会")},
+        };
+        std::vector<std::pair<qint64, QString>> files;
+        int minutesAgo = 0;
+        for (const auto &[module, label] : modules) {
+            const qint64 record = scene.addRecord(module, QStringLiteral("周例会"), kReportNow);
+            files.emplace_back(scene.addFile(nameOf(module) + QStringLiteral(".docx"), QStringLiteral("[]"), {}, record, minutesAgo += 2),
+                               label);
+        }
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
+        for (const auto &[id, label] : files)
+            QTRY_COMPARE(scene.text(QStringLiteral("knowledge-source-%1").arg(id)), label);
     }
 
     void theEditSheetsRowOpensTheExtractionFlow()
@@ -337,6 +376,51 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("doc-template-remove-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「值班通知」")));
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-card-4")));
+    }
+
+    // The meeting notice's skeleton has fifteen lines, more than the body field shows: the field
+    // scrolls to the caret instead of hiding it under its lower edge.
+    void longTextInTheTemplateSheetsScrollsToTheCaret()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-1")));
+        QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-card-1")));
+        QVERIFY(scene.click(QStringLiteral("doc-template-edit-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-edit-sheet")));
+        QQuickItem *body = scene.item(QStringLiteral("doc-template-body"));
+        QVERIFY(body);
+        QQuickItem *bodyEditor = findShownItem(body, QStringLiteral("formTextEditor"));
+        QCOMPARE(bodyEditor->property("lineCount").toInt(), 15);
+        QVERIFY(body->height() < bodyEditor->property("contentHeight").toReal());
+        docCaretToEnd(scene.window, body);
+        QTRY_VERIFY(docCaretIsShown(body));
+        QTest::keyClick(&scene.window, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY(docCaretIsShown(body));
+        QCOMPARE(findShownItem(body, QStringLiteral("formTextScroller"))->property("contentY").toReal(), 0.0);
+        QVERIFY(scene.click(QStringLiteral("doc-template-edit-close")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-edit-sheet")));
+
+        // The generation sheet's multi-line field stops at six lines and follows the caret too.
+        QVERIFY(scene.click(QStringLiteral("doc-template-generate-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-generate-sheet")));
+        QQuickItem *agenda = nullptr;
+        for (int i = 0; i < 12 && !agenda; ++i) {
+            QQuickItem *field = scene.item(QStringLiteral("doc-generate-field-%1").arg(i));
+            if (field && field->property("multiline").toBool())
+                agenda = field;
+        }
+        QVERIFY(agenda);
+        QStringList lines;
+        for (int i = 1; i <= 12; ++i)
+            lines << QStringLiteral("第%1项议程").arg(i);
+        findShownItem(agenda, QStringLiteral("formTextEditor"))->forceActiveFocus();
+        QInputMethodEvent event;
+        event.setCommitString(lines.join(QLatin1Char('\n')));
+        QCoreApplication::sendEvent(findShownItem(agenda, QStringLiteral("formTextEditor")), &event);
+        QTRY_VERIFY(docCaretIsShown(agenda));
+        QVERIFY(findShownItem(agenda, QStringLiteral("formTextScroller"))->property("contentY").toReal() > 0);
+        QVERIFY(agenda->height() < 7 * 13 * 1.45 + 18);
     }
 
     void notifyTemplatesAreCreatedAndApplied()

@@ -694,6 +694,32 @@ TEST_F(KnowledgeTest, ScopeLabelsChipsAndSearch)
     EXPECT_EQ(view.countText(), QStringLiteral("按时间倒序 · 0 份"));
 }
 
+TEST_F(KnowledgeTest, AFileOfEveryModuleIsLabelledWithThatModulesTitle)
+{
+    const std::vector<std::pair<WorkModule, QString>> modules{
+        {WorkModule::meeting, QStringLiteral("来自会议 · 记录")},   {WorkModule::document, QStringLiteral("来自文件收发 · 记录")},
+        {WorkModule::trip, QStringLiteral("来自外出 · 记录")},      {WorkModule::seal, QStringLiteral("来自用章 · 记录")},
+        {WorkModule::supply, QStringLiteral("来自物资 · 记录")},    {WorkModule::schedule, QStringLiteral("来自日程 · 记录")},
+        {WorkModule::duty, QStringLiteral("来自值班 · 记录")},
+    };
+    QStringList expected;
+    int minutesAgo = 0;
+    for (const auto &[module, label] : modules) {
+        const qint64 record = addRecord(module, QStringLiteral("记录"), kReportNow);
+        addFile(nameOf(module) + QStringLiteral(".docx"), QStringLiteral("[]"), {}, record, ++minutesAgo);
+        expected << label;
+    }
+    KnowledgeViewState view;
+    view.attach(*container);
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(spinUntil([&] { return view.files()->rowCount() == int(modules.size()); }));
+    ASSERT_TRUE(spinUntil([&] { return !view.files()->lines().front().source.endsWith(QStringLiteral("模块")); }));
+    QStringList sources;
+    for (const KnowledgeLine &line : view.files()->lines())
+        sources.append(line.source);
+    EXPECT_EQ(sources, expected);
+}
+
 TEST_F(KnowledgeTest, AnEditTouchesOneRow)
 {
     addFile(QStringLiteral("甲.pdf"), QStringLiteral(R"(["依据"])"), {}, {}, 1);

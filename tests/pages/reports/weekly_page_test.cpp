@@ -17,7 +17,12 @@
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -181,6 +186,42 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-0")));
         QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-1")));
         QVERIFY(scene.item(QStringLiteral("weekly-block-delete-2")));
+    }
+
+    // The title's lines are 1.5 times the font's height and every other block's 1.75 times
+    // (28 points at 16), also for a paragraph typed into a block afterwards.
+    void theDraftsBlocksTakeTheirLineHeights()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-0")), QStringLiteral("工作梳理汇总"));
+        auto lineHeightsOf = [&](const QString &name) {
+            QQuickItem *editor = scene.item(name);
+            QList<qreal> heights;
+            auto *document = editor ? editor->property("textDocument").value<QQuickTextDocument *>() : nullptr;
+            if (!document)
+                return heights;
+            for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next())
+                heights << block.blockFormat().lineHeight();
+            return heights;
+        };
+        QCOMPARE(lineHeightsOf(QStringLiteral("weekly-block-editor-0")), QList<qreal>{150});
+        for (int row : {1, 2, 3})
+            QCOMPARE(lineHeightsOf(QStringLiteral("weekly-block-editor-%1").arg(row)), QList<qreal>{175});
+
+        // The drawn line: a one-line body block is as high as 1.75 of its font's lines.
+        QQuickItem *body = scene.item(QStringLiteral("weekly-block-editor-3"));
+        const QFontMetricsF metrics(body->property("font").value<QFont>());
+        QVERIFY2(body->property("contentHeight").toReal() >= 1.7 * metrics.height(),
+                 qPrintable(QString::number(body->property("contentHeight").toReal())));
+
+        body->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
+        for (const char key : {'a', 'b', 'c'})
+            QTest::keyClick(&scene.window, key);
+        QTRY_COMPARE(lineHeightsOf(QStringLiteral("weekly-block-editor-3")), (QList<qreal>{175, 175}));
     }
 
     void generatingWithMaterialCountsAndFillsTheDraft()
@@ -410,10 +451,43 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("weekly-template-save")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("缺少 sections 数组")));
         QVERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+        QCOMPARE(editor->property("text").toString(), QStringLiteral("{}"));
         QVERIFY(scene.click(QStringLiteral("weekly-template-close")));
         QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
         QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
         QTRY_VERIFY(!scene.item(QStringLiteral("weekly-template-dialog")));
+    }
+
+    // The JSON editor is monospaced in a font this system has, and follows the caret past its
+    // lower edge.
+    void theTemplateJsonEditorIsMonospacedAndScrollsToTheCaret()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("weekly-template-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-template-editor"));
+        QVERIFY(editor);
+        const QFont font = editor->property("font").value<QFont>();
+        // The family is installed (no fallback), and its Latin letters all take one width.
+        QCOMPARE(QFontInfo(font).family(), font.family());
+        QFontMetricsF metrics(font);
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")));
+
+        QQuickItem *box = editor->parentItem()->parentItem();  // the Flickable around the editor
+        QVERIFY(box->inherits("QQuickFlickable"));
+        QVERIFY(editor->property("contentHeight").toReal() > box->height());
+        editor->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_End, Qt::ControlModifier);
+        auto caretShown = [&] {
+            const QRectF caret = editor->mapRectToItem(box, editor->property("cursorRectangle").toRectF());
+            return QRectF(0, 0, box->width(), box->height()).contains(caret);
+        };
+        QTRY_VERIFY(caretShown());
+        QVERIFY(box->property("contentY").toReal() > 0);
+        QTest::keyClick(&scene.window, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_VERIFY(caretShown());
+        QCOMPARE(box->property("contentY").toReal(), 0.0);
     }
 
     void gallery_data()

@@ -89,6 +89,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("settings-group-help")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-about-dialog")));
         QCOMPARE(scene.text(QStringLiteral("about-version")), u8("版本 2.2.46 (106) · 内测版"));
+        QCOMPARE(scene.text(QStringLiteral("about-footer")), u8("内测版 · 数据存储在本机"));
     }
 
     void theDesktopsHubHasNoSignOutAndItsDataPageShowsTheRecycleBin()

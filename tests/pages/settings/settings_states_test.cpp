@@ -325,6 +325,9 @@ TEST(Changelog, HoldsEightyOneReleasesNewestFirstWithTheLatestMarkedOnce)
     EXPECT_TRUE(entries.at(3).items.first().startsWith(u8("汇总：今日桌面端全部更新一览——")));
     for (const char *mark : {"①", "②", "③", "④", "⑤", "⑥"})
         EXPECT_TRUE(entries.at(3).items.first().contains(u8(mark))) << mark;
-    // The fallback version label names the newest release.
+    // The build's version (the fallback label) is the newest release, as the project sets it.
     EXPECT_EQ(kFallbackVersionLabel, QStringLiteral("%1 (%2)").arg(newest.version).arg(newest.build));
+    EXPECT_EQ(PackageInfo::ofBuild().version, QStringLiteral(LEDRA_PROJECT_VERSION));
+    EXPECT_EQ(PackageInfo::ofBuild().applicationVersion(),
+              newest.version + QLatin1Char('+') + QString::number(newest.build));
 }

@@ -5,6 +5,7 @@
 #include "core/db/task_dao.h"
 #include "core/db/settings_row.h"
 #include "core/rules/work_categories.h"
+#include "core/update/package_info.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "providers/container_fixture.h"
@@ -409,6 +410,8 @@ TEST(BootSplashFooter, ShowsTheProgramsVersionWithoutItsBuildNumber)
 {
     EXPECT_EQ(BootState::versionLineOf(QStringLiteral("2.2.46+106")), QStringLiteral("v2.2.46 · 内测版"));
     EXPECT_EQ(BootState::versionLineOf(QStringLiteral("3.0.1")), QStringLiteral("v3.0.1 · 内测版"));
-    EXPECT_EQ(BootState::versionLineOf(QString()), QStringLiteral("内测版"));
-    EXPECT_EQ(BootState::versionLineOf(QStringLiteral("+7")), QStringLiteral("内测版"));
+    // Without an application version the splash names the build's version, as every screen does.
+    const QString built = QStringLiteral("v") + PackageInfo::ofBuild().version + QStringLiteral(" · 内测版");
+    EXPECT_EQ(BootState::versionLineOf(QString()), built);
+    EXPECT_EQ(BootState::versionLineOf(QStringLiteral("+7")), built);
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/task_dao.h"
 #include "core/update/download_site_stub.h"
+#include "core/update/package_info.h"
 #include "providers/container_fixture.h"
 #include "support/qt_printers.h"
 
@@ -53,7 +54,7 @@ TEST_F(DesktopSideNavTest, textsOfTheCardTheNoticeAndTheFooter)
     EXPECT_EQ(DesktopSideNavState::updateButtonLabel(QStringLiteral("2.3.0")), QStringLiteral("发现新版本 v2.3.0 · 更新"));
     EXPECT_EQ(DesktopSideNavState::updateButtonLabel(QString()), QStringLiteral("发现新版本 · 更新"));
     EXPECT_EQ(DesktopSideNavState::versionText(QStringLiteral("2.2.46+106")), QStringLiteral("2.2.46"));
-    EXPECT_EQ(DesktopSideNavState::versionText(QString()), QStringLiteral("1.7.5"));
+    EXPECT_EQ(DesktopSideNavState::versionText(QString()), PackageInfo::ofBuild().version);
 }
 
 TEST_F(DesktopSideNavTest, theAccountMenuOpensAboveTheCardWithinItsWidthBounds)

@@ -45,6 +45,7 @@ Rectangle {
             anchors.right: actions.left
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: preview.name
             elide: Text.ElideRight
             color: "white"
@@ -142,6 +143,7 @@ Rectangle {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: preview.name
             color: "white"
             font: Theme.textFont(15, 700)
@@ -151,6 +153,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
+            textFormat: Text.PlainText
             text: preview.note
             color: Qt.rgba(1, 1, 1, 0.62)
             font: Theme.textFont(12, 500)

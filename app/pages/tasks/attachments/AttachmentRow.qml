@@ -95,6 +95,7 @@ Item {
                     clip: true
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: root.subtitle.length > 0 ? root.subtitle : root.dateText
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(10.5, 500)
@@ -112,6 +113,7 @@ Item {
                             Text {
                                 id: tagText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: tagPill.modelData
                                 color: Theme.palette.primary
                                 font: Theme.textFont(9.5, 700)
@@ -131,6 +133,7 @@ Item {
                     objectName: "attachment-row-upload"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.uploading
+                    textFormat: Text.PlainText
                     text: root.uploadText
                     color: Theme.palette.primary
                     font: Theme.textFont(10.5, 800)

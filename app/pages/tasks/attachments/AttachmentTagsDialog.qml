@@ -48,6 +48,7 @@ AppConfirmDialog {
                 Text {
                     id: chipText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: chip.modelData
                     color: chip.on ? "#0A84FF" : "grey"
                     font: Theme.textFont(12, 600)

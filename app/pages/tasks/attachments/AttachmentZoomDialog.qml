@@ -87,6 +87,7 @@ Item {
                 width: parent.width - 24
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: root.name
                 color: "white"
                 font: Theme.textFont(12.5, 600)

@@ -48,6 +48,7 @@ Item {
             }
             Text {
                 visible: collect.tagLine.length > 0
+                textFormat: Text.PlainText
                 text: collect.tagLine
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(12, 500)
@@ -80,6 +81,7 @@ Item {
                         anchors.left: tile.right
                         anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: entry.modelData.label
                         color: Theme.palette.ink
                         font: Theme.textFont(13.5, 600)

@@ -38,6 +38,7 @@ Rectangle {
         Text {
             id: tipText
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: root.tip
             color: "white"
             font: Theme.textFont(11, 600)

@@ -27,6 +27,7 @@ GlassContainer {
             Text {
                 x: parent.contentWidth
                 anchors.baseline: parent.baseline
+                textFormat: Text.PlainText
                 text: root.span
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11, 500)

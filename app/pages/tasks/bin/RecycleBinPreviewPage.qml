@@ -85,6 +85,7 @@ AppPageBackground {
                             Text {
                                 id: catText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: preview.category.trim().length > 0 ? preview.category.trim() : "任务"
                                 color: Theme.category(preview.category).color
                                 font: Theme.textFont(11, 700)
@@ -99,6 +100,7 @@ AppPageBackground {
                             Text {
                                 id: depText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: preview.department
                                 color: Theme.palette.inkSecondary
                                 font: Theme.textFont(11, 600)
@@ -108,6 +110,7 @@ AppPageBackground {
                     Text {
                         objectName: "recycle-preview-title"
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: preview.title
                         color: Theme.palette.ink
                         font: Theme.textFont(19, 800)
@@ -115,12 +118,14 @@ AppPageBackground {
                     }
                     Row {
                         Text {
+                            textFormat: Text.PlainText
                             text: preview.timeHead
                             color: Theme.palette.inkTertiary
                             font: Theme.textFont(11.5, 500)
                         }
                         Text {
                             objectName: "recycle-preview-time-tail"
+                            textFormat: Text.PlainText
                             text: preview.timeTail
                             color: preview.timeTone === "danger" ? Theme.palette.danger
                                  : preview.timeTone === "primary" ? Theme.palette.primary : Theme.palette.success
@@ -135,6 +140,7 @@ AppPageBackground {
                 title: "备注"
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: preview.remarkText
                     wrapMode: Text.Wrap
                     color: Theme.palette.inkSecondary
@@ -177,6 +183,7 @@ AppPageBackground {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: ckRow.modelData.ordinal
                             color: Theme.palette.muted
                             font: Theme.textFont(12, 500)
@@ -184,6 +191,7 @@ AppPageBackground {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: column.width - 80
+                            textFormat: Text.PlainText
                             text: ckRow.modelData.text
                             wrapMode: Text.Wrap
                             color: ckRow.modelData.done ? Theme.palette.muted : Theme.palette.ink
@@ -220,6 +228,7 @@ AppPageBackground {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: column.width - 60
+                            textFormat: Text.PlainText
                             text: fileRow.modelData.name
                             elide: Text.ElideRight
                             color: Theme.palette.ink
@@ -254,6 +263,7 @@ AppPageBackground {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: column.width - 60
+                            textFormat: Text.PlainText
                             text: unitRow.modelData.text
                             elide: Text.ElideRight
                             color: Theme.palette.ink
@@ -268,6 +278,7 @@ AppPageBackground {
                 title: "工作小结"
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: preview.summaryText
                     wrapMode: Text.Wrap
                     color: Theme.palette.inkSecondary

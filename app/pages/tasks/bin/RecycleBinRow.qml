@@ -44,6 +44,7 @@ Item {
                 spacing: 4
                 Text {
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: root.name
                     color: Theme.palette.ink
                     font: Theme.textFont(14, 700)
@@ -53,6 +54,7 @@ Item {
                 Text {
                     objectName: "recycle-detail-" + root.taskId
                     width: parent.width
+                    textFormat: Text.PlainText
                     text: root.detail
                     color: root.urgent ? Theme.palette.danger : Theme.palette.inkTertiary
                     font: Theme.textFont(11, 500)

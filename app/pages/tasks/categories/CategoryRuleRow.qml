@@ -19,15 +19,36 @@ Item {
     Column {
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width - 170
-        Text {
+        // The keyword and the category as typed: plain text, so "<" and "&" never become markup.
+        Row {
             width: parent.width
-            elide: Text.ElideRight
-            textFormat: Text.StyledText
-            text: "<b><font color=\"" + (root.muted ? Theme.palette.inkTertiary : Theme.palette.primary) + "\">「"
-                  + root.modelData.keyword + "」</font></b> → <font color=\""
-                  + (root.muted ? Theme.palette.inkTertiary : Theme.palette.ink) + "\">" + root.modelData.category + "</font>"
-            color: Theme.palette.ink
-            font: Theme.textFont(13, 500)
+            spacing: 0
+            Text {
+                id: keywordText
+                objectName: "cat-rule-keyword-" + root.modelData.id
+                width: Math.min(implicitWidth, parent.width - arrowText.width - Math.min(categoryText.implicitWidth, parent.width / 3))
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: "「" + root.modelData.keyword + "」"
+                color: root.muted ? Theme.palette.inkTertiary : Theme.palette.primary
+                font: Theme.textFont(13, 700)
+            }
+            Text {
+                id: arrowText
+                text: " → "
+                color: Theme.palette.ink
+                font: Theme.textFont(13, 500)
+            }
+            Text {
+                id: categoryText
+                objectName: "cat-rule-category-" + root.modelData.id
+                width: parent.width - keywordText.width - arrowText.width
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: root.modelData.category
+                color: root.muted ? Theme.palette.inkTertiary : Theme.palette.ink
+                font: Theme.textFont(13, 500)
+            }
         }
         Text {
             visible: root.modelData.orphan

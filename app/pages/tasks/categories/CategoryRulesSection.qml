@@ -45,6 +45,7 @@ Column {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: rules.loaded
+                textFormat: Text.PlainText
                 text: rules.summary
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12, 500)

@@ -55,18 +55,19 @@ Item {
             Item {
                 width: parent.width
                 height: 26
-                Text { text: root.title; color: Theme.palette.ink; font: Theme.textFont(16, 800) }
+                Text { textFormat: Text.PlainText; text: root.title; color: Theme.palette.ink; font: Theme.textFont(16, 800) }
                 AppIcon {
                     anchors.right: parent.right
                     name: "close"; size: 20; color: Theme.palette.inkSecondary
                     MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
                 }
             }
-            Text { width: parent.width; text: root.line; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500); wrapMode: Text.Wrap }
+            Text { width: parent.width; textFormat: Text.PlainText; text: root.line; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500); wrapMode: Text.Wrap }
 
             Text {
                 objectName: root.emptyKey
                 visible: root.emptyNote.length > 0 && root.names.length === 0
+                textFormat: Text.PlainText
                 text: root.emptyNote
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12, 500)
@@ -99,6 +100,7 @@ Item {
                                 }
                                 Text {
                                     width: rows.width - 90
+                                    textFormat: Text.PlainText
                                     text: row.modelData
                                     elide: Text.ElideRight
                                     color: Theme.palette.ink
@@ -139,6 +141,7 @@ Item {
             Text {
                 objectName: root.guardKey
                 visible: root.guardNote.length > 0 && root.names.length <= 1
+                textFormat: Text.PlainText
                 text: root.guardNote
                 color: Theme.palette.warning
                 font: Theme.textFont(11.5, 600)

@@ -52,6 +52,7 @@ PressButton {
             Text {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.text
                 color: root.ink
                 font: Theme.textFont(root.elevated ? 13 : 12, 700)

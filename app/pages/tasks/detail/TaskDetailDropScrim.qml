@@ -39,6 +39,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: root.label
                 color: Theme.palette.primary
                 font: Theme.textFont(12.5, 800)

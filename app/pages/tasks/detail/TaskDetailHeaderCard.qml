@@ -116,6 +116,7 @@ GlassContainer {
                     Text {
                         id: categoryLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: detail.categoryText
                         color: detail.categoryColor
                         font: Theme.textFont(11, 700)
@@ -143,6 +144,7 @@ GlassContainer {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: detail.departmentText
                             color: Theme.palette.primary
                             font: Theme.textFont(10, 700)
@@ -184,6 +186,7 @@ GlassContainer {
 
                 Text {
                     required property var modelData
+                    textFormat: Text.PlainText
                     text: modelData.text
                     color: modelData.tone === "success" ? Theme.palette.success
                          : modelData.tone === "danger" ? Theme.palette.danger

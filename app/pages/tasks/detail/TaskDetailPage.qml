@@ -67,6 +67,7 @@ AppPageBackground {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             visible: detail.phase === "error"
+            textFormat: Text.PlainText
             text: detail.errorText
             color: Theme.palette.inkSecondary
             font: Theme.textFont(13, 500)

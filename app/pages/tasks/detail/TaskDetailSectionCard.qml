@@ -73,6 +73,7 @@ Item {
                         x: parent.implicitWidth + 6
                         anchors.baseline: parent.baseline
                         width: Math.max(0, parent.width - x)
+                        textFormat: Text.PlainText
                         text: root.meta
                         color: Theme.palette.inkTertiary
                         font: Theme.textFont(9, 600)
@@ -135,6 +136,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.actionText.length > 0
                     width: visible ? implicitWidth : 0
+                    textFormat: Text.PlainText
                     text: root.actionText
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 700)

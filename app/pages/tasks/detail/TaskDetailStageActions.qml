@@ -22,6 +22,7 @@ SheetFrame {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.stageName
             color: Theme.palette.inkTertiary
             font: Theme.textFont(12, 700)
@@ -61,6 +62,7 @@ SheetFrame {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: row.modelData.label
                         color: row.tint
                         font: Theme.textFont(14, 600)

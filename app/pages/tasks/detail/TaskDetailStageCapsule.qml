@@ -59,6 +59,7 @@ Item {
 
                     Text {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: segment.modelData ? "多" : "单"
                         color: segment.chosen ? "white" : Theme.palette.inkSecondary
                         font: Theme.textFont(11, 700)

@@ -49,6 +49,7 @@ Item {
                     anchors.right: pill.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.name
                     elide: Text.ElideRight
                     color: root.focused ? Theme.palette.primary : Theme.palette.ink
@@ -67,6 +68,7 @@ Item {
                         id: pillLabel
                         objectName: "stage-pill-" + root.stageId
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: root.pillText
                         color: root.pillColor
                         font: Theme.textFont(10, 700)
@@ -76,6 +78,7 @@ Item {
             Text {
                 objectName: "stage-counts-" + root.stageId
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.countsLine
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(10, 500)

@@ -93,6 +93,7 @@ Item {
                     id: tabName
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, 160 - 22 - percentText.implicitWidth - 4)
+                    textFormat: Text.PlainText
                     text: tab.name
                     elide: Text.ElideRight
                     color: tab.focused ? "white" : Theme.palette.inkSecondary
@@ -101,6 +102,7 @@ Item {
                 Text {
                     id: percentText
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: tab.percent + "%"
                     color: tab.focused ? Theme.withOpacity("white", 0.85) : Theme.palette.inkTertiary
                     font: Theme.textFont(10, 600)

@@ -16,6 +16,7 @@ Item {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.text
         color: Theme.palette.inkSecondary
         font: Theme.textFont(12.5, 700)
@@ -25,6 +26,7 @@ Item {
         visible: root.link.length > 0
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.link
         color: Theme.palette.primary
         font: Theme.textFont(12.5, 600)

@@ -31,6 +31,7 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.text
             color: root.tint
             font: Theme.textFont(12.5, 600)

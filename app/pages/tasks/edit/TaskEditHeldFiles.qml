@@ -30,6 +30,7 @@ Flow {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, 150)
+                    textFormat: Text.PlainText
                     text: chip.modelData.name
                     elide: Text.ElideRight
                     color: Theme.palette.ink
@@ -38,6 +39,7 @@ Flow {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: chip.modelData.size.length > 0
+                    textFormat: Text.PlainText
                     text: chip.modelData.size
                     color: Theme.palette.inkTertiary
                     font: Theme.textFont(10.5, 500)

@@ -17,9 +17,15 @@ Column {
         tint: root.form && root.form.remarkOpen ? Theme.palette.inkTertiary : Theme.palette.primary
         text: !root.form ? "" : root.form.remarkOpen ? (root.form.minimal ? "描述" : "备注")
                                                      : (root.form.minimal ? "＋ 添加描述" : "＋ 备注") + (filled ? "（已填，点击展开）" : "")
-        onTapped: root.form.remarkOpen = !root.form.remarkOpen
+        // Opening puts the caret into the input, so that typing goes on there.
+        onTapped: {
+            root.form.remarkOpen = !root.form.remarkOpen;
+            if (root.form.remarkOpen)
+                remarkField.takeFocus();
+        }
     }
     FormTextField {
+        id: remarkField
         objectName: "task-edit-remark-field"
         visible: root.form !== null && root.form.remarkOpen
         width: root.width

@@ -64,7 +64,7 @@ Item {
         level: GlassLevel.G3
         radius: 24
         width: Math.min(560, root.width)
-        height: Math.min(fields.implicitHeight + 36, root.height - 24)
+        height: Math.min(fields.implicitHeight + 36 + 44 + 12, root.height - 24)
         x: (root.width - width) / 2
         y: root.height - height
 
@@ -75,6 +75,7 @@ Item {
             objectName: "task-edit-scroll"
             anchors.fill: parent
             anchors.margins: 18
+            anchors.bottomMargin: 18 + 44 + 12
             contentHeight: fields.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -93,6 +94,7 @@ Item {
                         spacing: 10
                         Text {
                             objectName: "task-edit-heading"
+                            textFormat: Text.PlainText
                             text: form.headerTitle
                             color: Theme.palette.ink
                             font: Theme.textFont(17, 800)
@@ -109,7 +111,7 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 4
                                 Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 7; height: 7; radius: 3.5; color: Theme.category(form.category).color }
-                                Text { text: form.category; color: Theme.palette.inkSecondary; font: Theme.textFont(11.5, 600) }
+                                Text { textFormat: Text.PlainText; text: form.category; color: Theme.palette.inkSecondary; font: Theme.textFont(11.5, 600) }
                                 AppIcon { name: "arrow_drop_down"; size: 14; color: Theme.palette.inkTertiary }
                             }
                             MouseArea { anchors.fill: parent; onClicked: if (!form.moreOpen) form.moreOpen = true }
@@ -152,9 +154,10 @@ Item {
                         objectName: "task-edit-name-field"
                         width: parent.width
                         hint: "如：撰写 9 月工作周报"
-                        multiline: true
                         text: form.name
                         onEdited: function(value) { form.name = value; }
+                        // Enter is the keyboard's done action here: it ends the typing, never saves.
+                        onAccepted: input.focus = false
                     }
                 }
 
@@ -200,7 +203,7 @@ Item {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
-                        Text { text: form.moreOpen ? "收起" : "展开更多"; color: Theme.palette.primary; font: Theme.textFont(12.5, 700) }
+                        Text { textFormat: Text.PlainText; text: form.moreOpen ? "收起" : "展开更多"; color: Theme.palette.primary; font: Theme.textFont(12.5, 700) }
                         Text { text: "类目 / 办理时限 / 科室 / 子任务 / 附件"; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500); elide: Text.ElideRight }
                         AppIcon { name: form.moreOpen ? "expand_less" : "expand_more"; size: 16; color: Theme.palette.inkTertiary }
                     }
@@ -264,7 +267,7 @@ Item {
                                     x: 10
                                     spacing: 6
                                     AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "event"; size: 16; color: Theme.palette.primary }
-                                    Text { objectName: "task-edit-deadline-text"; text: form.deadlineText; color: Theme.palette.ink; font: Theme.textFont(13.5, 600) }
+                                    Text { objectName: "task-edit-deadline-text"; textFormat: Text.PlainText; text: form.deadlineText; color: Theme.palette.ink; font: Theme.textFont(13.5, 600) }
                                 }
                                 MouseArea { anchors.fill: parent; onClicked: root.pickDeadline() }
                             }
@@ -282,7 +285,7 @@ Item {
                     Row {
                         spacing: 5
                         AppIcon { name: "schedule"; size: 14; color: Theme.palette.inkTertiary }
-                        Text { objectName: "task-edit-registered"; text: form.registeredLine; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500) }
+                        Text { objectName: "task-edit-registered"; textFormat: Text.PlainText; text: form.registeredLine; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500) }
                     }
 
                     Column {
@@ -326,6 +329,7 @@ Item {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 64
+                                    textFormat: Text.PlainText
                                     text: fieldRow.modelData.label
                                     color: Theme.palette.inkSecondary
                                     font: Theme.textFont(12.5, 600)
@@ -427,7 +431,7 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 6
                                     Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 12; height: 12; radius: 6; color: "transparent"; border.width: 1.2; border.color: Theme.palette.inkTertiary }
-                                    Text { width: morePanel.width - 50; text: ckLine.modelData; elide: Text.ElideRight; color: Theme.palette.ink; font: Theme.textFont(12.5, 500) }
+                                    Text { width: morePanel.width - 50; textFormat: Text.PlainText; text: ckLine.modelData; elide: Text.ElideRight; color: Theme.palette.ink; font: Theme.textFont(12.5, 500) }
                                 }
                                 AppIcon {
                                     anchors.right: parent.right
@@ -469,44 +473,50 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
                         AppIcon { name: "attach_file"; size: 15; color: Theme.palette.primary }
-                        Text { text: "已暂存 " + form.heldFileCount + " 个待挂附件 · 登记时一并入库"; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 500) }
+                        Text { textFormat: Text.PlainText; text: "已暂存 " + form.heldFileCount + " 个待挂附件 · 登记时一并入库"; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 500) }
                     }
                     Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "展开"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
                     MouseArea { anchors.fill: parent; onClicked: form.moreOpen = true }
                 }
-
-                Rectangle {
-                    objectName: "task-edit-save"
-                    width: parent.width
-                    height: 44
-                    radius: 22
-                    opacity: form.saving ? 0.7 : 1
-                    gradient: Gradient {
-                        orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: Theme.palette.accentGradientStart }
-                        GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
-                    }
-                    Text {
-                        objectName: "task-edit-save-label"
-                        anchors.centerIn: parent
-                        visible: !form.saving
-                        text: form.saveLabel
-                        color: "white"
-                        font: Theme.textFont(15, 700)
-                    }
-                    Rectangle {
-                        objectName: "task-edit-save-busy"
-                        anchors.centerIn: parent
-                        visible: form.saving
-                        width: 18; height: 18; radius: 9
-                        color: "transparent"
-                        border.width: 2
-                        border.color: "white"
-                        RotationAnimation on rotation { running: form.saving; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
-                    }
-                    MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
-                }
             }
+        }
+
+        // Pinned under the scrolling fields: however long the form grows (sub-tasks, files),
+        // the save button stays in sight.
+        Rectangle {
+            objectName: "task-edit-save"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 18
+            height: 44
+            radius: 22
+            opacity: form.saving ? 0.7 : 1
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: Theme.palette.accentGradientStart }
+                GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
+            }
+            Text {
+                objectName: "task-edit-save-label"
+                anchors.centerIn: parent
+                visible: !form.saving
+                textFormat: Text.PlainText
+                text: form.saveLabel
+                color: "white"
+                font: Theme.textFont(15, 700)
+            }
+            Rectangle {
+                objectName: "task-edit-save-busy"
+                anchors.centerIn: parent
+                visible: form.saving
+                width: 18; height: 18; radius: 9
+                color: "transparent"
+                border.width: 2
+                border.color: "white"
+                RotationAnimation on rotation { running: form.saving; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
+            }
+            MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
         }
     }
 

@@ -32,6 +32,7 @@ Column {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 24
+                textFormat: Text.PlainText
                 text: unitLine.modelData
                 elide: Text.ElideRight
                 color: Theme.palette.ink

@@ -56,7 +56,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
                         AppIcon { name: "repeat"; size: 18; color: Theme.palette.primary }
-                        Text { text: option.modelData.label; color: Theme.palette.ink; font: Theme.textFont(13.5, 500) }
+                        Text { textFormat: Text.PlainText; text: option.modelData.label; color: Theme.palette.ink; font: Theme.textFont(13.5, 500) }
                     }
                     AppIcon {
                         visible: root.form.repeatRule === option.modelData.name

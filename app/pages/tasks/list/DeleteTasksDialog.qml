@@ -27,6 +27,7 @@ SheetFrame {
             objectName: "batch-delete-text"
             width: parent.width
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: root.count > 1 ? "删除后进入回收站，30 天内可恢复。确定删除选中的 " + root.count + " 项任务？"
                                  : "删除后进入回收站，30 天内可恢复。确定删除这项任务？"
             color: Theme.palette.inkSecondary

@@ -54,6 +54,7 @@ SheetFrame {
                         color: Theme.palette.primary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: row.modelData.label
                         color: Theme.palette.ink
                         font: Theme.textFont(14, 600)
@@ -67,6 +68,7 @@ SheetFrame {
                     width: parent.width * 0.5
                     horizontalAlignment: Text.AlignRight
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: row.modelData.preview
                     color: Theme.palette.inkSecondary
                     font: Theme.textFont(13, 500)

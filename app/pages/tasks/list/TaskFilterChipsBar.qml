@@ -45,6 +45,7 @@ Item {
                         id: label
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: chip.modelData.label
                         color: Theme.palette.primary
                         font: Theme.textFont(12, 700)

@@ -32,6 +32,7 @@ Item {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             text: group.title
             color: Theme.palette.muted
             font: Theme.textFont(11, 600)
@@ -55,11 +56,13 @@ Item {
                         anchors.centerIn: parent
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             text: chip.modelData.label
                             color: chip.modelData.selected ? Theme.colorScheme.onPrimary : Theme.palette.ink
                             font: Theme.textFont(12, 600)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: String(chip.modelData.count)
                             color: chip.modelData.selected ? Theme.colorScheme.onPrimary : Theme.palette.muted
                             font: Theme.figureFont(11, 500)

@@ -38,6 +38,7 @@ GlassContainer {
         Text {
             id: pillText
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: pill.label
             color: pill.tone
             font: Theme.textFont(12, 700)
@@ -62,6 +63,7 @@ GlassContainer {
             }
             Text {
                 objectName: "sel-bar-count"
+                textFormat: Text.PlainText
                 text: "已选 " + root.count + " 项"
                 color: Theme.palette.ink
                 font: Theme.textFont(13, 700)
@@ -74,6 +76,7 @@ GlassContainer {
             anchors.right: buttons.left
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.hint
             color: Theme.palette.muted
             font: Theme.textFont(11, 500)

@@ -95,6 +95,7 @@ Column {
         Text {
             objectName: "tasks-section-title"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: root.todoMode ? "ToDo 速记" : "按节点分组"
             color: Theme.palette.ink
             font: Theme.textFont(14, 800)
@@ -105,6 +106,7 @@ Column {
             spacing: 8
             Text {
                 objectName: "tasks-section-count"
+                textFormat: Text.PlainText
                 text: root.todoMode ? (root.listState?.todoCount ?? 0) + " 条 · 最新登记在前" : (root.listState?.timelineCount ?? 0) + " 条"
                 color: Theme.palette.muted
                 font: Theme.figureFont(11, 500)
@@ -128,6 +130,7 @@ Column {
                         color: legend.modelData.tone
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: legend.modelData.label
                         color: Theme.palette.muted
                         font: Theme.textFont(10, 500)

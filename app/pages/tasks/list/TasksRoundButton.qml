@@ -43,6 +43,7 @@ Item {
         color: Theme.palette.primary
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: String(root.badge)
             color: Theme.colorScheme.onPrimary
             font: Theme.figureFont(10, 800)

@@ -53,6 +53,7 @@ SheetFrame {
                 id: countText
                 objectName: "global-search-count"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: searchState.resultCount + " 项"
                 color: Theme.palette.muted
                 font: Theme.textFont(12, 500)
@@ -115,6 +116,7 @@ SheetFrame {
                     color: Theme.palette.muted
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: searchState.emptyText
                     color: Theme.palette.muted
                     font: Theme.textFont(13, 500)
@@ -213,6 +215,7 @@ SheetFrame {
                                 Text {
                                     id: pillText
                                     anchors.centerIn: parent
+                                    textFormat: Text.PlainText
                                     text: entry.isTask ? entry.statusLabel : ""
                                     color: parent.tone
                                     font: Theme.textFont(11, 700)

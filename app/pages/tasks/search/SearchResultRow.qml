@@ -28,6 +28,7 @@ Item {
         spacing: 2
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: resultRow.title
             elide: Text.ElideRight
             color: Theme.palette.ink
@@ -35,6 +36,7 @@ Item {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: resultRow.subtitle
             elide: Text.ElideRight
             color: Theme.palette.muted

@@ -10,6 +10,7 @@ Row {
     topPadding: 8
     bottomPadding: 4
     Text {
+        textFormat: Text.PlainText
         text: label.label
         color: Theme.palette.inkSecondary
         font: Theme.textFont(13, 800)
@@ -17,6 +18,7 @@ Row {
     Text {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 5
+        textFormat: Text.PlainText
         text: String(label.count)
         color: Theme.palette.muted
         font: Theme.textFont(11, 500)

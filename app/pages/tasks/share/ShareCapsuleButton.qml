@@ -32,6 +32,7 @@ Rectangle {
     Text {
         anchors.centerIn: parent
         visible: !root.busy
+        textFormat: Text.PlainText
         text: root.label
         color: root.filled ? "white" : Theme.palette.inkSecondary
         font: Theme.textFont(13.5, root.filled ? 800 : 600)

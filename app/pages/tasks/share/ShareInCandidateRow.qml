@@ -34,6 +34,7 @@ Item {
         spacing: 2
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.name
             color: Theme.palette.ink
             font: Theme.textFont(13.5, 600)
@@ -42,6 +43,7 @@ Item {
         }
         Text {
             visible: root.code.length > 0
+            textFormat: Text.PlainText
             text: root.code
             color: Theme.palette.inkTertiary
             font: Theme.textFont(11, 500)

@@ -44,6 +44,7 @@ Item {
             spacing: 3
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.name
                 color: Theme.palette.ink
                 font: Theme.textFont(13.5, 700)
@@ -52,6 +53,7 @@ Item {
             }
             Text {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: root.detail
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(11, 500)

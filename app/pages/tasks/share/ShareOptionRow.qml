@@ -32,6 +32,7 @@ Item {
         Row {
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 text: root.title
                 color: Theme.palette.ink
                 font: Theme.textFont(14, 800)
@@ -46,6 +47,7 @@ Item {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.badge
                     color: "white"
                     font: Theme.textFont(10, 700)
@@ -54,6 +56,7 @@ Item {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: root.subtitle
             color: Theme.palette.inkSecondary
             font: Theme.textFont(11.5, 400)

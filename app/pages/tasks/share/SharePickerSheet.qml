@@ -114,6 +114,7 @@ ShareDialogFrame {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.left: photoIcon.right
                     anchors.leftMargin: 8
+                    textFormat: Text.PlainText
                     text: "含附件图片（" + picker.imageCount + " 张）"
                     color: Theme.palette.ink
                     font: Theme.textFont(13, 500)

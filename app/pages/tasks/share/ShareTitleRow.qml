@@ -29,6 +29,7 @@ Item {
         anchors.leftMargin: 10
         anchors.right: buttons.left
         anchors.rightMargin: 8
+        textFormat: Text.PlainText
         text: root.title
         color: Theme.palette.ink
         font: Theme.textFont(15, 800)

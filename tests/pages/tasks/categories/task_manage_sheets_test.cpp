@@ -4,6 +4,7 @@
 #include "core/rules/work_categories.h"
 #include "pages/tasks/task_sheet_fixture.h"
 #include "support/qt_test_main.h"
+#include "support/shown_as_typed.h"
 
 #include <QRegularExpression>
 
@@ -111,6 +112,22 @@ private slots:
         QCOMPARE(stored.first().keyword, QStringLiteral("座谈"));
         QVERIFY(scene.toasts.contains(QStringLiteral("已添加「例会 → 会议」")));
         QVERIFY(scene.pushes.isEmpty());
+    }
+
+    void aRuleWithMarkupCharactersShowsItsKeywordAndCategoryAsTyped()
+    {
+        TaskSheetScene scene;
+        const QString keyword = QStringLiteral("<b>R&amp;D</b> & <会");
+        const QString category = QStringLiteral("<i>研发</i>");
+        waitFor(saveCategoryRules(scene.db, {CategoryRule{QStringLiteral("r1"), keyword, category, true}}));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/categories/CategoryRulesSheet.qml"), {});
+        QVERIFY(sheet);
+        QTRY_VERIFY(scene.item(QStringLiteral("cat-rule-item-r1")));
+        QQuickItem *row = scene.item(QStringLiteral("cat-rule-item-r1"));
+        QVERIFY(showsPlainText(row, QStringLiteral("「") + keyword + QStringLiteral("」")));
+        QVERIFY(showsPlainText(row, category));
+        QCOMPARE(textsReadingAsMarkup(sheet, QStringLiteral("R&amp;D")), QStringList());
+        QCOMPARE(textsReadingAsMarkup(sheet, QStringLiteral("<i>研发")), QStringList());
     }
 };
 

@@ -18,6 +18,7 @@
 #include "providers/container_fixture.h"
 #include "providers/monotonic_status.h"
 #include "support/qt_test_main.h"
+#include "support/shown_as_typed.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -252,6 +253,20 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("detail-action-edit")));
         QVERIFY(scene.hasToast(QStringLiteral("已撤销办结")));
         QCOMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::progress);
+    }
+
+    void aNameAndSummaryWithMarkupCharactersShowAsTyped()
+    {
+        Scene scene;
+        const QString name = QStringLiteral("<b>合同</b> &amp; R&D");
+        const QString summary = QStringLiteral("<i>已核</i> <br>第二页 &lt;");
+        const qint64 id = scene.addTask(name, kNow.addDays(3), QStringLiteral("任务"), summary);
+        QVERIFY(scene.open(id));
+        QCOMPARE(scene.text(QStringLiteral("detail-title")), name);
+        QQuickItem *page = scene.window.contentItem();
+        QVERIFY(showsPlainText(page, name));
+        QCOMPARE(textsReadingAsMarkup(page, QStringLiteral("<b>合同")), QStringList());
+        QCOMPARE(textsReadingAsMarkup(page, QStringLiteral("<i>已核")), QStringList());
     }
 
     void deletingADoneTaskAsksFirstAndMovesItToTheRecycleBin()

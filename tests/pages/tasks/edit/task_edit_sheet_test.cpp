@@ -3,6 +3,7 @@
 #include "pages/tasks/edit/task_edit_sheet_state.h"
 #include "pages/tasks/task_sheet_fixture.h"
 #include "support/qt_test_main.h"
+#include "support/shown_as_typed.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -65,6 +66,87 @@ private slots:
         QCOMPARE(tasks[0].status(), TaskStatus::progress);
         // Created at 23:30 on 1 March: due at the end of 3 March.
         QCOMPARE(tasks[0].deadline(), QDateTime(QDate(2026, 3, 3), QTime(23, 59, 59)));
+    }
+
+    void enterInTheNameEndsTheTypingWithoutALineBreakOrASave()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("走访"));
+        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("task-edit-name-field")), QStringLiteral("formTextEditor"));
+        QVERIFY(editor->hasActiveFocus());
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            editor->forceActiveFocus();
+            QTest::keyClick(&scene.window(), key);
+            QCOMPARE(form->name(), QStringLiteral("走访"));
+            QVERIFY(!editor->hasActiveFocus());
+        }
+        // A pasted line break becomes a space: the name stays on one line.
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("企业\n三家"));
+        QCOMPARE(form->name(), QStringLiteral("走访企业 三家"));
+        QTest::qWait(50);
+        QVERIFY(sheet->isVisible());
+        QVERIFY(tasksIn(scene.db).empty());
+    }
+
+    void addingADescriptionPutsTheTypingIntoIt()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送材料"));
+        scene.click(QStringLiteral("task-edit-remark-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-remark-field")));
+        for (const char key : {'Q', '3'})
+            QTest::keyClick(&scene.window(), key);
+        QCOMPARE(formOf(sheet)->remark(), QStringLiteral("Q3"));
+        QCOMPARE(formOf(sheet)->name(), QStringLiteral("报送材料"));
+    }
+
+    // However many sub-tasks make the form scroll, "登记" stays on screen and saves them all.
+    void theSaveButtonStaysInSightWhileSubtasksAreAdded()
+    {
+        TaskSheetScene scene(400, 700);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-toggle")));
+        QTest::qWait(400);  // the more panel's opening animation
+        scene.click(QStringLiteral("task-edit-subtask-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-field")));
+        for (int i = 1; i <= 14; ++i) {
+            scene.type(QStringLiteral("task-edit-subtask-field"), QStringLiteral("子项%1").arg(i));
+            QTest::keyClick(&scene.window(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(formOf(sheet)->checklistLines().size(), 14);
+        QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+        QQuickItem *save = scene.item(QStringLiteral("task-edit-save"));
+        QVERIFY(save);
+        const QRectF shown = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+        QVERIFY2(QRectF(0, 0, 400, 700).contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.y()).arg(shown.bottom())));
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, shown.center().toPoint());
+        QTRY_VERIFY(!sheet->isVisible());
+        const std::vector<Task> tasks = tasksIn(scene.db);
+        QCOMPARE(tasks.size(), size_t(1));
+        QVERIFY(tasks[0].checklist().value_or(QString()).contains(QStringLiteral("子项14")));
+    }
+
+    void aNameWithMarkupCharactersIsKeptAndShownAsTyped()
+    {
+        TaskSheetScene scene;
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        const QString name = QStringLiteral("<b>周报</b> &amp; 材料");
+        scene.type(QStringLiteral("task-edit-title-field"), name);
+        QCOMPARE(textsReadingAsMarkup(sheet, QStringLiteral("<b>周报")), QStringList());
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        QCOMPARE(tasksIn(scene.db).at(0).name(), name);
     }
 
     void aRuleFilesANewTaskUnderItsCategoryAndTheToastNamesIt()

@@ -54,6 +54,7 @@ Item {
                         id: entryText
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: entry.modelData.label
                         color: entry.modelData.danger ? Theme.palette.danger : Theme.palette.ink
                         font: Theme.textFont(13, 500)

@@ -208,6 +208,7 @@ Item {
             visible: root.linkedCount > 1
             anchors.right: parent.right
             anchors.bottom: parent.bottom
+            textFormat: Text.PlainText
             text: root.linkedCount
             color: "white"
             style: Text.Outline

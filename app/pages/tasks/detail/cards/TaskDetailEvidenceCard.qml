@@ -103,6 +103,7 @@ TaskDetailSectionCard {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: chip.modelData.label
                             color: Theme.palette.primary
                             font: Theme.textFont(11.5, 700)
@@ -139,6 +140,7 @@ TaskDetailSectionCard {
             objectName: "evidence-empty-hint"
             visible: evidence.count === 0
             width: parent.width
+            textFormat: Text.PlainText
             text: evidence.emptyHint
             wrapMode: Text.Wrap
             color: Theme.palette.inkTertiary

@@ -41,6 +41,7 @@ Item {
 
                     Text {
                         id: label
+                        textFormat: Text.PlainText
                         text: line.modelData.label + "："
                         color: Theme.palette.muted
                         font: Theme.textFont(12.5, 700)

@@ -83,6 +83,7 @@ Item {
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; name: root.received ? "check" : "schedule"; size: 13; color: root.tone }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: root.received ? "已收到" : "待反馈"
                         color: root.tone
                         font: Theme.textFont(11, 700)
@@ -120,6 +121,7 @@ Item {
                     AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "event"; size: 13; color: Theme.palette.inkSecondary }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: root.notifiedText
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(11.5, 600)
@@ -143,6 +145,7 @@ Item {
                 Text {
                     objectName: "partners-headcount-" + root.index
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: root.headcount + " 人"
                     color: Theme.palette.ink
                     font: Theme.textFont(12, 700)
