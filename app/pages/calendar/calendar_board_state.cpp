@@ -125,6 +125,8 @@ void CalendarBoardState::attach(ProviderContainer &providers)
         });
         m_duties = calendarItemsOf(duties.valueOr({}));
     }
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this,
+            [this, &providers] { moveToday(providers.nowProvider().date()); });
     setToday(providers.nowProvider().date());
 }
 
@@ -151,6 +153,18 @@ void CalendarBoardState::setToday(const QDate &today)
     m_anchor = firstDayOfMonth(today);
     m_selected = today;
     rebuild();
+}
+
+void CalendarBoardState::moveToday(const QDate &today)
+{
+    if (today == m_today)
+        return;
+    const bool onToday = m_selected == m_today;
+    m_today = today;
+    if (onToday)
+        backToday();
+    else
+        rebuild();
 }
 
 void CalendarBoardState::setForceDesktop(bool on)

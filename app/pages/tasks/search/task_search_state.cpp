@@ -25,6 +25,10 @@ TaskSearchState::TaskSearchState(QObject *parent) : QObject(parent), m_now(QDate
 void TaskSearchState::attach(ProviderContainer &providers)
 {
     m_now = providers.nowProvider();
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_now = providers.nowProvider();
+        refresh();
+    });
     auto &tasks = providers.tasksProvider();
     auto &files = providers.allAttachmentsProvider();
     // The watches' values are shared, not copied.
