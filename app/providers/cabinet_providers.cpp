@@ -79,7 +79,7 @@ ComputedProvider<CabinetDueGroups> &ProviderContainer::dueCabinetFilesProvider()
         StreamProvider<std::vector<Attachment>> &files = cabinetFilesProvider();
         m_dueCabinetFiles = std::make_unique<ComputedProvider<CabinetDueGroups>>(
             [this, &files] { return buildCabinetDueGroups(files.valueOrEmpty(), nowProvider()); },
-            std::vector<ProviderNotifier *>{&files});
+            std::vector<ProviderNotifier *>{&files, &nowNotifier()});
     }
     return *m_dueCabinetFiles;
 }

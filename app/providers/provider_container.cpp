@@ -34,11 +34,13 @@
 #include "core/update/download_site.h"
 #include "providers/dao_adapters.h"
 #include "providers/monotonic_status.h"
+#include "providers/now_notifier.h"
 #include "core/categories/record_categories.h"
 #include "core/tasks/record_timeline.h"
 #include "providers/fm_visible_files.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -105,8 +107,28 @@ PreferenceStore &ProviderContainer::prefsProvider() const
 
 QDateTime ProviderContainer::nowProvider()
 {
-    if (!m_now)
-        m_now = m_clock->now();
+    return nowNotifier().value();
+}
+
+NowNotifier &ProviderContainer::nowNotifier()
+{
+    if (!m_now) {
+        m_now = std::make_unique<NowNotifier>(*m_clock, *m_timers);
+        // The stored overdue marks follow the new "now", as at start (the task watches wake
+        // when a mark moved).
+        connect(m_now.get(), &ProviderNotifier::changed, this, [this] {
+            if (m_db)
+                m_db->scanOverdue();
+        });
+        // Coming back to the window is a good moment to look at the clock (after a wake the
+        // periodic check may still be a minute away).
+        if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            connect(app, &QGuiApplication::applicationStateChanged, m_now.get(), [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    m_now->check();
+            });
+        }
+    }
     return *m_now;
 }
 
@@ -288,9 +310,9 @@ ComputedProvider<QSet<qint64>> &ProviderContainer::guestDemoModuleIdsProvider()
 ComputedProvider<TaskStats> &ProviderContainer::taskStatsProvider()
 {
     StreamProvider<std::vector<Task>> &tasks = tasksProvider();
-    const QDateTime now = nowProvider();
     return computed<TaskStats>(
-        m_taskStats, [&tasks, now] { return computeStats(tasks.valueOrEmpty(), now); }, {&tasks});
+        m_taskStats, [this, &tasks] { return computeStats(tasks.valueOrEmpty(), nowProvider()); },
+        {&tasks, &nowNotifier()});
 }
 
 // ---- The task list ----
@@ -357,7 +379,8 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
             // Without a filter the list is built over the stream's own value, not a copy.
             return filters.showsEverything() ? buildOver(all) : buildOver(filterTasks(all, filters));
         },
-        {&tasks, taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(), &withAttachments, &demo});
+        {&tasks, taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(), &withAttachments, &demo,
+         &nowNotifier()});
 }
 
 ComputedProvider<QList<TaskLineItem>> &ProviderContainer::todoItemsProvider()
@@ -646,8 +669,11 @@ StreamProvider<std::vector<ModuleItem>> &ProviderContainer::allModuleItemsProvid
 
 WeeklyRangeNotifier *ProviderContainer::weeklyRangeProvider()
 {
-    if (!m_weeklyRange)
+    if (!m_weeklyRange) {
         m_weeklyRange = std::make_unique<WeeklyRangeNotifier>(nowProvider());
+        connect(&nowNotifier(), &ProviderNotifier::changed, m_weeklyRange.get(),
+                [this] { m_weeklyRange->setNow(nowProvider()); });
+    }
     return m_weeklyRange.get();
 }
 
@@ -670,16 +696,17 @@ WeeklyTemplateNotifier *ProviderContainer::weeklyTemplateProvider()
 ComputedProvider<ActivityStats> &ProviderContainer::activityStatsProvider()
 {
     StreamProvider<std::vector<Task>> &tasks = tasksProvider();
-    const QDateTime now = nowProvider();
     return computed<ActivityStats>(
-        m_activityStats, [&tasks, now] { return computeActivityStats(tasks.valueOrEmpty(), now); }, {&tasks});
+        m_activityStats, [this, &tasks] { return computeActivityStats(tasks.valueOrEmpty(), nowProvider()); },
+        {&tasks, &nowNotifier()});
 }
 
 ComputedProvider<int> &ProviderContainer::activityYearProvider()
 {
     ComputedProvider<ActivityStats> &stats = activityStatsProvider();
-    const QDateTime now = nowProvider();
-    return computed<int>(m_activityYear, [&stats, now] { return activityYearOf(stats.value(), now); }, {&stats});
+    return computed<int>(
+        m_activityYear, [this, &stats] { return activityYearOf(stats.value(), nowProvider()); },
+        {&stats, &nowNotifier()});
 }
 
 ComputedProvider<QList<DomainCardData>> &ProviderContainer::domainCardsProvider()
@@ -687,15 +714,14 @@ ComputedProvider<QList<DomainCardData>> &ProviderContainer::domainCardsProvider(
     StreamProvider<std::vector<Task>> &tasks = tasksProvider();
     StreamProvider<std::vector<Attachment>> &attachments = allAttachmentsProvider();
     StreamProvider<QList<DocTemplate>> &templates = docTemplatesProvider();
-    const QDateTime now = nowProvider();
     return computed<QList<DomainCardData>>(
         m_domainCards,
-        [&tasks, &attachments, &templates, now] {
+        [this, &tasks, &attachments, &templates] {
             const QList<DocTemplate> *loaded = templates.latest();
             const int templateCount = int(loaded ? loaded->size() : builtinDocTemplates().size());
-            return computeDomainCards(tasks.valueOrEmpty(), attachments.valueOrEmpty(), now, templateCount);
+            return computeDomainCards(tasks.valueOrEmpty(), attachments.valueOrEmpty(), nowProvider(), templateCount);
         },
-        {&tasks, &attachments, &templates});
+        {&tasks, &attachments, &templates, &nowNotifier()});
 }
 
 TrendRangeNotifier *ProviderContainer::trendRangeProvider()
@@ -804,5 +830,5 @@ ComputedProvider<QList<TimelineGroupData>> &ProviderContainer::recordsTimelineGr
             return recordTimelineGroups(tasks.valueOrEmpty(), category, nowProvider(), withAttachments.value(),
                                         std::optional<QSet<qint64>>(demo.value()), fields.state());
         },
-        {&tasks, &categories, selected, &withAttachments, &demo, m_taskFieldsCacheChanges.get()});
+        {&tasks, &categories, selected, &withAttachments, &demo, m_taskFieldsCacheChanges.get(), &nowNotifier()});
 }

@@ -24,6 +24,7 @@
 #include "core/stats/domain_stats.h"
 #include "providers/app_navigator.h"
 #include "providers/fm_view_notifiers.h"
+#include "providers/now_notifier.h"
 #include "providers/provider_value.h"
 #include "providers/records_notifiers.h"
 #include "providers/task_list_filters.h"
@@ -177,8 +178,11 @@ public:
     // ---- Injected values and the clock ----
     AppDatabase &dbProvider() const;
     PreferenceStore &prefsProvider() const;
-    // The local date and time of the first read, the same for the whole run.
+    // The local date and time of the first read, held within its local day; it moves on at
+    // local midnight and when the wall clock jumps (see NowNotifier).
     QDateTime nowProvider();
+    // Says when nowProvider() took a new value; what measures against it watches this.
+    NowNotifier &nowNotifier();
     Q_INVOKABLE QDateTime now() { return nowProvider(); }
     const Clock &clock() const { return *m_clock; }
     TimerSource &timers() const { return *m_timers; }
@@ -326,7 +330,7 @@ private:
     std::unique_ptr<TimerSource> m_ownTimers;
     TimerSource *m_timers;
     std::unique_ptr<CredentialStore> m_ownCredentials;
-    std::optional<QDateTime> m_now;
+    std::unique_ptr<NowNotifier> m_now;
 
     std::unique_ptr<StreamProvider<std::vector<Task>>> m_tasks;
     std::map<qint64, std::unique_ptr<StreamProvider<std::optional<Task>>>> m_taskById;

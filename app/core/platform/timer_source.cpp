@@ -1,8 +1,15 @@
 #include "core/platform/timer_source.h"
 
+#include "core/platform/clock.h"
+
 #include <QTimer>
 
 #include <limits>
+
+QtTimerSource::QtTimerSource()
+{
+    m_steady.start();
+}
 
 QtTimerSource::~QtTimerSource()
 {
@@ -48,7 +55,22 @@ void ManualTimerSource::cancel(TimerId id)
 
 void ManualTimerSource::advance(int millis)
 {
-    const qint64 target = m_now + std::max(0, millis);
+    moveBy(nullptr, millis);
+}
+
+void ManualTimerSource::advanceWith(FixedClock &wall, qint64 millis)
+{
+    moveBy(&wall, millis);
+}
+
+void ManualTimerSource::moveBy(FixedClock *wall, qint64 millis)
+{
+    const qint64 target = m_now + std::max<qint64>(0, millis);
+    const auto moveTo = [this, wall](qint64 at) {
+        if (wall)
+            wall->advanceMillis(at - m_now);
+        m_now = at;
+    };
     for (;;) {
         auto next = m_pending.end();
         qint64 earliest = std::numeric_limits<qint64>::max();
@@ -60,10 +82,10 @@ void ManualTimerSource::advance(int millis)
         }
         if (next == m_pending.end() || earliest > target)
             break;
-        m_now = earliest;
+        moveTo(earliest);
         std::function<void()> fire = std::move(next->second.fire);
         m_pending.erase(next);
         fire();
     }
-    m_now = target;
+    moveTo(target);
 }

@@ -23,6 +23,14 @@ std::pair<QDateTime, QDateTime> WeeklyRangeNotifier::resetToThisWeek()
     return m_range;
 }
 
+void WeeklyRangeNotifier::setNow(const QDateTime &now)
+{
+    const bool atDefault = m_range == defaultWeekRange(m_now);
+    m_now = now;
+    if (atDefault)
+        setRange(defaultWeekRange(now));
+}
+
 void WeeklyRangeNotifier::setRange(std::pair<QDateTime, QDateTime> range)
 {
     if (range == m_range)

@@ -19,7 +19,7 @@ class PreferenceStore;
 inline constexpr char kWeeklyTemplatePrefKey[] = "weekly_template_v1";
 
 // The range of the report, by calendar days: it starts as Monday to Friday of the week of
-// `now` (the time the container first took, kept for the whole run).
+// `now` (the container's "now"; it follows a new day through setNow()).
 class WeeklyRangeNotifier : public QObject
 {
     Q_OBJECT
@@ -38,6 +38,9 @@ public:
     Q_INVOKABLE void set(const QDateTime &first, const QDateTime &second);
     // Back to the default week of `now`; gives it.
     std::pair<QDateTime, QDateTime> resetToThisWeek();
+    // A new "now" (the day rolled over): a range still at the old default week moves to the
+    // new one; a range the user picked stays.
+    void setNow(const QDateTime &now);
 
 signals:
     void rangeChanged();

@@ -108,6 +108,13 @@ bool inWeeklyReminderWindow(const QDateTime &now)
     return now.date().dayOfWeek() == Qt::Monday && hour >= 8 && hour <= 11;
 }
 
+std::optional<QDateTime> weeklyReminderWindowLaterToday(const QDateTime &now)
+{
+    if (now.date().dayOfWeek() != Qt::Monday || now.time().hour() >= 8)
+        return std::nullopt;
+    return QDateTime(now.date(), QTime(8, 0));
+}
+
 bool shouldFireWeeklyReminder(const QDateTime &now, const std::optional<QString> &lastWeekKey)
 {
     return inWeeklyReminderWindow(now) && lastWeekKey != weekKeyOf(now);

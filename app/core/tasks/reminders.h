@@ -57,6 +57,9 @@ std::vector<Task> dueReminderHits(const std::optional<QDateTime> &lastCheck, con
 
 // Monday 08:00:00 to 11:59:59 local time.
 bool inWeeklyReminderWindow(const QDateTime &now);
+// When the window opens later on now's day (a Monday before 08:00); none on any other day or
+// once it has opened.
+std::optional<QDateTime> weeklyReminderWindowLaterToday(const QDateTime &now);
 // In the window, and the stored key (none counts as different) is not this week's.
 bool shouldFireWeeklyReminder(const QDateTime &now, const std::optional<QString> &lastWeekKey);
 

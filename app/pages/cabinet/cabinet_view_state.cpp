@@ -61,6 +61,8 @@ void CabinetViewState::attach(ProviderContainer &providers)
     const auto update = [this] { rebuild(); };
     connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, update);
     connect(&providers.cabinetFilesProvider(), &ProviderNotifier::changed, this, update);
+    // The due badges of the rows count from today (the due groups follow through their provider).
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, update);
     connect(&providers.fmCurrentFolderProvider(), &ProviderNotifier::changed, this, [this] {
         watchFolderFiles();
         emit folderChanged();

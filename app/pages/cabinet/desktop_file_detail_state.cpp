@@ -36,6 +36,7 @@ void DesktopFileDetailState::attach(ProviderContainer &providers)
     connect(&providers.fmSelectedFolderProvider(), &ProviderNotifier::changed, this, update);
     connect(&providers.fmDetailTabProvider(), &ProviderNotifier::changed, this, update);
     connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, update);
     connect(&providers.fmSelectedFileProvider(), &ProviderNotifier::changed, this, [this] {
         // Every newly selected file (or none) opens on "信息".
         if (m_providers->fmSelectedFileProvider().value() != m_shownSelection)

@@ -59,6 +59,8 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
     connect(&providers.fmSelectedFileProvider(), &ProviderNotifier::changed, this,
             &FileManagerDesktopState::selectionChanged);
     connect(&providers.fmVisibleFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
+    // The due badges of the files count from today (the due groups follow through their provider).
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
     for (ProviderNotifier *choice : std::initializer_list<ProviderNotifier *>{
              &providers.fmViewModeProvider(), &providers.fmSortModeProvider(), &providers.fmSearchQueryProvider(),
              &providers.fmTagFilterProvider(), &providers.cabinetTagsProvider()})

@@ -129,6 +129,8 @@ void CalendarBoardState::attach(ProviderContainer &providers)
         });
         m_duties = calendarItemsOf(duties.valueOrEmpty());
     }
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this,
+            [this, &providers] { moveToday(providers.nowProvider().date()); });
     setToday(providers.nowProvider().date());
 }
 
@@ -156,6 +158,18 @@ void CalendarBoardState::setToday(const QDate &today)
     m_anchor = firstDayOfMonth(today);
     m_selected = today;
     rebuild();
+}
+
+void CalendarBoardState::moveToday(const QDate &today)
+{
+    if (today == m_today)
+        return;
+    const bool onToday = m_selected == m_today;
+    m_today = today;
+    if (onToday)
+        backToday();
+    else
+        rebuild();
 }
 
 void CalendarBoardState::setForceDesktop(bool on)

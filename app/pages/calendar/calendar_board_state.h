@@ -93,6 +93,10 @@ public:
     void setRoster(const DutyRosterData &roster);
     // Starts again on today's month with today selected.
     void setToday(const QDate &today);
+    // The day rolled over while the board is open: the today mark moves; a board that stood on
+    // today (today selected) goes along to the new today in the view it shows, one that the
+    // user moved elsewhere stays there.
+    void moveToday(const QDate &today);
 
     bool forceDesktop() const { return m_forceDesktop; }
     static int doubleTapMillis();

@@ -45,6 +45,10 @@ void DutyCardsState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     attach(providers.dutyRosterProvider(), providers.nowProvider().date());
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_today = providers.nowProvider().date();
+        rebuild();
+    });
 }
 
 void DutyCardsState::attach(DutyRosterStore &store, const QDate &today)

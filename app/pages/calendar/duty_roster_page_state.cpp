@@ -58,6 +58,10 @@ void DutyRosterPageState::componentComplete()
 void DutyRosterPageState::attach(ProviderContainer &providers)
 {
     attach(providers.dutyRosterProvider(), providers.nowProvider().date());
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_today = providers.nowProvider().date();
+        rebuild();
+    });
 }
 
 void DutyRosterPageState::attach(DutyRosterStore &store, const QDate &today)

@@ -53,6 +53,12 @@ void WeeklyViewState::attach(ProviderContainer &providers)
     connect(providers.weeklyRangeProvider(), &WeeklyRangeNotifier::rangeChanged, this, update);
     connect(providers.weeklyCatFilterProvider(), &WeeklyCatFilterNotifier::chosenChanged, this, update);
     connect(providers.weeklyTemplateProvider(), &WeeklyTemplateNotifier::templateChanged, this, update);
+    // A new day: the default range moves first (and collects again); a range the user picked
+    // is collected again at the new "now".
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        if (m_providers->nowProvider() != m_collectedAt)
+            recompute();
+    });
     // The stage summaries of multi-stage tasks are material too: they are read from the stage
     // cache, which is loaded here when no task detail has loaded it yet.
     TaskStagesCacheNotifier &stages = providers.taskStagesCacheProvider();
@@ -80,8 +86,9 @@ void WeeklyViewState::recompute()
     const std::vector<Task> &taskRows = tasks.valueOrEmpty();
     m_options = weeklyCategoryOptions(taskRows);
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
+    m_collectedAt = m_providers->nowProvider();
     const WeeklyMaterial material = collectWeeklyMaterial(taskRows, records.valueOrEmpty(), start, end, m_options,
-                                                          m_providers->nowProvider(),
+                                                          m_collectedAt,
                                                           m_providers->taskStagesCacheProvider().state());
     const QStringList chosen = m_providers->weeklyCatFilterProvider()->chosen();
     m_chips.clear();

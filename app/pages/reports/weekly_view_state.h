@@ -133,6 +133,8 @@ private:
     QPointer<ProviderContainer> m_providers;
     QPointer<ReportServices> m_services;
     bool m_loading = true;
+    // The "now" the material was last collected at.
+    QDateTime m_collectedAt;
     bool m_editing = false;
     QStringList m_options;
     QVariantList m_chips;

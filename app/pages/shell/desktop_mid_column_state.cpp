@@ -44,7 +44,7 @@ void DesktopMidColumnState::attach(ProviderContainer &providers)
     const std::vector<ProviderNotifier *> inputs{
         &providers.todoItemsProvider(),     &providers.timelineGroupsProvider(), providers.taskListModeProvider(),
         &providers.tasksProvider(),         providers.taskFilterProvider(),     providers.categoryFilterProvider(),
-        &m_desktop->search};
+        &m_desktop->search,                 &providers.nowNotifier()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &DesktopMidColumnState::scheduleReload);
     connect(&m_desktop->selection, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
@@ -66,6 +66,8 @@ void DesktopMidColumnState::reload()
     m_reloadPending = false;
     if (!m_providers)
         return;
+    m_now = m_providers->nowProvider();
+    m_runs.setNow(m_now);
     const QString search = m_desktop->search.value();
     if (todoMode())
         m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search));

@@ -32,6 +32,8 @@ public:
     explicit DesktopTaskRuns(QObject *parent = nullptr);
 
     void attach(AppDatabase &db, DesktopState &desktop, const QDateTime &now);
+    // The container's "now" moved on (a new day).
+    void setNow(const QDateTime &now) { m_now = now; }
     void setToast(AppToast *toast);
 
     // Each does nothing with no ids.

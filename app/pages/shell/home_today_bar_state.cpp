@@ -16,7 +16,12 @@ void HomeTodayBarState::attach(ProviderContainer &providers)
     m_now = providers.nowProvider();
     auto &tasks = providers.tasksProvider();
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOrEmpty()); });
-    setTasks(tasks.valueOrEmpty());
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers, &tasks] {
+        const bool newDay = providers.nowProvider().date() != m_now.date();
+        m_now = providers.nowProvider();
+        setTasks(tasks.valueOrEmpty(), newDay);
+    });
+    setTasks(tasks.valueOrEmpty(), true);
 }
 
 void HomeTodayBarState::componentComplete()
@@ -27,7 +32,15 @@ void HomeTodayBarState::componentComplete()
 
 void HomeTodayBarState::setTasks(const std::vector<Task> &tasks)
 {
-    m_info = homeTodayInfoOf(tasks, m_now);
+    setTasks(tasks, false);
+}
+
+void HomeTodayBarState::setTasks(const std::vector<Task> &tasks, bool dateMoved)
+{
+    const HomeTodayInfo info = homeTodayInfoOf(tasks, m_now);
+    if (info == m_info && !dateMoved)
+        return;
+    m_info = info;
     emit changed();
 }
 

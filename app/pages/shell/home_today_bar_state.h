@@ -25,7 +25,8 @@ struct HomeTodayInfo
 HomeTodayInfo homeTodayInfoOf(const std::vector<Task> &tasks, const QDateTime &now);
 
 // What the today bar shows: the date line and the two counts, kept up to date with the
-// live tasks and measured against the one "now" of the run.
+// live tasks and measured against the container's "now" (which moves on with the day); says
+// `changed` only when one of them changed.
 class LEDRA_APP_EXPORT HomeTodayBarState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ signals:
     void changed();
 
 private:
+    void setTasks(const std::vector<Task> &tasks, bool dateMoved);
+
     QDateTime m_now;
     HomeTodayInfo m_info;
 };

@@ -29,6 +29,8 @@ WeeklyReminderGate::WeeklyReminderGate(QObject *parent) : QObject(parent), m_qui
 
 WeeklyReminderGate::~WeeklyReminderGate()
 {
+    if (m_providers)
+        m_providers->timers().cancel(m_windowTimer);
     delete m_dialog.data();
 }
 
@@ -45,7 +47,31 @@ void WeeklyReminderGate::attach(ProviderContainer &providers)
     m_providers = &providers;
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &WeeklyReminderGate::applicationStateChanged);
-    QTimer::singleShot(0, this, &WeeklyReminderGate::maybeFire);
+    // Reading "now" starts its watch, so that a day change reaches the gate.
+    providers.nowProvider();
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, &WeeklyReminderGate::followNow);
+    QTimer::singleShot(0, this, &WeeklyReminderGate::followNow);
+}
+
+void WeeklyReminderGate::followNow()
+{
+    if (!m_providers)
+        return;
+    TimerSource &timers = m_providers->timers();
+    timers.cancel(m_windowTimer);
+    m_windowTimer = 0;
+    const QDateTime now = m_providers->clock().now();
+    if (const std::optional<QDateTime> opens = weeklyReminderWindowLaterToday(now)) {
+        const qint64 wait = now.msecsTo(*opens);
+        m_windowTimer = timers.startOneShot(int(wait), [self = QPointer<WeeklyReminderGate>(this)] {
+            if (!self)
+                return;
+            self->m_windowTimer = 0;
+            // A timer that came early sets itself again for the rest.
+            self->followNow();
+        });
+    }
+    maybeFire();
 }
 
 void WeeklyReminderGate::setActive(bool active)

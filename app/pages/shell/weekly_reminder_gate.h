@@ -17,8 +17,9 @@ class QQuickItem;
 // it checks the time (Monday 08:00 to 11:59:59) and the stored week key; the first check of a
 // week that passes stores this week's key at once and then shows the open tasks due this week
 // (none: nothing is shown) in a dialog over the whole window, above every page and sheet.
-// "看全部" shows the task list in the home shell that is open. Under the test runner it stays
-// quiet unless told otherwise.
+// "看全部" shows the task list in the home shell that is open. A program left open checks
+// again when its "now" moves on and when the window opens on a Monday morning. Under the test
+// runner it stays quiet unless told otherwise.
 class LEDRA_APP_EXPORT WeeklyReminderGate : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -76,8 +77,12 @@ signals:
 
 private:
     void showDialog();
+    // A new "now" (the day rolled over, the machine woke): checks, and on a Monday before the
+    // window opens sets a timer for its opening.
+    void followNow();
 
     QPointer<ProviderContainer> m_providers;
+    quint64 m_windowTimer = 0;
     QPointer<QQuickItem> m_host;
     QPointer<QQuickItem> m_dialog;
     bool m_active = true;

@@ -24,6 +24,11 @@ void RecycleBinPreviewState::attach(ProviderContainer &providers)
         return;
     m_providers = &providers;
     m_now = providers.nowProvider();
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        m_now = m_providers->nowProvider();
+        if (m_subscribed)
+            rebuild();
+    });
     subscribe();
 }
 

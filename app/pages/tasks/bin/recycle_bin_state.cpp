@@ -88,6 +88,10 @@ void RecycleBinState::attach(ProviderContainer &providers)
     providers.dbProvider().taskDao().purgeExpiredRecycleBin();
     StreamProvider<std::vector<Task>> &bin = providers.recycleBinProvider();
     connect(&bin, &ProviderNotifier::changed, this, &RecycleBinState::rebuild);
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        m_now = m_providers->nowProvider();
+        rebuild();
+    });
     rebuild();
 }
 

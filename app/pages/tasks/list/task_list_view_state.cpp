@@ -74,6 +74,7 @@ void TaskListViewState::reload()
     m_reloadPending = false;
     if (!m_providers)
         return;
+    m_now = m_providers->nowProvider();
     // Only the mode on screen has rows; the other's view is not made at all. A model is
     // refilled only when its rows were computed anew (or it was emptied while hidden).
     const bool todo = mode() == QLatin1String("todo");

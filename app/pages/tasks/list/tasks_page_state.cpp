@@ -58,6 +58,8 @@ void TasksPageState::attach(ProviderContainer &providers)
     m_navigator = providers.navigator();
     auto &groups = providers.timelineGroupsProvider();
     connect(&groups, &ProviderNotifier::changed, this, [this, &groups] { setListedRows(groups.value()); });
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this,
+            [this, &providers] { m_now = providers.nowProvider(); });
     setListedRows(groups.value());
 }
 

@@ -83,6 +83,13 @@ void TaskSearchState::attach(ProviderContainer &providers)
     m_now = providers.nowProvider();
     // The rows' texts are measured against the container's time.
     m_taskCache.clear();
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_now = providers.nowProvider();
+        // Every row's day text moves with the day.
+        m_taskCache.clear();
+        prepareTasks(providers.tasksProvider().valueOrEmpty());
+        refresh();
+    });
     auto &tasks = providers.tasksProvider();
     auto &files = providers.allAttachmentsProvider();
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
