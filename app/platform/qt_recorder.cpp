@@ -26,7 +26,11 @@ namespace {
 
 // A recorder that never starts or never finishes its file (a stalled sound server) must not
 // leave the sheet waiting for ever.
-constexpr int kStartTimeoutMs = 8000;
+// Now and then the first capture of a process never delivers sound (seen with GStreamer on
+// PulseAudio); a fresh capture then starts at once. So a start waits a while for the first
+// sound, then tries afresh a few times before it gives up.
+constexpr int kFirstSoundTimeoutMs = 2500;
+constexpr int kStartAttempts = 3;
 constexpr int kStopTimeoutMs = 10000;
 // Shorter recordings are not kept: the sheet says the recording was too short.
 constexpr qint64 kShortestRecordingMs = 1000;
@@ -70,6 +74,11 @@ QtRecorder::QtRecorder(PlatformChannels &channels, QString folder, QObject *pare
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_phase == Phase::starting) {
             m_discard = true;
+            if (m_attempt < kStartAttempts) {
+                tearDown();
+                beginAttempt();
+                return;
+            }
             finishStart(QStringLiteral("unavailable"));
         } else if (m_phase == Phase::stopping) {
             m_discard = true;
@@ -135,14 +144,25 @@ QFuture<QVariant> QtRecorder::start()
     if (device.isNull() || !format || !QDir().mkpath(m_folder))
         return readyFuture(QVariant(QStringLiteral("unavailable")));
 
+    m_attempt = 0;
+    m_startAnswer = startedPromise();
+    QFuture<QVariant> answer = m_startAnswer->future();
+    beginAttempt();
+    return answer;
+}
+
+void QtRecorder::beginAttempt()
+{
+    ++m_attempt;
     m_file = QDir(m_folder).filePath(QStringLiteral("rec-%1.m4a").arg(QUuid::createUuid().toString(QUuid::Id128)));
     m_discard = false;
-    m_input = new QAudioInput(device);
+    m_input = new QAudioInput(QMediaDevices::defaultAudioInput());
     m_session = new QMediaCaptureSession;
     m_recorder = new QMediaRecorder;
     m_session->setAudioInput(m_input);
     m_session->setRecorder(m_recorder);
-    m_recorder->setMediaFormat(*format);
+    if (const std::optional<QMediaFormat> format = recordingFormat())
+        m_recorder->setMediaFormat(*format);
     m_recorder->setQuality(QMediaRecorder::NormalQuality);
     m_recorder->setOutputLocation(QUrl::fromLocalFile(m_file));
     connect(m_recorder, &QMediaRecorder::recorderStateChanged, this, &QtRecorder::onStateChanged);
@@ -159,11 +179,8 @@ QFuture<QVariant> QtRecorder::start()
     });
 
     m_phase = Phase::starting;
-    m_startAnswer = startedPromise();
-    QFuture<QVariant> answer = m_startAnswer->future();
-    m_deadline.start(kStartTimeoutMs);
+    m_deadline.start(kFirstSoundTimeoutMs);
     m_recorder->record();
-    return answer;
 }
 
 QFuture<QVariant> QtRecorder::stop()

@@ -44,6 +44,8 @@ private:
     enum class Phase { idle, starting, recording, stopping };
 
     QFuture<QVariant> start();
+    // Makes a fresh capture and starts it.
+    void beginAttempt();
     QFuture<QVariant> stop();
     void cancel();
     void onStateChanged();
@@ -57,6 +59,7 @@ private:
     QString m_folder;
     Phase m_phase = Phase::idle;
     bool m_discard = false;
+    int m_attempt = 0;
     QString m_file;
     QMediaCaptureSession *m_session = nullptr;
     QAudioInput *m_input = nullptr;

@@ -261,7 +261,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("records-record-btn")));
         QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), u8("录音"));
         QVERIFY(scene.click(QStringLiteral("record-start")));
-        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("record-timer")), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("record-timer")), 20'000);
         QCOMPARE(scene.text(QStringLiteral("record-cancel")), u8("取消并丢弃"));
         // The sheet's clock runs on real time here, as the recording does.
         QTRY_COMPARE_WITH_TIMEOUT(scene.text(QStringLiteral("record-timer")), u8("1″"), 10'000);
