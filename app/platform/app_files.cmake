@@ -1,6 +1,8 @@
 list(APPEND LEDRA_APP_SOURCES
   platform/qt_camera_picker.h
   platform/qt_camera_picker.cpp
+  platform/desktop_launch_inbox.h
+  platform/desktop_launch_inbox.cpp
   platform/qt_file_dialogs.h
   platform/qt_file_dialogs.cpp
   platform/qt_share_sheet.h
