@@ -6,8 +6,10 @@
 #include "pages/shell/root_app_state.h"
 #include "platform/qt_audio_player.h"
 #include "platform/qt_recorder.h"
+#include "platform/desktop_launch_inbox.h"
 #include "providers/provider_container.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,15 +33,21 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     Theme::applyApplicationFont();
 
     auto *boot = new BootState(BootState::programEnvironment());
+    // Files and shortcuts of the program's starts wait in the inbox until the container's
+    // channels can take them; its notices go to this engine's toasts.
+    DesktopLaunchInbox *inbox = &DesktopLaunchInbox::program();
+    inbox->setToast(AppToast::of(engine));
     // The container becomes the engine's Providers before the application's QML names it.
-    QObject::connect(boot, &BootState::containerReady, boot, [engine, boot](ProviderContainer *container) {
+    QObject::connect(boot, &BootState::containerReady, boot, [engine, boot, inbox](ProviderContainer *container) {
         ProviderContainer::install(engine, container);
         // The desktop's side of the recorder and the audio player; they live as long as the
         // container.
         new QtRecorder(container->platformChannels(), QtRecorder::defaultFolder(), container);
         new QtAudioPlayer(container->platformChannels(), container);
         new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
+        inbox->attach(container->platformChannels());
     });
+    QObject::connect(boot, &QObject::destroyed, inbox, [inbox] { inbox->detach(); });
 
     QQmlComponent component(engine, kBootScene);
     QObject *object = component.createWithInitialProperties({{QStringLiteral("boot"), QVariant::fromValue(boot)}});
@@ -63,4 +71,14 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
                      [root, window] { root->setHeight(window->contentItem()->height()); });
     boot->start();
     return true;
+}
+
+void ledraAppReceiveLaunch(const char *shortcut, int fileCount, const char *const *files)
+{
+    QStringList paths;
+    for (int i = 0; files && i < fileCount; ++i) {
+        if (files[i])
+            paths.append(QString::fromUtf8(files[i]));
+    }
+    DesktopLaunchInbox::program().receive(shortcut ? QString::fromUtf8(shortcut) : QString(), paths);
 }

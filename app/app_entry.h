@@ -12,5 +12,14 @@ class QQuickWindow;
 extern "C" LEDRA_APP_EXPORT bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window,
                                                int argc, const char *const *argv);
 
-// The symbol name the host resolves.
+// What a start of the program asks of the running application, handed over by the host after
+// ledraAppStart (for the start that opened the window) and again for each later start of the
+// program with the same data folder: `shortcut` is null, "quick_note" or "quick_record";
+// `files` are `fileCount` absolute paths in UTF-8, not yet checked. The application keeps
+// them for its "ledra/share_in" and "ledra/shortcuts" channels.
+extern "C" LEDRA_APP_EXPORT void ledraAppReceiveLaunch(const char *shortcut, int fileCount,
+                                                       const char *const *files);
+
+// The symbol names the host resolves.
 inline constexpr const char kLedraAppEntrySymbol[] = "ledraAppStart";
+inline constexpr const char kLedraAppLaunchSymbol[] = "ledraAppReceiveLaunch";

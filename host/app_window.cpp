@@ -11,6 +11,7 @@
 namespace {
 
 using EntryPoint = bool (*)(QQmlEngine *, QQuickWindow *, int, const char *const *);
+using LaunchReceiver = void (*)(const char *, int, const char *const *);
 
 }  // namespace
 
@@ -68,7 +69,25 @@ bool AppWindow::startApplication(QString *error)
         *error = QStringLiteral("The application could not build its scene.");
         return false;
     }
+    m_receiveLaunch = reinterpret_cast<LaunchReceiver>(library.resolve(kLedraAppLaunchSymbol));
     return true;
+}
+
+void AppWindow::deliverLaunch(const LaunchRequest &request)
+{
+    if (!m_receiveLaunch || !m_engine)
+        return;
+    const QByteArray shortcut = request.shortcut.toUtf8();
+    std::vector<QByteArray> files;
+    files.reserve(request.files.size());
+    for (const QString &file : request.files)
+        files.push_back(file.toUtf8());
+    std::vector<const char *> argv;
+    argv.reserve(files.size());
+    for (const QByteArray &file : files)
+        argv.push_back(file.constData());
+    m_receiveLaunch(shortcut.isEmpty() ? nullptr : shortcut.constData(), static_cast<int>(argv.size()),
+                    argv.data());
 }
 
 void AppWindow::beforeDestroy()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host_window.h"
+#include "launch_request.h"
 
 #include <QString>
 
@@ -30,6 +31,9 @@ public:
     // Called once, right after the first frame made the window visible.
     void setOnShown(std::function<void()> onShown) { m_onShown = std::move(onShown); }
 
+    // Hands a start's files and shortcut to the application (once it has started).
+    void deliverLaunch(const LaunchRequest &request);
+
 protected:
     bool afterCreate() override;
     void beforeDestroy() override;
@@ -41,5 +45,6 @@ private:
     AppProject m_project;
     std::unique_ptr<QQmlEngine> m_engine;
     std::function<void()> m_onShown;
+    void (*m_receiveLaunch)(const char *, int, const char *const *) = nullptr;
     bool m_shown = false;
 };

@@ -1,10 +1,13 @@
 #include "app_window.h"
 #include "arguments.h"
+#include "launch_request.h"
+#include "single_instance.h"
 #include "startup_probe.h"
 #include "toolkit_translations.h"
 #include "window_geometry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTimer>
 
@@ -22,6 +25,24 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LEDRA_TEXT(LEDRA_VERSION) "+" LEDRA_TEXT(LEDRA_BUILD_NUMBER)));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The desktop entry the launcher shows the window under.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.Ombrel"));
+
+    // One window per data folder: a later start hands its files and shortcut to the running
+    // window and ends.
+    const LaunchRequest launch =
+        parseLaunchArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    SingleInstance instance(SingleInstance::programHome());
+    switch (instance.start(launch)) {
+    case SingleInstance::Role::handedOver:
+        std::cout << "Ombrel: handed over to the running window" << std::endl;
+        return 0;
+    case SingleInstance::Role::failed:
+        std::cerr << "Ombrel: " << qPrintable(instance.error()) << std::endl;
+        return 1;
+    case SingleInstance::Role::primary:
+        break;
+    }
     // Qt's own texts (standard buttons, file dialogs, text field menus) in Chinese, before
     // anything shows them.
     installToolkitTranslations();
@@ -57,5 +78,12 @@ int main(int argc, char *argv[])
                      place.size()))
         return 1;
     window.setQuitOnClose(true);
+    if (!launch.isEmpty())
+        window.deliverLaunch(launch);
+    QObject::connect(&instance, &SingleInstance::requestArrived, &window, [&window](const LaunchRequest &request) {
+        window.deliverLaunch(request);
+        window.raise();
+        window.requestActivate();
+    });
     return application.exec();
 }

@@ -3,6 +3,8 @@ list(APPEND LEDRA_APP_SOURCES
   platform/qt_camera_picker.cpp
   platform/qt_audio_player.h
   platform/qt_audio_player.cpp
+  platform/desktop_launch_inbox.h
+  platform/desktop_launch_inbox.cpp
   platform/qt_file_dialogs.h
   platform/qt_file_dialogs.cpp
   platform/qt_recorder.h

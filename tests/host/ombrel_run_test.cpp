@@ -1,9 +1,15 @@
 // Starts the real program as a user would and checks how it ends.
+#include "single_instance.h"
 #include "support/temp_home.h"
+#include "support/wait_for.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -72,4 +78,98 @@ TEST(OmbrelProgram, ExitsWithOneWhenTheApplicationLibraryIsMissing)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Failed to create view controller."))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("window shown")));
+}
+
+namespace {
+
+QProcessEnvironment runningOmbrelEnvironment(const QString &home, const QString &runtime)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LEDRA_HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.remove(QStringLiteral("OMBREL_CLOSE_WHEN_SHOWN"));
+    return env;
+}
+
+void writeRunFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The names of the staged shared-in files in the preference file of a data folder.
+QStringList stagedNamesIn(const QString &home)
+{
+    QFile file(home + QStringLiteral("/support/prefs.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject prefs = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray items = QJsonDocument::fromJson(prefs.value(QStringLiteral("share_in.items.v1")).toString().toUtf8()).array();
+    QStringList names;
+    for (const QJsonValue &item : items)
+        names << item.toObject().value(QStringLiteral("name")).toString();
+    return names;
+}
+
+}  // namespace
+
+// The file manager's "Open with" on a running window: the first start stages its own file,
+// a later start with the same data folder hands its files over and ends with 0, and the
+// running window stages them as copies, leaving the originals and skipping the folder.
+TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
+{
+    TempHome home;
+    QTemporaryDir runtime;
+    QTemporaryDir outside;
+    ASSERT_TRUE(runtime.isValid() && outside.isValid());
+    // A guest from an earlier run goes straight to the home screen, which takes shared-in files.
+    writeRunFile(home.filePath(QStringLiteral("support/prefs.json")), R"({"auth_guest": true})");
+    const QString notice = outside.filePath(QStringLiteral("会议通知.pdf"));
+    const QString sheet = outside.filePath(QStringLiteral("报表 1.xlsx"));
+    writeRunFile(notice, "%PDF-1.4 first start");
+    writeRunFile(sheet, "PK later start");
+    ASSERT_TRUE(QDir().mkpath(outside.filePath(QStringLiteral("文件夹"))));
+
+    const QProcessEnvironment env = runningOmbrelEnvironment(home.path(), runtime.path());
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(OMBREL_PATH), {notice});
+    ASSERT_TRUE(first.waitForStarted());
+
+    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString server = SingleInstance::serverNameFor(home.path());
+    qputenv("XDG_RUNTIME_DIR", previousRuntime);
+    EXPECT_TRUE(spinUntil([&] {
+        QLocalSocket probe;
+        probe.connectToServer(server);
+        return probe.waitForConnected(200);
+    }, 60000)) << first.readAllStandardError().toStdString();
+
+    QProcess later;
+    later.setProcessEnvironment(env);
+    later.setWorkingDirectory(outside.path());
+    later.start(QStringLiteral(OMBREL_PATH), {QStringLiteral("报表 1.xlsx"), outside.filePath(QStringLiteral("文件夹"))});
+    ASSERT_TRUE(later.waitForFinished(30000));
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    EXPECT_TRUE(later.readAllStandardOutput().contains("handed over"));
+
+    QStringList staged;
+    EXPECT_TRUE(spinUntil([&] {
+        staged = stagedNamesIn(home.path());
+        return staged.size() >= 2;
+    }, 60000)) << first.readAllStandardError().toStdString();
+    first.kill();
+    first.waitForFinished();
+
+    EXPECT_EQ(staged, (QStringList{QStringLiteral("会议通知.pdf"), QStringLiteral("报表 1.xlsx")}));
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("documents/share_in"))).entryList(QDir::Files).size(), 2);
+    QFile original(sheet);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), QByteArray("PK later start"));
+    EXPECT_TRUE(QFileInfo::exists(notice));
 }

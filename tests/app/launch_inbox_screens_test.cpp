@@ -1,0 +1,154 @@
+// What another start of the program hands over reaches the screens: a file shows in the
+// cabinet's "待分配" and on the share-in page, a left-out folder is named in a toast, and a
+// launcher shortcut opens the minimal task editor or the recording sheet on the home shell.
+#include "app_fixture.h"
+#include "find_item.h"
+#include "pages/cabinet/cabinet_scene.h"
+#include "platform/desktop_launch_inbox.h"
+#include "core/devices/share_in_controller.h"
+#include "pages/shell/home_shell_state.h"
+#include "support/qt_test_main.h"
+#include "support/wait_for.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString writeLaunchedFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// The home shell on a phone-sized window over a fixture's container.
+struct LaunchShellWindow
+{
+    explicit LaunchShellWindow(AppFixture &fixture)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        fixture.install(*engine);
+        window.resize(400, 800);
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+        shell.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!shell) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        shell->setParentItem(window.contentItem());
+        shell->setSize(QSizeF(400, 800));
+        window.show();
+    }
+
+    // The sheets' states finish their work while the container still lives.
+    ~LaunchShellWindow()
+    {
+        shell.reset();
+        window.close();
+        drainEvents();
+        engine.reset();
+        drainEvents();
+    }
+
+    std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> shell;
+};
+
+}  // namespace
+
+class LaunchInboxScreensTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+
+    void aHandedOverFileShowsInTheCabinetsStagingAndALeftOutFolderInAToast()
+    {
+        CabinetScene scene;
+        QTemporaryDir outside;
+        const QString file = writeLaunchedFile(outside, QStringLiteral("微信转发-值班表.xlsx"), QByteArray(3000, 'x'));
+        QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("照片")));
+        DesktopLaunchInbox inbox;
+        inbox.setToast(AppToast::of(&scene.engine));
+        inbox.attach(scene.container->platformChannels());
+        QVERIFY(scene.load(QStringLiteral("pages/cabinet/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
+
+        inbox.receive({}, {file, outside.filePath(QStringLiteral("照片"))});
+        ShareInController &staging = scene.container->shareInProvider();
+        QTRY_COMPARE(staging.items().size(), 1);
+        const QString id = staging.items().first().id;
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-stage-row-") + id));
+        QVERIFY(scene.item(QStringLiteral("fm-stage-takein-") + id));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("未接收「照片」：是文件夹，只能接收文件")));
+        QVERIFY(scene.shot(QStringLiteral("launch_inbox_cabinet_staging_400")));
+    }
+
+    void aHandedOverFileShowsOnTheShareInPage()
+    {
+        CabinetScene scene;
+        QTemporaryDir outside;
+        const QString file = writeLaunchedFile(outside, QStringLiteral("会议纪要.docx"), QByteArray(1536, 'd'));
+        DesktopLaunchInbox inbox;
+        inbox.setToast(AppToast::of(&scene.engine));
+        inbox.attach(scene.container->platformChannels());
+        ShareInController &staging = scene.container->shareInProvider();
+        inbox.receive({}, {file});
+        QTRY_COMPARE(staging.items().size(), 1);
+        const QString id = staging.items().first().id;
+
+        QVERIFY(scene.load(QStringLiteral("pages/tasks/share/ShareInPage.qml"), QStringLiteral("share-in-attach-") + id));
+        QVERIFY(scene.item(QStringLiteral("share-in-hint")));
+        QVERIFY(scene.item(QStringLiteral("share-in-delete-") + id));
+        QVERIFY(scene.shot(QStringLiteral("launch_inbox_share_in_400")));
+    }
+
+    void aShortcutHandedToTheRunningProgramOpensItsSheet_data()
+    {
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("notOpened");
+        QTest::newRow("quick note") << QStringLiteral("quick_note") << QStringLiteral("task-edit-sheet")
+                                    << QStringLiteral("record-sheet");
+        QTest::newRow("quick record") << QStringLiteral("quick_record") << QStringLiteral("record-sheet")
+                                      << QStringLiteral("task-edit-sheet");
+    }
+
+    void aShortcutHandedToTheRunningProgramOpensItsSheet()
+    {
+        QFETCH(QString, shortcut);
+        QFETCH(QString, sheet);
+        QFETCH(QString, notOpened);
+        AppFixture fixture;
+        DesktopLaunchInbox inbox;
+        inbox.attach(fixture.container().platformChannels());
+        LaunchShellWindow scene(fixture);
+        QVERIFY(scene.shell && QTest::qWaitForWindowExposed(&scene.window));
+        QTRY_VERIFY(findShownItem(scene.shell.get(), QStringLiteral("home-glass-tab-bar")));
+        QTest::qWait(50);
+        QVERIFY(!findShownItem(scene.window.contentItem(), sheet));
+
+        inbox.receive(shortcut, {});
+        QTRY_VERIFY(findShownItem(scene.window.contentItem(), sheet));
+        QVERIFY(!findShownItem(scene.window.contentItem(), notOpened));
+        QVERIFY(inbox.waitingShortcut().isEmpty());
+        QVERIFY(HomeShellState::shortcutSheetOpen());
+        // The flag belongs to the process: the next case starts with no shortcut sheet open.
+        auto *state = scene.shell->findChild<HomeShellState *>();
+        QVERIFY(state);
+        state->shortcutSheetClosed();
+    }
+};
+
+LEDRA_QTEST_MAIN(LaunchInboxScreensTest)
+#include "launch_inbox_screens_test.moc"
