@@ -4,9 +4,9 @@
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
 #include "pages/shell/root_app_state.h"
+#include "platform/desktop_launch_inbox.h"
 #include "platform/qt_audio_player.h"
 #include "platform/qt_recorder.h"
-#include "platform/desktop_launch_inbox.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>
