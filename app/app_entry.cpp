@@ -4,6 +4,7 @@
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
 #include "pages/shell/root_app_state.h"
+#include "platform/title_bar_theme.h"
 #include "providers/provider_container.h"
 
 #include <QQmlComponent>
@@ -27,6 +28,8 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     // The interface is Chinese whatever the system's language.
     engine->setUiLanguage(QStringLiteral("zh"));
     Theme::applyApplicationFont();
+    // The title bar follows the program's light or dark look where the window system lets it.
+    TitleBarTheme::follow(Theme::of(engine), window);
 
     auto *boot = new BootState(BootState::programEnvironment());
     // The container becomes the engine's Providers before the application's QML names it.
