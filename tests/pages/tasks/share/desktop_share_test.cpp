@@ -30,7 +30,8 @@ protected:
 
     StubPrograms programs;
     XdgDesktopHandlers desktop{QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/ledra-share-bus"),
-                                                             QStringLiteral("ledra-share-no-bus"))};
+                                                             QStringLiteral("ledra-share-no-bus")),
+                               std::chrono::seconds(10)};
     QtShareSheet desktopSheet{clipboard, desktop};
     TaskShareServices desktopServices{clipboard, desktopSheet, saveDialog};
 };
