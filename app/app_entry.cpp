@@ -7,6 +7,7 @@
 #include "platform/desktop_launch_inbox.h"
 #include "platform/qt_audio_player.h"
 #include "platform/qt_recorder.h"
+#include "platform/title_bar_theme.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     // The interface is Chinese whatever the system's language.
     engine->setUiLanguage(QStringLiteral("zh"));
     Theme::applyApplicationFont();
+    // The title bar follows the program's light or dark look where the window system lets it.
+    TitleBarTheme::follow(Theme::of(engine), window);
 
     auto *boot = new BootState(BootState::programEnvironment());
     // Files and shortcuts of the program's starts wait in the inbox until the container's

@@ -2,44 +2,100 @@
 
 #include "core/platform/device_error.h"
 #include "core/platform/ready_future.h"
+#include "platform/desktop_handlers.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QPromise>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
-QtShareSheet::QtShareSheet(Clipboard &clipboard, FolderOpener openFolder)
-    : m_clipboard(clipboard),
-      m_openFolder(openFolder ? std::move(openFolder) : FolderOpener(&QDesktopServices::openUrl))
+#include <memory>
+
+QtShareSheet::QtShareSheet(Clipboard &clipboard, DesktopHandlers &handlers)
+    : m_clipboard(clipboard), m_handlers(handlers)
 {
+}
+
+QString QtShareSheet::subjectOf(const QString &text)
+{
+    static const QRegularExpression label(QStringLiteral("^\\s*【[^】]*】"));
+    QString first = text.section(QLatin1Char('\n'), 0, 0);
+    first.remove(label);
+    return first.trimmed();
 }
 
 QFuture<void> QtShareSheet::share(const QString &text, const QList<ShareFile> &files)
 {
-    return settledFuture([this, &text, &files] {
-        QStringList lines;
-        if (!text.isEmpty())
-            lines.append(text);
-        QStringList folders;
-        for (const ShareFile &file : files) {
-            lines.append(QDir::toNativeSeparators(file.path));
-            const QString folder = QFileInfo(file.path).absolutePath();
-            if (!folders.contains(folder))
-                folders.append(folder);
+    QStringList paths;
+    for (const ShareFile &file : files)
+        paths.append(file.path);
+    try {
+        m_clipboard.setShared(text, files);
+    } catch (...) {
+        return failedFuture<void>(std::current_exception());
+    }
+    if (text.isEmpty() && paths.isEmpty())
+        return readyFuture();
+
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    const auto finish = [promise](bool taken) {
+        if (!taken)
+            promise->setException(std::make_exception_ptr(DeviceError(QStringLiteral("没有可以接收分享的程序"))));
+        promise->finish();
+    };
+    DesktopHandlers *handlers = &m_handlers;
+    const auto reveal = [handlers, paths, finish] {
+        if (paths.isEmpty()) {
+            finish(false);
+            return;
         }
-        m_clipboard.setText(lines.join(QLatin1Char('\n')));
-        for (const QString &folder : folders) {
-            if (!m_openFolder(QUrl::fromLocalFile(folder)))
-                throw DeviceError(QStringLiteral("无法打开文件所在的文件夹"));
-        }
-    });
+        handlers->revealFiles(paths).then([finish](bool shown) { finish(shown); });
+    };
+    if (text.isEmpty())
+        reveal();
+    else
+        m_handlers.composeMail(subjectOf(text), text, paths).then([reveal, finish](bool opened) {
+            if (opened)
+                finish(true);
+            else
+                reveal();
+        });
+    return promise->future();
 }
 
 void QtClipboard::setText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+void QtClipboard::setShared(const QString &text, const QList<ShareFile> &files)
+{
+    // With a text, the text (and the files' paths in it) is what pastes.
+    if (!text.isEmpty() || files.isEmpty()) {
+        Clipboard::setShared(text, files);
+        return;
+    }
+    auto *mime = new QMimeData;
+    QStringList paths;
+    QList<QUrl> addresses;
+    for (const ShareFile &file : files) {
+        paths.append(QDir::toNativeSeparators(file.path));
+        addresses.append(QUrl::fromLocalFile(file.path));
+    }
+    mime->setText(paths.join(QLatin1Char('\n')));
+    mime->setUrls(addresses);
+    if (files.size() == 1 && files.front().mimeType.startsWith(QLatin1String("image/"))) {
+        QFile picture(files.front().path);
+        if (picture.open(QIODevice::ReadOnly))
+            mime->setData(files.front().mimeType, picture.readAll());
+    }
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 QString QtClipboard::readText() const

@@ -4,32 +4,36 @@
 #include "core/platform/clipboard.h"
 #include "core/platform/share_sheet.h"
 
-#include <QUrl>
+class DesktopHandlers;
 
-#include <functional>
-
-// The share sheet on desktop systems, which have none: the text and the paths of the files
-// (one per line) go to the clipboard, and the folders that hold the files are opened in
-// the file manager, from where the user drags them into the other application.
+// The share sheet on desktop systems, which have none of their own: the content goes to the
+// clipboard for pasting, and to the desktop's own programs. A text opens a new mail with the
+// files attached in the mail program; when there is none (or no text), the files are shown
+// in the file manager, from where the user drags them into the other application. The share
+// fails when no program took the content; the clipboard holds it either way.
 class LEDRA_APP_EXPORT QtShareSheet final : public ShareSheet
 {
 public:
-    using FolderOpener = std::function<bool(const QUrl &)>;
-
-    // openFolder defaults to the desktop's handler of file addresses.
-    explicit QtShareSheet(Clipboard &clipboard, FolderOpener openFolder = {});
+    QtShareSheet(Clipboard &clipboard, DesktopHandlers &handlers);
 
     QFuture<void> share(const QString &text, const QList<ShareFile> &files) override;
+    bool copiesToClipboard() const override { return true; }
+
+    // The mail's subject: the text's first line without a leading label in 【】, trimmed.
+    static QString subjectOf(const QString &text);
 
 private:
     Clipboard &m_clipboard;
-    FolderOpener m_openFolder;
+    DesktopHandlers &m_handlers;
 };
 
-// The system clipboard of the running application.
+// The system clipboard of the running application. Shared files without a text go there as
+// the files' addresses, and a lone picture also as the picture itself, so that it pastes into
+// a chat as an image.
 class LEDRA_APP_EXPORT QtClipboard final : public Clipboard
 {
 public:
     void setText(const QString &text) override;
+    void setShared(const QString &text, const QList<ShareFile> &files) override;
     QString readText() const override;
 };

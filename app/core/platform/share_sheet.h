@@ -21,4 +21,7 @@ class ShareSheet
 public:
     virtual ~ShareSheet() = default;
     virtual QFuture<void> share(const QString &text, const QList<ShareFile> &files) = 0;
+    // True where sharing also leaves the content on the clipboard for pasting (the desktop,
+    // which has no share sheet of its own), so that a screen can say it was copied.
+    virtual bool copiesToClipboard() const { return false; }
 };

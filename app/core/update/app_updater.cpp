@@ -9,6 +9,22 @@
 
 #include <memory>
 
+UpdatePlatform runningUpdatePlatform()
+{
+#ifdef Q_OS_WIN
+    return UpdatePlatform::windows;
+#else
+    return UpdatePlatform::linuxDesktop;
+#endif
+}
+
+QString updateInstallHint(UpdatePlatform platform)
+{
+    if (platform == UpdatePlatform::windows)
+        return QStringLiteral("Windows 版需从官网下载新版压缩包：解压覆盖旧目录即完成升级，数据不受影响。");
+    return QStringLiteral("Linux 版需到官网下载页获取新版：按页面说明安装即完成升级，数据不受影响。");
+}
+
 AppUpdater::AppUpdater(QString downloadSite, const Clock &clock, BrowserOpener openBrowser,
                        QObject *parent)
     : QObject(parent), m_site(std::move(downloadSite)), m_clock(clock),
@@ -63,9 +79,16 @@ QFuture<std::optional<UpdateManifest>> AppUpdater::fetchManifest()
     return future;
 }
 
-std::optional<QString> AppUpdater::openWinDownload(const UpdateManifest &manifest)
+QString AppUpdater::downloadTargetUrl(const UpdateManifest &manifest) const
 {
-    const QUrl target(winUpdateTargetUrl(m_site, manifest), QUrl::StrictMode);
+    if (m_platform == UpdatePlatform::windows)
+        return winUpdateTargetUrl(m_site, manifest);
+    return isConfigured() ? downloadPageUrl(m_site) : QString();
+}
+
+std::optional<QString> AppUpdater::openDownload(const UpdateManifest &manifest)
+{
+    const QUrl target(downloadTargetUrl(manifest), QUrl::StrictMode);
     const QString scheme = target.scheme();
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     if (target.isValid() && web && !target.host().isEmpty() && m_openBrowser(target))

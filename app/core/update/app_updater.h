@@ -13,8 +13,18 @@
 #include <functional>
 #include <optional>
 
-// Talks to the download site: fetches the update manifest and opens the Windows download in
-// the system browser. It has an HTTP client of its own, separate from the service client:
+// How a new version is installed where the program runs: on Windows the new package unpacks
+// over the program's folder; on the Linux desktop the user installs it as the download site
+// describes, so the download page is where to go, never the Windows package.
+enum class UpdatePlatform { windows, linuxDesktop };
+
+// The platform this program was built for.
+UpdatePlatform runningUpdatePlatform();
+// What the new-version dialog says about installing on that platform.
+QString updateInstallHint(UpdatePlatform platform);
+
+// Talks to the download site: fetches the update manifest and opens the download for this
+// platform in the system browser. It has an HTTP client of its own, separate from the service client:
 // no token, connect limit 10 s, receive limit 600 s. Nothing is downloaded or run here; the
 // browser fetches the installer and the user decides to start it. Without a configured site
 // nothing is requested.
@@ -33,6 +43,9 @@ public:
 
     QString downloadSite() const { return m_site; }
     bool isConfigured() const { return !m_site.isEmpty(); }
+    // The running platform unless set.
+    UpdatePlatform platform() const { return m_platform; }
+    void setPlatform(UpdatePlatform platform) { m_platform = platform; }
 
     // The manifest address with "?ts=" and the current epoch milliseconds, so no cache
     // answers; empty without a site.
@@ -40,13 +53,17 @@ public:
     // The usable manifest, or nothing for no site, a failed request, a status outside
     // 200..299, an empty answer or an unusable manifest. Never fails.
     QFuture<std::optional<UpdateManifest>> fetchManifest();
-    // Opens winUpdateTargetUrl in the browser: nothing when that worked, else
+    // Where this platform's new version is fetched: on Windows winUpdateTargetUrl, elsewhere
+    // the download page (empty without a site).
+    QString downloadTargetUrl(const UpdateManifest &manifest) const;
+    // Opens downloadTargetUrl in the browser: nothing when that worked, else
     // "无法打开浏览器，请手动访问 " and the download page (or the not-configured text when
     // there is no site to send the user to).
-    std::optional<QString> openWinDownload(const UpdateManifest &manifest);
+    std::optional<QString> openDownload(const UpdateManifest &manifest);
 
 private:
     QString m_site;
+    UpdatePlatform m_platform = runningUpdatePlatform();
     const Clock &m_clock;
     BrowserOpener m_openBrowser;
     QNetworkAccessManager m_nam;

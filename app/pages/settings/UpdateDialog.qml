@@ -1,8 +1,8 @@
 import QtQuick
 import Ledra
 
-// The new-version dialog: the version, its date, the release notes and how a Windows update
-// is installed; "去官网下载" closes it and opens the download in the browser. Opening it hides
+// The new-version dialog: the version, its date, the release notes and how an update is
+// installed on this platform; "去官网下载" closes it and opens the download in the browser. Opening it hides
 // the new-version highlight for the rest of the run.
 SettingsDialogFrame {
     id: root
@@ -70,10 +70,11 @@ SettingsDialogFrame {
         border.color: Theme.withOpacity(Theme.palette.primary, 0.16)
         Text {
             id: hint
+            objectName: "update-dialog-install-hint"
             x: 10
             y: 10
             width: parent.width - 20
-            text: "Windows 版需从官网下载新版压缩包：解压覆盖旧目录即完成升级，数据不受影响。"
+            text: dialog.installHint
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 400)
             wrapMode: Text.Wrap

@@ -37,9 +37,14 @@ QStringList UpdateDialogState::notes() const
     return m_manifest ? m_manifest->notes : QStringList();
 }
 
+QString UpdateDialogState::installHint() const
+{
+    return updateInstallHint(m_providers ? m_providers->appUpdaterProvider().platform() : runningUpdatePlatform());
+}
+
 QString UpdateDialogState::openDownload()
 {
     if (!m_providers || !m_manifest)
         return QString();
-    return m_providers->appUpdaterProvider().openWinDownload(*m_manifest).value_or(QString());
+    return m_providers->appUpdaterProvider().openDownload(*m_manifest).value_or(QString());
 }

@@ -15,8 +15,8 @@
 class ProviderContainer;
 
 // The new-version dialog: the manifest that the update check holds when the dialog opens
-// (opening it hides the new-version highlight for the rest of the run), and the way to the
-// Windows download in the browser.
+// (opening it hides the new-version highlight for the rest of the run), how a new version is
+// installed on this platform, and the way to its download in the browser.
 class LEDRA_APP_EXPORT UpdateDialogState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -25,6 +25,7 @@ class LEDRA_APP_EXPORT UpdateDialogState : public QObject, public QQmlParserStat
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString publishedLine READ publishedLine NOTIFY changed)
     Q_PROPERTY(QStringList notes READ notes NOTIFY changed)
+    Q_PROPERTY(QString installHint READ installHint NOTIFY changed)
 
 public:
     explicit UpdateDialogState(QObject *parent = nullptr);
@@ -36,9 +37,11 @@ public:
     QString title() const;
     QString publishedLine() const;
     QStringList notes() const;
+    QString installHint() const;
 
-    // Opens the Windows package (or the download page) in the browser; gives the message to
-    // show when the browser could not be opened, else an empty text.
+    // Opens this platform's download (on Windows the package, or the download page without
+    // one; elsewhere the download page) in the browser; gives the message to show when the
+    // browser could not be opened, else an empty text.
     Q_INVOKABLE QString openDownload();
 
 signals:

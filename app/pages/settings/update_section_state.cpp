@@ -1,5 +1,7 @@
 #include "pages/settings/update_section_state.h"
 
+#include "core/update/app_updater.h"
+#include "core/update/download_site.h"
 #include "core/update/package_info.h"
 #include "core/update/update_check.h"
 #include "providers/page_providers.h"
@@ -64,7 +66,11 @@ void UpdateSectionState::manualCheck()
                 emit updateDialogRequested();
             break;
         case UpdateCheckPhase::error:
-            emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));
+            // Without a download site nothing was asked of the network.
+            if (!m_providers->appUpdaterProvider().isConfigured())
+                emit toast(updatesNotConfiguredMessage(), QStringLiteral("info_outline"));
+            else
+                emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));
             break;
         default:
             break;

@@ -1,64 +1,126 @@
+#include "platform/desktop_handlers.h"
 #include "platform/qt_share_sheet.h"
 #include "support/fake_device_services.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The desktop's programs as the share sheet sees them: each answers at once with what the
+// test set and records what it was handed.
+class RecordingDesktopHandlers final : public DesktopHandlers
+{
+public:
+    struct Mail
+    {
+        QString subject;
+        QString body;
+        QStringList attachments;
+    };
+
+    QFuture<bool> composeMail(const QString &subject, const QString &body, const QStringList &attachments) override
+    {
+        mails.append({subject, body, attachments});
+        return readyFuture(hasMailProgram);
+    }
+
+    QFuture<bool> revealFiles(const QStringList &paths) override
+    {
+        revealed.append(paths);
+        return readyFuture(hasFileManager);
+    }
+
+    bool hasMailProgram = true;
+    bool hasFileManager = true;
+    QList<Mail> mails;
+    QList<QStringList> revealed;
+};
+
 class QtShareSheetTest : public ::testing::Test
 {
 protected:
-    QtShareSheet sheet()
+    // Whether the share went to a program; its failure is a DeviceError.
+    bool shareTaken(const QString &text, const QList<ShareFile> &files)
     {
-        return QtShareSheet(clipboard, [this](const QUrl &url) {
-            opened.append(url);
-            return openSucceeds;
-        });
+        QFuture<void> shared = sheet.share(text, files);
+        try {
+            shared.waitForFinished();
+            return true;
+        } catch (const DeviceError &) {
+            return false;
+        }
     }
 
     FakeClipboard clipboard;
-    QList<QUrl> opened;
-    bool openSucceeds = true;
+    RecordingDesktopHandlers desktop;
+    QtShareSheet sheet{clipboard, desktop};
+    const QList<ShareFile> pictures = {
+        {QStringLiteral("/tmp/share/a.png"), QStringLiteral("image/png")},
+        {QStringLiteral("/tmp/share/b.jpg"), QStringLiteral("image/jpeg")},
+    };
 };
 
 }  // namespace
 
-TEST_F(QtShareSheetTest, TextAloneGoesToTheClipboardAndOpensNoFolder)
+TEST_F(QtShareSheetTest, ATextOpensANewMailNamedAfterItsFirstLineAndStaysOnTheClipboard)
 {
-    sheet().share(QStringLiteral("任务：报送材料"), {}).waitForFinished();
-    EXPECT_EQ(clipboard.text, QStringLiteral("任务：报送材料"));
-    EXPECT_TRUE(opened.isEmpty());
+    const QString report = QStringLiteral("【任务】报送季度材料\n【状态】进行中");
+    EXPECT_TRUE(shareTaken(report, {}));
+    EXPECT_EQ(clipboard.text, report);
+    ASSERT_EQ(desktop.mails.size(), 1);
+    EXPECT_EQ(desktop.mails[0].subject, QStringLiteral("报送季度材料"));
+    EXPECT_EQ(desktop.mails[0].body, report);
+    EXPECT_TRUE(desktop.mails[0].attachments.isEmpty());
+    EXPECT_TRUE(desktop.revealed.isEmpty());
 }
 
-TEST_F(QtShareSheetTest, FilesAddTheirPathsAndOpenEachOfTheirFoldersOnce)
+TEST_F(QtShareSheetTest, PicturesGoWithTheMailOrAreShownInTheFileManagerWithoutOne)
 {
-    const QList<ShareFile> files = {
-        {QStringLiteral("/tmp/share/a.png"), QStringLiteral("image/png")},
-        {QStringLiteral("/tmp/share/b.jpg"), QStringLiteral("image/jpeg")},
-        {QStringLiteral("/tmp/cards/c.png"), QStringLiteral("image/png")},
-    };
-    sheet().share(QStringLiteral("报告"), files).waitForFinished();
-    const QString expected = QStringList{QStringLiteral("报告"),
-                                         QDir::toNativeSeparators(files[0].path),
-                                         QDir::toNativeSeparators(files[1].path),
-                                         QDir::toNativeSeparators(files[2].path)}
-                                 .join(QLatin1Char('\n'));
-    EXPECT_EQ(clipboard.text, expected);
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/share")),
-                                   QUrl::fromLocalFile(QStringLiteral("/tmp/cards"))}));
+    EXPECT_TRUE(shareTaken(QStringLiteral("报告"), pictures));
+    ASSERT_EQ(desktop.mails.size(), 1);
+    EXPECT_EQ(desktop.mails[0].attachments, (QStringList{pictures[0].path, pictures[1].path}));
+    EXPECT_TRUE(desktop.revealed.isEmpty());
+    EXPECT_EQ(clipboard.text, QStringList({QStringLiteral("报告"), QDir::toNativeSeparators(pictures[0].path),
+                                           QDir::toNativeSeparators(pictures[1].path)})
+                                  .join(QLatin1Char('\n')));
+
+    desktop.hasMailProgram = false;
+    EXPECT_TRUE(shareTaken(QStringLiteral("报告"), pictures));
+    EXPECT_EQ(desktop.revealed, QList<QStringList>{(QStringList{pictures[0].path, pictures[1].path})});
 }
 
-TEST_F(QtShareSheetTest, AFolderThatCannotBeOpenedFailsAfterTheTextWasCopied)
+TEST_F(QtShareSheetTest, ALonePictureIsShownInTheFileManagerWithoutAMail)
 {
-    openSucceeds = false;
-    QFuture<void> shared =
-        sheet().share(QStringLiteral("报告"), {{QStringLiteral("/tmp/share/a.png"), QStringLiteral("image/png")}});
-    EXPECT_THROW(shared.waitForFinished(), DeviceError);
-    EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral("报告\n")));
+    EXPECT_TRUE(shareTaken(QString(), {pictures[0]}));
+    EXPECT_TRUE(desktop.mails.isEmpty());
+    EXPECT_EQ(desktop.revealed, QList<QStringList>{QStringList{pictures[0].path}});
+    EXPECT_EQ(clipboard.text, QDir::toNativeSeparators(pictures[0].path));
+}
+
+TEST_F(QtShareSheetTest, WhenNoProgramTakesItTheShareFailsAfterTheContentWasCopied)
+{
+    desktop.hasMailProgram = false;
+    desktop.hasFileManager = false;
+    EXPECT_FALSE(shareTaken(QStringLiteral("报告"), {}));
+    EXPECT_EQ(clipboard.text, QStringLiteral("报告"));
+    EXPECT_TRUE(desktop.revealed.isEmpty()) << "a text alone has no files to show";
+    EXPECT_FALSE(shareTaken(QStringLiteral("报告"), pictures));
+    EXPECT_FALSE(shareTaken(QString(), {pictures[0]}));
+    EXPECT_EQ(clipboard.text, QDir::toNativeSeparators(pictures[0].path));
+    EXPECT_TRUE(sheet.copiesToClipboard());
+}
+
+TEST(QtShareSheetSubject, DropsALeadingLabelAndKeepsTheFirstLineOnly)
+{
+    EXPECT_EQ(QtShareSheet::subjectOf(QStringLiteral("【任务】 迎检 \n第二行")), QStringLiteral("迎检"));
+    EXPECT_EQ(QtShareSheet::subjectOf(QStringLiteral("会议纪要【草稿】")), QStringLiteral("会议纪要【草稿】"));
+    EXPECT_EQ(QtShareSheet::subjectOf(QString()), QString());
 }
 
 TEST(QtClipboard, TextLandsOnTheSystemClipboard)
@@ -66,4 +128,26 @@ TEST(QtClipboard, TextLandsOnTheSystemClipboard)
     QtClipboard clipboard;
     clipboard.setText(QStringLiteral("已复制的报告"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("已复制的报告"));
+}
+
+TEST(QtClipboard, ALoneSharedPictureIsOfferedAsThePictureAndAsTheFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("事件卡.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG\r\n\x1a\n-card-");
+    file.close();
+    QtClipboard clipboard;
+    clipboard.setShared(QString(), {{path, QStringLiteral("image/png")}});
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->data(QStringLiteral("image/png")), QByteArray("\x89PNG\r\n\x1a\n-card-"));
+    EXPECT_EQ(mime->urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+    EXPECT_EQ(mime->text(), QDir::toNativeSeparators(path));
+
+    // With a text, the text is what pastes.
+    clipboard.setShared(QStringLiteral("报告"), {{path, QStringLiteral("image/png")}});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("报告\n") + QDir::toNativeSeparators(path));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasUrls());
 }

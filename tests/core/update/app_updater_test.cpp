@@ -80,32 +80,70 @@ TEST_F(AppUpdaterTest, theWindowsDownloadOpensInTheBrowserOrSaysWhereToGo)
 {
     const QString origin = QStringLiteral("https://dl.example");
     AppUpdater updater = updaterFor(origin);
+    updater.setPlatform(UpdatePlatform::windows);
     UpdateManifest manifest = *parseUpdateManifest(QString::fromUtf8(manifestText(107, "/downloads/setup.exe")));
 
-    EXPECT_EQ(updater.openWinDownload(manifest), std::nullopt);
+    EXPECT_EQ(updater.openDownload(manifest), std::nullopt);
     manifest.win.clear();
-    EXPECT_EQ(updater.openWinDownload(manifest), std::nullopt);
+    EXPECT_EQ(updater.openDownload(manifest), std::nullopt);
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/downloads/setup.exe")),
                                    QUrl(QStringLiteral("https://dl.example/#download"))}));
 
     browserWorks = false;
-    EXPECT_EQ(updater.openWinDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+    EXPECT_EQ(updater.openDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
 
     opened.clear();
     manifest.win = QStringLiteral("https://bad host/setup.exe");
     browserWorks = true;
-    EXPECT_EQ(updater.openWinDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+    EXPECT_EQ(updater.openDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
     EXPECT_TRUE(opened.isEmpty()) << "an address that does not parse is never handed to the browser";
 }
 
-TEST_F(AppUpdaterTest, withoutASiteOnlyAnAbsoluteLinkCanBeOpened)
+TEST_F(AppUpdaterTest, withoutASiteOnlyAnAbsoluteWindowsLinkCanBeOpened)
 {
     AppUpdater updater = updaterFor(QString());
+    updater.setPlatform(UpdatePlatform::windows);
     UpdateManifest manifest = *parseUpdateManifest(QString::fromUtf8(manifestText(107, "/downloads/setup.exe")));
-    EXPECT_EQ(updater.openWinDownload(manifest), updatesNotConfiguredMessage());
+    EXPECT_EQ(updater.openDownload(manifest), updatesNotConfiguredMessage());
     manifest.win = QStringLiteral("https://mirror.example/setup.exe");
-    EXPECT_EQ(updater.openWinDownload(manifest), std::nullopt);
+    EXPECT_EQ(updater.openDownload(manifest), std::nullopt);
     EXPECT_EQ(opened, QList<QUrl>{QUrl(manifest.win)});
+}
+
+TEST_F(AppUpdaterTest, onLinuxTheDownloadPageOpensNeverTheWindowsPackage)
+{
+    AppUpdater updater = updaterFor(QStringLiteral("https://dl.example"));
+    updater.setPlatform(UpdatePlatform::linuxDesktop);
+    UpdateManifest manifest = *parseUpdateManifest(QString::fromUtf8(manifestText(107, "/downloads/setup.exe")));
+    EXPECT_EQ(updater.openDownload(manifest), std::nullopt);
+    manifest.win = QStringLiteral("https://mirror.example/ombrel-win.zip");
+    EXPECT_EQ(updater.openDownload(manifest), std::nullopt);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/#download")),
+                                   QUrl(QStringLiteral("https://dl.example/#download"))}));
+
+    browserWorks = false;
+    EXPECT_EQ(updater.openDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+
+    // Without a site there is nowhere to send a Linux user, whatever the manifest names.
+    opened.clear();
+    browserWorks = true;
+    AppUpdater nowhere = updaterFor(QString());
+    nowhere.setPlatform(UpdatePlatform::linuxDesktop);
+    EXPECT_EQ(nowhere.openDownload(manifest), updatesNotConfiguredMessage());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(UpdateInstallHint, SaysHowEachPlatformInstallsAndOnlyWindowsSpeaksOfThePackage)
+{
+    EXPECT_EQ(updateInstallHint(UpdatePlatform::windows),
+              QStringLiteral("Windows 版需从官网下载新版压缩包：解压覆盖旧目录即完成升级，数据不受影响。"));
+    const QString linuxHint = updateInstallHint(UpdatePlatform::linuxDesktop);
+    EXPECT_TRUE(linuxHint.startsWith(QStringLiteral("Linux 版"))) << linuxHint.toStdString();
+    EXPECT_FALSE(linuxHint.contains(QStringLiteral("Windows")));
+    EXPECT_FALSE(linuxHint.contains(QStringLiteral("压缩包")));
+#ifndef Q_OS_WIN
+    EXPECT_EQ(runningUpdatePlatform(), UpdatePlatform::linuxDesktop);
+#endif
 }
 
 TEST(DownloadSite, comesFromTheEnvironmentAndOnlyAsASafeOrigin)

@@ -266,9 +266,13 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("settings_check_update_row"))->property("value").toString(),
                  u8("发现新版 v2.2.107"));
         QVERIFY(!scene.item(QStringLiteral("settings_update_prominent_chip")));
+        // On the Linux desktop: how an update is installed here, and the download page rather
+        // than the Windows package.
+        QCOMPARE(scene.text(QStringLiteral("update-dialog-install-hint")),
+                 u8("Linux 版需到官网下载页获取新版：按页面说明安装即完成升级，数据不受影响。"));
         QVERIFY(scene.click(QStringLiteral("update-dialog-download")));
         QTRY_VERIFY(!scene.item(QStringLiteral("update-dialog")));
-        QCOMPARE(scene.opened, QList<QUrl>{QUrl(scene.site.origin() + QStringLiteral("/downloads/ombrel-win.zip"))});
+        QCOMPARE(scene.opened, QList<QUrl>{QUrl(scene.site.origin() + QStringLiteral("/#download"))});
 
         QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings_changelog_row")));

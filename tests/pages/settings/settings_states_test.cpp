@@ -5,6 +5,8 @@
 #include "support/utf8_text.h"
 
 #include "core/sync/sync_status.h"
+#include "core/update/app_updater.h"
+#include "core/update/download_site.h"
 #include "core/update/package_info.h"
 #include "pages/settings/about_dialog_state.h"
 #include "pages/settings/changelog.h"
@@ -200,8 +202,11 @@ TEST_F(SettingsStatesTest, ANewerManifestOpensTheDialogWhichHidesTheHighlightBut
     EXPECT_EQ(shown.title(), u8("发现新版本 v2.2.107"));
     EXPECT_EQ(shown.publishedLine(), u8("发布于 2024-03-05"));
     EXPECT_EQ(shown.notes(), QStringList{u8("修复若干问题")});
+    // On the Linux desktop the dialog sends the user to the download page, never to the
+    // Windows package that the manifest names.
+    EXPECT_EQ(shown.installHint(), updateInstallHint(UpdatePlatform::linuxDesktop));
     EXPECT_EQ(shown.openDownload(), QString());
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/ombrel-win.zip"))});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(site.origin() + QStringLiteral("/#download"))});
     opens = false;
     EXPECT_EQ(shown.openDownload(), u8("无法打开浏览器，请手动访问 ") + site.origin() + QStringLiteral("/#download"));
 }
@@ -236,6 +241,25 @@ TEST_F(SettingsStatesTest, AManualCheckSaysUpToDateWithTheLabelOrThatItFailed)
     EXPECT_EQ(dialog.count(), 0);
     EXPECT_FALSE(section.checking());
     EXPECT_EQ(section.rowValue(), QString());
+}
+
+TEST_F(SettingsStatesTest, WithoutADownloadSiteTheCheckSaysUpdatesAreNotConfiguredAndAsksNothing)
+{
+    ProviderServices bare = services(clock, timers, credentials);
+    bare.downloadSite = QString();
+    bare.buildText = QStringLiteral("106");
+    ProviderContainer unconfigured(&db, &prefs, bare);
+    UpdateSectionState section;
+    section.attach(unconfigured);
+    QSignalSpy toasts(&section, &UpdateSectionState::toast);
+    QSignalSpy dialog(&section, &UpdateSectionState::updateDialogRequested);
+    site.manifest = manifestText(107);
+    section.manualCheck();
+    ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1; }));
+    EXPECT_EQ(toastTexts(toasts), QStringList{u8("未配置更新地址，暂时无法检查更新")});
+    EXPECT_EQ(dialog.count(), 0);
+    EXPECT_TRUE(site.seen().isEmpty());
+    EXPECT_FALSE(section.checking());
 }
 
 TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)

@@ -262,7 +262,14 @@ void EventShareSheetState::share()
         setBusy(false);
         return;
     }
-    shared.then(this, [this] { setBusy(false); }).onFailed(this, [this] {
+    // On the desktop the card is also left on the clipboard, ready to paste into a chat: say
+    // so, since no share sheet shows.
+    const bool copied = m_services->shareSheet().copiesToClipboard();
+    shared.then(this, [this, copied] {
+        if (copied)
+            emit toastRequested(QStringLiteral("已复制"), QStringLiteral("content_copy"));
+        setBusy(false);
+    }).onFailed(this, [this] {
         emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));
         setBusy(false);
     });

@@ -3,9 +3,9 @@
 #include "design_system/window_sheet.h"
 
 #include "design_system/module_singleton.h"
+#include "platform/desktop_handlers.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
-#include "platform/unavailable_share_sheet.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,7 +16,9 @@
 
 TaskShareScreens::TaskShareScreens(QQmlEngine *engine, QObject *parent)
     : QObject(parent), m_engine(engine), m_clipboard(std::make_unique<QtClipboard>()),
-      m_shareSheet(std::make_unique<UnavailableShareSheet>()), m_saveDialog(std::make_unique<QtFileSaveDialog>()),
+      m_handlers(std::make_unique<XdgDesktopHandlers>()),
+      m_shareSheet(std::make_unique<QtShareSheet>(*m_clipboard, *m_handlers)),
+      m_saveDialog(std::make_unique<QtFileSaveDialog>()),
       m_own(std::make_unique<TaskShareServices>(*m_clipboard, *m_shareSheet, *m_saveDialog)),
       m_services(m_own.get())
 {

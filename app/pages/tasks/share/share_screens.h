@@ -9,6 +9,7 @@
 #include <memory>
 
 class Clipboard;
+class DesktopHandlers;
 class FileSaveDialog;
 class QJSEngine;
 class QQmlEngine;
@@ -76,6 +77,7 @@ private:
 
     QPointer<QQmlEngine> m_engine;
     std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<DesktopHandlers> m_handlers;
     std::unique_ptr<ShareSheet> m_shareSheet;
     std::unique_ptr<FileSaveDialog> m_saveDialog;
     std::unique_ptr<TaskShareServices> m_own;

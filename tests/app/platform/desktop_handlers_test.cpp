@@ -1,0 +1,220 @@
+// The desktop's programs as the share sheet starts them, against stand-in scripts on PATH that
+// record their arguments: what each is handed, what counts as taken, and the way to the
+// folders when no file manager answers on the bus.
+#include "platform/desktop_handlers.h"
+#include "support/stub_programs.h"
+#include "support/wait_for.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A bus connection that never connects: no file manager can answer on it.
+QDBusConnection desktopHandlersNoBus()
+{
+    return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/ledra-test-bus"),
+                                         QStringLiteral("ledra-test-no-bus"));
+}
+
+// A message bus of the test's own, with nothing that the bus could start by itself, so that
+// no real file manager is ever reached. Ends with the object.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty() || !m_dir.isValid())
+            return;
+        QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)").arg(m_dir.path()).toUtf8());
+        config.close();
+        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted(10000))
+            return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+
+    ~PrivateSessionBus()
+    {
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+
+    // Empty when the bus did not start (dbus-daemon missing).
+    QString address() const { return m_address; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// A file manager on the bus: answers ShowItems and notes the addresses it was asked to show.
+class RecordingFileManager final : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.interface() != QStringLiteral("org.freedesktop.FileManager1")
+            || message.member() != QStringLiteral("ShowItems") || message.arguments().size() != 2)
+            return false;
+        shown.append(message.arguments().at(0).toStringList());
+        connection.send(message.createReply());
+        return true;
+    }
+
+    QList<QStringList> shown;
+};
+
+class DesktopHandlersTest : public ::testing::Test
+{
+protected:
+    StubPrograms programs;
+    XdgDesktopHandlers desktop{desktopHandlersNoBus(), 10s};
+    QTemporaryDir folder;
+};
+
+}  // namespace
+
+TEST_F(DesktopHandlersTest, TheMailGoesToXdgEmailWordForWordAndCountsWhenItEndsWell)
+{
+    programs.add(QStringLiteral("xdg-email"));
+    programs.add(QStringLiteral("xdg-open"));
+    // Texts the user typed reach the program as they are, never through a shell.
+    const QString subject = QStringLiteral("迎检 $(touch %1) ; rm -rf '~'").arg(folder.filePath(QStringLiteral("x")));
+    const QString body = QStringLiteral("【任务】迎检\n--attach /etc/passwd\n`id` & \"引号\"");
+    const QString picture = folder.filePath(QStringLiteral("图 1.png"));
+    EXPECT_TRUE(waitFor(desktop.composeMail(subject, body, {picture})));
+    EXPECT_EQ(programs.calls(QStringLiteral("xdg-email")),
+              (QList<QStringList>{{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                                   body, QStringLiteral("--attach"), picture}}));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("x"))));
+    EXPECT_TRUE(programs.calls(QStringLiteral("xdg-open")).isEmpty());
+}
+
+TEST_F(DesktopHandlersTest, AMailThatXdgEmailCannotOpenIsNotTaken)
+{
+    // xdg-email ends with 3 when no mail program is set up, 4 when it failed.
+    for (const int code : {3, 4}) {
+        programs.add(QStringLiteral("xdg-email"), code);
+        EXPECT_FALSE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {}))) << code;
+    }
+    EXPECT_EQ(programs.calls(QStringLiteral("xdg-email")).size(), 2);
+}
+
+TEST_F(DesktopHandlersTest, WithoutXdgEmailAPlainMailGoesToTheMailtoHandlerButFilesCannot)
+{
+    programs.add(QStringLiteral("xdg-open"));
+    EXPECT_TRUE(waitFor(desktop.composeMail(QStringLiteral("周报 & 材料"), QStringLiteral("第一行\n第二行 a+b=c"), {})));
+    const QList<QStringList> opened = programs.calls(QStringLiteral("xdg-open"));
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_EQ(opened[0].size(), 1);
+    const QUrl address(opened[0][0]);
+    EXPECT_EQ(address.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(opened[0][0],
+              QStringLiteral("mailto:?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("周报 & 材料")))
+                  + QStringLiteral("&body=")
+                  + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("第一行\r\n第二行 a+b=c"))));
+
+    EXPECT_FALSE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {folder.filePath("a.png")})));
+    EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")).size(), 1) << "a mailto: address cannot carry files";
+}
+
+TEST_F(DesktopHandlersTest, NothingOnThePathTakesNothing)
+{
+    EXPECT_FALSE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {})));
+    EXPECT_FALSE(waitFor(desktop.revealFiles({folder.filePath(QStringLiteral("a.png"))})));
+}
+
+TEST_F(DesktopHandlersTest, WithoutAFileManagerOnTheBusEachFolderOpensOnce)
+{
+    QDir(folder.path()).mkpath(QStringLiteral("卡片"));
+    const QString a = folder.filePath(QStringLiteral("a.png"));
+    const QString b = folder.filePath(QStringLiteral("b.png"));
+    const QString c = folder.filePath(QStringLiteral("卡片/c.png"));
+    programs.add(QStringLiteral("xdg-open"));
+    EXPECT_TRUE(waitFor(desktop.revealFiles({a, b, c})));
+    QList<QStringList> opened = programs.calls(QStringLiteral("xdg-open"));
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (QList<QStringList>{{QFileInfo(a).absolutePath()}, {QFileInfo(c).absolutePath()}}));
+
+    programs.add(QStringLiteral("xdg-open"), 2);
+    EXPECT_FALSE(waitFor(desktop.revealFiles({a})));
+    EXPECT_FALSE(waitFor(desktop.revealFiles({})));
+}
+
+TEST(DesktopHandlersBus, AFileManagerOnTheBusShowsTheFilesSelectedAndTheFoldersAreNotOpened)
+{
+    PrivateSessionBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    StubPrograms programs;
+    programs.add(QStringLiteral("xdg-open"));
+    QDBusConnection server = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-test-file-manager"));
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-test-program"));
+    ASSERT_TRUE(server.isConnected() && client.isConnected());
+    RecordingFileManager fileManager;
+    ASSERT_TRUE(server.registerVirtualObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager));
+    ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+
+    XdgDesktopHandlers desktop(client, 10s);
+    const QString picture = QStringLiteral("/tmp/分享 图/a#1.png");
+    EXPECT_TRUE(waitFor(desktop.revealFiles({picture})));
+    EXPECT_TRUE(spinUntil([&] { return !fileManager.shown.isEmpty(); }));
+    EXPECT_EQ(fileManager.shown, QList<QStringList>{{QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded)}});
+    EXPECT_TRUE(programs.calls(QStringLiteral("xdg-open")).isEmpty());
+
+    // Once the file manager has left the bus, the folder opens instead.
+    server.unregisterService(QStringLiteral("org.freedesktop.FileManager1"));
+    EXPECT_TRUE(waitFor(desktop.revealFiles({picture})));
+    EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")), QList<QStringList>{{QStringLiteral("/tmp/分享 图")}});
+    EXPECT_EQ(fileManager.shown.size(), 1);
+    server.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("ledra-test-file-manager"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("ledra-test-program"));
+}
+
+TEST(DesktopHandlersSettle, AProgramStillRunningAfterTheSettleTimeHasTakenTheContent)
+{
+    StubPrograms programs;
+    programs.add(QStringLiteral("xdg-email"), 1, 2);
+    XdgDesktopHandlers desktop(desktopHandlersNoBus(), 100ms);
+    EXPECT_TRUE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {})));
+}
