@@ -2,7 +2,7 @@
 // mode segment, the category chips and the timeline, the empty state, the "新建" button and
 // the category sheet's add, rename and delete, and the files mode with the phone cabinet in it.
 // Renders the tab for the gallery. With a microphone (a private sound server that the test
-// starts), "录音" records through the desktop's recorder and stores a cabinet file.
+// starts), "录音" records through the desktop's recorder and stores a cabinet file that plays.
 #include "records_fixture.h"
 #include "support/private_sound_server.h"
 #include "support/qt_test_main.h"
@@ -13,6 +13,7 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "platform/qt_audio_player.h"
 #include "platform/qt_recorder.h"
 #include "providers/app_navigator.h"
 #include "providers/records_notifiers.h"
@@ -249,7 +250,7 @@ private slots:
 
     // "录音" on a desktop with a microphone: the sheet starts the desktop's recorder, counts
     // the seconds, and stop stores the recording as a file of this device's cabinet, listed
-    // in the files mode.
+    // in the files mode, where it plays.
     void theRecordButtonRecordsACabinetFileWithTheDesktopsRecorder()
     {
         if (!PrivateSoundServer::skipReason().isEmpty())
@@ -257,6 +258,7 @@ private slots:
         RecordsScene scene;
         const QString recorderFolder = scene.home.filePath(QStringLiteral("recorder"));
         QtRecorder recorder(scene.container->platformChannels(), recorderFolder);
+        QtAudioPlayer player(scene.container->platformChannels());
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("records-record-btn")));
         QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), u8("录音"));
@@ -289,6 +291,20 @@ private slots:
 
         QVERIFY(scene.click(QStringLiteral("records-seg-files")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(recording.id())));
+
+        // A tap on the row plays it in the player sheet to its end.
+        QVERIFY(scene.clearToasts());
+        QVERIFY(scene.click(QStringLiteral("fm-file-row-%1").arg(recording.id())));
+        QTRY_VERIFY(scene.item(QStringLiteral("m23-player-sheet")));
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression(QStringLiteral("^00:0[1-9]$")).match(scene.text(QStringLiteral("m23-total"))).hasMatch(),
+                                 10'000);
+        QVERIFY(!scene.item(QStringLiteral("m23-error")));
+        QQuickItem *slider = scene.item(QStringLiteral("m23-slider"));
+        QVERIFY(slider);
+        QTRY_VERIFY_WITH_TIMEOUT(slider->property("value").toDouble() > 0, 10'000);
+        // At the end the position goes back to the start.
+        QTRY_COMPARE_WITH_TIMEOUT(slider->property("value").toDouble(), 0.0, 10'000);
+        QCOMPARE(scene.text(QStringLiteral("m23-pos")), QStringLiteral("00:00"));
     }
 
     // The phone reaches each record module from the records tab, in either mode: its entry
