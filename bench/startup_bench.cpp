@@ -316,7 +316,7 @@ int main(int argc, char **argv)
                                          QStringLiteral("counts"), QStringLiteral("1,1000,10000"));
     const QCommandLineOption windowsOption(QStringLiteral("windows"),
                                            QStringLiteral("Window sizes, comma-separated; the first is scrolled."),
-                                           QStringLiteral("sizes"), QStringLiteral("400x860,1280x800"));
+                                           QStringLiteral("sizes"), QStringLiteral("400x860,1440x900"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Starts a case."),
                                         QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"), QStringLiteral("Seconds a start may take."),

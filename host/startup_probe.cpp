@@ -53,7 +53,9 @@ std::optional<qint64> processAgeUs()
 
 bool isTaskRow(const QString &name)
 {
-    return name.startsWith(QLatin1String("tl-row-")) || name.startsWith(QLatin1String("todo-row-"));
+    // The phone's timeline and to-do rows, and the desktop shell's task rows.
+    return name.startsWith(QLatin1String("tl-row-")) || name.startsWith(QLatin1String("todo-row-"))
+        || name.startsWith(QLatin1String("desktop-row-"));
 }
 
 // Walks the shown part of the tree; stops at the first task row that lies in the window.

@@ -15,8 +15,8 @@ class QQuickWindow;
 
 // Start-up timing for bench/startup_bench; off unless OMBREL_STARTUP_PROBE is set. It prints
 // (see startup_probe_report.h) the window's first frame, the first frame of the home screen
-// and the first frame on which a task row ("tl-row-..." or "todo-row-...") lies in the
-// window. With OMBREL_STARTUP_PROBE=scroll it then pages through the list holding that row,
+// and the first frame on which a task row ("tl-row-...", "todo-row-..." or the desktop
+// shell's "desktop-row-...") lies in the window. With OMBREL_STARTUP_PROBE=scroll it then pages through the list holding that row,
 // one screenful a frame, and prints the frame times. Then it calls done.
 class StartupProbe : public QObject
 {

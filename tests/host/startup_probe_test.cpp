@@ -78,6 +78,21 @@ Flickable {
 }
 )";
 
+// The desktop shell's task list: rows named "desktop-row-<id>" under a header row that is
+// not a task.
+const QByteArray kDesktopList = R"(
+import QtQuick
+ListView {
+    model: 201
+    delegate: Rectangle {
+        required property int index
+        objectName: index === 0 ? "desktop-head-overdue" : "desktop-row-" + index
+        width: 300
+        height: 50
+    }
+}
+)";
+
 }  // namespace
 
 TEST(StartupProbe, CountsOnlyARowThatIsShownInsideTheWindow)
@@ -100,6 +115,23 @@ Item {
     EXPECT_FALSE(run.line(QStringLiteral("scroll done")));
 }
 
+TEST(StartupProbe, CountsTheDesktopShellsTaskRowsButNotItsOtherItems)
+{
+    const ProbeRun run = probeScene(R"(
+import QtQuick
+Item {
+    Item { visible: false; Rectangle { objectName: "desktop-row-1"; width: 300; height: 50 } }
+    Rectangle { objectName: "desktop-head-count-today"; width: 300; height: 50 }
+    Rectangle { objectName: "desktop-title-7"; y: 60; width: 300; height: 50 }
+    Rectangle { objectName: "desktop-row-7"; y: 120; width: 300; height: 50 }
+}
+)",
+                                    StartupProbe::Mode::firstRows);
+    const ProbeLine *rows = run.line(QStringLiteral("first rows frame"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->values.value(QStringLiteral("row")).toStdString(), "desktop-row-7");
+}
+
 TEST(StartupProbe, PagesThroughAListViewOrAColumnInAFlickableToItsEnd)
 {
     struct Case
@@ -109,7 +141,8 @@ TEST(StartupProbe, PagesThroughAListViewOrAColumnInAFlickableToItsEnd)
         int minimumPages;
     };
     // 200 rows of 50 in 400: 24 screenfuls below the first; 6,040 in 400: 14.
-    for (const Case &c : {Case{"list view", kListView, 24}, Case{"column", kColumnInFlickable, 14}}) {
+    for (const Case &c : {Case{"list view", kListView, 24}, Case{"column", kColumnInFlickable, 14},
+                          Case{"desktop list", kDesktopList, 24}}) {
         const ProbeRun run = probeScene(c.qml, StartupProbe::Mode::scroll);
         ASSERT_TRUE(run.line(QStringLiteral("first rows frame"))) << c.name;
         const ProbeLine *scroll = run.line(QStringLiteral("scroll done"));

@@ -13,7 +13,10 @@ Item {
     implicitHeight: remark.editing ? editor.implicitHeight : (remark.remark.length > 0 ? text.implicitHeight : 26)
     height: implicitHeight
 
-    Timer { id: focusField; interval: 0; onTriggered: field.takeFocus() }
+    // The session number changes with every update of the state: the field takes the focus
+    // only while it is shown for editing (a hidden one holding it would keep its cursor
+    // blinking and take the shell's keys).
+    Timer { id: focusField; interval: 0; onTriggered: if (remark.editing) field.takeFocus() }
 
     TaskDetailRemarkState {
         id: remark

@@ -21,7 +21,10 @@ TaskDetailSectionCard {
     bodyKey: "summary-collapse-body"
     onActionTapped: summaryState.enterEdit()
 
-    Timer { id: focusField; interval: 0; onTriggered: field.takeFocus() }
+    // The session number changes with every update of the state: the field takes the focus
+    // only while it is shown for editing (a hidden one holding it would keep its cursor
+    // blinking and take the shell's keys).
+    Timer { id: focusField; interval: 0; onTriggered: if (summaryState.editing) field.takeFocus() }
 
     TaskDetailSummaryState {
         id: summaryState

@@ -250,6 +250,24 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("ck-row-item-") + rowId));
     }
 
+    // The remark's and the summary's editors stay hidden until asked for, and a hidden one
+    // never takes the focus when the task's row arrives or changes (its cursor timer would
+    // run on for nothing and the keys would go to it).
+    void aHiddenRemarkOrSummaryEditorNeverTakesTheFocus()
+    {
+        CardsScene scene(400, 1400);
+        const qint64 id = scene.addTask(QStringLiteral("焦点"));
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("remark-empty-entry")));
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("summary-collapse-body")));
+        waitFor(scene.db.taskDao().saveName(id, QStringLiteral("焦点（改）")));
+        waitFor(scene.db.taskDao().saveRemark(id, QStringLiteral("口径")));
+        QTRY_VERIFY(scene.item(QStringLiteral("remark-text")));
+        QQuickItem *focused = scene.window.activeFocusItem();
+        QVERIFY2(!focused || focused->objectName() != QLatin1String("formTextEditor"),
+                 "a hidden editor holds the focus");
+    }
+
     // The entries shown while there is no remark or summary open their editors on one click.
     void anEmptyRemarkOrSummaryOpensOnOneClick()
     {
