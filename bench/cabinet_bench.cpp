@@ -120,7 +120,8 @@ int main(int argc, char **argv)
     timer.start();
     auto &folders = container.foldersProvider();
     auto &files = container.cabinetFilesProvider();
-    auto &root = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+    auto rootLease = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+    auto &root = *rootLease;
     auto &all = container.allAttachmentsProvider();
     container.starredCabinetFilesProvider();
     container.dueCabinetFilesProvider();

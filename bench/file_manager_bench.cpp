@@ -79,7 +79,8 @@ int main(int argc, char **argv)
     timer.start();
     auto &folders = container.foldersProvider();
     auto &files = container.cabinetFilesProvider();
-    auto &rootFiles = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+    auto rootLease = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+    auto &rootFiles = *rootLease;
     if (!spinUntil([&] { return folders.hasValue() && files.hasValue() && rootFiles.hasValue(); }))
         return 1;
     const qint64 dataMs = timer.restart();

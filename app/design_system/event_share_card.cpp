@@ -20,6 +20,7 @@ constexpr qreal kMarginX = 32;
 constexpr qreal kMarginTop = 28;
 constexpr qreal kMarginBottom = 20;
 constexpr qreal kContentWidth = EventShareCard::kWidth - 2 * kMarginX;
+static_assert(kContentWidth == EventShareCard::kPhotoWidth, "photos are drawn across the content width");
 // 72 dots per inch: a point is a logical pixel on the card's images, for layout and paint alike.
 constexpr int kDotsPerMeter = 2835;
 

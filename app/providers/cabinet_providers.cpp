@@ -38,12 +38,9 @@ StreamProvider<std::vector<Attachment>> &ProviderContainer::cabinetFilesProvider
     return *m_cabinetFiles;
 }
 
-StreamProvider<std::optional<Folder>> &ProviderContainer::folderByIdProvider(const QString &id)
+StreamLease<std::optional<Folder>> ProviderContainer::folderByIdProvider(const QString &id)
 {
-    std::unique_ptr<StreamProvider<std::optional<Folder>>> &slot = m_folderById[id];
-    if (!slot)
-        slot = std::make_unique<StreamProvider<std::optional<Folder>>>(dbProvider().cabinetDao().watchFolder(id));
-    return *slot;
+    return m_folderById.lease(id);
 }
 
 ComputedProvider<std::optional<Folder>> &ProviderContainer::cabinetRootFolderProvider()
@@ -63,14 +60,9 @@ ComputedProvider<std::optional<Folder>> &ProviderContainer::cabinetRootFolderPro
     return *m_cabinetRootFolder;
 }
 
-StreamProvider<std::vector<Attachment>> &ProviderContainer::folderFilesProvider(const QString &folderId)
+StreamLease<std::vector<Attachment>> ProviderContainer::folderFilesProvider(const QString &folderId)
 {
-    std::unique_ptr<StreamProvider<std::vector<Attachment>>> &slot = m_folderFiles[folderId];
-    if (!slot) {
-        slot = std::make_unique<StreamProvider<std::vector<Attachment>>>(
-            dbProvider().cabinetDao().watchFolderFiles(folderId));
-    }
-    return *slot;
+    return m_folderFiles.lease(folderId);
 }
 
 ComputedProvider<CabinetDueGroups> &ProviderContainer::dueCabinetFilesProvider()

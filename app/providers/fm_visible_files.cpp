@@ -24,9 +24,8 @@ FmVisibleFiles::FmVisibleFiles(ProviderContainer &providers, QObject *parent)
 void FmVisibleFiles::followFolder()
 {
     disconnect(m_folderFiles);
-    StreamProvider<std::vector<Attachment>> &files =
-        m_providers.folderFilesProvider(m_providers.fmSelectedFolderProvider().value());
-    m_folderFiles = connect(&files, &ProviderNotifier::changed, this, [this] {
+    m_folder = m_providers.folderFilesProvider(m_providers.fmSelectedFolderProvider().value());
+    m_folderFiles = connect(m_folder.get(), &ProviderNotifier::changed, this, [this] {
         m_dirty = true;
         emit changed();
     });
@@ -37,8 +36,7 @@ const std::vector<Attachment> &FmVisibleFiles::value()
     if (!m_dirty)
         return m_value;
     m_dirty = false;
-    const std::vector<Attachment> &files =
-        m_providers.folderFilesProvider(m_providers.fmSelectedFolderProvider().value()).valueOrEmpty();
+    const std::vector<Attachment> &files = m_folder->valueOrEmpty();
     m_value = sortCabinetFiles(filterFilesByTag(filterFilesByName(files, m_providers.fmSearchQueryProvider().value()),
                                                 m_providers.fmTagFilterProvider().value()),
                                m_providers.fmSortModeProvider().value());

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "core/db/attachments_table.h"
+#include "providers/provider_family.h"
 #include "providers/provider_value.h"
 
 #include <QMetaObject>
@@ -26,6 +27,8 @@ private:
     void followFolder();
 
     ProviderContainer &m_providers;
+    // The selected folder's files, held while it is selected.
+    ProviderLease<StreamProvider<std::vector<Attachment>>> m_folder;
     QMetaObject::Connection m_folderFiles;
     std::vector<Attachment> m_value;
     bool m_dirty = true;

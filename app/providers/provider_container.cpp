@@ -27,6 +27,9 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "core/sync/attachment_uploader.h"
+#include "core/sync/remote_picture_fetcher.h"
+#include "core/sync/attachment_remote_image.h"
+#include "core/platform/app_paths.h"
 #include "core/sync/sync_api.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_status.h"
@@ -38,6 +41,7 @@
 #include "core/categories/record_categories.h"
 #include "core/tasks/record_timeline.h"
 #include "providers/fm_visible_files.h"
+#include "providers/remote_picture_image_provider.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -53,7 +57,36 @@ const char kContainerProperty[] = "ledraProviderContainer";
 ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, ProviderServices services,
                                      QObject *parent)
     : QObject(parent), m_db(db), m_prefs(prefs), m_services(std::move(services)),
-      m_clock(m_services.clock ? m_services.clock : &systemClock())
+      m_clock(m_services.clock ? m_services.clock : &systemClock()),
+      m_taskById(this,
+                 [this](const qint64 &id) {
+                     return std::make_unique<StreamProvider<std::optional<Task>>>(
+                         monotonicStatus(dbProvider().taskDao().watchById(id), *m_timers));
+                 }),
+      m_taskAttachments(this,
+                        [this](const qint64 &taskId) {
+                            return std::make_unique<StreamProvider<std::vector<Attachment>>>(
+                                dbProvider().taskDao().watchTaskAttachments(taskId));
+                        }),
+      m_moduleAttachments(this,
+                          [this](const qint64 &moduleItemId) {
+                              return std::make_unique<StreamProvider<std::vector<Attachment>>>(
+                                  dbProvider().taskDao().watchModuleAttachments(moduleItemId));
+                          }),
+      m_moduleItemById(this,
+                       [this](const qint64 &id) {
+                           return std::make_unique<StreamProvider<std::optional<ModuleItem>>>(
+                               dbProvider().taskDao().watchModuleItemById(id));
+                       }),
+      m_folderById(this,
+                   [this](const QString &id) {
+                       return std::make_unique<StreamProvider<std::optional<Folder>>>(
+                           dbProvider().cabinetDao().watchFolder(id));
+                   }),
+      m_folderFiles(this, [this](const QString &folderId) {
+          return std::make_unique<StreamProvider<std::vector<Attachment>>>(
+              dbProvider().cabinetDao().watchFolderFiles(folderId));
+      })
 {
     if (m_services.timers) {
         m_timers = m_services.timers;
@@ -75,6 +108,9 @@ void ProviderContainer::install(QQmlEngine *engine, ProviderContainer *container
 {
     QJSEngine::setObjectOwnership(container, QJSEngine::CppOwnership);
     engine->setProperty(kContainerProperty, QVariant::fromValue(static_cast<QObject *>(container)));
+    // The engine owns its image providers; a second install replaces the first.
+    engine->removeImageProvider(QStringLiteral("remote"));
+    engine->addImageProvider(QStringLiteral("remote"), new RemotePictureImageProvider(container));
 }
 
 ProviderContainer *ProviderContainer::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
@@ -158,11 +194,9 @@ StreamProvider<std::vector<Task>> &ProviderContainer::tasksProvider()
     return stream<std::vector<Task>>(m_tasks, [this] { return dbProvider().taskDao().watchAll(); });
 }
 
-StreamProvider<std::optional<Task>> &ProviderContainer::taskByIdProvider(qint64 id)
+StreamLease<std::optional<Task>> ProviderContainer::taskByIdProvider(qint64 id)
 {
-    return stream<std::optional<Task>>(m_taskById[id], [this, id] {
-        return monotonicStatus(dbProvider().taskDao().watchById(id), *m_timers);
-    });
+    return m_taskById.lease(id);
 }
 
 StreamProvider<std::vector<Task>> &ProviderContainer::recycleBinProvider()
@@ -176,18 +210,14 @@ StreamProvider<std::vector<Attachment>> &ProviderContainer::allAttachmentsProvid
                                            [this] { return dbProvider().taskDao().watchAllAttachments(); });
 }
 
-StreamProvider<std::vector<Attachment>> &ProviderContainer::taskAttachmentsProvider(qint64 taskId)
+StreamLease<std::vector<Attachment>> ProviderContainer::taskAttachmentsProvider(qint64 taskId)
 {
-    return stream<std::vector<Attachment>>(m_taskAttachments[taskId], [this, taskId] {
-        return dbProvider().taskDao().watchTaskAttachments(taskId);
-    });
+    return m_taskAttachments.lease(taskId);
 }
 
-StreamProvider<std::vector<Attachment>> &ProviderContainer::moduleAttachmentsProvider(qint64 moduleItemId)
+StreamLease<std::vector<Attachment>> ProviderContainer::moduleAttachmentsProvider(qint64 moduleItemId)
 {
-    return stream<std::vector<Attachment>>(m_moduleAttachments[moduleItemId], [this, moduleItemId] {
-        return dbProvider().taskDao().watchModuleAttachments(moduleItemId);
-    });
+    return m_moduleAttachments.lease(moduleItemId);
 }
 
 StreamProvider<std::vector<CabinetTag>> &ProviderContainer::cabinetTagsProvider()
@@ -212,11 +242,15 @@ StreamProvider<std::vector<ModuleItem>> &ProviderContainer::moduleItemsProvider(
     });
 }
 
-StreamProvider<std::optional<ModuleItem>> &ProviderContainer::moduleItemByIdProvider(qint64 id)
+StreamLease<std::optional<ModuleItem>> ProviderContainer::moduleItemByIdProvider(qint64 id)
 {
-    return stream<std::optional<ModuleItem>>(m_moduleItemById[id], [this, id] {
-        return dbProvider().taskDao().watchModuleItemById(id);
-    });
+    return m_moduleItemById.lease(id);
+}
+
+int ProviderContainer::familyProviderCount() const
+{
+    return m_taskById.size() + m_taskAttachments.size() + m_moduleAttachments.size() + m_moduleItemById.size()
+           + m_folderById.size() + m_folderFiles.size();
 }
 
 StreamProvider<QList<DocTemplate>> &ProviderContainer::docTemplatesProvider()
@@ -533,6 +567,23 @@ AttachmentUploader &ProviderContainer::attachmentUploadProvider()
                                                           *authStateProvider(), *m_timers);
     }
     return *m_uploader;
+}
+
+RemotePictureFetcher &ProviderContainer::remotePictureProvider()
+{
+    if (!m_remotePictures) {
+        m_remotePictures = std::make_unique<RemotePictureFetcher>(
+            serviceClient(), tokenStore(), RemotePictureCache(AppPaths::cacheDir() + QStringLiteral("/pictures")));
+    }
+    return *m_remotePictures;
+}
+
+QString ProviderContainer::attachmentPictureUrl(const Attachment &attachment)
+{
+    if (!attachment.isImage())
+        return QString();
+    const std::optional<QUrl> url = attachmentDisplayImage(attachment, tokenStore().token().value_or(QString()));
+    return url ? url->toString() : QString();
 }
 
 ExternalAttachmentImporter &ProviderContainer::externalAttachmentImporterProvider()

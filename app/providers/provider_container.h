@@ -25,6 +25,7 @@
 #include "providers/app_navigator.h"
 #include "providers/fm_view_notifiers.h"
 #include "providers/now_notifier.h"
+#include "providers/provider_family.h"
 #include "providers/provider_value.h"
 #include "providers/records_notifiers.h"
 #include "providers/task_list_filters.h"
@@ -69,6 +70,7 @@ class TrendGranularityNotifier;
 class TrendRangeNotifier;
 class TrendSeriesNotifier;
 class PlatformChannels;
+class RemotePictureFetcher;
 class ShareInController;
 class TaskFieldsCacheNotifier;
 class TaskStagesCacheNotifier;
@@ -83,6 +85,10 @@ class TaskDaoAttachmentRows;
 class TaskDaoUploadStore;
 class TimerSource;
 class TokenStore;
+
+// A viewer's hold on one provider of a stream family (provider_family.h).
+template<class T>
+using StreamLease = ProviderLease<StreamProvider<T>>;
 
 // Reading a provider whose value was not given to the container.
 class LEDRA_APP_EXPORT ProviderError : public std::runtime_error
@@ -134,9 +140,11 @@ struct ProviderServices
 };
 
 // The one provider container of the process: made at boot with the database and the
-// preference store, it lives until the process ends and owns every provider it made. Each
-// accessor makes its provider on first use and hands out the same one afterwards (one per
-// argument for the families); streams listen from then on. Screens and services reach the
+// preference store, it lives until the process ends. Each accessor makes its provider on
+// first use and hands out the same one afterwards; streams listen from then on. The families
+// (one provider per task, record or folder) hand out leases instead: an argument's provider
+// and its database watch live while a viewer holds a lease on it and go once the last lease
+// is let go, so that a long session does not keep a query for everything it ever showed. Screens and services reach the
 // data only through it. QML reaches it as the singleton `Providers` of the Ledra module
 // (see install()), whose properties are the notifiers and controllers that QML binds to.
 class LEDRA_APP_EXPORT ProviderContainer : public QObject
@@ -190,21 +198,23 @@ public:
     // ---- Streams over the task data-access object ----
     StreamProvider<std::vector<Task>> &tasksProvider();
     // Passed through monotonicStatus.
-    StreamProvider<std::optional<Task>> &taskByIdProvider(qint64 id);
+    StreamLease<std::optional<Task>> taskByIdProvider(qint64 id);
     StreamProvider<std::vector<Task>> &recycleBinProvider();
     StreamProvider<std::vector<Attachment>> &allAttachmentsProvider();
-    StreamProvider<std::vector<Attachment>> &taskAttachmentsProvider(qint64 taskId);
-    StreamProvider<std::vector<Attachment>> &moduleAttachmentsProvider(qint64 moduleItemId);
+    StreamLease<std::vector<Attachment>> taskAttachmentsProvider(qint64 taskId);
+    StreamLease<std::vector<Attachment>> moduleAttachmentsProvider(qint64 moduleItemId);
     StreamProvider<std::vector<CabinetTag>> &cabinetTagsProvider();
     StreamProvider<QStringList> &allCategoriesProvider();
     StreamProvider<QStringList> &departmentsProvider();
     StreamProvider<std::vector<ModuleItem>> &moduleItemsProvider(WorkModule module);
-    StreamProvider<std::optional<ModuleItem>> &moduleItemByIdProvider(qint64 id);
+    StreamLease<std::optional<ModuleItem>> moduleItemByIdProvider(qint64 id);
     StreamProvider<QList<DocTemplate>> &docTemplatesProvider();
     StreamProvider<QList<NotifyTemplate>> &notifyTemplatesProvider();
     StreamProvider<std::optional<UserProfileKv>> &userProfileKvProvider();
     // An undecodable marker counts as none; never an error of its own.
     StreamProvider<std::optional<SeedRowIds>> &demoSeedIdsProvider();
+    // The family instances alive now (held by a viewer, or let go and not yet dropped).
+    int familyProviderCount() const;
 
     // ---- Computed values ----
     // The stored categories, or the seven built-ins while none have arrived.
@@ -245,6 +255,13 @@ public:
     // Asks the sync engine to push the document; nothing without an engine.
     void requestKvPush(const QString &key);
     AttachmentUploader &attachmentUploadProvider();
+    // Pictures that exist only on the service, fetched with the sign-in header into a bounded
+    // cache under AppPaths::cacheDir(); views show them through "image://remote/<id>".
+    RemotePictureFetcher &remotePictureProvider();
+    // The address a view shows an attachment's picture from: its local file, or for a picture
+    // only on the service "image://remote/<id>" while someone is signed in; empty otherwise
+    // and for an attachment that is no picture. Never carries the token.
+    QString attachmentPictureUrl(const Attachment &attachment);
     AttachmentUploadProgressNotifier *uploadProgress();
     ExternalAttachmentImporter &externalAttachmentImporterProvider();
     AppUpdater &appUpdaterProvider();
@@ -333,16 +350,16 @@ private:
     std::unique_ptr<NowNotifier> m_now;
 
     std::unique_ptr<StreamProvider<std::vector<Task>>> m_tasks;
-    std::map<qint64, std::unique_ptr<StreamProvider<std::optional<Task>>>> m_taskById;
+    ProviderFamily<qint64, StreamProvider<std::optional<Task>>> m_taskById;
     std::unique_ptr<StreamProvider<std::vector<Task>>> m_recycleBin;
     std::unique_ptr<StreamProvider<std::vector<Attachment>>> m_allAttachments;
-    std::map<qint64, std::unique_ptr<StreamProvider<std::vector<Attachment>>>> m_taskAttachments;
-    std::map<qint64, std::unique_ptr<StreamProvider<std::vector<Attachment>>>> m_moduleAttachments;
+    ProviderFamily<qint64, StreamProvider<std::vector<Attachment>>> m_taskAttachments;
+    ProviderFamily<qint64, StreamProvider<std::vector<Attachment>>> m_moduleAttachments;
     std::unique_ptr<StreamProvider<std::vector<CabinetTag>>> m_cabinetTags;
     std::unique_ptr<StreamProvider<QStringList>> m_allCategories;
     std::unique_ptr<StreamProvider<QStringList>> m_departments;
     std::map<WorkModule, std::unique_ptr<StreamProvider<std::vector<ModuleItem>>>> m_moduleItems;
-    std::map<qint64, std::unique_ptr<StreamProvider<std::optional<ModuleItem>>>> m_moduleItemById;
+    ProviderFamily<qint64, StreamProvider<std::optional<ModuleItem>>> m_moduleItemById;
     std::unique_ptr<StreamProvider<QList<DocTemplate>>> m_docTemplates;
     std::unique_ptr<StreamProvider<QList<NotifyTemplate>>> m_notifyTemplates;
     std::unique_ptr<StreamProvider<std::optional<UserProfileKv>>> m_userProfileKv;
@@ -382,6 +399,7 @@ private:
     std::unique_ptr<TaskDaoUploadStore> m_uploadStore;
     std::unique_ptr<AttachmentUploadProgressNotifier> m_uploadProgress;
     std::unique_ptr<AttachmentUploader> m_uploader;
+    std::unique_ptr<RemotePictureFetcher> m_remotePictures;
     std::unique_ptr<TaskDaoAttachmentRows> m_attachmentRows;
     std::unique_ptr<ExternalAttachmentImporter> m_importer;
     std::unique_ptr<AppUpdater> m_updater;
@@ -447,12 +465,12 @@ public:
     // Every cabinet file, newest created first.
     StreamProvider<std::vector<Attachment>> &cabinetFilesProvider();
     // The folder with the id, or none.
-    StreamProvider<std::optional<Folder>> &folderByIdProvider(const QString &id);
+    StreamLease<std::optional<Folder>> folderByIdProvider(const QString &id);
     // The folder "cabinet-root" of foldersProvider(); none while it loads or when absent.
     ComputedProvider<std::optional<Folder>> &cabinetRootFolderProvider();
     // The cabinet files of the folder, newest created first; the root's include the files
     // with no folder or an unknown one.
-    StreamProvider<std::vector<Attachment>> &folderFilesProvider(const QString &folderId);
+    StreamLease<std::vector<Attachment>> folderFilesProvider(const QString &folderId);
     // The overdue and due-soon cabinet files at nowProvider().
     ComputedProvider<CabinetDueGroups> &dueCabinetFilesProvider();
     // The starred cabinet files, last opened first, then the never opened, newest first.
@@ -478,9 +496,9 @@ private:
     std::unique_ptr<StreamProvider<std::vector<Folder>>> m_folders;
     std::unique_ptr<ComputedProvider<std::vector<FolderNode>>> m_folderTree;
     std::unique_ptr<StreamProvider<std::vector<Attachment>>> m_cabinetFiles;
-    std::map<QString, std::unique_ptr<StreamProvider<std::optional<Folder>>>> m_folderById;
+    ProviderFamily<QString, StreamProvider<std::optional<Folder>>> m_folderById;
     std::unique_ptr<ComputedProvider<std::optional<Folder>>> m_cabinetRootFolder;
-    std::map<QString, std::unique_ptr<StreamProvider<std::vector<Attachment>>>> m_folderFiles;
+    ProviderFamily<QString, StreamProvider<std::vector<Attachment>>> m_folderFiles;
     std::unique_ptr<ComputedProvider<CabinetDueGroups>> m_dueCabinetFiles;
     std::unique_ptr<ComputedProvider<std::vector<Attachment>>> m_starredCabinetFiles;
     std::unique_ptr<FmValueNotifier<QString>> m_fmSelectedFolder;

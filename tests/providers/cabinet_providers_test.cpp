@@ -40,8 +40,10 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     const qint64 inContracts = addFile(QStringLiteral("b.pdf"), contracts);
     const qint64 lost = addFile(QStringLiteral("c.pdf"), QStringLiteral("fl-gone"));
 
-    StreamProvider<std::vector<Attachment>> &root = container.folderFilesProvider(kRoot);
-    StreamProvider<std::vector<Attachment>> &folder = container.folderFilesProvider(contracts);
+    StreamLease<std::vector<Attachment>> rootLease = container.folderFilesProvider(kRoot);
+    StreamLease<std::vector<Attachment>> folderLease = container.folderFilesProvider(contracts);
+    StreamProvider<std::vector<Attachment>> &root = *rootLease;
+    StreamProvider<std::vector<Attachment>> &folder = *folderLease;
     ComputedProvider<std::vector<FolderNode>> &tree = container.folderTreeProvider();
     ComputedProvider<std::optional<Folder>> &rootRow = container.cabinetRootFolderProvider();
     ASSERT_TRUE(spinUntil([&] { return root.hasValue() && folder.hasValue() && container.foldersProvider().hasValue(); }));
@@ -55,7 +57,7 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     ASSERT_EQ(tree.value().size(), 1u);
     ASSERT_EQ(tree.value().front().children.size(), 1u);
     EXPECT_EQ(tree.value().front().children.front().folder.id(), contracts);
-    EXPECT_EQ(&container.folderFilesProvider(kRoot), &root);
+    EXPECT_EQ(container.folderFilesProvider(kRoot).get(), &root);
 
     // A move reaches both folders' lists and the tree after a new folder.
     ASSERT_TRUE(waitFor(dao.moveFile(inRoot, contracts)));
@@ -64,9 +66,9 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     ASSERT_TRUE(spinUntil([&] { return !tree.value().front().children.front().children.empty(); }));
     EXPECT_EQ(tree.value().front().children.front().children.front().folder.id(), sub);
 
-    StreamProvider<std::optional<Folder>> &byId = container.folderByIdProvider(sub);
-    ASSERT_TRUE(spinUntil([&] { return byId.hasValue(); }));
-    EXPECT_EQ((*byId.latest())->name(), u8("子"));
+    StreamLease<std::optional<Folder>> byId = container.folderByIdProvider(sub);
+    ASSERT_TRUE(spinUntil([&] { return byId->hasValue(); }));
+    EXPECT_EQ((*byId->latest())->name(), u8("子"));
 }
 
 TEST_F(CabinetProvidersTest, DueGroupsAndStarredFilesFollowTheCabinetFiles)

@@ -1,6 +1,7 @@
 #include "container_fixture.h"
 #include "support/utf8_text.h"
 
+#include "core/db/live_watches.h"
 #include "core/sync/seed_rows.h"
 #include "core/db/settings_row.h"
 #include "core/devices/share_in_controller.h"
@@ -46,16 +47,57 @@ TEST_F(ContainerTest, ATaskWrittenThroughTheDataAccessObjectReachesTheWatchingPr
     EXPECT_EQ(tasks.latest()->front().id(), id);
     EXPECT_EQ(container.taskStatsProvider().value().dueToday, 1);
 
-    StreamProvider<std::optional<Task>> &byId = container.taskByIdProvider(id);
-    waitForValue(byId);
-    EXPECT_EQ((*byId.latest())->name(), u8("报送材料"));
+    StreamLease<std::optional<Task>> byId = container.taskByIdProvider(id);
+    waitForValue(*byId);
+    EXPECT_EQ((*byId->latest())->name(), u8("报送材料"));
+}
+
+TEST_F(ContainerTest, AFamilyProviderAndItsWatchGoWhenItsLastViewerLetsGo)
+{
+    const qint64 id = addTask(u8("报送材料"), kNow.addSecs(3600));
+    QCoreApplication::processEvents();
+    const int watchesBefore = liveWatchCount(db);
+    const int familyBefore = container.familyProviderCount();
+    {
+        StreamLease<std::optional<Task>> first = container.taskByIdProvider(id);
+        StreamLease<std::optional<Task>> second = container.taskByIdProvider(id);
+        StreamLease<std::vector<Attachment>> files = container.taskAttachmentsProvider(id);
+        StreamLease<std::vector<Attachment>> folder = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+        EXPECT_EQ(first.get(), second.get());
+        waitForValue(*first);
+        waitForValue(*files);
+        EXPECT_EQ(liveWatchCount(db), watchesBefore + 3);
+        EXPECT_EQ(container.familyProviderCount(), familyBefore + 3);
+
+        // One viewer going leaves the provider to the other, which still hears of writes.
+        first.reset();
+        QCoreApplication::processEvents();
+        waitFor(db.taskDao().updateTaskFields(id, [] {
+            TasksCompanion change;
+            change.name = u8("报送材料（改）");
+            return change;
+        }()));
+        ASSERT_TRUE(spinUntil([&] { return (*second->latest())->name() == u8("报送材料（改）"); }));
+        EXPECT_EQ(liveWatchCount(db), watchesBefore + 3);
+
+        // Let go and taken up again before the event loop turns: the same provider, its value kept.
+        StreamProvider<std::vector<Attachment>> *held = files.get();
+        files.reset();
+        files = container.taskAttachmentsProvider(id);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(files.get(), held);
+        EXPECT_TRUE(files->hasValue());
+    }
+    ASSERT_TRUE(spinUntil([&] { return container.familyProviderCount() == familyBefore; }));
+    EXPECT_EQ(liveWatchCount(db), watchesBefore);
 }
 
 TEST_F(ContainerTest, EachProviderAndEachFamilyMemberIsMadeOnce)
 {
     EXPECT_EQ(&container.tasksProvider(), &container.tasksProvider());
-    EXPECT_EQ(&container.taskByIdProvider(3), &container.taskByIdProvider(3));
-    EXPECT_NE(&container.taskByIdProvider(3), &container.taskByIdProvider(4));
+    const StreamLease<std::optional<Task>> three = container.taskByIdProvider(3);
+    EXPECT_EQ(three.get(), container.taskByIdProvider(3).get());
+    EXPECT_NE(three.get(), container.taskByIdProvider(4).get());
     EXPECT_EQ(&container.moduleItemsProvider(WorkModule::meeting), &container.moduleItemsProvider(WorkModule::meeting));
     EXPECT_NE(&container.moduleItemsProvider(WorkModule::meeting), &container.moduleItemsProvider(WorkModule::trip));
     EXPECT_EQ(container.authStateProvider(), container.authStateProvider());

@@ -193,11 +193,20 @@ StandInService::Answer StandInService::uploadCall(const Request &request, const 
     return ok({{"url", ("/api/files/" + name).toStdString()}});
 }
 
+QString StandInService::putFile(const QString &username, const QString &ext, const QByteArray &bytes)
+{
+    const QString name = QString::fromLatin1(randomHex(12)) + QLatin1Char('.') + ext;
+    m_files.insert(name, {username, bytes});
+    return QStringLiteral("/api/files/") + name;
+}
+
 StandInService::Answer StandInService::fileCall(const Request &request)
 {
     const QString name = request.path.mid(int(qstrlen("/api/files/")));
-    const std::optional<QString> username
-        = userOfToken(request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
+    // The sign-in header, or (older clients) the token in the query.
+    std::optional<QString> username = userOfBearer(request);
+    if (!username)
+        username = userOfToken(request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
     if (!username)
         return refuse(401, "登录已失效，请重新登录");
     const auto it = m_files.constFind(name);

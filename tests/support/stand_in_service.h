@@ -85,6 +85,8 @@ public:
     // Uploaded files by stored name ("<hex>.<ext>").
     QStringList fileNames() const;
     QByteArray fileBytes(const QString &name) const;
+    // Keeps a file of the account as an upload would and gives its address "/api/files/<name>".
+    QString putFile(const QString &username, const QString &ext, const QByteArray &bytes);
 
     QList<AgentKey> agentKeys(const QString &username) const;
 

@@ -1,9 +1,12 @@
 #include "core/db/app_database.h"
+#include "core/db/live_watches.h"
 
 #include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
 
 #include "core/db/database_maintenance.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -18,10 +21,27 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock
     });
 }
 
+namespace {
+
+// The registered watches of each database object, for liveWatchCount(); UI thread only.
+QHash<const AppDatabase *, int> &registeredWatchCounts()
+{
+    static QHash<const AppDatabase *, int> counts;
+    return counts;
+}
+
+}  // namespace
+
 AppDatabase::~AppDatabase()
 {
     // Before anything else goes: the worker may still post to this object.
     m_executor.reset();
+    registeredWatchCounts().remove(this);
+}
+
+int liveWatchCount(const AppDatabase &db)
+{
+    return registeredWatchCounts().value(&db);
 }
 
 TaskDao &AppDatabase::taskDao()
@@ -57,11 +77,13 @@ bool AppDatabase::watchesIdle() const
 void AppDatabase::addWatch(const std::shared_ptr<WatchBase> &watch)
 {
     m_watches.push_back(watch);
+    registeredWatchCounts()[this] = int(m_watches.size());
 }
 
 void AppDatabase::removeWatch(const WatchBase *watch)
 {
     std::erase_if(m_watches, [watch](const std::shared_ptr<WatchBase> &w) { return w.get() == watch; });
+    registeredWatchCounts()[this] = int(m_watches.size());
 }
 
 QFuture<void> AppDatabase::scanOverdue()

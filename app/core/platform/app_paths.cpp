@@ -48,4 +48,11 @@ QString tempDir()
                    + QStringLiteral("/ombrel"));
 }
 
+QString cacheDir()
+{
+    if (!ledraHome().isEmpty())
+        return underHome("cache");
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+}
+
 }  // namespace AppPaths

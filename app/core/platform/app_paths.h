@@ -3,7 +3,8 @@
 #include <QString>
 
 // The folders the application keeps its files in. Setting LEDRA_HOME moves all of them
-// under one folder (tests and isolated runs): $LEDRA_HOME/support, /documents and /temp.
+// under one folder (tests and isolated runs): $LEDRA_HOME/support, /documents, /temp and
+// /cache.
 // Each accessor creates its folder when it is missing.
 namespace AppPaths {
 
@@ -13,6 +14,8 @@ QString supportDir();
 QString documentsDir();
 // Share copies, event cards and other files that may vanish.
 QString tempDir();
+// Copies kept only to save fetching them again (pictures of the service); $LEDRA_HOME/cache.
+QString cacheDir();
 
 // The value of LEDRA_HOME, or an empty string when it is not set.
 QString ledraHome();

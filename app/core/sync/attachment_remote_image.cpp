@@ -11,27 +11,37 @@ const QString kFilesPrefix = QStringLiteral("/api/files/");
 
 }  // namespace
 
+std::optional<QString> remoteStoredFileName(const QString &remoteUrl)
+{
+    static const QRegularExpression storedName(QStringLiteral("^[A-Za-z0-9-]+\\.(jpg|png|webp|pdf)$"));
+    if (!remoteUrl.startsWith(kFilesPrefix))
+        return std::nullopt;
+    const QString name = remoteUrl.mid(kFilesPrefix.size());
+    if (!storedName.match(name).hasMatch())
+        return std::nullopt;
+    return name;
+}
+
 std::optional<QString> attachmentRemoteImageUrl(const QString &apiOrigin, const QString &remoteUrl,
                                                 const QString &token)
 {
-    static const QRegularExpression storedName(QStringLiteral("^[A-Za-z0-9-]+\\.(jpg|png|webp|pdf)$"));
-    if (apiOrigin.isEmpty() || !remoteUrl.startsWith(kFilesPrefix))
-        return std::nullopt;
-    if (!storedName.match(remoteUrl.mid(kFilesPrefix.size())).hasMatch())
+    if (apiOrigin.isEmpty() || !remoteStoredFileName(remoteUrl))
         return std::nullopt;
     return apiOrigin + remoteUrl + QStringLiteral("?token=")
            + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
-std::optional<QUrl> attachmentDisplayImage(const Attachment &attachment, const QString &apiOrigin,
-                                           const QString &token)
+std::optional<QUrl> attachmentDisplayImage(const Attachment &attachment, const QString &token)
 {
     if (std::optional<QUrl> local = attachmentImageProvider(attachment.path()))
         return local;
     const QString remote = attachment.remoteUrl().value_or(QString());
-    if (remote.isEmpty() || token.isEmpty())
+    if (remote.isEmpty() || token.isEmpty() || !remoteStoredFileName(remote))
         return std::nullopt;
-    if (const std::optional<QString> address = attachmentRemoteImageUrl(apiOrigin, remote, token))
-        return QUrl(*address, QUrl::StrictMode);
-    return std::nullopt;
+    return remotePictureUrl(attachment.id());
+}
+
+QUrl remotePictureUrl(qint64 attachmentId)
+{
+    return QUrl(QStringLiteral("image://remote/") + QString::number(attachmentId));
 }

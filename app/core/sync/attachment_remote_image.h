@@ -9,15 +9,23 @@ class Attachment;
 
 // Where an attachment's picture can be read from when the file is not on this device.
 
+// The stored file name of a service address "/api/files/<name>", the name letters, digits
+// and "-" followed by ".jpg", ".png", ".webp" or ".pdf" (case as written); nothing for any
+// other address. Such a name is safe as a file name of this device's picture cache.
+std::optional<QString> remoteStoredFileName(const QString &remoteUrl);
+
 // The service address of an uploaded file: the origin, the stored address and "?token="
-// with the token percent-encoded. Only a stored address of the form "/api/files/<name>",
-// the name letters, digits and "-" followed by ".jpg", ".png", ".webp" or ".pdf" (case
-// as written), gives one; anything else, or no origin, gives nothing. The address carries
-// the sign-in token: never write it to a log.
+// with the token percent-encoded. Only a stored address of the form "/api/files/<name>"
+// (remoteStoredFileName) gives one; anything else, or no origin, gives nothing. The address
+// carries the sign-in token: never write it to a log, never hand it to a view.
 std::optional<QString> attachmentRemoteImageUrl(const QString &apiOrigin, const QString &remoteUrl,
                                                 const QString &token);
 
-// The local file when it exists; else the remote address when the row has one and a token is
-// given; else nothing.
-std::optional<QUrl> attachmentDisplayImage(const Attachment &attachment, const QString &apiOrigin,
-                                           const QString &token);
+// The address a view shows an attachment's picture from: the local file when it exists;
+// else, when the row names a stored file of the service and someone is signed in (a token is
+// given), "image://remote/<attachment id>", which the remote picture provider fetches with the
+// token in a request header (the address itself never carries it); else nothing.
+std::optional<QUrl> attachmentDisplayImage(const Attachment &attachment, const QString &token);
+
+// "image://remote/<id>".
+QUrl remotePictureUrl(qint64 attachmentId);

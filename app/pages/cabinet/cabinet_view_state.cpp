@@ -92,8 +92,8 @@ void CabinetViewState::watchFolderFiles()
     if (!m_providers)
         return;
     disconnect(m_folderFilesLink);
-    m_folderFiles = &m_providers->folderFilesProvider(currentFolderId());
-    m_folderFilesLink = connect(m_folderFiles, &ProviderNotifier::changed, this, [this] { rebuild(); });
+    m_folderFiles = m_providers->folderFilesProvider(currentFolderId());
+    m_folderFilesLink = connect(m_folderFiles.get(), &ProviderNotifier::changed, this, [this] { rebuild(); });
     rebuild();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "pages/cabinet/cabinet_line_model.h"
+#include "providers/provider_container.h"
 #include "providers/provider_value.h"
 
 #include "core/db/attachments_table.h"
@@ -137,7 +138,8 @@ private:
 
     QPointer<ProviderContainer> m_providers;
     QPointer<AppToast> m_toast;
-    QPointer<StreamProvider<std::vector<Attachment>>> m_folderFiles;
+    // The open folder's files, held while the folder is open.
+    StreamLease<std::vector<Attachment>> m_folderFiles;
     QMetaObject::Connection m_folderFilesLink;
     QString m_breadcrumb;
     bool m_folderEmpty = false;

@@ -54,10 +54,14 @@ void DesktopFileDetailState::refresh()
         return;
     m_file = m_providers->fmSelectedFileRowProvider().value();
     m_sizeText = m_file ? fileSizeText(*m_file) : QString();
-    // The folder card's file count follows the selected folder's stream.
-    StreamProvider<std::vector<Attachment>> &files =
-        m_providers->folderFilesProvider(m_providers->fmSelectedFolderProvider().value());
-    connect(&files, &ProviderNotifier::changed, this, &DesktopFileDetailState::refresh, Qt::UniqueConnection);
+    // The folder card's file count follows the selected folder's stream, and no other folder's.
+    const QString folderId = m_providers->fmSelectedFolderProvider().value();
+    if (!m_folderFiles || folderId != m_folderFilesOf) {
+        disconnect(m_folderFilesLink);
+        m_folderFilesOf = folderId;
+        m_folderFiles = m_providers->folderFilesProvider(folderId);
+        m_folderFilesLink = connect(m_folderFiles.get(), &ProviderNotifier::changed, this, &DesktopFileDetailState::refresh);
+    }
     emit changed();
 }
 
@@ -94,7 +98,7 @@ QVariantList DesktopFileDetailState::folderRows() const
         if (folder.parentId() == id)
             ++children;
     }
-    const int files = int(m_providers->folderFilesProvider(id).valueOrEmpty().size());
+    const int files = m_folderFiles && m_folderFilesOf == id ? int(m_folderFiles->valueOrEmpty().size()) : 0;
     const bool red = folderRed();
     return {kv(QStringLiteral("类型"), QStringLiteral("文件夹")),
             kv(QStringLiteral("路径"), folderPathText(id, byId)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "providers/provider_container.h"
 #include "core/db/attachments_table.h"
 
 #include <QColor>
@@ -80,6 +81,10 @@ private:
     void refresh();
 
     QPointer<ProviderContainer> m_providers;
+    // The selected folder's files (for its card's count), held while it is selected.
+    StreamLease<std::vector<Attachment>> m_folderFiles;
+    QString m_folderFilesOf;
+    QMetaObject::Connection m_folderFilesLink;
     std::optional<Attachment> m_file;
     std::optional<qint64> m_shownSelection;
     QString m_sizeText;

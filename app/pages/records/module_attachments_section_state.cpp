@@ -81,12 +81,21 @@ QString ModuleAttachmentsSectionState::addedToastText(bool tripRecord, const QSt
     return QStringLiteral("已添加附件（") + label + QStringLiteral("）");
 }
 
+void ModuleAttachmentsSectionState::attached()
+{
+    // Pictures only on the service show while someone is signed in.
+    connect(providers()->authStateProvider(), &AuthController::stateChanged, this,
+            &ModuleAttachmentsSectionState::rebuild);
+    follow();
+}
+
 void ModuleAttachmentsSectionState::follow()
 {
     if (!providers())
         return;
     disconnect(m_connection);
-    m_connection = connect(&providers()->moduleAttachmentsProvider(m_moduleItemId), &ProviderNotifier::changed, this,
+    m_attachments = providers()->moduleAttachmentsProvider(m_moduleItemId);
+    m_connection = connect(m_attachments.get(), &ProviderNotifier::changed, this,
                            &ModuleAttachmentsSectionState::rebuild);
     rebuild();
 }
@@ -95,7 +104,7 @@ void ModuleAttachmentsSectionState::rebuild()
 {
     QList<AttachmentTileEntry> tiles;
     if (providers()) {
-        if (const auto *attachments = providers()->moduleAttachmentsProvider(m_moduleItemId).latest()) {
+        if (const auto *attachments = m_attachments ? m_attachments->latest() : nullptr) {
             // Newest first; files added within the same second (one creation time) by id.
             std::vector<const Attachment *> rows;
             rows.reserve(attachments->size());
@@ -107,11 +116,8 @@ void ModuleAttachmentsSectionState::rebuild()
             tiles.reserve(qsizetype(rows.size()));
             for (const Attachment *row : rows) {
                 const Attachment &attachment = *row;
-                // Only the local file: a remote picture would need the sign-in token in its address.
-                const bool local = attachment.isImage() && !attachment.path().isEmpty()
-                                   && QFileInfo(attachment.path()).isFile();
                 tiles.append({attachment.id(), attachment.name(), attachment.isImage(),
-                              local ? QUrl::fromLocalFile(attachment.path()).toString() : QString()});
+                              providers()->attachmentPictureUrl(attachment)});
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "providers/provider_container.h"
 #include "providers/module_attachment_base.h"
 #include "providers/task_detail_attachment_model.h"
 
@@ -72,7 +73,7 @@ signals:
     void changed();
 
 protected:
-    void attached() override { follow(); }
+    void attached() override;
 
 private:
     void follow();
@@ -82,5 +83,7 @@ private:
     qint64 m_moduleItemId = 0;
     std::optional<WorkModule> m_module;
     TaskDetailAttachmentModel m_model;
+    // The record's attachments, held while this card shows them.
+    StreamLease<std::vector<Attachment>> m_attachments;
     QMetaObject::Connection m_connection;
 };

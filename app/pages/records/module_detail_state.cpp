@@ -74,14 +74,14 @@ void ModuleDetailState::follow()
     if (!m_providers)
         return;
     disconnect(m_connection);
-    m_connection = connect(&m_providers->moduleItemByIdProvider(m_recordId), &ProviderNotifier::changed, this,
-                           [this] { read(); });
+    m_recordRow = m_providers->moduleItemByIdProvider(m_recordId);
+    m_connection = connect(m_recordRow.get(), &ProviderNotifier::changed, this, [this] { read(); });
     read();
 }
 
 void ModuleDetailState::read()
 {
-    auto &stream = m_providers->moduleItemByIdProvider(m_recordId);
+    auto &stream = *m_recordRow;
     m_loading = stream.isLoading();
     m_error = stream.error() ? failureText(stream.error()) : QString();
     if (const std::optional<ModuleItem> *latest = stream.latest())

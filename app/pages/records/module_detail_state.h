@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "providers/provider_container.h"
 #include "core/db/module_items_table.h"
 #include "core/records/module_schema.h"
 
@@ -101,6 +102,8 @@ private:
     void read();
 
     QPointer<ProviderContainer> m_providers;
+    // The record's stream, held while this state shows it.
+    StreamLease<std::optional<ModuleItem>> m_recordRow;
     QMetaObject::Connection m_connection;
     qint64 m_recordId = 0;
     bool m_loading = true;

@@ -26,8 +26,10 @@ void DesktopDetailPaneState::attach(ProviderContainer &providers)
 void DesktopDetailPaneState::follow()
 {
     disconnect(m_taskConnection);
+    m_task.reset();
     if (const std::optional<qint64> id = selectedId()) {
-        m_taskConnection = connect(&m_providers->taskByIdProvider(*id), &ProviderNotifier::changed, this,
+        m_task = m_providers->taskByIdProvider(*id);
+        m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this,
                                    &DesktopDetailPaneState::taskRowChanged);
         if (leaveGoneTask())
             return;
@@ -48,7 +50,7 @@ bool DesktopDetailPaneState::leaveGoneTask()
     const std::optional<qint64> id = selectedId();
     if (!id)
         return false;
-    const auto *row = m_providers->taskByIdProvider(*id).latest();
+    const auto *row = m_task ? m_task->latest() : nullptr;
     if (!row || (row->has_value() && !(*row)->deletedAt()))
         return false;
     m_desktop->selectedTask.set(std::nullopt);
@@ -100,7 +102,7 @@ bool DesktopDetailPaneState::taskShown() const
     const std::optional<qint64> id = selectedId();
     if (!id)
         return false;
-    const auto &task = m_providers->taskByIdProvider(*id).latest();
+    const auto *task = m_task ? m_task->latest() : nullptr;
     return task && task->has_value() && !(*task)->deletedAt();
 }
 
@@ -113,7 +115,7 @@ QString DesktopDetailPaneState::taskTitle() const
 {
     if (!taskShown())
         return QString();
-    return (*m_providers->taskByIdProvider(*selectedId()).latest())->name();
+    return (*m_task->latest())->name();
 }
 
 QString DesktopDetailPaneState::breadcrumb() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "providers/provider_container.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -78,5 +79,7 @@ private:
 
     QPointer<ProviderContainer> m_providers;
     DesktopState *m_desktop = nullptr;
+    // The selected task's row stream, held while it is selected.
+    StreamLease<std::optional<Task>> m_task;
     QMetaObject::Connection m_taskConnection;
 };

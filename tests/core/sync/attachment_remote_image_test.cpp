@@ -32,15 +32,20 @@ TEST(AttachmentDisplayImage, prefersTheLocalFileThenTheRemoteAddressWithAToken)
     const QString remote = QStringLiteral("/api/files/ab.jpg");
 
     const Attachment local = FakeUploadStore::makeRow(1, QStringLiteral("a.jpg"), stored, remote);
-    EXPECT_EQ(attachmentDisplayImage(local, kOrigin, QStringLiteral("tok")), QUrl::fromLocalFile(stored));
+    EXPECT_EQ(attachmentDisplayImage(local, QStringLiteral("tok")), QUrl::fromLocalFile(stored));
 
+    // Only on the service: the picture provider's address names the attachment, never the token.
     const Attachment gone = FakeUploadStore::makeRow(2, QStringLiteral("a.jpg"), home.filePath("gone.jpg"), remote);
-    EXPECT_EQ(attachmentDisplayImage(gone, kOrigin, QStringLiteral("tok")),
-              QUrl(QStringLiteral("https://svc.example/api/files/ab.jpg?token=tok")));
-    EXPECT_EQ(attachmentDisplayImage(gone, kOrigin, QString()), std::nullopt);
+    const std::optional<QUrl> remoteShown = attachmentDisplayImage(gone, QStringLiteral("tok"));
+    EXPECT_EQ(remoteShown, QUrl(QStringLiteral("image://remote/2")));
+    EXPECT_FALSE(remoteShown.value_or(QUrl()).toString().contains(QStringLiteral("tok")));
+    EXPECT_EQ(attachmentDisplayImage(gone, QString()), std::nullopt);
 
     const Attachment never = FakeUploadStore::makeRow(3, QStringLiteral("a.jpg"), home.filePath("gone.jpg"));
-    EXPECT_EQ(attachmentDisplayImage(never, kOrigin, QStringLiteral("tok")), std::nullopt);
+    EXPECT_EQ(attachmentDisplayImage(never, QStringLiteral("tok")), std::nullopt);
+    const Attachment elsewhere =
+        FakeUploadStore::makeRow(4, QStringLiteral("a.jpg"), home.filePath("gone.jpg"), QStringLiteral("https://x/a.jpg"));
+    EXPECT_EQ(attachmentDisplayImage(elsewhere, QStringLiteral("tok")), std::nullopt);
 }
 
 }  // namespace

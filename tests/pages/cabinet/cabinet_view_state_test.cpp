@@ -8,6 +8,7 @@
 
 #include "cabinet_fixture.h"
 #include "core/db/cabinet_dao.h"
+#include "core/db/live_watches.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
 #include "design_system/app_toast.h"
@@ -49,7 +50,7 @@ protected:
         actions.attach(container);
         ASSERT_TRUE(spinUntil([&] {
             return container.foldersProvider().hasValue() && container.cabinetFilesProvider().hasValue()
-                   && container.folderFilesProvider(view.currentFolderId()).hasValue();
+                   && container.folderFilesProvider(view.currentFolderId())->hasValue();
         }));
     }
 
@@ -112,6 +113,22 @@ TEST_F(PhoneCabinetTest, AFolderShowsItsPathItsRedFlaggedChildrenFirstAndItsFile
     ASSERT_TRUE(spinUntil([&] { return view.folderEmpty(); }));
     EXPECT_EQ(view.breadcrumbText(), u8("文件柜 / 人事 / 请假"));
     EXPECT_EQ(view.emptyTitle(), u8("此文件夹暂无内容"));
+}
+
+TEST_F(PhoneCabinetTest, BrowsingManyFoldersKeepsOnlyTheOpenFoldersQuery)
+{
+    QStringList folders;
+    for (int i = 0; i < 15; ++i)
+        folders.append(addFolder(u8("卷宗") + QString::number(i)));
+    open();
+    const int watchesAtRoot = liveWatchCount(db);
+    for (const QString &folder : std::as_const(folders)) {
+        view.openFolder(folder);
+        ASSERT_TRUE(spinUntil([&] { return view.folderEmpty(); }));
+    }
+    view.openFolder(kRoot);
+    ASSERT_TRUE(spinUntil([&] { return liveWatchCount(db) == watchesAtRoot; }));
+    EXPECT_EQ(container.familyProviderCount(), 1);
 }
 
 TEST_F(PhoneCabinetTest, AnUnknownCurrentFolderShowsTheRootsNameAlone)

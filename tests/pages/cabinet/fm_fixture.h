@@ -64,10 +64,11 @@ public:
     {
         container->foldersProvider();
         container->cabinetFilesProvider();
-        container->folderFilesProvider(container->fmSelectedFolderProvider().value());
-        return spinUntil([this] {
+        const StreamLease<std::vector<Attachment>> folder =
+            container->folderFilesProvider(container->fmSelectedFolderProvider().value());
+        return spinUntil([this, &folder] {
             return container->foldersProvider().hasValue() && container->cabinetFilesProvider().hasValue()
-                && container->folderFilesProvider(container->fmSelectedFolderProvider().value()).hasValue();
+                && folder->hasValue();
         });
     }
 

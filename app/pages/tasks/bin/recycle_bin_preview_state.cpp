@@ -47,16 +47,16 @@ void RecycleBinPreviewState::subscribe()
     if (!m_providers || m_taskId <= 0 || m_subscribed)
         return;
     m_subscribed = true;
-    connect(&m_providers->taskByIdProvider(m_taskId), &ProviderNotifier::changed, this,
-            &RecycleBinPreviewState::rebuild);
-    connect(&m_providers->taskAttachmentsProvider(m_taskId), &ProviderNotifier::changed, this,
-            &RecycleBinPreviewState::rebuild);
+    m_taskRow = m_providers->taskByIdProvider(m_taskId);
+    m_taskFiles = m_providers->taskAttachmentsProvider(m_taskId);
+    connect(m_taskRow.get(), &ProviderNotifier::changed, this, &RecycleBinPreviewState::rebuild);
+    connect(m_taskFiles.get(), &ProviderNotifier::changed, this, &RecycleBinPreviewState::rebuild);
     rebuild();
 }
 
 void RecycleBinPreviewState::rebuild()
 {
-    const std::optional<Task> *task = m_providers->taskByIdProvider(m_taskId).latest();
+    const std::optional<Task> *task = m_taskRow ? m_taskRow->latest() : nullptr;
     m_exists = task && task->has_value();
     if (m_exists)
         showTask(**task);
@@ -102,7 +102,7 @@ void RecycleBinPreviewState::showTask(const Task &task)
                                        {QStringLiteral("done"), items[i].done()}});
     }
 
-    const std::vector<Attachment> &files = m_providers->taskAttachmentsProvider(m_taskId).valueOrEmpty();
+    const std::vector<Attachment> &files = m_taskFiles->valueOrEmpty();
     m_attachmentSpan = QStringLiteral("%1 份").arg(files.size());
     m_attachments.clear();
     for (const Attachment &file : files)

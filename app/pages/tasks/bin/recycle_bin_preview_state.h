@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "providers/provider_container.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,7 +11,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class ProviderContainer;
 class Task;
 
 // The read-only preview of one task in the recycle bin: what its cards show, made in C++
@@ -79,6 +79,9 @@ private:
     void showTask(const Task &task);
 
     QPointer<ProviderContainer> m_providers;
+    // The task's row and attachments, held while the preview is open.
+    StreamLease<std::optional<Task>> m_taskRow;
+    StreamLease<std::vector<Attachment>> m_taskFiles;
     qint64 m_taskId = 0;
     bool m_subscribed = false;
     QDateTime m_now;

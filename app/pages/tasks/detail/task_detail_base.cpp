@@ -53,29 +53,52 @@ void TaskDetailBase::setToast(AppToast *toast)
 void TaskDetailBase::follow()
 {
     disconnect(m_taskConnection);
-    m_taskConnection = connect(&m_providers->taskByIdProvider(m_taskId), &ProviderNotifier::changed, this,
-                               [this] { taskChanged(); });
+    m_task = m_providers->taskByIdProvider(m_taskId);
+    m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this, [this] { taskChanged(); });
+    if (m_attachments && m_attachmentsFor != m_taskId) {
+        // A part that followed the old task's attachments follows the new task's.
+        m_attachments.reset();
+        followTaskAttachments();
+    }
     taskChanged();
+}
+
+void TaskDetailBase::followTaskAttachments() const
+{
+    if (!m_providers || (m_attachments && m_attachmentsFor == m_taskId))
+        return;
+    disconnect(m_attachmentsConnection);
+    m_attachmentsFor = m_taskId;
+    m_attachments = m_providers->taskAttachmentsProvider(m_taskId);
+    auto *self = const_cast<TaskDetailBase *>(this);
+    m_attachmentsConnection =
+        connect(m_attachments.get(), &ProviderNotifier::changed, self, [self] { self->attachmentsChanged(); });
+}
+
+const std::vector<Attachment> *TaskDetailBase::taskAttachments() const
+{
+    followTaskAttachments();
+    return m_attachments ? m_attachments->latest() : nullptr;
 }
 
 const Task *TaskDetailBase::task() const
 {
-    if (!m_providers)
+    if (!m_providers || !m_task)
         return nullptr;
-    const auto *row = m_providers->taskByIdProvider(m_taskId).latest();
+    const auto *row = m_task->latest();
     return row && row->has_value() ? &**row : nullptr;
 }
 
 bool TaskDetailBase::taskLoading() const
 {
-    return !m_providers || m_providers->taskByIdProvider(m_taskId).isLoading();
+    return !m_providers || !m_task || m_task->isLoading();
 }
 
 QString TaskDetailBase::taskError() const
 {
-    if (!m_providers)
+    if (!m_providers || !m_task)
         return QString();
-    const std::exception_ptr error = m_providers->taskByIdProvider(m_taskId).error();
+    const std::exception_ptr error = m_task->error();
     return error ? failureText(error) : QString();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app_export.h"
+#include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
+#include "providers/provider_container.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -11,9 +13,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <vector>
 
 class AppToast;
-class ProviderContainer;
 
 // What every part of the task detail shares: the task it shows (by id, following the task's
 // row stream and no other task's), the provider container it reads through and the toast it
@@ -48,6 +50,9 @@ public:
     // The stream's failure as text; empty without one.
     QString taskError() const;
     ProviderContainer *providers() const { return m_providers; }
+    // The shown task's attachments; null while they load. The first call starts following
+    // them (attachmentsChanged() after each change), for as long as this part shows the task.
+    const std::vector<Attachment> *taskAttachments() const;
 
 signals:
     void taskIdChanged();
@@ -60,6 +65,10 @@ protected:
     virtual void leavingTask() {}
     // Once, when the container is first attached.
     virtual void attached() {}
+    // After the followed attachments of the task changed.
+    virtual void attachmentsChanged() {}
+    // Follows the shown task's attachments from now on (see taskAttachments()).
+    void followTaskAttachments() const;
     void showToast(const QString &message, const QString &icon, const QString &actionLabel = {},
                    std::function<void()> onAction = {}) const;
 
@@ -69,5 +78,10 @@ private:
     QPointer<ProviderContainer> m_providers;
     QPointer<AppToast> m_toast;
     qint64 m_taskId = 0;
+    // The shown task's row stream, held while this part shows it.
+    StreamLease<std::optional<Task>> m_task;
     QMetaObject::Connection m_taskConnection;
+    mutable StreamLease<std::vector<Attachment>> m_attachments;
+    mutable qint64 m_attachmentsFor = -1;
+    mutable QMetaObject::Connection m_attachmentsConnection;
 };

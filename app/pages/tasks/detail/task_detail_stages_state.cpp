@@ -33,12 +33,7 @@ void TaskDetailStagesState::leavingTask()
 
 void TaskDetailStagesState::taskChanged()
 {
-    if (m_attachmentsFor != taskId()) {
-        disconnect(m_attachmentsConnection);
-        m_attachmentsFor = taskId();
-        m_attachmentsConnection = connect(&providers()->taskAttachmentsProvider(taskId()), &ProviderNotifier::changed,
-                                          this, &TaskDetailStagesState::rebuild);
-    }
+    followTaskAttachments();
     m_record = providers()->taskStagesCacheProvider().record(idText());
     rebuild();
 }
@@ -69,7 +64,7 @@ void TaskDetailStagesState::rebuild()
     if (m_record && providers()) {
         const Task *row = task();
         const QList<ChecklistItem> items = row ? ChecklistItem::listFromJson(row->checklist()) : QList<ChecklistItem>();
-        const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest();
+        const auto *attachments = taskAttachments();
         const QList<TaskStage> &stages = m_record->list();
         const int focused = focusedIndex();
         QList<int> percents;
@@ -139,7 +134,7 @@ void TaskDetailStagesState::pickMode(bool wantMulti)
         return;
     }
     QSet<QString> attachmentIds;
-    if (const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest()) {
+    if (const auto *attachments = taskAttachments()) {
         for (const Attachment &attachment : *attachments)
             attachmentIds.insert(QString::number(attachment.id()));
     }

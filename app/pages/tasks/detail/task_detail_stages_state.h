@@ -76,6 +76,7 @@ signals:
 protected:
     void attached() override;
     void taskChanged() override;
+    void attachmentsChanged() override { rebuild(); }
     void leavingTask() override;
 
 private:
@@ -88,6 +89,4 @@ private:
     std::optional<TaskStageRecord> m_record;
     int m_focused = 0;
     TaskDetailStageModel m_model;
-    qint64 m_attachmentsFor = -1;
-    QMetaObject::Connection m_attachmentsConnection;
 };

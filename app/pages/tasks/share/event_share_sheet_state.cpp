@@ -20,16 +20,9 @@
 #include <QRegularExpression>
 
 #include <exception>
+#include <utility>
 
 namespace {
-
-// Pictures of attachments whose file is on this device.
-QImage localImage(const Attachment &attachment)
-{
-    if (attachment.path().isEmpty() || !QFileInfo::exists(attachment.path()))
-        return {};
-    return QImage(attachment.path());
-}
 
 // The text a failure carries, whatever its type.
 QString failureMessage(const std::exception_ptr &error)
@@ -115,7 +108,19 @@ QString briefErrorText(const QString &text)
     return brief;
 }
 
-EventShareSheetState::EventShareSheetState(QObject *parent) : QObject(parent) {}
+EventShareSheetState::EventShareSheetState(QObject *parent) : QObject(parent)
+{
+    connect(&m_photos, &EventCardPhotos::arrived, this, [this] {
+        if (m_photos.pending())
+            return;
+        // The card is laid out again once, with all its photos.
+        rebuild();
+        if (auto action = std::exchange(m_afterPhotos, {})) {
+            setBusy(false);
+            action();
+        }
+    });
+}
 
 EventShareSheetState::~EventShareSheetState() = default;
 
@@ -131,6 +136,7 @@ void EventShareSheetState::attach(ProviderContainer &providers)
         return;
     m_providers = &providers;
     m_now = providers.nowProvider();
+    m_photos.useRemote(&providers.remotePictureProvider());
     start();
 }
 
@@ -156,9 +162,10 @@ void EventShareSheetState::start()
     if (!m_providers || m_taskId <= 0 || m_started)
         return;
     m_started = true;
-    connect(&m_providers->taskByIdProvider(m_taskId), &ProviderNotifier::changed, this, &EventShareSheetState::rebuild);
-    connect(&m_providers->taskAttachmentsProvider(m_taskId), &ProviderNotifier::changed, this,
-            &EventShareSheetState::rebuild);
+    m_taskRow = m_providers->taskByIdProvider(m_taskId);
+    m_taskFiles = m_providers->taskAttachmentsProvider(m_taskId);
+    connect(m_taskRow.get(), &ProviderNotifier::changed, this, &EventShareSheetState::rebuild);
+    connect(m_taskFiles.get(), &ProviderNotifier::changed, this, &EventShareSheetState::rebuild);
     TaskFieldsCacheNotifier &fields = m_providers->taskFieldsCacheProvider();
     connect(&fields, &TaskFieldsCacheNotifier::stateChanged, this, &EventShareSheetState::rebuild);
     QPointer<ProviderContainer> providers = m_providers;
@@ -174,16 +181,19 @@ void EventShareSheetState::start()
 
 void EventShareSheetState::rebuild()
 {
-    const std::optional<Task> *task = m_providers->taskByIdProvider(m_taskId).latest();
+    if (!m_providers)
+        return;
+    const std::optional<Task> *task = m_taskRow ? m_taskRow->latest() : nullptr;
     m_task = task ? *task : std::nullopt;
     if (!m_task) {
         m_card.reset();
         emit cardChanged();
         return;
     }
-    const std::vector<Attachment> &attachments = m_providers->taskAttachmentsProvider(m_taskId).valueOrEmpty();
+    const std::vector<Attachment> &attachments = m_taskFiles->valueOrEmpty();
     const TaskFieldValues values = m_providers->taskFieldsCacheProvider().values(QString::number(m_taskId));
-    m_card = std::make_unique<EventShareCard>(eventCardDataOf(*m_task, m_now, attachments, values, localImage),
+    m_card = std::make_unique<EventShareCard>(eventCardDataOf(*m_task, m_now, attachments, values,
+                                                              [this](const Attachment &a) { return m_photos.image(a); }),
                                               EventShareCard::siteHostFromEnvironment());
     emit cardChanged();
 }
@@ -221,6 +231,11 @@ void EventShareSheetState::save()
     if (m_busy || !m_services)
         return;
     setBusy(true);
+    if (m_photos.pending()) {
+        // The card is captured once its photos are in.
+        m_afterPhotos = [this] { save(); };
+        return;
+    }
     const QByteArray png = capturePng();
     if (png.isEmpty()) {
         emit toastRequested(QStringLiteral("保存失败：事件卡截图失败"), QStringLiteral("error_outline"));
@@ -250,6 +265,10 @@ void EventShareSheetState::share()
     if (m_busy || !m_services)
         return;
     setBusy(true);
+    if (m_photos.pending()) {
+        m_afterPhotos = [this] { share(); };
+        return;
+    }
     QFuture<void> shared;
     try {
         const QByteArray png = capturePng();

@@ -6,6 +6,8 @@
 #include "core/db/tasks_table.h"
 #include "core/custom_fields/task_fields.h"
 #include "design_system/event_share_card.h"
+#include "pages/tasks/share/event_card_photos.h"
+#include "providers/provider_container.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,7 +22,6 @@
 #include <optional>
 #include <vector>
 
-class ProviderContainer;
 
 // How the card reaches an attachment's picture; gives a null image when there is none.
 using CardImageLoader = std::function<QImage(const Attachment &)>;
@@ -76,6 +77,8 @@ public:
     const EventShareCard *card() const { return m_card.get(); }
     QDateTime now() const { return m_now; }
 
+    // The card's photos (tests give them a decoder of their own).
+    EventCardPhotos &photos() { return m_photos; }
     // The card as PNG bytes, 1080 pixels wide; empty without a card.
     QByteArray capturePng() const;
     // The file name of the card.
@@ -99,6 +102,9 @@ private:
     void setBusy(bool busy);
 
     QPointer<ProviderContainer> m_providers;
+    // The task's row and attachments, held while the sheet is open.
+    StreamLease<std::optional<Task>> m_taskRow;
+    StreamLease<std::vector<Attachment>> m_taskFiles;
     QPointer<TaskShareServices> m_services;
     qint64 m_taskId = 0;
     bool m_started = false;
@@ -106,4 +112,8 @@ private:
     QDateTime m_now;
     std::optional<Task> m_task;
     std::unique_ptr<EventShareCard> m_card;
+    // The card's photos, decoded once each off the UI thread.
+    EventCardPhotos m_photos;
+    // A save or share asked for while photos were still on their way.
+    std::function<void()> m_afterPhotos;
 };

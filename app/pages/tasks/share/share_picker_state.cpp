@@ -49,8 +49,8 @@ void TaskSharePickerState::start()
     if (!m_providers || m_taskId <= 0 || m_started)
         return;
     m_started = true;
-    StreamProvider<std::optional<Task>> &task = m_providers->taskByIdProvider(m_taskId);
-    connect(&task, &ProviderNotifier::changed, this, &TaskSharePickerState::rebuild);
+    m_taskRow = m_providers->taskByIdProvider(m_taskId);
+    connect(m_taskRow.get(), &ProviderNotifier::changed, this, &TaskSharePickerState::rebuild);
     TaskFieldsCacheNotifier &fields = m_providers->taskFieldsCacheProvider();
     connect(&fields, &TaskFieldsCacheNotifier::stateChanged, this, &TaskSharePickerState::rebuild);
 
@@ -76,7 +76,7 @@ void TaskSharePickerState::start()
 
 void TaskSharePickerState::rebuild()
 {
-    const std::optional<Task> *task = m_providers->taskByIdProvider(m_taskId).latest();
+    const std::optional<Task> *task = m_taskRow ? m_taskRow->latest() : nullptr;
     const QString before = title();
     const QString labelBefore = shareLabel();
     m_task = task ? *task : std::nullopt;

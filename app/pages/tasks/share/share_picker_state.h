@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "providers/provider_container.h"
 #include "pages/tasks/share/share_screens.h"
 #include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-class ProviderContainer;
 
 // The share picker of one task: the choice between the plain-text report and the event
 // card, and in text mode the report preview with its copy and share actions. The report is
@@ -82,6 +82,8 @@ private:
     void setBusy(bool busy);
 
     QPointer<ProviderContainer> m_providers;
+    // The task's row stream, held while the picker is open.
+    StreamLease<std::optional<Task>> m_taskRow;
     QPointer<TaskShareServices> m_services;
     qint64 m_taskId = 0;
     bool m_started = false;

@@ -4,6 +4,7 @@
 // injected timers, a failed write, and the custom fields.
 #include "core/custom_fields/task_field_store.h"
 #include "core/custom_fields/task_fields_cache.h"
+#include "core/db/live_watches.h"
 #include "core/db/sql_connection.h"
 #include "core/models/checklist_item.h"
 #include "core/stages/task_stage_store.h"
@@ -11,6 +12,7 @@
 #include "core/sync/sync_documents.h"
 #include "core/sync/sync_settings_rows.h"
 #include "design_system/app_toast.h"
+#include "pages/tasks/detail/cards/task_detail_evidence_state.h"
 #include "pages/tasks/detail/cards/task_detail_fields_state.h"
 #include "pages/tasks/detail/task_detail_section_order.h"
 #include "pages/tasks/detail/task_detail_sections_state.h"
@@ -77,7 +79,7 @@ protected:
         state->setToast(&toast);
         state->setTaskId(taskId);
         state->attach(*container);
-        EXPECT_TRUE(spinUntil([&] { return !container->taskByIdProvider(taskId).isLoading(); }));
+        EXPECT_TRUE(spinUntil([&] { return !container->taskByIdProvider(taskId)->isLoading(); }));
         return state;
     }
 
@@ -231,6 +233,39 @@ TEST(DetailHeaderTexts, blankCategoryAndDepartmentRead)
     EXPECT_EQ(departmentBadgeText(u8(" 办公室")), u8("办公室"));
     EXPECT_EQ(summaryMetaText(QString(), localAt("2026-03-02 08:05")), u8("周报素材"));
     EXPECT_EQ(summaryMetaText(u8("已完成"), localAt("2026-03-02 08:05")), u8("更新于 03-02 08:05"));
+}
+
+TEST_F(TaskDetailTest, openingAndClosingManyTasksLeavesTheLiveQueriesWhereTheyWere)
+{
+    std::vector<qint64> ids;
+    for (int i = 0; i < 12; ++i)
+        ids.push_back(addTask(u8("事项") + QString::number(i), kNow.addDays(i + 1)));
+    const auto openAndClose = [&](qint64 id) {
+        auto detail = attached<TaskDetailState>(id);
+        auto stages = attached<TaskDetailStagesState>(id);
+        auto evidence = attached<TaskDetailEvidenceState>(id);
+        ASSERT_TRUE(spinUntil([&] { return evidence->taskAttachments() != nullptr; }));
+        // The row and the attachments of the open task, shared by its parts.
+        EXPECT_EQ(container->familyProviderCount(), 2);
+    };
+    // The first opening makes what lives for the whole run (the categories, the stages).
+    openAndClose(ids.front());
+    ASSERT_TRUE(spinUntil([&] { return container->familyProviderCount() == 0; }));
+    const int watchesBefore = liveWatchCount(db);
+    for (const qint64 id : ids)
+        openAndClose(id);
+    ASSERT_TRUE(spinUntil([&] { return container->familyProviderCount() == 0; }));
+    EXPECT_EQ(liveWatchCount(db), watchesBefore);
+
+    // A part moved from one task to the next holds only the task it shows.
+    auto evidence = attached<TaskDetailEvidenceState>(ids.front());
+    ASSERT_TRUE(spinUntil([&] { return evidence->taskAttachments() != nullptr; }));
+    for (const qint64 id : ids)
+        evidence->setTaskId(id);
+    ASSERT_TRUE(spinUntil([&] { return container->familyProviderCount() == 2; }));
+    EXPECT_EQ(liveWatchCount(db), watchesBefore + 2);
+    evidence.reset();
+    ASSERT_TRUE(spinUntil([&] { return liveWatchCount(db) == watchesBefore; }));
 }
 
 TEST_F(TaskDetailTest, anUnknownIdIsMissingAndAKnownOneReady)
@@ -570,7 +605,7 @@ TEST_F(TaskDetailTest, anEditorThatGoesAwayOpenSavesWhatWasTypedForItsOwnTask)
     summary->setTaskId(second);
     ASSERT_TRUE(spinUntil([&] { return taskRow(first).workSummary() == u8("写给甲的"); }));
     EXPECT_FALSE(summary->editing());
-    ASSERT_TRUE(spinUntil([&] { return !container->taskByIdProvider(second).isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !container->taskByIdProvider(second)->isLoading(); }));
     summary->enterEdit();
     ASSERT_TRUE(summary->editing());
     summary->textEdited(u8("写给乙的"));

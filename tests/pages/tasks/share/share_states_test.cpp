@@ -10,7 +10,14 @@
 #include "share_states_fixture.h"
 #include "support/task_rows.h"
 
+#include "core/attachments/picture_decode.h"
+
 #include <QFile>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -213,6 +220,77 @@ TEST_F(EventShareSheetTest, SavingGivesA1080WidePngUnderTheProposedNameOrSaysItW
     const QImage saved(target);
     EXPECT_EQ(saved.width(), 1080);
     EXPECT_GE(saved.height(), 1440);
+}
+
+TEST_F(EventShareSheetTest, PhotosAreDecodedOnceEachOffTheUiThreadAtTheCardsWidthAndASaveWaitsForThem)
+{
+    const qint64 id = addReportTask();
+    for (int i = 0; i < 3; ++i) {
+        const QString path = home.filePath(QStringLiteral("large-%1.png").arg(i));
+        QImage large(2400, 1800, QImage::Format_RGB32);
+        large.fill(Qt::darkYellow);
+        ASSERT_TRUE(large.save(path, "PNG"));
+        AttachmentsCompanion file;
+        file.taskId = id;
+        file.name = QStringLiteral("large-%1.png").arg(i);
+        file.path = path;
+        file.isImage = true;
+        waitFor(db.taskDao().insertAttachment(file));
+    }
+    EventShareSheetState sheet;
+    QSignalSpy toasts(&sheet, &EventShareSheetState::toastRequested);
+    QMutex seen;
+    QList<QThread *> decodeThreads;
+    QList<QSize> decodedSizes;
+    std::atomic<bool> released = false;
+    // However the test ends, the decodes held back go on and finish before what they use goes.
+    const auto releaseAtEnd = qScopeGuard([&] {
+        released = true;
+        settleWorkers();
+    });
+    sheet.photos().useDecoder([&](const QString &path, const QSize &bound) {
+        while (!released)
+            QThread::msleep(1);
+        const QImage image = decodePictureWithin(path, bound);
+        const QMutexLocker lock(&seen);
+        decodeThreads.append(QThread::currentThread());
+        decodedSizes.append(image.size());
+        return image;
+    });
+    sheet.setServices(&services);
+    sheet.setTaskId(double(id));
+    sheet.attach(container);
+    // The photos are asked for once the attachments are read, and held back by the decoder.
+    ASSERT_TRUE(spinUntil([&] { return sheet.hasCard() && sheet.photos().pending(); }));
+    EXPECT_TRUE(sheet.card()->rectOf(QStringLiteral("event-card-photo-0")).isEmpty());
+
+    // Asked for while the photos are on their way: the capture waits for them.
+    const QString target = home.filePath(QStringLiteral("card.png"));
+    saveDialog.chosenPath = target;
+    sheet.save();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet.busy());
+    EXPECT_EQ(toasts.count(), 0);
+    released = true;
+    ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1; }));
+    EXPECT_EQ(toasts.at(0).at(0).toString(), u8("已保存：") + target);
+    EXPECT_FALSE(sheet.card()->rectOf(QStringLiteral("event-card-photo-2")).isEmpty());
+    EXPECT_GT(QImage(target).height(), 1440);
+
+    // The card laid out again (the task changed) decodes nothing again.
+    QSignalSpy cards(&sheet, &EventShareSheetState::cardChanged);
+    TasksCompanion rename;
+    rename.name = u8("迎检材料（终稿）");
+    waitFor(db.taskDao().updateTaskFields(id, rename));
+    ASSERT_TRUE(spinUntil([&] { return cards.count() > 0; }));
+    drainEvents();
+    EXPECT_FALSE(sheet.card()->rectOf(QStringLiteral("event-card-photo-2")).isEmpty());
+    const QMutexLocker lock(&seen);
+    ASSERT_EQ(decodeThreads.size(), 3);
+    for (QThread *thread : std::as_const(decodeThreads))
+        EXPECT_NE(thread, QThread::currentThread());
+    for (const QSize &size : std::as_const(decodedSizes))
+        EXPECT_EQ(size, QSize(EventShareCard::photoPixelWidth(), EventShareCard::photoPixelWidth() * 3 / 4));
 }
 
 TEST_F(EventShareSheetTest, SharingWritesTheCardAndReportsAMissingShareSheet)

@@ -54,7 +54,7 @@ QString TaskDetailChecklistState::detachPrompt(const QString &rowId) const
     if (linked.isEmpty())
         return QString();
     QString firstName;
-    if (const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest()) {
+    if (const auto *attachments = taskAttachments()) {
         for (const Attachment &attachment : *attachments) {
             if (attachment.id() == linked.first())
                 firstName = attachment.name();

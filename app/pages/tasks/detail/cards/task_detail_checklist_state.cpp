@@ -119,22 +119,12 @@ std::optional<QStringList> TaskDetailChecklistState::shownIdsForReorder() const
     return ids;
 }
 
-void TaskDetailChecklistState::followAttachments()
-{
-    if (m_attachmentsFor == taskId())
-        return;
-    disconnect(m_attachmentsConnection);
-    m_attachmentsFor = taskId();
-    m_attachmentsConnection = connect(&providers()->taskAttachmentsProvider(taskId()), &ProviderNotifier::changed,
-                                      this, &TaskDetailChecklistState::rebuild);
-}
-
 QList<qint64> TaskDetailChecklistState::linkedIds(const ChecklistItem &item) const
 {
     QList<qint64> ids;
     if (!providers() || item.attIds().isEmpty())
         return ids;
-    if (const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest()) {
+    if (const auto *attachments = taskAttachments()) {
         for (qint64 id : item.attIds()) {
             if (std::any_of(attachments->begin(), attachments->end(), [id](const Attachment &a) { return a.id() == id; }))
                 ids.append(id);
@@ -147,9 +137,9 @@ void TaskDetailChecklistState::rebuild()
 {
     if (!providers())
         return;
-    followAttachments();
+    followTaskAttachments();
     QHash<qint64, const Attachment *> byId;
-    if (const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest()) {
+    if (const auto *attachments = taskAttachments()) {
         byId.reserve(qsizetype(attachments->size()));
         for (const Attachment &attachment : *attachments)
             byId.insert(attachment.id(), &attachment);
@@ -171,8 +161,7 @@ void TaskDetailChecklistState::rebuild()
             if (row.linkedCount++ == 0) {
                 row.firstLinkedId = id;
                 row.firstLinkedIsImage = attachment->isImage();
-                if (attachment->isImage() && !attachment->path().isEmpty())
-                    row.thumbUrl = QUrl::fromLocalFile(attachment->path()).toString();
+                row.thumbUrl = providers()->attachmentPictureUrl(*attachment);
             }
         }
         rows.append(std::move(row));

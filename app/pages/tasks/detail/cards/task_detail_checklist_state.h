@@ -124,6 +124,7 @@ signals:
 
 protected:
     void taskChanged() override { rebuild(); }
+    void attachmentsChanged() override { rebuild(); }
     void leavingTask() override;
     void attached() override;
 
@@ -132,7 +133,6 @@ private:
     // shows a toast (while the state lives).
     QFuture<ListEditOutcome> edit(qint64 taskId, ChecklistEdit change);
     void rebuild();
-    void followAttachments();
     QList<ChecklistItem> storedItems() const;
     QList<ChecklistItem> shownItems(const QList<ChecklistItem> &items) const;
     std::optional<QStringList> shownIdsForReorder() const;
@@ -161,8 +161,6 @@ private:
         QPointF at;
     };
     std::optional<Press> m_lastPress;
-    qint64 m_attachmentsFor = -1;
-    QMetaObject::Connection m_attachmentsConnection;
     QMetaObject::Connection m_stagesConnection;
     Clipboard *m_clipboard = nullptr;
     ImagePicker *m_camera = nullptr;

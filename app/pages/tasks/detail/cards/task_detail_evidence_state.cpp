@@ -24,6 +24,8 @@ void TaskDetailEvidenceState::attached()
 {
     connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
             &TaskDetailEvidenceState::rebuild);
+    // Pictures only on the service show while someone is signed in.
+    connect(providers()->authStateProvider(), &AuthController::stateChanged, this, &TaskDetailEvidenceState::rebuild);
 }
 
 void TaskDetailEvidenceState::setStageId(const QString &stageId)
@@ -51,24 +53,17 @@ void TaskDetailEvidenceState::rebuild()
 {
     if (!providers())
         return;
-    if (m_attachmentsFor != taskId()) {
-        disconnect(m_attachmentsConnection);
-        m_attachmentsFor = taskId();
-        m_attachmentsConnection = connect(&providers()->taskAttachmentsProvider(taskId()), &ProviderNotifier::changed,
-                                          this, &TaskDetailEvidenceState::rebuild);
-    }
+    followTaskAttachments();
     std::optional<TaskStageRecord> record;
     if (!m_stageId.isEmpty())
         record = providers()->taskStagesCacheProvider().record(QString::number(taskId()));
     QList<AttachmentTileEntry> tiles;
-    if (const auto *attachments = providers()->taskAttachmentsProvider(taskId()).latest()) {
+    if (const auto *attachments = taskAttachments()) {
         for (const Attachment &attachment : *attachments) {
             if (record && effectiveAttachmentStageId(*record, attachment.id()) != m_stageId)
                 continue;
-            const bool local = attachment.isImage() && !attachment.path().isEmpty()
-                               && QFileInfo::exists(attachment.path());
             tiles.append({attachment.id(), attachment.name(), attachment.isImage(),
-                          local ? QUrl::fromLocalFile(attachment.path()).toString() : QString()});
+                          providers()->attachmentPictureUrl(attachment)});
         }
     }
     m_model.setTiles(tiles);

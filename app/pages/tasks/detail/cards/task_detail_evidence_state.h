@@ -63,6 +63,7 @@ signals:
 
 protected:
     void taskChanged() override { rebuild(); }
+    void attachmentsChanged() override { rebuild(); }
     void attached() override;
 
 private:
@@ -72,8 +73,6 @@ private:
 
     QString m_stageId;
     TaskDetailAttachmentModel m_model;
-    qint64 m_attachmentsFor = -1;
-    QMetaObject::Connection m_attachmentsConnection;
     ImagePicker *m_camera = nullptr;
     FileOpenPicker *m_files = nullptr;
     std::unique_ptr<ImagePicker> m_ownCamera;

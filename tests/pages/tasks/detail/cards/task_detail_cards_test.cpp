@@ -62,7 +62,7 @@ protected:
         state->setToast(&toast);
         state->setTaskId(taskId);
         state->attach(*container);
-        EXPECT_TRUE(spinUntil([&] { return !container->taskByIdProvider(taskId).isLoading(); }));
+        EXPECT_TRUE(spinUntil([&] { return !container->taskByIdProvider(taskId)->isLoading(); }));
         return state;
     }
 

@@ -1,0 +1,56 @@
+#include "pages/tasks/share/event_card_photos.h"
+
+#include "core/attachments/picture_decode.h"
+#include "core/sync/attachment_remote_image.h"
+#include "core/sync/remote_picture_fetcher.h"
+#include "design_system/event_share_card.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+EventCardPhotos::EventCardPhotos(QObject *parent) : QObject(parent) {}
+
+QImage EventCardPhotos::image(const Attachment &attachment)
+{
+    const QFileInfo file(attachment.path());
+    const bool local = !attachment.path().isEmpty() && file.isFile();
+    const QString remote = attachment.remoteUrl().value_or(QString());
+    if (!local && (!m_remote || !remoteStoredFileName(remote)))
+        return {};
+    // A file changed in place is a new photo.
+    const QString key = local ? QStringLiteral("file|%1|%2").arg(file.absoluteFilePath()).arg(file.lastModified().toMSecsSinceEpoch())
+                              : QStringLiteral("remote|") + remote;
+    if (const auto done = m_done.constFind(key); done != m_done.cend())
+        return *done;
+    if (m_pending.contains(key))
+        return {};
+    m_pending.insert(key);
+    if (local) {
+        decode(key, file.absoluteFilePath());
+    } else {
+        m_remote->picturePath(remote)
+            .then(this, [this, key](const QString &path) { decode(key, path); })
+            .onFailed(this, [this, key](const std::exception &) { settle(key, QImage()); });
+    }
+    return {};
+}
+
+void EventCardPhotos::decode(const QString &key, const QString &path)
+{
+    const Decoder decoder = m_decoder ? m_decoder : Decoder([](const QString &file, const QSize &bound) {
+        return decodePictureWithin(file, bound);
+    });
+    const QSize bound(EventShareCard::photoPixelWidth(), 0);
+    QtConcurrent::run([decoder, path, bound] { return decoder(path, bound); })
+        .then(this, [this, key](const QImage &image) { settle(key, image); });
+}
+
+void EventCardPhotos::settle(const QString &key, const QImage &image)
+{
+    m_pending.remove(key);
+    m_done.insert(key, image);
+    emit arrived();
+}

@@ -1,0 +1,94 @@
+#include "providers/remote_picture_image_provider.h"
+
+#include "core/attachments/picture_decode.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/sync/remote_picture_fetcher.h"
+#include "providers/provider_container.h"
+
+#include <QMetaObject>
+#include <QQuickTextureFactory>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+#include <optional>
+
+
+RemotePictureJob::RemotePictureJob(ProviderContainer *container, qint64 attachmentId, QSize size)
+    : m_container(container), m_attachmentId(attachmentId), m_size(size)
+{
+}
+
+void RemotePictureJob::start()
+{
+    if (!m_container) {
+        finish({}, QStringLiteral("图片不可用"));
+        return;
+    }
+    ProviderContainer *container = m_container;
+    container->dbProvider()
+        .taskDao()
+        .getAttachment(m_attachmentId)
+        .then(this,
+              [this, container](const std::optional<Attachment> &row) {
+                  const QString remote = row ? row->remoteUrl().value_or(QString()) : QString();
+                  if (remote.isEmpty()) {
+                      finish({}, QStringLiteral("附件不在云端"));
+                      return;
+                  }
+                  container->remotePictureProvider()
+                      .picturePath(remote)
+                      .then(this, [this](const QString &path) { decode(path); })
+                      .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); });
+              })
+        .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); });
+}
+
+void RemotePictureJob::decode(const QString &path)
+{
+    const QSize size = m_size;
+    QtConcurrent::run([path, size] { return decodePictureWithin(path, size, true); }).then(this, [this](const QImage &image) {
+        finish(image, image.isNull() ? QStringLiteral("图片无法读取") : QString());
+    });
+}
+
+void RemotePictureJob::finish(const QImage &image, const QString &error)
+{
+    emit done(image, error);
+    deleteLater();
+}
+
+QQuickTextureFactory *RemotePictureResponse::textureFactory() const
+{
+    return QQuickTextureFactory::textureFactoryForImage(m_image);
+}
+
+void RemotePictureResponse::deliver(const QImage &image, const QString &error)
+{
+    m_image = image;
+    m_error = error;
+    emit finished();
+}
+
+RemotePictureImageProvider::RemotePictureImageProvider(ProviderContainer *container) : m_container(container) {}
+
+QQuickImageResponse *RemotePictureImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    auto *response = new RemotePictureResponse;
+    bool numeric = false;
+    const qint64 attachmentId = id.toLongLong(&numeric);
+    ProviderContainer *container = m_container.data();
+    if (!numeric || !container) {
+        QMetaObject::invokeMethod(response, "deliver", Qt::QueuedConnection, Q_ARG(QImage, QImage()),
+                                  Q_ARG(QString, QStringLiteral("图片不可用")));
+        return response;
+    }
+    // The job lives on the container's (UI) thread; its answer crosses back queued, and goes
+    // nowhere when the engine dropped the response meanwhile.
+    auto *job = new RemotePictureJob(container, attachmentId, requestedSize);
+    job->moveToThread(container->thread());
+    QObject::connect(job, &RemotePictureJob::done, response, &RemotePictureResponse::deliver);
+    QMetaObject::invokeMethod(job, &RemotePictureJob::start, Qt::QueuedConnection);
+    return response;
+}

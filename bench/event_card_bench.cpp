@@ -1,0 +1,153 @@
+// The event card sheet of a task with 20 photos of 12 megapixels (4000 x 3000 JPEG, made here):
+// the frame intervals from opening the sheet until the card shows all its photos, with an
+// animation on screen so that every frame is drawn, against what the sheet's photos cost when
+// they were decoded at full size on the UI thread in one go (one frame frozen that long):
+//   QT_QPA_PLATFORM=offscreen build/bench/event_card_bench [photos]
+#include "page_bench.h"
+#include "core/db/app_database.h"
+#include "core/db/task_dao.h"
+#include "core/platform/preference_store.h"
+#include "core/platform/timer_source.h"
+#include "design_system/event_share_card.h"
+#include "pages/tasks/share/event_share_sheet_state.h"
+#include "providers/provider_container.h"
+#include "support/in_memory_credential_store.h"
+#include "support/temp_home.h"
+#include "support/wait_for.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QDateTime kEventCardNow(QDate(2026, 3, 4), QTime(10, 0));
+
+// A 12-megapixel photo with some detail, so that the JPEG is of a camera's size.
+QString writeEventCardPhoto(const QString &path, int index)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((index * 37) % 360, 120, 200));
+    QPainter painter(&image);
+    for (int i = 0; i < 400; ++i) {
+        painter.setPen(QPen(QColor::fromHsv((index * 13 + i * 7) % 360, 200, 150), 9));
+        painter.drawLine(i * 10, 0, 4000 - i * 10, 3000);
+    }
+    painter.end();
+    image.save(path, "JPG", 90);
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const int photoCount = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    TempHome home;
+    FixedClock clock(kEventCardNow);
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs(home.filePath(QStringLiteral("prefs.json")));
+    AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+
+    TasksCompanion task = TasksCompanion::insert(QStringLiteral("现场检查"), TaskSource::oral, kEventCardNow,
+                                                 kEventCardNow.addDays(2), TaskStatus::progress, TaskPriority::mid);
+    const qint64 taskId = waitFor(db.taskDao().insertTask(task));
+    std::fprintf(stderr, "writing %d photos of 12 MP...\n", photoCount);
+    QStringList paths;
+    for (int i = 0; i < photoCount; ++i) {
+        const QString path = writeEventCardPhoto(home.filePath(QStringLiteral("photo-%1.jpg").arg(i)), i);
+        paths.append(path);
+        AttachmentsCompanion file;
+        file.taskId = taskId;
+        file.name = QStringLiteral("photo-%1.jpg").arg(i);
+        file.path = path;
+        file.isImage = true;
+        waitFor(db.taskDao().insertAttachment(file));
+    }
+
+    // Before: every photo decoded at full size on the UI thread when the card was made.
+    QElapsedTimer timer;
+    timer.start();
+    qint64 fullBytes = 0;
+    for (const QString &path : std::as_const(paths)) {
+        const QImage full(path);
+        fullBytes += full.sizeInBytes();
+    }
+    const qint64 inlineMs = timer.elapsed();
+
+    const ProviderServices services = benchServices(clock, timers, credentials);
+    ProviderContainer container(&db, &prefs, services);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    ProviderContainer::install(&engine, &container);
+    QQuickWindow window;
+    window.resize(1280, 900);
+    std::vector<qint64> frameTimes;
+    QElapsedTimer clockOfFrames;
+    clockOfFrames.start();
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                     [&] { frameTimes.push_back(clockOfFrames.elapsed()); });
+    // Something always moving, so that every frame is drawn and a stall shows as a long one.
+    QQmlComponent spinner(&engine);
+    spinner.setData("import QtQuick\nRectangle { width: 20; height: 20; color: 'red'\n"
+                    "RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite } }",
+                    QUrl());
+    std::unique_ptr<QQuickItem> moving(qobject_cast<QQuickItem *>(spinner.create()));
+    moving->setParentItem(window.contentItem());
+    window.show();
+    (void)spinUntil([&] { return frameTimes.size() > 10; });
+
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/share/EventShareSheet.qml")));
+    frameTimes.clear();
+    clockOfFrames.restart();
+    std::unique_ptr<QQuickItem> sheet(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"taskId", double(taskId)}})));
+    if (!sheet) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    sheet->setParentItem(window.contentItem());
+    sheet->setSize(window.size());
+    auto *state = sheet->findChild<EventShareSheetState *>();
+    const QString lastPhoto = QStringLiteral("event-card-photo-%1").arg(photoCount - 1);
+    if (!state || !spinUntil([&] {
+            return state->card() && !state->photos().pending() && !state->card()->rectOf(lastPhoto).isEmpty();
+        }, 120'000)) {
+        std::fprintf(stderr, "the card did not show its photos\n");
+        return 1;
+    }
+    const qint64 allPhotosMs = clockOfFrames.elapsed();
+    const size_t framesBefore = frameTimes.size();
+    (void)spinUntil([&] { return frameTimes.size() > framesBefore + 2; });
+    std::vector<qint64> intervals;
+    qint64 last = 0;
+    for (const qint64 at : frameTimes) {
+        intervals.push_back(at - last);
+        last = at;
+    }
+    std::vector<qint64> sorted = intervals;
+    std::sort(sorted.begin(), sorted.end());
+
+    std::printf("photos: %d of 4000 x 3000, decoded for the card at %d px wide\n", photoCount,
+                EventShareCard::photoPixelWidth());
+    std::printf("before: full-size decode on the UI thread: %lld ms in one frame (%.0f MB of pixels)\n",
+                static_cast<long long>(inlineMs), double(fullBytes) / (1024 * 1024));
+    std::printf("after: sheet opened to all photos on the card: %lld ms over %zu frames\n",
+                static_cast<long long>(allPhotosMs), intervals.size());
+    std::printf("after: frame interval median %lld ms, worst %lld ms\n",
+                static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()));
+    std::printf("peak RSS: %.1f MB\n", peakRssMb());
+    return 0;
+}

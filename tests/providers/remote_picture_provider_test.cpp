@@ -1,0 +1,99 @@
+// The "image://remote/<id>" provider over a container signed in to the stand-in service: a
+// picture only on the service shows at the asked size, fetched once with the sign-in header
+// and never with the token in an address; a signed-out container offers no address.
+#include "container_fixture.h"
+
+#include "core/db/task_dao.h"
+#include "providers/remote_picture_image_provider.h"
+#include "support/file_fixtures.h"
+#include "support/stand_in_service.h"
+
+#include <QImage>
+#include <QQuickTextureFactory>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+const QString kRemoteUser = QStringLiteral("clerk");
+const QString kRemotePassword = QStringLiteral("secret-pass-1");
+
+class RemotePictureProviderTest : public ContainerTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(service.start());
+        service.seedAccount(kRemoteUser, kRemotePassword);
+        ProviderServices s = services(clock, timers, credentials);
+        s.service = ServiceConfig{};
+        s.service->apiOrigin = service.origin();
+        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        waitFor(wired->loadCredentials());
+    }
+
+    // A picture of the given size kept only on the service, with its attachment row.
+    Attachment remoteOnlyPicture(int width, int height)
+    {
+        remote = service.putFile(kRemoteUser, QStringLiteral("jpg"), pictureBytes(QSize(width, height), "JPG"));
+        AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("现场.jpg"), home.filePath("gone.jpg"));
+        row.isImage = true;
+        row.remoteUrl = remote;
+        const qint64 id = waitFor(db.taskDao().insertAttachment(row));
+        return *waitFor(db.taskDao().getAttachment(id));
+    }
+
+    // What the provider delivers for the address's id at the size, after it finished.
+    QImage requested(RemotePictureImageProvider &provider, qint64 id, QSize size)
+    {
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(QString::number(id), size));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        if (!finished.wait(10'000))
+            return {};
+        std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
+        return texture ? texture->image() : QImage();
+    }
+
+    StandInService service;
+    std::unique_ptr<ProviderContainer> wired;
+    QString remote;
+};
+
+TEST_F(RemotePictureProviderTest, APictureOnlyOnTheServiceShowsAtTheAskedSizeFetchedOnceWithTheHeader)
+{
+    ASSERT_EQ(waitFor(wired->authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    const Attachment picture = remoteOnlyPicture(800, 600);
+
+    const QString address = wired->attachmentPictureUrl(picture);
+    EXPECT_EQ(address, QStringLiteral("image://remote/%1").arg(picture.id()));
+    const QString token = wired->authStateProvider()->state().token.value_or(QString());
+    ASSERT_FALSE(token.isEmpty());
+    EXPECT_FALSE(address.contains(token));
+
+    RemotePictureImageProvider provider(wired.get());
+    // A thumbnail's box is covered, not fitted: 160 high, in proportion.
+    const QImage thumb = requested(provider, picture.id(), QSize(160, 160));
+    EXPECT_EQ(thumb.size(), QSize(213, 160));
+    const QList<StandInService::Request> asked = service.requestsTo(remote);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().header("Authorization"), "Bearer " + token.toUtf8());
+    EXPECT_TRUE(asked.front().query.isEmpty());
+
+    // The zoom asks for no size and gets the whole picture, from the cache.
+    EXPECT_EQ(requested(provider, picture.id(), QSize()).size(), QSize(800, 600));
+    EXPECT_EQ(service.requestsTo(remote).size(), 1);
+}
+
+TEST_F(RemotePictureProviderTest, WithoutASignInThereIsNoAddressAndNothingIsAsked)
+{
+    const Attachment picture = remoteOnlyPicture(40, 30);
+    EXPECT_EQ(wired->attachmentPictureUrl(picture), QString());
+    RemotePictureImageProvider provider(wired.get());
+    EXPECT_TRUE(requested(provider, picture.id(), QSize(40, 40)).isNull());
+    EXPECT_TRUE(service.requestsTo(remote).isEmpty());
+    // An id of no attachment finishes too, without a picture.
+    EXPECT_TRUE(requested(provider, 9'999, QSize(40, 40)).isNull());
+}
+
+}  // namespace
