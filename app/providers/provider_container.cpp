@@ -4,6 +4,7 @@
 #include "core/backup/backup_files.h"
 #include "core/backup/backup_service.h"
 #include "core/db/app_database.h"
+#include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
 #include "core/devices/external_attachment_importer.h"
 #include "core/devices/external_input.h"
