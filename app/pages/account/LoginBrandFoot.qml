@@ -6,7 +6,7 @@ import Ledra
 Column {
     id: root
 
-    required property LoginPageState form
+    property LoginPageState form
 
     spacing: 10
 
@@ -14,7 +14,7 @@ Column {
     Item {
         width: root.width
         height: 14
-        LoginMonoText { objectName: "login-edition"; text: root.form.editionLine; color: Theme.withOpacity("white", 0.4); size: 9.5 }
+        LoginMonoText { objectName: "login-edition"; text: root.form ? root.form.editionLine : ""; color: Theme.withOpacity("white", 0.4); size: 9.5 }
         LoginMonoText { anchors.right: parent.right; text: "Ombrel · 出品"; color: Theme.withOpacity("white", 0.4); size: 9.5 }
     }
 }
