@@ -1,0 +1,253 @@
+// A program left open while the days pass: at local midnight, after a sleep of two days and
+// across a daylight-saving change, every screen that measures against "now" shows the new
+// day once and in place (no list is reset); within a day nothing moves.
+#include "core/db/cabinet_dao.h"
+#include "core/db/task_dao.h"
+#include "core/reports/weekly_state.h"
+#include "core/tasks/reminders.h"
+#include "core/tasks/task_search.h"
+#include "pages/calendar/calendar_board_state.h"
+#include "pages/calendar/calendar_rows_model.h"
+#include "pages/cabinet/cabinet_view_state.h"
+#include "pages/shell/desktop_mid_column_state.h"
+#include "pages/shell/home_today_bar_state.h"
+#include "pages/tasks/bin/recycle_bin_state.h"
+#include "pages/tasks/list/task_list_view_state.h"
+#include "pages/tasks/search/task_search_state.h"
+#include "providers/container_fixture.h"
+#include "support/local_zone.h"
+#include "support/settle.h"
+#include "support/utf8_text.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+constexpr qint64 kRolloverHour = 3600 * 1000;
+
+// The screens over a container whose clock stands at Wednesday 2024-05-15 10:00, with three
+// open tasks due today 18:00, Thursday 17:00 and Friday 12:00, one task in the recycle bin
+// and a cabinet file due Thursday noon.
+class DayRolloverTest : public ContainerTest
+{
+protected:
+    void SetUp() override
+    {
+        today = addTask(u8("今天交"), QDateTime(QDate(2024, 5, 15), QTime(18, 0)));
+        thursday = addTask(u8("周四交"), QDateTime(QDate(2024, 5, 16), QTime(17, 0)));
+        friday = addTask(u8("周五交"), QDateTime(QDate(2024, 5, 17), QTime(12, 0)));
+        const qint64 binned = addTask(u8("已删除的"), QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
+        waitFor(db.taskDao().softDeleteTask(binned));
+        AttachmentsCompanion file = AttachmentsCompanion::insert(u8("合同.pdf"), QStringLiteral("/nowhere/contract.pdf"));
+        file.dueDate = ColumnValue<QDateTime>(std::optional(QDateTime(QDate(2024, 5, 16), QTime(12, 0))));
+        file.createdAt = kNow;
+        waitFor(db.taskDao().insertAttachment(file));
+
+        bar.attach(container);
+        list.attach(container);
+        column.attach(container);
+        board.attach(container);
+        bin.attach(container);
+        search.attach(container);
+        search.setQuery(u8("交"));
+        cabinet.attach(container);
+        settle(db);
+        ASSERT_TRUE(spinUntil([this] { return bar.todayCount() == 1 && search.taskResults().size() == 3; }));
+        settle(db);
+        resets = std::make_unique<QSignalSpy>(list.timelineGroups(), &QAbstractItemModel::modelReset);
+        columnResets = std::make_unique<QSignalSpy>(column.model(), &QAbstractItemModel::modelReset);
+        nowChanges = std::make_unique<QSignalSpy>(&container.nowNotifier(), &ProviderNotifier::changed);
+    }
+
+    // The machine stays awake while the time passes.
+    void awake(qint64 millis)
+    {
+        timers.advanceWith(clock, millis);
+        settle(db);
+    }
+    // The machine sleeps (the steady clock stands still), then wakes and the next check runs.
+    void sleepFor(qint64 millis)
+    {
+        clock.advanceMillis(millis);
+        awake(NowNotifier::kCheckMillis);
+    }
+
+    QString boardToday()
+    {
+        CalendarRowsModel *cells = board.monthCells();
+        for (int row = 0; row < cells->count(); ++row) {
+            if (cells->valueAt(row, QStringLiteral("isToday")).toBool())
+                return cells->valueAt(row, QStringLiteral("dateKey")).toString();
+        }
+        return {};
+    }
+    QList<TimelineBucket> rolloverBucketsOf(qint64 id)
+    {
+        QList<TimelineBucket> found;
+        for (const TimelineGroupData &group : container.timelineGroupsProvider().value()) {
+            for (const TaskLineItem &item : group.items) {
+                if (item.id == id)
+                    found << group.bucket;
+            }
+        }
+        return found;
+    }
+    QString searchSubtitleOf(const QString &name)
+    {
+        for (const QVariant &row : search.taskResults()) {
+            if (row.toMap().value(QStringLiteral("name")).toString() == name)
+                return row.toMap().value(QStringLiteral("subtitle")).toString();
+        }
+        return {};
+    }
+    QString binDetail() { return bin.rows()->rows().value(0).detail; }
+    std::optional<Task> storedTask(qint64 id) { return waitFor(db.taskDao().getById(id)); }
+
+    qint64 today = 0;
+    qint64 thursday = 0;
+    qint64 friday = 0;
+    HomeTodayBarState bar;
+    TaskListViewState list;
+    DesktopMidColumnState column;
+    CalendarBoardState board;
+    RecycleBinState bin;
+    TaskSearchState search;
+    CabinetViewState cabinet;
+    std::unique_ptr<QSignalSpy> resets;
+    std::unique_ptr<QSignalSpy> columnResets;
+    std::unique_ptr<QSignalSpy> nowChanges;
+};
+
+TEST_F(DayRolloverTest, nothingMovesWithinTheDay)
+{
+    const QString dateText = bar.dateText();
+    const QString binText = binDetail();
+    const QString subtitle = searchSubtitleOf(u8("周四交"));
+    QSignalSpy barChanges(&bar, &HomeTodayBarState::changed);
+    QSignalSpy listChanges(&list, &TaskListViewState::changed);
+    awake(14 * kRolloverHour - 1);  // to 23:59:59.999
+    EXPECT_EQ(nowChanges->count(), 0);
+    EXPECT_EQ(container.nowProvider(), kNow);
+    EXPECT_EQ(barChanges.count(), 0);
+    EXPECT_EQ(listChanges.count(), 0);
+    EXPECT_EQ(bar.dateText(), dateText);
+    EXPECT_EQ(bar.overdueCount(), 0) << "today's 18:00 deadline has passed, but the day has not";
+    EXPECT_EQ(binDetail(), binText);
+    EXPECT_EQ(searchSubtitleOf(u8("周四交")), subtitle);
+    EXPECT_EQ(boardToday(), QStringLiteral("2024-05-15"));
+}
+
+TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
+{
+    const QString binBefore = binDetail();
+    const int binDaysBefore = binBefore.section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt();
+    EXPECT_EQ(cabinet.soonCount(), 1);
+    EXPECT_EQ(rolloverBucketsOf(today), QList{TimelineBucket::today});
+    QSignalSpy barChanges(&bar, &HomeTodayBarState::changed);
+
+    awake(14 * kRolloverHour);
+    ASSERT_EQ(nowChanges->count(), 1);
+    const QDateTime midnight(QDate(2024, 5, 16), QTime(0, 0));
+    EXPECT_EQ(container.nowProvider(), midnight);
+
+    EXPECT_EQ(barChanges.count(), 1);
+    EXPECT_EQ(bar.dateText(), todayBarDateText(midnight));
+    EXPECT_EQ(bar.todayCount(), 2) << "Thursday's task and yesterday's, now overdue";
+    EXPECT_EQ(bar.overdueCount(), 1);
+    EXPECT_EQ(storedTask(today)->status(), TaskStatus::overdue) << "the stored mark follows the day";
+    EXPECT_EQ(rolloverBucketsOf(today), QList{TimelineBucket::overdue});
+    EXPECT_EQ(rolloverBucketsOf(thursday), QList{TimelineBucket::today});
+    EXPECT_EQ(container.taskStatsProvider().value().dueToday, 1);
+    EXPECT_EQ(container.taskStatsProvider().value().overdue, 1);
+    EXPECT_EQ(list.now(), midnight);
+    EXPECT_EQ(column.now(), midnight);
+    EXPECT_EQ(resets->count(), 0);
+    EXPECT_EQ(columnResets->count(), 0);
+    EXPECT_EQ(boardToday(), QStringLiteral("2024-05-16"));
+    EXPECT_EQ(board.selectedKey(), QStringLiteral("2024-05-16")) << "a board on today goes along";
+    EXPECT_EQ(binDetail().section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt(), binDaysBefore - 1);
+    EXPECT_EQ(searchSubtitleOf(u8("周四交")), searchTaskSubtitle(*storedTask(thursday), midnight));
+    EXPECT_EQ(cabinet.soonCount(), 1);
+    EXPECT_EQ(cabinet.overdueCount(), 0);
+
+    awake(kRolloverHour);
+    EXPECT_EQ(nowChanges->count(), 1) << "one change per day";
+}
+
+TEST_F(DayRolloverTest, afterASleepOfTwoDaysTheScreensShowTheDayOfWaking)
+{
+    board.pickDay(QStringLiteral("2024-05-20"));  // the user looks at next Monday
+    const auto weekBefore = container.weeklyRangeProvider()->range();
+    const QString binBefore = binDetail();
+    const int binDaysBefore = binBefore.section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt();
+
+    sleepFor(2 * 24 * kRolloverHour - kRolloverHour);  // Friday 09:00
+    ASSERT_EQ(nowChanges->count(), 1);
+    const QDateTime woke = container.nowProvider();
+    EXPECT_EQ(woke.date(), QDate(2024, 5, 17));
+    EXPECT_EQ(bar.todayCount(), 3);
+    EXPECT_EQ(bar.overdueCount(), 2);
+    EXPECT_EQ(rolloverBucketsOf(friday), QList{TimelineBucket::today});
+    EXPECT_EQ(rolloverBucketsOf(thursday), QList{TimelineBucket::overdue});
+    EXPECT_EQ(storedTask(thursday)->status(), TaskStatus::overdue);
+    EXPECT_EQ(resets->count(), 0);
+    EXPECT_EQ(board.selectedKey(), QStringLiteral("2024-05-20")) << "a day the user picked stays picked";
+    EXPECT_EQ(binDetail().section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt(), binDaysBefore - 2);
+    EXPECT_EQ(cabinet.overdueCount(), 1);
+    EXPECT_EQ(cabinet.soonCount(), 0);
+    EXPECT_EQ(container.weeklyRangeProvider()->range(), weekBefore) << "still the same week";
+
+    // Asleep over the weekend: Monday brings the new default week.
+    sleepFor(3 * 24 * kRolloverHour);
+    EXPECT_EQ(nowChanges->count(), 2);
+    EXPECT_EQ(container.weeklyRangeProvider()->start().date(), QDate(2024, 5, 20));
+}
+
+TEST_F(DayRolloverTest, aRangeTheUserPickedForTheWeeklyReportStaysAcrossTheWeek)
+{
+    WeeklyRangeNotifier *range = container.weeklyRangeProvider();
+    range->set(QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 3), QTime(0, 0)));
+    const auto picked = range->range();
+    sleepFor(5 * 24 * kRolloverHour);  // next Monday
+    EXPECT_EQ(range->range(), picked);
+    EXPECT_EQ(range->resetToThisWeek().first.date(), QDate(2024, 5, 20)) << "\"this week\" is the new one";
+}
+
+// Its own fixture: the zone must be in force before the clock and the tasks are set.
+TEST(DayRolloverZoneTest, aDayOfTwentyThreeHoursEndsAtItsOwnMidnight)
+{
+    ScopedLocalZone zone("Europe/Berlin");
+    TempHome home;
+    const QDateTime start(QDate(2026, 3, 28), QTime(20, 0));  // Saturday before the change
+    FixedClock clock{start};
+    ManualTimerSource timers;
+    InMemoryCredentialStore credentials;
+    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
+    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+    ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
+    TasksCompanion task = TasksCompanion::insert(u8("周日交"), TaskSource::other, start,
+                                                 QDateTime(QDate(2026, 3, 29), QTime(23, 30)), TaskStatus::progress,
+                                                 TaskPriority::mid);
+    waitFor(db.taskDao().insertTask(task));
+    HomeTodayBarState bar;
+    bar.attach(container);
+    ASSERT_TRUE(spinUntil([&] { settle(db); return container.tasksProvider().hasValue(); }));
+    EXPECT_EQ(bar.todayCount(), 0);
+
+    // 4 hours to Sunday, then 23 real hours through the short day.
+    timers.advanceWith(clock, 4 * kRolloverHour);
+    settle(db);
+    EXPECT_EQ(bar.todayCount(), 1);
+    EXPECT_EQ(bar.dateText(), todayBarDateText(QDateTime(QDate(2026, 3, 29), QTime(0, 0))));
+    timers.advanceWith(clock, 23 * kRolloverHour - 60 * 1000);
+    settle(db);
+    EXPECT_EQ(container.nowProvider().date(), QDate(2026, 3, 29));
+    EXPECT_EQ(bar.overdueCount(), 0);
+    timers.advanceWith(clock, 60 * 1000);
+    settle(db);
+    EXPECT_EQ(container.nowProvider(), QDateTime(QDate(2026, 3, 30), QTime(0, 0)));
+    EXPECT_EQ(bar.overdueCount(), 1);
+    EXPECT_EQ(bar.dateText(), todayBarDateText(QDateTime(QDate(2026, 3, 30), QTime(0, 0))));
+}
+
+}  // namespace
