@@ -52,7 +52,7 @@ protected:
         search.setQuery(u8("交"));
         cabinet.attach(container);
         settle(db);
-        ASSERT_TRUE(spinUntil([this] { return bar.todayCount() == 1 && search.taskResults().size() == 3; }));
+        ASSERT_TRUE(spinUntil([this] { return bar.todayCount() == 1 && search.taskCount() == 3; }));
         settle(db);
         resets = std::make_unique<QSignalSpy>(list.timelineGroups(), &QAbstractItemModel::modelReset);
         columnResets = std::make_unique<QSignalSpy>(column.model(), &QAbstractItemModel::modelReset);
@@ -94,9 +94,9 @@ protected:
     }
     QString searchSubtitleOf(const QString &name)
     {
-        for (const QVariant &row : search.taskResults()) {
-            if (row.toMap().value(QStringLiteral("name")).toString() == name)
-                return row.toMap().value(QStringLiteral("subtitle")).toString();
+        for (const SearchResultLine &row : search.results()->lines()) {
+            if (row.isTask && row.name == name)
+                return row.subtitle;
         }
         return {};
     }
