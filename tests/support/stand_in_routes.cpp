@@ -203,10 +203,12 @@ QString StandInService::putFile(const QString &username, const QString &ext, con
 StandInService::Answer StandInService::fileCall(const Request &request)
 {
     const QString name = request.path.mid(int(qstrlen("/api/files/")));
-    // The sign-in header, or (older clients) the token in the query.
-    std::optional<QString> username = userOfBearer(request);
-    if (!username)
-        username = userOfToken(request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
+    // A token in the query (older clients) speaks for the request; without one, the sign-in
+    // header does.
+    const bool queryToken = request.query.hasQueryItem(QStringLiteral("token"));
+    const std::optional<QString> username
+        = queryToken ? userOfToken(request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded))
+                     : userOfBearer(request);
     if (!username)
         return refuse(401, "登录已失效，请重新登录");
     const auto it = m_files.constFind(name);
