@@ -282,7 +282,7 @@ public:
     BackupService &backupServiceProvider();
 
     // ---- Device services and caches ----
-    // The named channels to the host (which answers none of them on this platform).
+    // The named channels to the native side (the desktop platform classes answer them).
     PlatformChannels &platformChannels();
     // The files shared into the application.
     ShareInController &shareInProvider();

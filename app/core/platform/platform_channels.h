@@ -54,9 +54,10 @@ private:
 // MissingChannelHandler when the other side has no handler. Event channels carry a stream
 // of values from the native side to every listener.
 //
-// The host program of this workbench registers no native handler, so every feature that
-// needs one reports itself unavailable; tests register fake native handlers. Everything
-// runs on the UI thread: handlers are called, and events delivered, on the caller's thread.
+// On the desktop the application's own platform classes answer the recorder, the audio
+// player, shared-in files and launcher shortcuts; a channel nobody answers reports its
+// feature unavailable. Tests register fake native handlers. Everything runs on the UI
+// thread: handlers are called, and events delivered, on the caller's thread.
 class PlatformChannels
 {
 public:
