@@ -235,6 +235,99 @@ TEST_F(ReminderStatesTest, TheWeeklyDialogListsFiveOfThisWeeksOpenTasksAndServes
     EXPECT_EQ(prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)), QStringLiteral("2024-W21"));
 }
 
+// The due reminders and the Monday gate of a program that keeps running, with their spies.
+struct ReminderRolloverRun
+{
+    FgReminderController reminders;
+    WeeklyReminderGate gate;
+    QSignalSpy cards{&reminders, &FgReminderController::cardRequested};
+    QSignalSpy dialogs{&gate, &WeeklyReminderGate::dialogRequested};
+};
+
+class ReminderRolloverTest : public ReminderStatesTest
+{
+protected:
+    // Starts at `start` with a task due at `due` and another due next Wednesday night.
+    std::unique_ptr<ReminderRolloverRun> startAt(const QDateTime &start, const QString &name, const QDateTime &due)
+    {
+        clock.setNow(start);
+        addTask(name, due);
+        addTask(u8("下周三"), QDateTime(QDate(2024, 5, 22), QTime(23, 59, 59)));
+        waitForTasks(2);
+        auto run = std::make_unique<ReminderRolloverRun>();
+        run->reminders.attach(*container);
+        run->gate.setQuietUnderTest(false);
+        run->gate.attach(*container);
+        settle();
+        return run;
+    }
+
+    // The machine stays awake: the wall clock and the timers' steady clock move on together,
+    // in steps of at most an hour so that each check's read of the snoozes lands before the
+    // next step.
+    void awakeFor(qint64 millis)
+    {
+        for (qint64 left = millis; left > 0; left -= 3600 * 1000) {
+            timers.advanceWith(clock, std::min<qint64>(left, 3600 * 1000));
+            settle();
+        }
+    }
+};
+
+// A program left open over night and over a weekend: the due card of a 09:00 deadline comes
+// on the next morning, and the Monday dialog on Monday at 08:00 in a program started on
+// Thursday.
+TEST_F(ReminderRolloverTest, RemindersKeepWorkingWhileTheDaysPassInAProgramLeftOpen)
+{
+    const auto run = startAt(QDateTime(QDate(2024, 5, 16), QTime(17, 0)), u8("周五九点"),
+                             QDateTime(QDate(2024, 5, 17), QTime(9, 0)));
+
+    awakeFor(16 * 3600 * 1000 - 60 * 1000);  // Friday 08:59
+    EXPECT_EQ(run->cards.count(), 0);
+    awakeFor(2 * 60 * 1000);
+    ASSERT_TRUE(spinUntil([&] { return run->cards.count() == 1; }));
+    EXPECT_EQ(run->reminders.cardNames(), QStringList{u8("周五九点")});
+    run->reminders.acknowledge();
+
+    // On from Friday 09:01 to Monday 07:59, then to 08:00: the gate checks when the window opens.
+    awakeFor((2 * 24 + 22) * 3600 * 1000 + 58 * 60 * 1000);
+    EXPECT_EQ(clock.now(), QDateTime(QDate(2024, 5, 20), QTime(7, 59)));
+    EXPECT_EQ(run->dialogs.count(), 0);
+    awakeFor(60 * 1000);
+    ASSERT_TRUE(spinUntil([&] { return run->dialogs.count() == 1; }));
+    EXPECT_EQ(run->gate.lead(), u8("新的一周，本周有 1 件事到期："));
+    EXPECT_EQ(prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)), QStringLiteral("2024-W21"));
+    EXPECT_EQ(run->cards.count(), 1);
+}
+
+// Asleep from Friday evening to Monday 09:30 (the wall clock jumps, the timers' steady clock
+// stands still): on waking the Monday dialog shows once, and so does the card of the 09:00
+// deadline that passed in the sleep.
+TEST_F(ReminderRolloverTest, OnWakingOnMondayTheWeeklyDialogAndTheMissedDueCardShowOnce)
+{
+    const auto run = startAt(QDateTime(QDate(2024, 5, 17), QTime(18, 0)), u8("周一九点"),
+                             QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
+    awakeFor(10 * 60 * 1000);
+
+    clock.setNow(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
+    awakeFor(FgReminderController::kPollMillis);
+    ASSERT_TRUE(spinUntil([&] { return run->dialogs.count() == 1 && run->cards.count() == 1; }));
+    EXPECT_EQ(container->nowProvider().date(), QDate(2024, 5, 20));
+    EXPECT_EQ(run->gate.lead(), u8("新的一周，本周有 2 件事到期："));
+    EXPECT_EQ(run->reminders.cardNames(), QStringList{u8("周一九点")});
+    EXPECT_EQ(prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)), QStringLiteral("2024-W21"));
+
+    // Answered; the morning goes on and the window comes back to the foreground: nothing again.
+    run->reminders.acknowledge();
+    run->gate.dialogClosed(false);
+    awakeFor(2 * 3600 * 1000);
+    run->gate.applicationStateChanged(Qt::ApplicationActive);
+    run->reminders.applicationStateChanged(Qt::ApplicationActive);
+    settle();
+    EXPECT_EQ(run->dialogs.count(), 1);
+    EXPECT_EQ(run->cards.count(), 1);
+}
+
 TEST_F(ReminderStatesTest, TheGuideShowsAGuestThreeHintsOnceAndNeverAnAccount)
 {
     waitFor(container->authStateProvider()->enterAsGuest());
