@@ -17,7 +17,16 @@ void FmDueDialogState::componentComplete()
 
 void FmDueDialogState::attach(ProviderContainer &providers)
 {
+    if (m_providers)
+        return;
     m_providers = &providers;
+    // A dialog left open over midnight offers the new day's quick dates; the day picked stays.
+    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        if (!m_now.isValid() || !m_providers)
+            return;
+        m_now = m_providers->nowProvider();
+        emit changed();
+    });
 }
 
 void FmDueDialogState::start(double fileId)

@@ -9,9 +9,12 @@
 #include "pages/calendar/calendar_board_state.h"
 #include "pages/calendar/calendar_rows_model.h"
 #include "pages/cabinet/cabinet_view_state.h"
+#include "pages/cabinet/fm_due_dialog_state.h"
+#include "pages/cabinet/phone_due_sheet_state.h"
 #include "pages/shell/desktop_mid_column_state.h"
 #include "pages/shell/home_today_bar_state.h"
 #include "pages/tasks/bin/recycle_bin_state.h"
+#include "pages/tasks/detail/task_detail_state.h"
 #include "pages/tasks/list/task_list_view_state.h"
 #include "pages/tasks/search/task_search_state.h"
 #include "providers/container_fixture.h"
@@ -20,6 +23,8 @@
 #include "support/utf8_text.h"
 
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace {
 
@@ -201,6 +206,71 @@ TEST_F(DayRolloverTest, afterASleepOfTwoDaysTheScreensShowTheDayOfWaking)
     sleepFor(3 * 24 * kRolloverHour);
     EXPECT_EQ(nowChanges->count(), 2);
     EXPECT_EQ(container.weeklyRangeProvider()->start().date(), QDate(2024, 5, 20));
+}
+
+// The last span of a task detail's time line ("· 今天", "· 剩 N 天", "· 逾 N 天").
+QString rolloverTimeLineTail(const TaskDetailState &detail)
+{
+    const QVariantList spans = detail.timeLine();
+    return spans.isEmpty() ? QString() : spans.last().toMap().value(QStringLiteral("text")).toString();
+}
+
+QString rolloverFirstQuickOf(const QVariantList &options, const char *field)
+{
+    return options.isEmpty() ? QString() : options.first().toMap().value(QString::fromLatin1(field)).toString();
+}
+
+// Texts derived from "now" on pages and sheets that stay open over midnight: each follows the
+// new day in place, and what the user has chosen or typed there stays.
+TEST_F(DayRolloverTest, openPagesAndSheetsShowTheNewDaysTextsAndKeepWhatTheUserChose)
+{
+    TaskDetailState todayDetail;
+    todayDetail.attach(container);
+    todayDetail.setTaskId(today);
+    TaskDetailState thursdayDetail;
+    thursdayDetail.attach(container);
+    thursdayDetail.setTaskId(thursday);
+    PhoneDueSheetState phoneDue;
+    phoneDue.attach(container);
+    phoneDue.setDue(QDateTime(QDate(2024, 5, 20), QTime(0, 0)));
+    FmDueDialogState fmDue;
+    fmDue.attach(container);
+    fmDue.start(-1.0);
+    fmDue.pickDay(QDateTime(QDate(2024, 5, 20), QTime(0, 0)));
+    ASSERT_TRUE(spinUntil([&] { settle(db); return todayDetail.task() && thursdayDetail.task(); }));
+
+    const struct
+    {
+        const char *what;
+        std::function<QString()> read;
+        QString before;
+        QString after;
+    } cases[] = {
+        {"detail of a task due today", [&] { return rolloverTimeLineTail(todayDetail); }, u8(" · 今天"), u8(" · 逾 1 天")},
+        {"detail of a task due tomorrow", [&] { return rolloverTimeLineTail(thursdayDetail); }, u8(" · 剩 1 天"),
+         u8(" · 今天")},
+        {"phone due sheet's first quick date", [&] { return rolloverFirstQuickOf(phoneDue.quickOptions(), "label"); },
+         u8("明天 05-16"), u8("明天 05-17")},
+        {"phone due sheet's current due", [&] { return phoneDue.currentLine(); }, u8("当前期限：05-20 周一"),
+         u8("当前期限：05-20 周一")},
+        {"due dialog's first quick date", [&] { return rolloverFirstQuickOf(fmDue.quickOptions(), "text"); },
+         u8("明天（2024-05-16）"), u8("明天（2024-05-17）")},
+        {"due dialog's picked day", [&] { return fmDue.pendingText(); }, QStringLiteral("2024-05-20"),
+         QStringLiteral("2024-05-20")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.read(), c.before) << c.what;
+
+    QSignalSpy timeLines(&thursdayDetail, &TaskDetailState::timeLineChanged);
+    QSignalSpy detailChanges(&thursdayDetail, &TaskDetailState::changed);
+    awake(13 * kRolloverHour);  // 23:00: nothing yet
+    EXPECT_EQ(timeLines.count(), 0);
+    awake(kRolloverHour);
+    ASSERT_EQ(nowChanges->count(), 1);
+    for (const auto &c : cases)
+        EXPECT_EQ(c.read(), c.after) << c.what;
+    EXPECT_EQ(timeLines.count(), 1);
+    EXPECT_EQ(detailChanges.count(), 0) << "the title and an open title editor are left alone";
 }
 
 TEST_F(DayRolloverTest, aRangeTheUserPickedForTheWeeklyReportStaysAcrossTheWeek)

@@ -63,6 +63,18 @@ QString TaskDetailState::departmentText() const
     return row ? departmentBadgeText(row->department()) : QString();
 }
 
+void TaskDetailState::taskChanged()
+{
+    emit changed();
+    emit timeLineChanged();
+}
+
+void TaskDetailState::attached()
+{
+    // A new day changes only the time line: the title and an open title editor stay.
+    connect(&providers()->nowNotifier(), &ProviderNotifier::changed, this, &TaskDetailState::timeLineChanged);
+}
+
 bool TaskDetailState::done() const
 {
     const Task *row = task();

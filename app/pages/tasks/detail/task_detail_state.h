@@ -30,8 +30,9 @@ class LEDRA_APP_EXPORT TaskDetailState : public TaskDetailBase
     // Empty when the department badge is hidden.
     Q_PROPERTY(QString departmentText READ departmentText NOTIFY changed)
     Q_PROPERTY(bool done READ done NOTIFY changed)
-    // The time line's spans: {text, bold, tone}.
-    Q_PROPERTY(QVariantList timeLine READ timeLine NOTIFY changed)
+    // The time line's spans: {text, bold, tone}; they follow the task and the day ("今天",
+    // "剩 N 天", "逾 N 天" move on at midnight while the page stays open).
+    Q_PROPERTY(QVariantList timeLine READ timeLine NOTIFY timeLineChanged)
 
 public:
     explicit TaskDetailState(QObject *parent = nullptr);
@@ -64,11 +65,13 @@ public:
 
 signals:
     void changed();
+    void timeLineChanged();
     // The task was moved to the recycle bin.
     void deleted();
 
 protected:
-    void taskChanged() override { emit changed(); }
+    void taskChanged() override;
+    void attached() override;
 
 private:
     Clipboard &clipboard();
