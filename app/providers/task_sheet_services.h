@@ -17,6 +17,7 @@ class ExternalAttachmentImporter;
 class ExternalInput;
 class FileOpenPicker;
 class ImagePicker;
+class ProviderNotifier;
 class TaskFieldsCacheNotifier;
 
 // Everything the task edit sheet and the category, department and rule sheets reach outside
@@ -46,6 +47,8 @@ public:
         std::function<void(const QString &message, const QString &icon)> toast;
         // Asks the sync engine to push the settings document of that bare key.
         std::function<void(const QString &key)> requestKvPush;
+        // Says when "today" moved on (a midnight, a wake); null where nothing does.
+        ProviderNotifier *dayChanges = nullptr;
     };
 
     explicit TaskSheetServices(Parts parts, QObject *parent = nullptr);

@@ -11,6 +11,7 @@
 #include "pages/tasks/categories/category_rules_notifier.h"
 #include "providers/task_sheet_services.h"
 #include "providers/dao_adapters.h"
+#include "providers/provider_value.h"
 #include "support/wait_for.h"
 #include "support/fake_device_services.h"
 #include "support/temp_home.h"
@@ -70,7 +71,8 @@ public:
             .clock = clock,
             .externalInput = nullptr,
             .toast = [this](const QString &message, const QString &) { toasts.append(message); },
-            .requestKvPush = [this](const QString &key) { pushes.append(key); }});
+            .requestKvPush = [this](const QString &key) { pushes.append(key); },
+            .dayChanges = &dayChanges});
         m_window.resize(width, height);
         m_window.show();
     }
@@ -142,6 +144,8 @@ public:
 
     TempHome home;
     FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(23, 30))};
+    // Stands for "today" moving on: a test moves the clock and says so here.
+    ProviderNotifier dayChanges;
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("sheet.sqlite3"))), clock};
     CategoryRulesNotifier rules{db};
     TaskFieldsCacheNotifier fieldsCache;

@@ -12,6 +12,7 @@
 #include "core/utils/date_utils.h"
 #include "design_system/calendar_pick.h"
 #include "pages/tasks/categories/category_rules_notifier.h"
+#include "providers/provider_value.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
 
@@ -111,6 +112,8 @@ void TaskEditSheetState::open()
     if (parts.externalInput) {
         m_dropHandlerActive = parts.externalInput->externalInputActivate(this);
     }
+    if (parts.dayChanges)
+        m_dayWatch = connect(parts.dayChanges, &ProviderNotifier::changed, this, &TaskEditSheetState::followNewDay);
 
     if (isEdit() && !m_existing) {
         settleFuture(
@@ -186,6 +189,18 @@ void TaskEditSheetState::loadFieldValues()
     });
 }
 
+void TaskEditSheetState::followNewDay()
+{
+    if (!m_open || !m_services)
+        return;
+    // The date chips name the new day's dates; the deadline in the form stays as it is and the
+    // chip that lights is the one that names it now.
+    m_now = m_services->parts().clock.now();
+    if (m_quickDate != QuickDate::none)
+        m_quickDate = quickDateOf(m_deadline, m_now);
+    changed();
+}
+
 void TaskEditSheetState::close()
 {
     if (!m_open)
@@ -193,6 +208,7 @@ void TaskEditSheetState::close()
     m_open = false;
     m_categoriesWatch.cancel();
     m_departmentsWatch.cancel();
+    disconnect(m_dayWatch);
     if (m_dropHandlerActive && m_services && m_services->parts().externalInput)
         m_services->parts().externalInput->externalInputDeactivate(this);
     m_dropHandlerActive = false;

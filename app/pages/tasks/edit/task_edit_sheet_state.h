@@ -188,6 +188,8 @@ signals:
     void subtaskInputOpened();
 
 private:
+    // "Today" moved on while the sheet is open.
+    void followNewDay();
     struct SaveRun;
     friend struct SaveRun;
 
@@ -257,4 +259,5 @@ private:
     QStringList m_departments;
     Subscription m_categoriesWatch;
     Subscription m_departmentsWatch;
+    QMetaObject::Connection m_dayWatch;
 };

@@ -45,7 +45,8 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
             [pushTo](const QString &key) {
                 if (pushTo)
                     pushTo->requestKvPush(key);
-            }});
+            },
+        .dayChanges = &container->nowNotifier()});
 }
 
 TaskSheets::~TaskSheets() = default;

@@ -402,6 +402,43 @@ private slots:
         QCOMPARE(form->dateChips().at(3).toMap().value(QStringLiteral("on")).toBool(), true);
         QCOMPARE(form->dateChips().at(3).toMap().value(QStringLiteral("sub")).toString(), QStringLiteral("3.20"));
     }
+
+    // A sheet left open over midnight names the new day's dates on its chips and keeps the
+    // deadline and the name already in the form.
+    void theDateChipsMoveOnToTheNewDayAndTheFormKeepsItsValues()
+    {
+        TaskSheetScene scene(400, 900);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        const auto chipSubs = [form] {
+            QStringList subs;
+            for (const QVariant &chip : form->dateChips().mid(0, 3))
+                subs << chip.toMap().value(QStringLiteral("sub")).toString();
+            return subs;
+        };
+        const auto lit = [form] {
+            for (int n = 0; n < 4; ++n) {
+                if (form->dateChips().at(n).toMap().value(QStringLiteral("on")).toBool())
+                    return n;
+            }
+            return -1;
+        };
+        form->setName(QStringLiteral("写周报"));
+        scene.click(QStringLiteral("task-edit-date-chip-1"));
+        const QDateTime deadline = form->deadline();
+        QCOMPARE(deadline.date(), QDate(2026, 3, 2));
+        QCOMPARE(chipSubs(), QStringList({"3.1", "3.2", "3.3"}));
+        QCOMPARE(lit(), 1);
+
+        scene.clock.advanceMillis(3600 * 1000);  // 00:30 on the next day
+        emit scene.dayChanges.changed();
+        QCOMPARE(chipSubs(), QStringList({"3.2", "3.3", "3.4"}));
+        QCOMPARE(form->deadline(), deadline);
+        QCOMPARE(lit(), 0);  // the deadline is today's now
+        QCOMPARE(form->name(), QStringLiteral("写周报"));
+        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-date-chip-0"))->property("sub").toString(), QStringLiteral("3.2"));
+    }
 };
 
 LEDRA_QTEST_MAIN(TaskEditSheetTest)
