@@ -62,8 +62,8 @@ QuaZipNewInfo entryInfo(const QString &name)
     return info;
 }
 
-// Deflated entries are written at the fastest level: on the text of a long document it
-// costs a third of the default level's time for an archive a little larger, and the export's
+// Deflated entries are written at the fastest level: on the text of a long document it takes
+// about half the default level's time for a fifth more compressed bytes, and the export's
 // time is what the person waits for.
 constexpr int kDeflateLevel = Z_BEST_SPEED;
 
