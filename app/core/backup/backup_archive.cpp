@@ -4,7 +4,6 @@
 #include "core/platform/json_text.h"
 
 #include <QCryptographicHash>
-#include <QBuffer>
 #include <QFile>
 #include <QSet>
 #include <QStringDecoder>
@@ -63,10 +62,16 @@ QuaZipNewInfo entryInfo(const QString &name)
     return info;
 }
 
+// Deflated entries are written at the fastest level: on the text of a long document it takes
+// about half the default level's time for a fifth more compressed bytes, and the export's
+// time is what the person waits for.
+constexpr int kDeflateLevel = Z_BEST_SPEED;
+
 void writeEntry(QuaZip &zip, const QString &name, const QByteArray &bytes)
 {
     QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, entryInfo(name)) || entry.write(bytes) != bytes.size())
+    if (!entry.open(QIODevice::WriteOnly, entryInfo(name), nullptr, 0, Z_DEFLATED, kDeflateLevel)
+        || entry.write(bytes) != bytes.size())
         throw std::runtime_error("the archive entry " + name.toStdString() + " cannot be written");
     entry.close();
     if (entry.getZipError() != 0)
@@ -211,12 +216,13 @@ qint64 documentRoom(qint64 room)
     return room / 2;
 }
 
-DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupRecordVisitor &visit)
+DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupRecordVisitor &visit,
+                          BackupSections wanted = kEveryBackupSection)
 {
     DocumentRead read;
     EntryStream stream(zip, limits.document, documentRoom(limits.room));
     std::istream in(&stream);
-    read.failure = readBackupDocument(in, limits.readCaps(), visit, read.outline);
+    read.failure = readBackupDocument(in, limits.readCaps(), visit, read.outline, wanted);
     // A document refused by a cap is not read on (it may go on for gigabytes); any other is
     // read to its end, so its digest is checked before what the parser made of it.
     const bool capped = read.failure == BackupDocumentFailure::recordTooLarge
@@ -305,54 +311,78 @@ std::unique_ptr<QuaZip> openArchive(const QString &path)
     return zip;
 }
 
-// One attachment file read completely before it goes into the archive: small files in
-// memory, larger ones copied to a temporary file first.
-class StagedFile
+// One attachment file read completely before it goes into the archive: small files into the
+// packer's buffer, larger ones copied to a temporary file first.
+struct StagedFile
 {
-public:
-    explicit StagedFile(QByteArray bytes) : m_buffer(std::make_unique<QBuffer>())
-    {
-        m_buffer->setData(bytes);
-        m_buffer->open(QIODevice::ReadOnly);
-    }
-    explicit StagedFile(std::unique_ptr<QTemporaryFile> copy) : m_copy(std::move(copy)) {}
-
-    QIODevice &device() { return m_copy ? static_cast<QIODevice &>(*m_copy) : *m_buffer; }
-
-private:
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QTemporaryFile> m_copy;
+    // The bytes held in the buffer (when there is no copy).
+    qint64 inBuffer = 0;
+    std::unique_ptr<QTemporaryFile> copy;
 };
 
 constexpr qint64 kInMemoryStage = 64LL * 1024 * 1024;
 
-// The file's bytes, or nothing when it vanished, cannot be read or is empty.
-std::optional<StagedFile> stageFile(const BackupFileSource &file)
+// Reads into buffer from its start until the end of the file; false when reading fails.
+// The buffer grows when the file is longer than it (never past kInMemoryStage + 1, which
+// tells a file that grew past the stage).
+bool readToEnd(QFile &source, QByteArray &buffer, qint64 *got)
+{
+    *got = 0;
+    while (true) {
+        if (*got == buffer.size()) {
+            if (buffer.size() > kInMemoryStage)
+                return true;
+            buffer.resize(std::min<qint64>(std::max<qint64>(buffer.size() * 2, kSlice), kInMemoryStage + 1));
+        }
+        const qint64 read = source.read(buffer.data() + *got, buffer.size() - *got);
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+        *got += read;
+    }
+}
+
+// The file's bytes, or nothing when it vanished, cannot be read or is empty. buffer is the
+// packer's own, reused from file to file, so a thousand small files cost no more memory
+// traffic than one.
+std::optional<StagedFile> stageFile(const BackupFileSource &file, QByteArray &buffer)
 {
     QFile source(file.path);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    if (source.size() <= kInMemoryStage) {
-        QByteArray bytes = source.readAll();
-        if (source.error() != QFileDevice::NoError || bytes.isEmpty())
+    const qint64 size = source.size();
+    if (size <= kInMemoryStage) {
+        if (buffer.size() < size + 1)
+            buffer.resize(size + 1);
+        StagedFile staged;
+        if (!readToEnd(source, buffer, &staged.inBuffer) || staged.inBuffer == 0)
             return std::nullopt;
-        return StagedFile(std::move(bytes));
+        if (staged.inBuffer <= kInMemoryStage)
+            return staged;
+        // It grew past the stage while it was read: copy it whole from its start.
+        if (!source.seek(0))
+            return std::nullopt;
     }
     auto copy = std::make_unique<QTemporaryFile>();
     if (!copy->open())
         throw std::runtime_error("no temporary file for an attachment file");
+    if (buffer.size() < kSlice)
+        buffer.resize(kSlice);
     qint64 copied = 0;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kSlice);
-        if (chunk.isEmpty())
+    while (true) {
+        const qint64 read = source.read(buffer.data(), kSlice);
+        if (read < 0)
             return std::nullopt;
-        if (copy->write(chunk) != chunk.size())
+        if (read == 0)
+            break;
+        if (copy->write(buffer.constData(), read) != read)
             throw std::runtime_error("no room for the temporary copy of an attachment file");
-        copied += chunk.size();
+        copied += read;
     }
-    if (source.error() != QFileDevice::NoError || copied == 0 || !copy->flush() || !copy->seek(0))
+    if (copied == 0 || !copy->flush() || !copy->seek(0))
         return std::nullopt;
-    return StagedFile(std::move(copy));
+    return StagedFile{0, std::move(copy)};
 }
 
 }  // namespace
@@ -367,9 +397,14 @@ qint64 backupImportNeeds(qint64 documentBytes, qint64 fileBytes)
 QStringList packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
                           const BackupProgress &progress)
 {
+    return packBackupZip(json.toUtf8(), std::move(files), out, progress);
+}
+
+QStringList packBackupZip(const QByteArray &document, std::vector<BackupFileSource> files, QIODevice &out,
+                          const BackupProgress &progress)
+{
     std::stable_sort(files.begin(), files.end(),
                      [](const BackupFileSource &a, const BackupFileSource &b) { return a.key < b.key; });
-    const QByteArray document = json.toUtf8();
     qint64 total = document.size();
     for (const BackupFileSource &file : files)
         total += file.size;
@@ -389,30 +424,39 @@ QStringList packBackupZip(const QString &json, std::vector<BackupFileSource> fil
     advance(document.size());
 
     QStringList left;
+    QByteArray buffer;
     for (const BackupFileSource &file : files) {
         // The file is read to its end before its entry is opened, so one that vanished or
         // fails to read is left out whole instead of leaving half an entry behind.
-        std::optional<StagedFile> staged = stageFile(file);
+        std::optional<StagedFile> staged = stageFile(file, buffer);
         if (!staged) {
             left << file.key;
             advance(file.size);
             continue;
         }
-        QIODevice &source = staged->device();
         QuaZipFile entry(&zip);
         const int method = storedAsIs(file.path) ? 0 : Z_DEFLATED;
         if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key), nullptr, 0, method,
-                        method == 0 ? 0 : Z_DEFAULT_COMPRESSION))
+                        method == 0 ? 0 : kDeflateLevel))
             throw std::runtime_error("the archive cannot be written");
         qint64 written = 0;
-        while (!source.atEnd()) {
-            const QByteArray chunk = source.read(kSlice);
-            if (chunk.isEmpty())
-                throw std::runtime_error("the staged copy of an attachment file cannot be read");
-            if (entry.write(chunk) != chunk.size())
+        if (!staged->copy) {
+            if (entry.write(buffer.constData(), staged->inBuffer) != staged->inBuffer)
                 throw std::runtime_error("the archive cannot be written");
-            written += chunk.size();
-            advance(chunk.size());
+            written = staged->inBuffer;
+            advance(written);
+        } else {
+            while (true) {
+                const qint64 read = staged->copy->read(buffer.data(), std::min<qint64>(kSlice, buffer.size()));
+                if (read < 0)
+                    throw std::runtime_error("the staged copy of an attachment file cannot be read");
+                if (read == 0)
+                    break;
+                if (entry.write(buffer.constData(), read) != read)
+                    throw std::runtime_error("the archive cannot be written");
+                written += read;
+                advance(read);
+            }
         }
         // The file's size when it was listed counts as done, whatever it holds now.
         advance(file.size - written);
@@ -438,13 +482,14 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
     std::vector<BackupFileEntry> files = listEntries(*zip, &hasDocument, &hasChecksum);
     if (!hasDocument || !zip->setCurrentFile(kDocument, QuaZip::csSensitive))
         throw BackupFormatException(BackupMessages::missingDocument());
-    // Nothing is written while reading, so the records of this first reading are looked at
-    // only for the names of the attachment files.
+    // Nothing is written while reading, so of this first reading only the attachment records
+    // are built, for the names of the attachment files.
     const QSet<qint64> withFile = fileIds(files);
-    DocumentRead read = readDocument(*zip, limits, [&bundle, &withFile](BackupSection section, const OrderedJson &record) {
+    const auto noteNames = [&bundle, &withFile](BackupSection section, const OrderedJson &record) {
         if (section == BackupSection::attachments)
             noteAttachmentNames(bundle.attachmentNames, withFile, record);
-    });
+    };
+    DocumentRead read = readDocument(*zip, limits, noteNames, backupSectionBit(BackupSection::attachments));
     if (read.tooLarge)
         throw BackupFormatException(BackupMessages::entryTooLarge(kDocument));
     if (read.noRoom)
@@ -518,7 +563,7 @@ void forEachBackupRecord(const BackupBundle &bundle, const BackupRecordVisitor &
 }
 
 BackupArchiveReader::BackupArchiveReader(const QString &archivePath, const BackupLimits &limits)
-    : m_zip(openArchive(archivePath)), m_limits(limits)
+    : m_zip(openArchive(archivePath)), m_limits(limits), m_raw(archivePath)
 {
 }
 
@@ -539,29 +584,32 @@ void BackupArchiveReader::forEachFile(const std::function<QIODevice *(const Back
         QIODevice *out = target(entry);
         if (out == nullptr)
             continue;
-        done(entry, inflateInto(entry, *out));
+        done(entry, inflateInto(entry, info, *out));
     }
     if (m_zip->getZipError() != 0)
         throw BackupFormatException(BackupMessages::damagedArchive());
 }
 
-BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, QIODevice &out)
+BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out)
 {
+    if (info.method == 0)
+        return copyStored(entry, info, out);
     QuaZipFile file(m_zip.get());
     if (!file.open(QIODevice::ReadOnly))
         return BackupFileCheck::unreadable;
+    if (m_slice.size() < kSlice)
+        m_slice.resize(kSlice);
     qint64 total = 0;
     bool written = true;
-    QByteArray slice;
     while (true) {
         // One byte past the declared size is enough to tell a longer entry.
-        slice = file.read(std::min<qint64>(kSlice, entry.size - total + 1));
-        if (slice.isEmpty())
+        const qint64 read = file.read(m_slice.data(), std::min<qint64>(kSlice, entry.size - total + 1));
+        if (read <= 0)
             break;
-        total += slice.size();
+        total += read;
         if (total > entry.size)
             break;
-        written = written && out.write(slice) == slice.size();
+        written = written && out.write(m_slice.constData(), read) == read;
     }
     const int readError = file.getZipError();
     file.close();
@@ -574,5 +622,48 @@ BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, Q
         return BackupFileCheck::crcMismatch;
     if (closeError != 0)
         return BackupFileCheck::unreadable;
+    return written ? BackupFileCheck::ok : BackupFileCheck::notWritten;
+}
+
+// A stored entry's bytes lie in the archive as they are: they are copied straight out of
+// the archive file a slice at a time and checked against the entry's CRC here, where the ZIP
+// library would hand them over a byte at a time in small reads.
+BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out)
+{
+    // An encrypted entry cannot be read without its password.
+    if (info.flags & 1)
+        return BackupFileCheck::unreadable;
+    QuaZipFile file(m_zip.get());
+    int method = 0;
+    int level = 0;
+    // Opening checks the entry's local header and finds where its bytes begin.
+    if (!file.open(QIODevice::ReadOnly, &method, &level, true))
+        return BackupFileCheck::unreadable;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(m_zip->getUnzFile());
+    file.close();
+    if (start == 0 || (!m_raw.isOpen() && !m_raw.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        || !m_raw.seek(qint64(start)))
+        return BackupFileCheck::unreadable;
+    // The declared size is read, or what the entry holds when that is less (a short copy).
+    const qint64 wanted = std::min<qint64>(entry.size, qint64(info.compressedSize));
+    if (m_slice.size() < kSlice)
+        m_slice.resize(kSlice);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    bool written = true;
+    while (total < wanted) {
+        const qint64 read = m_raw.read(m_slice.data(), std::min<qint64>(kSlice, wanted - total));
+        if (read < 0)
+            return BackupFileCheck::unreadable;
+        if (read == 0)
+            break;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(m_slice.constData()), std::size_t(read));
+        written = written && out.write(m_slice.constData(), read) == read;
+        total += read;
+    }
+    if (total != entry.size)
+        return BackupFileCheck::sizeMismatch;
+    if (crc != info.crc)
+        return BackupFileCheck::crcMismatch;
     return written ? BackupFileCheck::ok : BackupFileCheck::notWritten;
 }

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QuaZip;
+struct QuaZipFileInfo64;
 
 // The .ombak archive: a ZIP file with "backup.json", "checksum.txt" (the SHA-256 of the exact
 // bytes of backup.json in lower-case hex) and "files/<attachment id>" entries. Attachment
@@ -62,13 +65,15 @@ struct BackupFileSource
     qint64 size = 0;
 };
 
-// Writes the archive to out (opened for writing and seekable): backup.json, checksum.txt,
-// then the files by key in text order ("10" before "9"), each with mode 0644: deflated, except
-// files of formats that are compressed already (by the extension of their path), which are
-// stored as they are.
+// Writes the archive to out (opened for writing and seekable): backup.json (document, the
+// UTF-8 text), checksum.txt, then the files by key in text order ("10" before "9"), each with
+// mode 0644: deflated, except files of formats that are compressed already (by the extension
+// of their path), which are stored as they are. Each file is copied through one buffer.
 // A file that vanished, cannot be read or is empty is left out (the export never fails on
 // one); gives the keys of the files left out. Throws std::runtime_error when the archive
 // cannot be written.
+QStringList packBackupZip(const QByteArray &document, std::vector<BackupFileSource> files, QIODevice &out,
+                          const BackupProgress &progress = {});
 QStringList packBackupZip(const QString &json, std::vector<BackupFileSource> files, QIODevice &out,
                           const BackupProgress &progress = {});
 
@@ -156,8 +161,13 @@ public:
                      const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done);
 
 private:
-    BackupFileCheck inflateInto(const BackupFileEntry &entry, QIODevice &out);
+    BackupFileCheck inflateInto(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out);
+    BackupFileCheck copyStored(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out);
 
     std::unique_ptr<QuaZip> m_zip;
     BackupLimits m_limits;
+    // The archive again, for copying stored entries straight out of it.
+    QFile m_raw;
+    // One slice, reused from entry to entry.
+    QByteArray m_slice;
 };

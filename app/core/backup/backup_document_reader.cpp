@@ -86,8 +86,8 @@ public:
     using string_t = OrderedJson::string_t;
 
     DocumentSax(const BackupReadCaps &caps, SpanLimitedBuffer &input, const BackupRecordVisitor &visit,
-                BackupDocumentOutline &outline)
-        : m_caps(caps), m_input(input), m_visit(visit), m_outline(outline)
+                BackupDocumentOutline &outline, BackupSections wanted)
+        : m_caps(caps), m_input(input), m_visit(visit), m_outline(outline), m_wanted(wanted)
     {
     }
 
@@ -121,7 +121,7 @@ public:
     bool key(string_t &key)
     {
         if (m_capture != Capture::none)
-            return m_builder->key(key);
+            return !m_builder || m_builder->key(key);
         m_input.mark();
         if (m_skipBase >= 0)
             return true;
@@ -172,7 +172,7 @@ private:
         if (m_capture != Capture::none) {
             if (++m_nodes > m_caps.recordValues)
                 return fail(BackupDocumentFailure::recordTooLarge);
-            return open(kind) && forward(*m_builder);
+            return open(kind) && (!m_builder || forward(*m_builder));
         }
         // Outside a record every value counts as an element and starts a new span, so the
         // bytes of a record are counted from its first token.
@@ -239,7 +239,7 @@ private:
             return true;
         }
         if (m_capture != Capture::none) {
-            const bool ok = forward(*m_builder);
+            const bool ok = !m_builder || forward(*m_builder);
             if (m_depth == m_captureBase)
                 finishCapture();
             return ok && !m_failure;
@@ -265,9 +265,12 @@ private:
         m_capture = what;
         m_nodes = 1;
         m_captured = OrderedJson();
-        m_builder = std::make_unique<Builder>(m_captured, false);
+        // A record of a section nobody asked for is followed and counted, never built.
+        const bool build = what != Capture::record || (m_wanted & backupSectionBit(*m_section)) != 0;
+        if (build)
+            m_builder = std::make_unique<Builder>(m_captured, false);
         m_captureBase = m_depth;
-        if (!open(kind) || !forward(*m_builder))
+        if (!open(kind) || (m_builder && !forward(*m_builder)))
             return false;
         if (kind == Kind::scalar)
             finishCapture();
@@ -293,7 +296,8 @@ private:
             }
             break;
         case Capture::record:
-            m_visit(*m_section, m_captured);
+            if (m_wanted & backupSectionBit(*m_section))
+                m_visit(*m_section, m_captured);
             break;
         case Capture::none:
             break;
@@ -305,6 +309,7 @@ private:
     SpanLimitedBuffer &m_input;
     const BackupRecordVisitor &m_visit;
     BackupDocumentOutline &m_outline;
+    const BackupSections m_wanted;
 
     int m_depth = 0;
     std::string m_key1, m_key2, m_key3;
@@ -341,11 +346,11 @@ QString sectionKey(BackupSection section)
 
 std::optional<BackupDocumentFailure> readBackupDocument(std::istream &in, const BackupReadCaps &caps,
                                                         const BackupRecordVisitor &visit,
-                                                        BackupDocumentOutline &outline)
+                                                        BackupDocumentOutline &outline, BackupSections wanted)
 {
     SpanLimitedBuffer limited(in.rdbuf(), caps.recordBytes);
     std::istream input(&limited);
-    DocumentSax sax(caps, limited, visit, outline);
+    DocumentSax sax(caps, limited, visit, outline, wanted);
     if (!OrderedJson::sax_parse(input, &sax)) {
         if (limited.exceeded())
             return BackupDocumentFailure::recordTooLarge;

@@ -27,6 +27,14 @@ QString sectionKey(BackupSection section);
 // Called for every element of a data section that is a JSON object, in document order.
 using BackupRecordVisitor = std::function<void(BackupSection, const OrderedJson &)>;
 
+// A set of sections, one bit each.
+using BackupSections = unsigned;
+inline constexpr BackupSections kEveryBackupSection = ~0u;
+constexpr BackupSections backupSectionBit(BackupSection section)
+{
+    return 1u << unsigned(section);
+}
+
 // What a read found besides the records.
 struct BackupDocumentOutline
 {
@@ -67,9 +75,12 @@ struct BackupReadCaps
     qint64 settingsBytes = 256LL * 1024 * 1024;
 };
 
-// Reads the document from the stream into outline, handing the records to visit. Gives
-// nothing when the whole document was read, else why it stopped; past a cap it stops without
-// reading further. A visitor's exception passes through unchanged.
+// Reads the document from the stream into outline, handing the records of the wanted
+// sections to visit; the records of the other sections are read past without being built,
+// held to the same caps, so the reading stops and fails alike. Gives nothing when the whole
+// document was read, else why it stopped; past a cap it stops without reading further. A
+// visitor's exception passes through unchanged.
 std::optional<BackupDocumentFailure> readBackupDocument(std::istream &in, const BackupReadCaps &caps,
                                                         const BackupRecordVisitor &visit,
-                                                        BackupDocumentOutline &outline);
+                                                        BackupDocumentOutline &outline,
+                                                        BackupSections wanted = kEveryBackupSection);

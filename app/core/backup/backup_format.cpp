@@ -31,13 +31,43 @@ qint64 numberOr(const OrderedJson *value, qint64 fallback)
     throw BackupFormatException(BackupMessages::damagedData());
 }
 
-template<class Row>
-OrderedJson arrayOf(const std::vector<Row> &rows, OrderedJson (*encode)(const Row &))
+// Appends a value's compact text, as JsonText::dump writes it.
+void appendValue(std::string &out, const OrderedJson &value)
 {
-    OrderedJson array = OrderedJson::array();
-    for (const Row &row : rows)
-        array.push_back(encode(row));
-    return array;
+    out += value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+// Appends "key": before a member's value; first tells whether a comma goes before it.
+void appendKey(std::string &out, const char *key, bool first = false)
+{
+    if (!first)
+        out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+// Appends the rows as a JSON array, each record written by encode. The document is written
+// as text record by record: a value tree of tens of thousands of records would cost several
+// times the text in memory and most of an export's time.
+template<class Row, class Encode>
+void appendArray(std::string &out, const std::vector<Row> &rows, Encode encode)
+{
+    out += '[';
+    bool first = true;
+    for (const Row &row : rows) {
+        if (!first)
+            out += ',';
+        first = false;
+        encode(out, row);
+    }
+    out += ']';
+}
+
+template<class Row>
+auto recordsBy(OrderedJson (*encode)(const Row &))
+{
+    return [encode](std::string &out, const Row &row) { appendValue(out, encode(row)); };
 }
 
 template<class Row>
@@ -356,31 +386,46 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
         for (const auto &[key, value] : document.counts)
             counts[key.toStdString()] = value;
 
-        OrderedJson data = OrderedJson::object();
-        data["tasks"] = arrayOf(tasks, encodeTask);
-        data["moduleItems"] = arrayOf(modules, encodeModuleItem);
-        data["attachments"] = arrayOf(attachments, encodeBackupAttachment);
-        data["cabinetTags"] = arrayOf(tags, encodeCabinetTag);
-        data["taskLogs"] = arrayOf(logs, encodeTaskLog);
-        data["deletedRecords"] = arrayOf(tombstones, encodeDeletedRecord);
-        data["kv"] = std::move(kv);
+        std::string out;
+        out.reserve(std::size_t(tasks.size()) * 512 + 4096);
+        out += '{';
+        appendKey(out, "formatVersion", true);
+        out += std::to_string(kBackupFormatVersion);
+        appendKey(out, "schemaVersion");
+        out += std::to_string(AppDatabase::kSchemaVersion);
+        appendKey(out, "appVersion");
+        JsonText::appendString(out, appVersion);
+        appendKey(out, "createdAt");
+        JsonText::appendString(out, createdAt);
+        appendKey(out, "account");
+        appendValue(out, account.toJson());
+        appendKey(out, "counts");
+        appendValue(out, counts);
+        appendKey(out, "data");
+        out += '{';
+        appendKey(out, "tasks", true);
+        appendArray(out, tasks, appendTaskText);
+        appendKey(out, "moduleItems");
+        appendArray(out, modules, recordsBy(encodeModuleItem));
+        appendKey(out, "attachments");
+        appendArray(out, attachments, recordsBy(encodeBackupAttachment));
+        appendKey(out, "cabinetTags");
+        appendArray(out, tags, recordsBy(encodeCabinetTag));
+        appendKey(out, "taskLogs");
+        appendArray(out, logs, recordsBy(encodeTaskLog));
+        appendKey(out, "deletedRecords");
+        appendArray(out, tombstones, recordsBy(encodeDeletedRecord));
+        appendKey(out, "kv");
+        appendValue(out, kv);
         // After the sections every reader knows: a reader that does not know these passes
         // them by, so the archive stays readable by every reader of format 1.
-        data["folders"] = arrayOf(folders, encodeBackupFolder);
-        OrderedJson ruleRecords = OrderedJson::array();
-        for (const CategoryRule &rule : rules)
-            ruleRecords.push_back(rule.toJson());
-        data["categoryRules"] = std::move(ruleRecords);
-
-        OrderedJson root = OrderedJson::object();
-        root["formatVersion"] = kBackupFormatVersion;
-        root["schemaVersion"] = AppDatabase::kSchemaVersion;
-        root["appVersion"] = JsonText::string(appVersion);
-        root["createdAt"] = JsonText::string(createdAt);
-        root["account"] = account.toJson();
-        root["counts"] = std::move(counts);
-        root["data"] = std::move(data);
-        document.json = JsonText::dump(root);
+        appendKey(out, "folders");
+        appendArray(out, folders, recordsBy(encodeBackupFolder));
+        appendKey(out, "categoryRules");
+        appendArray(out, std::vector<CategoryRule>(rules.cbegin(), rules.cend()),
+                    [](std::string &text, const CategoryRule &rule) { appendValue(text, rule.toJson()); });
+        out += "}}";
+        document.json = QByteArray::fromStdString(out);
         return document;
     });
 }

@@ -129,7 +129,8 @@ std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const Ordere
 // carries. Writes nothing.
 struct BackupDocument
 {
-    QString json;
+    // The compact JSON text in UTF-8, the exact bytes of the archive's entry.
+    QByteArray json;
     std::vector<std::pair<QString, qint64>> counts;
 };
 QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QString &appVersion, qint64 fileCount,

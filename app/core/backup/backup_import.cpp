@@ -64,8 +64,8 @@ LocalKeys readLocalKeys(SqlConnection &c)
 class Importer
 {
 public:
-    Importer(SqlConnection &c, const BackupBundle &bundle, ImportStrategy strategy,
-             const QHash<qint64, QString> &restored, const QDateTime &now)
+    Importer(SqlConnection &c, const BackupBundle &bundle, ImportStrategy strategy, const RestoredPaths &restored,
+             const QDateTime &now)
         : c(c), bundle(bundle), strategy(strategy), restored(restored), now(now)
     {
         result.strategy = strategy;
@@ -252,7 +252,8 @@ private:
         }
         if constexpr (std::is_same_v<Table, AttachmentsTable>) {
             if (row) {
-                if (const auto path = restored.constFind(row->id.value()); path != restored.cend())
+                const QHash<qint64, QString> &paths = restored();
+                if (const auto path = paths.constFind(row->id.value()); path != paths.cend())
                     row->path = *path;
             }
         }
@@ -334,7 +335,7 @@ private:
     SqlConnection &c;
     const BackupBundle &bundle;
     ImportStrategy strategy;
-    const QHash<qint64, QString> &restored;
+    const RestoredPaths &restored;
     QDateTime now;
     LocalKeys local;
     QSet<QString> localFolders;
@@ -373,6 +374,15 @@ QHash<QString, QString> userKv(SqlConnection &connection)
 
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const QHash<qint64, QString> &restored, const QDateTime &now)
+{
+    return applyBackupStrategy(connection, bundle, strategy, RestoredPaths([&restored]() -> const QHash<qint64, QString> & {
+                                   return restored;
+                               }),
+                               now);
+}
+
+ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
+                                 const RestoredPaths &restored, const QDateTime &now)
 {
     ImportResult result;
     connection.transaction([&] { result = Importer(connection, bundle, strategy, restored, now).run(); });

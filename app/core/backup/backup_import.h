@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 // The three ways a backup's records go into the local database.
@@ -55,6 +56,11 @@ struct ImportResult
 // whole import with the damaged-data message.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const QHash<qint64, QString> &restored, const QDateTime &now);
+// The same, with the restored paths given when the first attachment record needs them (so
+// the files may still be restored meanwhile); what restoredPaths throws fails the import.
+using RestoredPaths = std::function<const QHash<qint64, QString> &()>;
+ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
+                                 const RestoredPaths &restoredPaths, const QDateTime &now);
 
 // Every app_settings row whose key begins with "sync_kv_", key to value.
 QHash<QString, QString> userKv(SqlConnection &connection);

@@ -16,7 +16,9 @@
 #include <QPointer>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -34,6 +36,21 @@ std::vector<BackupFileSource> fileSources(const std::vector<Attachment> &attachm
         files.push_back({QString::number(attachment.id()), attachment.path(), info.size()});
     }
     return files;
+}
+
+// Hands the service's progress on at most once a hundredth of the work (and always at the
+// end): each report crosses to the screen's thread, and a backup of many small files would
+// otherwise send one for every file.
+BackupProgress reportTo(QPointer<BackupService> self)
+{
+    auto shown = std::make_shared<qint64>(-1);
+    return [self, shown](qint64 done, qint64 total) {
+        const qint64 step = std::max<qint64>(total / 100, 1);
+        if (!self || (done < total && *shown >= 0 && done / step == *shown / step))
+            return;
+        *shown = done;
+        emit self->progress(done, total);
+    };
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ QFuture<ExportOutcome> BackupService::exportAll()
             });
         })
         .unwrap()
-        .then(this, [self, now](const std::pair<QString, std::shared_ptr<std::vector<BackupFileSource>>> &built) {
+        .then(this, [self, now](const std::pair<QByteArray, std::shared_ptr<std::vector<BackupFileSource>>> &built) {
             const QString fileName = suggestedBackupFileName(now);
             return runOnWorker([self, built, fileName] {
                 QDir().mkpath(AppPaths::tempDir());
@@ -112,10 +129,7 @@ QFuture<ExportOutcome> BackupService::exportAll()
                 if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
                     throw DeviceError(fileWriteFailureText(partial, &out));
                 try {
-                    packBackupZip(built.first, *built.second, out, [self](qint64 done, qint64 total) {
-                        if (self)
-                            emit self->progress(done, total);
-                    });
+                    packBackupZip(built.first, *built.second, out, reportTo(self));
                 } catch (...) {
                     out.close();
                     QFile::remove(partial);
@@ -180,50 +194,52 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
     const std::optional<QString> directory = m_attachmentsDir ? m_attachmentsDir() : std::nullopt;
     QPointer<BackupService> self(this);
     AppDatabase *db = &m_db;
-    struct Restored
-    {
-        std::shared_ptr<BackupBundle> bundle;
-        std::shared_ptr<RestoredFiles> files;
-        std::shared_ptr<RestoreJournal> journal;
-    };
     const Clock *clock = &m_db.clock();
     const BackupLimits limits = limitsNow();
-    return runOnWorker([archivePath, directory, self, clock, limits]() -> Restored {
-               auto bundle = std::make_shared<BackupBundle>(parseBackup(archivePath, limits));
-               auto restored = std::make_shared<RestoredFiles>();
-               auto journal = std::make_shared<RestoreJournal>(journalFolder());
-               // A file the attachment folder cannot take goes to the attachment store.
-               const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
-                   return storeAttachmentBytes(bytes, name, *clock);
-               };
-               try {
-                   *restored = restoreBackupFiles(
-                       *bundle, directory,
-                       [self](qint64 done, qint64 total) {
-                           if (self)
-                               emit self->progress(done, total);
-                       },
-                       store, journal.get());
-               } catch (...) {
-                   // The restore removed what it had created.
-                   journal->discard();
-                   throw;
-               }
-               return {bundle, restored, journal};
-           })
-        .then(this, [db, strategy](const Restored &ready) {
-            const QDateTime now = db->clock().now();
-            return db->run([ready, strategy, now](SqlConnection &c) {
+    return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
+        .then(this, [db, strategy, directory, self, clock](const std::shared_ptr<BackupBundle> &bundle) {
+            // The files are restored on a worker while the database job applies the strategy:
+            // the job waits for them only at the first attachment record (the tasks before it
+            // are most of the work), and a failure of either rolls the transaction back and
+            // removes the restored files.
+            auto journal = std::make_shared<RestoreJournal>(journalFolder());
+            QFuture<RestoredFiles> restoring = runOnWorker([bundle, directory, self, clock, journal] {
+                // A file the attachment folder cannot take goes to the attachment store.
+                const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
+                    return storeAttachmentBytes(bytes, name, *clock);
+                };
                 try {
-                    ImportResult result = applyBackupStrategy(c, *ready.bundle, strategy, ready.files->paths, now);
-                    result.filesRestored = int(ready.files->paths.size());
-                    result.skippedFiles = ready.files->skipped;
-                    ready.journal->discard();
+                    return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
+                } catch (...) {
+                    // The restore removed what it had created.
+                    journal->discard();
+                    throw;
+                }
+            });
+            const QDateTime now = db->clock().now();
+            return db->run([bundle, restoring, journal, strategy, now](SqlConnection &c) {
+                std::optional<RestoredFiles> files;
+                const RestoredPaths paths = [&]() -> const QHash<qint64, QString> & {
+                    if (!files)
+                        files = restoring.result();
+                    return files->paths;
+                };
+                try {
+                    ImportResult result = applyBackupStrategy(c, *bundle, strategy, paths, now);
+                    paths();
+                    result.filesRestored = int(files->paths.size());
+                    result.skippedFiles = files->skipped;
+                    journal->discard();
                     return result;
                 } catch (...) {
-                    // The transaction rolled back; the files restored for it go too.
-                    removeRestoredFiles(*ready.files);
-                    ready.journal->discard();
+                    // The transaction rolled back; the files restored for it go too, once the
+                    // restore has ended (one that failed removed its own).
+                    try {
+                        paths();
+                        removeRestoredFiles(*files);
+                    } catch (...) {
+                    }
+                    journal->discard();
                     throw;
                 }
             });

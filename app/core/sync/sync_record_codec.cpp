@@ -200,6 +200,13 @@ OrderedJson encodeTask(const Task &task)
     return json;
 }
 
+void appendTaskText(std::string &out, const Task &task)
+{
+    out += '{';
+    forEachTaskMember(task, TaskTextWriter{out});
+    out += '}';
+}
+
 QString encodeTasks(const std::vector<Task> &tasks)
 {
     std::string out;
@@ -208,9 +215,7 @@ QString encodeTasks(const std::vector<Task> &tasks)
     for (const Task &task : tasks) {
         if (out.size() > 1)
             out += ',';
-        out += '{';
-        forEachTaskMember(task, TaskTextWriter{out});
-        out += '}';
+        appendTaskText(out, task);
     }
     out += ']';
     return QString::fromStdString(out);

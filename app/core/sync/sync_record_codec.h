@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // The JSON form of the rows that travel between devices and into backups: tasks (document
@@ -41,6 +42,8 @@ std::optional<QDateTime> parseSyncDate(const OrderedJson *value);
 OrderedJson encodeTask(const Task &task);
 // The compact array text of the tasks, in the order given.
 QString encodeTasks(const std::vector<Task> &tasks);
+// Appends the compact text of the task's record (as encodeTask gives it) to UTF-8 output.
+void appendTaskText(std::string &out, const Task &task);
 
 OrderedJson encodeModuleItem(const ModuleItem &item);
 // Document key to the array text of its records, in the order given; modules without a

@@ -10,14 +10,17 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <istream>
 #include <streambuf>
 
@@ -481,6 +484,71 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
     EXPECT_EQ(fresh.readAll(), "new picture");
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("evil"))));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);  // no temporary left
+}
+
+TEST(BackupArchiveTest, filesLargerThanOneSliceComeBackByteForByteFromThisAndTheEarlierWriter)
+{
+    TempHome home;
+    // Several slices and an odd tail: a picture (stored as it is), a text (deflated) and a
+    // small file.
+    QByteArray picture(3 * 1024 * 1024 + 4321, Qt::Uninitialized);
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char((i * 7919 + i / 4093) & 0xff);
+    QByteArray text;
+    while (text.size() < 2 * 1024 * 1024 + 17)
+        text += QByteArray::number(text.size()) + " 工作记录\n";
+    const std::map<QString, QByteArray> files{{"1", picture}, {"2", text}, {"3", "small"}};
+    const std::map<QString, QString> names{{"1", "big.jpg"}, {"2", "big.txt"}, {"3", "small.txt"}};
+    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"big.jpg"},)"
+                                                   R"({"id":2,"localFile":"big.txt"},{"id":3,"localFile":"small.txt"}])");
+
+    const QString sources = home.filePath(QStringLiteral("sources"));
+    QDir().mkpath(sources);
+    std::vector<BackupFileSource> packed;
+    for (const auto &[key, bytes] : files) {
+        QFile file(sources + QLatin1Char('/') + names.at(key));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        packed.push_back({key, file.fileName(), bytes.size()});
+    }
+    const QString written = home.filePath(QStringLiteral("this-writer.ombak"));
+    {
+        QFile out(written);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_EQ(packBackupZip(document, packed, out), QStringList());
+    }
+    // Pictures are stored as they are, everything else deflated.
+    QuaZip zip(written);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    std::map<QString, int> methods;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFileInfo64 info;
+        ASSERT_TRUE(zip.getCurrentFileInfo(&info));
+        methods[info.name] = info.method;
+    }
+    zip.close();
+    EXPECT_EQ(methods, (std::map<QString, int>{{"backup.json", Z_DEFLATED}, {"checksum.txt", Z_DEFLATED},
+                                               {"files/1", 0}, {"files/2", Z_DEFLATED}, {"files/3", Z_DEFLATED}}));
+
+    // Earlier versions deflated every entry at the default level, pictures too.
+    Entries earlierEntries = validEntries(document);
+    for (const auto &[key, bytes] : files)
+        earlierEntries.emplace_back(QStringLiteral("files/") + key, bytes);
+    const QString earlier = archiveOf(home, earlierEntries, QStringLiteral("earlier-writer.ombak"));
+
+    for (const QString &archive : {written, earlier}) {
+        const QString folder = home.filePath(QFileInfo(archive).baseName());
+        const RestoredFiles restored = restoreBackupFiles(parseBackup(archive), folder);
+        EXPECT_TRUE(restored.skipped.empty()) << archive.toStdString();
+        ASSERT_EQ(restored.paths.size(), 3) << archive.toStdString();
+        for (const auto &[key, bytes] : files) {
+            const QString path = restored.paths.value(key.toLongLong());
+            EXPECT_EQ(path, folder + QLatin1Char('/') + names.at(key));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_TRUE(file.readAll() == bytes) << path.toStdString();
+        }
+    }
 }
 
 TEST(BackupArchiveTest, aFileThatIsShortOrFailsItsCrcIsNotRestoredAndSaysWhy)

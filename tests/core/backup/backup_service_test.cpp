@@ -154,6 +154,46 @@ TEST_F(BackupServiceTest, anOverwriteImportIntoAnotherDeviceGivesEveryRecordBack
     EXPECT_TRUE(source.prefs.getInt(QString::fromLatin1(BackupService::kLastExportKey)).has_value());
 }
 
+TEST_F(BackupServiceTest, theDocumentIsCompactJsonInTheFixedKeyOrderWithEveryRecordAsItsCodecWritesIt)
+{
+    const QString archive = exportFrom(source);
+    QuaZip zip(archive);
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    ASSERT_TRUE(zip.setCurrentFile(QStringLiteral("backup.json")));
+    QuaZipFile entry(&zip);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray text = entry.readAll();
+    entry.close();
+
+    // Written as text record by record, it still reads back as the same compact document.
+    const std::optional<OrderedJson> document = JsonText::parseUtf8(text);
+    ASSERT_TRUE(document && document->is_object());
+    EXPECT_EQ(JsonText::dump(*document).toUtf8(), text);
+    std::vector<std::string> keys;
+    for (const auto &[key, value] : document->items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"formatVersion", "schemaVersion", "appVersion", "createdAt", "account",
+                                              "counts", "data"}));
+    std::vector<std::string> sections;
+    for (const auto &[key, value] : document->at("data").items())
+        sections.push_back(key);
+    EXPECT_EQ(sections, (std::vector<std::string>{"tasks", "moduleItems", "attachments", "cabinetTags", "taskLogs",
+                                                  "deletedRecords", "kv", "folders", "categoryRules"}));
+
+    const auto [tasks, attachments] = waitFor(source.db.run([](SqlConnection &c) {
+        return std::make_pair(selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")),
+                              selectRows<AttachmentsTable>(c, QStringLiteral("ORDER BY id")));
+    }));
+    const OrderedJson &written = document->at("data").at("tasks");
+    ASSERT_EQ(written.size(), tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        EXPECT_EQ(JsonText::dump(written[i]), JsonText::dump(encodeTask(tasks[i]))) << i;
+    const OrderedJson &files = document->at("data").at("attachments");
+    ASSERT_EQ(files.size(), attachments.size());
+    for (std::size_t i = 0; i < attachments.size(); ++i)
+        EXPECT_EQ(JsonText::dump(files[i]), JsonText::dump(encodeBackupAttachment(attachments[i]))) << i;
+}
+
 TEST_F(BackupServiceTest, theArchiveHoldsTheDocumentItsChecksumAndTheNonEmptyFiles)
 {
     const ExportOutcome outcome = waitFor(source.service.exportAll());
