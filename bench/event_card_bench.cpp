@@ -1,7 +1,8 @@
 // The event card sheet of a task with 20 photos of 12 megapixels (4000 x 3000 JPEG, made here):
 // the frame intervals from opening the sheet until the card shows all its photos, with an
 // animation on screen so that every frame is drawn, against what the sheet's photos cost when
-// they were decoded at full size on the UI thread in one go (one frame frozen that long):
+// they were decoded at full size on the UI thread in one go (one frame frozen that long). The
+// window shows a line of the program's text before the sheet opens, as the program does:
 //   QT_QPA_PLATFORM=offscreen build/bench/event_card_bench [photos]
 #include "page_bench.h"
 #include "core/db/app_database.h"
@@ -101,9 +102,12 @@ int main(int argc, char **argv)
                      [&] { frameTimes.push_back(clockOfFrames.elapsed()); });
     // Something always moving, so that every frame is drawn and a stall shows as a long one.
     QQmlComponent spinner(&engine);
-    spinner.setData("import QtQuick\nRectangle { width: 20; height: 20; color: 'red'\n"
-                    "RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite } }",
-                    QUrl());
+    // A line of the program's own text beside it: in the program the fonts are in use long
+    // before a sheet opens, so their first load is not counted against the sheet.
+    spinner.setData("import QtQuick\nimport Ledra\nRectangle { width: 20; height: 20; color: 'red'\n"
+                    "RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }\n"
+                    "Text { x: 30; text: '现场检查 2026-03-04 进行中 No.1'; font: Theme.textFont(13, 600) } }",
+                    QUrl(QStringLiteral("qrc:/qt/qml/Ledra/bench_spinner.qml")));
     std::unique_ptr<QQuickItem> moving(qobject_cast<QQuickItem *>(spinner.create()));
     moving->setParentItem(window.contentItem());
     window.show();

@@ -22,15 +22,6 @@ std::optional<QString> remoteStoredFileName(const QString &remoteUrl)
     return name;
 }
 
-std::optional<QString> attachmentRemoteImageUrl(const QString &apiOrigin, const QString &remoteUrl,
-                                                const QString &token)
-{
-    if (apiOrigin.isEmpty() || !remoteStoredFileName(remoteUrl))
-        return std::nullopt;
-    return apiOrigin + remoteUrl + QStringLiteral("?token=")
-           + QString::fromLatin1(QUrl::toPercentEncoding(token));
-}
-
 std::optional<QUrl> attachmentDisplayImage(const Attachment &attachment, const QString &token)
 {
     if (std::optional<QUrl> local = attachmentImageProvider(attachment.path()))

@@ -14,13 +14,6 @@ class Attachment;
 // other address. Such a name is safe as a file name of this device's picture cache.
 std::optional<QString> remoteStoredFileName(const QString &remoteUrl);
 
-// The service address of an uploaded file: the origin, the stored address and "?token="
-// with the token percent-encoded. Only a stored address of the form "/api/files/<name>"
-// (remoteStoredFileName) gives one; anything else, or no origin, gives nothing. The address
-// carries the sign-in token: never write it to a log, never hand it to a view.
-std::optional<QString> attachmentRemoteImageUrl(const QString &apiOrigin, const QString &remoteUrl,
-                                                const QString &token);
-
 // The address a view shows an attachment's picture from: the local file when it exists;
 // else, when the row names a stored file of the service and someone is signed in (a token is
 // given), "image://remote/<attachment id>", which the remote picture provider fetches with the

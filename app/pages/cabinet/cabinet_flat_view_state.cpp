@@ -1,5 +1,6 @@
 #include "pages/cabinet/cabinet_flat_view_state.h"
 
+#include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
@@ -11,7 +12,7 @@
 
 #include <QUrl>
 
-CabinetFlatLine cabinetFlatLineOf(const Attachment &file)
+CabinetFlatLine cabinetFlatLineOf(const Attachment &file, const CabinetPictureUrl &pictureUrl)
 {
     CabinetFlatLine line;
     line.id = file.id();
@@ -20,7 +21,9 @@ CabinetFlatLine cabinetFlatLineOf(const Attachment &file)
     const QString tags = file.tags().trimmed();
     if (!tags.isEmpty() && tags != QLatin1String("[]"))
         line.tags = parseAttachmentTags(file.tags());
-    if (file.isImage() && !file.path().isEmpty() && !file.path().startsWith(QLatin1String("data:")))
+    if (pictureUrl)
+        line.thumbUrl = pictureUrl(file);
+    else if (file.isImage() && !file.path().isEmpty() && !file.path().startsWith(QLatin1String("data:")))
         line.thumbUrl = QUrl::fromLocalFile(file.path()).toString();
     return line;
 }
@@ -45,8 +48,17 @@ const CabinetFlatLine &CabinetFlatListModel::lineAt(int row) const
 {
     const CabinetFlatRow &entry = m_rows[row];
     if (!entry.texts)
-        entry.texts = std::make_shared<const CabinetFlatLine>(cabinetFlatLineOf(*entry.file));
+        entry.texts = std::make_shared<const CabinetFlatLine>(cabinetFlatLineOf(*entry.file, m_pictureUrl));
     return *entry.texts;
+}
+
+void CabinetFlatListModel::refreshPictures()
+{
+    if (m_rows.size() == 0)
+        return;
+    for (const CabinetFlatRow &row : m_rows.entries())
+        row.texts.reset();
+    emit dataChanged(index(0), index(m_rows.size() - 1), {ThumbUrlRole});
 }
 
 QList<CabinetFlatLine> CabinetFlatListModel::lines() const
@@ -77,6 +89,13 @@ void CabinetFlatViewState::componentComplete()
 void CabinetFlatViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
+    QPointer<ProviderContainer> pictures(&providers);
+    m_files.usePictureUrl([pictures](const Attachment &file) {
+        return pictures ? pictures->attachmentPictureUrl(file) : QString();
+    });
+    // A picture kept only on the service shows while someone is signed in.
+    if (AuthController *auth = providers.authStateProvider())
+        connect(auth, &AuthController::stateChanged, this, [this] { m_files.refreshPictures(); });
     connect(&providers.allAttachmentsProvider(), &ProviderNotifier::changed, this, [this] { rebuild(); });
     connect(&providers.cabinetTagsProvider(), &ProviderNotifier::changed, this, [this] { readTags(); });
     readTags();

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,13 +27,18 @@ struct CabinetFlatLine
     // "MM-dd" of the day it was added.
     QString dateText;
     QStringList tags;
-    // The stored picture, for a picture; empty otherwise.
+    // The picture's address, for a picture that can be shown; empty otherwise.
     QString thumbUrl;
 
     bool operator==(const CabinetFlatLine &) const = default;
 };
 
-LEDRA_APP_EXPORT CabinetFlatLine cabinetFlatLineOf(const Attachment &file);
+// How a row finds its picture's address: the file on this device, or for a picture kept only
+// on the service "image://remote/<id>" (ProviderContainer::attachmentPictureUrl).
+using CabinetPictureUrl = std::function<QString(const Attachment &)>;
+
+// The row's texts; without `pictureUrl` the picture is the stored file on this device.
+LEDRA_APP_EXPORT CabinetFlatLine cabinetFlatLineOf(const Attachment &file, const CabinetPictureUrl &pictureUrl = {});
 
 // A row of the flat cabinet list: the file as stored, and its texts once a view asked for
 // them (kept until the diff replaces the row because the file changed).
@@ -70,9 +76,14 @@ public:
     const CabinetFlatLine &lineAt(int row) const;
     // Every row's texts, made now; for checks, the views read data().
     QList<CabinetFlatLine> lines() const;
+    // Where the rows' pictures come from from now on.
+    void usePictureUrl(CabinetPictureUrl pictureUrl) { m_pictureUrl = std::move(pictureUrl); }
+    // The pictures' addresses are made again (after a sign-in or a sign-out).
+    void refreshPictures();
 
 private:
     KeyedRows<CabinetFlatRow> m_rows;
+    CabinetPictureUrl m_pictureUrl;
 };
 
 // The flat cabinet list of the page "/cabinet": every attachment of no task, newest first,

@@ -9,20 +9,15 @@
 
 namespace {
 
-const QString kOrigin = QStringLiteral("https://svc.example");
-
-TEST(AttachmentRemoteImageUrl, acceptsOnlyTheStoredFileFormAndEncodesTheToken)
+TEST(RemoteStoredFileName, acceptsOnlyTheStoredFileForm)
 {
-    EXPECT_EQ(attachmentRemoteImageUrl(kOrigin, QStringLiteral("/api/files/ab-12.jpg"), QStringLiteral("t+/=k")),
-              QStringLiteral("https://svc.example/api/files/ab-12.jpg?token=t%2B%2F%3Dk"));
+    EXPECT_EQ(remoteStoredFileName(QStringLiteral("/api/files/ab-12.jpg")), QStringLiteral("ab-12.jpg"));
+    EXPECT_EQ(remoteStoredFileName(QStringLiteral("/api/files/Z9.pdf")), QStringLiteral("Z9.pdf"));
     for (const char *remote : {"/api/files/a_b.jpg", "/api/files/ab.JPG", "/api/files/ab.gif",
                                "/api/files/../x.jpg", "/api/files/ab.jpg?x=1", "https://x/api/files/ab.jpg",
-                               "/api/file/ab.jpg", ""}) {
-        EXPECT_EQ(attachmentRemoteImageUrl(kOrigin, QString::fromUtf8(remote), QStringLiteral("t")), std::nullopt)
-            << remote;
+                               "/api/file/ab.jpg", "/api/files/.jpg", ""}) {
+        EXPECT_EQ(remoteStoredFileName(QString::fromUtf8(remote)), std::nullopt) << remote;
     }
-    EXPECT_EQ(attachmentRemoteImageUrl(QString(), QStringLiteral("/api/files/ab.jpg"), QStringLiteral("t")),
-              std::nullopt);
 }
 
 TEST(AttachmentDisplayImage, prefersTheLocalFileThenTheRemoteAddressWithAToken)

@@ -39,13 +39,16 @@ inline const QDateTime kCabinetNow(QDate(2024, 5, 15), QTime(10, 0));
 class CabinetScene
 {
 public:
-    CabinetScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    // With an origin, the container talks to the service there (the stand-in over loopback).
+    CabinetScene(int width = 400, int height = 860, bool dark = false, const QString &apiOrigin = QString())
+        : m_width(width), m_height(height)
     {
         ProviderServices services;
         services.clock = &clock;
         services.timers = &timers;
         services.credentials = &credentials;
         services.service = ServiceConfig{};
+        services.service->apiOrigin = apiOrigin;
         services.downloadSite = QString();
         container = std::make_unique<ProviderContainer>(&db, &prefs, services);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -60,6 +63,7 @@ public:
 
     ~CabinetScene()
     {
+        qDeleteAll(m_pushed);
         delete m_toastHost;
         delete m_page;
         drainEvents();
@@ -84,6 +88,22 @@ public:
         }
         window.show();
         return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return item(readyItem) != nullptr; });
+    }
+
+    // Shows a page the navigator was asked to push, above the loaded one.
+    QQuickItem *showPushed(const QUrl &page, const QVariantMap &properties)
+    {
+        QQmlComponent component(&engine, page);
+        auto *item = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!item) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return nullptr;
+        }
+        item->setParentItem(window.contentItem());
+        item->setSize(QSizeF(m_width, m_height));
+        item->setZ(1000);
+        m_pushed.append(item);
+        return item;
     }
 
     QString addFolder(const QString &name, const QString &parent = QStringLiteral("cabinet-root"))
@@ -201,5 +221,6 @@ private:
     int m_height;
     QQuickItem *m_page = nullptr;
     QQuickItem *m_toastHost = nullptr;
+    QList<QQuickItem *> m_pushed;
     QList<ShareInItem> m_staged;
 };

@@ -3,7 +3,12 @@
 // folder (refused into its own subtree), taking in a shared file, the tag chips of the
 // cabinet page. Also renders both for the gallery.
 #include "cabinet_scene.h"
+#include "core/auth/auth_controller.h"
+#include "support/file_fixtures.h"
 #include "support/qt_test_main.h"
+#include "support/stand_in_service.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -43,6 +48,16 @@ bool openDueSheetOf(CabinetScene &scene, qint64 file)
         return false;
     return scene.longPress(row, QStringLiteral("fm-act-due")) && scene.click(QStringLiteral("fm-act-due"))
            && QTest::qWaitFor([&] { return scene.item(QStringLiteral("fm-due-sheet")) != nullptr; });
+}
+
+// Every picture element below the item whose address is set, by address.
+void cabinetImageSourcesBelow(QQuickItem *at, QStringList &sources)
+{
+    for (QQuickItem *child : at->childItems()) {
+        if (child->inherits("QQuickImageBase") && !child->property("source").toUrl().isEmpty())
+            sources.append(child->property("source").toUrl().toString());
+        cabinetImageSourcesBelow(child, sources);
+    }
 }
 
 }  // namespace
@@ -219,6 +234,67 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 2 份"));
         scene.type(QStringLiteral("cabinet-search-input"), QStringLiteral("财务"));
         QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 1 份"));
+    }
+
+    // A picture kept only on the service (its file is not on this device) shows in its cabinet
+    // row and in the preview the row opens, fetched once with the sign-in header into the
+    // picture cache; no picture address carries the token.
+    void aPictureOnlyOnTheServiceShowsInItsRowAndItsPreview()
+    {
+        StandInService service;
+        QVERIFY(service.start());
+        service.seedAccount(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"));
+        CabinetScene scene(400, 860, false, service.origin());
+        waitFor(scene.container->loadCredentials());
+        QCOMPARE(waitFor(scene.container->authStateProvider()->login(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"))),
+                 std::nullopt);
+        const QString token = scene.container->authStateProvider()->state().token.value_or(QString());
+        QVERIFY(!token.isEmpty());
+
+        const QString remote =
+            service.putFile(QStringLiteral("clerk"), QStringLiteral("jpg"), pictureBytes(QSize(800, 600), "JPG", Qt::darkRed));
+        AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("现场照片.jpg"), scene.home.filePath("gone.jpg"));
+        row.isImage = true;
+        row.remoteUrl = remote;
+        row.createdAt = kCabinetNow;
+        const qint64 id = waitFor(scene.db.taskDao().insertAttachment(row));
+        const QString address = QStringLiteral("image://remote/%1").arg(id);
+
+        QVERIFY(scene.load(kPage, QStringLiteral("cabinet-search-field")));
+        QTRY_VERIFY(scene.item(QStringLiteral("attachment-row-%1").arg(id)));
+        QQuickItem *thumb = findItem(scene.window.contentItem(), QStringLiteral("attachment-row-picture-%1").arg(id));
+        QVERIFY(thumb);
+        QCOMPARE(thumb->property("source").toUrl().toString(), address);
+        // Ready, decoded at the row's size (72 high, covered), not the whole picture.
+        QTRY_COMPARE(thumb->property("status").toInt(), 1);
+        QVERIFY(thumb->isVisible());
+        QCOMPARE(thumb->implicitHeight(), 72.0);
+        QVERIFY(scene.shot(QStringLiteral("cabinet_remote_picture_row_400")));
+
+        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QVERIFY(scene.click(QStringLiteral("attachment-row-%1").arg(id)));
+        QTRY_COMPARE(pushes.count(), 1);
+        QVERIFY(scene.showPushed(pushes.at(0).at(0).toUrl(), pushes.at(0).at(1).toMap()));
+        QTRY_VERIFY(scene.item(QStringLiteral("preview-viewer")));
+        QQuickItem *picture = findItem(scene.window.contentItem(), QStringLiteral("preview-image"));
+        QVERIFY(picture);
+        QCOMPARE(picture->property("source").toUrl().toString(), address);
+        // The preview asks for the whole picture.
+        QTRY_COMPARE(picture->property("status").toInt(), 1);
+        QCOMPARE(QSizeF(picture->implicitWidth(), picture->implicitHeight()), QSizeF(800, 600));
+        QVERIFY(!scene.item(QStringLiteral("preview-file")));
+        QVERIFY(scene.shot(QStringLiteral("attachment_preview_remote_400")));
+
+        // One request for both, with the sign-in header; the preview read the kept copy.
+        const QList<StandInService::Request> asked = service.requestsTo(remote);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.front().header("Authorization"), "Bearer " + token.toUtf8());
+        QVERIFY(asked.front().query.isEmpty());
+        QStringList sources;
+        cabinetImageSourcesBelow(scene.window.contentItem(), sources);
+        QVERIFY(sources.contains(address));
+        for (const QString &source : std::as_const(sources))
+            QVERIFY2(!source.contains(token), qPrintable(source));
     }
 
     void gallery_data()

@@ -56,6 +56,7 @@ Item {
                 color: Theme.withOpacity(Theme.palette.primary, 0.08)
                 Image {
                     id: picture
+                    objectName: "attachment-row-picture-" + root.attachmentId
                     anchors.fill: parent
                     visible: status === Image.Ready
                     source: root.thumbUrl

@@ -21,7 +21,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <QUrl>
@@ -57,6 +56,9 @@ void AttachmentPreviewState::attach(ProviderContainer &providers)
         return;
     m_providers = &providers;
     connect(&providers.allAttachmentsProvider(), &ProviderNotifier::changed, this, &AttachmentPreviewState::load);
+    // A picture kept only on the service shows while someone is signed in.
+    if (AuthController *auth = providers.authStateProvider())
+        connect(auth, &AuthController::stateChanged, this, &AttachmentPreviewState::changed);
     load();
 }
 
@@ -65,8 +67,6 @@ void AttachmentPreviewState::setAttachmentIdValue(double id)
     if (qint64(id) == m_id)
         return;
     m_id = qint64(id);
-    m_fetchedImage.clear();
-    m_imageFetchTried = false;
     emit attachmentIdChanged();
     load();
 }
@@ -95,7 +95,6 @@ void AttachmentPreviewState::load()
         return;
     m_row = found;
     emit changed();
-    fetchCloudImage();
 }
 
 QString AttachmentPreviewState::name() const
@@ -105,13 +104,11 @@ QString AttachmentPreviewState::name() const
 
 QUrl AttachmentPreviewState::imageUrl() const
 {
-    if (!m_row || !m_row->isImage())
+    if (!m_row || !m_row->isImage() || !m_providers)
         return {};
-    if (!m_row->path().isEmpty() && QFileInfo::exists(m_row->path()))
-        return QUrl::fromLocalFile(m_row->path());
-    if (!m_fetchedImage.isEmpty())
-        return QUrl::fromLocalFile(m_fetchedImage);
-    return {};
+    // The file on this device, or a picture kept only on the service through the remote
+    // picture provider (its kept copy, or one request with the sign-in header).
+    return QUrl(m_providers->attachmentPictureUrl(*m_row));
 }
 
 QString AttachmentPreviewState::note() const
@@ -133,36 +130,13 @@ bool AttachmentPreviewState::canOpenCloudCopy() const
     if (!auth || !auth->loggedIn())
         return false;
     // Only the service's own file addresses; the token itself never goes into an address.
-    return attachmentRemoteImageUrl(m_providers->serviceClient().origin(), *m_row->remoteUrl(), QStringLiteral("x"))
-        .has_value();
+    return !m_providers->serviceClient().origin().isEmpty() && remoteStoredFileName(*m_row->remoteUrl()).has_value();
 }
 
 QString AttachmentPreviewState::cloudCopyPath() const
 {
     return QDir(AppPaths::tempDir()).filePath(QStringLiteral("cloud/") + QString::number(m_id) + QLatin1Char('-')
                                     + remoteFileName(m_row ? m_row->remoteUrl().value_or(QString()) : QString()));
-}
-
-void AttachmentPreviewState::fetchCloudImage()
-{
-    if (m_imageFetchTried || !m_row || !m_row->isImage() || !imageUrl().isEmpty() || !canOpenCloudCopy())
-        return;
-    m_imageFetchTried = true;
-    const QString target = cloudCopyPath();
-    if (QFileInfo::exists(target)) {
-        m_fetchedImage = target;
-        emit changed();
-        return;
-    }
-    QPointer<AttachmentPreviewState> self(this);
-    m_providers->serviceClient().get(*m_row->remoteUrl()).then(this, [self, target](const ServiceResponse &response) {
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QSaveFile file(target);
-        if (!self || !file.open(QIODevice::WriteOnly) || file.write(response.raw) != response.raw.size() || !file.commit())
-            return;
-        self->m_fetchedImage = target;
-        emit self->changed();
-    }).onFailed(this, [] {});
 }
 
 void AttachmentPreviewState::rotate()

@@ -20,8 +20,9 @@ class ProviderContainer;
 // wheel, up to 8 times) and turns by quarter turns, or, for other files, where the file lives.
 // The cloud copy of an uploaded file is fetched inside the program (the sign-in token goes in
 // the request's header, never in an address) into the temporary folder and opened from there
-// with the system's handler; a picture that is only in the cloud is fetched the same way and
-// shown. Deleting removes the row (with its deletion recorded for sync), the stage binding and
+// with the system's handler; a picture that is only in the cloud shows through the remote
+// picture provider ("image://remote/<id>", fetched with the header into the bounded picture
+// cache). Deleting removes the row (with its deletion recorded for sync), the stage binding and
 // the file at once, then asks the page to close.
 class LEDRA_APP_EXPORT AttachmentPreviewState : public QObject, public QQmlParserStatus
 {
@@ -92,7 +93,6 @@ signals:
 
 private:
     void load();
-    void fetchCloudImage();
     // The local file a cloud copy is kept in.
     QString cloudCopyPath() const;
 
@@ -100,9 +100,7 @@ private:
     QPointer<AppToast> m_toast;
     qint64 m_id = 0;
     std::optional<Attachment> m_row;
-    QString m_fetchedImage;
     bool m_fetching = false;
-    bool m_imageFetchTried = false;
     int m_quarterTurns = 0;
     qreal m_scale = 1;
     qreal m_offsetX = 0;

@@ -7,9 +7,32 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+
+namespace {
+
+// The photos are decoded one after another on a thread of their own. Qt's raster painting
+// and its smooth scaling share one internal thread pool: every decode's scaling step fans out
+// into it, and the UI thread, when it paints anything large (the sheet's shadow, the card),
+// waits for its own share of that pool behind whatever is queued there. Twenty decodes at
+// once froze the sheet's first frame for over a second; one at a time, it waits for at most
+// one photo's scaling.
+QThreadPool &eventCardDecodePool()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("event-card-photos"));
+        return true;
+    }();
+    Q_UNUSED(sized);
+    return pool;
+}
+
+}  // namespace
 
 EventCardPhotos::EventCardPhotos(QObject *parent) : QObject(parent) {}
 
@@ -44,7 +67,7 @@ void EventCardPhotos::decode(const QString &key, const QString &path)
         return decodePictureWithin(file, bound);
     });
     const QSize bound(EventShareCard::photoPixelWidth(), 0);
-    QtConcurrent::run([decoder, path, bound] { return decoder(path, bound); })
+    QtConcurrent::run(&eventCardDecodePool(), [decoder, path, bound] { return decoder(path, bound); })
         .then(this, [this, key](const QImage &image) { settle(key, image); });
 }
 

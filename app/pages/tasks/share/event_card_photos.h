@@ -14,7 +14,7 @@
 
 #include <functional>
 
-// The photos of one event card, each decoded once, on a worker thread, no wider than the card
+// The photos of one event card, each decoded once, one at a time on a thread of their own, no wider than the card
 // draws it at its saved size (EventShareCard::photoPixelWidth()): a card of twenty 12-megapixel
 // photos never decodes a full picture on the UI thread, nor the same picture twice. A photo
 // whose file is not on this device comes from the service's picture cache when a fetcher is
