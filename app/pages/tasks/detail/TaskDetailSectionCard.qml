@@ -136,7 +136,7 @@ Item {
                 Row {
                     id: trailingRow
                     objectName: "section-title-trailing"
-                    anchors.right: action.left
+                    anchors.right: action.visible ? action.left : parent.right
                     anchors.rightMargin: action.visible && width > 0 ? 8 : 0
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 5
@@ -148,7 +148,6 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.actionText.length > 0
-                    width: visible ? implicitWidth : 0
                     textFormat: Text.PlainText
                     text: root.actionText
                     color: Theme.palette.primary
