@@ -28,14 +28,14 @@ Item {
     }
 
     Row {
-        height: parent.height
+        height: root.height
 
         Repeater {
             model: root.runs
 
             Text {
                 required property var modelData
-                height: parent.height
+                height: root.height
                 textFormat: Text.PlainText
                 text: modelData.text
                 color: modelData.color
