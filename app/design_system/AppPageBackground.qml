@@ -18,6 +18,8 @@ Item {
     // Looked up once: a scope that appears later does not change an existing page.
     readonly property bool providedByHost: Theme.pageBackgroundProvidedAbove(root)
     readonly property pageGradient gradient: Theme.palette.pageGradient
+    // The painted layer, for a frosted layer laid over the whole page to blur.
+    readonly property Item backdrop: pageBackdrop
 
     // A square filled with a radial gradient from its centre: `colors` at `stops` of its
     // half side, clear beyond the last.
@@ -46,6 +48,7 @@ Item {
     }
 
     PageBackdrop {
+        id: pageBackdrop
         objectName: "pageBackdrop"
         anchors.fill: parent
         visible: !root.providedByHost

@@ -20,6 +20,8 @@ Item {
 
     signal moved(int index)
 
+    readonly property boxShadow labelShadow: Theme.boxShadow(Theme.withOpacity("black", 0.22), 0, 2, 6)
+
     function cardLabel(i: int): string { const v = i * labelStep; return (v < 10 ? "0" : "") + v; }
 
     implicitHeight: 22 + 96
@@ -106,16 +108,20 @@ Item {
                     border.width: 1
                     border.color: Theme.withOpacity("white", 0.35)
                 }
-                // A soft dark copy under the label stands in for its text shadow.
-                Text {
-                    anchors.centerIn: parent
-                    anchors.verticalCenterOffset: 2
-                    textFormat: Text.PlainText
-                    text: root.cardLabel(slot.index)
-                    color: Theme.withOpacity("black", 0.22)
-                    font: Theme.figureFont(23, 800, 1)
+                // The label's blurred shadow: black at 22 %, 2 below, blur 6. It is a shared
+                // image, one per label text (see textShadowImage), drawn once: no effect layer
+                // on the cards.
+                Image {
+                    objectName: "ccp-card-label-shadow"
+                    anchors.centerIn: labelText
+                    anchors.verticalCenterOffset: root.labelShadow.offsetY
+                    width: sourceSize.width / 2
+                    height: sourceSize.height / 2
+                    smooth: true
+                    source: Theme.textShadowImage(labelText.text, labelText.font, root.labelShadow)
                 }
                 Text {
+                    id: labelText
                     anchors.centerIn: parent
                     textFormat: Text.PlainText
                     text: root.cardLabel(slot.index)

@@ -3,7 +3,9 @@ import QtQuick
 import Ledra
 
 // Six weeks of one month, Sunday first: today ringed, the selected day on a red disc; days
-// outside firstDay .. lastDay are faded and take no tap.
+// outside firstDay .. lastDay are faded and take no tap. A day that takes taps answers the
+// pointer with a round ink of radius 21 in the accent: a faint highlight while hovered or
+// pressed, and a stronger splash that spreads while it is held.
 Grid {
     id: root
 
@@ -35,6 +37,27 @@ Grid {
             height: 42
             objectName: cell.modelData > 0 ? "ccp-day-" + cell.modelData : ""
 
+            // The ink lies under the marks and the number, like a pressed surface's tint.
+            Rectangle {
+                objectName: tapArea.enabled ? "ccp-day-highlight" : ""
+                anchors.centerIn: parent
+                width: 42; height: 42; radius: 21
+                color: Theme.withOpacity(root.accent, 0.10)
+                opacity: tapArea.enabled && (tapArea.containsMouse || tapArea.pressed) ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 120 } }
+            }
+            Rectangle {
+                objectName: tapArea.enabled ? "ccp-day-splash" : ""
+                anchors.centerIn: parent
+                width: 42; height: 42; radius: 21
+                color: Theme.withOpacity(root.accent, 0.35)
+                opacity: tapArea.pressed ? 1 : 0
+                scale: tapArea.pressed ? 1 : 0.5
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+                Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            }
             Rectangle {
                 anchors.centerIn: parent
                 visible: cell.today && !cell.selected
@@ -83,8 +106,10 @@ Grid {
                 font: Theme.figureFont(14.5, cell.selected ? 700 : cell.today ? 800 : 500)
             }
             MouseArea {
+                id: tapArea
                 anchors.fill: parent
                 enabled: cell.modelData > 0 && cell.pickable
+                hoverEnabled: enabled
                 onClicked: root.picked(cell.modelData)
             }
         }

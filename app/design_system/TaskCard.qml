@@ -148,15 +148,12 @@ Item {
                 spacing: 5
                 Layout.fillWidth: true
 
-                Text {
+                TaskMetaLine {
                     objectName: "tl-meta-" + root.item.id
-                    text: root.item.metaText(root.look, true)
-                    textFormat: Text.StyledText
-                    font: Theme.textFont(11, 400)
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: 11 * 1.3
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    row: root.item
+                    look: root.look
+                    pixelSize: 11
+                    lineHeight: 1.3
                     Layout.fillWidth: true
                 }
                 ChecklistPill {

@@ -127,15 +127,13 @@ Item {
                 spacing: 5
                 Layout.fillWidth: true
 
-                Text {
+                TaskMetaLine {
                     objectName: "todo-meta-" + root.item.id
-                    text: root.item.metaText(root.look, false)
-                    textFormat: Text.StyledText
-                    font: Theme.textFont(10.5, 400)
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: 10.5 * 1.25
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    row: root.item
+                    look: root.look
+                    partColours: false
+                    pixelSize: 10.5
+                    lineHeight: 1.25
                     Layout.fillWidth: true
                 }
                 Text {

@@ -70,6 +70,7 @@ list(APPEND LEDRA_APP_QML
   design_system/TaskListFooter.qml
   design_system/TaskRowGestures.qml
   design_system/TaskStatusNode.qml
+  design_system/TaskMetaLine.qml
   design_system/TaskTitleText.qml
   design_system/TimelineGroupHead.qml
   design_system/TimelineRow.qml

@@ -1,5 +1,6 @@
 #include "design_system/paint_image.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -116,7 +117,127 @@ QImage renderBox(const QString &text)
     return image;
 }
 
+QString hexText(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toHex());
+}
+
+// The kernel's weighted sum around sample `at` of a line of `length` samples lying `stride`
+// apart; samples past the ends count as clear.
+float convolveAt(const QList<float> &kernel, const float *line, int at, int length, qsizetype stride)
+{
+    const int reach = int(kernel.size() / 2);
+    float value = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        const int j = at + i;
+        if (j >= 0 && j < length)
+            value += kernel[i + reach] * line[qsizetype(j) * stride];
+    }
+    return value;
+}
+
+// Blurs the alpha of a premultiplied single-colour image in place: two passes of a Gaussian
+// of `sigma` pixels, across and down, then the colour laid back over the blurred alpha.
+void blurAlpha(QImage &image, qreal sigma, const QColor &color)
+{
+    const int width = image.width();
+    const int height = image.height();
+    // No blur: the kernel is the one middle tap.
+    const int reach = sigma > 0 ? qMax(1, int(std::ceil(sigma * 3))) : 0;
+    QList<float> kernel(2 * reach + 1);
+    float sum = 0;
+    for (int i = -reach; i <= reach; ++i) {
+        kernel[i + reach] = reach == 0 ? 1.0f : float(std::exp(-(i * i) / (2 * sigma * sigma)));
+        sum += kernel[i + reach];
+    }
+    for (float &k : kernel)
+        k /= sum;
+    QList<float> alpha(qsizetype(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[qsizetype(y) * width + x] = float(qAlpha(line[x]));
+    }
+    QList<float> across(alpha.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            across[qsizetype(y) * width + x] = convolveAt(kernel, alpha.constData() + qsizetype(y) * width, x, width, 1);
+    }
+    const float colorAlpha = float(color.alphaF());
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const float value = convolveAt(kernel, across.constData() + x, y, height, width);
+            const int a = qBound(0, int(std::lround(value * colorAlpha)), 255);
+            line[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), a));
+        }
+    }
+}
+
+QImage renderTextShadow(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 7)
+        return {};
+    bool ok = true;
+    const auto number = [&](const QString &part) {
+        bool fine = false;
+        const qreal value = part.toDouble(&fine);
+        ok = ok && fine;
+        return value;
+    };
+    const QColor color = QColor::fromRgba(parts[0].toUInt(&ok, 16));
+    const qreal blur = number(parts[1]);
+    const qreal pixelSize = number(parts[2]);
+    const int weight = int(number(parts[3]));
+    const qreal spacing = number(parts[4]);
+    const QString families = QString::fromUtf8(QByteArray::fromHex(parts[5].toLatin1()));
+    const QString label = QString::fromUtf8(QByteArray::fromHex(parts[6].toLatin1()));
+    if (!ok || label.isEmpty() || blur < 0 || pixelSize < 1 || pixelSize > 512)
+        return {};
+    QFont font;
+    font.setFamilies(families.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    font.setPixelSize(qRound(pixelSize * kDiscScale));
+    font.setWeight(static_cast<QFont::Weight>(qBound(100, weight, 900)));
+    if (spacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing * kDiscScale);
+    const QFontMetricsF metrics(font);
+    const qreal margin = textShadowMargin({color, 0, 0, blur}) * kDiscScale;
+    const QSizeF box(metrics.horizontalAdvance(label), metrics.height());
+    const QSize size(int(std::ceil(box.width() + 2 * margin)), int(std::ceil(box.height() + 2 * margin)));
+    if (size.width() > kMaxSide || size.height() > kMaxSide)
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(margin, margin + metrics.ascent()), label);
+    }
+    blurAlpha(image, blur / 2 * kDiscScale, color);
+    return image;
+}
+
 }  // namespace
+
+qreal textShadowMargin(const BoxShadow &shadow)
+{
+    return std::ceil(shadow.blur / 2 * 3) + 1;
+}
+
+QUrl textShadowImage(const QString &text, const QFont &font, const BoxShadow &shadow)
+{
+    if (text.isEmpty() || shadow.color.alpha() == 0)
+        return {};
+    const qreal pixelSize = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+    const qreal spacing = font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0;
+    return sourceOf(QStringLiteral("textshadow"),
+                    {colorText(shadow.color), QString::number(shadow.blur), QString::number(pixelSize),
+                     QString::number(font.weight()), QString::number(spacing),
+                     hexText(font.families().join(QLatin1Char('\n'))), hexText(text)});
+}
 
 qreal shadowMargin(const BoxShadow &shadow)
 {
@@ -195,6 +316,8 @@ QImage renderPaintImage(const QString &id)
         return renderDisc(rest);
     if (kind == QLatin1String("box"))
         return renderBox(rest);
+    if (kind == QLatin1String("textshadow"))
+        return renderTextShadow(rest);
     return {};
 }
 

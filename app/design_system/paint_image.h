@@ -2,6 +2,7 @@
 
 #include "design_system/app_palette.h"
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -73,6 +74,14 @@ QUrl gradientDiscImage(const GradientFill &fill, qreal size);
 // from its first to its last colour (a diagonal gradient, which a Rectangle cannot draw), at
 // twice the size like the discs.
 QUrl gradientBoxImage(const GradientFill &fill, QSizeF size, qreal radius);
+
+// The image of a text's soft shadow: `text` drawn in `font` in the shadow's colour and
+// blurred by its blur (a Gaussian of sigma blur / 2, as box shadows are drawn), at twice the
+// size. The image reaches `textShadowMargin` beyond the text's box on every side, so that
+// centred on the text's box (moved by the shadow's offset) it lies under the glyphs. Empty
+// for an empty text.
+QUrl textShadowImage(const QString &text, const QFont &font, const BoxShadow &shadow);
+qreal textShadowMargin(const BoxShadow &shadow);
 
 // Draws the image of a source made above (the part after the provider's name); a null image
 // for a malformed one.

@@ -2,6 +2,9 @@
 
 #include "core/utils/date_utils.h"
 
+#include <QFontMetricsF>
+#include <QVariantMap>
+
 namespace {
 
 QString twoDigits(int value)
@@ -85,19 +88,44 @@ QString TaskLineRow::nodeName() const
     return QStringLiteral("overdue");
 }
 
-QString TaskLineRow::metaText(const TaskRowLook &look, bool partColours) const
+QVariantList TaskLineRow::metaRuns(const TaskRowLook &look, bool partColours, const QFont &plain, const QFont &emphasis,
+                                   qreal width) const
 {
-    QString text;
+    const QFontMetricsF plainMetrics(plain);
+    const QFontMetricsF emphasisMetrics(emphasis);
+    QVariantList runs;
+    qreal used = 0;
     for (const SubPart &part : m_item.parts) {
         const QColor color = partColours && part.color ? *part.color
                              : part.emphasis            ? look.metaEmphasis
                                                         : look.metaPlain;
-        QString span = part.text.toHtmlEscaped();
-        if (part.emphasis)
-            span = QStringLiteral("<b>") + span + QStringLiteral("</b>");
-        text += QStringLiteral("<font color=\"%1\">%2</font>").arg(color.name(QColor::HexArgb), span);
+        const QFontMetricsF &metrics = part.emphasis ? emphasisMetrics : plainMetrics;
+        QString text = part.text;
+        const qreal advance = metrics.horizontalAdvance(text);
+        const bool fits = width <= 0 || used + advance <= width;
+        if (!fits) {
+            text = metrics.elidedText(text, Qt::ElideRight, width - used);
+            // No room even for the ellipsis here: the run before ends with it instead.
+            if (text.isEmpty() && !runs.isEmpty()) {
+                QVariantMap last = runs.takeLast().toMap();
+                const QFontMetricsF &lastMetrics = last.value(QStringLiteral("emphasis")).toBool() ? emphasisMetrics : plainMetrics;
+                const QString lastText = last.value(QStringLiteral("text")).toString();
+                const qreal room = width - used + lastMetrics.horizontalAdvance(lastText);
+                last.insert(QStringLiteral("text"), lastMetrics.elidedText(lastText + part.text, Qt::ElideRight, room));
+                runs.append(last);
+                break;
+            }
+        }
+        if (!text.isEmpty()) {
+            runs.append(QVariantMap{{QStringLiteral("text"), text},
+                                    {QStringLiteral("color"), color},
+                                    {QStringLiteral("emphasis"), part.emphasis}});
+        }
+        if (!fits)
+            break;
+        used += advance;
     }
-    return text;
+    return runs;
 }
 
 QString TaskLineRow::overdueLabel(const QDateTime &now) const

@@ -4,6 +4,8 @@
 #include "design_system/task_row_look.h"
 
 #include <QDateTime>
+#include <QFont>
+#include <QVariantList>
 #include <QObject>
 
 // One task row as the task card and the to-do row read it: the row model's fields, and what
@@ -77,10 +79,14 @@ public:
     bool hasAttachments() const { return m_item.hasAttachments; }
     bool isDemo() const { return m_item.isDemo; }
 
-    // The meta line as styled text: every part in order, its text escaped; emphasised parts
-    // bold in `look.metaEmphasis`, the others in `look.metaPlain`. With `partColours` a part's
-    // own colour wins (the task card); the to-do list passes false.
-    Q_INVOKABLE QString metaText(const TaskRowLook &look, bool partColours) const;
+    // The meta line as runs of plain text, one a part in order, each a map of `text`,
+    // `color` and `emphasis`: emphasised parts in `look.metaEmphasis`, the others in
+    // `look.metaPlain`; with `partColours` a part's own colour wins (the task card), the to-do
+    // list passes false. The runs are cut to `width` as one line drawn with `plain` and, for
+    // emphasised parts, `emphasis`: the part that does not fit ends with "…" and the rest is
+    // left out. A width of 0 or less (not laid out yet) cuts nothing. User text stays text.
+    Q_INVOKABLE QVariantList metaRuns(const TaskRowLook &look, bool partColours, const QFont &plain,
+                                      const QFont &emphasis, qreal width) const;
     // The to-do row's overdue mark: "逾" + the whole days from the day of the row's time to
     // now's day + "天".
     Q_INVOKABLE QString overdueLabel(const QDateTime &now) const;

@@ -146,6 +146,13 @@ public:
     Q_INVOKABLE QUrl gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
                                       qreal width, qreal height, qreal radius) const;
 
+    // The shared image of the soft shadow of `text` in `font` (see textShadowImage); lay it
+    // centred on the text's box, moved by the shadow's offset, at half its pixel size.
+    Q_INVOKABLE QUrl textShadowImage(const QString &text, const QFont &font, const BoxShadow &shadow) const
+    {
+        return ::textShadowImage(text, font, shadow);
+    }
+
     // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
     // paints the page background.
     Q_INVOKABLE bool pageBackgroundProvidedAbove(QQuickItem *item) const;

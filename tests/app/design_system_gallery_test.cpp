@@ -118,6 +118,16 @@ QString shotName(const QString &name)
         .arg(name, Theme::rendererCanBlur() ? QStringLiteral("-blurred") : QString());
 }
 
+// The gallery's picker on 12 March 2026, 14:40, opened on 7 March.
+QQuickItem *galleryPickerOn(GalleryScene &scene)
+{
+    QQuickItem *picker = nullptr;
+    QMetaObject::invokeMethod(scene.root(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
+                              Q_ARG(QDateTime, QDateTime(QDate(2026, 3, 7), QTime(10, 0))),
+                              Q_ARG(QDateTime, QDateTime(QDate(2026, 3, 12), QTime(14, 40))));
+    return picker;
+}
+
 }  // namespace
 
 class DesignSystemGalleryTest : public QObject
@@ -363,10 +373,7 @@ private slots:
         QFETCH(int, width);
         GalleryScene scene(width, 900, dark, QStringLiteral("blue"));
         QVERIFY(scene.ready());
-        const QDateTime now(QDate(2026, 3, 7), QTime(10, 0));
-        QQuickItem *picker = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
-                                          Q_ARG(QDateTime, now), Q_ARG(QDateTime, QDateTime(QDate(2026, 3, 12), QTime(14, 40)))));
+        QQuickItem *picker = galleryPickerOn(scene);
         QVERIFY(picker);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("3月12日 周四"));
         QVERIFY(findShownItem(picker, QStringLiteral("2")));
@@ -409,6 +416,52 @@ private slots:
         QTRY_COMPARE(zone->height(), 256.0);
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-minute-row"))->opacity(), 1.0);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
+        delete picker;
+    }
+
+    // A day that takes taps answers the pointer with the round ink, only that day and only
+    // while the pointer is on it; the press spreads the splash. The card labels carry their
+    // blurred shadow image.
+    void thePickersDaysInkUnderThePointerAndItsLabelsCastAShadow()
+    {
+        GalleryScene scene(400, 900, false, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        QQuickItem *picker = galleryPickerOn(scene);
+        QVERIFY(picker);
+        QQuickItem *day = findShownItem(picker, QStringLiteral("ccp-day-20"));
+        QVERIFY(day);
+        // The sheet rises into place first.
+        QTRY_VERIFY(scene.centreOf(day).y() < 900);
+        QPointF settled = scene.centreOf(day);
+        QTRY_VERIFY([&] {
+            const QPointF now = scene.centreOf(day);
+            const bool still = now == settled;
+            settled = now;
+            return still;
+        }());
+        const auto inkOf = [](QQuickItem *cell, const char *name) {
+            QQuickItem *ink = findItem(cell, QString::fromLatin1(name));
+            return ink && ink->isVisible() ? ink->opacity() : 0.0;
+        };
+        QCOMPARE(inkOf(day, "ccp-day-highlight"), 0.0);
+        const QPoint centre = scene.centreOf(day).toPoint();
+        QTest::mouseMove(&scene.window(), centre);
+        QTRY_COMPARE(inkOf(day, "ccp-day-highlight"), 1.0);
+        QCOMPARE(inkOf(day, "ccp-day-splash"), 0.0);
+        QCOMPARE(inkOf(findShownItem(picker, QStringLiteral("ccp-day-21")), "ccp-day-highlight"), 0.0);
+        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(inkOf(day, "ccp-day-splash"), 1.0);
+        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(inkOf(day, "ccp-day-splash"), 0.0);
+        QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("3月20日 周五"));
+        // Away from the grid the highlight goes.
+        QTest::mouseMove(&scene.window(), QPoint(5, 5));
+        QTRY_COMPARE(inkOf(findShownItem(picker, QStringLiteral("ccp-day-20")), "ccp-day-highlight"), 0.0);
+
+        QTRY_VERIFY(findShownItem(picker, QStringLiteral("ccp-card-label-shadow")));
+        QQuickItem *shadow = findShownItem(picker, QStringLiteral("ccp-card-label-shadow"));
+        QTRY_COMPARE(shadow->property("status").toInt(), 1);  // Image.Ready
+        QVERIFY(shadow->width() > 20 && shadow->height() > 20);
         delete picker;
     }
 

@@ -487,6 +487,14 @@ private slots:
                 QTRY_VERIFY(scene.row(shown));
                 scene.click(scene.row(shown));
                 QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+                // The page behind the columns is frosted only where the renderer can blur;
+                // elsewhere (the software renderer of these runs) the blur is never made and
+                // the tint alone lies over the page.
+                QQuickItem *frost = findItem(scene.window.contentItem(), QStringLiteral("desktopFrost"));
+                QVERIFY(frost);
+                QCOMPARE(frost->property("active").toBool(), Theme::rendererCanBlur());
+                QCOMPARE(frost->property("item").value<QObject *>() != nullptr, Theme::rendererCanBlur());
+                QVERIFY(scene.item(QStringLiteral("desktopFrostTint")));
                 QTest::qWait(300);
                 scene.saveScreen(QStringLiteral("desktop_shell_%1_%2.png")
                                      .arg(width)

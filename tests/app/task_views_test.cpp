@@ -11,6 +11,7 @@
 #include "support/qt_test_main.h"
 
 #include <QDir>
+#include <QFont>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QStyleHints>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -150,6 +153,28 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
+    // The meta line's emphasised part is drawn at weight 600, the others at 400, and a user's
+    // markup in a part is drawn as typed.
+    void theMetaLineDrawsEmphasisedPartsAtWeight600()
+    {
+        TaskViewsScene scene(1280, 760);
+        QVERIFY(scene.ready());
+        QQuickItem *meta = scene.in("timelineView", QStringLiteral("tl-meta-31"));
+        QVERIFY(meta);
+        QHash<QString, int> weights;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item != meta && item->property("textFormat").isValid())
+                weights.insert(item->property("text").toString(), item->property("font").value<QFont>().weight());
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(meta);
+        QCOMPARE(weights.value(QStringLiteral(" · 预算 3 万元")), 600);
+        QCOMPARE(weights.value(QStringLiteral("登记 03-01")), 400);
+        QCOMPARE(weights.value(QStringLiteral(" · 工会")), 400);
+        QCOMPARE(textOf(meta), QStringLiteral("登记 03-01 · 工会 · 物资 · 预算 3 万元"));
+    }
+
     void theTimelineShowsEachRowsBadgeNodeAndRail()
     {
         TaskViewsScene scene(1280, 760);
@@ -188,7 +213,7 @@ private slots:
         // Later: the prepared time text; user text in the meta line is escaped, not markup.
         QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-due-31"))), QStringLiteral("剩 4 天"));
         QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-due-31"))), palette.inkSecondary);
-        QVERIFY(textOf(scene.in("timelineView", QStringLiteral("tl-meta-32"))).contains(QStringLiteral("&lt;b&gt;")));
+        QVERIFY(textOf(scene.in("timelineView", QStringLiteral("tl-meta-32"))).contains(QStringLiteral("<b>尖括号</b> & 符号")));
         QVERIFY(scene.in("timelineView", QStringLiteral("tl-row-12"))->height() >= 50);
 
         // Heads: counts, the overdue pill solid red with white digits.
@@ -330,9 +355,10 @@ private slots:
         QVERIFY(!shown(scene.in("todoListView", QStringLiteral("todo-overdue-51"))));
         QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-rel-51"))), palette.inkSecondary);
         // A part's own colour is not used here: the category part is drawn in the ink colours.
-        const QString meta = textOf(scene.in("todoListView", QStringLiteral("todo-meta-52")));
-        QVERIFY(!meta.contains(QStringLiteral("#ff30b15c")));
-        QVERIFY(meta.contains(palette.inkTertiary.name(QColor::HexArgb)));
+        const QVariantList metaRuns = scene.in("todoListView", QStringLiteral("todo-meta-52"))->property("runs").toList();
+        QCOMPARE(metaRuns.size(), 3);
+        for (const QVariant &run : metaRuns)
+            QCOMPARE(run.toMap().value(QStringLiteral("color")).value<QColor>(), palette.inkTertiary);
         QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-ck-53"))), QStringLiteral("子任务 0/2"));
         QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-ck-53"))), palette.primary);
 

@@ -1,5 +1,6 @@
 #include "design_system/paint_image.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -192,10 +193,73 @@ TEST(GradientBoxImage, ABoxRunsCornerToCornerWithRoundCornersAndEqualBoxesShareO
     EXPECT_TRUE(gradientBoxImage({{Qt::red, Qt::blue}, {}, {-1, -1}, {1, 1}, false}, QSizeF(0, 20), 6).isEmpty());
 }
 
+// The picker card's label shadow: a soft copy of the glyphs, spread past them by the blur,
+// never denser than its colour, the same image for the same label.
+TEST(TextShadowImage, TheShadowIsASoftCopyOfTheGlyphsSpreadByItsBlur)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(23);
+    font.setWeight(QFont::ExtraBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const BoxShadow soft{QColor::fromRgba(0x38000000), 0, 2, 6};
+    const BoxShadow sharp{QColor::fromRgba(0x38000000), 0, 2, 0};
+    const QUrl source = textShadowImage(QStringLiteral("08"), font, soft);
+    ASSERT_FALSE(source.isEmpty());
+    EXPECT_EQ(textShadowImage(QStringLiteral("08"), font, soft), source);
+    EXPECT_NE(textShadowImage(QStringLiteral("09"), font, soft), source);
+    EXPECT_TRUE(textShadowImage(QString(), font, soft).isEmpty());
+
+    const QImage image = renderPaintImage(idOf(source));
+    const QImage crisp = renderPaintImage(idOf(textShadowImage(QStringLiteral("08"), font, sharp)));
+    ASSERT_FALSE(image.isNull());
+    ASSERT_FALSE(crisp.isNull());
+    // Drawn at twice the size: the text's box and the margin on every side.
+    QFont doubled = font;
+    doubled.setPixelSize(46);
+    doubled.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    const qreal margin = 2 * textShadowMargin(soft);
+    EXPECT_NEAR(image.width(), QFontMetricsF(doubled).horizontalAdvance(QStringLiteral("08")) + 2 * margin, 1.5);
+    EXPECT_NEAR(image.height(), QFontMetricsF(doubled).height() + 2 * margin, 1.5);
+
+    const auto densest = [](const QImage &picture) {
+        int most = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                most = qMax(most, alphaAt(picture, x, y));
+        return most;
+    };
+    // Never past the colour's own alpha; the sharp copy reaches it inside the strokes, the
+    // blurred one is softer.
+    EXPECT_LE(densest(image), 0x38);
+    EXPECT_GE(densest(crisp), 0x36);
+    EXPECT_LT(densest(image), densest(crisp));
+    EXPECT_GT(densest(image), 0x08);
+    // Clear at the image's edge; above the digits' tops, where the sharp copy has nothing,
+    // the blur reaches.
+    const auto rowAlpha = [](const QImage &picture, int y) {
+        int most = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            most = qMax(most, alphaAt(picture, x, y));
+        return most;
+    };
+    EXPECT_LE(rowAlpha(image, 0), 1);
+    EXPECT_LE(rowAlpha(image, image.height() - 1), 1);
+    int crispTop = 0;
+    while (crispTop < crisp.height() && rowAlpha(crisp, crispTop) == 0)
+        ++crispTop;
+    ASSERT_LT(crispTop, crisp.height());
+    const int softTop = crispTop + int(margin - 2 * textShadowMargin(sharp));
+    EXPECT_EQ(rowAlpha(crisp, crispTop - 4), 0);
+    EXPECT_GT(rowAlpha(image, softTop - 4), 0);
+}
+
 TEST(PaintImage, AMalformedSourceDrawsNothing)
 {
     for (const char *id : {"", "shadow", "shadow/80ff0000,0,0,6", "shadow/zz,0,0,6,4,9,9,0", "shadow/80ff0000,0,0,6,4,0,9,0",
                            "shadow/80ff0000,0,0,6,4,99999,9,0", "disc/ff0000,ff,-1,-1,1,1", "box/ff0000,ff,-1,-1,1,1,10,10",
-                           "box/ff0000,ff,-1,-1,1,1,0,10,2", "box/ff0000,ff,-1,-1,1,1,10,10,-2", "ring/1,2,3"})
+                           "box/ff0000,ff,-1,-1,1,1,0,10,2", "box/ff0000,ff,-1,-1,1,1,10,10,-2", "ring/1,2,3", "textshadow/38000000,6,23,800,1,,",
+                           "textshadow/38000000,6,9999,800,1,,3038", "textshadow/zz,6,23,800,1,00,3038",
+                           "textshadow/38000000,6,0,800,1,00,3038"})
         EXPECT_TRUE(renderPaintImage(QString::fromLatin1(id)).isNull()) << id;
 }

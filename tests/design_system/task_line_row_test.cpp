@@ -2,6 +2,8 @@
 #include "design_system/task_row_look.h"
 #include "support/qt_printers.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +23,24 @@ TaskLineRow rowOf(TimelineBucket bucket, TaskStatus status, const char *when = "
     item.status = status;
     item.time = at(time);
     return TaskLineRow(item);
+}
+
+// The meta line's font at a weight, as the rows draw it.
+QFont metaRunFont(int weight)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(11);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+QString metaRunText(const QVariantList &runs)
+{
+    QString text;
+    for (const QVariant &run : runs)
+        text += run.toMap().value(QStringLiteral("text")).toString();
+    return text;
 }
 
 }  // namespace
@@ -78,7 +98,7 @@ TEST(TaskLineRow, TheRailShowsTheTwoDigitMonthAndDayOfTheRowsTime)
     EXPECT_EQ(row.dayText(), QStringLiteral("04"));
 }
 
-TEST(TaskLineRow, TheMetaLineEscapesUserTextAndUsesAPartsColourOnlyWhenAsked)
+TEST(TaskLineRow, TheMetaLineKeepsUserTextAsTypedAndUsesAPartsColourOnlyWhenAsked)
 {
     TaskLineItem item;
     item.parts = {{QStringLiteral("登记 03-01"), false, std::nullopt},
@@ -87,19 +107,64 @@ TEST(TaskLineRow, TheMetaLineEscapesUserTextAndUsesAPartsColourOnlyWhenAsked)
                   {QStringLiteral(" · 预算"), true, std::nullopt}};
     const TaskLineRow row(item);
     const TaskRowLook look = taskRowLook(AppPalette::light());
-    const QString plain = look.metaPlain.name(QColor::HexArgb);
-    const QString emphasis = look.metaEmphasis.name(QColor::HexArgb);
+    const QFont plain = metaRunFont(400);
+    const QFont emphasis = metaRunFont(600);
 
-    const QString card = row.metaText(look, true);
-    EXPECT_FALSE(card.contains(QStringLiteral("<img")));
-    EXPECT_TRUE(card.contains(QStringLiteral("&lt;img src=&quot;http://x/y.png&quot;&gt; &amp; co")));
-    EXPECT_TRUE(card.contains(QStringLiteral("<font color=\"#ff0a84ff\"> · 会议</font>")));
-    EXPECT_TRUE(card.contains(QStringLiteral("<font color=\"%1\"><b> · 预算</b></font>").arg(emphasis)));
-    EXPECT_TRUE(card.startsWith(QStringLiteral("<font color=\"%1\">登记 03-01</font>").arg(plain)));
+    const QVariantList card = row.metaRuns(look, true, plain, emphasis, 0);
+    ASSERT_EQ(card.size(), 4);
+    EXPECT_EQ(metaRunText(card), QStringLiteral("登记 03-01 · <img src=\"http://x/y.png\"> & co · 会议 · 预算"));
+    EXPECT_EQ(card[0].toMap().value(QStringLiteral("color")).value<QColor>(), look.metaPlain);
+    EXPECT_EQ(card[2].toMap().value(QStringLiteral("color")).value<QColor>(), QColor::fromRgba(0xFF0A84FF));
+    EXPECT_EQ(card[3].toMap().value(QStringLiteral("color")).value<QColor>(), look.metaEmphasis);
+    EXPECT_TRUE(card[3].toMap().value(QStringLiteral("emphasis")).toBool());
+    EXPECT_FALSE(card[2].toMap().value(QStringLiteral("emphasis")).toBool());
 
-    const QString todo = row.metaText(look, false);
-    EXPECT_FALSE(todo.contains(QStringLiteral("#ff0a84ff")));
-    EXPECT_TRUE(todo.contains(QStringLiteral("<font color=\"%1\"> · 会议</font>").arg(plain)));
+    const QVariantList todo = row.metaRuns(look, false, plain, emphasis, 0);
+    ASSERT_EQ(todo.size(), 4);
+    EXPECT_EQ(todo[2].toMap().value(QStringLiteral("color")).value<QColor>(), look.metaPlain);
+}
+
+// Cut to the width as drawn: the runs that fit whole, the one that does not ending with "…",
+// measured with the emphasised font where a part is emphasised.
+TEST(TaskLineRow, TheMetaLineIsCutWithAnEllipsisAtItsWidth)
+{
+    TaskLineItem item;
+    item.parts = {{QStringLiteral("登记 03-01"), false, std::nullopt},
+                  {QStringLiteral(" · 市应急管理局"), true, std::nullopt},
+                  {QStringLiteral(" · 防汛物资清点与调拨"), false, std::nullopt}};
+    const TaskLineRow row(item);
+    const TaskRowLook look = taskRowLook(AppPalette::light());
+    const QFont plain = metaRunFont(400);
+    const QFont emphasis = metaRunFont(600);
+    const QFontMetricsF plainMetrics(plain);
+    const QFontMetricsF emphasisMetrics(emphasis);
+    const qreal first = plainMetrics.horizontalAdvance(item.parts[0].text);
+    const qreal second = emphasisMetrics.horizontalAdvance(item.parts[1].text);
+    const qreal third = plainMetrics.horizontalAdvance(item.parts[2].text);
+    const auto widthOf = [&](const QVariantList &runs) {
+        qreal width = 0;
+        for (const QVariant &run : runs) {
+            const QVariantMap map = run.toMap();
+            width += (map.value(QStringLiteral("emphasis")).toBool() ? emphasisMetrics : plainMetrics)
+                         .horizontalAdvance(map.value(QStringLiteral("text")).toString());
+        }
+        return width;
+    };
+
+    struct Case
+    {
+        qreal width;
+        qsizetype runs;
+        bool cut;
+    };
+    for (const Case &c : {Case{first + second + third + 1, 3, false}, Case{first + second + third / 2, 3, true},
+                          Case{first + second / 2, 2, true}, Case{first + 1, 1, true}}) {
+        const QVariantList runs = row.metaRuns(look, true, plain, emphasis, c.width);
+        ASSERT_EQ(runs.size(), c.runs) << c.width;
+        EXPECT_EQ(metaRunText(runs).endsWith(QChar(0x2026)), c.cut) << metaRunText(runs).toStdString();
+        EXPECT_LE(widthOf(runs), c.width + 0.5) << metaRunText(runs).toStdString();
+        EXPECT_TRUE(metaRunText(runs).startsWith(QStringLiteral("登记"))) << metaRunText(runs).toStdString();
+    }
 }
 
 TEST(TaskLineRow, TheMetaLineIsLeftOutWithoutPartsAndWithoutAChecklist)

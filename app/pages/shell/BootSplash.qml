@@ -53,8 +53,10 @@ Item {
     onReadyChanged: if (ready) fade.start()
 
     // One of the three dots: a triangle wave of brightness that runs left to right, each dot
-    // a third of a period after its left neighbour.
-    component SplashDot: Rectangle {
+    // a third of a period after its left neighbour. Its soft glow is the dot's colour at
+    // 0.6 of the wave's height: one shared shadow image at 60 %, faded by the wave, so the
+    // running wave draws no new image.
+    component SplashDot: Item {
         id: dot
         property int index
         property real value
@@ -63,17 +65,19 @@ Item {
         readonly property real wave: phase < 0.5 ? 2 * phase : 2 * (1 - phase)
         width: 7
         height: 7
-        radius: 3.5
-        color: tone
-        opacity: Math.min(1, Math.max(0.22, 0.22 + 0.78 * wave))
 
+        SoftShadow {
+            objectName: "splashDotGlow"
+            anchors.fill: parent
+            radius: 3.5
+            shadow: Theme.boxShadow(Theme.withOpacity(dot.tone, 0.6), 0, 0, 10)
+            opacity: dot.wave
+        }
         Rectangle {
-            anchors.centerIn: parent
-            width: 13
-            height: 13
-            radius: 6.5
-            z: -1
-            color: Theme.withOpacity(dot.tone, 0.3 * dot.wave)
+            anchors.fill: parent
+            radius: 3.5
+            color: dot.tone
+            opacity: Math.min(1, Math.max(0.22, 0.22 + 0.78 * dot.wave))
         }
     }
 

@@ -56,11 +56,26 @@ FocusScope {
     }
 
     AppPageBackground {
+        id: pageBackground
         anchors.fill: parent
     }
 
-    // The frosted layer over the background.
+    // The frosted layer over the background: the page blurred (sigma 11) and given the
+    // palette's saturation boost, then tinted. Where the renderer cannot blur (the software
+    // one) the blur is never made and the tint alone lies over the page. The page does not
+    // move, so the blur is drawn again only when the window's size or the theme changes.
+    Loader {
+        id: frost
+        objectName: "desktopFrost"
+        anchors.fill: parent
+        active: Theme.rendererCanBlur
+        source: "qrc:/qt/qml/Ledra/design_system/GlassBackdropBlur.qml"
+    }
+    Binding { target: frost.item; property: "backdrop"; value: pageBackground.backdrop; when: frost.status === Loader.Ready }
+    Binding { target: frost.item; property: "sigma"; value: 11; when: frost.status === Loader.Ready }
+    Binding { target: frost.item; property: "saturation"; value: Theme.palette.glassSaturation; when: frost.status === Loader.Ready }
     Rectangle {
+        objectName: "desktopFrostTint"
         anchors.fill: parent
         color: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
     }

@@ -292,14 +292,14 @@ Item {
             width: parent.width
             height: meta.implicitHeight
 
-            Text {
+            TaskMetaLine {
                 id: meta
                 width: parent.width - (checklist.visible ? checklist.width + 8 : 0)
-                text: root.row.metaText(root.look, !root.todo)
-                textFormat: Text.StyledText
-                font: Theme.textFont(11, 400)
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                row: root.row
+                look: root.look
+                partColours: !root.todo
+                pixelSize: 11
+                lineHeight: 0
             }
             Text {
                 id: checklist

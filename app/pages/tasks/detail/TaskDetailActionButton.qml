@@ -1,7 +1,8 @@
 import QtQuick
 import Ledra
 
-// One pill of the task detail's action bar: "main" (the fixed blue gradient, white text),
+// One pill of the task detail's action bar: "main" (the fixed blue gradient from the top left
+// to the bottom right, with the accent glow, white text),
 // "danger" (red outline) or "plain" (frosted). 38 high, 40 in the desktop pane.
 PressButton {
     id: root
@@ -19,25 +20,27 @@ PressButton {
     SoftShadow {
         anchors.fill: pill
         visible: root.kind !== "danger"
-        shadow: Theme.palette.shadowSoft
+        shadow: root.kind === "main" ? Theme.palette.accentGlow : Theme.palette.shadowSoft
         radius: height / 2
+    }
+    // A Rectangle's gradient runs only along an axis; the main pill's runs corner to corner.
+    GradientBox {
+        objectName: "detailActionMainFill"
+        visible: root.kind === "main"
+        anchors.fill: pill
+        radius: pill.radius
+        from: Theme.accentGradientStart("blue")
+        to: Theme.accentGradientEnd("blue")
     }
     Rectangle {
         id: pill
         width: root.width
         height: root.height
         radius: height / 2
-        color: root.kind === "danger" ? Theme.withOpacity(Theme.palette.danger, 0.08) : Theme.palette.glass2Fill
+        color: root.kind === "main" ? "transparent"
+             : root.kind === "danger" ? Theme.withOpacity(Theme.palette.danger, 0.08) : Theme.palette.glass2Fill
         border.width: root.kind === "main" ? 0 : 1
         border.color: root.kind === "danger" ? Theme.withOpacity(Theme.palette.danger, 0.45) : Theme.palette.glass2Border
-        gradient: root.kind === "main" ? mainFill : null
-
-        Gradient {
-            id: mainFill
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
-            GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
-        }
 
         Row {
             anchors.centerIn: parent

@@ -14,16 +14,14 @@ PressButton {
         shadow: Theme.palette.shadowRaised
         radius: 17
     }
-    Rectangle {
+    // From the top left to the bottom right.
+    GradientBox {
         id: pill
         width: root.width
         height: root.height
         radius: 17
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
-            GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
-        }
+        from: Theme.accentGradientStart("blue")
+        to: Theme.accentGradientEnd("blue")
         Text {
             id: label
             anchors.centerIn: parent

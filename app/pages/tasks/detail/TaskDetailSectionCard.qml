@@ -2,8 +2,9 @@ import QtQuick
 import Ledra
 
 // The frame every detail section card shares: its surface (raised in the desktop pane), its
-// title row with the drag indicator, the title and a small muted meta text, an optional
-// text action at the right end, and its body in a collapse box. Inside a section list the
+// title row with the drag indicator, the title and a small muted meta text, optional
+// controls (`trailing`) and an optional text action at the right end, and its body in a
+// collapse box. Inside a section list the
 // title row is the card's drag handle: pressing and moving starts the drag at once, and a
 // mouse hovering over it shows the tip "拖拽排序". Elsewhere (no dragSlot) it drags nothing.
 Item {
@@ -22,6 +23,9 @@ Item {
     // The object name of the body.
     property string bodyKey
     default property alias body: bodyHolder.data
+    // Controls at the right end of the title row, before the text action; they take their
+    // own taps, the rest of the row stays the drag handle.
+    property alias trailing: trailingRow.data
 
     signal actionTapped()
 
@@ -60,7 +64,7 @@ Item {
                 Text {
                     anchors.left: grip.right
                     anchors.leftMargin: root.grip ? 6 : 0
-                    anchors.right: action.left
+                    anchors.right: trailingRow.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
@@ -129,13 +133,21 @@ Item {
                     onExited: tip.visible = false
                 }
 
+                Row {
+                    id: trailingRow
+                    objectName: "section-title-trailing"
+                    anchors.right: action.visible ? action.left : parent.right
+                    anchors.rightMargin: action.visible && width > 0 ? 8 : 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                }
+
                 Text {
                     id: action
                     objectName: root.actionKey
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.actionText.length > 0
-                    width: visible ? implicitWidth : 0
                     textFormat: Text.PlainText
                     text: root.actionText
                     color: Theme.palette.primary

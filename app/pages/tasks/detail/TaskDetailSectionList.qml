@@ -132,15 +132,22 @@ Item {
         y: !target ? 0 : root.dropAt < root.dragIndex ? target.y - 5 : target.y + target.height - 5
     }
 
+    // The lifted copy's glow in the accent: with t the lift (0 at pick-up, 1 when lifted), at
+    // 22 % of the accent times t and 4 + 4t below the copy. One shadow image, faded and moved
+    // by the lift, so the lift draws no new image on each frame.
     SoftShadow {
+        id: liftGlow
+        objectName: "section-drag-glow"
+        readonly property real lift: Math.max(0, Math.min(1, (lifted.scale - 1) / 0.015))
         visible: lifted.visible
-        opacity: (lifted.scale - 1) / 0.015
+        opacity: lift
         x: lifted.x
-        y: lifted.y + 6
+        y: lifted.y + 4 + 4 * lift
         z: 9
         width: lifted.width
         height: lifted.height - (root.elevated ? 12 : 7)
-        shadow: Theme.palette.shadowRaised
+        scale: lifted.scale
+        shadow: Theme.boxShadow(Theme.withOpacity(Theme.palette.primary, 0.22), 0, 0, 24)
         radius: root.elevated ? 22 : 15
     }
 

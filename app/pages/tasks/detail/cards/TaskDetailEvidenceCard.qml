@@ -3,7 +3,8 @@ import QtQuick
 import Ledra
 
 // "备注与附件": the remark block and the task's (or the shown stage's) attachments as tiles. The
-// chips add a photo, a picture or a file; "识别文字" says it is not on this platform. A tap on a
+// chips in the title row add a photo, a picture or a file; "识别文字" says it is not on this
+// platform. A tap on a
 // tile opens the zoom view, a long press asks to delete it. The logic lives in
 // TaskDetailEvidenceState and TaskDetailRemarkState.
 TaskDetailSectionCard {
@@ -63,64 +64,65 @@ TaskDetailSectionCard {
     }
     Component { id: zoomDialog; AttachmentZoomDialog {} }
 
-    Column {
-        width: parent.width
-        spacing: 10
+    // The four ways to add, at the right end of the title row. Where the row is too narrow
+    // for their labels (a phone) they show their icons alone.
+    readonly property bool compactChips: width < 440
 
-        // The four ways to add.
-        Flow {
-            width: parent.width
-            spacing: 6
+    trailing: Repeater {
+        model: [
+            { icon: "photo_camera", label: "拍照", source: "camera" },
+            { icon: "photo", label: "相册", source: "gallery" },
+            { icon: "folder", label: "文件", source: "file" },
+            { icon: "document_scanner", label: "识别文字", source: "ocr" }
+        ]
 
-            Repeater {
-                model: [
-                    { icon: "photo_camera", label: "拍照", source: "camera" },
-                    { icon: "photo", label: "相册", source: "gallery" },
-                    { icon: "folder", label: "文件", source: "file" },
-                    { icon: "document_scanner", label: "识别文字", source: "ocr" }
-                ]
+        Rectangle {
+            id: chip
+            required property var modelData
+            objectName: "evidence-add-" + chip.modelData.source
+            width: root.compactChips ? 28 : chipRow.implicitWidth + 16
+            height: 24
+            radius: 12
+            color: Theme.withOpacity(Theme.palette.primary, 0.09)
+            border.width: 1
+            border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
+            Accessible.role: Accessible.Button
+            Accessible.name: chip.modelData.label
 
-                Rectangle {
-                    id: chip
-                    required property var modelData
-                    objectName: "evidence-add-" + chip.modelData.source
-                    width: chipRow.implicitWidth + 20
-                    height: 28
-                    radius: 14
-                    color: Theme.withOpacity(Theme.palette.primary, 0.09)
-                    border.width: 1
-                    border.color: Theme.withOpacity(Theme.palette.primary, 0.22)
-
-                    Row {
-                        id: chipRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        AppIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: chip.modelData.icon
-                            size: 14
-                            color: Theme.palette.primary
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            textFormat: Text.PlainText
-                            text: chip.modelData.label
-                            color: Theme.palette.primary
-                            font: Theme.textFont(11.5, 700)
-                        }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            if (chip.modelData.source === "ocr")
-                                evidence.recognizeText();
-                            else
-                                evidence.pick(chip.modelData.source);
-                        }
-                    }
+            Row {
+                id: chipRow
+                anchors.centerIn: parent
+                spacing: 3
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: chip.modelData.icon
+                    size: 14
+                    color: Theme.palette.primary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !root.compactChips
+                    textFormat: Text.PlainText
+                    text: chip.modelData.label
+                    color: Theme.palette.primary
+                    font: Theme.textFont(11.5, 700)
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    if (chip.modelData.source === "ocr")
+                        evidence.recognizeText();
+                    else
+                        evidence.pick(chip.modelData.source);
                 }
             }
         }
+    }
+
+    Column {
+        width: parent.width
+        spacing: 10
 
         // The outdoor task's prominent photo button.
         OutdoorPhotoSection {

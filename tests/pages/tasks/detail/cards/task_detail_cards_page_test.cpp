@@ -352,6 +352,40 @@ private slots:
         QVERIFY2(scene.count(QStringLiteral("evidence-thumb-")) < 50, qPrintable(QString::number(scene.count(QStringLiteral("evidence-thumb-")))));
     }
 
+    // The four add chips sit at the right end of the evidence card's title row, after its
+    // title, inside the card, side by side; on a phone they show their icons alone. A chip
+    // takes its own tap although the rest of the row is the drag handle.
+    void theEvidenceChipsSitInTheTitleRow()
+    {
+        for (const int width : {400, 1280}) {
+            CardsScene scene(width, 1000);
+            const qint64 id = scene.addTask(QStringLiteral("证据卡片"));
+            QVERIFY(scene.open(id));
+            QTRY_VERIFY(scene.item(QStringLiteral("evidence-add-ocr")));
+            QQuickItem *card = scene.item(QStringLiteral("detail-evidence-card"));
+            if (!card)
+                card = scene.item(QStringLiteral("elevated-detail-evidence"));
+            QVERIFY(card);
+            QQuickItem *titleRow = findShownItem(card, QStringLiteral("section-title-row"));
+            QVERIFY(titleRow);
+            const QRectF row = titleRow->mapRectToScene(QRectF(0, 0, titleRow->width(), titleRow->height()));
+            const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            qreal left = row.left() + 70;  // right of the grip and the title's first characters
+            for (const char *source : {"camera", "gallery", "file", "ocr"}) {
+                QQuickItem *chip = findShownItem(card, QStringLiteral("evidence-add-") + QLatin1String(source));
+                QVERIFY2(chip, source);
+                const QRectF rect = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+                QVERIFY2(rect.top() >= row.top() - 0.5 && rect.bottom() <= row.bottom() + 0.5, source);
+                QVERIFY2(rect.left() >= left, source);
+                QVERIFY2(rect.right() <= cardRect.right(), source);
+                QCOMPARE(rect.width() <= 28.5, width == 400);
+                left = rect.right();
+            }
+            QVERIFY(scene.click(QStringLiteral("evidence-add-ocr")));
+            QTRY_VERIFY(scene.hasToast(QStringLiteral("当前平台不支持文字识别")));
+        }
+    }
+
     void gallery()
     {
         for (const int width : {400, 1280}) {
