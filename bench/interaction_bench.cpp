@@ -165,11 +165,16 @@ private:
     qint64 m_worstGapNs = 0;
 };
 
-// Lets the program come to rest between two samples: the watches idle, the queued work run and
-// the animations that an action started (toasts, transitions) mostly over.
+// Lets the program come to rest between two samples: the watches idle, the queued work run,
+// the objects let go deleted and the animations that an action started (toasts, transitions)
+// mostly over.
 void settle(AppDatabase &db, int ms = 250)
 {
     (void)spinUntil([&db] { return db.watchesIdle(); }, 30'000);
+    // No event loop runs here, so nothing deletes what was let go with deleteLater (a page
+    // the pane unloaded, with its states still listening) unless asked to, as the program's
+    // event loop does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QElapsedTimer quiet;
     quiet.start();
     (void)spinUntil([&quiet, ms] { return quiet.elapsed() >= ms; });

@@ -16,8 +16,8 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock
     m_executor->setOpenStep([&clock](SqlConnection &connection) { migrateAppDatabase(connection, clock); });
     // Runs on the worker; the executor is stopped before this object goes away, so the
     // queued call always finds it.
-    m_executor->setCommitListener([this](const QSet<QString> &tables) {
-        QMetaObject::invokeMethod(this, [this, tables] { tablesCommitted(tables); }, Qt::QueuedConnection);
+    m_executor->setCommitListener([this](const TableChanges &changes) {
+        QMetaObject::invokeMethod(this, [this, changes] { tablesCommitted(changes); }, Qt::QueuedConnection);
     });
 }
 
@@ -58,13 +58,16 @@ CabinetDao &AppDatabase::cabinetDao()
     return *m_cabinetDao;
 }
 
-void AppDatabase::tablesCommitted(const QSet<QString> &tables)
+void AppDatabase::tablesCommitted(const TableChanges &changes)
 {
     // A copy: waking may end up cancelling watches.
     const std::vector<std::shared_ptr<WatchBase>> watches = m_watches;
     for (const std::shared_ptr<WatchBase> &watch : watches) {
-        if (watch->isActive() && watch->tables().intersects(tables))
-            watch->wake();
+        if (!watch->isActive())
+            continue;
+        const QSet<QString> &read = watch->tables();
+        if (std::any_of(read.begin(), read.end(), [&changes](const QString &table) { return changes.contains(table); }))
+            watch->wakeFor(changes);
     }
 }
 

@@ -14,12 +14,26 @@
 #include <QtDebug>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
 template<class T>
 class QueryWatch;
 class TaskDao;
+
+// How a watch of one table's rows brings its last result up to date from the ids of the rows
+// that a commit changed, instead of running its query again: `apply` (on the worker) gets the
+// last result and the changed ids (rows inserted, updated or deleted since that result was
+// read, maybe a few more) and gives what the query would give now. Used when a commit names
+// at most maxRows rows of `table` and touches no other table the watch reads.
+template<class T>
+struct WatchPatch
+{
+    QString table;
+    std::function<T(SqlConnection &, const T &previous, const QSet<qint64> &changedIds)> apply;
+    qsizetype maxRows = 1000;
+};
 class CabinetDao;
 
 // The application's one database object. Lives on the UI thread; every statement runs on
@@ -61,6 +75,10 @@ public:
     {
         return watch<std::invoke_result_t<F &, SqlConnection &>>(std::move(tables), std::move(query));
     }
+    // The same, brought up to date after a write by `patch` from the rows that the write
+    // changed (when it says which, and not too many); the full query runs otherwise.
+    template<class T>
+    Stream<T> watch(QSet<QString> tables, std::function<T(SqlConnection &)> query, WatchPatch<T> patch);
 
     // Moves live tasks between in progress and overdue against today's local midnight, in
     // one transaction through the tasks description (watchers of "tasks" wake). Update
@@ -85,7 +103,10 @@ private:
     template<class T>
     friend class QueryWatch;
 
-    void tablesCommitted(const QSet<QString> &tables);
+    template<class T>
+    Stream<T> makeWatch(QSet<QString> tables, std::function<T(SqlConnection &)> query,
+                        std::optional<WatchPatch<T>> patch);
+    void tablesCommitted(const TableChanges &changes);
     void addWatch(const std::shared_ptr<WatchBase> &watch);
     void removeWatch(const WatchBase *watch);
 
@@ -98,19 +119,61 @@ private:
 
 // One listener's watch: runs the query on the worker, delivers on the UI thread, and runs
 // again when woken. At most one run is under way; wakes that arrive meanwhile fold into
-// one more run after it, so the last state is always delivered.
+// one more run after it, so the last state is always delivered. A watch with a patch keeps
+// the result it delivered last and the rows changed since, and patches that result instead
+// of running the query while it knows which rows changed.
 template<class T>
 class QueryWatch final : public WatchBase, public std::enable_shared_from_this<QueryWatch<T>>
 {
 public:
-    QueryWatch(AppDatabase *db, QSet<QString> tables, std::function<T(SqlConnection &)> query, QObject *context,
-               typename Stream<T>::DataHandler onData, typename Stream<T>::ErrorHandler onError)
-        : WatchBase(std::move(tables)), m_db(db), m_query(std::move(query)), m_context(context),
-          m_onData(std::move(onData)), m_onError(std::move(onError))
+    QueryWatch(AppDatabase *db, QSet<QString> tables, std::function<T(SqlConnection &)> query,
+               std::optional<WatchPatch<T>> patch, QObject *context, typename Stream<T>::DataHandler onData,
+               typename Stream<T>::ErrorHandler onError)
+        : WatchBase(std::move(tables)), m_db(db), m_query(std::move(query)), m_patch(std::move(patch)),
+          m_context(context), m_onData(std::move(onData)), m_onError(std::move(onError))
     {
+        m_owed.all = true;
     }
 
     void wake() override
+    {
+        m_owed.all = true;
+        m_owed.ids.clear();
+        start();
+    }
+
+    void wakeFor(const TableChanges &changes) override
+    {
+        if (!m_patch) {
+            wake();
+            return;
+        }
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            if (!tables().contains(it.key()))
+                continue;
+            if (it.key() == m_patch->table) {
+                m_owed.unite(it.value());
+            } else {
+                m_owed.all = true;
+                m_owed.ids.clear();
+            }
+        }
+        start();
+    }
+
+    bool isBusy() const override { return m_running || m_rerun; }
+
+private:
+    // What one run gives: the result for the listener and, for a watch with a patch, a copy
+    // that the watch keeps to patch next time (made on the worker).
+    struct Outcome
+    {
+        T value;
+        std::shared_ptr<const T> kept;
+    };
+    using Result = std::shared_ptr<Outcome>;
+
+    void start()
     {
         if (!isActive() || !m_db)
             return;
@@ -121,11 +184,22 @@ public:
         m_running = true;
         m_starting = true;
         std::weak_ptr<QueryWatch> weak = this->weak_from_this();
+        // The rows owed are handed to this run; those changed meanwhile are owed to the next.
+        const ChangedRows owed = std::exchange(m_owed, ChangedRows{});
+        std::shared_ptr<const T> base;
+        if (m_patch && m_kept && !owed.all && owed.ids.size() <= m_patch->maxRows)
+            base = m_kept;
         // The result travels in a shared box, so that the listener can take it without a copy
         // (a future hands out copies of its result). The database object (not the listener's
         // context) carries the continuation: it outlives its worker, so the run always reports
         // back and the watch never stalls.
-        m_db->template run<Result>([query = m_query](SqlConnection &c) { return std::make_shared<T>(query(c)); })
+        m_db->template run<Result>([query = m_query, patch = m_patch, base, ids = owed.ids](SqlConnection &c) {
+                T value = base ? patch->apply(c, *base, ids) : query(c);
+                std::shared_ptr<const T> kept;
+                if (patch)
+                    kept = std::make_shared<const T>(value);
+                return std::make_shared<Outcome>(Outcome{std::move(value), std::move(kept)});
+            })
             .then(m_db, [weak](QFuture<Result> done) {
                 if (auto self = weak.lock())
                     self->finished(done);
@@ -133,16 +207,11 @@ public:
         m_starting = false;
     }
 
-    bool isBusy() const override { return m_running || m_rerun; }
-
-private:
-    using Result = std::shared_ptr<T>;
-
     void finished(QFuture<Result> &done)
     {
         if (m_starting) {
             // The run was over before its continuation was attached, so Qt calls it right
-            // here, inside wake() (inside listen() for the first run). Deliver from the
+            // here, inside start() (inside listen() for the first run). Deliver from the
             // event loop instead, as always.
             std::weak_ptr<QueryWatch> weak = this->weak_from_this();
             QMetaObject::invokeMethod(m_db, [weak, done]() mutable {
@@ -152,11 +221,23 @@ private:
             return;
         }
         m_running = false;
+        // What a failed or cancelled run should have read is not in the result kept: the next
+        // run reads everything.
+        const bool gotResult = done.resultCount() > 0;
+        if (m_patch) {
+            if (gotResult) {
+                m_kept = done.result()->kept;
+            } else {
+                m_kept.reset();
+                m_owed.all = true;
+                m_owed.ids.clear();
+            }
+        }
         if (isActive() && m_context)
             deliver(done);
         if (m_rerun && isActive()) {
             m_rerun = false;
-            wake();
+            start();
         }
     }
 
@@ -168,7 +249,7 @@ private:
                 return;                  // cancelled: the database is closing
             }
             // Nobody else opens the box: the listener takes the result out of it.
-            m_onData(std::move(*done.result()));
+            m_onData(std::move(done.result()->value));
         } catch (...) {
             if (m_onError)
                 m_onError(std::current_exception());
@@ -179,9 +260,13 @@ private:
 
     QPointer<AppDatabase> m_db;
     std::function<T(SqlConnection &)> m_query;
+    std::optional<WatchPatch<T>> m_patch;
     QPointer<QObject> m_context;
     typename Stream<T>::DataHandler m_onData;
     typename Stream<T>::ErrorHandler m_onError;
+    // With a patch: the result of the last run, and the rows changed since it read them.
+    std::shared_ptr<const T> m_kept;
+    ChangedRows m_owed;
     bool m_running = false;
     bool m_starting = false;
     bool m_rerun = false;
@@ -211,14 +296,27 @@ QFuture<T> AppDatabase::run(std::function<T(SqlConnection &)> job)
 template<class T>
 Stream<T> AppDatabase::watch(QSet<QString> tables, std::function<T(SqlConnection &)> query)
 {
+    return makeWatch<T>(std::move(tables), std::move(query), std::nullopt);
+}
+
+template<class T>
+Stream<T> AppDatabase::watch(QSet<QString> tables, std::function<T(SqlConnection &)> query, WatchPatch<T> patch)
+{
+    return makeWatch<T>(std::move(tables), std::move(query), std::move(patch));
+}
+
+template<class T>
+Stream<T> AppDatabase::makeWatch(QSet<QString> tables, std::function<T(SqlConnection &)> query,
+                                 std::optional<WatchPatch<T>> patch)
+{
     static_assert(!std::is_void_v<T>, "a watched query gives a result");
     QPointer<AppDatabase> self(this);
-    return Stream<T>([self, tables = std::move(tables), query = std::move(query)](
+    return Stream<T>([self, tables = std::move(tables), query = std::move(query), patch = std::move(patch)](
                          QObject *context, typename Stream<T>::DataHandler onData,
                          typename Stream<T>::ErrorHandler onError) -> Subscription {
         if (!self)
             return {};
-        auto watch = std::make_shared<QueryWatch<T>>(self.data(), tables, query, context, std::move(onData),
+        auto watch = std::make_shared<QueryWatch<T>>(self.data(), tables, query, patch, context, std::move(onData),
                                                      std::move(onError));
         std::weak_ptr<WatchBase> weak = watch;
         const QMetaObject::Connection contextGone =

@@ -52,7 +52,7 @@ void DatabaseExecutor::runJob(const Job &job, const Failure &onFailure)
         onFailure(std::current_exception());
     }
     // Writes outside a transaction are committed even when the job failed afterwards.
-    const QSet<QString> touched = open->takeTouchedTables();
+    const TableChanges touched = open->takeTableChanges();
     if (!touched.isEmpty() && m_commitListener)
         m_commitListener(touched);
 }
@@ -67,7 +67,7 @@ SqlConnection &DatabaseExecutor::connection()
     auto opened = std::make_unique<SqlConnection>(path);
     if (m_openStep)
         m_openStep(*opened);
-    opened->takeTouchedTables();
+    opened->takeTableChanges();
     m_connection = std::move(opened);
     return *m_connection;
 }

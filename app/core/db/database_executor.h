@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/subscription.h"
+
 #include <QSet>
 #include <QString>
 #include <QThread>
@@ -21,7 +23,7 @@ public:
     using Job = std::function<void(SqlConnection &)>;
     using Failure = std::function<void(std::exception_ptr)>;
     using OpenStep = std::function<void(SqlConnection &)>;
-    using CommitListener = std::function<void(const QSet<QString> &)>;
+    using CommitListener = std::function<void(const TableChanges &)>;
 
     // The file's path is asked for on the worker when the first job opens it.
     explicit DatabaseExecutor(std::function<QString()> locateFile);
@@ -37,7 +39,7 @@ public:
     // it throws, the connection is closed again and the job fails.
     void setOpenStep(OpenStep step) { m_openStep = std::move(step); }
     // Called on the worker after each job with the tables it wrote through a table
-    // description and committed (never empty).
+    // description and committed, each with the rows it changed (never empty).
     void setCommitListener(CommitListener listener) { m_commitListener = std::move(listener); }
 
     // Queues a job. onFailure (on the worker) receives the error when the file cannot be

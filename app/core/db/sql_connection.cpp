@@ -145,6 +145,7 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
         throw SqlError(QStringLiteral("Cannot open %1: %2").arg(path, message), rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_update_hook(m_db, &SqlConnection::rowChanged, this);
 }
 
 SqlConnection::~SqlConnection()
@@ -152,6 +153,32 @@ SqlConnection::~SqlConnection()
     for (sqlite3_stmt *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
+}
+
+void SqlConnection::rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId)
+{
+    (void)operation;
+    (void)database;
+    auto *connection = static_cast<SqlConnection *>(self);
+    if (!connection->m_lastRows || connection->m_lastRowsTable != table) {
+        connection->m_lastRowsTable = table;
+        connection->m_lastRows = &connection->m_changedRows[connection->m_lastRowsTable];
+    }
+    ChangedRows &rows = *connection->m_lastRows;
+    if (rows.all)
+        return;
+    rows.ids.insert(rowId);
+    if (rows.ids.size() > kMaxNotedRows) {
+        rows.all = true;
+        rows.ids = {};
+    }
+}
+
+void SqlConnection::markAllRowsChanged(const QString &table)
+{
+    ChangedRows &rows = m_changedRows[table.toStdString()];
+    rows.all = true;
+    rows.ids = {};
 }
 
 void SqlConnection::fail(const QString &what, int code)
@@ -300,6 +327,9 @@ qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, On
             : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
                   .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
     });
+    // A replace deletes the rows it conflicts with unseen by the update hook.
+    if (onConflict == OnConflict::Replace)
+        markAllRowsChanged(table.name);
     runWrite(write, columns.values());
     return lastInsertRowId();
 }
@@ -360,6 +390,9 @@ int SqlConnection::remove(const TableSchema &table, const QString &where, const 
             sql += QStringLiteral(" WHERE ") + where;
         return sql;
     });
+    // SQLite empties a table at once, row by row unseen, for a DELETE without WHERE.
+    if (where.isEmpty())
+        markAllRowsChanged(table.name);
     runWrite(write, whereParams);
     return changes();
 }
@@ -421,8 +454,33 @@ void SqlConnection::markTouched(const QString &table)
 
 QSet<QString> SqlConnection::takeTouchedTables()
 {
+    const TableChanges changes = takeTableChanges();
+    QSet<QString> tables;
+    for (auto it = changes.keyBegin(); it != changes.keyEnd(); ++it)
+        tables.insert(*it);
+    return tables;
+}
+
+TableChanges SqlConnection::takeTableChanges()
+{
     m_lastTouchedLevel = kNoLevel;
-    return std::exchange(m_touched, {});
+    TableChanges changes;
+    for (const QString &table : std::exchange(m_touched, {})) {
+        ChangedRows rows;
+        const auto found = m_changedRows.find(table.toStdString());
+        if (found != m_changedRows.end()) {
+            rows = std::move(found->second);
+            m_changedRows.erase(found);
+        }
+        // Written, yet no row seen: which rows is not known.
+        if (rows.ids.isEmpty())
+            rows.all = true;
+        changes.insert(table, std::move(rows));
+    }
+    // The rows of tables that were not touched stay noted: a raw write is read again with the
+    // next described write to its table, as a full read would.
+    m_lastRows = nullptr;
+    return changes;
 }
 
 int SqlConnection::userVersion()

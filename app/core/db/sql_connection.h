@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/sql_value.h"
+#include "core/db/subscription.h"
 #include "core/db/table_schema.h"
 
 #include <QHash>
@@ -8,7 +9,9 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -49,7 +52,9 @@ private:
 //
 // Writes made through a table description (insert, upsert, update, remove) record the
 // table as touched; AppDatabase wakes the watchers of touched tables once the outermost
-// transaction has committed. Raw statements (execute) touch nothing.
+// transaction has committed. Raw statements (execute) touch nothing. Every row written, by
+// whatever statement, is noted by its row id, so that a watcher can read again only the rows
+// that changed (see takeTableChanges).
 class SqlConnection
 {
 public:
@@ -89,7 +94,14 @@ public:
     // Tables written through a description since the last call, counting only committed
     // work; clears the set.
     QSet<QString> takeTouchedTables();
+    // The same, each table with the rows changed in it since the last call: their row ids, or
+    // every row when that is not known (a table emptied at once, a row replaced on conflict,
+    // more than kMaxNotedRows rows). The ids may name more rows than changed (a rolled-back
+    // write, an earlier raw write to the table), never fewer. Clears what it hands out.
+    TableChanges takeTableChanges();
     void markTouched(const QString &table);
+    // Past this many rows of one table between two calls, takeTableChanges says every row.
+    static constexpr qsizetype kMaxNotedRows = 4096;
 
     int userVersion();
     void setUserVersion(int version);
@@ -133,6 +145,9 @@ private:
     void runWrite(const PreparedWrite &write, const SqlParams &params);
     void bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql);
     [[noreturn]] void fail(const QString &what, int code);
+    // SQLite's update hook: one row of a table inserted, updated or deleted.
+    static void rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId);
+    void markAllRowsChanged(const QString &table);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
@@ -147,6 +162,11 @@ private:
     QString m_lastTouched;
     size_t m_lastTouchedLevel = kNoLevel;
     int m_depth = 0;
+    // The rows written since the last takeTableChanges, by table; the table noted last is kept
+    // at hand (a bulk write notes many rows of one table in a row).
+    std::unordered_map<std::string, ChangedRows> m_changedRows;
+    std::string m_lastRowsTable;
+    ChangedRows *m_lastRows = nullptr;
 };
 
 // Runs body in one transaction of the connection and gives what it returned.

@@ -1,10 +1,34 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+// The rows of one table that a commit changed: their row ids, or every row when they are not
+// known (the table emptied at once, a row replaced on conflict, more rows than are worth
+// keeping apart).
+struct ChangedRows
+{
+    bool all = false;
+    QSet<qint64> ids;
+
+    void unite(const ChangedRows &other)
+    {
+        if (all || other.all) {
+            all = true;
+            ids.clear();
+        } else {
+            ids.unite(other.ids);
+        }
+    }
+    bool operator==(const ChangedRows &) const = default;
+};
+
+// The tables that committed work changed, each with the rows it changed.
+using TableChanges = QHash<QString, ChangedRows>;
 
 // One live watch of a database: the tables it reads and how to run it again. AppDatabase
 // keeps the active watches and wakes those whose tables a commit touched.
@@ -21,6 +45,14 @@ public:
 
     // Runs the query again, or remembers to once the run under way has finished.
     virtual void wake() = 0;
+    // The same after a commit that changed these tables (at least one of them read by the
+    // watch); a watch that can bring its last result up to date from the changed rows alone
+    // does so.
+    virtual void wakeFor(const TableChanges &changes)
+    {
+        (void)changes;
+        wake();
+    }
     // Whether a run is under way or owed.
     virtual bool isBusy() const = 0;
 

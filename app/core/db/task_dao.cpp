@@ -3,6 +3,9 @@
 #include "core/db/attachment_file.h"
 #include "core/rules/repeat_rules.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // 30 days of 24 hours: how long a task stays in the recycle bin.
@@ -56,6 +59,72 @@ TasksCompanion statusChange(const std::optional<Task> &task, TaskStatus status, 
                                                                     : ColumnValue<QDateTime>::null()};
 }
 
+// The rows of these ids, in table order.
+std::vector<Task> tasksByIds(SqlConnection &c, const QSet<qint64> &ids)
+{
+    QStringList list;
+    list.reserve(ids.size());
+    for (qint64 id : ids)
+        list << QString::number(id);
+    const QString json = QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']');
+    return selectRows<TasksTable>(c, QStringLiteral("WHERE id IN (SELECT value FROM json_each(?))"), {json});
+}
+
+// A watched list of tasks brought up to date after a write: the rows of the changed ids are
+// read again, those the list shows (`shows`) take their place in its order (`before`, a strict
+// order on every task, as the list's ORDER BY), the others leave it.
+template<class Shows, class Before>
+std::vector<Task> patchedTaskList(SqlConnection &c, const std::vector<Task> &previous, const QSet<qint64> &ids,
+                                  Shows shows, Before before)
+{
+    std::vector<Task> fresh = tasksByIds(c, ids);
+    std::erase_if(fresh, [&shows](const Task &task) { return !shows(task); });
+    std::sort(fresh.begin(), fresh.end(), before);
+    std::vector<Task> list;
+    list.reserve(previous.size() + fresh.size());
+    auto next = fresh.begin();
+    for (const Task &task : previous) {
+        if (ids.contains(task.id()))
+            continue;
+        while (next != fresh.end() && before(*next, task))
+            list.push_back(std::move(*next++));
+        list.push_back(task);
+    }
+    std::move(next, fresh.end(), std::back_inserter(list));
+    return list;
+}
+
+bool deadlineFirst(const Task &a, const Task &b)
+{
+    if (a.deadline() != b.deadline())
+        return a.deadline() < b.deadline();
+    return a.id() < b.id();
+}
+
+bool latestDeletionFirst(const Task &a, const Task &b)
+{
+    if (a.deletedAt() != b.deletedAt())
+        return a.deletedAt() > b.deletedAt();
+    return a.id() > b.id();
+}
+
+bool isLive(const Task &task) { return !task.deletedAt().has_value(); }
+bool isInRecycleBin(const Task &task) { return task.deletedAt().has_value(); }
+
+// A watch of tasks listed by `clauses`, patched from the changed rows with the same filter and
+// order.
+template<class Shows, class Before>
+Stream<std::vector<Task>> watchTaskList(AppDatabase &db, const QString &clauses, Shows shows, Before before)
+{
+    return db.watch<std::vector<Task>>(
+        {TasksTable::schema().name}, [clauses](SqlConnection &c) { return selectRows<TasksTable>(c, clauses); },
+        WatchPatch<std::vector<Task>>{TasksTable::schema().name,
+                                      [shows, before](SqlConnection &c, const std::vector<Task> &previous,
+                                                      const QSet<qint64> &ids) {
+                                          return patchedTaskList(c, previous, ids, shows, before);
+                                      }});
+}
+
 }  // namespace
 
 TaskDao::TaskDao(AppDatabase &db) : m_db(db) {}
@@ -89,29 +158,32 @@ QFuture<qint64> TaskDao::countByDepartment(const QString &department)
 
 Stream<std::vector<Task>> TaskDao::watchAll()
 {
-    return m_db.watch({TasksTable::schema().name}, [](SqlConnection &c) {
-        return selectRows<TasksTable>(c, QStringLiteral("WHERE deleted_at IS NULL ORDER BY deadline ASC"));
-    });
+    return watchTaskList(m_db, QStringLiteral("WHERE deleted_at IS NULL ORDER BY deadline ASC, id ASC"), isLive,
+                         deadlineFirst);
 }
 
 Stream<std::vector<Task>> TaskDao::watchAllIncludingDeleted()
 {
-    return m_db.watch({TasksTable::schema().name}, [](SqlConnection &c) {
-        return selectRows<TasksTable>(c, QStringLiteral("ORDER BY deadline ASC"));
-    });
+    return watchTaskList(m_db, QStringLiteral("ORDER BY deadline ASC, id ASC"), [](const Task &) { return true; },
+                         deadlineFirst);
 }
 
 Stream<std::vector<Task>> TaskDao::watchDeleted()
 {
-    return m_db.watch({TasksTable::schema().name}, [](SqlConnection &c) {
-        return selectRows<TasksTable>(c,
-                                      QStringLiteral("WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC"));
-    });
+    return watchTaskList(m_db, QStringLiteral("WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC"),
+                         isInRecycleBin, latestDeletionFirst);
 }
 
 Stream<std::optional<Task>> TaskDao::watchById(qint64 id)
 {
-    return m_db.watch({TasksTable::schema().name}, [id](SqlConnection &c) { return taskById(c, id); });
+    // A write to other tasks leaves this one as it was: nothing is read then.
+    return m_db.watch<std::optional<Task>>(
+        {TasksTable::schema().name}, [id](SqlConnection &c) { return taskById(c, id); },
+        WatchPatch<std::optional<Task>>{
+            TasksTable::schema().name,
+            [id](SqlConnection &c, const std::optional<Task> &previous, const QSet<qint64> &ids) {
+                return ids.contains(id) ? taskById(c, id) : previous;
+            }});
 }
 
 // ---- Writes -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/stages/task_stage_rules.h"
 #include "core/utils/date_utils.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -224,32 +225,33 @@ WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::
     WeeklyMaterial material;
     material.start = start;
     material.end = end;
+    // One pass each, appending in place: a bucket grows without being copied.
+    QHash<QString, QList<MaterialEntry>> byCategory;
+    for (const MaterialEntry &entry : counted)
+        byCategory[entry.category].append(entry);
     for (const QString &category : categories) {
-        QList<MaterialEntry> bucket;
-        for (const MaterialEntry &entry : counted) {
-            if (entry.category == category)
-                bucket.append(entry);
-        }
-        if (bucket.isEmpty())
+        auto bucket = byCategory.find(category);
+        if (bucket == byCategory.end() || bucket->isEmpty())
             continue;
-        sortByTime(bucket);
-        material.byCategory.set(category, bucket);
+        sortByTime(*bucket);
+        material.byCategory.set(category, *bucket);
     }
 
-    MaterialBuckets departments;
+    // Departments in the order they first come up, then by their earliest entry.
+    QList<std::pair<QString, QList<MaterialEntry>>> ordered;
+    QHash<QString, qsizetype> departmentAt;
     for (const MaterialEntry &entry : counted) {
         if (entry.kind != QStringLiteral("task") || !entry.department || entry.department->isEmpty())
             continue;
-        QList<MaterialEntry> bucket = departments.value(*entry.department);
-        bucket.append(entry);
-        departments.set(*entry.department, bucket);
+        auto at = departmentAt.constFind(*entry.department);
+        if (at == departmentAt.cend()) {
+            at = departmentAt.insert(*entry.department, ordered.size());
+            ordered.append({*entry.department, {}});
+        }
+        ordered[*at].second.append(entry);
     }
-    QList<std::pair<QString, QList<MaterialEntry>>> ordered;
-    for (const auto &[department, entries] : departments) {
-        QList<MaterialEntry> bucket = entries;
+    for (auto &[department, bucket] : ordered)
         sortByTime(bucket);
-        ordered.append({department, bucket});
-    }
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto &a, const auto &b) { return a.second.first().time < b.second.first().time; });
     for (const auto &[department, entries] : ordered)

@@ -4,9 +4,12 @@
 
 namespace {
 
-QString taskKey(qint64 id)
+// The keys of the entries that are not tasks (task ids are positive).
+constexpr qint64 kFooterKey = -1;
+constexpr qint64 kDoneHeadKey = -2;
+qint64 groupHeadKey(TimelineBucket bucket)
 {
-    return QStringLiteral("task:") + QString::number(id);
+    return -10 - qint64(bucket);
 }
 
 // Beyond this many rows moved in one update, the whole list is replaced instead: a move
@@ -72,7 +75,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
         const bool doneGroup = group.bucket == TimelineBucket::done;
         Entry head;
         head.kind = Kind::groupHead;
-        head.key = QStringLiteral("head:") + nameOf(group.bucket);
+        head.key = groupHeadKey(group.bucket);
         head.row.bucket = group.bucket;
         head.title = group.title;
         head.itemCount = int(group.items.size());
@@ -83,7 +86,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
         if (!head.expanded)
             continue;
         for (const TaskLineItem &row : group.items)
-            entries.append({Kind::task, taskKey(row.id), row, {}, 0, true, false, false, false});
+            entries.append({Kind::task, row.id, row, {}, 0, true, false, false, false});
         if (!group.items.isEmpty())
             entries.last().lastInGroup = true;
     }
@@ -98,7 +101,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
         if (row.status == TaskStatus::done)
             done.append(&row);
         else
-            entries.append({Kind::task, taskKey(row.id), row, {}, 0, true, false, false, false});
+            entries.append({Kind::task, row.id, row, {}, 0, true, false, false, false});
     }
     if (!entries.isEmpty() && done.isEmpty())
         entries.last().lastInGroup = true;
@@ -106,7 +109,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
         return entries;
     Entry head;
     head.kind = Kind::doneHead;
-    head.key = QStringLiteral("done-head");
+    head.key = kDoneHeadKey;
     head.itemCount = int(done.size());
     head.title = QStringLiteral("已完成 ") + QString::number(done.size()) + QStringLiteral(" 项");
     head.collapsible = true;
@@ -115,7 +118,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
     entries.append(head);
     if (m_todoDoneExpanded) {
         for (const TaskLineItem *row : done)
-            entries.append({Kind::task, taskKey(row->id), *row, {}, 0, true, false, false, false});
+            entries.append({Kind::task, row->id, *row, {}, 0, true, false, false, false});
         entries.last().lastInGroup = true;
     }
     return entries;
@@ -127,10 +130,21 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::entries() const
     if (!m_order.isEmpty()) {
         Entry footer;
         footer.kind = Kind::footer;
-        footer.key = QStringLiteral("footer");
+        footer.key = kFooterKey;
         list.append(footer);
     }
     return list;
+}
+
+QString DesktopTaskListModel::keyText(const Entry &entry)
+{
+    switch (entry.kind) {
+    case Kind::groupHead: return QStringLiteral("head:") + nameOf(entry.row.bucket);
+    case Kind::doneHead: return QStringLiteral("done-head");
+    case Kind::footer: return QStringLiteral("footer");
+    case Kind::task: break;
+    }
+    return QStringLiteral("task:") + QString::number(entry.key);
 }
 
 void DesktopTaskListModel::rebuild()
@@ -178,7 +192,7 @@ void DesktopTaskListModel::apply(const QList<Entry> &wanted)
         return;
     }
 
-    QSet<QString> wantedKeys;
+    QSet<qint64> wantedKeys;
     wantedKeys.reserve(wanted.size());
     for (const Entry &entry : wanted)
         wantedKeys.insert(entry.key);
@@ -195,7 +209,7 @@ void DesktopTaskListModel::apply(const QList<Entry> &wanted)
         last = first;
     }
 
-    QSet<QString> present;
+    QSet<qint64> present;
     present.reserve(m_entries.size());
     for (const Entry &entry : std::as_const(m_entries))
         present.insert(entry.key);
@@ -285,7 +299,7 @@ QVariant DesktopTaskListModel::data(const QModelIndex &index, int role) const
         case Kind::task: return QStringLiteral("task");
         }
         return {};
-    case KeyRole: return entry.key;
+    case KeyRole: return keyText(entry);
     case RowRole: return QVariant::fromValue(TaskLineRow(entry.row));
     case TaskIdRole: return entry.kind == Kind::task ? double(entry.row.id) : 0.0;
     case BucketRole: return nameOf(entry.row.bucket);

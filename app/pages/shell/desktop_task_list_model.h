@@ -81,7 +81,9 @@ private:
     struct Entry
     {
         Kind kind = Kind::task;
-        QString key;
+        // The entry's stable key as a number: a task's id, or a negative number for the
+        // other kinds (keyText gives the text that QML sees).
+        qint64 key = 0;
         TaskLineItem row;
         QString title;
         int itemCount = 0;
@@ -93,6 +95,7 @@ private:
         bool operator==(const Entry &) const = default;
     };
 
+    static QString keyText(const Entry &entry);
     void rebuild();
     QList<Entry> entries() const;
     QList<Entry> timelineEntries() const;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -189,4 +191,158 @@ TEST_F(WatchTest, EachListenerOfOneStreamIsServedOnItsOwn)
     settle(db);
     EXPECT_EQ(first.values().size(), 1u);
     EXPECT_EQ(second.last(), 1);
+}
+
+namespace {
+
+// A watch of the ids in "notes" (ascending) that patches its list from the changed rows, and
+// keeps count of its full reads and of the ids each patch was given.
+class PatchedWatchTest : public WatchTest
+{
+protected:
+    static std::vector<qint64> noteIdsIn(SqlConnection &c, const QString &where = {}, const SqlParams &params = {})
+    {
+        std::vector<qint64> ids;
+        c.forEachRow(QStringLiteral("SELECT id FROM notes ") + where + QStringLiteral(" ORDER BY id"), params,
+                     [&ids](const SqlResultRow &row) { ids.push_back(row.integer(0)); });
+        return ids;
+    }
+
+    Stream<std::vector<qint64>> patchedNoteIds(QSet<QString> tables = {QStringLiteral("notes")}, qsizetype maxRows = 3)
+    {
+        auto runs = queryRuns;
+        auto given = patchedIds;
+        auto failing = patchFails;
+        return db.watch<std::vector<qint64>>(
+            std::move(tables),
+            [runs](SqlConnection &c) {
+                ++*runs;
+                return noteIdsIn(c);
+            },
+            WatchPatch<std::vector<qint64>>{
+                QStringLiteral("notes"),
+                [given, failing](SqlConnection &c, const std::vector<qint64> &previous, const QSet<qint64> &ids) {
+                    given->push_back(ids);
+                    if (failing->exchange(false))
+                        throw SqlError(QStringLiteral("patch failed"));
+                    std::vector<qint64> next;
+                    for (qint64 id : previous) {
+                        if (!ids.contains(id))
+                            next.push_back(id);
+                    }
+                    for (qint64 id : ids) {
+                        if (!noteIdsIn(c, QStringLiteral("WHERE id = ?"), {id}).empty())
+                            next.push_back(id);
+                    }
+                    std::sort(next.begin(), next.end());
+                    return next;
+                },
+                maxRows});
+    }
+
+    std::vector<qint64> idsNow()
+    {
+        return waitFor(db.run([](SqlConnection &c) { return noteIdsIn(c); }));
+    }
+
+    std::shared_ptr<std::vector<QSet<qint64>>> patchedIds = std::make_shared<std::vector<QSet<qint64>>>();
+    std::shared_ptr<std::atomic<bool>> patchFails = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace
+
+TEST_F(PatchedWatchTest, AWriteThatNamesItsRowsIsPatchedWithExactlyThoseRows)
+{
+    waitFor(addNote(notes));
+    settle(db);
+    StreamRecorder<std::vector<qint64>> recorder(patchedNoteIds());
+    recorder.waitForValues(1);
+    EXPECT_EQ(*queryRuns, 1);
+
+    // An insert, an update, a removal: each patched with the one row it changed.
+    const qint64 added = waitFor(db.run([this](SqlConnection &c) {
+        return c.insert(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("b")}));
+    }));
+    settle(db);
+    waitFor(db.run([this](SqlConnection &c) {
+        c.update(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("c")}), QStringLiteral("id = 1"));
+    }));
+    settle(db);
+    waitFor(db.run([this](SqlConnection &c) { c.remove(notes, QStringLiteral("id = 1")); }));
+    settle(db);
+    EXPECT_EQ(*queryRuns, 1);
+    EXPECT_EQ(*patchedIds, (std::vector<QSet<qint64>>{{added}, {1}, {1}}));
+    EXPECT_EQ(recorder.last(), (std::vector<qint64>{added}));
+}
+
+TEST_F(PatchedWatchTest, WritesThatDoNotSayWhichRowsReadEverythingAgain)
+{
+    for (int i = 0; i < 5; ++i)
+        waitFor(addNote(notes));
+    settle(db);
+    StreamRecorder<std::vector<qint64>> recorder(patchedNoteIds({QStringLiteral("notes"), QStringLiteral("other")}));
+    recorder.waitForValues(1);
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(SqlConnection &)> write;
+    };
+    const std::vector<Case> cases{
+        {"more rows than the patch takes", [this](SqlConnection &c) {
+             c.update(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("all")}), QStringLiteral("id > 1"));
+         }},
+        {"a table emptied at once", [this](SqlConnection &c) { c.remove(notes); }},
+        {"a row replaced on conflict", [this](SqlConnection &c) {
+             c.insert(notes, SqlRow({QStringLiteral("id"), QStringLiteral("body")}, {qint64(7), QStringLiteral("r")}),
+                      SqlConnection::OnConflict::Replace);
+         }},
+        {"another table the watch reads", [this](SqlConnection &c) {
+             c.insert(other, SqlRow({QStringLiteral("body")}, {QStringLiteral("o")}));
+         }},
+    };
+    int runs = *queryRuns;
+    for (const Case &write : cases) {
+        SCOPED_TRACE(write.what);
+        waitFor(db.run(write.write));
+        settle(db);
+        EXPECT_EQ(*queryRuns, ++runs);
+        EXPECT_EQ(recorder.last(), idsNow());
+    }
+    EXPECT_TRUE(patchedIds->empty());
+}
+
+TEST_F(PatchedWatchTest, AFailedPatchIsFollowedByAFullRead)
+{
+    StreamRecorder<std::vector<qint64>> recorder(patchedNoteIds());
+    recorder.waitForValues(1);
+    *patchFails = true;
+    waitFor(addNote(notes));
+    recorder.waitForErrors(1);
+    // The row of the failed patch is not lost: the next write reads everything.
+    waitFor(db.run([this](SqlConnection &c) {
+        c.insert(notes, SqlRow({QStringLiteral("id"), QStringLiteral("body")}, {qint64(40), QStringLiteral("x")}));
+    }));
+    settle(db);
+    EXPECT_EQ(*queryRuns, 2);
+    EXPECT_EQ(recorder.last(), idsNow());
+    EXPECT_EQ(recorder.last().size(), 2u);
+}
+
+TEST_F(PatchedWatchTest, RowsChangedWhileARunIsUnderWayAreOwedToTheNext)
+{
+    StreamRecorder<std::vector<qint64>> recorder(patchedNoteIds({QStringLiteral("notes")}, 100));
+    recorder.waitForValues(1);
+    // Posted without waiting: wakes fold into runs while one is under way.
+    for (int i = 0; i < 10; ++i) {
+        db.run([this, i](SqlConnection &c) {
+            if (i % 3 == 2)
+                c.remove(notes, QStringLiteral("id = ?"), {qint64(i)});
+            else
+                c.insert(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("n")}));
+        });
+    }
+    settle(db);
+    EXPECT_EQ(recorder.last(), idsNow());
+    EXPECT_EQ(*queryRuns, 1);
 }
