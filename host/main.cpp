@@ -20,6 +20,14 @@
 
 int main(int argc, char *argv[])
 {
+    // The scene graph sizes its shared texture for small pictures after the window (2048 x
+    // 1024, 8 MB, for a window of 1440 x 900), yet the program's small pictures (shadows,
+    // gradient boxes, avatars) fill a fraction of 512 x 512; larger ones get textures of
+    // their own as before. Left as set when the environment names a size.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
