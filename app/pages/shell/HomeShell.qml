@@ -20,14 +20,11 @@ Item {
         { label: "我的", icon: "person_outline" }
     ]
 
-    // The first tab's page place while the phone layout exists.
-    property Loader taskTabPlace: null
-
     objectName: "homeShell"
 
     // Opens the short new-task form of the task edit sheet.
     function openNewTask() {
-        const tasks = shell.taskTabPlace ? shell.taskTabPlace.item as TasksPage : null;
+        const tasks = tabPage.item as TasksPage;
         if (tasks)
             tasks.openTaskEditSheet(true);
     }
@@ -76,225 +73,215 @@ Item {
             sourceComponent: DesktopShell {}
         }
 
-        // The phone layout is built only while the window is narrow, as the desktop shell only
-        // while it is wide: the tab and everything else that outlives a switch is kept in
-        // shellState.
-        Loader {
-            objectName: "mobileShellPlace"
+        AppPageBackground {
+            objectName: "mobileShell"
             anchors.fill: parent
-            visible: shell.mobile
-            active: shell.mobile
-            sourceComponent: Component {
-                AppPageBackground {
-                    objectName: "mobileShell"
+            visible: !shell.desktop
 
-                    AppPageBackgroundScope {
-                        anchors.fill: parent
+            AppPageBackgroundScope {
+                anchors.fill: parent
 
-                        Rectangle {
-                            id: banner
-                            objectName: "share-in-banner"
-                            width: parent.width
-                            height: shellState.sharedFileCount > 0 ? 40 : 0
-                            visible: height > 0
-                            color: Theme.palette.controlFill
-                            AppIcon {
-                                id: bannerIcon
-                                anchors.verticalCenter: parent.verticalCenter
-                                x: 14
-                                name: "inbox"
-                                size: 18
-                                color: Theme.palette.ink
-                            }
-                            Text {
-                                objectName: "share-in-banner-text"
-                                anchors.verticalCenter: parent.verticalCenter
-                                anchors.left: bannerIcon.right
-                                anchors.leftMargin: 8
-                                anchors.right: bannerChevron.left
-                                anchors.rightMargin: 8
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                textFormat: Text.PlainText
-                                text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
-                                color: Theme.palette.ink
-                                font: Theme.textFont(13, 600)
-                            }
-                            AppIcon {
-                                id: bannerChevron
-                                anchors.verticalCenter: parent.verticalCenter
-                                anchors.right: parent.right
-                                anchors.rightMargin: 12
-                                name: "chevron_right"
-                                size: 18
-                                color: Theme.palette.inkSecondary
-                            }
-                            Rectangle {
-                                anchors.bottom: parent.bottom
-                                width: parent.width
-                                height: 1
-                                color: Theme.palette.hairline
-                            }
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: shellState.openShareIn()
-                            }
-                        }
-
-                        Item {
-                            id: tabArea
-                            anchors.top: banner.bottom
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-
-                            HomeTabSlide {
-                                width: tabArea.width
-                                height: tabArea.height
-                                shown: shell.mobile && shellState.tabIndex === 0
-                                Loader {
-                                    id: tabPage
-                                    objectName: "homeTabPage"
-                                    anchors.fill: parent
-                                    active: parent.present
-                                    sourceComponent: tasksTab
-                                    Component.onCompleted: shell.taskTabPlace = tabPage
-                                }
-                            }
-
-                            HomeTabSlide {
-                                width: tabArea.width
-                                height: tabArea.height
-                                shown: shell.mobile && shellState.tabIndex === 1
-                                Loader {
-                                    objectName: "homeRecordsTab"
-                                    anchors.fill: parent
-                                    active: parent.present
-                                    sourceComponent: Component {
-                                        RecordsPage {
-                                            bottomInset: 76
-                                        }
-                                    }
-                                }
-                            }
-                            HomeTabSlide {
-                                width: tabArea.width
-                                height: tabArea.height
-                                shown: shell.mobile && shellState.tabIndex === 2
-                                Loader {
-                                    anchors.fill: parent
-                                    active: parent.present
-                                    sourceComponent: Component {
-                                        CalendarPage {}
-                                    }
-                                }
-                            }
-                            HomeTabSlide {
-                                width: tabArea.width
-                                height: tabArea.height
-                                shown: shell.mobile && shellState.tabIndex === 3
-                                Loader {
-                                    objectName: "homeStatsTab"
-                                    anchors.fill: parent
-                                    active: parent.present
-                                    sourceComponent: Component {
-                                        StatsPage {
-                                            bottomInset: 76
-                                        }
-                                    }
-                                }
-                            }
-                            HomeTabSlide {
-                                width: tabArea.width
-                                height: tabArea.height
-                                shown: shell.mobile && shellState.tabIndex === 4
-                                Loader {
-                                    objectName: "homeProfileTab"
-                                    anchors.fill: parent
-                                    active: parent.present
-                                    sourceComponent: ProfilePage {}
-                                }
-                            }
-                        }
+                Rectangle {
+                    id: banner
+                    objectName: "share-in-banner"
+                    width: parent.width
+                    height: shellState.sharedFileCount > 0 ? 40 : 0
+                    visible: height > 0
+                    color: Theme.palette.controlFill
+                    AppIcon {
+                        id: bannerIcon
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 14
+                        name: "inbox"
+                        size: 18
+                        color: Theme.palette.ink
                     }
-
-                    GlassContainer {
-                        objectName: "home-glass-tab-bar"
-                        level: GlassLevel.G3
-                        radius: 20
-                        width: parent.width
-                        height: 70
-                        anchors.bottom: parent.bottom
-
-                        Row {
-                            anchors.fill: parent
-                            HomeTabCell {
-                                objectName: "home-tab-0"
-                                width: parent.width / 5
-                                label: shell.tabs[0].label
-                                icon: shell.tabs[0].icon
-                                selected: shellState.tabIndex === 0
-                                onTapped: shellState.tabIndex = 0
-                            }
-                            HomeTabCell {
-                                objectName: "home-tab-1"
-                                width: parent.width / 5
-                                label: shell.tabs[1].label
-                                icon: shell.tabs[1].icon
-                                selected: shellState.tabIndex === 1
-                                onTapped: shellState.tabIndex = 1
-                            }
-                            HomeTabCell {
-                                objectName: "home-tab-2"
-                                width: parent.width / 5
-                                label: shell.tabs[2].label
-                                icon: shell.tabs[2].icon
-                                selected: shellState.tabIndex === 2
-                                onTapped: shellState.tabIndex = 2
-                            }
-                            HomeTabCell {
-                                objectName: "home-tab-3"
-                                width: parent.width / 5
-                                label: shell.tabs[3].label
-                                icon: shell.tabs[3].icon
-                                selected: shellState.tabIndex === 3
-                                onTapped: shellState.tabIndex = 3
-                            }
-                            HomeTabCell {
-                                objectName: "home-tab-4"
-                                width: parent.width / 5
-                                label: shell.tabs[4].label
-                                icon: shell.tabs[4].icon
-                                selected: shellState.tabIndex === 4
-                                onTapped: shellState.tabIndex = 4
-                            }
-                        }
+                    Text {
+                        objectName: "share-in-banner-text"
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.left: bannerIcon.right
+                        anchors.leftMargin: 8
+                        anchors.right: bannerChevron.left
+                        anchors.rightMargin: 8
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                        text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
+                        color: Theme.palette.ink
+                        font: Theme.textFont(13, 600)
                     }
-
+                    AppIcon {
+                        id: bannerChevron
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        name: "chevron_right"
+                        size: 18
+                        color: Theme.palette.inkSecondary
+                    }
                     Rectangle {
-                        objectName: "home-new-task"
-                        visible: shellState.tabIndex === 0
-                        width: 58
-                        height: 58
-                        radius: 29
-                        x: 18
-                        y: parent.height - 76 - height - 12
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: Theme.brandGradientStart() }
-                            GradientStop { position: 1; color: Theme.brandGradientEnd() }
-                        }
-                        Accessible.name: "新增任务"
-                        Accessible.role: Accessible.Button
-                        AppIcon {
-                            anchors.centerIn: parent
-                            name: "add"
-                            size: 28
-                            color: Theme.brandGlyphColor()
-                        }
-                        MouseArea {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: Theme.palette.hairline
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: shellState.openShareIn()
+                    }
+                }
+
+                Item {
+                    id: tabArea
+                    anchors.top: banner.bottom
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+
+                    HomeTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        shown: shell.mobile && shellState.tabIndex === 0
+                        Loader {
+                            id: tabPage
+                            objectName: "homeTabPage"
                             anchors.fill: parent
-                            onClicked: shell.openNewTask()
+                            active: parent.present
+                            sourceComponent: tasksTab
                         }
                     }
+
+                    HomeTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        shown: shell.mobile && shellState.tabIndex === 1
+                        Loader {
+                            objectName: "homeRecordsTab"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: Component {
+                                RecordsPage {
+                                    bottomInset: 76
+                                }
+                            }
+                        }
+                    }
+                    HomeTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        shown: shell.mobile && shellState.tabIndex === 2
+                        Loader {
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: Component {
+                                CalendarPage {}
+                            }
+                        }
+                    }
+                    HomeTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        shown: shell.mobile && shellState.tabIndex === 3
+                        Loader {
+                            objectName: "homeStatsTab"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: Component {
+                                StatsPage {
+                                    bottomInset: 76
+                                }
+                            }
+                        }
+                    }
+                    HomeTabSlide {
+                        width: tabArea.width
+                        height: tabArea.height
+                        shown: shell.mobile && shellState.tabIndex === 4
+                        Loader {
+                            objectName: "homeProfileTab"
+                            anchors.fill: parent
+                            active: parent.present
+                            sourceComponent: ProfilePage {}
+                        }
+                    }
+                }
+            }
+
+            GlassContainer {
+                objectName: "home-glass-tab-bar"
+                level: GlassLevel.G3
+                radius: 20
+                width: parent.width
+                height: 70
+                anchors.bottom: parent.bottom
+
+                Row {
+                    anchors.fill: parent
+                    HomeTabCell {
+                        objectName: "home-tab-0"
+                        width: parent.width / 5
+                        label: shell.tabs[0].label
+                        icon: shell.tabs[0].icon
+                        selected: shellState.tabIndex === 0
+                        onTapped: shellState.tabIndex = 0
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-1"
+                        width: parent.width / 5
+                        label: shell.tabs[1].label
+                        icon: shell.tabs[1].icon
+                        selected: shellState.tabIndex === 1
+                        onTapped: shellState.tabIndex = 1
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-2"
+                        width: parent.width / 5
+                        label: shell.tabs[2].label
+                        icon: shell.tabs[2].icon
+                        selected: shellState.tabIndex === 2
+                        onTapped: shellState.tabIndex = 2
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-3"
+                        width: parent.width / 5
+                        label: shell.tabs[3].label
+                        icon: shell.tabs[3].icon
+                        selected: shellState.tabIndex === 3
+                        onTapped: shellState.tabIndex = 3
+                    }
+                    HomeTabCell {
+                        objectName: "home-tab-4"
+                        width: parent.width / 5
+                        label: shell.tabs[4].label
+                        icon: shell.tabs[4].icon
+                        selected: shellState.tabIndex === 4
+                        onTapped: shellState.tabIndex = 4
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "home-new-task"
+                visible: shellState.tabIndex === 0
+                width: 58
+                height: 58
+                radius: 29
+                x: 18
+                y: parent.height - 76 - height - 12
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Theme.brandGradientStart() }
+                    GradientStop { position: 1; color: Theme.brandGradientEnd() }
+                }
+                Accessible.name: "新增任务"
+                Accessible.role: Accessible.Button
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "add"
+                    size: 28
+                    color: Theme.brandGlyphColor()
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: shell.openNewTask()
                 }
             }
         }
