@@ -60,7 +60,8 @@ Item {
                 Text {
                     anchors.left: grip.right
                     anchors.leftMargin: root.grip ? 6 : 0
-                    anchors.right: action.left
+                    // Up to the action when there is one; the action keeps its own width.
+                    anchors.right: root.actionText.length > 0 ? action.left : parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
@@ -135,7 +136,6 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.actionText.length > 0
-                    width: visible ? implicitWidth : 0
                     textFormat: Text.PlainText
                     text: root.actionText
                     color: Theme.palette.primary
