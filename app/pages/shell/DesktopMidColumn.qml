@@ -297,12 +297,15 @@ Item {
     }
 
     // The selection bar floats over the foot of the list while tasks are selected, so the
-    // rows under the pointer stay where they are when it comes and goes. Clicks on it never
-    // reach the rows below.
-    MouseArea {
+    // rows under the pointer stay where they are when it comes and goes. An opaque backing
+    // keeps the rows below from showing through its glass, and clicks on it from reaching them.
+    Rectangle {
         anchors.fill: selectionBar
         visible: selectionBar.visible
         z: 2
+        radius: height / 2
+        color: Theme.colorScheme.surface
+        MouseArea { anchors.fill: parent }
     }
     TaskSelectionBar {
         id: selectionBar
