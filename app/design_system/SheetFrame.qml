@@ -6,6 +6,8 @@ import Ledra
 // wide) and at the bottom of a narrow one. Made over the window's content by `open`.
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     property real maxWidth: 360
     property real narrowMaxWidth: 520

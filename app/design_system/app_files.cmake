@@ -44,6 +44,8 @@ list(APPEND LEDRA_APP_QML
   design_system/RoundGlassButton.qml
   design_system/SectionHeader.qml
   design_system/SegmentedChips.qml
+  design_system/SegmentedChip.qml
+  design_system/WrappingChips.qml
   design_system/TimelineLegend.qml
   design_system/CalendarCardPicker.qml
   design_system/ChoiceChip.qml

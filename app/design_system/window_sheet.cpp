@@ -21,6 +21,10 @@ QQuickItem *showOnWindow(QQmlEngine *engine, QQuickItem *from, const QString &fi
     QQuickItem *host = from->window()->contentItem();
     item->setParentItem(host);
     item->setSize(host->size());
+    // It keeps covering the window as the window is resized.
+    const auto follow = [item, host] { item->setSize(host->size()); };
+    QObject::connect(host, &QQuickItem::widthChanged, item, follow);
+    QObject::connect(host, &QQuickItem::heightChanged, item, follow);
     WindowLayers::open(item, from);
     return item;
 }

@@ -79,10 +79,14 @@ private slots:
         scene.click(scene.row(ids[2]));
         QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 2 项"));
 
-        // A click on the list's empty part clears the selection.
+        // A click on the list's empty part (above the selection bar over its foot) clears
+        // the selection.
         QQuickItem *list = scene.item(QStringLiteral("desktop-task-list"));
+        QQuickItem *bar = scene.item(QStringLiteral("sel-bar"));
+        QVERIFY(bar);
         QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
-                          list->mapToScene(QPointF(list->width() / 2, list->height() - 10)).toPoint());
+                          QPointF(list->mapToScene(QPointF(list->width() / 2, 0)).x(),
+                                  bar->mapToScene(QPointF(0, 0)).y() - 20).toPoint());
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
     }
 
@@ -109,6 +113,54 @@ private slots:
         scene.click(scene.item(QStringLiteral("toastAction")));
         QTRY_COMPARE(scene.task(ids[0]).status(), TaskStatus::progress);
         QTRY_VERIFY(AppToast::of(&scene.engine)->cards()->heldMessages().contains(QStringLiteral("已撤销办结")));
+    }
+
+    // The bar comes over the foot of the list: the rows under the pointer stay put, the bar
+    // stays inside the column, a click on it reaches no row, and the last rows scroll clear of it.
+    void theSelectionBarLeavesTheRowsWhereTheyAre()
+    {
+        DesktopScene scene(1440, 900);
+        QList<qint64> ids;
+        for (int day = 1; day <= 30; ++day)
+            ids << scene.addTask(QStringLiteral("排期事项 %1").arg(day), kDesktopNow.addDays(day));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[3]));
+        const auto sceneTopOf = [&scene](qint64 id) { return scene.row(id)->mapToScene(QPointF(0, 0)); };
+        const QPointF second = sceneTopOf(ids[1]);
+        const QPointF fourth = sceneTopOf(ids[3]);
+
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
+        QTest::qWait(100);
+        QCOMPARE(sceneTopOf(ids[1]), second);
+        QCOMPARE(sceneTopOf(ids[3]), fourth);
+        // The next click lands on the row the pointer was over.
+        scene.click(scene.row(ids[3]), Qt::ControlModifier);
+        QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 2 项"));
+        QCOMPARE(sceneTopOf(ids[1]), second);
+
+        QQuickItem *bar = scene.item(QStringLiteral("sel-bar"));
+        QQuickItem *column = scene.item(QStringLiteral("mid-column"));
+        const QRectF barRect = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+        const QRectF columnRect = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+        QVERIFY2(columnRect.contains(barRect), "the bar stays inside the middle column");
+        scene.saveScreen(QStringLiteral("desktop_shell_selection_1440_light.png"));
+
+        // A click on the bar's empty middle goes to no row below it.
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
+                          QPointF(barRect.left() + barRect.width() * 0.35, barRect.center().y()).toPoint());
+        QTest::qWait(100);
+        QCOMPARE(scene.desktop().selection.value().ids, (QList<qint64>{ids[1], ids[3]}));
+
+        // At the end of the list the last row lies above the bar.
+        QQuickItem *list = scene.item(QStringLiteral("desktop-task-list"));
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(scene.row(ids.last()));
+        QTest::qWait(100);
+        QQuickItem *last = scene.row(ids.last());
+        const qreal lastBottom = last->mapToScene(QPointF(0, last->height())).y();
+        QVERIFY2(lastBottom <= barRect.top(), qPrintable(QStringLiteral("last row ends at %1, the bar starts at %2")
+                                                              .arg(lastBottom).arg(barRect.top())));
     }
 
     void aRightClickOnARowWhileOthersAreSelectedOpensTheBatchMenu()
@@ -408,6 +460,70 @@ private slots:
         QGuiApplication::clipboard()->clear();
     }
 
+    // The year board and the account menu at full size and in a small window: the menu lies
+    // inside the window above its card, and no month card's name runs into its total.
+    void theYearBoardAndTheAccountMenuFitTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("1440 light") << 1440 << 900 << false;
+        QTest::newRow("1440 dark") << 1440 << 900 << true;
+        QTest::newRow("800") << 800 << 600 << false;
+    }
+
+    void theYearBoardAndTheAccountMenuFitTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, dark);
+        DesktopScene scene(width, height, dark);
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        const QString tag = QStringLiteral("%1x%2_%3").arg(width).arg(height).arg(dark ? "dark" : "light");
+        const QRectF window(0, 0, width, height);
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+
+        scene.click(scene.item(QStringLiteral("side-account-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("account-menu-logout")));
+        const QRectF menu = sceneRect(scene.item(QStringLiteral("account-menu")));
+        const QRectF card = sceneRect(scene.item(QStringLiteral("side-account-card")));
+        QVERIFY2(window.contains(menu), "the menu lies inside the window");
+        QVERIFY2(menu.bottom() <= card.top(), "the menu leaves the account card uncovered");
+        for (const QString &footer : {QStringLiteral("side-sync-badge"), QStringLiteral("side-version")})
+            QVERIFY2(!menu.intersects(sceneRect(scene.item(footer))), qPrintable(footer));
+        QTest::qWait(200);
+        scene.saveScreen(QStringLiteral("desktop_account_menu_%1.png").arg(tag));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(width - 5, 5));
+        QTRY_VERIFY(!scene.item(QStringLiteral("account-menu-logout")));
+
+        scene.click(scene.item(QStringLiteral("side-nav-calendar")));
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+        scene.click(scene.item(QStringLiteral("cal-seg-年")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
+        QTest::qWait(400);
+        for (int month = 1; month <= 12; ++month) {
+            QQuickItem *head = scene.item(QStringLiteral("cal-year-month-%1").arg(month));
+            QVERIFY(head);
+            QQuickItem *name = nullptr;
+            QQuickItem *total = nullptr;
+            for (QQuickItem *child : head->childItems()) {
+                const QString text = child->property("text").toString();
+                if (text == QStringLiteral("%1 月").arg(month))
+                    name = child;
+                else if (!child->childItems().isEmpty() && child->childItems().first()->property("text").toString().endsWith(QStringLiteral(" 项")))
+                    total = child;
+            }
+            QVERIFY(name && total);
+            QVERIFY2(sceneRect(name).right() < sceneRect(total).left(), qPrintable(QStringLiteral("month %1").arg(month)));
+        }
+        scene.saveScreen(QStringLiteral("desktop_calendar_year_%1.png").arg(tag));
+    }
+
     void rendersTheToDoModeAndASectionWithTheColumnHidden()
     {
         DesktopScene scene;
@@ -464,8 +580,11 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建会议记录"));
     }
 
+    // Also opens a task in the detail pane at each size: its section cards lay out without a
+    // binding loop.
     void rendersTheShellAt1280And1440InBothThemes()
     {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected")));
         for (const bool dark : {false, true}) {
             for (const int width : {1280, 1440}) {
                 DesktopScene scene(width, 860, dark);

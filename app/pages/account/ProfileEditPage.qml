@@ -230,8 +230,8 @@ AppPageBackground {
                 radius: 14
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: edit.nameValid ? "#FF0A84FF" : Theme.palette.controlFill }
-                    GradientStop { position: 1; color: edit.nameValid ? "#FF0A5BFF" : Theme.palette.controlFill }
+                    GradientStop { position: 0; color: edit.nameValid ? Theme.palette.accentGradientStart : Theme.palette.controlFill }
+                    GradientStop { position: 1; color: edit.nameValid ? Theme.palette.accentGradientEnd : Theme.palette.controlFill }
                 }
                 Text {
                     anchors.centerIn: parent

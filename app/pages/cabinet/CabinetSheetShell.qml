@@ -6,6 +6,8 @@ import Ledra
 // body, no taller than maxFraction of the window. close() removes the sheet.
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     property string title
     property string subtitle

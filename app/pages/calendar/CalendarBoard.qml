@@ -195,7 +195,10 @@ Item {
                     visible: boardState.view === 3
                     width: parent.width
                     board: boardState
-                    columns: root.desktop ? 4 : 2
+                    // Four on a desktop wide enough for cards of 170 pixels or more, fewer (down
+                    // to one) on a narrow one so that the month headers and days keep their room;
+                    // two on a phone.
+                    columns: root.desktop ? Math.max(1, Math.min(4, Math.floor((width + 12) / 182))) : 2
                 }
             }
         }

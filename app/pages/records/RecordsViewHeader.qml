@@ -25,16 +25,19 @@ Column {
         sourceComponent: root.pageTop
     }
 
+    // The chips wrap onto further lines beside the two buttons, so none lies hidden.
     Item {
         width: parent.width
-        height: 32
+        height: Math.max(32, chips.y + chips.height)
 
-        SegmentedChips {
+        WrappingChips {
+            id: chips
             objectName: "records-cat-chips"
             anchors.left: parent.left
             anchors.right: manage.left
             anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            // The first line centred on the buttons.
+            y: (32 - 27) / 2
             items: root.viewState?.chips ?? []
             selectedIndex: root.viewState?.selectedIndex ?? 0
             onSelect: index => root.viewState.selectCategory(index)
@@ -45,7 +48,7 @@ Column {
             objectName: "records-cat-manage"
             anchors.right: newButton.left
             anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            y: (32 - height) / 2
             icon: "settings"
             iconSize: 16
             onTapped: root.manageTapped()
@@ -55,7 +58,7 @@ Column {
             id: newButton
             objectName: "records-new"
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
+            y: (32 - height) / 2
             width: newRow.implicitWidth + 22
             height: 30
             radius: 15

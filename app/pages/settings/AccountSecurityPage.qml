@@ -14,7 +14,7 @@ GroupPageScaffold {
     function openDialog(file: string) {
         const host = root.Window.window ? root.Window.window.contentItem : root;
         const component = Qt.createComponent(file);
-        component.createObject(host, { width: host.width, height: host.height, opener: root });
+        component.createObject(host, { opener: root });
     }
 
     SettingsGroupState { id: groups }

@@ -26,7 +26,7 @@ Column {
             last: true
             onTapped: {
                 const host = root.Window.window ? root.Window.window.contentItem : root;
-                const dialog = keysDialog.createObject(host, { width: host.width, height: host.height, opener: root }) as AgentKeysDialog;
+                const dialog = keysDialog.createObject(host, { opener: root }) as AgentKeysDialog;
                 if (dialog)
                     dialog.closed.connect(access.reload);
             }

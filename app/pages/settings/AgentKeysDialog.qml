@@ -8,6 +8,8 @@ import Ledra
 Item {
     id: root
     objectName: "agent-keys-dialog"
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     readonly property AgentKeysState keys: keysState
 

@@ -6,6 +6,8 @@ import Ledra
 Item {
     id: root
     objectName: "backup-import-dialog"
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     function close() {
         root.destroy();

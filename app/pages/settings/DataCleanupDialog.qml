@@ -7,6 +7,8 @@ import Ledra
 Item {
     id: root
     objectName: "data-cleanup-dialog"
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     readonly property DataCleanupState cleanup: cleanupState
 

@@ -23,7 +23,7 @@ Column {
             last: true
             onTapped: {
                 const host = root.Window.window ? root.Window.window.contentItem : root;
-                cleanupDialog.createObject(host, { width: host.width, height: host.height, opener: root });
+                cleanupDialog.createObject(host, { opener: root });
             }
         }
     }

@@ -32,7 +32,7 @@ GroupPageScaffold {
             last: true
             onTapped: {
                 const host = root.Window.window ? root.Window.window.contentItem : root;
-                syncSheet.createObject(host, { width: host.width, height: host.height, opener: root });
+                syncSheet.createObject(host, { opener: root });
             }
         }
     }

@@ -31,7 +31,7 @@ Column {
             last: true
             onTapped: {
                 const host = root.Window.window ? root.Window.window.contentItem : root;
-                importDialog.createObject(host, { width: host.width, height: host.height });
+                importDialog.createObject(host);
             }
         }
     }

@@ -50,7 +50,7 @@ GroupPageScaffold {
             last: true
             onTapped: {
                 const host = root.Window.window ? root.Window.window.contentItem : root;
-                accentSheet.createObject(host, { width: host.width, height: host.height, opener: root });
+                accentSheet.createObject(host, { opener: root });
             }
         }
     }

@@ -7,6 +7,8 @@ import Ledra
 Item {
     id: root
     objectName: "accent-picker-sheet"
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     // A window layer: it takes the focus, Escape closes it, and it goes with its opener.
     property Item opener: null

@@ -7,6 +7,8 @@ import Ledra
 // barrier are dead, and the filled button shows busyText.
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     property string title
     property color titleColor: Theme.palette.ink

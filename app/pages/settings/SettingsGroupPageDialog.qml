@@ -8,6 +8,8 @@ import Ledra
 // the user comes back (WindowLayers).
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     property url pageUrl
     property var pageProperties: ({})

@@ -17,8 +17,7 @@ Column {
         const window = root.Window.window;
         if (window && hub.opensAsDialog(window.width)) {
             dialog.createObject(window.contentItem, {
-                pageUrl: url, pageProperties: properties, opener: root,
-                width: window.contentItem.width, height: window.contentItem.height });
+                pageUrl: url, pageProperties: properties, opener: root });
         } else {
             Providers.navigator.pushPage(url, properties);
         }
@@ -26,7 +25,7 @@ Column {
 
     function showAbout() {
         const host = root.Window.window ? root.Window.window.contentItem : root;
-        about.createObject(host, { width: host.width, height: host.height, opener: root });
+        about.createObject(host, { opener: root });
     }
 
     spacing: 10

@@ -10,7 +10,7 @@ Column {
 
     function showUpdateDialog() {
         const host = root.Window.window ? root.Window.window.contentItem : root;
-        updateDialog.createObject(host, { width: host.width, height: host.height, opener: root });
+        updateDialog.createObject(host, { opener: root });
     }
 
     UpdateSectionState {
@@ -38,7 +38,7 @@ Column {
             icon: "history"
             tint: Theme.palette.primary
             title: "版本更新记录"
-            value: "v2.2.46 起"
+            value: section.historyValue
             last: true
             onTapped: Providers.navigator.push("/changelog")
         }

@@ -48,6 +48,12 @@ bool UpdateSectionState::checking() const
     return m_providers && m_providers->updateCheckProvider()->checking();
 }
 
+QString UpdateSectionState::historyValue() const
+{
+    const QString version = m_providers ? m_providers->packageInfoProvider().version : QString();
+    return QStringLiteral("v") + (version.isEmpty() ? PackageInfo::ofBuild().version : version) + QStringLiteral(" 起");
+}
+
 void UpdateSectionState::manualCheck()
 {
     if (!m_providers || checking())

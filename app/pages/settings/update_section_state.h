@@ -22,6 +22,9 @@ class LEDRA_APP_EXPORT UpdateSectionState : public QObject, public QQmlParserSta
     // A new version is available and its dialog has not been seen this run.
     Q_PROPERTY(bool prominent READ prominent NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    // The version history row's value: "v", the running version (the build's without one) and
+    // " 起" ("v2.2.46 起").
+    Q_PROPERTY(QString historyValue READ historyValue NOTIFY changed)
 
 public:
     explicit UpdateSectionState(QObject *parent = nullptr);
@@ -33,6 +36,7 @@ public:
     QString rowValue() const;
     bool prominent() const;
     bool checking() const;
+    QString historyValue() const;
 
     // Checks now; ignored while a check runs.
     Q_INVOKABLE void manualCheck();

@@ -25,8 +25,10 @@ Item {
 
     Rectangle {
         objectName: "account-menu"
+        // Hung from the top of its place, which leaves room for the tallest menu: the sync
+        // badge and the version between the menu and the card stay in sight.
         x: root.place.x
-        y: root.place.y + root.place.height - height
+        y: root.place.y
         width: root.place.width
         height: column.implicitHeight + 12
         radius: 14

@@ -8,6 +8,8 @@ import Ledra
 // status is chosen. The barrier and the close mark close the dialog (closed()).
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     signal closed()
 

@@ -3,9 +3,9 @@ import QtQuick
 import Ledra
 
 // The middle column of the desktop shell: the header with the pane toggles, the section
-// title, the search field and the list buttons; the chips of the active filters; the
-// selection bar while tasks are selected; and the task list (timeline or to-do) narrowed by
-// the search. The logic lives in DesktopMidColumnState.
+// title, the search field and the list buttons; the chips of the active filters; and the task
+// list (timeline or to-do) narrowed by the search, with the selection bar over its foot while
+// tasks are selected. The logic lives in DesktopMidColumnState.
 Item {
     id: root
 
@@ -190,19 +190,6 @@ Item {
             }
         }
 
-        TaskSelectionBar {
-            visible: midState.selectedCount > 0
-            width: parent.width
-            count: midState.selectedCount
-            hint: "Ctrl/Shift 点选 · 右键弹批量圆盘"
-            canShare: true
-            onSelectAll: midState.selectAll()
-            onExit: midState.clearSelection()
-            onCompleteTapped: midState.completeSelection()
-            onDeleteTapped: midState.deleteSelection()
-            onShareTapped: midState.shareSelection()
-        }
-
         // Today's duty, on the workbench only; it shows nothing while the roster is empty.
         DutyFoldBar {
             objectName: "desktop-duty-bar"
@@ -232,6 +219,9 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: midState.model
             cacheBuffer: 400
+            // Room to scroll the last rows out from under the selection bar. A margin leaves
+            // the rows where they are; only the end of the list moves further.
+            bottomMargin: selectionBar.visible ? selectionBar.height + 2 * selectionBar.gap : 0
 
             delegate: DesktopTaskEntry {
                 required property var model
@@ -304,5 +294,35 @@ Item {
                 font: Theme.textFont(13.5, 600)
             }
         }
+    }
+
+    // The selection bar floats over the foot of the list while tasks are selected, so the
+    // rows under the pointer stay where they are when it comes and goes. An opaque backing
+    // keeps the rows below from showing through its glass, and clicks on it from reaching them.
+    Rectangle {
+        anchors.fill: selectionBar
+        visible: selectionBar.visible
+        z: 2
+        radius: height / 2
+        color: Theme.colorScheme.surface
+        MouseArea { anchors.fill: parent }
+    }
+    TaskSelectionBar {
+        id: selectionBar
+        readonly property real gap: 10
+        visible: midState.selectedCount > 0
+        z: 2
+        x: 16
+        width: parent.width - 32
+        anchors.bottom: pointing.bottom
+        anchors.bottomMargin: gap
+        count: midState.selectedCount
+        hint: "Ctrl/Shift 点选 · 右键弹批量圆盘"
+        canShare: true
+        onSelectAll: midState.selectAll()
+        onExit: midState.clearSelection()
+        onCompleteTapped: midState.completeSelection()
+        onDeleteTapped: midState.deleteSelection()
+        onShareTapped: midState.shareSelection()
     }
 }

@@ -191,8 +191,8 @@ Item {
         radius: 17
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
-            GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
+            GradientStop { position: 0; color: Theme.palette.accentGradientStart }
+            GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
         }
 
         AppIcon {

@@ -414,6 +414,35 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("records-cat-sheet")));
     }
 
+    // On the narrowest phone every category chip lies whole in the window, clear of the
+    // manage cog and "新建", however many categories there are.
+    void everyCategoryChipStaysInSightBesideTheButtons()
+    {
+        RecordsScene scene;
+        scene.saveCategories(builtinCategories() + QStringList{u8("接待"), u8("督查"), u8("信访")});
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.chipLabels().size(), 8);
+        QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF cog = sceneRect(scene.item(QStringLiteral("records-cat-manage")));
+        const QRectF add = sceneRect(scene.item(QStringLiteral("records-new")));
+        const QRectF window(QPointF(0, 0), QSizeF(scene.window.size()));
+        QQuickItem *chips = scene.item(QStringLiteral("records-cat-chips"));
+        for (int index = 0; index < 8; ++index) {
+            QQuickItem *chip = findShownItem(chips, QStringLiteral("chip-%1").arg(index));
+            QVERIFY(chip);
+            const QRectF shown = sceneRect(chip);
+            const QString where = QStringLiteral("chip %1 at %2,%3").arg(index).arg(shown.x()).arg(shown.y());
+            QVERIFY2(window.contains(shown), qPrintable(where));
+            QVERIFY2(!shown.intersects(cog) && !shown.intersects(add), qPrintable(where));
+        }
+        // The last chip takes its tap.
+        QVERIFY(scene.click(QStringLiteral("chip-7")));
+        QTRY_COMPARE(scene.item(QStringLiteral("records-cat-chips"))->property("selectedIndex").toInt(), 7);
+    }
+
     void rendersTheTabNarrowAndThePaneWideInBothThemes()
     {
         for (const bool dark : {false, true}) {

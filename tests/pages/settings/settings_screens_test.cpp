@@ -328,6 +328,27 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("delete-account-submit"))->property("opacity").toReal() < 0.9);
     }
 
+    // The update notice is a main button: it takes the chosen accent's gradient.
+    void theUpdateNoticeFollowsTheChosenAccent()
+    {
+        SettingsScene scene(260, 800);
+        Theme::of(&scene.engine)->setAccent(QStringLiteral("green"));
+        scene.site.manifest = manifestText(107);
+        QVERIFY(scene.signIn());
+        QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
+        waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+        QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
+        QTest::qWait(100);
+        QQuickItem *pill = scene.item(QStringLiteral("side-update-pill"));
+        const QPointF at = pill->mapToScene(QPointF(6, pill->height() / 2));
+        const QImage shot = scene.window.grabWindow();
+        const QColor seen = shot.pixelColor(at.toPoint());
+        const QColor start = Theme::of(&scene.engine)->palette().accentGradientStart;
+        QVERIFY2(qAbs(seen.red() - start.red()) <= 24 && qAbs(seen.green() - start.green()) <= 24
+                     && qAbs(seen.blue() - start.blue()) <= 24,
+                 qPrintable(QStringLiteral("%1 where the accent starts %2").arg(seen.name(), start.name())));
+    }
+
     void theDutySwitchAndTheAccentPickerWriteTheirPreferences()
     {
         SettingsScene scene(400, 1200);
@@ -402,6 +423,50 @@ private slots:
                             {QStringLiteral("dateLine"), QStringLiteral("2030-01-01")}}));
         QVERIFY(!scene.item(QStringLiteral("changelog_items")));
         QCOMPARE(scene.page()->height(), 24.0 + 28.0);
+    }
+
+    // Dialogs and sheets over the window follow it when it is resized while they are open:
+    // they keep covering the whole window and their cards stay inside it.
+    void anOpenOverlayFollowsTheWindowAsItIsResized_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("inner");
+        QTest::newRow("about dialog") << u8("SettingsPage.qml") << u8("settings-group-help") << u8("about-footer");
+        QTest::newRow("group page dialog") << u8("SettingsPage.qml") << u8("settings-group-data")
+                                           << u8("settings-page-dialog-clip");
+        QTest::newRow("sync status sheet") << u8("DataManagementPage.qml") << u8("data-sync-row") << u8("sync-phase-pill");
+        QTest::newRow("accent picker") << u8("GeneralPage.qml") << u8("settings-accent-row") << u8("accent-opt-green");
+    }
+
+    void anOpenOverlayFollowsTheWindowAsItIsResized()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, opener);
+        QFETCH(QString, inner);
+        SettingsScene scene(1280, 860);
+        QVERIFY(scene.load(page));
+        QVERIFY(scene.click(opener));
+        QTRY_VERIFY(scene.item(inner));
+        QQuickItem *content = scene.window.contentItem();
+        QQuickItem *layer = scene.item(inner);
+        while (layer->parentItem() != content)
+            layer = layer->parentItem();
+        QVERIFY(layer != scene.page());
+
+        for (const QSize size : {QSize(640, 520), QSize(1440, 900)}) {
+            scene.window.resize(size);
+            QTRY_COMPARE(content->size(), QSizeF(size));
+            QTest::qWait(50);
+            QCOMPARE(QSizeF(layer->width(), layer->height()), QSizeF(size));
+            QQuickItem *card = scene.item(inner);
+            QVERIFY(card);
+            const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(shown),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a %6x%7 window")
+                                    .arg(inner).arg(shown.x()).arg(shown.y()).arg(shown.width())
+                                    .arg(shown.height()).arg(size.width()).arg(size.height())));
+        }
     }
 
     void gallery_data()

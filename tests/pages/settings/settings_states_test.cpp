@@ -262,6 +262,27 @@ TEST_F(SettingsStatesTest, WithoutADownloadSiteTheCheckSaysUpdatesAreNotConfigur
     EXPECT_FALSE(section.checking());
 }
 
+TEST_F(SettingsStatesTest, TheVersionHistoryRowNamesTheRunningVersionOrTheBuildsWithoutOne)
+{
+    UpdateSectionState wiredSection;
+    wiredSection.attach(*wired);
+    EXPECT_EQ(wiredSection.historyValue(), u8("v2.2.46 起"));
+
+    ProviderServices later = services(clock, timers, credentials);
+    later.appVersion = QStringLiteral("3.0.1+7");
+    ProviderContainer laterContainer(&db, &prefs, later);
+    UpdateSectionState laterSection;
+    laterSection.attach(laterContainer);
+    EXPECT_EQ(laterSection.historyValue(), u8("v3.0.1 起"));
+
+    ProviderServices unknown = services(clock, timers, credentials);
+    unknown.appVersion = QString();
+    ProviderContainer unknownContainer(&db, &prefs, unknown);
+    UpdateSectionState unknownSection;
+    unknownSection.attach(unknownContainer);
+    EXPECT_EQ(unknownSection.historyValue(), QStringLiteral("v") + PackageInfo::ofBuild().version + u8(" 起"));
+}
+
 TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
 {
     UpdateCheckState state;

@@ -24,8 +24,8 @@ Rectangle {
         visible: root.filled
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.accentGradientStart("blue") }
-            GradientStop { position: 1; color: Theme.accentGradientEnd("blue") }
+            GradientStop { position: 0; color: Theme.palette.accentGradientStart }
+            GradientStop { position: 1; color: Theme.palette.accentGradientEnd }
         }
     }
 

@@ -6,6 +6,8 @@ import Ledra
 // emits closed() once, however it is closed.
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     property real cardWidth: 380
     property real cardPadding: 16

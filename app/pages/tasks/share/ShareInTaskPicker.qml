@@ -6,6 +6,8 @@ import Ledra
 // search field and the matching tasks; a tap picks one (picked), a tap outside closes it.
 Item {
     id: root
+    // Fills the window's content and follows it when the window is resized.
+    anchors.fill: parent
 
     property ShareInPageState pageState: null
 
