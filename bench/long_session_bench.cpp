@@ -1,8 +1,9 @@
 // A long session: the task detail page opened and closed for 500 tasks one after another, then
 // the desktop file manager moved through 200 folders, each shown to its frame. Prints the live
-// database queries, the container's per-task and per-folder providers and the resident memory
-// before and after each round, and after a second round of the same, so that growth shows as a
-// climb from one round to the next:
+// database queries, the container's per-task and per-folder providers, the QObjects alive and
+// the resident memory before and after each round, and after a second round of the same, so
+// that growth shows as a climb from one round to the next. Objects let go with deleteLater are
+// deleted after each page and each folder, as the program's event loop would:
 //   QT_QPA_PLATFORM=offscreen build/bench/long_session_bench [tasks] [folders]
 #include "page_bench.h"
 #include "core/db/app_database.h"
@@ -23,11 +24,44 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+// Qt Core's hook table (exported, declared in a private header): lets the bench count the
+// QObjects alive, so that objects kept per page show apart from allocator noise.
+extern Q_CORE_EXPORT quintptr qtHookData[];
+
 namespace {
+
+enum LongSessionHook : int { kHookAddQObject = 3, kHookRemoveQObject = 4 };
+
+std::atomic<int> longSessionLiveObjects{0};
+
+void longSessionObjectAdded(QObject *)
+{
+    ++longSessionLiveObjects;
+}
+
+void longSessionObjectRemoved(QObject *)
+{
+    --longSessionLiveObjects;
+}
+
+void countLiveObjects()
+{
+    qtHookData[kHookAddQObject] = reinterpret_cast<quintptr>(&longSessionObjectAdded);
+    qtHookData[kHookRemoveQObject] = reinterpret_cast<quintptr>(&longSessionObjectRemoved);
+}
+
+// No event loop runs here, so what the program lets go with deleteLater (finished future
+// watchers, delegates a view dropped, nodes of a closed page) stays alive unless asked for, as
+// the program's event loop does after each event.
+void deleteLetGoObjects()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 const QDateTime kLongSessionNow(QDate(2026, 3, 4), QTime(10, 0));
 
@@ -66,19 +100,21 @@ struct SessionPoint
 {
     int queries = 0;
     int familyProviders = 0;
+    int objects = 0;
     double rssMb = 0;
 };
 
 SessionPoint sessionPoint(AppDatabase &db, ProviderContainer &container)
 {
     drainEvents();
-    return {liveWatchCount(db), container.familyProviderCount(), longSessionRssMb()};
+    deleteLetGoObjects();
+    return {liveWatchCount(db), container.familyProviderCount(), longSessionLiveObjects.load(), longSessionRssMb()};
 }
 
 void printSessionRow(const char *label, const SessionPoint &point)
 {
-    std::printf("%-40s live queries %4d   per-task/folder providers %4d   RSS %7.1f MB\n", label, point.queries,
-                point.familyProviders, point.rssMb);
+    std::printf("%-30s live queries %4d   per-task/folder providers %4d   QObjects %6d   RSS %7.1f MB\n", label,
+                point.queries, point.familyProviders, point.objects, point.rssMb);
 }
 
 bool waitForFrame(bool &framed)
@@ -105,6 +141,8 @@ bool openAndCloseDetails(QQmlEngine &engine, QQuickWindow &window, const std::ve
             std::fprintf(stderr, "the detail of task %lld did not show\n", static_cast<long long>(id));
             return false;
         }
+        page.reset();
+        deleteLetGoObjects();
     }
     return true;
 }
@@ -115,6 +153,7 @@ bool browseFolders(ProviderContainer &container, const QStringList &folders, boo
         container.fmSelectedFolderProvider().set(folder);
         if (!waitForFrame(framed))
             return false;
+        deleteLetGoObjects();
     }
     container.fmSelectedFolderProvider().set(QStringLiteral("cabinet-root"));
     return waitForFrame(framed);
@@ -124,6 +163,7 @@ bool browseFolders(ProviderContainer &container, const QStringList &folders, boo
 
 int main(int argc, char **argv)
 {
+    countLiveObjects();
     QGuiApplication app(argc, argv);
     const int taskCount = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     const int folderCount = argc > 2 ? QByteArray(argv[2]).toInt() : 200;
