@@ -27,6 +27,11 @@ GlassContainer {
         interval: root.board.doubleTapMillis
         onTriggered: root.board.pickDay(root.pendingPick)
     }
+    // A tap still waiting for its second one is dropped once another view takes the board.
+    onVisibleChanged: {
+        if (!visible)
+            pickLater.stop();
+    }
     function tapDay(key: string) {
         if (root.board.forceDesktop) {
             root.board.pickDay(key);

@@ -323,6 +323,22 @@ private slots:
         QVERIFY(scene.text(QStringLiteral("module-pick-text-date")).startsWith(QStringLiteral("02-")));
     }
 
+    // A phone tap on a day waits to see whether a second tap follows; choosing another view in
+    // that moment must not be undone by the day's pick arriving late.
+    void aViewChosenWhileADayTapWaitsOnAPhoneStays()
+    {
+        Scene scene(400, 860, false);
+        scene.addFixture();
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.text(QStringLiteral("cal-period-subtitle")).contains(QStringLiteral("6 项")), true);
+        scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-10")));
+        scene.click(scene.item(QStringLiteral("cal-seg-年")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
+        QVERIFY(scene.item(QStringLiteral("cal-main-year")));
+        QVERIFY(!scene.item(QStringLiteral("cal-main-day")));
+    }
+
     void rendersTheFourBoardsNarrowAndWideInBothThemes()
     {
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
@@ -338,6 +354,9 @@ private slots:
                     QTRY_COMPARE(scene.text(QStringLiteral("cal-period-subtitle")).contains(QStringLiteral("6 项")), true);
                     // The 10th, with a task and a meeting, is the selected day of every board.
                     scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-10")));
+                    // A phone picks a day once no second tap has come; it opens the day board.
+                    if (width == 400)
+                        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-day")));
                     scene.click(scene.item(QStringLiteral("cal-seg-") + QString::fromUtf8(segments[view])));
                     QTRY_VERIFY(scene.item(QStringLiteral("cal-main-") + QString::fromLatin1(names[view])));
                     QTest::qWait(320);
