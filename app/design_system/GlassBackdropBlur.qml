@@ -19,11 +19,15 @@ Item {
     // Bound to anything that changes when the surface moves (its x + y), so that the
     // captured part of the backdrop follows it.
     property real placeKey: 0
+    // For an opaque surface over all of its backdrop: the backdrop is then drawn only into the
+    // capture, not again under the surface on every frame.
+    property bool coversBackdrop: false
 
     ShaderEffectSource {
         id: captured
         visible: false
         live: true
+        hideSource: root.coversBackdrop
         sourceItem: root.backdrop
         // Follows the surface's size and its place relative to the backdrop.
         sourceRect: root.backdrop && root.placeKey > -Infinity

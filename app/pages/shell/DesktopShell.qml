@@ -73,6 +73,8 @@ FocusScope {
     }
     Binding { target: frost.item; property: "backdrop"; value: pageBackground.backdrop; when: frost.status === Loader.Ready }
     Binding { target: frost.item; property: "sigma"; value: 11; when: frost.status === Loader.Ready }
+    // The frost is opaque and as large as the page: the painted page under it is never seen.
+    Binding { target: frost.item; property: "coversBackdrop"; value: true; when: frost.status === Loader.Ready }
     Binding { target: frost.item; property: "saturation"; value: Theme.palette.glassSaturation; when: frost.status === Loader.Ready }
     Rectangle {
         objectName: "desktopFrostTint"
