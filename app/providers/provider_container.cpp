@@ -38,6 +38,7 @@
 #include "core/update/download_site.h"
 #include "providers/dao_adapters.h"
 #include "providers/monotonic_status.h"
+#include "providers/task_row_changes.h"
 #include "providers/now_notifier.h"
 #include "core/categories/record_categories.h"
 #include "core/tasks/record_timeline.h"
@@ -52,6 +53,8 @@
 namespace {
 
 const char kContainerProperty[] = "ledraProviderContainer";
+// Past this many tasks changed at once the timeline is built again in full.
+constexpr qsizetype kMaxPatchedTasks = 256;
 
 }  // namespace
 
@@ -402,17 +405,49 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
     ComputedProvider<QSet<qint64>> &demo = guestDemoTaskIdsProvider();
     // The rows of the tasks that did not change since the last build are reused.
     auto cache = std::make_shared<TaskLineCache>();
+    // The timeline over all tasks is patched from the last one when only tasks changed since
+    // (and not too many): the groups no changed task touches stay as they were.
+    struct Last
+    {
+        ProviderRevisions others;
+        quint64 tasksMark = 0;
+        std::optional<T> value;
+    };
+    auto last = std::make_shared<Last>(Last{ProviderRevisions({taskFilterProvider(), departmentFilterProvider(),
+                                                               categoryFilterProvider(), &withAttachments, &demo,
+                                                               &nowNotifier()}),
+                                            0, std::nullopt});
+    TaskRowChanges &changes = TaskRowChanges::of(tasks);
     return computed<T>(
         slot,
-        [this, &tasks, &withAttachments, &demo, build, cache] {
+        [this, &tasks, &withAttachments, &demo, &changes, build, cache, last] {
             const TaskListFilters filters = taskListFilters();
             const std::vector<Task> &all = tasks.valueOrEmpty();
             const auto buildOver = [&](const std::vector<Task> &shown) {
                 return build(shown, nowProvider(), withAttachments.value(), std::optional<QSet<qint64>>(demo.value()),
                              cache.get());
             };
-            // Without a filter the list is built over the stream's own value, not a copy.
-            return filters.showsEverything() ? buildOver(all) : buildOver(filterTasks(all, filters));
+            if constexpr (std::is_same_v<T, QList<TimelineGroupData>>) {
+                if (!filters.showsEverything()) {
+                    last->value.reset();
+                    return buildOver(filterTasks(all, filters));
+                }
+                const std::optional<QSet<qint64>> changed =
+                    last->value && last->others.unchanged() ? changes.since(last->tasksMark) : std::nullopt;
+                std::optional<T> next;
+                if (changed && changed->size() <= kMaxPatchedTasks)
+                    next = patchTimelineGroups(*last->value, all, *changed, nowProvider(), withAttachments.value(),
+                                               std::optional<QSet<qint64>>(demo.value()));
+                if (!next)
+                    next = buildOver(all);
+                last->others.note();
+                last->tasksMark = changes.mark();
+                last->value = next;
+                return std::move(*next);
+            } else {
+                // Without a filter the list is built over the stream's own value, not a copy.
+                return filters.showsEverything() ? buildOver(all) : buildOver(filterTasks(all, filters));
+            }
         },
         {&tasks, taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(), &withAttachments, &demo,
          &nowNotifier()});

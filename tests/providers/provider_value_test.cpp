@@ -1,10 +1,15 @@
 #include "providers/provider_value.h"
+#include "providers/task_row_changes.h"
+#include "support/task_rows.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -129,3 +134,129 @@ TEST_F(ProviderValueTest, aComputedValueRunsAgainOnlyAfterAnInputMoved)
 }
 
 }  // namespace
+
+namespace {
+
+// A stream of task lists pushed by hand.
+class RowChangesTaskStream
+{
+public:
+    Stream<std::vector<Task>> stream()
+    {
+        return Stream<std::vector<Task>>([this](QObject *, Stream<std::vector<Task>>::DataHandler onData,
+                                                Stream<std::vector<Task>>::ErrorHandler onError) {
+            m_onData = std::move(onData);
+            m_onError = std::move(onError);
+            auto watch = std::make_shared<Listener>();
+            m_watch = watch;
+            return Subscription(watch);
+        });
+    }
+
+    void push(const std::vector<Task> &value) { m_onData(value); }
+    void fail() { m_onError(std::make_exception_ptr(std::runtime_error("读取失败"))); }
+
+private:
+    struct Listener final : WatchBase
+    {
+        Listener() : WatchBase({}) {}
+        void wake() override {}
+        bool isBusy() const override { return false; }
+    };
+    Stream<std::vector<Task>>::DataHandler m_onData;
+    Stream<std::vector<Task>>::ErrorHandler m_onError;
+    std::shared_ptr<WatchBase> m_watch;
+};
+
+Task rowChangesTask(qint64 id, const QString &name = QStringLiteral("任务"))
+{
+    return taskRow({.id = id, .name = name});
+}
+
+}  // namespace
+
+// Two lists compared row by row: every row added, gone or changed is named, whatever moved
+// around it, and rows that only shifted are not.
+TEST(ChangedRowIdsTest, namesTheRowsAddedGoneOrChangedAndNothingElse)
+{
+    const std::vector<Task> base{rowChangesTask(1), rowChangesTask(2), rowChangesTask(3), rowChangesTask(4)};
+    struct Case
+    {
+        const char *what;
+        std::vector<Task> after;
+        QSet<qint64> named;
+    };
+    const std::vector<Case> cases{
+        {"the same rows", base, {}},
+        {"one changed in place",
+         {rowChangesTask(1), rowChangesTask(2, QStringLiteral("改")), rowChangesTask(3), rowChangesTask(4)},
+         {2}},
+        {"one added in the middle",
+         {rowChangesTask(1), rowChangesTask(9), rowChangesTask(2), rowChangesTask(3), rowChangesTask(4)},
+         {9}},
+        {"one gone from the front", {rowChangesTask(2), rowChangesTask(3), rowChangesTask(4)}, {1}},
+        {"one gone from the end", {rowChangesTask(1), rowChangesTask(2), rowChangesTask(3)}, {4}},
+        {"one changed and moved to the end",
+         {rowChangesTask(1), rowChangesTask(3), rowChangesTask(4), rowChangesTask(2, QStringLiteral("后移"))},
+         {2}},
+        {"a change behind an insert",
+         {rowChangesTask(8), rowChangesTask(1), rowChangesTask(2), rowChangesTask(3, QStringLiteral("改")),
+          rowChangesTask(4)},
+         {8, 3}},
+        {"all gone", {}, {1, 2, 3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(changedRowIds(base, c.after), c.named);
+        EXPECT_EQ(changedRowIds(c.after, base), c.named);
+    }
+}
+
+// A reader's mark tells what changed since it read, across several changes that it did not
+// look at, and says "not known" where it cannot: before the first list, after a failed read
+// that came with none, and past the changes it keeps.
+TEST(TaskRowChangesTest, tellsWhichTasksChangedSinceAMarkOrThatItDoesNotKnow)
+{
+    RowChangesTaskStream source;
+    QObject owner;
+    StreamProvider<std::vector<Task>> tasks(source.stream(), &owner);
+    TaskRowChanges &changes = TaskRowChanges::of(tasks);
+    EXPECT_EQ(&TaskRowChanges::of(tasks), &changes);
+
+    const quint64 beforeAny = changes.mark();
+    source.push({rowChangesTask(1), rowChangesTask(2), rowChangesTask(3)});
+    EXPECT_EQ(changes.since(beforeAny), std::nullopt);
+
+    const quint64 first = changes.mark();
+    EXPECT_EQ(changes.since(first), QSet<qint64>());
+    source.push({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2), rowChangesTask(3)});
+    const quint64 second = changes.mark();
+    source.push({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(3)});
+    source.push({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(3), rowChangesTask(4)});
+    // Two changes pushed before anyone asked count as one; each mark gets what followed it.
+    EXPECT_EQ(changes.since(first), (QSet<qint64>{1, 2, 4}));
+    EXPECT_EQ(changes.since(second), (QSet<qint64>{2, 4}));
+
+    // A row changed and changed back between two looks is still named.
+    const quint64 third = changes.mark();
+    source.push({rowChangesTask(1), rowChangesTask(3), rowChangesTask(4)});
+    EXPECT_EQ(changes.since(third), (QSet<qint64>{1}));
+    source.push({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(3), rowChangesTask(4)});
+    EXPECT_EQ(changes.since(third), (QSet<qint64>{1}));
+
+    // A failed read keeps the list: nothing changed in it.
+    const quint64 beforeFailure = changes.mark();
+    source.fail();
+    EXPECT_EQ(changes.since(beforeFailure), QSet<qint64>());
+
+    // Past the changes kept, an old mark is no longer answered.
+    const quint64 old = changes.mark();
+    for (int i = 0; i < 40; ++i) {
+        source.push({rowChangesTask(1, QStringLiteral("第%1次").arg(i)), rowChangesTask(3), rowChangesTask(4)});
+        (void)changes.mark();
+    }
+    EXPECT_EQ(changes.since(old), std::nullopt);
+    const quint64 recent = changes.mark();
+    source.push({rowChangesTask(3), rowChangesTask(4)});
+    EXPECT_EQ(changes.since(recent), (QSet<qint64>{1}));
+}

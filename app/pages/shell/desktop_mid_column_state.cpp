@@ -5,6 +5,7 @@
 #include "pages/shell/desktop_state.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
+#include "providers/task_row_changes.h"
 
 
 namespace {
@@ -47,6 +48,11 @@ void DesktopMidColumnState::attach(ProviderContainer &providers)
         &m_desktop->search,                 &providers.nowNotifier()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &DesktopMidColumnState::scheduleReload);
+    m_taskChanges = &TaskRowChanges::of(providers.tasksProvider());
+    m_shownInputs = std::make_unique<ProviderRevisions>(std::vector<ProviderNotifier *>{
+        providers.taskListModeProvider(), providers.taskFilterProvider(), providers.departmentFilterProvider(),
+        providers.categoryFilterProvider(), &providers.taskAttachmentIdsProvider(),
+        &providers.guestDemoTaskIdsProvider(), &m_desktop->search, &providers.nowNotifier()});
     connect(&m_desktop->selection, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     reload();
@@ -69,10 +75,17 @@ void DesktopMidColumnState::reload()
     m_now = m_providers->nowProvider();
     m_runs.setNow(m_now);
     const QString search = m_desktop->search.value();
-    if (todoMode())
+    if (todoMode()) {
         m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search));
-    else
-        m_model.showTimeline(m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search));
+        m_shownInputs->forget();
+    } else {
+        // Only tasks changed since the rows shown were read: the model updates those rows.
+        const std::optional<QSet<qint64>> changed =
+            m_shownInputs->unchanged() ? m_taskChanges->since(m_shownTasks) : std::nullopt;
+        m_model.showTimeline(m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search), changed);
+        m_shownInputs->note();
+    }
+    m_shownTasks = m_taskChanges->mark();
     emit changed();
 }
 

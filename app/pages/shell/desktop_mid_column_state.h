@@ -16,9 +16,13 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 
 class DesktopState;
 class ProviderContainer;
+class ProviderRevisions;
+class TaskRowChanges;
 
 // The desktop task column: the timeline or to-do rows of the task list narrowed by the
 // desktop search, the active filter chips, the empty state, the multi-selection with its
@@ -125,4 +129,9 @@ private:
     bool m_reloadPending = false;
     // The rows' lower-cased texts, kept from one search to the next.
     LineSearchIndex m_search;
+    // Which tasks changed since the rows shown were read, and whether anything else they
+    // depend on (filters, search, mode, time, marks) changed since.
+    TaskRowChanges *m_taskChanges = nullptr;
+    std::unique_ptr<ProviderRevisions> m_shownInputs;
+    quint64 m_shownTasks = 0;
 };

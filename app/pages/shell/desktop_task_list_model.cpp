@@ -20,22 +20,38 @@ constexpr int kMaxMoves = 64;
 
 DesktopTaskListModel::DesktopTaskListModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void DesktopTaskListModel::showTimeline(const QList<TimelineGroupData> &groups)
+void DesktopTaskListModel::showTimeline(const QList<TimelineGroupData> &groups,
+                                        const std::optional<QSet<qint64>> &changedIds)
 {
     const bool switched = !m_modeShown || m_todo;
+    const bool patch = !switched && changedIds;
     m_todo = false;
     m_modeShown = true;
     m_groups = groups;
     m_todoRows.clear();
     m_order.clear();
-    m_statuses.clear();
-    m_deadlines.clear();
+    if (patch) {
+        for (qint64 id : *changedIds) {
+            m_statuses.remove(id);
+            m_deadlines.remove(id);
+        }
+    } else {
+        m_statuses.clear();
+        m_deadlines.clear();
+    }
     for (const TimelineGroupData &group : groups)
-        noteRows(group.items);
-    if (switched)
+        noteRows(group.items, patch ? &*changedIds : nullptr);
+    const int before = count();
+    if (switched) {
         replaceAll(entries());
-    else
+    } else if (!patch) {
         apply(entries());
+    } else {
+        if (!patchTimeline(*changedIds))
+            apply(entries());
+        if (count() != before)
+            emit countChanged();
+    }
     emit listChanged();
 }
 
@@ -57,14 +73,124 @@ void DesktopTaskListModel::showTodo(const QList<TaskLineItem> &rows)
     emit listChanged();
 }
 
-void DesktopTaskListModel::noteRows(const QList<TaskLineItem> &rows)
+// With `changed`, the tables of status and deadline already hold every other row.
+void DesktopTaskListModel::noteRows(const QList<TaskLineItem> &rows, const QSet<qint64> *changed)
 {
+    m_order.reserve(m_order.size() + rows.size());
     for (const TaskLineItem &row : rows) {
         m_order.append(row.id);
+        if (changed && !changed->contains(row.id))
+            continue;
         m_statuses.insert(row.id, row.status);
         if (row.status != TaskStatus::done)
             m_deadlines.insert(row.id, row.time);
     }
+}
+
+DesktopTaskListModel::Entry DesktopTaskListModel::headOf(const TimelineGroupData &group, bool first) const
+{
+    const bool doneGroup = group.bucket == TimelineBucket::done;
+    Entry head;
+    head.kind = Kind::groupHead;
+    head.key = groupHeadKey(group.bucket);
+    head.row.bucket = group.bucket;
+    head.title = group.title;
+    head.itemCount = int(group.items.size());
+    head.collapsible = doneGroup;
+    head.expanded = !doneGroup || m_timelineDoneExpanded;
+    head.first = first;
+    return head;
+}
+
+// Brings the entries shown from the groups shown last to m_groups, where only the rows of
+// `changed` differ: group by group, the rows of changed tasks are taken out, put in or
+// updated, the heads and the last-row marks follow, and the other rows are passed over by
+// their ids alone. False when the entries do not fit that (the caller then compares all).
+bool DesktopTaskListModel::patchTimeline(const QSet<qint64> &changed)
+{
+    const auto isTask = [this](int at) { return at < count() && m_entries[at].kind == Kind::task; };
+    const auto isHead = [this](int at) { return at < count() && m_entries[at].kind == Kind::groupHead; };
+    const auto removeRows = [this](int first, int last) {
+        beginRemoveRows({}, first, last);
+        m_entries.remove(first, last - first + 1);
+        endRemoveRows();
+    };
+    const auto insertAt = [this](int at, const Entry &entry) {
+        beginInsertRows({}, at, at);
+        m_entries.insert(at, entry);
+        endInsertRows();
+    };
+    const auto update = [this](int at, const Entry &entry) {
+        if (m_entries[at] == entry)
+            return;
+        m_entries[at] = entry;
+        emit dataChanged(index(at), index(at));
+    };
+    // A head of a group that is gone, with its rows.
+    const auto removeGroupAt = [&](int at) {
+        int end = at + 1;
+        while (isTask(end))
+            ++end;
+        removeRows(at, end - 1);
+    };
+
+    int row = 0;
+    for (const TimelineGroupData &group : std::as_const(m_groups)) {
+        while (isHead(row) && int(m_entries[row].row.bucket) < int(group.bucket))
+            removeGroupAt(row);
+        const Entry head = headOf(group, row == 0);
+        if (isHead(row) && m_entries[row].row.bucket == group.bucket)
+            update(row, head);
+        else
+            insertAt(row, head);
+        ++row;
+        if (!head.expanded) {
+            if (isTask(row))
+                return false;
+            continue;
+        }
+        for (qsizetype i = 0; i < group.items.size(); ++i) {
+            const TaskLineItem &item = group.items[i];
+            const bool last = i + 1 == group.items.size();
+            // Rows of changed tasks that are not this one left this place.
+            while (isTask(row) && m_entries[row].key != item.id && changed.contains(m_entries[row].key))
+                removeRows(row, row);
+            const bool itemChanged = changed.contains(item.id);
+            if (isTask(row) && m_entries[row].key == item.id) {
+                if (itemChanged) {
+                    update(row, {Kind::task, item.id, item, {}, 0, true, false, false, last});
+                } else if (m_entries[row].lastInGroup != last) {
+                    m_entries[row].lastInGroup = last;
+                    emit dataChanged(index(row), index(row), {LastInGroupRole});
+                }
+            } else if (itemChanged) {
+                insertAt(row, {Kind::task, item.id, item, {}, 0, true, false, false, last});
+            } else {
+                return false;
+            }
+            ++row;
+        }
+        // What is left of the group's rows are changed tasks that left it.
+        while (isTask(row)) {
+            if (!changed.contains(m_entries[row].key))
+                return false;
+            removeRows(row, row);
+        }
+    }
+    while (isHead(row))
+        removeGroupAt(row);
+    const bool hasFooter = row < count() && m_entries[row].kind == Kind::footer;
+    if (hasFooter && m_order.isEmpty()) {
+        removeRows(row, row);
+    } else if (!hasFooter && !m_order.isEmpty()) {
+        Entry footer;
+        footer.kind = Kind::footer;
+        footer.key = kFooterKey;
+        insertAt(row, footer);
+    }
+    if (!m_order.isEmpty())
+        ++row;
+    return row == count();
 }
 
 QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
@@ -72,16 +198,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
     QList<Entry> entries;
     entries.reserve(m_order.size() + m_groups.size());
     for (const TimelineGroupData &group : m_groups) {
-        const bool doneGroup = group.bucket == TimelineBucket::done;
-        Entry head;
-        head.kind = Kind::groupHead;
-        head.key = groupHeadKey(group.bucket);
-        head.row.bucket = group.bucket;
-        head.title = group.title;
-        head.itemCount = int(group.items.size());
-        head.collapsible = doneGroup;
-        head.expanded = !doneGroup || m_timelineDoneExpanded;
-        head.first = entries.isEmpty();
+        const Entry head = headOf(group, entries.isEmpty());
         entries.append(head);
         if (!head.expanded)
             continue;

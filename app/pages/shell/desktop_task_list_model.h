@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 // The desktop task column as one flat list for a ListView: in timeline mode each group's
 // head followed by its rows (the done group folds away and starts folded); in to-do mode the
 // open rows, then the head "已完成 N 项" and the done rows under it (folded at first, for as
@@ -50,7 +52,12 @@ public:
 
     explicit DesktopTaskListModel(QObject *parent = nullptr);
 
-    void showTimeline(const QList<TimelineGroupData> &groups);
+    // `changedIds`, when given, names every task whose row may differ from the groups shown
+    // last (added, changed or gone; the rows of all other tasks are the same and in the same
+    // order): the list is then brought up to date at those rows only, without a pass that
+    // compares every entry.
+    void showTimeline(const QList<TimelineGroupData> &groups,
+                      const std::optional<QSet<qint64>> &changedIds = std::nullopt);
     void showTodo(const QList<TaskLineItem> &rows);
     void setSelection(const QList<qint64> &ids);
     void setCurrent(qint64 id);
@@ -102,7 +109,9 @@ private:
     QList<Entry> todoEntries() const;
     void apply(const QList<Entry> &wanted);
     void replaceAll(const QList<Entry> &wanted);
-    void noteRows(const QList<TaskLineItem> &rows);
+    void noteRows(const QList<TaskLineItem> &rows, const QSet<qint64> *changed = nullptr);
+    Entry headOf(const TimelineGroupData &group, bool first) const;
+    bool patchTimeline(const QSet<qint64> &changed);
 
     bool m_todo = false;
     bool m_modeShown = false;

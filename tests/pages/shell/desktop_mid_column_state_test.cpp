@@ -1,12 +1,18 @@
 #include "pages/shell/desktop_mid_column_state.h"
 
 #include "core/db/task_dao.h"
+#include "core/db/typed_table.h"
+#include "design_system/task_line_row.h"
 #include "pages/shell/desktop_shell_state.h"
 #include "pages/shell/desktop_state.h"
 #include "providers/container_fixture.h"
 #include "support/qt_printers.h"
+#include "support/settle.h"
 
 #include <QSignalSpy>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -261,3 +267,185 @@ TEST_F(DesktopMidColumnTest, inToDoModeAShiftRangeFollowsTheToDoOrderWithDoneRow
 }
 
 }  // namespace
+
+namespace {
+
+// One entry of the task column as a view sees it.
+struct MidPatchRow
+{
+    QString key;
+    TaskLineItem row;
+    QString title;
+    int count = 0;
+    bool expanded = false;
+    bool first = false;
+    bool lastInGroup = false;
+
+    bool operator==(const MidPatchRow &) const = default;
+};
+
+MidPatchRow midPatchRowAt(const DesktopTaskListModel &model, int at)
+{
+    const QModelIndex index = model.index(at);
+    const auto role = [&](DesktopTaskListModel::Role r) { return model.data(index, r); };
+    return {role(DesktopTaskListModel::KeyRole).toString(),
+            role(DesktopTaskListModel::RowRole).value<TaskLineRow>().item(),
+            role(DesktopTaskListModel::TitleRole).toString(),
+            role(DesktopTaskListModel::CountRole).toInt(),
+            role(DesktopTaskListModel::ExpandedRole).toBool(),
+            role(DesktopTaskListModel::FirstRole).toBool(),
+            role(DesktopTaskListModel::LastInGroupRole).toBool()};
+}
+
+QList<MidPatchRow> midPatchRowsOf(const DesktopTaskListModel &model)
+{
+    QList<MidPatchRow> rows;
+    for (int at = 0; at < model.rowCount(); ++at)
+        rows.append(midPatchRowAt(model, at));
+    return rows;
+}
+
+// What a view holds when it follows the model only by its signals: rows read when they are
+// inserted, reset or reported changed, moved and removed as told.
+class MidPatchMirror
+{
+public:
+    explicit MidPatchMirror(const DesktopTaskListModel &model) : m_model(model)
+    {
+        m_rows = midPatchRowsOf(model);
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context, [this] { m_rows = midPatchRowsOf(m_model); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context, [this](const QModelIndex &, int first, int last) {
+            for (int at = first; at <= last; ++at)
+                m_rows.insert(at, midPatchRowAt(m_model, at));
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context, [this](const QModelIndex &, int first, int last) {
+            m_rows.remove(first, last - first + 1);
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_context,
+                         [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                             const QList<MidPatchRow> moved = m_rows.mid(first, last - first + 1);
+                             m_rows.remove(first, last - first + 1);
+                             const int at = to > first ? to - int(moved.size()) : to;
+                             for (int i = 0; i < moved.size(); ++i)
+                                 m_rows.insert(at + i, moved[i]);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_context,
+                         [this](const QModelIndex &from, const QModelIndex &to) {
+                             for (int at = from.row(); at <= to.row(); ++at)
+                                 m_rows[at] = midPatchRowAt(m_model, at);
+                         });
+    }
+
+    const QList<MidPatchRow> &rows() const { return m_rows; }
+
+private:
+    const DesktopTaskListModel &m_model;
+    QObject m_context;
+    QList<MidPatchRow> m_rows;
+};
+
+struct MidPatchStep
+{
+    const char *what;
+    std::function<void()> write;
+};
+
+}  // namespace
+
+// After every kind of change the column brings its rows up to date from the tasks that
+// changed; the rows it shows, and what a view following its signals shows, equal the rows
+// made afresh from a full read of the tasks, and so do its tables of status and deadline.
+TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
+{
+    TaskDao &dao = db.taskDao();
+    // More tasks on shared days, so that rows come and go between neighbours.
+    for (int i = 0; i < 6; ++i)
+        open << addTask(QStringLiteral("批次%1").arg(i), kNow.addDays(i % 3 - 1).addSecs(3600 * (i % 2)));
+    settle(db);
+    drainEvents();
+    MidPatchMirror mirror(*column.model());
+
+    const std::vector<MidPatchStep> steps{
+        {"a rename in place", [&] { waitFor(dao.saveName(open[2], QStringLiteral("改名的任务"))); }},
+        {"a completion moves the row to the done group",
+         [&] { waitFor(dao.updateStatus(open[0], TaskStatus::done, kNow)); }},
+        {"the done group unfolded, then a second completion",
+         [&] {
+             column.toggleDoneFold();
+             waitFor(dao.updateStatus(open[6], TaskStatus::done, kNow));
+         }},
+        {"a reopened task goes back among the open ones",
+         [&] { waitFor(dao.updateStatus(open[0], TaskStatus::progress, kNow)); }},
+        {"a postponement to a later day", [&] { waitFor(dao.postponeTask(open[7], kNow.addDays(9))); }},
+        {"a deadline brought to yesterday", [&] { waitFor(dao.postponeTask(open[4], kNow.addDays(-1))); }},
+        {"a new task between rows of the same deadline",
+         [&] { open << addTask(QStringLiteral("插入"), kNow.addDays(-1)); }},
+        {"the only overdue rows completed: their group goes",
+         [&] {
+             QList<qint64> overdue;
+             for (const Task &task : container.tasksProvider().valueOrEmpty()) {
+                 if (task.status() != TaskStatus::done && task.deadline().date() < kNow.date())
+                     overdue << task.id();
+             }
+             ASSERT_FALSE(overdue.isEmpty());
+             for (qint64 id : overdue)
+                 waitFor(dao.updateStatus(id, TaskStatus::done, kNow));
+         }},
+        {"a task to the recycle bin and one deleted for good",
+         [&] {
+             waitFor(dao.softDeleteTask(open[1]));
+             waitFor(dao.deleteTask(open[3]));
+         }},
+        {"restored from the recycle bin", [&] { waitFor(dao.restoreTask(open[1])); }},
+        {"writes in quick succession without waiting",
+         [&] {
+             dao.saveName(open[5], QStringLiteral("连写"));
+             dao.postponeTask(open[8], kNow.addDays(-2));
+             waitFor(dao.softDeleteTask(open[9]));
+         }},
+        {"a search text, then a write that a search row shows",
+         [&] {
+             desktop().search.set(QStringLiteral("任务"));
+             settle(db);
+             drainEvents();
+             waitFor(dao.saveName(open[2], QStringLiteral("改名的任务二")));
+         }},
+        {"a write that takes a row out of the search",
+         [&] { waitFor(dao.saveName(open[2], QStringLiteral("别的名字"))); }},
+        {"the search cleared, then many tasks changed in one job",
+         [&] {
+             desktop().search.set(QString());
+             settle(db);
+             drainEvents();
+             waitFor(db.run([](SqlConnection &c) {
+                 updateRows(c, TasksCompanion{.progress = 40}, QStringLiteral("deleted_at IS NULL"));
+             }));
+         }},
+        {"everything removed", [&] { waitFor(db.deleteAllLocalData()); }},
+        {"a first task after that", [&] { open << addTask(QStringLiteral("重来"), kNow); }},
+    };
+    for (const MidPatchStep &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        settle(db);
+        drainEvents();
+        const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
+        const QList<TimelineGroupData> fresh =
+            buildTimelineGroups(tasks, container.nowProvider(), container.taskAttachmentIdsProvider().value(),
+                                container.guestDemoTaskIdsProvider().value());
+        EXPECT_EQ(container.timelineGroupsProvider().value(), fresh);
+
+        DesktopTaskListModel reference;
+        if (!column.doneFolded())
+            reference.toggleDoneFold();
+        reference.showTimeline(searchTimelineGroups(fresh, desktop().search.value()));
+        EXPECT_EQ(midPatchRowsOf(*column.model()), midPatchRowsOf(reference));
+        EXPECT_EQ(mirror.rows(), midPatchRowsOf(reference));
+        EXPECT_EQ(column.model()->visibleOrder(), reference.visibleOrder());
+        EXPECT_EQ(column.model()->statuses(), reference.statuses());
+        for (qint64 id : reference.visibleOrder())
+            EXPECT_EQ(column.model()->deadlineOf(id), reference.deadlineOf(id)) << id;
+    }
+    // The steps reached the column (it did not stay as it began).
+    EXPECT_EQ(column.model()->visibleOrder(), QList<qint64>{open.back()});
+}
