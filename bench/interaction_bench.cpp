@@ -182,7 +182,12 @@ void settle(AppDatabase &db, int ms = 250)
 
 struct ActionResult
 {
-    explicit ActionResult(QString actionName) : name(std::move(actionName)) {}
+    // Says on the error output which action is being measured (a profiler can be attached
+    // from there on).
+    explicit ActionResult(QString actionName) : name(std::move(actionName))
+    {
+        progress(QStringLiteral("measuring %1").arg(name));
+    }
 
     QString name;
     std::vector<double> ms;

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <utility>
 
 // The plan that turns one list of keys into another with the fewest row moves: which of the
 // keys that stay keep their place (the longest run of them already in the new order); every
@@ -53,16 +54,24 @@ private:
 // whose entry changed report a data change. A view keeps the delegates, the hover and the
 // scroll position of every row that stays, and one edit touches one row. A change that would
 // move more rows than maxMoves() is a wholesale one and resets the model. Filling an empty
-// model is one insertion, and emptying it one removal.
+// model is one insertion, and emptying it one removal. The removals and the insertions each
+// take one pass from the front, moving every row once however many runs there are; while a
+// pass sends its signals, size() and operator[] give the rows as the view knows them at that
+// point (entries() is whole again once replace() returns).
 template<class Entry>
 class KeyedRows
 {
 public:
-    explicit KeyedRows(KeyedListModel *model) : m_model(model) {}
+    // moveLimit: the most rows one change may move before it counts as wholesale; by default
+    // half the rows (at least 64).
+    explicit KeyedRows(KeyedListModel *model, int moveLimit = -1) : m_model(model), m_moveLimit(moveLimit) {}
 
     const QList<Entry> &entries() const { return m_entries; }
-    int size() const { return int(m_entries.size()); }
-    const Entry &operator[](int row) const { return m_entries[row]; }
+    int size() const { return int(m_entries.size() + m_rest.size() - m_restAt); }
+    const Entry &operator[](int row) const
+    {
+        return row < m_entries.size() ? m_entries[row] : m_rest[row - m_entries.size() + m_restAt];
+    }
 
     void replace(const QList<Entry> &wanted);
     void reset(const QList<Entry> &wanted)
@@ -72,9 +81,29 @@ public:
         m_model->endResetModel();
     }
 
+    // Edits of single rows between passes, each sent as its row signal.
+    void removeRows(int first, int last)
+    {
+        m_model->beginRemoveRows({}, first, last);
+        m_entries.remove(first, last - first + 1);
+        m_model->endRemoveRows();
+    }
+    void insertRow(int at, const Entry &entry)
+    {
+        m_model->beginInsertRows({}, at, at);
+        m_entries.insert(at, entry);
+        m_model->endInsertRows();
+    }
+    void setRow(int at, const Entry &entry, const QList<int> &roles = {})
+    {
+        m_entries[at] = entry;
+        const QModelIndex changed = m_model->index(at);
+        emit m_model->dataChanged(changed, changed, roles);
+    }
+
 private:
     // More moves than this, and a reset costs the view less than the moves.
-    int maxMoves() const { return std::max(64, size() / 2); }
+    int maxMoves() const { return m_moveLimit >= 0 ? m_moveLimit : std::max(64, size() / 2); }
 
     static QList<keyed_diff::Key> keysOf(const QList<Entry> &entries);
     void removeVanished(QList<keyed_diff::Key> &keys, const QHash<keyed_diff::Key, int> &wantedAt);
@@ -86,7 +115,12 @@ private:
     void reportChanged(const QList<int> &rows);
 
     KeyedListModel *m_model;
+    int m_moveLimit = -1;
+    // Outside a pass, the rows. During a pass the rows are m_entries (done) followed by
+    // m_rest from m_restAt on (not reached yet).
     QList<Entry> m_entries;
+    QList<Entry> m_rest;
+    qsizetype m_restAt = 0;
 };
 
 template<class Entry>
@@ -135,21 +169,30 @@ void KeyedRows<Entry>::replace(const QList<Entry> &wanted)
 template<class Entry>
 void KeyedRows<Entry>::removeVanished(QList<keyed_diff::Key> &keys, const QHash<keyed_diff::Key, int> &wantedAt)
 {
-    int row = int(keys.size()) - 1;
-    while (row >= 0) {
-        if (wantedAt.contains(keys[row])) {
-            --row;
+    m_rest = std::exchange(m_entries, {});
+    m_restAt = 0;
+    m_entries.reserve(m_rest.size());
+    QList<keyed_diff::Key> kept;
+    kept.reserve(keys.size());
+    const qsizetype total = m_rest.size();
+    while (m_restAt < total) {
+        if (wantedAt.contains(keys[m_restAt])) {
+            m_entries.append(std::move(m_rest[m_restAt]));
+            kept.append(keys[m_restAt]);
+            ++m_restAt;
             continue;
         }
-        int first = row;
-        while (first > 0 && !wantedAt.contains(keys[first - 1]))
-            --first;
-        m_model->beginRemoveRows({}, first, row);
-        m_entries.remove(first, row - first + 1);
-        keys.remove(first, row - first + 1);
+        qsizetype end = m_restAt + 1;
+        while (end < total && !wantedAt.contains(keys[end]))
+            ++end;
+        const int first = int(m_entries.size());
+        m_model->beginRemoveRows({}, first, first + int(end - m_restAt) - 1);
+        m_restAt = end;
         m_model->endRemoveRows();
-        row = first - 1;
     }
+    m_rest.clear();
+    m_restAt = 0;
+    keys = std::move(kept);
 }
 
 template<class Entry>
@@ -198,29 +241,44 @@ void KeyedRows<Entry>::insertNewAndUpdate(QList<keyed_diff::Key> &keys, const QL
                                                const QList<keyed_diff::Key> &wantedKeys)
 {
     // The rows that stay are in the new order now: walk both lists together.
+    m_rest = std::exchange(m_entries, {});
+    m_restAt = 0;
+    m_entries.reserve(wanted.size());
     QList<int> changed;
-    int row = 0;
+    const qsizetype total = m_rest.size();
+    qsizetype row = 0;
     while (row < wanted.size()) {
-        if (row < keys.size() && keys[row] == wantedKeys[row]) {
-            if (!(m_entries[row] == wanted[row])) {
-                m_entries[row] = wanted[row];
-                changed.append(row);
+        if (m_restAt < total && keys[m_restAt] == wantedKeys[row]) {
+            if (m_rest[m_restAt] == wanted[row]) {
+                m_entries.append(std::move(m_rest[m_restAt]));
+            } else {
+                m_entries.append(wanted[row]);
+                changed.append(int(row));
             }
+            ++m_restAt;
             ++row;
             continue;
         }
         // A run of new rows up to the next row that stays (or the end).
-        int end = row;
-        while (end < wanted.size() && !(row < keys.size() && wantedKeys[end] == keys[row]))
+        qsizetype end = row;
+        while (end < wanted.size() && !(m_restAt < total && wantedKeys[end] == keys[m_restAt]))
             ++end;
-        m_model->beginInsertRows({}, row, end - 1);
-        m_entries.insert(row, end - row, Entry());
-        std::copy(wanted.cbegin() + row, wanted.cbegin() + end, m_entries.begin() + row);
-        keys.insert(row, end - row, keyed_diff::Key());
-        std::copy(wantedKeys.cbegin() + row, wantedKeys.cbegin() + end, keys.begin() + row);
+        m_model->beginInsertRows({}, int(row), int(end) - 1);
+        for (qsizetype at = row; at < end; ++at)
+            m_entries.append(wanted[at]);
         m_model->endInsertRows();
         row = end;
     }
+    if (m_restAt < total) {
+        // Not reached when the rows that stay were in order; kept so that the rows always end
+        // as wanted.
+        m_model->beginRemoveRows({}, int(row), int(row + total - m_restAt) - 1);
+        m_restAt = total;
+        m_model->endRemoveRows();
+    }
+    m_rest.clear();
+    m_restAt = 0;
+    keys = wantedKeys;
     reportChanged(changed);
 }
 

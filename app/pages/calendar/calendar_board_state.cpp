@@ -599,6 +599,14 @@ QVariantMap CalendarBoardState::entryRow(const DayEntry &entry) const
 
 void CalendarBoardState::buildDay()
 {
+    // A step to another month, week or year usually keeps the selected day and its entries
+    // (a busy day can hold thousands): its rows are only made again when either changed.
+    const QList<DayEntry> onDay = m_map.entriesOn(m_selected);
+    if (m_dayBuilt && m_dayBuiltFor == m_selected && m_dayBuiltFrom == onDay)
+        return;
+    m_dayBuilt = true;
+    m_dayBuiltFor = m_selected;
+    m_dayBuiltFrom = onDay;
     m_selectedEntries = ::dayEntries(m_map, m_selected);
     QList<QVariantMap> rows;
     for (const DayEntry &entry : m_selectedEntries)

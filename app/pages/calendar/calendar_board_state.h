@@ -229,6 +229,10 @@ private:
     int m_drillWorkdays = 0;
     int m_drillPassed = 0;
     QList<DayEntry> m_selectedEntries;
+    // The day and its entries (in map order) that the day rows were last made for.
+    bool m_dayBuilt = false;
+    QDate m_dayBuiltFor;
+    QList<DayEntry> m_dayBuiltFrom;
 
     CalendarRowsModel m_monthCells;
     CalendarRowsModel m_yearMonths;

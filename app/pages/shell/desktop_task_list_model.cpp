@@ -18,7 +18,7 @@ constexpr int kMaxMoves = 64;
 
 }  // namespace
 
-DesktopTaskListModel::DesktopTaskListModel(QObject *parent) : QAbstractListModel(parent) {}
+DesktopTaskListModel::DesktopTaskListModel(QObject *parent) : KeyedListModel(parent), m_entries(this, kMaxMoves) {}
 
 void DesktopTaskListModel::showTimeline(const QList<TimelineGroupData> &groups,
                                         const std::optional<QSet<qint64>> &changedIds)
@@ -110,21 +110,11 @@ bool DesktopTaskListModel::patchTimeline(const QSet<qint64> &changed)
 {
     const auto isTask = [this](int at) { return at < count() && m_entries[at].kind == Kind::task; };
     const auto isHead = [this](int at) { return at < count() && m_entries[at].kind == Kind::groupHead; };
-    const auto removeRows = [this](int first, int last) {
-        beginRemoveRows({}, first, last);
-        m_entries.remove(first, last - first + 1);
-        endRemoveRows();
-    };
-    const auto insertAt = [this](int at, const Entry &entry) {
-        beginInsertRows({}, at, at);
-        m_entries.insert(at, entry);
-        endInsertRows();
-    };
+    const auto removeRows = [this](int first, int last) { m_entries.removeRows(first, last); };
+    const auto insertAt = [this](int at, const Entry &entry) { m_entries.insertRow(at, entry); };
     const auto update = [this](int at, const Entry &entry) {
-        if (m_entries[at] == entry)
-            return;
-        m_entries[at] = entry;
-        emit dataChanged(index(at), index(at));
+        if (!(m_entries[at] == entry))
+            m_entries.setRow(at, entry);
     };
     // A head of a group that is gone, with its rows.
     const auto removeGroupAt = [&](int at) {
@@ -160,8 +150,9 @@ bool DesktopTaskListModel::patchTimeline(const QSet<qint64> &changed)
                 if (itemChanged) {
                     update(row, {Kind::task, item.id, item, {}, 0, true, false, false, last});
                 } else if (m_entries[row].lastInGroup != last) {
-                    m_entries[row].lastInGroup = last;
-                    emit dataChanged(index(row), index(row), {LastInGroupRole});
+                    Entry marked = m_entries[row];
+                    marked.lastInGroup = last;
+                    m_entries.setRow(row, marked, {LastInGroupRole});
                 }
             } else if (itemChanged) {
                 insertAt(row, {Kind::task, item.id, item, {}, 0, true, false, false, last});
@@ -285,89 +276,14 @@ bool DesktopTaskListModel::doneFolded() const
 
 void DesktopTaskListModel::replaceAll(const QList<Entry> &wanted)
 {
-    beginResetModel();
-    m_entries = wanted;
-    endResetModel();
+    m_entries.reset(wanted);
     emit countChanged();
 }
 
 void DesktopTaskListModel::apply(const QList<Entry> &wanted)
 {
     const int before = count();
-    if (m_entries.isEmpty() || wanted.isEmpty()) {
-        if (!m_entries.isEmpty()) {
-            beginRemoveRows({}, 0, count() - 1);
-            m_entries.clear();
-            endRemoveRows();
-        } else if (!wanted.isEmpty()) {
-            beginInsertRows({}, 0, int(wanted.size()) - 1);
-            m_entries = wanted;
-            endInsertRows();
-        }
-        if (count() != before)
-            emit countChanged();
-        return;
-    }
-
-    QSet<qint64> wantedKeys;
-    wantedKeys.reserve(wanted.size());
-    for (const Entry &entry : wanted)
-        wantedKeys.insert(entry.key);
-    // Gone entries, a run of neighbours at a time, from the end.
-    for (int last = count() - 1; last >= 0; --last) {
-        if (wantedKeys.contains(m_entries[last].key))
-            continue;
-        int first = last;
-        while (first > 0 && !wantedKeys.contains(m_entries[first - 1].key))
-            --first;
-        beginRemoveRows({}, first, last);
-        m_entries.remove(first, last - first + 1);
-        endRemoveRows();
-        last = first;
-    }
-
-    QSet<qint64> present;
-    present.reserve(m_entries.size());
-    for (const Entry &entry : std::as_const(m_entries))
-        present.insert(entry.key);
-    int moves = 0;
-    // Entries 0..row-1 already equal the wanted ones at each step.
-    for (int row = 0; row < wanted.size(); ++row) {
-        const Entry &entry = wanted[row];
-        if (row < count() && m_entries[row].key == entry.key) {
-            if (!(m_entries[row] == entry)) {
-                m_entries[row] = entry;
-                emit dataChanged(index(row), index(row));
-            }
-            continue;
-        }
-        if (!present.contains(entry.key)) {
-            int end = row + 1;
-            while (end < wanted.size() && !present.contains(wanted[end].key))
-                ++end;
-            beginInsertRows({}, row, end - 1);
-            m_entries.insert(row, end - row, Entry());
-            for (int at = row; at < end; ++at) {
-                m_entries[at] = wanted[at];
-                present.insert(wanted[at].key);
-            }
-            endInsertRows();
-            row = end - 1;
-            continue;
-        }
-        int from = row + 1;
-        while (from < count() && m_entries[from].key != entry.key)
-            ++from;
-        if (++moves > kMaxMoves || from >= count()) {
-            replaceAll(wanted);
-            return;
-        }
-        beginMoveRows({}, from, from, {}, row);
-        m_entries.move(from, row);
-        endMoveRows();
-        m_entries[row] = entry;
-        emit dataChanged(index(row), index(row));
-    }
+    m_entries.replace(wanted);
     if (count() != before)
         emit countChanged();
 }

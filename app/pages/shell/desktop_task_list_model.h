@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "core/tasks/task_line_item.h"
+#include "design_system/keyed_list_model.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -18,8 +19,8 @@
 // long as the model lives); under a list that has rows, the footer line with the hint. Every
 // entry has a stable key ("head:overdue", "task:12", "done-head", "footer"), and a new list is applied entry by entry by key: entries that stay keep
 // their delegates, changed ones report a data change, new ones are inserted and gone ones
-// removed, consecutive ones together. Switching the mode replaces the whole list.
-class LEDRA_APP_EXPORT DesktopTaskListModel : public QAbstractListModel
+// removed, consecutive ones together (KeyedRows). Switching the mode replaces the whole list.
+class LEDRA_APP_EXPORT DesktopTaskListModel : public KeyedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -66,7 +67,7 @@ public:
     Q_INVOKABLE void toggleDoneFold();
     bool doneFolded() const;
 
-    int count() const { return int(m_entries.size()); }
+    int count() const { return m_entries.size(); }
     // The ids of the listed rows in list order, folded rows included.
     const QList<qint64> &visibleOrder() const { return m_order; }
     // The status of every listed row.
@@ -100,6 +101,7 @@ private:
         bool lastInGroup = false;
 
         bool operator==(const Entry &) const = default;
+        friend qint64 keyedListKey(const Entry &entry) { return entry.key; }
     };
 
     static QString keyText(const Entry &entry);
@@ -119,7 +121,7 @@ private:
     QList<TaskLineItem> m_todoRows;
     bool m_timelineDoneExpanded = false;
     bool m_todoDoneExpanded = false;
-    QList<Entry> m_entries;
+    KeyedRows<Entry> m_entries;
     QList<qint64> m_order;
     QHash<qint64, TaskStatus> m_statuses;
     QHash<qint64, QDateTime> m_deadlines;

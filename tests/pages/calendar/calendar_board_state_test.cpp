@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace {
 
 // Tuesday, with the spring festival ahead.
@@ -163,6 +167,118 @@ TEST(CalendarBoardStateTest, storedEntriesFollowTheirChangesAndTheRotaFollowsThe
     EXPECT_TRUE(linesOn(kToday).isEmpty());
     EXPECT_EQ(linesOn(nextYear).first(), QStringLiteral("task2"));
     EXPECT_EQ(board.state.dayEntries()->count(), linesOn(nextYear).size());
+}
+
+// What the boards show: the rows of every list and the texts around them.
+QStringList calendarShownOf(CalendarBoardState &state)
+{
+    QStringList shown{state.title(), state.subtitle(), state.dayHeader(), state.drillTitle(), state.drillSubtitle()};
+    // The month's footer shows under the month grid only.
+    if (state.viewMode() == CalViewMode::month)
+        shown << state.monthFoot();
+    for (CalendarRowsModel *rows : {state.monthCells(), state.dayEntries(), state.drillRows(), state.weekDays()}) {
+        shown << QStringLiteral("--");
+        for (const QVariantMap &row : rows->rows()) {
+            QStringList values;
+            for (auto value = row.cbegin(); value != row.cend(); ++value) {
+                if (value.key() != QLatin1String("entries"))
+                    values << value.key() + QLatin1Char('=') + value.value().toString();
+            }
+            shown << values.join(QLatin1Char(' '));
+        }
+    }
+    return shown;
+}
+
+// A busy day (today) with entries at several times, the days around it and the months after.
+QList<CalendarTask> calendarBusyTasks(const QString &renamed = QString())
+{
+    QList<CalendarTask> tasks;
+    for (int i = 0; i < 40; ++i)
+        tasks.append(taskOn(i + 1, QDateTime(kToday, QTime(8 + i % 10, (i * 7) % 60))));
+    for (int i = 0; i < 60; ++i)
+        tasks.append(taskOn(100 + i, QDateTime(kToday.addDays(i - 20), QTime(9, 30))));
+    if (!renamed.isEmpty())
+        tasks[3].name = renamed;
+    return tasks;
+}
+
+// The board moves between months and the tasks change under it; after each step it shows what
+// a board that was given the same tasks only now, at the same place, shows.
+TEST(CalendarBoardStateTest, whatTheBoardShowsAfterMovesAndWritesEqualsAFreshBuild)
+{
+    using Step = std::function<void(CalendarBoardState &)>;
+    const auto shift = [](int step) -> Step { return [step](CalendarBoardState &s) { s.shift(step); }; };
+    const auto pick = [](const char *day) -> Step {
+        return [day](CalendarBoardState &s) { s.pickDay(QString::fromLatin1(day)); };
+    };
+    const struct
+    {
+        const char *what;
+        Step move;
+        // The tasks written before the step is looked at, if any.
+        std::optional<QList<CalendarTask>> tasks;
+    } steps[] = {
+        {"the first tasks", {}, calendarBusyTasks()},
+        {"next month", shift(1), {}},
+        {"back two months",
+         [](CalendarBoardState &s) {
+             s.shift(-1);
+             s.shift(-1);
+         },
+         {}},
+        {"a task of the selected day renamed", {}, calendarBusyTasks(QStringLiteral("改名的任务"))},
+        {"a task of the selected day moved away, next month",
+         shift(1),
+         [] {
+             QList<CalendarTask> tasks = calendarBusyTasks(QStringLiteral("改名的任务"));
+             tasks[5].deadline = QDateTime(kToday.addMonths(1), QTime(9, 0));
+             return tasks;
+         }()},
+        {"another day picked, next month",
+         [&](CalendarBoardState &s) {
+             pick("2026-02-12")(s);
+             s.shift(1);
+         },
+         calendarBusyTasks()},
+        {"the month focus of the drill panel", [](CalendarBoardState &s) { s.pickMonth(2); }, {}},
+        {"the week view, a week back",
+         [](CalendarBoardState &s) {
+             s.switchView(int(CalViewMode::week));
+             s.shift(-1);
+         },
+         {}},
+        {"the year view, a year on",
+         [](CalendarBoardState &s) {
+             s.switchView(int(CalViewMode::year));
+             s.shift(1);
+         },
+         {}},
+        {"a write while the year is shown", {}, calendarBusyTasks(QStringLiteral("又改名"))},
+    };
+    Board board(true);
+    board.state.setRoster(rosterOf(QStringLiteral("m1")));
+    std::vector<Step> path;
+    QList<CalendarTask> tasks;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.tasks) {
+            tasks = *step.tasks;
+            board.state.setInputs(tasks, {}, {});
+        }
+        if (step.move) {
+            step.move(board.state);
+            path.push_back(step.move);
+        }
+        Board fresh(true);
+        fresh.state.setRoster(rosterOf(QStringLiteral("m1")));
+        for (const Step &move : path)
+            move(fresh.state);
+        fresh.state.setInputs(tasks, {}, {});
+        EXPECT_EQ(calendarShownOf(board.state).join(QLatin1Char('\n')).toStdString(),
+                  calendarShownOf(fresh.state).join(QLatin1Char('\n')).toStdString());
+        EXPECT_GT(board.state.dayEntries()->count() + board.state.drillRows()->count(), 0);
+    }
 }
 
 TEST(CalendarBoardStateTest, rotaEntriesNameTheMemberAndMarkTheUser)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TaskLineItem row(qint64 id, TaskStatus status = TaskStatus::progress, const QString &title = QString())
@@ -89,6 +91,61 @@ TEST_F(DesktopTaskListModelTest, aRowThatMovesIsMovedNotReinserted)
     EXPECT_EQ(keys(model), (QStringList{"task:3", "task:1", "task:2", "footer"}));
     EXPECT_EQ(moves.size(), 1);
     EXPECT_EQ(inserts.size(), 0);
+}
+
+// The keys a fresh model shows for the rows.
+QStringList freshTimelineKeysOf(const QList<TaskLineItem> &later)
+{
+    DesktopTaskListModel fresh;
+    fresh.showTimeline(groups(later));
+    return keys(fresh);
+}
+
+QList<TaskLineItem> desktopRowsWhere(int count, const std::function<bool(int)> &keep)
+{
+    QList<TaskLineItem> rows;
+    for (int id = 1; id <= count; ++id) {
+        if (keep(id))
+            rows.append(row(id));
+    }
+    return rows;
+}
+
+// A search narrows or widens the list in many places at once: the rows that stay keep their
+// delegates (no reset), the model answers consistently at every signal (the tester), and the
+// list ends as a fresh one; a change in a few places sends a signal per place.
+TEST_F(DesktopTaskListModelTest, aChangeInManyPlacesEndsAsAFreshListWithoutAReset)
+{
+    const auto all = [](int) { return true; };
+    const struct
+    {
+        const char *what;
+        std::function<bool(int)> before;
+        std::function<bool(int)> after;
+        // The most row insertions and removals it may take; 0 for no bound.
+        int signalBound;
+    } cases[] = {
+        {"a search keeps every third row", all, [](int id) { return id % 3 == 0; }, 0},
+        {"the search is cleared", [](int id) { return id % 3 == 0; }, all, 0},
+        {"a search narrows to other rows", [](int id) { return id % 2 == 0; }, [](int id) { return id % 5 == 0; }, 0},
+        {"one block goes", all, [](int id) { return id < 100 || id > 400; }, 1},
+        {"a few rows go and come", [](int id) { return id % 100 != 0; }, [](int id) { return id % 100 != 50; }, 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        model.showTimeline(groups(desktopRowsWhere(600, c.before)));
+        resets.clear();
+        inserts.clear();
+        removes.clear();
+        const QList<TaskLineItem> wanted = desktopRowsWhere(600, c.after);
+        model.showTimeline(groups(wanted));
+        EXPECT_EQ(keys(model), freshTimelineKeysOf(wanted));
+        EXPECT_EQ(model.visibleOrder().size(), wanted.size());
+        EXPECT_EQ(resets.size(), 0);
+        if (c.signalBound > 0) {
+            EXPECT_LE(inserts.size() + removes.size(), c.signalBound);
+        }
+    }
 }
 
 TEST_F(DesktopTaskListModelTest, switchingTheModeReplacesTheList)

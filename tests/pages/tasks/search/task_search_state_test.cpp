@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const std::vector<Task> kSearchTasks{
@@ -116,6 +118,96 @@ TEST(TaskSearchStateTest, aChangedRowIsUpdatedInPlaceAndFoundByItsNewTexts)
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(searchIdsOf(state.results()->lines(), true), (QList<qint64>{4, 1}));
     EXPECT_EQ(searchIdsOf(state.results()->lines(), false), (QList<qint64>{2, 7}));
+}
+
+// Many tasks and files whose names hold numbers, so that each key changes the results in many
+// places at once.
+std::vector<Task> manySearchTasks(int count, const QString &renamedSuffix = QString())
+{
+    std::vector<Task> tasks;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = (i % 7 == 0 ? QStringLiteral("Report %1") : u8("第%1号 汛期检查")).arg(i);
+        tasks.push_back(taskRow({.id = i,
+                                 .name = i % 5 == 0 && !renamedSuffix.isEmpty() ? name + renamedSuffix : name,
+                                 .deadline = localAt("2026-03-01 09:00").addSecs(3600 * ((i * 37) % 500))}));
+    }
+    return tasks;
+}
+
+std::vector<Attachment> manySearchFiles(int count)
+{
+    std::vector<Attachment> files;
+    for (int i = 1; i <= count; ++i)
+        files.push_back(attachmentRow({.id = i, .name = u8("材料%1.pdf").arg(i),
+                                       .tags = i % 9 == 0 ? QStringLiteral(R"(["汛期"])") : QStringLiteral("[]")}));
+    return files;
+}
+
+// Keys typed one after another, some faster than the pause and some deleted again, over
+// tasks and files that change between them: once the pause is over, the results are those
+// of the plain search of the text in the field, row for row, and the model reached them
+// without a reset.
+TEST(TaskSearchStateTest, resultsAfterQuickTypingAndDataChangesEqualThePlainSearch)
+{
+    const struct
+    {
+        const char *what;
+        QStringList typed;
+        // The rows written before the keys, if any.
+        std::optional<std::vector<Task>> tasks;
+        std::optional<std::vector<Attachment>> files;
+    } steps[] = {
+        {"one key", {QStringLiteral("1")}, {}, {}},
+        {"a second key", {QStringLiteral("12")}, {}, {}},
+        {"typed and deleted within the pause",
+         {QStringLiteral("123"), QStringLiteral("1234"), QStringLiteral("123")},
+         {},
+         {}},
+        {"deleted to one key", {QStringLiteral("1")}, {}, {}},
+        {"another case", {QStringLiteral("rEpOrT 1")}, {}, {}},
+        {"Chinese", {u8("汛"), u8("汛期")}, {}, {}},
+        {"tasks renamed and removed, files added", {u8("汛期")}, manySearchTasks(250, u8("（复查）")), manySearchFiles(400)},
+        {"the new texts", {u8("复查")}, {}, {}},
+        {"cleared", {QStringLiteral("复"), QString()}, {}, {}},
+        {"blank but spaces", {QStringLiteral("  ")}, manySearchTasks(300), {}},
+        {"a file tag", {QStringLiteral("汛期")}, {}, {}},
+    };
+    std::vector<Task> tasks = manySearchTasks(300);
+    std::vector<Attachment> files = manySearchFiles(300);
+    TaskSearchState state;
+    state.setTasks(tasks);
+    state.setAttachments(files);
+    QSignalSpy resets(state.results(), &QAbstractItemModel::modelReset);
+    QString applied;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.tasks) {
+            tasks = *step.tasks;
+            state.setTasks(tasks);
+        }
+        if (step.files) {
+            files = *step.files;
+            state.setAttachments(files);
+        }
+        QSignalSpy results(&state, &TaskSearchState::resultsChanged);
+        for (const QString &text : step.typed)
+            state.setQuery(text);
+        const QString query = step.typed.last();
+        // A text that ends as the one applied before has nothing left to apply.
+        if (query != applied) {
+            ASSERT_TRUE(spinUntil([&results] { return results.count() > 0; }));
+        }
+        applied = query;
+        EXPECT_EQ(searchIdsOf(state.results()->lines(), true), rowIdsOf(filterTasksByKeyword(tasks, query)));
+        EXPECT_EQ(searchIdsOf(state.results()->lines(), false),
+                  query.trimmed().isEmpty() ? QList<qint64>() : rowIdsOf(filterCabinetFiles(files, query)));
+        // What a view reads row by row is the same list.
+        QList<qint64> shown;
+        for (int row = 0; row < state.results()->rowCount(); ++row)
+            shown << state.results()->data(state.results()->index(row), SearchResultsModel::IdRole).toLongLong();
+        EXPECT_EQ(shown, searchIdsOf(state.results()->lines(), true) + searchIdsOf(state.results()->lines(), false));
+    }
+    EXPECT_EQ(resets.count(), 0);
 }
 
 }  // namespace
