@@ -112,15 +112,34 @@ void sortByTime(QList<MaterialEntry> &entries)
 // [first, last) over whole local days.
 struct DayBounds
 {
-    QDateTime first;
-    QDateTime last;
+    DayBounds(const QDateTime &start, const QDateTime &end)
+        : first(startOfDay(start)), last(startOfDay(end).addDays(1)), firstDay(first.date()), lastDay(last.date())
+    {
+    }
 
     bool contains(const QDateTime &time) const
     {
+        // Times of the bounds' own local or UTC clock compare by their day; making the start
+        // of each one's day asks the time zone rules, for every task of the list.
+        if (time.timeSpec() == first.timeSpec() && (time.timeSpec() == Qt::LocalTime || time.timeSpec() == Qt::UTC)) {
+            const QDate day = time.date();
+            return day >= firstDay && day < lastDay;
+        }
         const QDateTime day = startOfDay(time);
         return day >= first && day < last;
     }
+
+    QDateTime first;
+    QDateTime last;
+    QDate firstDay;
+    QDate lastDay;
 };
+
+QString taskCategoryOf(const Task &task)
+{
+    const QString category = task.category().trimmed();
+    return category.isEmpty() ? QStringLiteral("未分类") : category;
+}
 
 }  // namespace
 
@@ -136,8 +155,7 @@ MaterialEntry taskToEntry(const Task &task, const QDateTime &now, const std::opt
 {
     MaterialEntry entry;
     entry.kind = QStringLiteral("task");
-    const QString category = task.category().trimmed();
-    entry.category = category.isEmpty() ? QStringLiteral("未分类") : category;
+    entry.category = taskCategoryOf(task);
     entry.department = normalizeDepartment(task.department());
     entry.title = task.name();
     entry.time = task.assignDate();
@@ -202,7 +220,7 @@ WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::
                                      const QDateTime &now, const TaskStagesMap &stages)
 {
     const QSet<QString> wanted(categories.cbegin(), categories.cend());
-    const DayBounds bounds{startOfDay(start), startOfDay(end).addDays(1)};
+    const DayBounds bounds(start, end);
 
     QList<MaterialEntry> counted;
     for (const Task &task : tasks) {
@@ -257,4 +275,20 @@ WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::
     for (const auto &[department, entries] : ordered)
         material.byDepartment.set(department, entries);
     return material;
+}
+
+QHash<QString, int> countWeeklyMaterial(const std::vector<Task> &tasks, const std::vector<ModuleItem> &moduleItems,
+                                        const QDateTime &start, const QDateTime &end)
+{
+    const DayBounds bounds(start, end);
+    QHash<QString, int> counts;
+    for (const Task &task : tasks) {
+        if (bounds.contains(task.assignDate()))
+            ++counts[taskCategoryOf(task)];
+    }
+    for (const ModuleItem &item : moduleItems) {
+        if (item.module() != WorkModule::schedule && bounds.contains(item.date()))
+            ++counts[materialCategory(item.module())];
+    }
+    return counts;
 }

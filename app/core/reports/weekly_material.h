@@ -6,6 +6,7 @@
 #include "core/utils/ordered_text_map.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -69,3 +70,10 @@ MaterialEntry moduleToEntry(const ModuleItem &item);
 WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::vector<ModuleItem> &moduleItems,
                                      const QDateTime &start, const QDateTime &end, const QStringList &categories,
                                      const QDateTime &now, const TaskStagesMap &stages = {});
+
+// How many entries collectWeeklyMaterial would put in each category over the same days, for
+// every category with material, asked for or not (task categories as their entries name them,
+// 未分类 for a blank one). Reads only the days, the categories and the record kinds: no entry
+// is made.
+QHash<QString, int> countWeeklyMaterial(const std::vector<Task> &tasks, const std::vector<ModuleItem> &moduleItems,
+                                        const QDateTime &start, const QDateTime &end);

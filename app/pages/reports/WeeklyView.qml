@@ -47,8 +47,8 @@ Item {
             y: 8
             width: root.columnWidth
             view: weeklyState
-            onPickStartRequested: { picker.pickingStart = true; picker.show(weeklyState.startDate, false, 1); }
-            onPickEndRequested: { picker.pickingStart = false; picker.show(weeklyState.endDate, false, 1); }
+            onPickStartRequested: root.pickDay(true)
+            onPickEndRequested: root.pickDay(false)
             onTemplateRequested: templateDialog.open()
         }
     }
@@ -108,12 +108,27 @@ Item {
         }
     }
 
-    CalendarCardPicker {
-        id: picker
-        parent: root.overlay
-        property bool pickingStart: true
-        onPicked: function(dateTime) {
-            if (pickingStart)
+    // The date picker is made when a date button is first tapped: its cards paint their label
+    // shadows as they are made, which would lengthen every opening of the view.
+    property bool pickingStart: true
+    function pickDay(start: bool) {
+        root.pickingStart = start;
+        pickerLoader.active = true;
+        const picker = pickerLoader.item as CalendarCardPicker;
+        picker.show(start ? weeklyState.startDate : weeklyState.endDate, false, 1);
+    }
+
+    Loader {
+        id: pickerLoader
+        active: false
+        source: Qt.resolvedUrl("../../design_system/CalendarCardPicker.qml")
+        onLoaded: item.parent = root.overlay
+    }
+
+    Connections {
+        target: pickerLoader.item
+        function onPicked(dateTime) {
+            if (root.pickingStart)
                 weeklyState.pickStart(dateTime);
             else
                 weeklyState.pickEnd(dateTime);

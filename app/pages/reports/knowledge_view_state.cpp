@@ -24,15 +24,18 @@ QVariantMap chip(const QString &key, const QString &label, bool selected)
     return {{QStringLiteral("key"), key}, {QStringLiteral("label"), label}, {QStringLiteral("selected"), selected}};
 }
 
-}  // namespace
 
-std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
-                                          const std::vector<ModuleItem> &records)
+QString knowledgeTaskSource(const Task *task)
 {
-    QHash<qint64, const Task *> taskById;
-    taskById.reserve(qsizetype(tasks.size()));
-    for (const Task &task : tasks)
-        taskById.insert(task.id(), &task);
+    return task ? QStringLiteral("来自任务 · ") + task->name() : QStringLiteral("来自任务");
+}
+
+// The lines of the files and records; a task file's source stays unnamed, and its row and
+// task id go to taskRows.
+std::vector<KnowledgeLine> knowledgeFileLines(const std::vector<Attachment> &attachments,
+                                              const std::vector<ModuleItem> &records,
+                                              std::vector<std::pair<size_t, qint64>> &taskRows)
+{
     QHash<qint64, const ModuleItem *> recordById;
     recordById.reserve(qsizetype(records.size()));
     for (const ModuleItem &record : records)
@@ -64,8 +67,7 @@ std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachm
             line.source = record ? QStringLiteral("来自") + kModuleSchemas[record->module()].moduleTitle + QStringLiteral(" · ") + record->title()
                                  : QStringLiteral("来自模块");
         } else if (isTask) {
-            const Task *task = taskById.value(*file.taskId());
-            line.source = task ? QStringLiteral("来自任务 · ") + task->name() : QStringLiteral("来自任务");
+            taskRows.emplace_back(lines.size(), *file.taskId());
         } else {
             line.source = QStringLiteral("文件柜 · 依据");
         }
@@ -73,6 +75,66 @@ std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachm
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+// Names the source of each task file after its task, looking up only the tasks that have files.
+void nameKnowledgeTaskSources(std::vector<KnowledgeLine> &lines, const std::vector<std::pair<size_t, qint64>> &taskRows,
+                              const std::vector<Task> &tasks)
+{
+    if (taskRows.empty())
+        return;
+    QHash<qint64, const Task *> taskById;
+    taskById.reserve(qsizetype(taskRows.size()));
+    for (const auto &[row, taskId] : taskRows)
+        taskById.insert(taskId, nullptr);
+    for (const Task &task : tasks) {
+        const auto found = taskById.find(task.id());
+        if (found != taskById.end())
+            *found = &task;
+    }
+    for (const auto &[row, taskId] : taskRows)
+        lines[row].source = knowledgeTaskSource(taskById.value(taskId));
+}
+
+}  // namespace
+
+std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
+                                          const std::vector<ModuleItem> &records)
+{
+    std::vector<std::pair<size_t, qint64>> taskRows;
+    std::vector<KnowledgeLine> lines = knowledgeFileLines(attachments, records, taskRows);
+    nameKnowledgeTaskSources(lines, taskRows, tasks);
+    return lines;
+}
+
+KnowledgeBaseCache::KnowledgeBaseCache(ProviderContainer &providers) : QObject(&providers), m_providers(providers) {}
+
+KnowledgeBaseCache &KnowledgeBaseCache::of(ProviderContainer &providers)
+{
+    auto *cache = providers.findChild<KnowledgeBaseCache *>(QString(), Qt::FindDirectChildrenOnly);
+    return cache ? *cache : *new KnowledgeBaseCache(providers);
+}
+
+std::shared_ptr<const std::vector<KnowledgeLine>> KnowledgeBaseCache::lines()
+{
+    auto &attachments = m_providers.allAttachmentsProvider();
+    auto &records = m_providers.allModuleItemsProvider();
+    auto &tasks = m_providers.tasksProvider();
+    const std::pair<quint64, quint64> filesInputs{attachments.revision(), records.revision()};
+    const bool filesChanged = m_filesInputs != filesInputs;
+    if (filesChanged) {
+        m_taskRows.clear();
+        m_lines = knowledgeFileLines(attachments.valueOrEmpty(), records.valueOrEmpty(), m_taskRows);
+        m_filesInputs = filesInputs;
+    }
+    if (filesChanged || m_tasksRevision != tasks.revision()) {
+        nameKnowledgeTaskSources(m_lines, m_taskRows, tasks.valueOrEmpty());
+        m_tasksRevision = tasks.revision();
+        m_shared.reset();
+    }
+    if (!m_shared)
+        m_shared = std::make_shared<const std::vector<KnowledgeLine>>(m_lines);
+    return m_shared;
 }
 
 bool knowledgeFilterKeeps(const KnowledgeLine &line, const QString &filter)
@@ -173,8 +235,7 @@ void KnowledgeViewState::rebuild()
         return;
     auto &attachments = m_providers->allAttachmentsProvider();
     m_loading = attachments.isLoading();
-    m_base = knowledgeLines(attachments.valueOrEmpty(), m_providers->tasksProvider().valueOrEmpty(),
-                            m_providers->allModuleItemsProvider().valueOrEmpty());
+    m_base = KnowledgeBaseCache::of(*m_providers).lines();
     apply();
 }
 
@@ -184,7 +245,8 @@ void KnowledgeViewState::apply()
     QList<KnowledgeLine> shown;
     QStringList tags;
     QSet<QString> seenTags;
-    for (const KnowledgeLine &line : m_base) {
+    static const std::vector<KnowledgeLine> none;
+    for (const KnowledgeLine &line : m_base ? *m_base : none) {
         if (!knowledgeFilterKeeps(line, m_filter))
             continue;
         for (const QString &tag : line.tags) {

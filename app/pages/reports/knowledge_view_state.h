@@ -11,6 +11,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Attachment;
@@ -50,6 +53,35 @@ inline const QString kBasisTag = QStringLiteral("依据");
 LEDRA_APP_EXPORT std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
                                           const std::vector<ModuleItem> &records);
 
+// Keeps the knowledge base of the container's attachments, tasks and records beside the
+// container for as long as it lives, so that opening the knowledge view reads it instead of
+// passing over every file. The lines are made again, on the first read after such a change,
+// only when the attachments or the records changed; a change of the tasks alone only names
+// the task files' sources again, looking up the few tasks that have files.
+class LEDRA_APP_EXPORT KnowledgeBaseCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The container's cache, made on first use.
+    static KnowledgeBaseCache &of(ProviderContainer &providers);
+
+    // knowledgeLines() of the container's values; shared, never changed once handed out.
+    std::shared_ptr<const std::vector<KnowledgeLine>> lines();
+
+private:
+    explicit KnowledgeBaseCache(ProviderContainer &providers);
+
+    ProviderContainer &m_providers;
+    // The revisions of the attachments and the records, then of the tasks, last read.
+    std::optional<std::pair<quint64, quint64>> m_filesInputs;
+    std::optional<quint64> m_tasksRevision;
+    std::vector<KnowledgeLine> m_lines;
+    // The row of each task file in m_lines and its task's id.
+    std::vector<std::pair<size_t, qint64>> m_taskRows;
+    std::shared_ptr<const std::vector<KnowledgeLine>> m_shared;
+};
+
 // The lines that the filter keeps: "" all, "__task", "__module", or a tag (compared exactly
 // with the parsed tags).
 LEDRA_APP_EXPORT bool knowledgeFilterKeeps(const KnowledgeLine &line, const QString &filter);
@@ -78,8 +110,9 @@ private:
 };
 
 // The knowledge view: the tab, the search text and the filter, over the knowledge base of the
-// container's attachments, tasks and module records. The base is rebuilt once per change of
-// the data; the search and the filter only choose among its lines.
+// container's attachments, tasks and module records. The base is read from the container's
+// KnowledgeBaseCache on each change of the data; the search and the filter only choose among
+// its lines.
 class LEDRA_APP_EXPORT KnowledgeViewState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -128,7 +161,7 @@ private:
     QString m_search;
     QString m_filter;
     bool m_loading = true;
-    std::vector<KnowledgeLine> m_base;
+    std::shared_ptr<const std::vector<KnowledgeLine>> m_base;
     QVariantList m_chips;
     KnowledgeListModel m_files;
 };

@@ -34,6 +34,38 @@ QFont fontOf(const QStringList &families, int pixelSize, QFont::Weight weight)
 
 }  // namespace
 
+WeeklyInputCache::WeeklyInputCache(ProviderContainer &providers) : QObject(&providers), m_providers(providers) {}
+
+WeeklyInputCache &WeeklyInputCache::of(ProviderContainer &providers)
+{
+    auto *cache = providers.findChild<WeeklyInputCache *>(QString(), Qt::FindDirectChildrenOnly);
+    return cache ? *cache : *new WeeklyInputCache(providers);
+}
+
+const QStringList &WeeklyInputCache::options()
+{
+    auto &tasks = m_providers.tasksProvider();
+    if (m_optionsTasks != tasks.revision()) {
+        m_options = weeklyCategoryOptions(tasks.valueOrEmpty());
+        m_optionsTasks = tasks.revision();
+    }
+    return m_options;
+}
+
+const QHash<QString, int> &WeeklyInputCache::counts(const QDateTime &start, const QDateTime &end)
+{
+    auto &tasks = m_providers.tasksProvider();
+    auto &records = m_providers.allModuleItemsProvider();
+    const std::pair<quint64, quint64> inputs{tasks.revision(), records.revision()};
+    if (m_countsInputs != inputs || m_countsStart != start || m_countsEnd != end) {
+        m_counts = countWeeklyMaterial(tasks.valueOrEmpty(), records.valueOrEmpty(), start, end);
+        m_countsInputs = inputs;
+        m_countsStart = start;
+        m_countsEnd = end;
+    }
+    return m_counts;
+}
+
 WeeklyViewState::WeeklyViewState(QObject *parent) : QObject(parent) {}
 
 WeeklyViewState::~WeeklyViewState() = default;
@@ -59,11 +91,10 @@ void WeeklyViewState::attach(ProviderContainer &providers)
         if (m_providers->nowProvider() != m_collectedAt)
             recompute();
     });
-    // The stage summaries of multi-stage tasks are material too: they are read from the stage
-    // cache, which is loaded here when no task detail has loaded it yet.
-    TaskStagesCacheNotifier &stages = providers.taskStagesCacheProvider();
-    connect(&stages, &TaskStagesCacheNotifier::stateChanged, this, update);
-    stages.ensureLoaded(providers.dbProvider()).onFailed(this, [] {});
+    // The stage summaries of multi-stage tasks are material of the draft (not of the counts):
+    // they are read from the stage cache, which is loaded here when no task detail has loaded
+    // it yet.
+    providers.taskStagesCacheProvider().ensureLoaded(providers.dbProvider()).onFailed(this, [] {});
     recompute();
 }
 
@@ -82,20 +113,17 @@ void WeeklyViewState::recompute()
     auto &tasks = m_providers->tasksProvider();
     auto &records = m_providers->allModuleItemsProvider();
     m_loading = tasks.isLoading() || records.isLoading();
-    // The watches' own values, not copies.
-    const std::vector<Task> &taskRows = tasks.valueOrEmpty();
-    m_options = weeklyCategoryOptions(taskRows);
+    WeeklyInputCache &cache = WeeklyInputCache::of(*m_providers);
+    m_options = cache.options();
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
     m_collectedAt = m_providers->nowProvider();
-    const WeeklyMaterial material = collectWeeklyMaterial(taskRows, records.valueOrEmpty(), start, end, m_options,
-                                                          m_collectedAt,
-                                                          m_providers->taskStagesCacheProvider().state());
+    const QHash<QString, int> &counts = cache.counts(start, end);
     const QStringList chosen = m_providers->weeklyCatFilterProvider()->chosen();
     m_chips.clear();
     m_preview.clear();
     m_materialCount = 0;
     for (const QString &option : m_options) {
-        const int count = int(material.byCategory.value(option).size());
+        const int count = counts.value(option);
         const bool selected = chosen.isEmpty() || chosen.contains(option);
         m_chips.append(QVariantMap{{QStringLiteral("name"), option},
                                    {QStringLiteral("count"), count},
@@ -192,7 +220,7 @@ void WeeklyViewState::generate()
     if (!m_providers)
         return;
     const std::vector<Task> &tasks = m_providers->tasksProvider().valueOrEmpty();
-    const QStringList options = weeklyCategoryOptions(tasks);
+    const QStringList &options = WeeklyInputCache::of(*m_providers).options();
     const QStringList effective = effectiveWeeklyCats(options, m_providers->weeklyCatFilterProvider()->chosen());
     const auto [start, end] = m_providers->weeklyRangeProvider()->range();
     const WeeklyMaterial material = collectWeeklyMaterial(

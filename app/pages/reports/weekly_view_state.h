@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
@@ -15,10 +16,41 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+#include <utility>
 
 class PolishFlowState;
 class ProviderContainer;
 class ReportServices;
+
+// What the weekly input stage shows of the container's tasks and records, kept beside the
+// container for as long as it lives, so that opening the weekly view reads it instead of
+// passing over every task: the category options are derived again only after the tasks
+// changed, the counts only after the tasks, the records or the days changed. Both are
+// derived on the first read after such a change.
+class LEDRA_APP_EXPORT WeeklyInputCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The container's cache, made on first use.
+    static WeeklyInputCache &of(ProviderContainer &providers);
+
+    // weeklyCategoryOptions() of the tasks.
+    const QStringList &options();
+    // countWeeklyMaterial() of the tasks and records over the days from start's to end's.
+    const QHash<QString, int> &counts(const QDateTime &start, const QDateTime &end);
+
+private:
+    explicit WeeklyInputCache(ProviderContainer &providers);
+
+    ProviderContainer &m_providers;
+    std::optional<quint64> m_optionsTasks;
+    QStringList m_options;
+    std::optional<std::pair<quint64, quint64>> m_countsInputs;
+    QDateTime m_countsStart;
+    QDateTime m_countsEnd;
+    QHash<QString, int> m_counts;
+};
 
 // The weekly report view: the input stage (range, categories, template, material preview)
 // and the editor stage with the generated draft. The range, the chosen categories and the

@@ -197,3 +197,38 @@ TEST(WeeklyMaterial, AMultiStageTaskReportsTheSummaryOfEachStage)
         taskToEntry(staged, kNow, TaskStageRecord({TaskStage(QStringLiteral("st1"), u8("筹备期"))}, sums));
     EXPECT_EQ(own.line(), u8("甲（推进中）〔来源：口头〕〔筹备期小结：方案定稿〕"));
 }
+
+TEST(WeeklyMaterial, TheCountsOfEachCategoryMatchTheEntriesCollectedOverTheSameDays)
+{
+    // Times of the bounds' local clock, of UTC and of a fixed offset, on and around the edges.
+    const QDateTime utcSunday = localAt("2026-03-01 23:30").toUTC();
+    const QDateTime offsetSaturday = localAt("2026-03-07 00:30").toOffsetFromUtc(-11 * 3600);
+    const std::vector<Task> tasks{task(1, "甲", "任务", "2026-03-02 00:00"),   task(2, "乙", " 任务 ", "2026-03-06 23:59"),
+                                  task(3, "丙", "", "2026-03-04 12:00"),        task(4, "丁", "其他", "2026-03-07 00:00"),
+                                  task(5, "戊", "其他", "2026-03-01 23:59"),
+                                  taskRow({.id = 6, .name = u8("己"), .category = u8("任务"), .assignDate = utcSunday}),
+                                  taskRow({.id = 7, .name = u8("庚"), .category = u8("其他"), .assignDate = offsetSaturday})};
+    const std::vector<ModuleItem> items{record(WorkModule::meeting, "例会", "2026-03-02 15:00"),
+                                        record(WorkModule::schedule, "日程", "2026-03-03 09:00"),
+                                        record(WorkModule::duty, "值守", "2026-03-03 09:00"),
+                                        record(WorkModule::supply, "领用", "2026-03-06 18:00"),
+                                        record(WorkModule::document, "来文", "2026-03-09 09:00")};
+    const QStringList every{u8("任务"), u8("其他"), u8("未分类"), u8("会议"), u8("公文"), u8("物资"), u8("值班"), u8("日程")};
+    const std::pair<const char *, const char *> ranges[] = {
+        {"2026-03-02 00:00", "2026-03-06 00:00"}, {"2026-03-02 18:00", "2026-03-02 08:00"},
+        {"2026-02-23 00:00", "2026-03-01 00:00"}, {"2026-03-06 00:00", "2026-03-13 00:00"},
+        {"2026-03-01 00:00", "2026-03-09 00:00"},
+    };
+    for (const auto &[start, end] : ranges) {
+        const WeeklyMaterial material = collectWeeklyMaterial(tasks, items, localAt(start), localAt(end), every, kNow);
+        QHash<QString, int> expected;
+        for (const QString &category : material.byCategory.keys())
+            expected.insert(category, int(material.byCategory.value(category).size()));
+        EXPECT_EQ(countWeeklyMaterial(tasks, items, localAt(start), localAt(end)), expected) << start << " " << end;
+    }
+    // A trimmed category shares the bucket; a blank one counts as 未分类; schedules never count.
+    const QHash<QString, int> week = countWeeklyMaterial(tasks, items, kMonday, kFriday);
+    EXPECT_EQ(week.value(u8("任务")), 2);
+    EXPECT_EQ(week.value(u8("未分类")), 1);
+    EXPECT_FALSE(week.contains(u8("日程")));
+}

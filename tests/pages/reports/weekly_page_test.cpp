@@ -8,6 +8,7 @@
 
 #include "app/find_item.h"
 #include "core/platform/timer_source.h"
+#include "core/reports/weekly_state.h"
 #include "core/stages/task_stage_store.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -171,6 +172,30 @@ class WeeklyPageTest : public QObject
 
 private slots:
     void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+
+    // The date picker is made on the first tap of a date button, and each button's pick sets
+    // its own end of the range.
+    void eachDateButtonPicksItsEndOfTheRangeInAPickerMadeOnFirstUse()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QVERIFY(!scene.window.contentItem()->findChild<QQuickItem *>(QStringLiteral("calendar-card-picker")));
+        QVERIFY(scene.click(QStringLiteral("weekly-end-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-panel")));
+        QVERIFY(scene.click(QStringLiteral("ccp-day-10")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("ccp-panel")));
+        QCOMPARE(scene.container->weeklyRangeProvider()->range().second.date(), QDate(2026, 3, 10));
+        QCOMPARE(scene.container->weeklyRangeProvider()->range().first.date(), QDate(2026, 3, 2));
+
+        QVERIFY(scene.click(QStringLiteral("weekly-start-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ccp-panel")));
+        QVERIFY(scene.click(QStringLiteral("ccp-day-3")));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("ccp-panel")));
+        QCOMPARE(scene.container->weeklyRangeProvider()->range().first.date(), QDate(2026, 3, 3));
+        QCOMPARE(scene.container->weeklyRangeProvider()->range().second.date(), QDate(2026, 3, 10));
+    }
 
     void generatingWithoutMaterialGivesTheSkeletonDraft()
     {
