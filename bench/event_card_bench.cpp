@@ -126,8 +126,16 @@ int main(int argc, char **argv)
     sheet->setSize(window.size());
     auto *state = sheet->findChild<EventShareSheetState *>();
     const QString lastPhoto = QStringLiteral("event-card-photo-%1").arg(photoCount - 1);
+    // The preview shows the card once its picture is drawn (a build whose preview paints in
+    // the frame has no such property and shows it at once).
+    QObject *preview = sheet->findChild<QObject *>(QStringLiteral("event-card-capture"));
+    const auto previewShown = [&] {
+        const QVariant upToDate = preview ? preview->property("upToDate") : QVariant();
+        return !upToDate.isValid() || upToDate.toBool();
+    };
     if (!state || !spinUntil([&] {
-            return state->card() && !state->photos().pending() && !state->card()->rectOf(lastPhoto).isEmpty();
+            return state->card() && !state->photos().pending() && !state->card()->rectOf(lastPhoto).isEmpty() &&
+                   previewShown();
         }, 120'000)) {
         std::fprintf(stderr, "the card did not show its photos\n");
         return 1;
@@ -150,8 +158,13 @@ int main(int argc, char **argv)
                 static_cast<long long>(inlineMs), double(fullBytes) / (1024 * 1024));
     std::printf("after: sheet opened to all photos on the card: %lld ms over %zu frames\n",
                 static_cast<long long>(allPhotosMs), intervals.size());
-    std::printf("after: frame interval median %lld ms, worst %lld ms\n",
-                static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()));
+    const auto over50 = std::count_if(sorted.begin(), sorted.end(), [](qint64 interval) { return interval > 50; });
+    std::printf("after: frame interval median %lld ms, worst %lld ms, %lld over 50 ms; the five longest:",
+                static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()),
+                static_cast<long long>(over50));
+    for (size_t i = sorted.size() > 5 ? sorted.size() - 5 : 0; i < sorted.size(); ++i)
+        std::printf(" %lld", static_cast<long long>(sorted[i]));
+    std::printf("\n");
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }

@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <utility>
@@ -115,11 +117,17 @@ EventShareSheetState::EventShareSheetState(QObject *parent) : QObject(parent)
             return;
         // The card is laid out again once, with all its photos.
         rebuild();
-        if (auto action = std::exchange(m_afterPhotos, {})) {
-            setBusy(false);
-            action();
-        }
     });
+}
+
+void EventShareSheetState::runWaitingAction()
+{
+    if (!cardSettled())
+        return;
+    if (auto action = std::exchange(m_afterPhotos, {})) {
+        setBusy(false);
+        action();
+    }
 }
 
 EventShareSheetState::~EventShareSheetState() = default;
@@ -185,17 +193,31 @@ void EventShareSheetState::rebuild()
         return;
     const std::optional<Task> *task = m_taskRow ? m_taskRow->latest() : nullptr;
     m_task = task ? *task : std::nullopt;
+    const quint64 asked = ++m_cardsAsked;
     if (!m_task) {
+        m_cardsLaidOut = asked;
         m_card.reset();
         emit cardChanged();
+        runWaitingAction();
         return;
     }
     const std::vector<Attachment> &attachments = m_taskFiles->valueOrEmpty();
     const TaskFieldValues values = m_providers->taskFieldsCacheProvider().values(QString::number(m_taskId));
-    m_card = std::make_unique<EventShareCard>(eventCardDataOf(*m_task, m_now, attachments, values,
-                                                              [this](const Attachment &a) { return m_photos.image(a); }),
-                                              EventShareCard::siteHostFromEnvironment());
-    emit cardChanged();
+    EventShareCardData data = eventCardDataOf(*m_task, m_now, attachments, values,
+                                              [this](const Attachment &a) { return m_photos.image(a); });
+    QtConcurrent::run(&eventCardThread(EventCardThread::card),
+                      [data = std::move(data), site = EventShareCard::siteHostFromEnvironment()]() mutable {
+                          return std::make_shared<const EventShareCard>(std::move(data), std::move(site));
+                      })
+        .then(this, [this, asked](const std::shared_ptr<const EventShareCard> &card) {
+            // A layout asked for later replaces this one, whichever comes back first.
+            if (asked <= m_cardsLaidOut)
+                return;
+            m_cardsLaidOut = asked;
+            m_card = card;
+            emit cardChanged();
+            runWaitingAction();
+        });
 }
 
 void EventShareSheetState::setBusy(bool busy)
@@ -231,8 +253,8 @@ void EventShareSheetState::save()
     if (m_busy || !m_services)
         return;
     setBusy(true);
-    if (m_photos.pending()) {
-        // The card is captured once its photos are in.
+    if (!cardSettled()) {
+        // The card is captured once its photos are in and it is laid out with them.
         m_afterPhotos = [this] { save(); };
         return;
     }
@@ -265,7 +287,7 @@ void EventShareSheetState::share()
     if (m_busy || !m_services)
         return;
     setBusy(true);
-    if (m_photos.pending()) {
+    if (!cardSettled()) {
         m_afterPhotos = [this] { share(); };
         return;
     }

@@ -45,7 +45,10 @@ LEDRA_APP_EXPORT QString briefErrorText(const QString &text);
 // the save dialog or handing it to the system share sheet. The card is rendered at three
 // times its 360-pixel width, whatever the preview's size. The time stamp of the file name
 // is the sheet's `now`, taken when it opens. Results that arrive after the sheet has closed
-// show nothing.
+// show nothing. The card's data is gathered on the UI thread and laid out on
+// the card's own thread (loading its fonts and measuring its text there); card() keeps the
+// last laid-out card until the next one is ready, and a save or share asked for meanwhile
+// waits for it.
 class LEDRA_APP_EXPORT EventShareSheetState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -100,6 +103,10 @@ private:
     void start();
     void rebuild();
     void setBusy(bool busy);
+    // Whether the card is laid out with everything it will show.
+    bool cardSettled() const { return !m_photos.pending() && m_cardsLaidOut == m_cardsAsked; }
+    // Runs a save or share that waited for the card, once it is settled.
+    void runWaitingAction();
 
     QPointer<ProviderContainer> m_providers;
     // The task's row and attachments, held while the sheet is open.
@@ -111,9 +118,12 @@ private:
     bool m_busy = false;
     QDateTime m_now;
     std::optional<Task> m_task;
-    std::unique_ptr<EventShareCard> m_card;
+    std::shared_ptr<const EventShareCard> m_card;
+    // The layouts asked for and the last one that came back: the card is current when equal.
+    quint64 m_cardsAsked = 0;
+    quint64 m_cardsLaidOut = 0;
     // The card's photos, decoded once each off the UI thread.
     EventCardPhotos m_photos;
-    // A save or share asked for while photos were still on their way.
+    // A save or share asked for while photos or the card's layout were still on their way.
     std::function<void()> m_afterPhotos;
 };
