@@ -102,11 +102,13 @@ int main(int argc, char **argv)
                      [&] { frameTimes.push_back(clockOfFrames.elapsed()); });
     // Something always moving, so that every frame is drawn and a stall shows as a long one.
     QQmlComponent spinner(&engine);
-    // A line of the program's own text beside it: in the program the fonts are in use long
-    // before a sheet opens, so their first load is not counted against the sheet.
+    // A line of the program's own text and an icon beside it: in the program the fonts (the
+    // icon font too) are in use long before a sheet opens, so their first load is not counted
+    // against the sheet.
     spinner.setData("import QtQuick\nimport Ledra\nRectangle { width: 20; height: 20; color: 'red'\n"
                     "RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }\n"
-                    "Text { x: 30; text: '现场检查 2026-03-04 进行中 No.1'; font: Theme.textFont(13, 600) } }",
+                    "Text { x: 30; text: '现场检查 2026-03-04 进行中 No.1'; font: Theme.textFont(13, 600) }\n"
+                    "AppIcon { x: 300; name: 'share'; size: 16 } }",
                     QUrl(QStringLiteral("qrc:/qt/qml/Ledra/bench_spinner.qml")));
     std::unique_ptr<QQuickItem> moving(qobject_cast<QQuickItem *>(spinner.create()));
     moving->setParentItem(window.contentItem());
@@ -134,8 +136,8 @@ int main(int argc, char **argv)
         return !upToDate.isValid() || upToDate.toBool();
     };
     if (!state || !spinUntil([&] {
-            return state->card() && !state->photos().pending() && !state->card()->rectOf(lastPhoto).isEmpty() &&
-                   previewShown();
+            // The card is laid out with its photos only once all of them are in.
+            return state->card() && !state->card()->rectOf(lastPhoto).isEmpty() && previewShown();
         }, 120'000)) {
         std::fprintf(stderr, "the card did not show its photos\n");
         return 1;

@@ -5,6 +5,7 @@
 #include "core/sync/remote_picture_fetcher.h"
 #include "design_system/event_share_card.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -25,16 +26,17 @@ namespace {
 // so that they never wait behind twenty decodes.
 QThreadPool &eventCardThread(EventCardThread which)
 {
-    static QThreadPool pools[2];
-    static const bool sized = [] {
-        for (QThreadPool &pool : pools)
-            pool.setMaxThreadCount(1);
-        pools[0].setObjectName(QStringLiteral("event-card-photos"));
-        pools[1].setObjectName(QStringLiteral("event-card-work"));
-        return true;
-    }();
-    Q_UNUSED(sized);
-    return pools[which == EventCardThread::photos ? 0 : 1];
+    // Owned by the application, so that their threads end while it is still there: a thread
+    // that drew text must end before the per-thread font caches go at exit.
+    static QPointer<QThreadPool> pools[2];
+    QPointer<QThreadPool> &pool = pools[which == EventCardThread::photos ? 0 : 1];
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setObjectName(which == EventCardThread::photos ? QStringLiteral("event-card-photos")
+                                                             : QStringLiteral("event-card-work"));
+    }
+    return *pool;
 }
 
 EventCardPhotos::EventCardPhotos(QObject *parent) : QObject(parent) {}
