@@ -233,19 +233,36 @@ QString EventShareSheetState::fileName() const
     return m_task ? eventCardFileName(*m_task, m_now) : QString();
 }
 
+namespace {
+
+// The card as PNG bytes, 1080 pixels wide; empty when it cannot be drawn or written.
+QByteArray eventCardPngOf(const EventShareCard &card)
+{
+    QByteArray bytes;
+    QImage image = card.render(1080);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        bytes.clear();
+    return bytes;
+}
+
+}  // namespace
+
 QByteArray EventShareSheetState::capturePng() const
 {
-    if (!m_card)
-        return {};
-    QByteArray bytes;
-    {
-        QImage image = m_card->render(1080);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.isNull() || !image.save(&buffer, "PNG"))
-            bytes.clear();
+    return m_card ? eventCardPngOf(*m_card) : QByteArray();
+}
+
+void EventShareSheetState::withCardPng(std::function<void(const QByteArray &)> next)
+{
+    if (!m_card) {
+        next({});
+        return;
     }
-    return bytes;
+    // A copy of the card: drawing it lays it out again, and the UI thread may read this one.
+    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *m_card] { return eventCardPngOf(card); })
+        .then(this, [next = std::move(next)](const QByteArray &png) { next(png); });
 }
 
 void EventShareSheetState::save()
@@ -258,8 +275,12 @@ void EventShareSheetState::save()
         m_afterPhotos = [this] { save(); };
         return;
     }
-    const QByteArray png = capturePng();
-    if (png.isEmpty()) {
+    withCardPng([this](const QByteArray &png) { saveCard(png); });
+}
+
+void EventShareSheetState::saveCard(const QByteArray &png)
+{
+    if (png.isEmpty() || !m_services) {
         emit toastRequested(QStringLiteral("保存失败：事件卡截图失败"), QStringLiteral("error_outline"));
         setBusy(false);
         return;
@@ -291,21 +312,26 @@ void EventShareSheetState::share()
         m_afterPhotos = [this] { share(); };
         return;
     }
+    withCardPng([this](const QByteArray &png) { shareCard(png); });
+}
+
+void EventShareSheetState::shareCard(const QByteArray &png)
+{
     QFuture<void> shared;
+    bool copied = false;
     try {
-        const QByteArray png = capturePng();
-        if (png.isEmpty())
+        if (png.isEmpty() || !m_services)
             throw DeviceError(QStringLiteral("事件卡截图失败"));
         const QString path = writeEventShareTempFile(png, fileName());
         shared = m_services->shareSheet().share(QString(), {ShareFile{path, QStringLiteral("image/png")}});
+        // On the desktop the card is also left on the clipboard, ready to paste into a chat:
+        // say so, since no share sheet shows.
+        copied = m_services->shareSheet().copiesToClipboard();
     } catch (...) {
         emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));
         setBusy(false);
         return;
     }
-    // On the desktop the card is also left on the clipboard, ready to paste into a chat: say
-    // so, since no share sheet shows.
-    const bool copied = m_services->shareSheet().copiesToClipboard();
     shared.then(this, [this, copied] {
         if (copied)
             emit toastRequested(QStringLiteral("已复制"), QStringLiteral("content_copy"));

@@ -43,7 +43,7 @@ LEDRA_APP_EXPORT QString briefErrorText(const QString &text);
 
 // The event card sheet of one task: the card preview, and saving the card as a PNG through
 // the save dialog or handing it to the system share sheet. The card is rendered at three
-// times its 360-pixel width, whatever the preview's size. The time stamp of the file name
+// times its 360-pixel width, whatever the preview's size, off the UI thread. The time stamp of the file name
 // is the sheet's `now`, taken when it opens. Results that arrive after the sheet has closed
 // show nothing. The card's data is gathered on the UI thread and laid out on
 // the card's own thread (loading its fonts and measuring its text there); card() keeps the
@@ -82,7 +82,8 @@ public:
 
     // The card's photos (tests give them a decoder of their own).
     EventCardPhotos &photos() { return m_photos; }
-    // The card as PNG bytes, 1080 pixels wide; empty without a card.
+    // The card as PNG bytes, 1080 pixels wide; empty without a card. Drawn here and now
+    // (saving and sharing draw it on the card's thread).
     QByteArray capturePng() const;
     // The file name of the card.
     Q_INVOKABLE QString fileName() const;
@@ -107,6 +108,11 @@ private:
     bool cardSettled() const { return !m_photos.pending() && m_cardsLaidOut == m_cardsAsked; }
     // Runs a save or share that waited for the card, once it is settled.
     void runWaitingAction();
+    // Draws and writes the card as a PNG on the card's thread, then hands the bytes (empty
+    // when it could not) to `next` on this thread; not at all once the sheet is gone.
+    void withCardPng(std::function<void(const QByteArray &)> next);
+    void saveCard(const QByteArray &png);
+    void shareCard(const QByteArray &png);
 
     QPointer<ProviderContainer> m_providers;
     // The task's row and attachments, held while the sheet is open.
