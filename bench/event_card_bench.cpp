@@ -102,11 +102,13 @@ int main(int argc, char **argv)
                      [&] { frameTimes.push_back(clockOfFrames.elapsed()); });
     // Something always moving, so that every frame is drawn and a stall shows as a long one.
     QQmlComponent spinner(&engine);
-    // A line of the program's own text beside it: in the program the fonts are in use long
-    // before a sheet opens, so their first load is not counted against the sheet.
+    // A line of the program's own text and an icon beside it: in the program the fonts (the
+    // icon font too) are in use long before a sheet opens, so their first load is not counted
+    // against the sheet.
     spinner.setData("import QtQuick\nimport Ledra\nRectangle { width: 20; height: 20; color: 'red'\n"
                     "RotationAnimation on rotation { from: 0; to: 360; duration: 1000; loops: Animation.Infinite }\n"
-                    "Text { x: 30; text: '现场检查 2026-03-04 进行中 No.1'; font: Theme.textFont(13, 600) } }",
+                    "Text { x: 30; text: '现场检查 2026-03-04 进行中 No.1'; font: Theme.textFont(13, 600) }\n"
+                    "AppIcon { x: 300; name: 'share'; size: 16 } }",
                     QUrl(QStringLiteral("qrc:/qt/qml/Ledra/bench_spinner.qml")));
     std::unique_ptr<QQuickItem> moving(qobject_cast<QQuickItem *>(spinner.create()));
     moving->setParentItem(window.contentItem());
@@ -126,8 +128,16 @@ int main(int argc, char **argv)
     sheet->setSize(window.size());
     auto *state = sheet->findChild<EventShareSheetState *>();
     const QString lastPhoto = QStringLiteral("event-card-photo-%1").arg(photoCount - 1);
+    // The preview shows the card once its picture is drawn (a build whose preview paints in
+    // the frame has no such property and shows it at once).
+    QObject *preview = sheet->findChild<QObject *>(QStringLiteral("event-card-capture"));
+    const auto previewShown = [&] {
+        const QVariant upToDate = preview ? preview->property("upToDate") : QVariant();
+        return !upToDate.isValid() || upToDate.toBool();
+    };
     if (!state || !spinUntil([&] {
-            return state->card() && !state->photos().pending() && !state->card()->rectOf(lastPhoto).isEmpty();
+            // The card is laid out with its photos only once all of them are in.
+            return state->card() && !state->card()->rectOf(lastPhoto).isEmpty() && previewShown();
         }, 120'000)) {
         std::fprintf(stderr, "the card did not show its photos\n");
         return 1;
@@ -150,8 +160,13 @@ int main(int argc, char **argv)
                 static_cast<long long>(inlineMs), double(fullBytes) / (1024 * 1024));
     std::printf("after: sheet opened to all photos on the card: %lld ms over %zu frames\n",
                 static_cast<long long>(allPhotosMs), intervals.size());
-    std::printf("after: frame interval median %lld ms, worst %lld ms\n",
-                static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()));
+    const auto over50 = std::count_if(sorted.begin(), sorted.end(), [](qint64 interval) { return interval > 50; });
+    std::printf("after: frame interval median %lld ms, worst %lld ms, %lld over 50 ms; the five longest:",
+                static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()),
+                static_cast<long long>(over50));
+    for (size_t i = sorted.size() > 5 ? sorted.size() - 5 : 0; i < sorted.size(); ++i)
+        std::printf(" %lld", static_cast<long long>(sorted[i]));
+    std::printf("\n");
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }

@@ -12,6 +12,9 @@ Item {
     property real radius: 0
     property bool openTop: false
     property bool openBottom: false
+    // Draws the image off the UI thread (it shows a frame or two later): for a surface whose
+    // first frame should not wait for its shadow.
+    property bool asynchronous: false
     readonly property shadowImage image: Theme.shadowImage(shadow, radius, width, height, openTop, openBottom)
 
     BorderImage {
@@ -21,6 +24,7 @@ Item {
         y: root.openTop ? 0 : -root.image.margin
         width: root.width + 2 * root.image.margin
         height: root.height + (root.openTop ? 0 : root.image.margin) + (root.openBottom ? 0 : root.image.margin)
+        asynchronous: root.asynchronous
         source: root.image.source
         border.left: root.image.left
         border.right: root.image.right

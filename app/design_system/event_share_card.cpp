@@ -214,9 +214,14 @@ QImage EventShareCard::render(int pixelWidth) const
     QImage image(pixelWidth, int(std::ceil(m_height * scale)), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
-    image.setDevicePixelRatio(scale);
+    // QPainter scales by a device pixel ratio only above 1: a picture narrower than the card
+    // (a preview) is drawn through a scaled painter instead.
+    const bool narrower = scale < 1;
+    image.setDevicePixelRatio(narrower ? 1 : scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    if (narrower)
+        painter.scale(scale, scale);
     paint(&painter);
     painter.end();
     return image;

@@ -74,7 +74,8 @@ public:
     QRectF rectOf(const QString &key) const;
 
     void paint(QPainter *painter) const;
-    // The card drawn at `pixelWidth` (1080 gives three device pixels per logical pixel).
+    // The card drawn `pixelWidth` pixels wide, at any width (1080 gives three device pixels
+    // per logical pixel).
     QImage render(int pixelWidth = 1080) const;
 
     // "YYYY-MM-DD", then " HH:mm" unless the time is 23:59:59 or midnight.

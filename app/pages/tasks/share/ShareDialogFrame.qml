@@ -44,6 +44,8 @@ Item {
         anchors.fill: card
         shadow: Theme.palette.shadowRaised
         radius: card.radius
+        // The dialog's first frame does not wait for its shadow to be drawn.
+        asynchronous: true
     }
 
     Rectangle {

@@ -5,6 +5,7 @@
 #include "core/sync/remote_picture_fetcher.h"
 #include "design_system/event_share_card.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -14,25 +15,29 @@
 
 namespace {
 
+}  // namespace
+
 // The photos are decoded one after another on a thread of their own. Qt's raster painting
 // and its smooth scaling share one internal thread pool: every decode's scaling step fans out
 // into it, and the UI thread, when it paints anything large (the sheet's shadow, the card),
 // waits for its own share of that pool behind whatever is queued there. Twenty decodes at
 // once froze the sheet's first frame for over a second; one at a time, it waits for at most
-// one photo's scaling.
-QThreadPool &eventCardDecodePool()
+// one photo's scaling. The card's layout and preview have a thread of their own beside it,
+// so that they never wait behind twenty decodes.
+QThreadPool &eventCardThread(EventCardThread which)
 {
-    static QThreadPool pool;
-    static const bool sized = [] {
-        pool.setMaxThreadCount(1);
-        pool.setObjectName(QStringLiteral("event-card-photos"));
-        return true;
-    }();
-    Q_UNUSED(sized);
-    return pool;
+    // Owned by the application, so that their threads end while it is still there: a thread
+    // that drew text must end before the per-thread font caches go at exit.
+    static QPointer<QThreadPool> pools[2];
+    QPointer<QThreadPool> &pool = pools[which == EventCardThread::photos ? 0 : 1];
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setObjectName(which == EventCardThread::photos ? QStringLiteral("event-card-photos")
+                                                             : QStringLiteral("event-card-work"));
+    }
+    return *pool;
 }
-
-}  // namespace
 
 EventCardPhotos::EventCardPhotos(QObject *parent) : QObject(parent) {}
 
@@ -67,7 +72,7 @@ void EventCardPhotos::decode(const QString &key, const QString &path)
         return decodePictureWithin(file, bound);
     });
     const QSize bound(EventShareCard::photoPixelWidth(), 0);
-    QtConcurrent::run(&eventCardDecodePool(), [decoder, path, bound] { return decoder(path, bound); })
+    QtConcurrent::run(&eventCardThread(EventCardThread::photos), [decoder, path, bound] { return decoder(path, bound); })
         .then(this, [this, key](const QImage &image) { settle(key, image); });
 }
 

@@ -14,6 +14,13 @@
 
 #include <functional>
 
+class QThreadPool;
+
+// The event card's two threads, one each: the photos' decodes, and the card's layout and its
+// preview's drawing (a preview asked for after a layout is drawn after it).
+enum class EventCardThread { photos, card };
+LEDRA_APP_EXPORT QThreadPool &eventCardThread(EventCardThread which);
+
 // The photos of one event card, each decoded once, one at a time on a thread of their own, no wider than the card
 // draws it at its saved size (EventShareCard::photoPixelWidth()): a card of twenty 12-megapixel
 // photos never decodes a full picture on the UI thread, nor the same picture twice. A photo

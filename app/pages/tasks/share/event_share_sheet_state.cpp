@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <utility>
@@ -115,11 +117,17 @@ EventShareSheetState::EventShareSheetState(QObject *parent) : QObject(parent)
             return;
         // The card is laid out again once, with all its photos.
         rebuild();
-        if (auto action = std::exchange(m_afterPhotos, {})) {
-            setBusy(false);
-            action();
-        }
     });
+}
+
+void EventShareSheetState::runWaitingAction()
+{
+    if (!cardSettled())
+        return;
+    if (auto action = std::exchange(m_afterPhotos, {})) {
+        setBusy(false);
+        action();
+    }
 }
 
 EventShareSheetState::~EventShareSheetState() = default;
@@ -185,17 +193,31 @@ void EventShareSheetState::rebuild()
         return;
     const std::optional<Task> *task = m_taskRow ? m_taskRow->latest() : nullptr;
     m_task = task ? *task : std::nullopt;
+    const quint64 asked = ++m_cardsAsked;
     if (!m_task) {
+        m_cardsLaidOut = asked;
         m_card.reset();
         emit cardChanged();
+        runWaitingAction();
         return;
     }
     const std::vector<Attachment> &attachments = m_taskFiles->valueOrEmpty();
     const TaskFieldValues values = m_providers->taskFieldsCacheProvider().values(QString::number(m_taskId));
-    m_card = std::make_unique<EventShareCard>(eventCardDataOf(*m_task, m_now, attachments, values,
-                                                              [this](const Attachment &a) { return m_photos.image(a); }),
-                                              EventShareCard::siteHostFromEnvironment());
-    emit cardChanged();
+    EventShareCardData data = eventCardDataOf(*m_task, m_now, attachments, values,
+                                              [this](const Attachment &a) { return m_photos.image(a); });
+    QtConcurrent::run(&eventCardThread(EventCardThread::card),
+                      [data = std::move(data), site = EventShareCard::siteHostFromEnvironment()]() mutable {
+                          return std::make_shared<const EventShareCard>(std::move(data), std::move(site));
+                      })
+        .then(this, [this, asked](const std::shared_ptr<const EventShareCard> &card) {
+            // A layout asked for later replaces this one, whichever comes back first.
+            if (asked <= m_cardsLaidOut)
+                return;
+            m_cardsLaidOut = asked;
+            m_card = card;
+            emit cardChanged();
+            runWaitingAction();
+        });
 }
 
 void EventShareSheetState::setBusy(bool busy)
@@ -211,19 +233,36 @@ QString EventShareSheetState::fileName() const
     return m_task ? eventCardFileName(*m_task, m_now) : QString();
 }
 
+namespace {
+
+// The card as PNG bytes, 1080 pixels wide; empty when it cannot be drawn or written.
+QByteArray eventCardPngOf(const EventShareCard &card)
+{
+    QByteArray bytes;
+    QImage image = card.render(1080);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        bytes.clear();
+    return bytes;
+}
+
+}  // namespace
+
 QByteArray EventShareSheetState::capturePng() const
 {
-    if (!m_card)
-        return {};
-    QByteArray bytes;
-    {
-        QImage image = m_card->render(1080);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (image.isNull() || !image.save(&buffer, "PNG"))
-            bytes.clear();
+    return m_card ? eventCardPngOf(*m_card) : QByteArray();
+}
+
+void EventShareSheetState::withCardPng(std::function<void(const QByteArray &)> next)
+{
+    if (!m_card) {
+        next({});
+        return;
     }
-    return bytes;
+    // A copy of the card: drawing it lays it out again, and the UI thread may read this one.
+    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *m_card] { return eventCardPngOf(card); })
+        .then(this, [next = std::move(next)](const QByteArray &png) { next(png); });
 }
 
 void EventShareSheetState::save()
@@ -231,13 +270,17 @@ void EventShareSheetState::save()
     if (m_busy || !m_services)
         return;
     setBusy(true);
-    if (m_photos.pending()) {
-        // The card is captured once its photos are in.
+    if (!cardSettled()) {
+        // The card is captured once its photos are in and it is laid out with them.
         m_afterPhotos = [this] { save(); };
         return;
     }
-    const QByteArray png = capturePng();
-    if (png.isEmpty()) {
+    withCardPng([this](const QByteArray &png) { saveCard(png); });
+}
+
+void EventShareSheetState::saveCard(const QByteArray &png)
+{
+    if (png.isEmpty() || !m_services) {
         emit toastRequested(QStringLiteral("保存失败：事件卡截图失败"), QStringLiteral("error_outline"));
         setBusy(false);
         return;
@@ -265,25 +308,30 @@ void EventShareSheetState::share()
     if (m_busy || !m_services)
         return;
     setBusy(true);
-    if (m_photos.pending()) {
+    if (!cardSettled()) {
         m_afterPhotos = [this] { share(); };
         return;
     }
+    withCardPng([this](const QByteArray &png) { shareCard(png); });
+}
+
+void EventShareSheetState::shareCard(const QByteArray &png)
+{
     QFuture<void> shared;
+    bool copied = false;
     try {
-        const QByteArray png = capturePng();
-        if (png.isEmpty())
+        if (png.isEmpty() || !m_services)
             throw DeviceError(QStringLiteral("事件卡截图失败"));
         const QString path = writeEventShareTempFile(png, fileName());
         shared = m_services->shareSheet().share(QString(), {ShareFile{path, QStringLiteral("image/png")}});
+        // On the desktop the card is also left on the clipboard, ready to paste into a chat:
+        // say so, since no share sheet shows.
+        copied = m_services->shareSheet().copiesToClipboard();
     } catch (...) {
         emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));
         setBusy(false);
         return;
     }
-    // On the desktop the card is also left on the clipboard, ready to paste into a chat: say
-    // so, since no share sheet shows.
-    const bool copied = m_services->shareSheet().copiesToClipboard();
     shared.then(this, [this, copied] {
         if (copied)
             emit toastRequested(QStringLiteral("已复制"), QStringLiteral("content_copy"));

@@ -43,9 +43,12 @@ LEDRA_APP_EXPORT QString briefErrorText(const QString &text);
 
 // The event card sheet of one task: the card preview, and saving the card as a PNG through
 // the save dialog or handing it to the system share sheet. The card is rendered at three
-// times its 360-pixel width, whatever the preview's size. The time stamp of the file name
+// times its 360-pixel width, whatever the preview's size, off the UI thread. The time stamp of the file name
 // is the sheet's `now`, taken when it opens. Results that arrive after the sheet has closed
-// show nothing.
+// show nothing. The card's data is gathered on the UI thread and laid out on
+// the card's own thread (loading its fonts and measuring its text there); card() keeps the
+// last laid-out card until the next one is ready, and a save or share asked for meanwhile
+// waits for it.
 class LEDRA_APP_EXPORT EventShareSheetState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -79,7 +82,8 @@ public:
 
     // The card's photos (tests give them a decoder of their own).
     EventCardPhotos &photos() { return m_photos; }
-    // The card as PNG bytes, 1080 pixels wide; empty without a card.
+    // The card as PNG bytes, 1080 pixels wide; empty without a card. Drawn here and now
+    // (saving and sharing draw it on the card's thread).
     QByteArray capturePng() const;
     // The file name of the card.
     Q_INVOKABLE QString fileName() const;
@@ -100,6 +104,15 @@ private:
     void start();
     void rebuild();
     void setBusy(bool busy);
+    // Whether the card is laid out with everything it will show.
+    bool cardSettled() const { return !m_photos.pending() && m_cardsLaidOut == m_cardsAsked; }
+    // Runs a save or share that waited for the card, once it is settled.
+    void runWaitingAction();
+    // Draws and writes the card as a PNG on the card's thread, then hands the bytes (empty
+    // when it could not) to `next` on this thread; not at all once the sheet is gone.
+    void withCardPng(std::function<void(const QByteArray &)> next);
+    void saveCard(const QByteArray &png);
+    void shareCard(const QByteArray &png);
 
     QPointer<ProviderContainer> m_providers;
     // The task's row and attachments, held while the sheet is open.
@@ -111,9 +124,12 @@ private:
     bool m_busy = false;
     QDateTime m_now;
     std::optional<Task> m_task;
-    std::unique_ptr<EventShareCard> m_card;
+    std::shared_ptr<const EventShareCard> m_card;
+    // The layouts asked for and the last one that came back: the card is current when equal.
+    quint64 m_cardsAsked = 0;
+    quint64 m_cardsLaidOut = 0;
     // The card's photos, decoded once each off the UI thread.
     EventCardPhotos m_photos;
-    // A save or share asked for while photos were still on their way.
+    // A save or share asked for while photos or the card's layout were still on their way.
     std::function<void()> m_afterPhotos;
 };

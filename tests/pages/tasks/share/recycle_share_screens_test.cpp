@@ -3,11 +3,15 @@
 // gallery pictures at 400 and 1280 wide, light and dark.
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
+#include "design_system/event_share_card.h"
+#include "pages/tasks/share/event_share_card_view.h"
+#include "pages/tasks/share/event_share_sheet_state.h"
 #include "recycle_share_scene.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
 #include <QFile>
+#include <QPainter>
 
 namespace {
 
@@ -21,6 +25,29 @@ QList<qint64> seedBin(RecycleShareScene &scene)
     scene.deleteAt(b, RecycleShareScene::kNow.addDays(-27));
     scene.deleteAt(c, RecycleShareScene::kNow.addDays(-8));
     return {a, b, c};
+}
+
+// A photo with detail in every corner (a wide and a tall one), so that a preview drawn at
+// another scale or offset than the saved card shows in its pixels.
+QString writeSharePreviewPhoto(RecycleShareScene &scene, qint64 taskId, int index, QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(QColor::fromHsv(index * 110 % 360, 90, 230));
+    QPainter painter(&photo);
+    for (int i = 0; i < 40; ++i) {
+        painter.setPen(QPen(QColor::fromHsv((index * 50 + i * 23) % 360, 220, 160), 3));
+        painter.drawLine(i * size.width() / 40, 0, size.width() - i * size.width() / 40, size.height());
+    }
+    painter.end();
+    const QString path = scene.home.filePath(QStringLiteral("preview-photo-%1.png").arg(index));
+    photo.save(path, "PNG");
+    AttachmentsCompanion file;
+    file.taskId = taskId;
+    file.name = QStringLiteral("preview-photo-%1.png").arg(index);
+    file.path = path;
+    file.isImage = true;
+    waitFor(scene.db.taskDao().insertAttachment(file));
+    return path;
 }
 
 }  // namespace
@@ -146,6 +173,67 @@ private slots:
         QVERIFY(scene.shot(QStringLiteral("event_share_sheet_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("event-share-close")));
         QTRY_VERIFY(!scene.item(QStringLiteral("event-share-sheet")));
+    }
+
+    // The preview is a picture drawn off the UI thread; it must be the card that is saved:
+    // at the sheet's width it is the saved PNG scaled down, at the saved width without cut
+    // corners it equals the saved PNG pixel for pixel, and the window shows it unscaled.
+    void theCardPreviewShowsTheSavedCard()
+    {
+        RecycleShareScene scene(1280, 900);
+        const qint64 id = scene.addTask(u8("现场检查照片整理"), u8("会议"));
+        writeSharePreviewPhoto(scene, id, 0, QSize(800, 600));
+        writeSharePreviewPhoto(scene, id, 1, QSize(450, 800));
+        QVERIFY(scene.load(QStringLiteral("tasks/share/EventShareSheet.qml"), {{QStringLiteral("taskId"), double(id)}}));
+        auto *view = qobject_cast<EventShareCardView *>(scene.item(QStringLiteral("event-card-capture")));
+        QVERIFY(view);
+        auto *state = scene.page()->findChild<EventShareSheetState *>();
+        QVERIFY(state);
+        QTRY_VERIFY_WITH_TIMEOUT(state->card() && !state->photos().pending() &&
+                                     !state->card()->rectOf(QStringLiteral("event-card-photo-1")).isEmpty() &&
+                                     view->upToDate(),
+                                 20000);
+
+        // As the sheet shows it: the preview's width in device pixels, the corners cut.
+        const qreal ratio = scene.window.effectiveDevicePixelRatio();
+        const QImage preview = view->shownImage();
+        QCOMPARE(preview.width(), qRound(view->width() * ratio));
+        QVERIFY(std::abs(preview.height() - state->card()->height() * preview.width() / EventShareCard::kWidth) < 1);
+        QCOMPARE(qAlpha(preview.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(preview.pixel(preview.width() / 2, preview.height() / 2)), 255);
+
+        const QImage saved = QImage::fromData(state->capturePng()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(saved.width(), 1080);
+        // Uncut, the preview is the saved card scaled down: layout, text and photos in place
+        // (only the edges of glyphs and lines differ with the scaling).
+        view->setRadius(0);
+        QTRY_VERIFY(view->upToDate());
+        const QImage uncut = view->shownImage();
+        const QImage scaledDown = saved.scaled(uncut.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(uncut.size(), preview.size());
+        double difference = 0;
+        for (int y = 0; y < uncut.height(); ++y) {
+            for (int x = 0; x < uncut.width(); ++x) {
+                const QRgb a = uncut.pixel(x, y);
+                const QRgb b = scaledDown.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        const double meanDifference = difference / (3.0 * uncut.width() * uncut.height());
+        QVERIFY2(meanDifference < 4, qPrintable(QString::number(meanDifference)));
+
+        view->setWidth(1080 / ratio);
+        QTRY_VERIFY(view->upToDate());
+        QCOMPARE(view->shownImage(), saved);
+
+        // On screen: moved to the window's corner, the window shows the saved card's pixels.
+        view->setParentItem(scene.window.contentItem());
+        view->setPosition(QPointF(0, 0));
+        view->setZ(5000);
+        QTest::qWait(50);
+        const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QSize shown(std::min(saved.width(), grabbed.width()), std::min(saved.height(), grabbed.height()));
+        QCOMPARE(grabbed.copy(QRect(QPoint(0, 0), shown)), saved.copy(QRect(QPoint(0, 0), shown)));
     }
 
     void shareInAttachesAFileToThePickedTaskGallery_data()
