@@ -28,13 +28,11 @@ Item {
         end: Qt.point(1, 1)
     }
 
-    Text {
+    // Drawn from its outline: a Text would load the serif font file for this one glyph.
+    BrandGlyph {
         objectName: "brandMarkGlyph"
-        anchors.centerIn: parent
-        textFormat: Text.PlainText
-        text: Theme.brandGlyph()
+        anchors.fill: parent
         color: Theme.brandGlyphColor()
-        font: Theme.brandGlyphFont(root.metrics.glyphSize)
-        lineHeight: 1.0
+        pixelSize: root.metrics.glyphSize
     }
 }

@@ -16,6 +16,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/avatar_picture.cpp
   design_system/calendar_picker_model.h
   design_system/calendar_picker_model.cpp
+  design_system/brand_glyph.h
+  design_system/brand_glyph.cpp
   design_system/gradient_paint.h
   design_system/gradient_paint.cpp
   design_system/module_singleton.h

@@ -214,11 +214,6 @@ QMatrix4x4 Theme::saturationMatrix(qreal saturation) const
     return matrix;
 }
 
-QFont Theme::brandGlyphFont(qreal pixelSize) const
-{
-    return fontOf(brandGlyphFontFamilies(), pixelSize, 700);
-}
-
 QFont Theme::iconFont(qreal pixelSize) const
 {
     return fontOf({kIconFontFamily}, pixelSize, 400);

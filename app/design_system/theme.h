@@ -122,7 +122,6 @@ public:
     // where its plain digits are already all one width, else a family whose digits are,
     // ahead of the text font's families (see figureFontFamilies).
     Q_INVOKABLE QFont figureFont(qreal pixelSize, int weight, qreal letterSpacing = 0) const;
-    Q_INVOKABLE QFont brandGlyphFont(qreal pixelSize) const;
     // The saturation colour matrix of the frosted surfaces (saturateMatrix) in the form of a
     // shader's mat4: red, green, blue and alpha in, rows out. It has no offsets.
     Q_INVOKABLE QMatrix4x4 saturationMatrix(qreal saturation) const;

@@ -141,7 +141,8 @@ QFont paintedTextFont(QPainter *painter, qreal pixels, int weight);
 // The families of the figure font, whose digits are all one width: the text font's own when
 // its digits are (measured once), else a common family with such digits ahead of them.
 const QStringList &figureFontFamilies();
-// The serif families of the brand glyph in fallback order.
+// The serif families of the brand glyph in fallback order: the brand mark draws the glyph from
+// an outline taken from the one Linux installs (brand_glyph_outline.h).
 const QStringList &brandGlyphFontFamilies();
 
 // The dark card behind toasts and message bars: #FF1C1F26 at 94 % in the light theme,

@@ -8,6 +8,14 @@ ThemeSnapshot::ThemeSnapshot(QQuickItem *parent) : QQuickPaintedItem(parent)
     setVisible(false);
     setEnabled(false);
     setAcceptedMouseButtons(Qt::NoButton);
+    holdNoTexture();
+}
+
+void ThemeSnapshot::holdNoTexture()
+{
+    // A painted item is painted into a texture of its size even while it is hidden: without
+    // this, a window-sized picture of nothing would be kept for the whole run.
+    setTextureSize(QSize(1, 1));
 }
 
 bool ThemeSnapshot::capture()
@@ -21,6 +29,8 @@ bool ThemeSnapshot::capture()
     if (image.isNull())
         return false;
     m_image = std::move(image);
+    // Back to a texture of the item's size.
+    setTextureSize(QSize());
     setOpacity(1);
     setVisible(true);
     update();
@@ -31,6 +41,7 @@ void ThemeSnapshot::release()
 {
     setVisible(false);
     m_image = QImage();
+    holdNoTexture();
     update();
 }
 

@@ -8,7 +8,7 @@
 
 // A still picture of its window, shown over the scene while a theme change fades in: the
 // root takes it just before the new colours are applied and fades it out. It never takes
-// input, and it is hidden whenever it holds no picture.
+// input, and it is hidden whenever it holds no picture (and then keeps no window-sized texture).
 class LEDRA_APP_EXPORT ThemeSnapshot : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -26,5 +26,7 @@ public:
     void paint(QPainter *painter) override;
 
 private:
+    void holdNoTexture();
+
     QImage m_image;
 };

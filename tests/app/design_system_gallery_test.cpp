@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -192,13 +193,22 @@ private slots:
         QVERIFY(scene.child(QStringLiteral("glassG1"), QStringLiteral("glassSheen"))->isVisible());
         QVERIFY(!scene.child(QStringLiteral("glassG3"), QStringLiteral("glassSheen"))->isVisible());
 
-        // Brand marks at their three sizes, with the seal-red glyph box.
-        for (const auto &[name, side] : {std::pair{"brandMarkS30", 30.0}, {"brandMarkS36", 36.0}, {"brandMarkS72", 72.0}}) {
+        // Brand marks at their three sizes, with the seal-red glyph box and the white glyph
+        // at the size of the mark, drawn over the box.
+        const QImage marksShot = scene.window().grabWindow();
+        for (const auto &[name, side, glyphSize] :
+             {std::tuple{"brandMarkS30", 30.0, 17.0}, {"brandMarkS36", 36.0, 20.0}, {"brandMarkS72", 72.0, 40.0}}) {
             QQuickItem *mark = scene.item(QString::fromLatin1(name));
             QVERIFY2(mark, name);
             QCOMPARE(mark->width(), side);
-            QCOMPARE(findItem(mark, QStringLiteral("brandMarkGlyph"))->property("text").toString(),
-                     QStringLiteral("枢"));
+            QQuickItem *glyph = findItem(mark, QStringLiteral("brandMarkGlyph"));
+            QVERIFY2(glyph && glyph->isVisible(), name);
+            QCOMPARE(glyph->size(), QSizeF(side, side));
+            QCOMPARE(glyph->property("pixelSize").toReal(), glyphSize);
+            QCOMPARE(glyph->property("color").value<QColor>(), QColor(Qt::white));
+            // Its strokes are on the picture: near-white pixels inside the mark.
+            const int strokes = lightPixelsOver(marksShot, mark);
+            QVERIFY2(strokes > glyphSize * glyphSize / 8, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(strokes)));
             QCOMPARE(gradientColors(findItem(mark, QStringLiteral("brandMarkBox"))),
                      (QList<QColor>{QColor::fromRgba(0xFFB23328), QColor::fromRgba(0xFF8C211B)}));
         }

@@ -38,6 +38,12 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("side-nav-count-workbench")), QStringLiteral("5"));
         QCOMPARE(scene.text(QStringLiteral("desktop-section-title")), QStringLiteral("工作台"));
         QCOMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        // The side navigation's brand mark draws its glyph: white strokes on the red box.
+        QQuickItem *glyph = findShownItem(scene.item(QStringLiteral("side-nav")), QStringLiteral("brandMarkGlyph"));
+        QVERIFY(glyph);
+        QCOMPARE(glyph->size(), QSizeF(36, 36));
+        const int strokes = lightPixelsOver(scene.window.grabWindow(), glyph);
+        QVERIFY2(strokes > 20 * 20 / 8, qPrintable(QString::number(strokes)));
 
         // The month's duty ledger stands under the empty state, and the duty strip over the
         // task list, once the roster has people.

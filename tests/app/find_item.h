@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QQuickItem>
@@ -21,6 +23,22 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// How many pixels of a window's picture inside the item's box are at least half way to white
+// in every channel: the strokes of a white glyph drawn over a coloured box.
+inline int lightPixelsOver(const QImage &shot, const QQuickItem *item)
+{
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    const qreal ratio = shot.devicePixelRatio();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = shot.pixelColor(int(x * ratio), int(y * ratio));
+            count += pixel.red() > 128 && pixel.green() > 128 && pixel.blue() > 128;
+        }
+    }
+    return count;
 }
 
 // Like findItem, but only items that are visible count.

@@ -8,6 +8,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -88,18 +89,26 @@ private slots:
         Theme *theme = Theme::of(&scene.engine);
         QVERIFY(!theme->dark());
         QVERIFY(!scene.fade->isVisible());
+        // A hidden painted item is still painted into a texture: with no picture to show it
+        // keeps a texture of one pixel, not one of the window's size.
+        auto *painted = qobject_cast<QQuickPaintedItem *>(scene.fade);
+        QVERIFY(painted);
+        QCOMPARE(painted->textureSize(), QSize(1, 1));
 
         change(scene.fixture.container());
         QCOMPARE(theme->dark(), dark);
-        // The picture is taken and shown before the new colours are set, over the whole root.
+        // The picture is taken and shown before the new colours are set, over the whole root,
+        // in a texture of the item's size.
         QVERIFY(scene.fade->isVisible());
         QCOMPARE(scene.fade->parentItem(), scene.window.contentItem());
         QCOMPARE(scene.fade->size(), QSizeF(scene.window.size()));
         QVERIFY(scene.fade->acceptedMouseButtons() == Qt::NoButton);
+        QVERIFY(painted->textureSize().isEmpty());
 
         QTRY_VERIFY(!scene.fade->isVisible());
         QCOMPARE(scene.fade->opacity(), 0.0);
         QCOMPARE(theme->dark(), dark);
+        QCOMPARE(painted->textureSize(), QSize(1, 1));
     }
 
     // A sheet is made on the window's content item, over the root: a toast raised while it is
