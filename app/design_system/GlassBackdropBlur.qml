@@ -89,14 +89,19 @@ Item {
         height: root.height
     }
 
-    // The square surface's one pass. Opaque when it covers its backdrop: the renderer then
-    // draws it without blending, and not at all where opaque items lie over it.
+    // The square surface's one pass, kept as a picture: on each frame only that picture is
+    // drawn (the colour matrix is not worked out again for every pixel of every frame).
+    // Opaque when it covers its backdrop: the renderer then draws it without blending.
     ShaderEffect {
         id: frostPass
         objectName: root.onePass ? "frostedBackdrop" : ""
         anchors.fill: parent
         visible: root.onePass
         blending: !root.coversBackdrop
+        layer.enabled: root.onePass
+        layer.effect: ShaderEffect {
+            blending: frostPass.blending
+        }
         property variant source: blurredTexture
         property matrix4x4 colorMatrix: root.saturateFirst || !root.colorPass
                                         ? Qt.matrix4x4() : Theme.saturationMatrix(root.saturation)

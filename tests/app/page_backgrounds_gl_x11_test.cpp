@@ -92,6 +92,7 @@ private slots:
         QQuickItem *pass = findShownItem(frostItem, QStringLiteral("frostedBackdrop"));
         QVERIFY(pass);
         QCOMPARE(pass->property("blending").toBool(), false);
+        QVERIFY(pass->property("layer").value<QObject *>()->property("enabled").toBool());
         QQuickItem *tintLayer = findItem(scene.window.contentItem(), QStringLiteral("desktopFrostTint"));
         QVERIFY(tintLayer);
         QVERIFY(!tintLayer->isVisible());
