@@ -13,6 +13,11 @@ Item {
     // Keep the content out of the system's top, left and right insets. Desktop windows have
     // no such insets, so this pads nothing there.
     property bool safeArea: false
+    // Draws the painted layer from a picture of it made once (again only when it changes), as
+    // one opaque pass on each frame instead of the gradient and the halos blended anew. For a
+    // background that stays on screen under moving content; needs a renderer with shader
+    // effects.
+    property bool cachedPicture: false
     default property alias content: contentArea.data
 
     // Looked up once: a scope that appears later does not change an existing page.
@@ -53,6 +58,11 @@ Item {
         anchors.fill: parent
         visible: !root.providedByHost
         clip: true
+        layer.enabled: root.cachedPicture && visible && Theme.rendererCanBlur
+        // The gradient is opaque: the picture is drawn without blending.
+        layer.effect: ShaderEffect {
+            blending: false
+        }
 
         Shape {
             id: page

@@ -4,10 +4,15 @@ import Ledra
 
 // The frosted backdrop of a glass surface: what `backdrop` shows behind this item, blurred
 // (Gaussian, sigma `sigma`), passed through the saturation matrix of `saturation`, and cut to
-// the rounded corners of `radius`. Glass surfaces blur first and then saturate; the radial
-// menu's disc saturates first (`saturateFirst`). It fills the surface and needs a renderer
-// with shader effects: its users load it only where Theme.rendererCanBlur is true. When the
-// colour-matrix shader cannot be used, the backdrop is only blurred.
+// the rounded corners of `radius`, with `tint` laid over it. Glass surfaces blur first and
+// then saturate; the radial menu's disc saturates first (`saturateFirst`). It fills the
+// surface and needs a renderer with shader effects: its users load it only where
+// Theme.rendererCanBlur is true. When the colour-matrix shader cannot be used, the backdrop
+// is only blurred.
+//
+// A square surface (no `radius`) is drawn in one pass over the cached blur: colour matrix and
+// tint together, and without blending when it covers its backdrop. Only a rounded one needs
+// the saturated copy and the corner mask.
 Item {
     id: root
 
@@ -22,6 +27,13 @@ Item {
     // For an opaque surface over all of its backdrop: the backdrop is then drawn only into the
     // capture, not again under the surface on every frame.
     property bool coversBackdrop: false
+    // Laid over the frost as a Rectangle of this colour on top would be.
+    property color tint: "transparent"
+    // Whether `tint` is drawn here; when it is not (the one-pass shader cannot be used), the
+    // user lays the tint over the surface itself.
+    readonly property bool drawsTint: onePass
+
+    readonly property bool onePass: root.radius <= 0 && frostPass.status !== ShaderEffect.Error
 
     ShaderEffectSource {
         id: captured
@@ -52,7 +64,8 @@ Item {
     ShaderEffectSource {
         id: saturatedTexture
         visible: false
-        sourceItem: saturated
+        // Unused (and never allocated) by the one pass of a surface that blurs first.
+        sourceItem: root.onePass && !root.saturateFirst ? null : saturated
         width: root.width
         height: root.height
     }
@@ -76,18 +89,46 @@ Item {
         height: root.height
     }
 
-    Rectangle {
-        id: corners
-        visible: false
-        width: root.width
-        height: root.height
-        radius: root.radius
+    // The square surface's one pass, kept as a picture: on each frame only that picture is
+    // drawn (the colour matrix is not worked out again for every pixel of every frame).
+    // Opaque when it covers its backdrop: the renderer then draws it without blending.
+    ShaderEffect {
+        id: frostPass
+        objectName: root.onePass ? "frostedBackdrop" : ""
+        anchors.fill: parent
+        visible: root.onePass
+        blending: !root.coversBackdrop
+        layer.enabled: root.onePass
+        layer.effect: ShaderEffect {
+            blending: frostPass.blending
+        }
+        property variant source: blurredTexture
+        property matrix4x4 colorMatrix: root.saturateFirst || !root.colorPass
+                                        ? Qt.matrix4x4() : Theme.saturationMatrix(root.saturation)
+        // Premultiplied, as the shader blends it.
+        property vector4d tint: Qt.vector4d(root.tint.r * root.tint.a, root.tint.g * root.tint.a,
+                                            root.tint.b * root.tint.a, root.tint.a)
+        fragmentShader: "qrc:/qt/qml/Ledra/design_system/shaders/frost.frag.qsb"
     }
 
-    OpacityMask {
-        objectName: "frostedBackdrop"
+    Loader {
         anchors.fill: parent
-        source: root.saturateFirst || !root.colorPass ? blurredTexture : saturatedTexture
-        maskSource: corners
+        active: !root.onePass
+        sourceComponent: Item {
+            Rectangle {
+                id: corners
+                visible: false
+                width: root.width
+                height: root.height
+                radius: root.radius
+            }
+
+            OpacityMask {
+                objectName: "frostedBackdrop"
+                anchors.fill: parent
+                source: root.saturateFirst || !root.colorPass ? blurredTexture : saturatedTexture
+                maskSource: corners
+            }
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QVector4D>
 
 class DesktopShellTest : public QObject
 {
@@ -613,13 +614,28 @@ private slots:
                 scene.click(scene.row(shown));
                 QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
                 // The page behind the columns is frosted only where the renderer can blur;
-                // elsewhere (the software renderer of these runs) the blur is never made and
-                // the tint alone lies over the page.
+                // elsewhere (the software renderer of ctest's runs) the blur is never made and
+                // the tint alone lies over the page. Where it blurs, the frost is one opaque
+                // pass with the tint in it: no second window-sized layer blended on each frame.
                 QQuickItem *frost = findItem(scene.window.contentItem(), QStringLiteral("desktopFrost"));
                 QVERIFY(frost);
                 QCOMPARE(frost->property("active").toBool(), Theme::rendererCanBlur());
-                QCOMPARE(frost->property("item").value<QObject *>() != nullptr, Theme::rendererCanBlur());
-                QVERIFY(scene.item(QStringLiteral("desktopFrostTint")));
+                auto *frostItem = frost->property("item").value<QQuickItem *>();
+                QCOMPARE(frostItem != nullptr, Theme::rendererCanBlur());
+                QQuickItem *tint = findItem(scene.window.contentItem(), QStringLiteral("desktopFrostTint"));
+                QVERIFY(tint);
+                if (frostItem) {
+                    QQuickItem *pass = findShownItem(frostItem, QStringLiteral("frostedBackdrop"));
+                    QVERIFY(pass);
+                    QCOMPARE(pass->property("blending").toBool(), false);
+                    const QColor tintColor = tint->property("color").value<QColor>();
+                    const double a = tintColor.alphaF();
+                    QCOMPARE(pass->property("tint").value<QVector4D>(),
+                             QVector4D(tintColor.redF() * a, tintColor.greenF() * a, tintColor.blueF() * a, a));
+                    QVERIFY(!tint->isVisible());
+                } else {
+                    QVERIFY(tint->isVisible());
+                }
                 QTest::qWait(300);
                 scene.saveScreen(QStringLiteral("desktop_shell_%1_%2.png")
                                      .arg(width)

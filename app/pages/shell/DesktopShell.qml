@@ -63,7 +63,8 @@ FocusScope {
     // The frosted layer over the background: the page blurred (sigma 11) and given the
     // palette's saturation boost, then tinted. Where the renderer cannot blur (the software
     // one) the blur is never made and the tint alone lies over the page. The page does not
-    // move, so the blur is drawn again only when the window's size or the theme changes.
+    // move, so the blur is drawn again only when the window's size or the theme changes; on
+    // each frame the frost is one opaque pass with its tint in it.
     Loader {
         id: frost
         objectName: "desktopFrost"
@@ -76,9 +77,13 @@ FocusScope {
     // The frost is opaque and as large as the page: the painted page under it is never seen.
     Binding { target: frost.item; property: "coversBackdrop"; value: true; when: frost.status === Loader.Ready }
     Binding { target: frost.item; property: "saturation"; value: Theme.palette.glassSaturation; when: frost.status === Loader.Ready }
+    Binding { target: frost.item; property: "tint"; value: frostTint.color; when: frost.status === Loader.Ready }
+    // Drawn by the frost itself where it can (not a second window-sized layer on each frame).
     Rectangle {
+        id: frostTint
         objectName: "desktopFrostTint"
         anchors.fill: parent
+        visible: !(frost.item && frost.item.drawsTint)
         color: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
     }
 

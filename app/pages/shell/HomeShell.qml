@@ -77,6 +77,7 @@ Item {
             objectName: "mobileShell"
             anchors.fill: parent
             visible: !shell.desktop
+            cachedPicture: true
 
             AppPageBackgroundScope {
                 anchors.fill: parent
