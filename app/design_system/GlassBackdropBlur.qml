@@ -32,6 +32,14 @@ Item {
     // Whether `tint` is drawn here; when it is not (the one-pass shader cannot be used), the
     // user lays the tint over the surface itself.
     readonly property bool drawsTint: onePass
+    // The user's own tint layer, if any: hidden while the tint is drawn here.
+    property Item tintLayer: null
+    Binding {
+        target: root.tintLayer
+        property: "visible"
+        value: !root.drawsTint
+        when: root.tintLayer !== null
+    }
 
     readonly property bool onePass: root.radius <= 0 && frostPass.status !== ShaderEffect.Error
 

@@ -78,12 +78,13 @@ FocusScope {
     Binding { target: frost.item; property: "coversBackdrop"; value: true; when: frost.status === Loader.Ready }
     Binding { target: frost.item; property: "saturation"; value: Theme.palette.glassSaturation; when: frost.status === Loader.Ready }
     Binding { target: frost.item; property: "tint"; value: frostTint.color; when: frost.status === Loader.Ready }
-    // Drawn by the frost itself where it can (not a second window-sized layer on each frame).
+    // Drawn by the frost itself where it can (not a second window-sized layer on each frame):
+    // the frost hides this one then.
+    Binding { target: frost.item; property: "tintLayer"; value: frostTint; when: frost.status === Loader.Ready }
     Rectangle {
         id: frostTint
         objectName: "desktopFrostTint"
         anchors.fill: parent
-        visible: !(frost.item && frost.item.drawsTint)
         color: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
     }
 
