@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGNode>
+#include <QSGTransformNode>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -162,7 +163,9 @@ QSGNode *EventShareCardView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
         m_tilesChanged = false;
         return nullptr;
     }
-    QSGNode *root = old ? old : new QSGNode;
+    // A transform node, not a bare QSGNode: the software renderer places strips added under a
+    // bare node after the first frame at the window's origin.
+    QSGNode *root = old ? old : new QSGTransformNode;
     if (m_tilesChanged || root->childCount() != m_shownTiles.size()) {
         while (QSGNode *child = root->firstChild()) {
             root->removeChildNode(child);

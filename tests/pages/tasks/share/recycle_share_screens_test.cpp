@@ -52,6 +52,21 @@ QString writeSharePreviewPhoto(RecycleShareScene &scene, qint64 taskId, int inde
 
 }  // namespace
 
+
+// Whether the window shows the card view's picture at the view's place: the middle of the
+// picture (clear of the cut corners), pixel for pixel where the window draws it unscaled.
+static bool rssCardShownWhereItsViewIs(QQuickWindow &window, const EventShareCardView &view)
+{
+    const QImage shown = view.shownImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = window.effectiveDevicePixelRatio();
+    if (shown.isNull() || shown.width() != qRound(view.width() * ratio))
+        return false;
+    const QImage grabbed = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QPoint origin = (view.mapToScene(QPointF(0, 0)) * ratio).toPoint();
+    const QRect middle(shown.width() / 4, shown.height() / 4, shown.width() / 2, shown.height() / 2);
+    return grabbed.copy(middle.translated(origin)) == shown.copy(middle);
+}
+
 class RecycleShareScreensTest : public QObject
 {
     Q_OBJECT
@@ -170,6 +185,12 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("task-share-opt-card")));
         QTRY_VERIFY(scene.item(QStringLiteral("event-share-sheet")));
         QVERIFY(!scene.item(QStringLiteral("task-share-picker")));
+        // The card's picture is on screen where its view is, inside the sheet, with the page
+        // around it (strips added after the first frame once landed at the window's origin).
+        auto *view = qobject_cast<EventShareCardView *>(scene.item(QStringLiteral("event-card-capture")));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->upToDate() && !view->shownImage().isNull(), 20000);
+        QTRY_VERIFY(rssCardShownWhereItsViewIs(scene.window, *view));
         QVERIFY(scene.shot(QStringLiteral("event_share_sheet_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("event-share-close")));
         QTRY_VERIFY(!scene.item(QStringLiteral("event-share-sheet")));
