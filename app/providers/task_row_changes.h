@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/db/tasks_table.h"
-#include "core/tasks/timeline.h"
 #include "providers/provider_value.h"
 
 #include <QHash>
@@ -10,7 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -170,99 +168,3 @@ private:
     std::vector<quint64> m_revisions;
     bool m_noted = false;
 };
-
-// The timeline over `tasks` made from `previous`, the timeline over the tasks before a write,
-// when only the tasks in `changed` differ from those (added, changed or gone) and the time and
-// the marks are the same: the groups that no changed task leaves or enters are kept as they
-// are (the same shared lists), the others keep the rows of their unchanged tasks and get the
-// changed ones made anew. Equals buildTimelineGroups over `tasks`; nothing when `previous`
-// does not fit `tasks` (then build it in full).
-inline std::optional<QList<TimelineGroupData>>
-patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<Task> &tasks,
-                    const QSet<qint64> &changed, const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
-                    const std::optional<QSet<qint64>> &demoTaskIds)
-{
-    constexpr auto buckets = EnumValues<TimelineBucket>::all;
-    constexpr size_t kBuckets = buckets.size();
-    std::array<const TimelineGroupData *, kBuckets> before{};
-    for (const TimelineGroupData &group : previous) {
-        if (before[size_t(group.bucket)])
-            return std::nullopt;
-        before[size_t(group.bucket)] = &group;
-    }
-    // The groups that a changed task leaves.
-    std::array<bool, kBuckets> touched{};
-    for (const TimelineGroupData *group : before) {
-        if (!group)
-            continue;
-        for (const TaskLineItem &row : group->items) {
-            if (changed.contains(row.id)) {
-                touched[size_t(group->bucket)] = true;
-                break;
-            }
-        }
-    }
-    // The rows of the changed tasks as they are now, and the groups they enter.
-    QHash<qint64, TaskLineItem> made;
-    std::array<QString, kBuckets> titles;
-    for (const Task &task : tasks) {
-        if (!changed.contains(task.id()))
-            continue;
-        const QList<TimelineGroupData> one =
-            buildTimelineGroups(std::vector<Task>{task}, now, attachmentTaskIds, demoTaskIds);
-        if (one.size() != 1 || one.front().items.size() != 1)
-            return std::nullopt;
-        touched[size_t(one.front().bucket)] = true;
-        titles[size_t(one.front().bucket)] = one.front().title;
-        made.insert(task.id(), one.front().items.front());
-    }
-
-    std::array<QList<TaskLineItem>, kBuckets> rows;
-    std::array<qsizetype, kBuckets> next{};
-    if (std::any_of(touched.begin(), touched.end(), [](bool t) { return t; })) {
-        for (const Task &task : tasks) {
-            const auto made_ = made.constFind(task.id());
-            const TimelineBucket bucket = made_ != made.cend() ? made_->bucket : taskBucketOf(task, now);
-            const size_t at = size_t(bucket);
-            if (!touched[at])
-                continue;
-            if (made_ != made.cend()) {
-                rows[at].append(*made_);
-                continue;
-            }
-            // An unchanged task: its row is the next unchanged one of its group before.
-            const TimelineGroupData *group = before[at];
-            if (!group)
-                return std::nullopt;
-            qsizetype &cursor = next[at];
-            while (cursor < group->items.size() && changed.contains(group->items[cursor].id))
-                ++cursor;
-            if (cursor >= group->items.size() || group->items[cursor].id != task.id())
-                return std::nullopt;
-            rows[at].append(group->items[cursor++]);
-        }
-        // Every unchanged row of a touched group must have been met again.
-        for (size_t at = 0; at < kBuckets; ++at) {
-            if (!touched[at] || !before[at])
-                continue;
-            for (qsizetype cursor = next[at]; cursor < before[at]->items.size(); ++cursor) {
-                if (!changed.contains(before[at]->items[cursor].id))
-                    return std::nullopt;
-            }
-        }
-    }
-
-    QList<TimelineGroupData> groups;
-    for (TimelineBucket bucket : buckets) {
-        const size_t at = size_t(bucket);
-        if (!touched[at]) {
-            if (before[at])
-                groups.append(*before[at]);
-            continue;
-        }
-        if (rows[at].isEmpty())
-            continue;
-        groups.append({bucket, rows[at], before[at] ? before[at]->title : titles[at]});
-    }
-    return groups;
-}

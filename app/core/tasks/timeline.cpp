@@ -150,6 +150,93 @@ QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, con
     return groups;
 }
 
+std::optional<QList<TimelineGroupData>>
+patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<Task> &tasks,
+                    const QSet<qint64> &changed, const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
+                    const std::optional<QSet<qint64>> &demoTaskIds)
+{
+    constexpr auto buckets = EnumValues<TimelineBucket>::all;
+    constexpr size_t kBuckets = buckets.size();
+    std::array<const TimelineGroupData *, kBuckets> before{};
+    for (const TimelineGroupData &group : previous) {
+        if (before[size_t(group.bucket)])
+            return std::nullopt;
+        before[size_t(group.bucket)] = &group;
+    }
+    // The groups that a changed task leaves.
+    std::array<bool, kBuckets> touched{};
+    for (const TimelineGroupData *group : before) {
+        if (!group)
+            continue;
+        for (const TaskLineItem &row : group->items) {
+            if (changed.contains(row.id)) {
+                touched[size_t(group->bucket)] = true;
+                break;
+            }
+        }
+    }
+    // The rows of the changed tasks as they are now, and the groups they enter.
+    QHash<qint64, TaskLineItem> made;
+    std::array<QString, kBuckets> titles;
+    for (const Task &task : tasks) {
+        if (!changed.contains(task.id()))
+            continue;
+        const TimelineBucket bucket = taskBucketOf(task, now);
+        touched[size_t(bucket)] = true;
+        titles[size_t(bucket)] = groupTitle(bucket, now);
+        made.insert(task.id(), toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds));
+    }
+
+    std::array<QList<TaskLineItem>, kBuckets> rows;
+    std::array<qsizetype, kBuckets> next{};
+    if (std::any_of(touched.begin(), touched.end(), [](bool t) { return t; })) {
+        for (const Task &task : tasks) {
+            const auto madeRow = made.constFind(task.id());
+            const TimelineBucket bucket = madeRow != made.cend() ? madeRow->bucket : taskBucketOf(task, now);
+            const size_t at = size_t(bucket);
+            if (!touched[at])
+                continue;
+            if (madeRow != made.cend()) {
+                rows[at].append(*madeRow);
+                continue;
+            }
+            // An unchanged task: its row is the next unchanged one of its group before.
+            const TimelineGroupData *group = before[at];
+            if (!group)
+                return std::nullopt;
+            qsizetype &cursor = next[at];
+            while (cursor < group->items.size() && changed.contains(group->items[cursor].id))
+                ++cursor;
+            if (cursor >= group->items.size() || group->items[cursor].id != task.id())
+                return std::nullopt;
+            rows[at].append(group->items[cursor++]);
+        }
+        // Every unchanged row of a touched group must have been met again.
+        for (size_t at = 0; at < kBuckets; ++at) {
+            if (!touched[at] || !before[at])
+                continue;
+            for (qsizetype cursor = next[at]; cursor < before[at]->items.size(); ++cursor) {
+                if (!changed.contains(before[at]->items[cursor].id))
+                    return std::nullopt;
+            }
+        }
+    }
+
+    QList<TimelineGroupData> groups;
+    for (TimelineBucket bucket : buckets) {
+        const size_t at = size_t(bucket);
+        if (!touched[at]) {
+            if (before[at])
+                groups.append(*before[at]);
+            continue;
+        }
+        if (rows[at].isEmpty())
+            continue;
+        groups.append({bucket, rows[at], before[at] ? before[at]->title : titles[at]});
+    }
+    return groups;
+}
+
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
                                    const QSet<qint64> &attachmentTaskIds,
                                    const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache)

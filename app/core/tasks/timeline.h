@@ -93,6 +93,17 @@ QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, con
                                              const std::optional<QSet<qint64>> &demoTaskIds,
                                              TaskLineCache *cache = nullptr);
 
+// The timeline over `tasks` made from `previous`, the timeline over the tasks before a write,
+// when only the tasks in `changed` differ from those (added, changed or gone) and the time and
+// the marks are the same: the groups that no changed task leaves or enters are kept as they
+// are (the same shared lists), the others keep the rows of their unchanged tasks and get the
+// changed ones made anew. Equals buildTimelineGroups over `tasks`; nothing when `previous`
+// does not fit `tasks` (then build it in full).
+std::optional<QList<TimelineGroupData>>
+patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<Task> &tasks,
+                    const QSet<qint64> &changed, const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
+                    const std::optional<QSet<qint64>> &demoTaskIds);
+
 // The to-do list: every task, newest creation first (equal times: larger id first), each
 // row's time text saying how long ago it was registered.
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,

@@ -8,14 +8,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-
-namespace {
-
-}  // namespace
 
 // The photos are decoded one after another on a thread of their own. Qt's raster painting
 // and its smooth scaling share one internal thread pool: every decode's scaling step fans out
