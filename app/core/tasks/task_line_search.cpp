@@ -1,5 +1,6 @@
 #include "core/tasks/task_line_search.h"
 
+#include <algorithm>
 #include <utility>
 
 bool lineItemMatches(const TaskLineItem &row, const QString &lowerQuery)
@@ -97,6 +98,7 @@ bool LineSearchIndex::matches(const TaskLineItem &row, const QString &lowerQuery
 
 QList<TaskLineItem> LineSearchIndex::searchTodo(const QList<TaskLineItem> &rows, const QString &searchText)
 {
+    m_lastTimeline.reset();
     const QString query = lineSearchQuery(searchText);
     if (query.isEmpty())
         return rows;
@@ -105,11 +107,72 @@ QList<TaskLineItem> LineSearchIndex::searchTodo(const QList<TaskLineItem> &rows,
 }
 
 QList<TimelineGroupData> LineSearchIndex::searchTimeline(const QList<TimelineGroupData> &groups,
-                                                         const QString &searchText)
+                                                         const QString &searchText,
+                                                         const std::optional<QSet<qint64>> &changedIds)
 {
     const QString query = lineSearchQuery(searchText);
-    if (query.isEmpty())
+    if (query.isEmpty()) {
+        m_lastTimeline.reset();
         return groups;
+    }
+    if (changedIds && m_lastTimeline && m_lastTimeline->query == query)
+        return searchTimelineChanged(groups, query, *changedIds);
+
     beginPass();
-    return lineSearchKeptGroups(groups, [this, &query](const TaskLineItem &row) { return matches(row, query); });
+    LastTimeline last{query, {}, {}};
+    last.groups.reserve(size_t(groups.size()));
+    QList<TimelineGroupData> kept;
+    for (const TimelineGroupData &group : groups) {
+        QList<TaskLineItem> rows = lineSearchKeptRows(group.items, [this, &query](const TaskLineItem &row) {
+            return matches(row, query);
+        });
+        for (const TaskLineItem &row : std::as_const(rows))
+            last.matched.insert(row.id);
+        if (!rows.isEmpty())
+            kept.append({group.bucket, rows, group.title});
+        last.groups.push_back({group, std::move(rows)});
+    }
+    m_lastTimeline = std::move(last);
+    return kept;
+}
+
+QList<TimelineGroupData> LineSearchIndex::searchTimelineChanged(const QList<TimelineGroupData> &groups,
+                                                                const QString &query, const QSet<qint64> &changedIds)
+{
+    LastTimeline &last = *m_lastTimeline;
+    std::vector<SearchedGroup> searched;
+    searched.reserve(size_t(groups.size()));
+    QList<TimelineGroupData> kept;
+    for (const TimelineGroupData &group : groups) {
+        const auto before = std::find_if(last.groups.begin(), last.groups.end(), [&group](const SearchedGroup &old) {
+            return old.given.bucket == group.bucket && old.given.title == group.title;
+        });
+        QList<TaskLineItem> rows;
+        if (before != last.groups.end() && before->given.items.isSharedWith(group.items)) {
+            // The same rows as last time: the same rows match.
+            rows = before->kept;
+        } else {
+            for (const TaskLineItem &row : group.items) {
+                bool match = false;
+                if (changedIds.contains(row.id)) {
+                    match = matches(row, query);
+                    if (match)
+                        last.matched.insert(row.id);
+                    else
+                        last.matched.remove(row.id);
+                } else {
+                    match = last.matched.contains(row.id);
+                }
+                if (match)
+                    rows.append(row);
+            }
+        }
+        if (!rows.isEmpty())
+            kept.append({group.bucket, rows, group.title});
+        searched.push_back({group, std::move(rows)});
+    }
+    // A row that went stays in `matched` until the next full search: harmless, as a row only
+    // comes back as an added one, which is compared again.
+    last.groups = std::move(searched);
+    return kept;
 }

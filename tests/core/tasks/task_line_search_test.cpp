@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 SubPart part(const QString &text)
@@ -98,6 +104,178 @@ TEST(LineSearchIndexTest, givesThePlainSearchsRowsAndFollowsChangedTexts)
     }
     EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("雨具"))), QList<qint64>());
     EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("汛期"))), (QList<qint64>{2, 3}));
+}
+
+
+// The rows of a made-up timeline by id, each in a bucket, and its groups made the way the
+// timeline's own patch makes them: a group that no changed row leaves or enters stays the same
+// shared list.
+struct SearchPatchWorld
+{
+    std::map<qint64, std::pair<TimelineBucket, TaskLineItem>> rows;
+
+    QList<TimelineGroupData> groupsAfter(const QList<TimelineGroupData> &before, const QSet<qint64> &changed) const
+    {
+        QList<TimelineGroupData> groups;
+        for (TimelineBucket bucket : {TimelineBucket::overdue, TimelineBucket::today, TimelineBucket::later,
+                                      TimelineBucket::done}) {
+            const QString title = QStringLiteral("组%1").arg(int(bucket));
+            TimelineGroupData group{bucket, {}, title};
+            for (const auto &[id, placed] : rows) {
+                if (placed.first == bucket)
+                    group.items.append(placed.second);
+            }
+            const auto old = std::find_if(before.cbegin(), before.cend(),
+                                          [bucket](const TimelineGroupData &g) { return g.bucket == bucket; });
+            const auto touches = [&changed](const QList<TaskLineItem> &items) {
+                return std::any_of(items.cbegin(), items.cend(),
+                                   [&changed](const TaskLineItem &item) { return changed.contains(item.id); });
+            };
+            if (old != before.cend() && !touches(old->items) && !touches(group.items))
+                group = *old;
+            if (!group.items.isEmpty())
+                groups.append(group);
+        }
+        return groups;
+    }
+};
+
+struct SearchPatchStep
+{
+    const char *what;
+    // Changes the rows and names the ids it changed.
+    std::function<QSet<qint64>(SearchPatchWorld &)> change;
+};
+
+// Told which rows changed, the index gives after every kind of change what the plain search
+// of the new groups gives, for queries that keep many, few and no rows.
+TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEveryKindOfChange)
+{
+    const auto rename = [](qint64 id, const QString &title) {
+        return [id, title](SearchPatchWorld &world) {
+            world.rows.at(id).second.title = title;
+            return QSet<qint64>{id};
+        };
+    };
+    const std::vector<SearchPatchStep> steps{
+        {"a matching row renamed so that it no longer matches", rename(1, QStringLiteral("季度报告"))},
+        {"a row renamed so that it matches", rename(5, QStringLiteral("检查消防通道"))},
+        {"a checklist text that now holds the query",
+         [](SearchPatchWorld &world) {
+             world.rows.at(6).second.checklistText = QStringLiteral("复印 检查 装订");
+             return QSet<qint64>{6};
+         }},
+        {"a part's text changed",
+         [](SearchPatchWorld &world) {
+             world.rows.at(2).second.parts = {part(QStringLiteral(" · 检查组"))};
+             return QSet<qint64>{2};
+         }},
+        {"a matching row moved to another group",
+         [](SearchPatchWorld &world) {
+             world.rows.at(3).first = TimelineBucket::done;
+             world.rows.at(3).second.status = TaskStatus::done;
+             return QSet<qint64>{3};
+         }},
+        {"a row added in a group that did not exist",
+         [](SearchPatchWorld &world) {
+             world.rows[20] = {TimelineBucket::today, row(20, QStringLiteral("今日检查"))};
+             return QSet<qint64>{20};
+         }},
+        {"the only row of a group gone",
+         [](SearchPatchWorld &world) {
+             world.rows.erase(20);
+             return QSet<qint64>{20};
+         }},
+        {"a row named changed whose texts stayed the same",
+         [](SearchPatchWorld &world) {
+             world.rows.at(4).second.when = QStringLiteral("明天 截止");
+             return QSet<qint64>{4};
+         }},
+        {"a gone row back with other texts under its id",
+         [](SearchPatchWorld &world) {
+             world.rows[20] = {TimelineBucket::later, row(20, QStringLiteral("别的"), {}, QStringLiteral("检查"))};
+             return QSet<qint64>{20};
+         }},
+        {"several rows in several groups at once",
+         [](SearchPatchWorld &world) {
+             world.rows.at(1).second.title = QStringLiteral("检查季度报告");
+             world.rows.at(5).second.title = QStringLiteral("消防通道");
+             world.rows.at(7).first = TimelineBucket::overdue;
+             world.rows.erase(8);
+             world.rows[21] = {TimelineBucket::overdue, row(21, QStringLiteral("补充检查"))};
+             return QSet<qint64>{1, 5, 7, 8, 21};
+         }},
+        {"every row gone", [](SearchPatchWorld &world) {
+             QSet<qint64> all;
+             for (const auto &entry : world.rows)
+                 all.insert(entry.first);
+             world.rows.clear();
+             return all;
+         }},
+        {"a first row after that",
+         [](SearchPatchWorld &world) {
+             world.rows[30] = {TimelineBucket::today, row(30, QStringLiteral("检查"))};
+             return QSet<qint64>{30};
+         }},
+    };
+    for (const QString &query : {QStringLiteral(" 检查 "), QStringLiteral("查"), QStringLiteral("没有这个词"),
+                                 QStringLiteral("检查\n台账")}) {
+        SCOPED_TRACE(query.toStdString());
+        SearchPatchWorld world;
+        world.rows = {
+            {1, {TimelineBucket::overdue, row(1, QStringLiteral("检查季度报告"))}},
+            {2, {TimelineBucket::overdue, row(2, QStringLiteral("周例会"), {part(QStringLiteral(" · 会议"))})}},
+            {3, {TimelineBucket::later, row(3, QStringLiteral("汛期检查"), {part(QStringLiteral(" · 办公室"))})}},
+            {4, {TimelineBucket::later, row(4, QStringLiteral("检查台账"))}},
+            {5, {TimelineBucket::later, row(5, QStringLiteral("整理档案"))}},
+            {6, {TimelineBucket::later, row(6, QStringLiteral("归档"), {}, QStringLiteral("复印"))}},
+            {7, {TimelineBucket::done, row(7, QStringLiteral("检查完毕"))}},
+            {8, {TimelineBucket::done, row(8, QStringLiteral("报送"))}},
+        };
+        LineSearchIndex index;
+        QList<TimelineGroupData> groups = world.groupsAfter({}, {});
+        ASSERT_EQ(index.searchTimeline(groups, query, std::nullopt), searchTimelineGroups(groups, query));
+        for (const SearchPatchStep &step : steps) {
+            SCOPED_TRACE(step.what);
+            const QSet<qint64> changed = step.change(world);
+            groups = world.groupsAfter(groups, changed);
+            EXPECT_EQ(index.searchTimeline(groups, query, changed), searchTimelineGroups(groups, query));
+        }
+        // Another query over the same rows, then changes told again.
+        const QString other = QStringLiteral("报");
+        world.rows[40] = {TimelineBucket::later, row(40, QStringLiteral("报表"))};
+        groups = world.groupsAfter(groups, {40});
+        EXPECT_EQ(index.searchTimeline(groups, other, QSet<qint64>{40}), searchTimelineGroups(groups, other));
+        world.rows.at(40).second.title = QStringLiteral("检查");
+        groups = world.groupsAfter(groups, {40});
+        EXPECT_EQ(index.searchTimeline(groups, other, QSet<qint64>{40}), searchTimelineGroups(groups, other));
+        world.rows[41] = {TimelineBucket::later, row(41, QStringLiteral("周报"))};
+        groups = world.groupsAfter(groups, {41});
+        EXPECT_EQ(index.searchTimeline(groups, other, QSet<qint64>{41}), searchTimelineGroups(groups, other));
+    }
+}
+
+// The changed ids are trusted: a row whose texts changed unnamed keeps whether it matched
+// (only named rows are compared again), and unknown changes compare every row.
+TEST(LineSearchIndexTest, onlyTheNamedRowsAreComparedAgainUnlessTheChangesAreUnknown)
+{
+    const QString query = QStringLiteral("检查");
+    TaskLineItem first = row(1, QStringLiteral("检查"));
+    TaskLineItem second = row(2, QStringLiteral("归档"));
+    LineSearchIndex index;
+    QList<TimelineGroupData> groups{{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
+    EXPECT_EQ(ids(index.searchTimeline(groups, query).front().items), QList<qint64>{1});
+
+    // Each list below is a new one (not the one searched before), as after a write.
+    second.title = QStringLiteral("检查二");
+    groups = {{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
+    EXPECT_EQ(ids(index.searchTimeline(groups, query, QSet<qint64>{}).front().items), QList<qint64>{1});
+    groups = {{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
+    EXPECT_EQ(ids(index.searchTimeline(groups, query, QSet<qint64>{2}).front().items), (QList<qint64>{1, 2}));
+
+    first.title = QStringLiteral("无关");
+    groups = {{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
+    EXPECT_EQ(ids(index.searchTimeline(groups, query, std::nullopt).front().items), QList<qint64>{2});
 }
 
 }  // namespace
