@@ -130,9 +130,14 @@ SheetFrame {
                 clip: true
                 visible: searchState.resultCount > 0
                 model: searchState.results
+                // Rows are pooled and reused as the results change under each keystroke, and
+                // only the rows near the view are made; a row is a few plain items with no
+                // layers or clips of its own.
+                reuseItems: true
+                cacheBuffer: 108
                 // Each section's label heads its first row: a header declared in this file
                 // would not be made by Qt 6.4's ListView.
-                delegate: Column {
+                delegate: Item {
                     id: entry
                     required property int index
                     required property bool isTask
@@ -142,91 +147,120 @@ SheetFrame {
                     required property string status
                     required property string statusLabel
                     required property bool isImage
+                    // The tasks' label shows only over a typed query; the cabinet's always.
+                    readonly property bool headed: isTask ? index === 0 && !searchState.queryBlank
+                                                          : index === searchState.taskCount
+                    readonly property color tone: !isTask ? Theme.palette.primary
+                        : status === "overdue" ? Theme.palette.danger
+                        : status === "done" ? Theme.palette.muted : Theme.palette.primary
                     width: list.width
+                    height: row.y + row.height
 
                     SearchSectionLabel {
-                        objectName: "global-search-section-tasks"
-                        visible: entry.isTask && entry.index === 0 && !searchState.queryBlank
-                        height: visible ? implicitHeight : 0
-                        label: "任务"
-                        count: searchState.taskCount
+                        id: heading
+                        objectName: entry.isTask ? "global-search-section-tasks" : "global-search-section-cabinet"
+                        visible: entry.headed
+                        label: !entry.headed ? "" : entry.isTask ? "任务" : "文件柜"
+                        count: entry.isTask ? searchState.taskCount : searchState.fileCount
                     }
 
-                    SearchSectionLabel {
-                        objectName: "global-search-section-cabinet"
-                        visible: !entry.isTask && entry.index === searchState.taskCount
-                        height: visible ? implicitHeight : 0
-                        label: "文件柜"
-                        count: searchState.fileCount
-                    }
-
-                    SearchResultRow {
+                    // The row under the label: a lead mark (the task's status bar or the
+                    // file's tile), the title over a muted second line, the task's status
+                    // pill and a chevron, and a hairline below.
+                    Item {
+                        id: row
                         objectName: entry.isTask ? "global-search-task-" + entry.resultId
                                                  : "global-search-file-" + entry.resultId
-                        width: list.width
-                        title: entry.name
-                        subtitle: entry.subtitle
-                        bold: !entry.isTask
-                        onTapped: {
-                            if (entry.isTask)
-                                root.openTask(entry.resultId);
-                            else
-                                root.openFile(entry.resultId);
-                            root.close();
-                        }
+                        y: entry.headed ? heading.implicitHeight : 0
+                        width: parent.width
+                        height: 54
 
                         Rectangle {
-                            visible: entry.isTask
+                            x: entry.isTask ? 2 : 0
                             anchors.verticalCenter: parent.verticalCenter
-                            x: 2
-                            width: 4
-                            height: 30
-                            radius: 2
-                            color: !entry.isTask ? "transparent"
-                                 : entry.status === "overdue" ? Theme.palette.danger
-                                 : entry.status === "done" ? Theme.palette.muted : Theme.palette.primary
-                        }
-                        Rectangle {
-                            visible: !entry.isTask
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 26
-                            height: 26
-                            radius: 7
-                            color: Theme.withOpacity(Theme.palette.success, 0.14)
+                            width: entry.isTask ? 4 : 26
+                            height: entry.isTask ? 30 : 26
+                            radius: entry.isTask ? 2 : 7
+                            color: entry.isTask ? entry.tone : Theme.withOpacity(Theme.palette.success, 0.14)
                             AppIcon {
+                                visible: !entry.isTask
                                 anchors.centerIn: parent
-                                name: !entry.isTask && entry.isImage ? "image" : "insert_drive_file"
+                                name: entry.isTask ? "" : entry.isImage ? "image" : "insert_drive_file"
                                 size: 16
                                 color: Theme.palette.success
                             }
                         }
-
-                        trailing: [
-                            Rectangle {
-                                visible: entry.isTask
-                                readonly property color tone: !entry.isTask ? Theme.palette.primary
-                                    : entry.status === "overdue" ? Theme.palette.danger
-                                    : entry.status === "done" ? Theme.palette.muted : Theme.palette.primary
-                                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                width: pillText.implicitWidth + 14
-                                height: 22
-                                radius: 11
-                                color: Theme.withOpacity(tone, 0.12)
-                                Text {
-                                    id: pillText
-                                    anchors.centerIn: parent
-                                    textFormat: Text.PlainText
-                                    text: entry.isTask ? entry.statusLabel : ""
-                                    color: parent.tone
-                                    font: Theme.textFont(11, 700)
-                                }
-                            },
-                            AppIcon {
-                                name: "chevron_right"
-                                size: 18
-                                color: Theme.palette.muted
+                        Text {
+                            id: titleText
+                            x: 34
+                            // Centred with the line below as one block, 2 px apart, on a whole
+                            // pixel as a centring anchor puts it.
+                            y: {
+                                const block = height + 2 + subtitleText.height;
+                                return parent.height / 2 - (Math.floor(block) % 2 ? (block + 1) / 2 : block / 2);
                             }
-                        ]
+                            width: parent.width - x - 8 - (pill.visible ? pill.width + 4 : 0) - chevron.width
+                            textFormat: Text.PlainText
+                            text: entry.name
+                            elide: Text.ElideRight
+                            color: Theme.palette.ink
+                            font: Theme.textFont(14, entry.isTask ? 600 : 700)
+                        }
+                        Text {
+                            id: subtitleText
+                            x: 34
+                            y: titleText.y + titleText.height + 2
+                            width: titleText.width
+                            textFormat: Text.PlainText
+                            text: entry.subtitle
+                            elide: Text.ElideRight
+                            color: Theme.palette.muted
+                            font: Theme.textFont(11, 500)
+                        }
+                        Rectangle {
+                            id: pill
+                            visible: entry.isTask
+                            anchors.right: chevron.left
+                            anchors.rightMargin: 4
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: pillText.implicitWidth + 14
+                            height: 22
+                            radius: 11
+                            color: Theme.withOpacity(entry.tone, 0.12)
+                            Text {
+                                id: pillText
+                                anchors.centerIn: parent
+                                textFormat: Text.PlainText
+                                text: entry.isTask ? entry.statusLabel : ""
+                                color: entry.tone
+                                font: Theme.textFont(11, 700)
+                            }
+                        }
+                        AppIcon {
+                            id: chevron
+                            anchors.right: parent.right
+                            // Top-aligned with the pill beside a task, centred alone.
+                            y: (parent.height - (pill.visible ? pill.height : height)) / 2
+                            name: "chevron_right"
+                            size: 18
+                            color: Theme.palette.muted
+                        }
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: 1
+                            color: Theme.palette.hairline
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: {
+                                if (entry.isTask)
+                                    root.openTask(entry.resultId);
+                                else
+                                    root.openFile(entry.resultId);
+                                root.close();
+                            }
+                        }
                     }
                 }
             }

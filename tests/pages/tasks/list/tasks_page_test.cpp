@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -424,6 +426,103 @@ private slots:
         QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QStringLiteral("/AttachmentPreviewPage.qml")));
         QCOMPARE(pushes.at(0).at(1).toMap().value(QStringLiteral("attachmentId")).toLongLong(), fileId);
         QTRY_VERIFY(!scene.item(QStringLiteral("global-search-field")));
+    }
+
+    // Tasks and files under their labels: each label heads the first row of its section only,
+    // with its count, and stays so while the rows are reused for the results of other queries.
+    void theSearchHeadsTasksAndFilesWithTheirLabelsAsTheQueryChanges()
+    {
+        TasksScene scene(400, 860);
+        const QList<qint64> tasks{scene.addTask(QStringLiteral("汛期检查"), kTasksNow.addDays(-2), TaskStatus::overdue),
+                                  scene.addTask(QStringLiteral("汛期值班表"), kTasksNow.addDays(3)),
+                                  scene.addTask(QStringLiteral("汛期总结"), kTasksNow.addDays(-5), TaskStatus::done)};
+        QList<qint64> files;
+        for (const QString &name : {QStringLiteral("汛期预案.pdf"), QStringLiteral("汛期照片.jpg")}) {
+            AttachmentsCompanion file = AttachmentsCompanion::insert(name, QString());
+            file.isImage = name.endsWith(QLatin1String(".jpg"));
+            files << waitFor(scene.db.taskDao().insertAttachment(file));
+        }
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("topbar-search-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
+
+        // Every shown item of that name.
+        const auto shownNamed = [&scene](const QString &name) {
+            QList<QQuickItem *> found;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->objectName() == name)
+                    found << item;
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(scene.window.contentItem());
+            return found;
+        };
+        const auto top = [](QQuickItem *item) { return item->mapToScene(QPointF(0, 0)).y(); };
+        const auto bottom = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+        const auto checkLabels = [&](const QList<qint64> &wantTasks, const QList<qint64> &wantFiles) {
+            QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+            const QList<QQuickItem *> taskLabels = shownNamed(QStringLiteral("global-search-section-tasks"));
+            const QList<QQuickItem *> fileLabels = shownNamed(QStringLiteral("global-search-section-cabinet"));
+            QCOMPARE(taskLabels.size(), wantTasks.isEmpty() ? 0 : 1);
+            QCOMPARE(fileLabels.size(), wantFiles.isEmpty() ? 0 : 1);
+            // The rows of each section by their place on screen: the label sits right over
+            // the first, and the files come after every task.
+            const auto rowsOf = [&scene](const QString &prefix, const QList<qint64> &ids) {
+                QList<QQuickItem *> rows;
+                for (qint64 id : ids)
+                    rows << scene.item(prefix + QString::number(id));
+                return rows;
+            };
+            const auto byTop = [&top](QList<QQuickItem *> rows) {
+                std::sort(rows.begin(), rows.end(), [&top](QQuickItem *a, QQuickItem *b) { return top(a) < top(b); });
+                return rows;
+            };
+            const QList<QQuickItem *> taskRows = byTop(rowsOf(QStringLiteral("global-search-task-"), wantTasks));
+            const QList<QQuickItem *> fileRows = byTop(rowsOf(QStringLiteral("global-search-file-"), wantFiles));
+            QVERIFY(!taskRows.contains(nullptr));
+            QVERIFY(!fileRows.contains(nullptr));
+            if (!taskRows.isEmpty())
+                QCOMPARE(bottom(taskLabels.front()), top(taskRows.front()));
+            if (!fileRows.isEmpty()) {
+                QCOMPARE(bottom(fileLabels.front()), top(fileRows.front()));
+                if (!taskRows.isEmpty())
+                    QCOMPARE(top(fileLabels.front()), bottom(taskRows.back()));
+            }
+            if (!wantFiles.isEmpty()) {
+                const QStringList texts = [&] {
+                    QStringList out;
+                    for (QQuickItem *child : fileLabels.front()->childItems())
+                        out << child->property("text").toString();
+                    return out;
+                }();
+                QCOMPARE(texts, (QStringList{QStringLiteral("文件柜"), QString::number(wantFiles.size())}));
+            }
+        };
+
+        // Types the query and waits for its results: the count, and each wanted row shown.
+        const auto search = [&scene](const QString &query, const QList<qint64> &wantTasks, const QList<qint64> &wantFiles) {
+            scene.item(QStringLiteral("global-search-field"))->setProperty("text", query);
+            const QString count = QStringLiteral("%1 项").arg(wantTasks.size() + wantFiles.size());
+            QTRY_COMPARE(scene.text(QStringLiteral("global-search-count")), count);
+            for (qint64 id : wantTasks)
+                QTRY_VERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(id)));
+            for (qint64 id : wantFiles)
+                QTRY_VERIFY(scene.item(QStringLiteral("global-search-file-%1").arg(id)));
+        };
+        search(QStringLiteral("汛期"), tasks, files);
+        checkLabels(tasks, files);
+        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/global_search_mixed_400_light.png")));
+
+        search(QStringLiteral("照片"), {}, {files[1]});
+        checkLabels({}, {files[1]});
+        search(QStringLiteral("总结"), {tasks[2]}, {});
+        checkLabels({tasks[2]}, {});
+        search(QStringLiteral("汛期"), tasks, files);
+        checkLabels(tasks, files);
     }
 
     // A clerk's real volume: the list makes items only for the rows in sight and reuses them
