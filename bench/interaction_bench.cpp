@@ -358,14 +358,14 @@ int runOne(int count, int samples, const QStringList &only)
     }
     const qint64 taskId = open->id();
     const QString taskName = open->name();
-    const auto statusShown = [mid, taskId] { return mid->model()->statuses().value(taskId, TaskStatus::progress); };
-
-    // ---- Completing a task (the done circle; every other sample opens it again) ----
-    if (wanted(QStringLiteral("complete_task"))) {
-        ActionResult result(QStringLiteral("complete_task"));
+    // Times the completions of one task through its done circle; every other toggle opens it
+    // again, not timed.
+    const auto timeCompletions = [&](const QString &name, qint64 id) {
+        ActionResult result(name);
+        const auto statusShown = [mid, id] { return mid->model()->statuses().value(id, TaskStatus::progress); };
         for (int i = 0; i < samples * 2; ++i) {
             const bool completing = statusShown() != TaskStatus::done;
-            const auto sample = clock2.measure([&] { mid->toggleDone(double(taskId)); }, [&] {
+            const auto sample = clock2.measure([&] { mid->toggleDone(double(id)); }, [&] {
                 return (statusShown() == TaskStatus::done) == completing;
             });
             if (completing)
@@ -373,6 +373,28 @@ int runOne(int count, int samples, const QStringList &only)
             settle(db, 400);
         }
         report(result);
+    };
+
+    // ---- Completing a task (the done circle) ----
+    if (wanted(QStringLiteral("complete_task")))
+        timeCompletions(QStringLiteral("complete_task"), taskId);
+
+    // ---- Completing a task while the task column's search holds a text ----
+    if (wanted(QStringLiteral("complete_task_searching"))) {
+        // "1" keeps the task named 1 at one task and about a third of them at 10,000.
+        desktop.search.set(QStringLiteral("1"));
+        settle(db, 400);
+        const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
+        const auto found = std::find_if(tasks.begin(), tasks.end(), [](const Task &task) {
+            return task.status() != TaskStatus::done && task.name().contains(QLatin1Char('1'));
+        });
+        if (found == tasks.end()) {
+            std::fprintf(stderr, "no open task holds the search text\n");
+            return 1;
+        }
+        timeCompletions(QStringLiteral("complete_task_searching"), found->id());
+        desktop.search.set(QString());
+        settle(db);
     }
 
     // ---- Renaming a task (the edit sheet's save) ----
