@@ -155,6 +155,9 @@ SheetFrame {
                         : status === "done" ? Theme.palette.muted : Theme.palette.primary
                     width: list.width
                     height: row.y + row.height
+                    // A row waiting in the pool for reuse keeps its last result: it is hidden.
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
 
                     SearchSectionLabel {
                         id: heading
