@@ -254,6 +254,9 @@ int runOne(int count, int samples, const QStringList &only)
     ProviderContainer::install(&engine, &container);
     QQuickWindow window;
     window.resize(kWidth, kHeight);
+    // As the program's window does: what the scene makes asynchronously is made a part at a
+    // time between its frames.
+    engine.setIncubationController(window.incubationController());
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
     std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));

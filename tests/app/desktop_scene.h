@@ -47,6 +47,9 @@ public:
         AppToast::of(&engine)->useTimers(toastTimers);
         AppToast::of(&engine)->setHostWidth(width);
         window.resize(width, height);
+        // As the program's window does: what the scene makes asynchronously (a section's
+        // screen) is made a part at a time between frames, so tests wait for it as users do.
+        engine.setIncubationController(window.incubationController());
     }
 
     ~DesktopScene()
