@@ -3,6 +3,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
+#include "pages/shell/page_incubation.h"
 #include "pages/shell/root_app_state.h"
 #include "platform/desktop_launch_inbox.h"
 #include "platform/qt_audio_player.h"
@@ -29,6 +30,8 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     if (!engine || !window)
         return false;
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // A screen made asynchronously is made in short slices back to back.
+    incubateInSlices(engine, window);
     // The interface is Chinese whatever the system's language.
     engine->setUiLanguage(QStringLiteral("zh"));
     Theme::applyApplicationFont();

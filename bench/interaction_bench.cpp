@@ -16,6 +16,7 @@
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/shell/desktop_mid_column_state.h"
 #include "pages/shell/desktop_state.h"
+#include "pages/shell/page_incubation.h"
 #include "pages/tasks/search/task_search_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
@@ -254,6 +255,9 @@ int runOne(int count, int samples, const QStringList &only)
     ProviderContainer::install(&engine, &container);
     QQuickWindow window;
     window.resize(kWidth, kHeight);
+    // As the program does: what the scene makes asynchronously is made in short slices
+    // between turns of the event loop.
+    incubateInSlices(&engine, &window);
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
     std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));

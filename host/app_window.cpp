@@ -3,6 +3,7 @@
 #include "app_entry.h"
 
 #include <QLibrary>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -96,13 +97,20 @@ void AppWindow::beforeDestroy()
     HostWindow::beforeDestroy();
 }
 
+void deleteContentItems(QQuickItem *contentItem)
+{
+    if (!contentItem)
+        return;
+    QList<QPointer<QQuickItem>> items;
+    for (QQuickItem *child : contentItem->childItems())
+        items << child;
+    for (const QPointer<QQuickItem> &item : std::as_const(items))
+        delete item.data();
+}
+
 void AppWindow::releaseContent()
 {
     // Items made by the engine go before the engine does.
-    if (QQuickItem *content = contentItem()) {
-        const QList<QQuickItem *> children = content->childItems();
-        for (QQuickItem *child : children)
-            delete child;
-    }
+    deleteContentItems(contentItem());
     m_engine.reset();
 }

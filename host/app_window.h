@@ -11,6 +11,7 @@
 #include <vector>
 
 class QQmlEngine;
+class QQuickItem;
 
 // What the window starts the application with: the folder that holds libapp.so and the
 // arguments the application's entry point receives.
@@ -19,6 +20,10 @@ struct AppProject
     QString dataDir;
     std::vector<std::string> arguments;
 };
+
+// Deletes the items on a window's content item, each once: an item shown there may belong to
+// another one (a card's overlay placed over the whole window), which takes it along.
+void deleteContentItems(QQuickItem *contentItem);
 
 // The main window: owns the QML engine, loads the application library into it and
 // becomes visible once the first frame has been drawn.

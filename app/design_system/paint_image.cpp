@@ -1,7 +1,9 @@
 #include "design_system/paint_image.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QtMath>
@@ -220,6 +222,27 @@ QImage renderTextShadow(const QString &text)
     return image;
 }
 
+// A text shadow is blurred once per text, font and shadow for the whole run: the engine's
+// own picture cache lets go of pictures no item shows, and a page opened again would blur its
+// labels again. Up to 8 MB of pictures; the provider may be asked from the engine's picture
+// loading thread too.
+QImage cachedTextShadow(const QString &key)
+{
+    static QMutex mutex;
+    static QCache<QString, QImage> pictures(8 * 1024 * 1024);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const QImage *kept = pictures.object(key))
+            return *kept;
+    }
+    const QImage image = renderTextShadow(key);
+    if (!image.isNull()) {
+        const QMutexLocker lock(&mutex);
+        pictures.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+    }
+    return image;
+}
+
 }  // namespace
 
 qreal textShadowMargin(const BoxShadow &shadow)
@@ -317,7 +340,7 @@ QImage renderPaintImage(const QString &id)
     if (kind == QLatin1String("box"))
         return renderBox(rest);
     if (kind == QLatin1String("textshadow"))
-        return renderTextShadow(rest);
+        return cachedTextShadow(rest);
     return {};
 }
 

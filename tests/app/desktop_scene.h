@@ -10,6 +10,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/desktop_state.h"
+#include "pages/shell/page_incubation.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -47,6 +48,10 @@ public:
         AppToast::of(&engine)->useTimers(toastTimers);
         AppToast::of(&engine)->setHostWidth(width);
         window.resize(width, height);
+        // As the program does: what the scene makes asynchronously (a section's screen) is
+        // made a slice at a time between turns of the event loop, so tests wait for it as
+        // users do.
+        incubateInSlices(&engine, &window);
     }
 
     ~DesktopScene()

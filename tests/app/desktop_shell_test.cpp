@@ -8,6 +8,7 @@
 #include "core/db/cabinet_dao.h"
 #include "core/devices/external_input.h"
 #include "pages/shell/desktop_layout.h"
+#include "pages/shell/desktop_section.h"
 #include "pages/shell/guest_guide_state.h"
 #include "pages/shell/window_file_input.h"
 #include "support/qt_test_main.h"
@@ -15,8 +16,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QVector4D>
+
+#include <algorithm>
 
 class DesktopShellTest : public QObject
 {
@@ -329,6 +333,88 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("detail-pane"))->width(), 1280.0);
         QVERIFY(scene.item(QStringLiteral("pane-restore-side"))->property("active").toBool());
         QVERIFY(scene.item(QStringLiteral("pane-restore-mid"))->property("active").toBool());
+    }
+
+    // Sections chosen and left again while their screens are still being made, several times
+    // over: the pane ends on the last section's screen, no screen of an earlier section stays
+    // alive, the header never stands over another section's screen, and the keyboard focus
+    // stays with the shell (its shortcuts keep working).
+    void sectionsChosenAndLeftQuicklyEndOnTheLastOnesScreenAlone()
+    {
+        DesktopScene scene;
+        addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QQuickItem *pane = scene.item(QStringLiteral("detail-pane"));
+        QVERIFY(pane);
+        QQuickItem *body = findItem(pane, QStringLiteral("detail-section-body"));
+        QVERIFY(body);
+        const QMap<DesktopSection, QString> screenOf = {
+            {DesktopSection::calendar, QStringLiteral("calendarBoard")},
+            {DesktopSection::dataWeekly, QStringLiteral("weekly-view")},
+            {DesktopSection::dataStats, QStringLiteral("desktop-stats-body")},
+            {DesktopSection::knowledge, QStringLiteral("knowledge-view")},
+            {DesktopSection::profile, QStringLiteral("desktop-settings-body")},
+            {DesktopSection::records, QStringLiteral("records-view")},
+        };
+        QList<QPointer<QQuickItem>> made;
+        const auto lookAtThePane = [&](DesktopSection chosen) {
+            for (QQuickItem *child : body->childItems()) {
+                if (!made.contains(child))
+                    made << child;
+            }
+            // Whatever shows under the header is the chosen section's screen.
+            if (body->isVisible()) {
+                auto *shown = body->property("item").value<QQuickItem *>();
+                QVERIFY(shown);
+                QCOMPARE(shown->objectName(), screenOf.value(chosen));
+                QVERIFY(pane->property("sectionReady").toBool());
+            }
+        };
+        const QList<DesktopSection> chosen = {
+            DesktopSection::calendar, DesktopSection::dataWeekly, DesktopSection::knowledge,
+            DesktopSection::workbench, DesktopSection::dataStats, DesktopSection::records,
+            DesktopSection::knowledge, DesktopSection::profile, DesktopSection::dataWeekly,
+            DesktopSection::calendar, DesktopSection::knowledge,
+        };
+        // Each step lets the window run a few rounds of its event loop, so that some screens
+        // are left half made and others complete.
+        for (qsizetype step = 0; step < chosen.size(); ++step) {
+            scene.desktop().section.set(chosen[step]);
+            // The choice returns before the screen is made.
+            if (step == 0)
+                QVERIFY(!pane->property("sectionReady").toBool());
+            lookAtThePane(chosen[step]);
+            for (qsizetype round = 0; round < step % 4; ++round) {
+                QCoreApplication::processEvents();
+                lookAtThePane(chosen[step]);
+            }
+        }
+        QTRY_VERIFY(pane->property("sectionReady").toBool());
+        lookAtThePane(DesktopSection::knowledge);
+        QVERIFY(body->isVisible());
+        const QPointer<QQuickItem> last = body->property("item").value<QQuickItem *>();
+        QVERIFY(last);
+        QCOMPARE(last->objectName(), QStringLiteral("knowledge-view"));
+        QCOMPARE(scene.text(QStringLiteral("detail-section-title")), desktopPaneTitle(DesktopSection::knowledge));
+        QVERIFY(made.size() > 1);
+        // Dropped screens go with the next turn of the event loop.
+        QTRY_VERIFY(std::all_of(made.cbegin(), made.cend(), [&](const QPointer<QQuickItem> &item) {
+            return item.isNull() || item == last;
+        }));
+        for (const QString &name : screenOf) {
+            if (name != QStringLiteral("knowledge-view"))
+                QVERIFY2(!findItem(scene.window.contentItem(), name), qPrintable(name));
+        }
+        QVERIFY(scene.item(QStringLiteral("desktopShell"))->hasActiveFocus());
+
+        // Back on the workbench the task column and its Ctrl+K work as before.
+        scene.desktop().section.set(DesktopSection::workbench);
+        QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));
+        QTRY_VERIFY(last.isNull());
+        QQuickItem *field = scene.item(QStringLiteral("desktop-search-field"));
+        QVERIFY(field);
+        QTest::keyClick(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(field->hasActiveFocus());
     }
 
     void aGuestsAccountMenuOffersOnlySignOut()

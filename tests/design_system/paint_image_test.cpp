@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,6 +254,33 @@ TEST(TextShadowImage, TheShadowIsASoftCopyOfTheGlyphsSpreadByItsBlur)
     const int softTop = crispTop + int(margin - 2 * textShadowMargin(sharp));
     EXPECT_EQ(rowAlpha(crisp, crispTop - 4), 0);
     EXPECT_GT(rowAlpha(image, softTop - 4), 0);
+}
+
+// A page opened again asks for its labels' shadows again, from the UI thread or the engine's
+// picture loader: each is blurred once and handed out as the same picture.
+TEST(TextShadowImage, AShadowAskedForAgainFromAnyThreadIsTheSamePicture)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(23);
+    font.setWeight(QFont::ExtraBold);
+    const BoxShadow soft{QColor::fromRgba(0x38000000), 0, 2, 6};
+    const QString id = idOf(textShadowImage(QStringLiteral("会议"), font, soft));
+    const QImage first = renderPaintImage(id);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(renderPaintImage(id).cacheKey(), first.cacheKey());
+    QImage fromWorker;
+    std::thread([&] { fromWorker = renderPaintImage(id); }).join();
+    EXPECT_EQ(fromWorker.cacheKey(), first.cacheKey());
+    // Another text, font or shadow is a picture of its own.
+    const QImage other = renderPaintImage(idOf(textShadowImage(QStringLiteral("日程"), font, soft)));
+    ASSERT_FALSE(other.isNull());
+    EXPECT_NE(other.cacheKey(), first.cacheKey());
+    const BoxShadow sharp{QColor::fromRgba(0x38000000), 0, 2, 0};
+    const QImage crisp = renderPaintImage(idOf(textShadowImage(QStringLiteral("会议"), font, sharp)));
+    ASSERT_FALSE(crisp.isNull());
+    EXPECT_NE(crisp.cacheKey(), first.cacheKey());
+    EXPECT_NE(crisp, first);
 }
 
 TEST(PaintImage, AMalformedSourceDrawsNothing)

@@ -8,7 +8,77 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSaveFile>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+// The write handed to the worker: the newest bytes waiting, whether a write is under way,
+// and how the last one ended.
+class PreferenceStore::BackgroundWrites
+{
+public:
+    // Writes what is waiting until nothing is; runs on the worker.
+    void run(const QString &path);
+
+    QMutex mutex;
+    QWaitCondition idle;
+    std::optional<QByteArray> waiting;
+    bool running = false;
+    QString error;
+    // The last write to end was one of these (not a write on the UI thread).
+    bool endedLast = false;
+};
+
+namespace {
+
+// One thread for every store's writes; it is never destroyed, so no write can outlive it.
+QThreadPool &preferenceWriterPool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+// Replaces the file with bytes atomically; on failure, error says why, ready to show.
+bool writePreferenceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
+        return false;
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        *error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PreferenceStore::BackgroundWrites::run(const QString &path)
+{
+    QMutexLocker lock(&mutex);
+    while (waiting) {
+        const QByteArray bytes = std::move(*waiting);
+        waiting.reset();
+        lock.unlock();
+        QString failure;
+        const bool written = writePreferenceFile(path, bytes, &failure);
+        if (!written)
+            qWarning("Preference file %s not written: %s", qPrintable(path), qPrintable(failure));
+        lock.relock();
+        error = written ? QString() : failure;
+        endedLast = true;
+    }
+    running = false;
+    idle.wakeAll();
+}
 
 PreferenceStore PreferenceStore::openDefault()
 {
@@ -18,6 +88,28 @@ PreferenceStore PreferenceStore::openDefault()
 PreferenceStore::PreferenceStore(QString filePath) : m_path(std::move(filePath))
 {
     load();
+}
+
+PreferenceStore::PreferenceStore(PreferenceStore &&other) noexcept = default;
+
+PreferenceStore &PreferenceStore::operator=(PreferenceStore &&other) noexcept
+{
+    if (this != &other) {
+        flush();
+        m_path = std::move(other.m_path);
+        m_values = std::move(other.m_values);
+        m_error = std::move(other.m_error);
+        m_background = std::move(other.m_background);
+        m_unreadable = other.m_unreadable;
+        m_removedMeanwhile = std::move(other.m_removedMeanwhile);
+        m_clearedMeanwhile = other.m_clearedMeanwhile;
+    }
+    return *this;
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    flush();
 }
 
 PreferenceStore::FileState PreferenceStore::readFile(QJsonObject *values, QString *error) const
@@ -87,20 +179,18 @@ bool PreferenceStore::recover()
 
 bool PreferenceStore::save()
 {
+    // A write still running in the background must not land after this one.
+    flush();
+    if (m_background) {
+        QMutexLocker lock(&m_background->mutex);
+        m_background->endedLast = false;
+    }
     if (m_unreadable && !recover())
         return false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
-        return false;
-    }
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        m_error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
-        return false;
-    }
-    m_error.clear();
-    return true;
+    QString failure;
+    const bool written = writePreferenceFile(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Compact), &failure);
+    m_error = written ? QString() : failure;
+    return written;
 }
 
 bool PreferenceStore::put(const QString &key, const QJsonValue &value)
@@ -108,6 +198,46 @@ bool PreferenceStore::put(const QString &key, const QJsonValue &value)
     m_values.insert(key, value);
     return save();
 }
+
+void PreferenceStore::putSoon(const QString &key, const QJsonValue &value)
+{
+    m_values.insert(key, value);
+    // Taking the file back after it could not be read merges values: that stays here.
+    if (m_unreadable) {
+        save();
+        return;
+    }
+    if (!m_background)
+        m_background = std::make_shared<BackgroundWrites>();
+    QMutexLocker lock(&m_background->mutex);
+    m_background->waiting = QJsonDocument(m_values).toJson(QJsonDocument::Compact);
+    if (m_background->running)
+        return;
+    m_background->running = true;
+    preferenceWriterPool().start([writes = m_background, path = m_path] { writes->run(path); });
+}
+
+void PreferenceStore::flush()
+{
+    if (!m_background)
+        return;
+    QMutexLocker lock(&m_background->mutex);
+    while (m_background->running)
+        m_background->idle.wait(&m_background->mutex);
+}
+
+QString PreferenceStore::lastError() const
+{
+    if (m_background) {
+        QMutexLocker lock(&m_background->mutex);
+        if (m_background->endedLast)
+            return m_background->error;
+    }
+    return m_error;
+}
+
+void PreferenceStore::setBoolSoon(const QString &key, bool value) { putSoon(key, value); }
+void PreferenceStore::setDoubleSoon(const QString &key, double value) { putSoon(key, value); }
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {

@@ -19,6 +19,10 @@ Item {
     }
 
     property string loadedSection: ""
+    // The shown section's screen is complete (always on the workbench). While a section's
+    // screen is being made the pane shows its header over its plain background.
+    readonly property bool sectionReady: paneState.workbench
+                                         || (sectionBody.status === Loader.Ready && loadedSection === paneState.section)
 
     function loadBody() {
         const shown = paneState.workbench ? "" : paneState.section;
@@ -92,6 +96,9 @@ Item {
         }
 
         // The section's own screen in its desktop form, made afresh when the section changes.
+        // It is made a part at a time between frames (a whole page at once would hold the
+        // window up), and shows only once complete: never half made. Leaving a section drops
+        // its screen at once, made or not.
         Loader {
             id: sectionBody
             objectName: "detail-section-body"
@@ -99,7 +106,8 @@ Item {
             anchors.topMargin: 18
             anchors.bottom: parent.bottom
             width: parent.width
-            visible: status !== Loader.Null
+            asynchronous: true
+            visible: status === Loader.Ready
             Component.onCompleted: root.loadBody()
         }
     }

@@ -53,24 +53,24 @@ void DesktopLayoutNotifier::setMidWidth(double width)
 
 void DesktopLayoutNotifier::endSideDrag()
 {
-    m_prefs.setDouble(sideWidthKey, m_state.sideWidth);
+    m_prefs.setDoubleSoon(sideWidthKey, m_state.sideWidth);
 }
 
 void DesktopLayoutNotifier::endMidDrag()
 {
-    m_prefs.setDouble(midWidthKey, m_state.midWidth);
+    m_prefs.setDoubleSoon(midWidthKey, m_state.midWidth);
 }
 
 void DesktopLayoutNotifier::resetSideWidth()
 {
     setSideWidth(DesktopLayoutState::kSideDefault);
-    m_prefs.setDouble(sideWidthKey, DesktopLayoutState::kSideDefault);
+    m_prefs.setDoubleSoon(sideWidthKey, DesktopLayoutState::kSideDefault);
 }
 
 void DesktopLayoutNotifier::resetMidWidth()
 {
     setMidWidth(DesktopLayoutState::kMidDefault);
-    m_prefs.setDouble(midWidthKey, DesktopLayoutState::kMidDefault);
+    m_prefs.setDoubleSoon(midWidthKey, DesktopLayoutState::kMidDefault);
 }
 
 void DesktopLayoutNotifier::toggleSide()
@@ -78,7 +78,7 @@ void DesktopLayoutNotifier::toggleSide()
     DesktopLayoutState next = m_state;
     next.sideCollapsed = !next.sideCollapsed;
     update(next);
-    m_prefs.setBool(sideCollapsedKey, next.sideCollapsed);
+    m_prefs.setBoolSoon(sideCollapsedKey, next.sideCollapsed);
 }
 
 void DesktopLayoutNotifier::toggleMid()
@@ -86,7 +86,7 @@ void DesktopLayoutNotifier::toggleMid()
     DesktopLayoutState next = m_state;
     next.midCollapsed = !next.midCollapsed;
     update(next);
-    m_prefs.setBool(midCollapsedKey, next.midCollapsed);
+    m_prefs.setBoolSoon(midCollapsedKey, next.midCollapsed);
 }
 
 void DesktopLayoutNotifier::toggleRecords()
@@ -94,7 +94,7 @@ void DesktopLayoutNotifier::toggleRecords()
     DesktopLayoutState next = m_state;
     next.recordsExpanded = !next.recordsExpanded;
     update(next);
-    m_prefs.setBool(recordsExpandedKey, next.recordsExpanded);
+    m_prefs.setBoolSoon(recordsExpandedKey, next.recordsExpanded);
 }
 
 void DesktopLayoutNotifier::applySectionLayout(DesktopSection section)
@@ -105,5 +105,5 @@ void DesktopLayoutNotifier::applySectionLayout(DesktopSection section)
     DesktopLayoutState next = m_state;
     next.midCollapsed = collapsed;
     update(next);
-    m_prefs.setBool(midCollapsedKey, collapsed);
+    m_prefs.setBoolSoon(midCollapsedKey, collapsed);
 }

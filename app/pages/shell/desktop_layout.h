@@ -30,7 +30,8 @@ struct DesktopLayoutState
 // Holds the desktop layout for the whole run. It is read from the preferences when made
 // (missing keys take their defaults, stored widths are bounded to their limits) and written
 // back as it changes: the collapse and records flags on every toggle, the widths only at the
-// end of a divider drag or on a reset, never while the divider moves.
+// end of a divider drag or on a reset, never while the divider moves. The file is written in
+// the background, so a click never waits for the disk.
 class LEDRA_APP_EXPORT DesktopLayoutNotifier : public ProviderNotifier
 {
     Q_OBJECT

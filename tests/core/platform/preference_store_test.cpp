@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <unistd.h>
 
@@ -127,4 +129,89 @@ TEST(PreferenceStore, AFileWithoutReadPermissionKeepsEveryKey)
     PreferenceStore prefs = PreferenceStore::openDefault();
     EXPECT_EQ(prefs.getString("a"), QString("1"));
     EXPECT_EQ(prefs.getString("b"), QString("2"));
+}
+
+namespace {
+
+// The file's values as they are on disk at this moment, read without a store.
+QJsonObject preferenceFileOnDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+}  // namespace
+
+TEST(PreferenceStore, ValuesWrittenSoonInQuickSuccessionEndOnDiskWithTheLastOfEach)
+{
+    TempHome home;
+    const QString path = PreferenceStore::openDefault().filePath();
+    {
+        PreferenceStore prefs = PreferenceStore::openDefault();
+        ASSERT_TRUE(prefs.setString("name", "值班表"));
+        for (int i = 1; i <= 300; ++i) {
+            prefs.setBoolSoon("collapsed", i % 2 == 0);
+            prefs.setDoubleSoon("width", 180 + i);
+        }
+        // Memory has the newest values at once.
+        EXPECT_EQ(prefs.getDouble("width"), 480);
+        // Closed right after: nothing handed to the worker is lost.
+    }
+    PreferenceStore reopened = PreferenceStore::openDefault();
+    EXPECT_EQ(reopened.getBool("collapsed"), true);
+    EXPECT_EQ(reopened.getDouble("width"), 480);
+    EXPECT_EQ(reopened.getString("name"), QString("值班表"));
+}
+
+TEST(PreferenceStore, APlainWriteAfterWritesInTheBackgroundIsNeverOvertakenByThem)
+{
+    TempHome home;
+    PreferenceStore prefs = PreferenceStore::openDefault();
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 50; ++i)
+            prefs.setDoubleSoon("width", round * 100 + i);
+        // The plain setter returns with the file holding its value and every earlier one.
+        ASSERT_TRUE(prefs.setInt("round", round));
+        QJsonObject disk = preferenceFileOnDisk(prefs.filePath());
+        EXPECT_EQ(disk.value("round").toInt(-1), round);
+        EXPECT_EQ(disk.value("width").toDouble(), round * 100 + 49);
+        // Nothing older lands after it.
+        prefs.flush();
+        disk = preferenceFileOnDisk(prefs.filePath());
+        EXPECT_EQ(disk.value("round").toInt(-1), round);
+        EXPECT_EQ(disk.value("width").toDouble(), round * 100 + 49);
+    }
+    // A plain removal is not undone by a background write still on its way either.
+    prefs.setBoolSoon("collapsed", true);
+    ASSERT_TRUE(prefs.remove("collapsed"));
+    prefs.flush();
+    EXPECT_FALSE(preferenceFileOnDisk(prefs.filePath()).contains("collapsed"));
+}
+
+TEST(PreferenceStore, AFailedWriteInTheBackgroundShowsInLastErrorAndTheValueStaysInMemory)
+{
+    TempHome home;
+    // A plain file where the store's folder should be: no file can be made below it.
+    const QString blocker = home.filePath(QStringLiteral("blocked"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    PreferenceStore prefs(blocker + QStringLiteral("/prefs.json"));
+    prefs.setBoolSoon("collapsed", true);
+    prefs.flush();
+    EXPECT_TRUE(prefs.lastError().startsWith(QStringLiteral("偏好设置无法保存"))) << prefs.lastError().toStdString();
+    EXPECT_EQ(prefs.getBool("collapsed"), true);
+
+    // Once the folder can be made, the next write in the background succeeds and clears it.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    prefs.setDoubleSoon("width", 250);
+    prefs.flush();
+    EXPECT_TRUE(prefs.lastError().isEmpty()) << prefs.lastError().toStdString();
+    const QJsonObject disk = preferenceFileOnDisk(prefs.filePath());
+    EXPECT_EQ(disk.value("collapsed").toBool(), true);
+    EXPECT_EQ(disk.value("width").toDouble(), 250);
 }

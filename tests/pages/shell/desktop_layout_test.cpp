@@ -14,8 +14,13 @@ namespace {
 class DesktopLayoutTest : public ::testing::Test
 {
 protected:
-    // The stored preferences as a fresh run reads them.
-    PreferenceStore reopened() const { return PreferenceStore(prefs.filePath()); }
+    // The stored preferences as a fresh run reads them, once the layout's writes in the
+    // background have ended.
+    PreferenceStore reopened()
+    {
+        prefs.flush();
+        return PreferenceStore(prefs.filePath());
+    }
 
     TempHome home;
     PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
