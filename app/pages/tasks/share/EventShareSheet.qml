@@ -14,9 +14,11 @@ ShareDialogFrame {
 
     cardWidth: Math.max(previewWidth + 32, 340)
 
+    // Starts once the sheet's first frame is on screen: the card's photos and layout are then
+    // on their way while its body is made.
     EventShareSheetState {
         id: cardState
-        taskId: root.taskId
+        taskId: root.drawn ? root.taskId : 0
         services: TaskShareScreens.services
         onToastRequested: (message, icon) => {
             if (!root.isClosed)
@@ -24,9 +26,8 @@ ShareDialogFrame {
         }
     }
 
-    Column {
+    body: Column {
         objectName: "event-share-sheet"
-        width: parent.width
         spacing: 12
 
         ShareTitleRow {
