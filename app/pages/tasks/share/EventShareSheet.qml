@@ -14,11 +14,12 @@ ShareDialogFrame {
 
     cardWidth: Math.max(previewWidth + 32, 340)
 
-    // Starts once the sheet's first frame is on screen: the card's photos and layout are then
-    // on their way while its body is made.
+    // Starts once the sheet's body is made: its providers, its first layout and the photos'
+    // decodes (whose scaling shares Qt's painting threads) never compete with the frames that
+    // make and first draw the body.
     EventShareSheetState {
         id: cardState
-        taskId: root.drawn ? root.taskId : 0
+        taskId: root.ready ? root.taskId : 0
         services: TaskShareScreens.services
         onToastRequested: (message, icon) => {
             if (!root.isClosed)

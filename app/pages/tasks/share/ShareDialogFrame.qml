@@ -8,7 +8,7 @@ import Ledra
 // What the card shows (`body`) is made after the dialog's first frame is on screen, a piece
 // per frame beside the drawing, so that opening a dialog never freezes the window while its
 // items are made: the barrier shows at once, and the card with its shadow fades in once its
-// body is made (`ready`). A dialog's state can wait for `drawn` to start its own work.
+// body is made (`ready`). A dialog's state can wait for either to start its own work.
 Item {
     id: root
     // Fills the window's content and follows it when the window is resized.

@@ -348,10 +348,10 @@ private slots:
         QTest::newRow("once its body shows") << true;
     }
 
-    // The sheet is closed while its photos wait to be decoded (the first one held back), before
-    // or after its body is made (made only when the test lets the engine incubate): the sheet
-    // and its state go, the photos still waiting are never decoded, and the card's threads are
-    // idle once the one under way ends.
+    // The sheet is closed before its body is made (made only when the test lets the engine
+    // incubate), when its state has not started yet, or once the body shows, while its photos
+    // wait to be decoded (the first one held back): the sheet and its state go, the photos still
+    // waiting are never decoded, and the card's threads are idle once the one under way ends.
     void closingTheSheetLeavesNoCardWorkBehind()
     {
         QFETCH(bool, whenReady);
@@ -391,14 +391,20 @@ private slots:
         component.completeCreate();
         QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
         sheet->setParentItem(scene.window.contentItem());
-        // The state starts once the sheet's first frame is on screen and asks for the photos.
-        QTRY_VERIFY(sheet->property("drawn").toBool() && state->photos().pending());
+        // The body is made once the sheet's first frame is on screen; the state starts with it
+        // and asks for the photos.
+        QTRY_VERIFY(sheet->property("drawn").toBool());
+        QTRY_VERIFY(held.incubatingObjectCount() > 0);
         QVERIFY(!sheet->property("ready").toBool());
         for (int round = 0; whenReady && round < 2000 && !sheet->property("ready").toBool(); ++round) {
             held.incubateFor(5);
             QCoreApplication::processEvents();
         }
         QCOMPARE(sheet->property("ready").toBool(), whenReady);
+        if (whenReady)
+            QTRY_VERIFY(state->photos().pending());
+        else
+            QVERIFY(!state->photos().pending());
 
         QVERIFY(QMetaObject::invokeMethod(sheet, "close"));
         QTRY_VERIFY(!sheet);
@@ -406,7 +412,7 @@ private slots:
         released = true;
         QVERIFY(eventCardThread(EventCardThread::photos).waitForDone(20000));
         QVERIFY(eventCardThread(EventCardThread::card).waitForDone(20000));
-        QVERIFY2(decodes <= 1, qPrintable(QString::number(decodes)));
+        QVERIFY2(decodes <= (whenReady ? 1 : 0), qPrintable(QString::number(decodes)));
         QCOMPARE(eventCardThread(EventCardThread::photos).activeThreadCount(), 0);
         QCOMPARE(eventCardThread(EventCardThread::card).activeThreadCount(), 0);
         // What the finished decode hands back has nowhere to go.
