@@ -95,6 +95,8 @@ int main(int argc, char **argv)
     ProviderContainer::install(&engine, &container);
     QQuickWindow window;
     window.resize(1280, 900);
+    // As the program's window: objects made asynchronously are made between frames.
+    engine.setIncubationController(window.incubationController());
     std::vector<qint64> frameTimes;
     QElapsedTimer clockOfFrames;
     clockOfFrames.start();
@@ -129,11 +131,15 @@ int main(int argc, char **argv)
     auto *state = sheet->findChild<EventShareSheetState *>();
     const QString lastPhoto = QStringLiteral("event-card-photo-%1").arg(photoCount - 1);
     // The preview shows the card once its picture is drawn (a build whose preview paints in
-    // the frame has no such property and shows it at once).
-    QObject *preview = sheet->findChild<QObject *>(QStringLiteral("event-card-capture"));
+    // the frame has no such property and shows it at once). A sheet whose body is made after
+    // its first frame has the preview only once it is ready.
     const auto previewShown = [&] {
+        const QVariant ready = sheet->property("ready");
+        if (ready.isValid() && !ready.toBool())
+            return false;
+        QObject *preview = sheet->findChild<QObject *>(QStringLiteral("event-card-capture"));
         const QVariant upToDate = preview ? preview->property("upToDate") : QVariant();
-        return !upToDate.isValid() || upToDate.toBool();
+        return preview && (!upToDate.isValid() || upToDate.toBool());
     };
     if (!state || !spinUntil([&] {
             // The card is laid out with its photos only once all of them are in.
@@ -158,8 +164,9 @@ int main(int argc, char **argv)
                 EventShareCard::photoPixelWidth());
     std::printf("before: full-size decode on the UI thread: %lld ms in one frame (%.0f MB of pixels)\n",
                 static_cast<long long>(inlineMs), double(fullBytes) / (1024 * 1024));
-    std::printf("after: sheet opened to all photos on the card: %lld ms over %zu frames\n",
-                static_cast<long long>(allPhotosMs), intervals.size());
+    std::printf("after: sheet opened to all photos on the card: %lld ms over %zu frames; its first frame after %lld ms\n",
+                static_cast<long long>(allPhotosMs), intervals.size(),
+                static_cast<long long>(frameTimes.empty() ? -1 : frameTimes.front()));
     const auto over50 = std::count_if(sorted.begin(), sorted.end(), [](qint64 interval) { return interval > 50; });
     std::printf("after: frame interval median %lld ms, worst %lld ms, %lld over 50 ms; the five longest:",
                 static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()),

@@ -14,9 +14,12 @@ ShareDialogFrame {
 
     cardWidth: Math.max(previewWidth + 32, 340)
 
+    // Starts once the sheet's body is made: its providers, its first layout and the photos'
+    // decodes (whose scaling shares Qt's painting threads) never compete with the frames that
+    // make and first draw the body.
     EventShareSheetState {
         id: cardState
-        taskId: root.taskId
+        taskId: root.ready ? root.taskId : 0
         services: TaskShareScreens.services
         onToastRequested: (message, icon) => {
             if (!root.isClosed)
@@ -24,9 +27,8 @@ ShareDialogFrame {
         }
     }
 
-    Column {
+    body: Column {
         objectName: "event-share-sheet"
-        width: parent.width
         spacing: 12
 
         ShareTitleRow {

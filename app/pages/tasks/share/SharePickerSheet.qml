@@ -23,9 +23,8 @@ ShareDialogFrame {
         }
     }
 
-    Column {
+    body: Column {
         objectName: "task-share-picker"
-        width: parent.width
         spacing: 12
 
         ShareTitleRow {

@@ -69,7 +69,8 @@ void EventCardPhotos::decode(const QString &key, const QString &path)
         return decodePictureWithin(file, bound);
     });
     const QSize bound(EventShareCard::photoPixelWidth(), 0);
-    QtConcurrent::run(&eventCardThread(EventCardThread::photos), [decoder, path, bound] { return decoder(path, bound); })
+    QtConcurrent::run(&eventCardThread(EventCardThread::photos),
+                      [decoder, path, bound, gone = m_jobs.mark()] { return *gone ? QImage() : decoder(path, bound); })
         .then(this, [this, key](const QImage &image) { settle(key, image); });
 }
 

@@ -12,7 +12,9 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QThreadPool;
 
@@ -20,6 +22,24 @@ class QThreadPool;
 // preview's drawing (a preview asked for after a layout is drawn after it).
 enum class EventCardThread { photos, card };
 LEDRA_APP_EXPORT QThreadPool &eventCardThread(EventCardThread which);
+
+// The jobs that one owner (the sheet's state, its photos, its preview) queued on the card's
+// threads: each job takes a mark and does nothing once its owner has gone, so a sheet closed
+// while twenty photos wait to be decoded leaves at most the job under way behind.
+class LEDRA_APP_EXPORT EventCardJobs
+{
+public:
+    EventCardJobs() = default;
+    EventCardJobs(const EventCardJobs &) = delete;
+    EventCardJobs &operator=(const EventCardJobs &) = delete;
+    ~EventCardJobs() { *m_gone = true; }
+
+    // What a job checks before its work: true once the owner has gone.
+    std::shared_ptr<const std::atomic<bool>> mark() const { return m_gone; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_gone = std::make_shared<std::atomic<bool>>(false);
+};
 
 // The photos of one event card, each decoded once, one at a time on a thread of their own, no wider than the card
 // draws it at its saved size (EventShareCard::photoPixelWidth()): a card of twenty 12-megapixel
@@ -58,4 +78,5 @@ private:
     QSet<QString> m_pending;
     QPointer<RemotePictureFetcher> m_remote;
     Decoder m_decoder;
+    EventCardJobs m_jobs;
 };

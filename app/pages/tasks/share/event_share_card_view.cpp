@@ -100,8 +100,8 @@ void EventShareCardView::startRender()
     m_rendering = true;
     m_stale = false;
     const qreal radius = m_radius * ratio;
-    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *card, pixelWidth, radius] {
-        return renderStrips(card, pixelWidth, radius, kCardStripHeight);
+    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *card, pixelWidth, radius, gone = m_jobs.mark()] {
+        return *gone ? QList<QImage>() : renderStrips(card, pixelWidth, radius, kCardStripHeight);
     }).then(this, [this, pixelWidth, ratio](const QList<QImage> &strips) {
         const bool wasUpToDate = upToDate();
         m_rendering = false;

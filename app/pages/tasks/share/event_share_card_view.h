@@ -69,4 +69,6 @@ private:
     bool m_rendering = false;
     // A change came while a picture was being drawn: another follows it.
     bool m_stale = false;
+    // Pictures queued on the card's thread, dropped when the preview goes.
+    EventCardJobs m_jobs;
 };

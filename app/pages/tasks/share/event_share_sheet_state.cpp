@@ -206,8 +206,8 @@ void EventShareSheetState::rebuild()
     EventShareCardData data = eventCardDataOf(*m_task, m_now, attachments, values,
                                               [this](const Attachment &a) { return m_photos.image(a); });
     QtConcurrent::run(&eventCardThread(EventCardThread::card),
-                      [data = std::move(data), site = EventShareCard::siteHostFromEnvironment()]() mutable {
-                          return std::make_shared<const EventShareCard>(std::move(data), std::move(site));
+                      [data = std::move(data), site = EventShareCard::siteHostFromEnvironment(), gone = m_jobs.mark()]() mutable {
+                          return *gone ? nullptr : std::make_shared<const EventShareCard>(std::move(data), std::move(site));
                       })
         .then(this, [this, asked](const std::shared_ptr<const EventShareCard> &card) {
             // A layout asked for later replaces this one, whichever comes back first.
@@ -261,7 +261,8 @@ void EventShareSheetState::withCardPng(std::function<void(const QByteArray &)> n
         return;
     }
     // A copy of the card: drawing it lays it out again, and the UI thread may read this one.
-    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *m_card] { return eventCardPngOf(card); })
+    QtConcurrent::run(&eventCardThread(EventCardThread::card),
+                      [card = *m_card, gone = m_jobs.mark()] { return *gone ? QByteArray() : eventCardPngOf(card); })
         .then(this, [next = std::move(next)](const QByteArray &png) { next(png); });
 }
 

@@ -132,4 +132,6 @@ private:
     EventCardPhotos m_photos;
     // A save or share asked for while photos or the card's layout were still on their way.
     std::function<void()> m_afterPhotos;
+    // Layouts and captures queued on the card's thread, dropped when the sheet goes.
+    EventCardJobs m_jobs;
 };

@@ -48,6 +48,8 @@ public:
         AppToast::of(&engine)->setHostWidth(width);
         TaskShareScreens::of(&engine)->useServices(&services);
         window.resize(width, height);
+        // As the program's window: what a page makes asynchronously is made between frames.
+        engine.setIncubationController(window.incubationController());
     }
 
     ~RecycleShareScene() { deleteWindowItems(window.contentItem()); }

@@ -3,7 +3,9 @@
 // gallery pictures at 400 and 1280 wide, light and dark.
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
+#include "core/attachments/picture_decode.h"
 #include "design_system/event_share_card.h"
+#include "pages/tasks/share/event_card_photos.h"
 #include "pages/tasks/share/event_share_card_view.h"
 #include "pages/tasks/share/event_share_sheet_state.h"
 #include "recycle_share_scene.h"
@@ -12,6 +14,13 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPointer>
+#include <QQmlIncubationController>
+#include <QScopeGuard>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 namespace {
 
@@ -65,6 +74,28 @@ static bool rssCardShownWhereItsViewIs(QQuickWindow &window, const EventShareCar
     const QPoint origin = (view.mapToScene(QPointF(0, 0)) * ratio).toPoint();
     const QRect middle(shown.width() / 4, shown.height() / 4, shown.width() / 2, shown.height() / 2);
     return grabbed.copy(middle.translated(origin)) == shown.copy(middle);
+}
+
+// The mean difference per colour channel between a picture and the same-sized `other`, over
+// the opaque pixels of the picture (the cut corners of a preview left out); -1 when fewer than
+// nine in ten of its pixels are opaque.
+static double rssMeanDifferenceOverOpaque(const QImage &picture, const QImage &other)
+{
+    double difference = 0;
+    qint64 opaque = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y);
+            if (qAlpha(a) < 255)
+                continue;
+            const QRgb b = other.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            ++opaque;
+        }
+    }
+    if (opaque < qint64(picture.width()) * picture.height() * 9 / 10)
+        return -1;
+    return difference / (3.0 * double(opaque));
 }
 
 class RecycleShareScreensTest : public QObject
@@ -206,6 +237,7 @@ private slots:
         writeSharePreviewPhoto(scene, id, 0, QSize(800, 600));
         writeSharePreviewPhoto(scene, id, 1, QSize(450, 800));
         QVERIFY(scene.load(QStringLiteral("tasks/share/EventShareSheet.qml"), {{QStringLiteral("taskId"), double(id)}}));
+        QTRY_VERIFY(scene.page()->property("ready").toBool());
         auto *view = qobject_cast<EventShareCardView *>(scene.item(QStringLiteral("event-card-capture")));
         QVERIFY(view);
         auto *state = scene.page()->findChild<EventShareSheetState *>();
@@ -232,16 +264,9 @@ private slots:
         const QImage uncut = view->shownImage();
         const QImage scaledDown = saved.scaled(uncut.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QCOMPARE(uncut.size(), preview.size());
-        double difference = 0;
-        for (int y = 0; y < uncut.height(); ++y) {
-            for (int x = 0; x < uncut.width(); ++x) {
-                const QRgb a = uncut.pixel(x, y);
-                const QRgb b = scaledDown.pixel(x, y);
-                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-            }
-        }
-        const double meanDifference = difference / (3.0 * uncut.width() * uncut.height());
-        QVERIFY2(meanDifference < 4, qPrintable(QString::number(meanDifference)));
+        QCOMPARE(qAlpha(uncut.pixel(0, 0)), 255);
+        const double meanDifference = rssMeanDifferenceOverOpaque(uncut, scaledDown);
+        QVERIFY2(meanDifference >= 0 && meanDifference < 4, qPrintable(QString::number(meanDifference)));
 
         view->setWidth(1080 / ratio);
         QTRY_VERIFY(view->upToDate());
@@ -255,6 +280,144 @@ private slots:
         const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QSize shown(std::min(saved.width(), grabbed.width()), std::min(saved.height(), grabbed.height()));
         QCOMPARE(grabbed.copy(QRect(QPoint(0, 0), shown)), saved.copy(QRect(QPoint(0, 0), shown)));
+    }
+
+    // Opened as the program opens it, the sheet shows its barrier at once and makes its body
+    // after its first frame; once that is made and the card has faded in, the window shows
+    // the saved card's picture where the preview is (the part the preview area shows).
+    void theOpenedSheetShowsTheSavedCardOnceReady()
+    {
+        RecycleShareScene scene(1280, 900);
+        const qint64 id = scene.addTask(u8("现场检查照片整理"), u8("会议"));
+        writeSharePreviewPhoto(scene, id, 0, QSize(800, 600));
+        writeSharePreviewPhoto(scene, id, 1, QSize(450, 800));
+        QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
+        QPointer<QQuickItem> sheet = TaskShareScreens::of(&scene.engine)->showEventShare(scene.page(), double(id));
+        QVERIFY(sheet);
+        auto *card = sheet->property("card").value<QQuickItem *>();
+        QVERIFY(card);
+        QVERIFY(!sheet->property("ready").toBool());
+        QVERIFY(!card->isVisible());
+        QVERIFY(!scene.item(QStringLiteral("event-share-sheet")));
+        QVERIFY(scene.item(QStringLiteral("shareBarrier")));
+
+        QTRY_VERIFY(sheet->property("ready").toBool());
+        auto *view = qobject_cast<EventShareCardView *>(scene.item(QStringLiteral("event-card-capture")));
+        QVERIFY(view);
+        auto *state = sheet->findChild<EventShareSheetState *>();
+        QVERIFY(state);
+        QTRY_VERIFY_WITH_TIMEOUT(state->card() && !state->photos().pending() &&
+                                     !state->card()->rectOf(QStringLiteral("event-card-photo-1")).isEmpty() &&
+                                     view->upToDate(),
+                                 20000);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        QVERIFY(card->isVisible());
+
+        // The part of the preview inside its scrolling area, in window pixels, clear of the
+        // cut corners.
+        QQuickItem *area = view->parentItem();
+        while (area && !area->clip())
+            area = area->parentItem();
+        QVERIFY(area);
+        const qreal ratio = scene.window.effectiveDevicePixelRatio();
+        const QRectF viewRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+        const QRectF shownRect = viewRect.intersected(area->mapRectToScene(QRectF(0, 0, area->width(), area->height())));
+        QVERIFY(shownRect.height() > 100);
+        // The window shows the preview's picture there, pixel for pixel...
+        const QImage shown = view->shownImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(shown.width(), qRound(viewRect.width() * ratio));
+        const int inset = qRound(16 * ratio);
+        const QRect compared(qRound((shownRect.left() - viewRect.left()) * ratio) + inset,
+                             qRound((shownRect.top() - viewRect.top()) * ratio) + inset,
+                             qRound(shownRect.width() * ratio) - 2 * inset, qRound(shownRect.height() * ratio) - 2 * inset);
+        const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(grabbed.copy(compared.translated((viewRect.topLeft() * ratio).toPoint())), shown.copy(compared));
+        // ...and that picture is the saved card scaled down (only the edges of glyphs, lines
+        // and photos differ with the scaling; the cut corners are left out).
+        const QImage saved = QImage::fromData(state->capturePng()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(saved.width(), 1080);
+        const QImage scaledDown = saved.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double meanDifference = rssMeanDifferenceOverOpaque(shown, scaledDown);
+        QVERIFY2(meanDifference >= 0 && meanDifference < 4, qPrintable(QString::number(meanDifference)));
+    }
+
+    void closingTheSheetLeavesNoCardWorkBehind_data()
+    {
+        QTest::addColumn<bool>("whenReady");
+        QTest::newRow("before its body is made") << false;
+        QTest::newRow("once its body shows") << true;
+    }
+
+    // The sheet is closed before its body is made (made only when the test lets the engine
+    // incubate), when its state has not started yet, or once the body shows, while its photos
+    // wait to be decoded (the first one held back): the sheet and its state go, the photos still
+    // waiting are never decoded, and the card's threads are idle once the one under way ends.
+    void closingTheSheetLeavesNoCardWorkBehind()
+    {
+        QFETCH(bool, whenReady);
+        RecycleShareScene scene(1280, 900);
+        const qint64 id = scene.addTask(u8("现场检查照片整理"), u8("会议"));
+        for (int i = 0; i < 6; ++i)
+            writeSharePreviewPhoto(scene, id, i, QSize(400, 300));
+        QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
+        // The task and its files already read, as when the sheet opens from the task's detail:
+        // the sheet asks for its photos as it is made.
+        const auto row = scene.container->taskByIdProvider(id);
+        const auto files = scene.container->taskAttachmentsProvider(id);
+        QTRY_VERIFY(row->latest() && files->latest() && files->latest()->size() == 6);
+
+        std::atomic<int> decodes = 0;
+        std::atomic<bool> released = false;
+        // However the test ends, the decode held back goes on and ends before what it uses goes.
+        const auto releaseAtEnd = qScopeGuard([&] {
+            released = true;
+            eventCardThread(EventCardThread::photos).waitForDone();
+            eventCardThread(EventCardThread::card).waitForDone();
+        });
+        QQmlIncubationController held;
+        scene.engine.setIncubationController(&held);
+        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/share/EventShareSheet.qml")));
+        QPointer<QQuickItem> sheet = qobject_cast<QQuickItem *>(component.beginCreate(scene.engine.rootContext()));
+        QVERIFY2(sheet, qPrintable(component.errorString()));
+        sheet->setProperty("taskId", double(id));
+        QPointer<EventShareSheetState> state = sheet->findChild<EventShareSheetState *>();
+        QVERIFY(state);
+        state->photos().useDecoder([&](const QString &path, const QSize &bound) {
+            ++decodes;
+            while (!released)
+                QThread::msleep(1);
+            return decodePictureWithin(path, bound);
+        });
+        component.completeCreate();
+        QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+        sheet->setParentItem(scene.window.contentItem());
+        // The body is made once the sheet's first frame is on screen; the state starts with it
+        // and asks for the photos.
+        QTRY_VERIFY(sheet->property("drawn").toBool());
+        QTRY_VERIFY(held.incubatingObjectCount() > 0);
+        QVERIFY(!sheet->property("ready").toBool());
+        for (int round = 0; whenReady && round < 2000 && !sheet->property("ready").toBool(); ++round) {
+            held.incubateFor(5);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(sheet->property("ready").toBool(), whenReady);
+        if (whenReady)
+            QTRY_VERIFY(state->photos().pending());
+        else
+            QVERIFY(!state->photos().pending());
+
+        QVERIFY(QMetaObject::invokeMethod(sheet, "close"));
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!state);
+        released = true;
+        QVERIFY(eventCardThread(EventCardThread::photos).waitForDone(20000));
+        QVERIFY(eventCardThread(EventCardThread::card).waitForDone(20000));
+        QVERIFY2(decodes <= (whenReady ? 1 : 0), qPrintable(QString::number(decodes)));
+        QCOMPARE(eventCardThread(EventCardThread::photos).activeThreadCount(), 0);
+        QCOMPARE(eventCardThread(EventCardThread::card).activeThreadCount(), 0);
+        // What the finished decode hands back has nowhere to go.
+        QCoreApplication::processEvents();
+        QVERIFY(!scene.item(QStringLiteral("event-share-sheet")));
     }
 
     void shareInAttachesAFileToThePickedTaskGallery_data()
