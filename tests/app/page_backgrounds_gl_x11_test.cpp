@@ -153,17 +153,22 @@ private slots:
     // The shell's frost, made at a quarter of the size and scaled up, against the page
     // background blurred at full size by the renderer itself (the glass surfaces' blur chain
     // over the painted page, with the same deviation, saturation and tint), over the whole
-    // window with the columns hidden.
+    // window with the columns hidden. The dark case starts light and switches: the frost is
+    // made anew for the theme it shows.
     void desktopFrostLooksAsTheFullSizeBlurOfThePage()
     {
         QFETCH(bool, dark);
-        DesktopScene scene(1440, 900, dark);
+        DesktopScene scene(1440, 900, false);
         QVERIFY(backgroundsLoadGuestDesktop(scene));
         if (!Theme::rendererCanBlur())
             QSKIP("no OpenGL renderer on the private display");
         QQuickItem *frostItem = backgroundsDesktopFrost(scene);
         QVERIFY(frostItem);
         QTRY_VERIFY(frostItem->property("hasPicture").toBool());
+        if (dark) {
+            backgroundsSettledGrab(scene.window);
+            Theme::of(&scene.engine)->setDark(true);
+        }
         QQuickItem *sideNav = findItem(scene.window.contentItem(), QStringLiteral("side-nav"));
         QVERIFY(sideNav);
         sideNav->parentItem()->setVisible(false);
