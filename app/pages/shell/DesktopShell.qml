@@ -76,9 +76,10 @@ FocusScope {
             pagePalette: Theme.palette
             sigma: 11
             saturation: Theme.palette.glassSaturation
-            tint: frostTint.color
         }
     }
+    Binding { target: frost.item; property: "tint"; value: root.frostTintColor; when: frost.status === Loader.Ready }
+    readonly property color frostTintColor: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
     readonly property bool frostShown: frost.item !== null && (frost.item as FrostedPage).hasPicture
     Binding { target: pageBackground.backdrop; property: "visible"; value: false; when: root.frostShown }
     Rectangle {
@@ -86,7 +87,7 @@ FocusScope {
         objectName: "desktopFrostTint"
         anchors.fill: parent
         visible: !root.frostShown
-        color: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
+        color: root.frostTintColor
     }
 
     Row {
