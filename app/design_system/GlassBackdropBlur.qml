@@ -27,19 +27,8 @@ Item {
     // For an opaque surface over all of its backdrop: the backdrop is then drawn only into the
     // capture, not again under the surface on every frame.
     property bool coversBackdrop: false
-    // Laid over the frost as a Rectangle of this colour on top would be.
+    // Laid over the frost of a square surface as a Rectangle of this colour on top would be.
     property color tint: "transparent"
-    // Whether `tint` is drawn here; when it is not (the one-pass shader cannot be used), the
-    // user lays the tint over the surface itself.
-    readonly property bool drawsTint: onePass
-    // The user's own tint layer, if any: hidden while the tint is drawn here.
-    property Item tintLayer: null
-    Binding {
-        target: root.tintLayer
-        property: "visible"
-        value: !root.drawsTint
-        when: root.tintLayer !== null
-    }
 
     readonly property bool onePass: root.radius <= 0 && frostPass.status !== ShaderEffect.Error
 

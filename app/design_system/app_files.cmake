@@ -20,6 +20,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/brand_glyph.cpp
   design_system/gradient_paint.h
   design_system/gradient_paint.cpp
+  design_system/frosted_page.h
+  design_system/frosted_page.cpp
   design_system/module_singleton.h
   design_system/module_singleton.cpp
   design_system/page_backdrop.h

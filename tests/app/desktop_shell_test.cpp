@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QVector4D>
 
 #include <algorithm>
 
@@ -702,7 +701,8 @@ private slots:
                 // The page behind the columns is frosted only where the renderer can blur;
                 // elsewhere (the software renderer of ctest's runs) the blur is never made and
                 // the tint alone lies over the page. Where it blurs, the frost is one opaque
-                // pass with the tint in it: no second window-sized layer blended on each frame.
+                // picture with the tint in it: no second window-sized layer blended on each
+                // frame, and the painted page under it is not drawn.
                 QQuickItem *frost = findItem(scene.window.contentItem(), QStringLiteral("desktopFrost"));
                 QVERIFY(frost);
                 QCOMPARE(frost->property("active").toBool(), Theme::rendererCanBlur());
@@ -711,17 +711,17 @@ private slots:
                 QQuickItem *tint = findItem(scene.window.contentItem(), QStringLiteral("desktopFrostTint"));
                 QVERIFY(tint);
                 if (frostItem) {
-                    QQuickItem *pass = findShownItem(frostItem, QStringLiteral("frostedBackdrop"));
-                    QVERIFY(pass);
-                    QCOMPARE(pass->property("blending").toBool(), false);
-                    const QColor tintColor = tint->property("color").value<QColor>();
-                    const double a = tintColor.alphaF();
-                    QCOMPARE(pass->property("tint").value<QVector4D>(),
-                             QVector4D(tintColor.redF() * a, tintColor.greenF() * a, tintColor.blueF() * a, a));
+                    QCOMPARE(frostItem->objectName(), QStringLiteral("frostedBackdrop"));
+                    QCOMPARE(frostItem->property("tint").value<QColor>(), tint->property("color").value<QColor>());
+                    QTRY_VERIFY(frostItem->property("hasPicture").toBool());
                     QVERIFY(!tint->isVisible());
                 } else {
                     QVERIFY(tint->isVisible());
                 }
+                QQuickItem *painted = findItem(findItem(scene.window.contentItem(), QStringLiteral("desktopShell")),
+                                               QStringLiteral("pageBackdrop"));
+                QVERIFY(painted);
+                QCOMPARE(painted->isVisible(), frostItem == nullptr);
                 QTest::qWait(300);
                 scene.saveScreen(QStringLiteral("desktop_shell_%1_%2.png")
                                      .arg(width)

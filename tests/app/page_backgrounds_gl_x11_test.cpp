@@ -1,15 +1,16 @@
 // The shells' window-sized backgrounds as the OpenGL renderer draws them (the other screen
 // tests run the software renderer, which draws neither the frost nor cached pictures): the
 // program runs on Qt's xcb platform against a private Xvfb display with Mesa's software
-// OpenGL. The desktop frost is one opaque pass that lays its tint over the blur exactly once;
-// the phone's page background drawn from its cached picture looks as when painted anew.
+// OpenGL. The desktop frost is one picture made at a quarter of the window's size that looks
+// as the full-size blur of the page and lays its tint over the blur exactly once; the phone's
+// page background drawn from its cached picture looks as when painted anew.
 #include "desktop_scene.h"
 #include "pages/shell/guest_guide_state.h"
 #include "private_x_display.h"
 #include "support/qt_test_main.h"
 
 #include <QImage>
-#include <QVector4D>
+#include <QQmlComponent>
 
 namespace {
 
@@ -45,6 +46,24 @@ QImage backgroundsSettledGrab(QQuickWindow &window)
     return last;
 }
 
+// The desktop shell in the scene's window for a guest past the first-run guide.
+bool backgroundsLoadGuestDesktop(DesktopScene &scene)
+{
+    scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+    waitFor(scene.container->authStateProvider()->enterAsGuest());
+    return scene.load();
+}
+
+// The desktop shell's frost (the item its frost loader made), or null.
+QQuickItem *backgroundsDesktopFrost(DesktopScene &scene)
+{
+    QQuickItem *frost = findItem(scene.window.contentItem(), QStringLiteral("desktopFrost"));
+    if (!frost || !QTest::qWaitFor([&] { return frost->property("item").value<QQuickItem *>() != nullptr; }))
+        return nullptr;
+    auto *frostItem = frost->property("item").value<QQuickItem *>();
+    return frostItem->objectName() == QLatin1String("frostedBackdrop") ? frostItem : nullptr;
+}
+
 }  // namespace
 
 class PageBackgroundsGlX11Test : public QObject
@@ -67,32 +86,34 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     }
 
-    void desktopFrostLaysItsTintOnceInOneOpaquePass_data()
+    void desktopFrostLaysItsTintOnceOverOnePicture_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::newRow("light") << false;
         QTest::newRow("dark") << true;
     }
 
-    // Pixels of the frost where no column content lies, with the tint and without: the tint
-    // is blended over the frost once, as a tint layer over it would be.
-    void desktopFrostLaysItsTintOnceInOneOpaquePass()
+    // The frost is one picture at a quarter of the window's size with nothing drawn under it;
+    // pixels of the frost where no column content lies, with the tint and without: the tint is
+    // blended over the frost once, as a tint layer over it would be.
+    void desktopFrostLaysItsTintOnceOverOnePicture()
     {
         QFETCH(bool, dark);
         DesktopScene scene(1440, 900, dark);
-        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
-        QVERIFY(scene.load());
+        QVERIFY(backgroundsLoadGuestDesktop(scene));
         if (!Theme::rendererCanBlur())
             QSKIP("no OpenGL renderer on the private display");
-        QQuickItem *frost = findItem(scene.window.contentItem(), QStringLiteral("desktopFrost"));
-        QVERIFY(frost);
-        QTRY_VERIFY(frost->property("item").value<QQuickItem *>());
-        auto *frostItem = frost->property("item").value<QQuickItem *>();
-        QQuickItem *pass = findShownItem(frostItem, QStringLiteral("frostedBackdrop"));
-        QVERIFY(pass);
-        QCOMPARE(pass->property("blending").toBool(), false);
-        QVERIFY(pass->property("layer").value<QObject *>()->property("enabled").toBool());
+        QQuickItem *frostItem = backgroundsDesktopFrost(scene);
+        QVERIFY(frostItem);
+        QTRY_COMPARE(frostItem->property("pictureSize").toSize(), QSize(360, 225));
+        QVERIFY(frostItem->isVisible());
+        // No capture or blur pass kept under it, and the painted page it covers is not drawn.
+        QVERIFY(frostItem->childItems().isEmpty());
+        QQuickItem *shell = findItem(scene.window.contentItem(), QStringLiteral("desktopShell"));
+        QVERIFY(shell);
+        QQuickItem *painted = findItem(shell, QStringLiteral("pageBackdrop"));
+        QVERIFY(painted);
+        QVERIFY(!painted->isVisible());
         QQuickItem *tintLayer = findItem(scene.window.contentItem(), QStringLiteral("desktopFrostTint"));
         QVERIFY(tintLayer);
         QVERIFY(!tintLayer->isVisible());
@@ -125,6 +146,67 @@ private slots:
                 QVERIFY2(std::abs(seen.blueF() - expected(tint.blueF(), under.blueF())) <= 2.5 / 255, qPrintable(where));
             }
         }
+    }
+
+    void desktopFrostLooksAsTheFullSizeBlurOfThePage_data() { desktopFrostLaysItsTintOnceOverOnePicture_data(); }
+
+    // The shell's frost, made at a quarter of the size and scaled up, against the page
+    // background blurred at full size by the renderer itself (the glass surfaces' blur chain
+    // over the painted page, with the same deviation, saturation and tint), over the whole
+    // window with the columns hidden. The dark case starts light and switches: the frost is
+    // made anew for the theme it shows.
+    void desktopFrostLooksAsTheFullSizeBlurOfThePage()
+    {
+        QFETCH(bool, dark);
+        DesktopScene scene(1440, 900, false);
+        QVERIFY(backgroundsLoadGuestDesktop(scene));
+        if (!Theme::rendererCanBlur())
+            QSKIP("no OpenGL renderer on the private display");
+        QQuickItem *frostItem = backgroundsDesktopFrost(scene);
+        QVERIFY(frostItem);
+        QTRY_VERIFY(frostItem->property("hasPicture").toBool());
+        if (dark) {
+            backgroundsSettledGrab(scene.window);
+            Theme::of(&scene.engine)->setDark(true);
+        }
+        QQuickItem *sideNav = findItem(scene.window.contentItem(), QStringLiteral("side-nav"));
+        QVERIFY(sideNav);
+        sideNav->parentItem()->setVisible(false);
+        const QImage frost = backgroundsSettledGrab(scene.window);
+
+        QQmlComponent component(&scene.engine);
+        component.setData(R"(
+            import QtQuick
+            import Ledra
+            Item {
+                id: reference
+                property color tint: "transparent"
+                AppPageBackground { id: page; anchors.fill: parent }
+                Loader {
+                    anchors.fill: parent
+                    source: "qrc:/qt/qml/Ledra/design_system/GlassBackdropBlur.qml"
+                    onLoaded: {
+                        item.backdrop = page.backdrop;
+                        item.sigma = 11;
+                        item.coversBackdrop = true;
+                        item.saturation = Theme.palette.glassSaturation;
+                        item.tint = Qt.binding(() => reference.tint);
+                    }
+                }
+            })",
+                          QUrl());
+        std::unique_ptr<QQuickItem> reference(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(reference, qPrintable(component.errorString()));
+        reference->setProperty("tint", frostItem->property("tint"));
+        reference->setParentItem(scene.window.contentItem());
+        reference->setSize(QSizeF(1440, 900));
+        reference->setZ(10000);
+        const QImage fullSize = backgroundsSettledGrab(scene.window);
+
+        // The reference is not flat: the page's gradient and halos show through it.
+        QVERIFY(backgroundsLargestDifference(fullSize.copy(0, 0, 1, 1).scaled(fullSize.size()), fullSize) >= 8);
+        const int difference = backgroundsLargestDifference(frost, fullSize);
+        QVERIFY2(difference >= 0 && difference <= 3, qPrintable(QStringLiteral("differs by %1").arg(difference)));
     }
 
     // The phone's home draws its page background from a picture made once; the picture shows

@@ -61,31 +61,33 @@ FocusScope {
     }
 
     // The frosted layer over the background: the page blurred (sigma 11) and given the
-    // palette's saturation boost, then tinted. Where the renderer cannot blur (the software
-    // one) the blur is never made and the tint alone lies over the page. The page does not
-    // move, so the blur is drawn again only when the window's size or the theme changes; on
-    // each frame the frost is one opaque pass with its tint in it.
+    // palette's saturation boost, then tinted, as one opaque picture made at a quarter of the
+    // window's size when the size or the theme changes (the page does not move) and drawn
+    // scaled up on each frame. Once it shows, the painted page and the tint layer under it are
+    // not drawn. Where the renderer cannot blur (the software one) the frost is not made and
+    // the tint alone lies over the page.
     Loader {
         id: frost
         objectName: "desktopFrost"
         anchors.fill: parent
         active: Theme.rendererCanBlur
-        source: "qrc:/qt/qml/Ledra/design_system/GlassBackdropBlur.qml"
+        sourceComponent: FrostedPage {
+            objectName: "frostedBackdrop"
+            pagePalette: Theme.palette
+            sigma: 11
+            saturation: Theme.palette.glassSaturation
+        }
     }
-    Binding { target: frost.item; property: "backdrop"; value: pageBackground.backdrop; when: frost.status === Loader.Ready }
-    Binding { target: frost.item; property: "sigma"; value: 11; when: frost.status === Loader.Ready }
-    // The frost is opaque and as large as the page: the painted page under it is never seen.
-    Binding { target: frost.item; property: "coversBackdrop"; value: true; when: frost.status === Loader.Ready }
-    Binding { target: frost.item; property: "saturation"; value: Theme.palette.glassSaturation; when: frost.status === Loader.Ready }
-    Binding { target: frost.item; property: "tint"; value: frostTint.color; when: frost.status === Loader.Ready }
-    // Drawn by the frost itself where it can (not a second window-sized layer on each frame):
-    // the frost hides this one then.
-    Binding { target: frost.item; property: "tintLayer"; value: frostTint; when: frost.status === Loader.Ready }
+    Binding { target: frost.item; property: "tint"; value: root.frostTintColor; when: frost.status === Loader.Ready }
+    readonly property color frostTintColor: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
+    readonly property bool frostShown: frost.item !== null && (frost.item as FrostedPage).hasPicture
+    Binding { target: pageBackground.backdrop; property: "visible"; value: false; when: root.frostShown }
     Rectangle {
         id: frostTint
         objectName: "desktopFrostTint"
         anchors.fill: parent
-        color: Theme.dark ? Qt.rgba(0.07, 0.09, 0.13, 0.42) : Qt.rgba(1, 1, 1, 0.34)
+        visible: !root.frostShown
+        color: root.frostTintColor
     }
 
     Row {

@@ -1,0 +1,167 @@
+#include "design_system/frost_picture.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// `small` scaled up to `size` as the renderer's linear filtering does it: each pixel's centre
+// mapped into the small picture, the four nearest texels weighted, the edges repeated.
+QImage frostScaledUpLinearly(const QImage &small, QSize size)
+{
+    QImage out(size, QImage::Format_RGB32);
+    const double sx = double(small.width()) / size.width();
+    const double sy = double(small.height()) / size.height();
+    for (int y = 0; y < size.height(); ++y) {
+        const double v = std::clamp((y + 0.5) * sy - 0.5, 0.0, double(small.height() - 1));
+        const int y0 = int(v);
+        const int y1 = std::min(y0 + 1, small.height() - 1);
+        const double fy = v - y0;
+        for (int x = 0; x < size.width(); ++x) {
+            const double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, double(small.width() - 1));
+            const int x0 = int(u);
+            const int x1 = std::min(x0 + 1, small.width() - 1);
+            const double fx = u - x0;
+            const auto channel = [&](int (*of)(QRgb)) {
+                const double top = of(small.pixel(x0, y0)) * (1 - fx) + of(small.pixel(x1, y0)) * fx;
+                const double bottom = of(small.pixel(x0, y1)) * (1 - fx) + of(small.pixel(x1, y1)) * fx;
+                return int(std::lround(top * (1 - fy) + bottom * fy));
+            };
+            out.setPixel(x, y, qRgb(channel(qRed), channel(qGreen), channel(qBlue)));
+        }
+    }
+    return out;
+}
+
+// Largest difference of one colour channel between two pictures of one size.
+int frostLargestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+// The spread of the green channel over a picture (largest minus smallest level).
+int frostGreenSpread(const QImage &picture)
+{
+    int low = 255;
+    int high = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            low = std::min(low, qGreen(picture.pixel(x, y)));
+            high = std::max(high, qGreen(picture.pixel(x, y)));
+        }
+    }
+    return high - low;
+}
+
+// The desktop shell's frost: sigma 11, the palette's saturation, its tint.
+FrostLook frostShellLook(const AppPalette &palette)
+{
+    return {11, palette.glassSaturation,
+            palette.isDark() ? QColor::fromRgbF(0.07f, 0.09f, 0.13f, 0.42f) : QColor::fromRgbF(1, 1, 1, 0.34f)};
+}
+
+}  // namespace
+
+// The picture made at a fraction of the page's size and scaled up looks as one made at full
+// size: the window sizes of the desktop shell, one not divisible by the fraction, both themes.
+TEST(FrostPicture, AReducedPictureScaledUpEqualsTheFullSizeOne)
+{
+    struct Case
+    {
+        QSize page;
+        AppPalette::Brightness brightness;
+        int reduction;
+    };
+    const Case cases[] = {
+        {{1440, 900}, AppPalette::Brightness::light, 4},
+        {{1440, 900}, AppPalette::Brightness::dark, 4},
+        {{1287, 803}, AppPalette::Brightness::light, 4},
+        {{1287, 803}, AppPalette::Brightness::dark, 2},
+    };
+    for (const Case &c : cases) {
+        const AppPalette &palette = AppPalette::of(c.brightness);
+        const FrostLook look = frostShellLook(palette);
+        const QImage full = frostPicture(palette, c.page, look, 1);
+        const QImage reduced = frostPicture(palette, c.page, look, c.reduction);
+        const QString what = QStringLiteral("%1x%2 %3 at 1/%4")
+                                 .arg(c.page.width())
+                                 .arg(c.page.height())
+                                 .arg(palette.isDark() ? "dark" : "light")
+                                 .arg(c.reduction);
+        ASSERT_EQ(full.size(), c.page) << what.toStdString();
+        ASSERT_EQ(reduced.size(), frostPictureSize(c.page, c.reduction)) << what.toStdString();
+        EXPECT_EQ(reduced.size(), QSize((c.page.width() + c.reduction - 1) / c.reduction,
+                                        (c.page.height() + c.reduction - 1) / c.reduction))
+            << what.toStdString();
+        // The page shows its gradient and halos (not a flat or empty picture).
+        EXPECT_GE(frostGreenSpread(full), 8) << what.toStdString();
+        EXPECT_LE(frostLargestDifference(frostScaledUpLinearly(reduced, c.page), full), 2) << what.toStdString();
+    }
+}
+
+// The tint lies over the frost once, as a rectangle of its colour blended on top would.
+TEST(FrostPicture, TheTintLiesOverTheFrostOnce)
+{
+    const AppPalette &palette = AppPalette::light();
+    const QSizeF page(800, 500);
+    const QImage bare = frostPicture(palette, page, {11, palette.glassSaturation, Qt::transparent}, 4);
+    for (const QColor &tint : {frostShellLook(AppPalette::light()).tint, frostShellLook(AppPalette::dark()).tint,
+                               QColor(200, 30, 60, 140)}) {
+        const QImage tinted = frostPicture(palette, page, {11, palette.glassSaturation, tint}, 4);
+        ASSERT_EQ(tinted.size(), bare.size());
+        const double a = tint.alphaF();
+        int largest = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                const QRgb under = bare.pixel(x, y);
+                const QRgb seen = tinted.pixel(x, y);
+                const auto off = [&](int tintLevel, int underLevel, int seenLevel) {
+                    return std::abs(seenLevel - (tintLevel * a + underLevel * (1 - a)));
+                };
+                largest = std::max({largest, int(std::ceil(off(tint.red(), qRed(under), qRed(seen)))),
+                                    int(std::ceil(off(tint.green(), qGreen(under), qGreen(seen)))),
+                                    int(std::ceil(off(tint.blue(), qBlue(under), qBlue(seen))))});
+            }
+        }
+        EXPECT_LE(largest, 1) << tint.name(QColor::HexArgb).toStdString();
+    }
+}
+
+// The blur: a Gaussian cut at twice its deviation, each axis on its own, the edges repeated
+// (a flat picture stays flat up to its border).
+TEST(FrostPicture, TheBlurSpreadsALineAsAGaussianAndKeepsAFlatPictureFlat)
+{
+    QImage flat(40, 30, QImage::Format_RGB32);
+    flat.fill(qRgb(90, 160, 220));
+    EXPECT_EQ(frostLargestDifference(gaussianBlurredPicture(flat, 3, 3), flat), 0);
+
+    // A white column on black, blurred across by sigma 3 and not at all downwards.
+    QImage line(41, 9, QImage::Format_RGB32);
+    line.fill(Qt::black);
+    for (int y = 0; y < line.height(); ++y)
+        line.setPixel(20, y, qRgb(255, 255, 255));
+    const QImage blurred = gaussianBlurredPicture(line, 3, 0);
+    double total = 0;
+    for (int d = -6; d <= 6; ++d)
+        total += std::exp(-d * d / 18.0);
+    for (int y : {0, 4, 8}) {
+        for (int d = -10; d <= 10; ++d) {
+            const int expected = std::abs(d) <= 6 ? int(std::lround(255 * std::exp(-d * d / 18.0) / total)) : 0;
+            const int seen = qRed(blurred.pixel(20 + d, y));
+            EXPECT_LE(std::abs(seen - expected), 1) << "at " << d << " from the line, row " << y;
+        }
+    }
+}
