@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QQuickGraphicsConfiguration>
 #include <QScreen>
 #include <QTimer>
 
@@ -63,6 +64,15 @@ int main(int argc, char *argv[])
     std::unique_ptr<StartupProbe> probe;
     AppWindow window({QCoreApplication::applicationDirPath() + QStringLiteral("/data"),
                       collectArguments(QCoreApplication::arguments())});
+    // The scene graph draws opaque items front to back over a depth buffer by default, so that
+    // what they cover is not drawn. Nearly everything here is translucent and drawn back to
+    // front anyway, and on a software rasteriser (Mesa's llvmpipe, on a machine without a
+    // usable graphics chip and under Xvfb) testing and writing depth for every pixel of every
+    // layer costs more than it saves. The picture is the same without it. Set before the window
+    // first shows.
+    QQuickGraphicsConfiguration graphics = window.graphicsConfiguration();
+    graphics.setDepthBufferFor2D(false);
+    window.setGraphicsConfiguration(graphics);
 
     // Smoke runs (the test suite) close the window as soon as it has appeared.
     if (qEnvironmentVariableIsSet("OMBREL_CLOSE_WHEN_SHOWN")) {
