@@ -250,6 +250,9 @@ int runOne(int count, int samples, const QStringList &only)
     ProviderContainer container(&db, &prefs, services);
     (void)container.authStateProvider();
     waitFor(container.loadCredentials());
+    // LEDRA_BENCH_TODO=1: the task column in its to-do mode.
+    if (qEnvironmentVariableIntValue("LEDRA_BENCH_TODO") == 1)
+        container.taskListModeProvider()->set(TaskListMode::todo);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ProviderContainer::install(&engine, &container);

@@ -53,7 +53,7 @@
 namespace {
 
 const char kContainerProperty[] = "ledraProviderContainer";
-// Past this many tasks changed at once the timeline is built again in full.
+// Past this many tasks changed at once the timeline and the to-do list are built again in full.
 constexpr qsizetype kMaxPatchedTasks = 256;
 
 }  // namespace
@@ -405,8 +405,8 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
     ComputedProvider<QSet<qint64>> &demo = guestDemoTaskIdsProvider();
     // The rows of the tasks that did not change since the last build are reused.
     auto cache = std::make_shared<TaskLineCache>();
-    // The timeline over all tasks is patched from the last one when only tasks changed since
-    // (and not too many): the groups no changed task touches stay as they were.
+    // The timeline or the to-do list over all tasks is patched from the last one when only
+    // tasks changed since (and not too many): the rows no changed task touches stay as they were.
     struct Last
     {
         ProviderRevisions others;
@@ -427,27 +427,28 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
                 return build(shown, nowProvider(), withAttachments.value(), std::optional<QSet<qint64>>(demo.value()),
                              cache.get());
             };
-            if constexpr (std::is_same_v<T, QList<TimelineGroupData>>) {
-                if (!filters.showsEverything()) {
-                    last->value.reset();
-                    return buildOver(filterTasks(all, filters));
-                }
-                const std::optional<QSet<qint64>> changed =
-                    last->value && last->others.unchanged() ? changes.since(last->tasksMark) : std::nullopt;
-                std::optional<T> next;
-                if (changed && changed->size() <= kMaxPatchedTasks)
-                    next = patchTimelineGroups(*last->value, all, *changed, nowProvider(), withAttachments.value(),
-                                               std::optional<QSet<qint64>>(demo.value()));
-                if (!next)
-                    next = buildOver(all);
-                last->others.note();
-                last->tasksMark = changes.mark();
-                last->value = next;
-                return std::move(*next);
-            } else {
-                // Without a filter the list is built over the stream's own value, not a copy.
-                return filters.showsEverything() ? buildOver(all) : buildOver(filterTasks(all, filters));
+            if (!filters.showsEverything()) {
+                last->value.reset();
+                return buildOver(filterTasks(all, filters));
             }
+            // Without a filter the list is built over the stream's own value, not a copy.
+            const std::optional<QSet<qint64>> changed =
+                last->value && last->others.unchanged() ? changes.since(last->tasksMark) : std::nullopt;
+            std::optional<T> next;
+            if (changed && changed->size() <= kMaxPatchedTasks) {
+                const std::optional<QSet<qint64>> demoIds(demo.value());
+                if constexpr (std::is_same_v<T, QList<TimelineGroupData>>)
+                    next = patchTimelineGroups(*last->value, all, *changed, nowProvider(), withAttachments.value(),
+                                               demoIds);
+                else
+                    next = patchTodoItems(*last->value, all, *changed, nowProvider(), withAttachments.value(), demoIds);
+            }
+            if (!next)
+                next = buildOver(all);
+            last->others.note();
+            last->tasksMark = changes.mark();
+            last->value = next;
+            return std::move(*next);
         },
         {&tasks, taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(), &withAttachments, &demo,
          &nowNotifier()});

@@ -51,14 +51,16 @@ class StreamProvider final : public ProviderNotifier
 public:
     explicit StreamProvider(const Stream<T> &stream, QObject *parent = nullptr) : ProviderNotifier(parent)
     {
-        m_subscription = stream.listen(
+        // The stream's own shared value is held (a watch that patches its last result keeps
+        // the same one): a new result costs no copy here.
+        m_subscription = stream.listenShared(
             this,
-            [this](T value) {
+            [this](std::shared_ptr<const T> value) {
                 if constexpr (std::equality_comparable<T>) {
-                    if (m_value && !m_error && *m_value == value)
+                    if (m_value && !m_error && (m_value == value || *m_value == *value))
                         return;
                 }
-                m_value = std::make_shared<const T>(std::move(value));
+                m_value = std::move(value);
                 m_error = nullptr;
                 emit changed();
             },

@@ -121,16 +121,21 @@ private:
 // again when woken. At most one run is under way; wakes that arrive meanwhile fold into
 // one more run after it, so the last state is always delivered. A watch with a patch keeps
 // the result it delivered last and the rows changed since, and patches that result instead
-// of running the query while it knows which rows changed.
+// of running the query while it knows which rows changed. A patch never changes the result it
+// starts from: it makes a new one, so the value a listener of shared values holds (the one the
+// watch keeps) stays as it was delivered.
 template<class T>
 class QueryWatch final : public WatchBase, public std::enable_shared_from_this<QueryWatch<T>>
 {
 public:
+    // The listener takes each result either as its own value (onData) or as the shared value
+    // the watch keeps too (onShared); one of them is given.
     QueryWatch(AppDatabase *db, QSet<QString> tables, std::function<T(SqlConnection &)> query,
                std::optional<WatchPatch<T>> patch, QObject *context, typename Stream<T>::DataHandler onData,
-               typename Stream<T>::ErrorHandler onError)
+               typename Stream<T>::SharedDataHandler onShared, typename Stream<T>::ErrorHandler onError)
         : WatchBase(std::move(tables)), m_db(db), m_query(std::move(query)), m_patch(std::move(patch)),
-          m_context(context), m_onData(std::move(onData)), m_onError(std::move(onError))
+          m_context(context), m_onData(std::move(onData)), m_onShared(std::move(onShared)),
+          m_onError(std::move(onError))
     {
         m_owed.all = true;
     }
@@ -164,12 +169,14 @@ public:
     bool isBusy() const override { return m_running || m_rerun; }
 
 private:
-    // What one run gives: the result for the listener and, for a watch with a patch, a copy
-    // that the watch keeps to patch next time (made on the worker).
+    // What one run gives. For a listener of shared values: the result as one shared value,
+    // which the listener gets and a watch with a patch keeps to patch next time (nobody
+    // changes it; the next patch makes a new value from it). For a listener of plain values:
+    // the result, and for a watch with a patch a copy that the watch keeps (made on the worker).
     struct Outcome
     {
-        T value;
-        std::shared_ptr<const T> kept;
+        std::optional<T> value;
+        std::shared_ptr<const T> shared;
     };
     using Result = std::shared_ptr<Outcome>;
 
@@ -193,8 +200,12 @@ private:
         // (a future hands out copies of its result). The database object (not the listener's
         // context) carries the continuation: it outlives its worker, so the run always reports
         // back and the watch never stalls.
-        m_db->template run<Result>([query = m_query, patch = m_patch, base, ids = owed.ids](SqlConnection &c) {
+        const bool sharedListener = bool(m_onShared);
+        m_db->template run<Result>([query = m_query, patch = m_patch, base, ids = owed.ids,
+                                    sharedListener](SqlConnection &c) {
                 T value = base ? patch->apply(c, *base, ids) : query(c);
+                if (sharedListener)
+                    return std::make_shared<Outcome>(Outcome{std::nullopt, std::make_shared<const T>(std::move(value))});
                 std::shared_ptr<const T> kept;
                 if (patch)
                     kept = std::make_shared<const T>(value);
@@ -226,7 +237,7 @@ private:
         const bool gotResult = done.resultCount() > 0;
         if (m_patch) {
             if (gotResult) {
-                m_kept = done.result()->kept;
+                m_kept = done.result()->shared;
             } else {
                 m_kept.reset();
                 m_owed.all = true;
@@ -249,7 +260,11 @@ private:
                 return;                  // cancelled: the database is closing
             }
             // Nobody else opens the box: the listener takes the result out of it.
-            m_onData(std::move(done.result()->value));
+            const Result outcome = done.result();
+            if (m_onShared)
+                m_onShared(outcome->shared);
+            else
+                m_onData(std::move(*outcome->value));
         } catch (...) {
             if (m_onError)
                 m_onError(std::current_exception());
@@ -263,6 +278,7 @@ private:
     std::optional<WatchPatch<T>> m_patch;
     QPointer<QObject> m_context;
     typename Stream<T>::DataHandler m_onData;
+    typename Stream<T>::SharedDataHandler m_onShared;
     typename Stream<T>::ErrorHandler m_onError;
     // With a patch: the result of the last run, and the rows changed since it read them.
     std::shared_ptr<const T> m_kept;
@@ -311,13 +327,14 @@ Stream<T> AppDatabase::makeWatch(QSet<QString> tables, std::function<T(SqlConnec
 {
     static_assert(!std::is_void_v<T>, "a watched query gives a result");
     QPointer<AppDatabase> self(this);
-    return Stream<T>([self, tables = std::move(tables), query = std::move(query), patch = std::move(patch)](
-                         QObject *context, typename Stream<T>::DataHandler onData,
-                         typename Stream<T>::ErrorHandler onError) -> Subscription {
+    const auto subscribe = [self, tables = std::move(tables), query = std::move(query), patch = std::move(patch)](
+                               QObject *context, typename Stream<T>::DataHandler onData,
+                               typename Stream<T>::SharedDataHandler onShared,
+                               typename Stream<T>::ErrorHandler onError) -> Subscription {
         if (!self)
             return {};
         auto watch = std::make_shared<QueryWatch<T>>(self.data(), tables, query, patch, context, std::move(onData),
-                                                     std::move(onError));
+                                                     std::move(onShared), std::move(onError));
         std::weak_ptr<WatchBase> weak = watch;
         const QMetaObject::Connection contextGone =
             QObject::connect(context, &QObject::destroyed, self.data(), [weak] {
@@ -333,5 +350,13 @@ Stream<T> AppDatabase::makeWatch(QSet<QString> tables, std::function<T(SqlConnec
         self->addWatch(watch);
         watch->wake();
         return Subscription(watch);
-    });
+    };
+    return Stream<T>(
+        [subscribe](QObject *context, typename Stream<T>::DataHandler onData, typename Stream<T>::ErrorHandler onError) {
+            return subscribe(context, std::move(onData), {}, std::move(onError));
+        },
+        [subscribe](QObject *context, typename Stream<T>::SharedDataHandler onShared,
+                    typename Stream<T>::ErrorHandler onError) {
+            return subscribe(context, {}, std::move(onShared), std::move(onError));
+        });
 }

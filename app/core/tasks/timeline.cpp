@@ -237,6 +237,24 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
     return groups;
 }
 
+namespace {
+
+// The to-do list's order: newest registration first, equal times larger id first.
+bool registeredLater(const Task *a, const Task *b)
+{
+    if (a->createdAt() != b->createdAt())
+        return a->createdAt() > b->createdAt();
+    return a->id() > b->id();
+}
+
+TaskLineItem todoLineOf(const Task &task, TimelineBucket bucket, const QDateTime &now,
+                        const QSet<qint64> &attachmentTaskIds, const std::optional<QSet<qint64>> &demoTaskIds)
+{
+    return toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds, relTimeText(task.createdAt(), now));
+}
+
+}  // namespace
+
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
                                    const QSet<qint64> &attachmentTaskIds,
                                    const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache)
@@ -247,20 +265,58 @@ QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTi
     newestFirst.reserve(tasks.size());
     for (const Task &task : tasks)
         newestFirst.push_back(&task);
-    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const Task *a, const Task *b) {
-        if (a->createdAt() != b->createdAt())
-            return a->createdAt() > b->createdAt();
-        return a->id() > b->id();
-    });
+    std::stable_sort(newestFirst.begin(), newestFirst.end(), registeredLater);
 
     QList<TaskLineItem> items;
     items.reserve(qsizetype(newestFirst.size()));
     for (const Task *task : newestFirst) {
         const TimelineBucket bucket = taskBucketOf(*task, now);
         items.append(cachedLine(cache, *task, bucket, attachmentTaskIds, demoTaskIds, [&] {
-            return toLineItem(*task, bucket, now, attachmentTaskIds, demoTaskIds, relTimeText(task->createdAt(), now));
+            return todoLineOf(*task, bucket, now, attachmentTaskIds, demoTaskIds);
         }));
     }
+    return items;
+}
+
+std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &previous, const std::vector<Task> &tasks,
+                                                  const QSet<qint64> &changed, const QDateTime &now,
+                                                  const QSet<qint64> &attachmentTaskIds,
+                                                  const std::optional<QSet<qint64>> &demoTaskIds)
+{
+    // Every task by id (the unchanged rows carry no registration time to place the changed
+    // ones by), and the changed tasks as they are now, in the list's order.
+    QHash<qint64, const Task *> byId;
+    byId.reserve(qsizetype(tasks.size()));
+    std::vector<const Task *> fresh;
+    for (const Task &task : tasks) {
+        byId.insert(task.id(), &task);
+        if (changed.contains(task.id()))
+            fresh.push_back(&task);
+    }
+    std::sort(fresh.begin(), fresh.end(), registeredLater);
+    const auto lineOf = [&](const Task *task) {
+        return todoLineOf(*task, taskBucketOf(*task, now), now, attachmentTaskIds, demoTaskIds);
+    };
+
+    QList<TaskLineItem> items;
+    items.reserve(qsizetype(tasks.size()));
+    auto next = fresh.begin();
+    for (const TaskLineItem &row : previous) {
+        if (changed.contains(row.id))
+            continue;
+        // An unchanged row keeps its place among the others; the changed rows go in between.
+        const auto task = byId.constFind(row.id);
+        if (task == byId.cend())
+            return std::nullopt;
+        while (next != fresh.end() && registeredLater(*next, *task))
+            items.append(lineOf(*next++));
+        items.append(row);
+    }
+    while (next != fresh.end())
+        items.append(lineOf(*next++));
+    // The rows before did not hold every unchanged task once.
+    if (items.size() != qsizetype(tasks.size()))
+        return std::nullopt;
     return items;
 }
 

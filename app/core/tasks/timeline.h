@@ -110,5 +110,15 @@ QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTi
                                    const QSet<qint64> &attachmentTaskIds,
                                    const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache = nullptr);
 
+// The to-do list over `tasks` made from `previous`, the to-do list over the tasks before a
+// write, when only the tasks in `changed` differ from those (added, changed or gone) and the
+// time and the marks are the same: the other rows are kept as they are, the changed ones are
+// made anew and put in their places. Equals buildTodoItems over `tasks`; nothing when
+// `previous` does not fit `tasks` (then build it in full).
+std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &previous, const std::vector<Task> &tasks,
+                                                  const QSet<qint64> &changed, const QDateTime &now,
+                                                  const QSet<qint64> &attachmentTaskIds,
+                                                  const std::optional<QSet<qint64>> &demoTaskIds);
+
 // The counts over all tasks outside the recycle bin.
 TaskStats computeStats(const std::vector<Task> &tasks, const QDateTime &now);

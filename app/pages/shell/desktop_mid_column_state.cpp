@@ -75,18 +75,16 @@ void DesktopMidColumnState::reload()
     m_now = m_providers->nowProvider();
     m_runs.setNow(m_now);
     const QString search = m_desktop->search.value();
-    if (todoMode()) {
-        m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search));
-        m_shownInputs->forget();
-    } else {
-        // Only tasks changed since the rows shown were read: the search compares and the model
-        // updates those rows.
-        const std::optional<QSet<qint64>> changed =
-            m_shownInputs->unchanged() ? m_taskChanges->since(m_shownTasks) : std::nullopt;
-        m_model.showTimeline(m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search, changed),
-                             changed);
-        m_shownInputs->note();
-    }
+    // Only tasks changed since the rows shown were read: the search compares and the model
+    // updates those rows.
+    const std::optional<QSet<qint64>> changedIds =
+        m_shownInputs->unchanged() ? m_taskChanges->since(m_shownTasks) : std::nullopt;
+    if (todoMode())
+        m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search), changedIds);
+    else
+        m_model.showTimeline(
+            m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search, changedIds), changedIds);
+    m_shownInputs->note();
     m_shownTasks = m_taskChanges->mark();
     emit changed();
 }

@@ -24,11 +24,28 @@ void DesktopTaskListModel::showTimeline(const QList<TimelineGroupData> &groups,
                                         const std::optional<QSet<qint64>> &changedIds)
 {
     const bool switched = !m_modeShown || m_todo;
-    const bool patch = !switched && changedIds;
     m_todo = false;
     m_modeShown = true;
     m_groups = groups;
     m_todoRows.clear();
+    showPatched(changedIds, switched);
+}
+
+void DesktopTaskListModel::showTodo(const QList<TaskLineItem> &rows, const std::optional<QSet<qint64>> &changedIds)
+{
+    const bool switched = !m_modeShown || !m_todo;
+    m_todo = true;
+    m_modeShown = true;
+    m_todoRows = rows;
+    m_groups.clear();
+    showPatched(changedIds, switched);
+}
+
+// Shows the rows of the mode now held: after a switch of mode the list is replaced, with the
+// changed ids it is patched at their rows, else compared entry by entry.
+void DesktopTaskListModel::showPatched(const std::optional<QSet<qint64>> &changedIds, bool switched)
+{
+    const bool patch = !switched && changedIds;
     m_order.clear();
     if (patch) {
         for (qint64 id : *changedIds) {
@@ -39,37 +56,24 @@ void DesktopTaskListModel::showTimeline(const QList<TimelineGroupData> &groups,
         m_statuses.clear();
         m_deadlines.clear();
     }
-    for (const TimelineGroupData &group : groups)
-        noteRows(group.items, patch ? &*changedIds : nullptr);
+    const QSet<qint64> *changed = patch ? &*changedIds : nullptr;
+    if (m_todo) {
+        noteRows(m_todoRows, changed);
+    } else {
+        for (const TimelineGroupData &group : std::as_const(m_groups))
+            noteRows(group.items, changed);
+    }
     const int before = count();
     if (switched) {
         replaceAll(entries());
     } else if (!patch) {
         apply(entries());
     } else {
-        if (!patchTimeline(*changedIds))
+        if (!patchSections(sections(), *changedIds))
             apply(entries());
         if (count() != before)
             emit countChanged();
     }
-    emit listChanged();
-}
-
-void DesktopTaskListModel::showTodo(const QList<TaskLineItem> &rows)
-{
-    const bool switched = !m_modeShown || !m_todo;
-    m_todo = true;
-    m_modeShown = true;
-    m_todoRows = rows;
-    m_groups.clear();
-    m_order.clear();
-    m_statuses.clear();
-    m_deadlines.clear();
-    noteRows(rows);
-    if (switched)
-        replaceAll(entries());
-    else
-        apply(entries());
     emit listChanged();
 }
 
@@ -102,66 +106,127 @@ DesktopTaskListModel::Entry DesktopTaskListModel::headOf(const TimelineGroupData
     return head;
 }
 
-// Brings the entries shown from the groups shown last to m_groups, where only the rows of
-// `changed` differ: group by group, the rows of changed tasks are taken out, put in or
+DesktopTaskListModel::Entry DesktopTaskListModel::todoDoneHead(int doneCount, bool first) const
+{
+    Entry head;
+    head.kind = Kind::doneHead;
+    head.key = kDoneHeadKey;
+    head.itemCount = doneCount;
+    head.title = QStringLiteral("已完成 ") + QString::number(doneCount) + QStringLiteral(" 项");
+    head.collapsible = true;
+    head.expanded = m_todoDoneExpanded;
+    head.first = first;
+    return head;
+}
+
+DesktopTaskListModel::Entry DesktopTaskListModel::taskEntry(const TaskLineItem &row, bool lastInGroup)
+{
+    return {Kind::task, row.id, row, {}, 0, true, false, false, lastInGroup};
+}
+
+// The list as runs of rows: in timeline mode one per group under its head; in to-do mode the
+// open rows without a head, then the done rows under theirs.
+QList<DesktopTaskListModel::Section> DesktopTaskListModel::sections() const
+{
+    QList<Section> list;
+    if (m_todo) {
+        Section open;
+        Section done;
+        for (const TaskLineItem &row : m_todoRows)
+            (row.status == TaskStatus::done ? done : open).rows.append(&row);
+        open.marksLast = done.rows.isEmpty();
+        const bool first = open.rows.isEmpty();
+        list.append(std::move(open));
+        if (!done.rows.isEmpty()) {
+            done.head = todoDoneHead(int(done.rows.size()), first);
+            if (!m_todoDoneExpanded)
+                done.rows.clear();
+            list.append(std::move(done));
+        }
+        return list;
+    }
+    for (const TimelineGroupData &group : m_groups) {
+        Section section;
+        section.head = headOf(group, list.isEmpty());
+        if (section.head->expanded) {
+            section.rows.reserve(group.items.size());
+            for (const TaskLineItem &row : group.items)
+                section.rows.append(&row);
+        }
+        list.append(std::move(section));
+    }
+    return list;
+}
+
+// Brings the entries shown from the rows shown last to `sections`, where only the rows of
+// `changed` differ: section by section, the rows of changed tasks are taken out, put in or
 // updated, the heads and the last-row marks follow, and the other rows are passed over by
 // their ids alone. False when the entries do not fit that (the caller then compares all).
-bool DesktopTaskListModel::patchTimeline(const QSet<qint64> &changed)
+bool DesktopTaskListModel::patchSections(const QList<Section> &sections, const QSet<qint64> &changed)
 {
     const auto isTask = [this](int at) { return at < count() && m_entries[at].kind == Kind::task; };
-    const auto isHead = [this](int at) { return at < count() && m_entries[at].kind == Kind::groupHead; };
+    const auto isHead = [this](int at) {
+        return at < count() && (m_entries[at].kind == Kind::groupHead || m_entries[at].kind == Kind::doneHead);
+    };
     const auto removeRows = [this](int first, int last) { m_entries.removeRows(first, last); };
     const auto insertAt = [this](int at, const Entry &entry) { m_entries.insertRow(at, entry); };
     const auto update = [this](int at, const Entry &entry) {
         if (!(m_entries[at] == entry))
             m_entries.setRow(at, entry);
     };
-    // A head of a group that is gone, with its rows.
-    const auto removeGroupAt = [&](int at) {
+    // A head of a run that is gone, with its rows.
+    const auto removeSectionAt = [&](int at) {
         int end = at + 1;
         while (isTask(end))
             ++end;
         removeRows(at, end - 1);
     };
+    QSet<qint64> headKeys;
+    for (const Section &section : sections) {
+        if (section.head)
+            headKeys.insert(section.head->key);
+    }
 
     int row = 0;
-    for (const TimelineGroupData &group : std::as_const(m_groups)) {
-        while (isHead(row) && int(m_entries[row].row.bucket) < int(group.bucket))
-            removeGroupAt(row);
-        const Entry head = headOf(group, row == 0);
-        if (isHead(row) && m_entries[row].row.bucket == group.bucket)
-            update(row, head);
-        else
-            insertAt(row, head);
-        ++row;
-        if (!head.expanded) {
-            if (isTask(row))
-                return false;
-            continue;
+    for (const Section &section : sections) {
+        if (section.head) {
+            const Entry &head = *section.head;
+            while (isHead(row) && m_entries[row].key != head.key && !headKeys.contains(m_entries[row].key))
+                removeSectionAt(row);
+            if (isHead(row) && m_entries[row].key == head.key)
+                update(row, head);
+            else
+                insertAt(row, head);
+            ++row;
+            if (!head.expanded) {
+                if (isTask(row))
+                    return false;
+                continue;
+            }
         }
-        for (qsizetype i = 0; i < group.items.size(); ++i) {
-            const TaskLineItem &item = group.items[i];
-            const bool last = i + 1 == group.items.size();
+        for (qsizetype i = 0; i < section.rows.size(); ++i) {
+            const TaskLineItem &item = *section.rows[i];
+            const bool last = section.marksLast && i + 1 == section.rows.size();
             // Rows of changed tasks that are not this one left this place.
             while (isTask(row) && m_entries[row].key != item.id && changed.contains(m_entries[row].key))
                 removeRows(row, row);
             const bool itemChanged = changed.contains(item.id);
             if (isTask(row) && m_entries[row].key == item.id) {
                 if (itemChanged) {
-                    update(row, {Kind::task, item.id, item, {}, 0, true, false, false, last});
+                    update(row, taskEntry(item, last));
                 } else if (m_entries[row].lastInGroup != last) {
                     Entry marked = m_entries[row];
                     marked.lastInGroup = last;
                     m_entries.setRow(row, marked, {LastInGroupRole});
                 }
             } else if (itemChanged) {
-                insertAt(row, {Kind::task, item.id, item, {}, 0, true, false, false, last});
+                insertAt(row, taskEntry(item, last));
             } else {
                 return false;
             }
             ++row;
         }
-        // What is left of the group's rows are changed tasks that left it.
+        // What is left of the run's rows are changed tasks that left it.
         while (isTask(row)) {
             if (!changed.contains(m_entries[row].key))
                 return false;
@@ -169,7 +234,7 @@ bool DesktopTaskListModel::patchTimeline(const QSet<qint64> &changed)
         }
     }
     while (isHead(row))
-        removeGroupAt(row);
+        removeSectionAt(row);
     const bool hasFooter = row < count() && m_entries[row].kind == Kind::footer;
     if (hasFooter && m_order.isEmpty()) {
         removeRows(row, row);
@@ -194,7 +259,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
         if (!head.expanded)
             continue;
         for (const TaskLineItem &row : group.items)
-            entries.append({Kind::task, row.id, row, {}, 0, true, false, false, false});
+            entries.append(taskEntry(row, false));
         if (!group.items.isEmpty())
             entries.last().lastInGroup = true;
     }
@@ -209,24 +274,16 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
         if (row.status == TaskStatus::done)
             done.append(&row);
         else
-            entries.append({Kind::task, row.id, row, {}, 0, true, false, false, false});
+            entries.append(taskEntry(row, false));
     }
     if (!entries.isEmpty() && done.isEmpty())
         entries.last().lastInGroup = true;
     if (done.isEmpty())
         return entries;
-    Entry head;
-    head.kind = Kind::doneHead;
-    head.key = kDoneHeadKey;
-    head.itemCount = int(done.size());
-    head.title = QStringLiteral("已完成 ") + QString::number(done.size()) + QStringLiteral(" 项");
-    head.collapsible = true;
-    head.expanded = m_todoDoneExpanded;
-    head.first = entries.isEmpty();
-    entries.append(head);
+    entries.append(todoDoneHead(int(done.size()), entries.isEmpty()));
     if (m_todoDoneExpanded) {
         for (const TaskLineItem *row : done)
-            entries.append({Kind::task, row->id, *row, {}, 0, true, false, false, false});
+            entries.append(taskEntry(*row, false));
         entries.last().lastInGroup = true;
     }
     return entries;

@@ -59,7 +59,8 @@ public:
     // compares every entry.
     void showTimeline(const QList<TimelineGroupData> &groups,
                       const std::optional<QSet<qint64>> &changedIds = std::nullopt);
-    void showTodo(const QList<TaskLineItem> &rows);
+    // The same for the to-do list's rows (`changedIds` as above, against the rows shown last).
+    void showTodo(const QList<TaskLineItem> &rows, const std::optional<QSet<qint64>> &changedIds = std::nullopt);
     void setSelection(const QList<qint64> &ids);
     void setCurrent(qint64 id);
 
@@ -104,7 +105,19 @@ private:
         friend qint64 keyedListKey(const Entry &entry) { return entry.key; }
     };
 
+    // A run of task rows as the list shows them, under a head or (the first run of the to-do
+    // list) without one.
+    struct Section
+    {
+        std::optional<Entry> head;
+        // The rows shown: none under a folded head.
+        QList<const TaskLineItem *> rows;
+        // The last row is marked as the last of its group.
+        bool marksLast = true;
+    };
+
     static QString keyText(const Entry &entry);
+    static Entry taskEntry(const TaskLineItem &row, bool lastInGroup);
     void rebuild();
     QList<Entry> entries() const;
     QList<Entry> timelineEntries() const;
@@ -113,7 +126,10 @@ private:
     void replaceAll(const QList<Entry> &wanted);
     void noteRows(const QList<TaskLineItem> &rows, const QSet<qint64> *changed = nullptr);
     Entry headOf(const TimelineGroupData &group, bool first) const;
-    bool patchTimeline(const QSet<qint64> &changed);
+    Entry todoDoneHead(int doneCount, bool first) const;
+    QList<Section> sections() const;
+    void showPatched(const std::optional<QSet<qint64>> &changedIds, bool switched);
+    bool patchSections(const QList<Section> &sections, const QSet<qint64> &changed);
 
     bool m_todo = false;
     bool m_modeShown = false;

@@ -56,7 +56,16 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
     StreamRecorder<std::vector<Task>> every(dao.watchAllIncludingDeleted());
     StreamRecorder<std::vector<Task>> bin(dao.watchDeleted());
     StreamRecorder<std::optional<Task>> one(dao.watchById(ids[3]));
+    // Readers that take the lists as the values the watches keep to patch next time.
+    QObject sharedContext;
+    std::shared_ptr<const std::vector<Task>> sharedLive;
+    std::shared_ptr<const std::vector<Task>> sharedBin;
+    const Subscription sharedLiveWatch = dao.watchAll().listenShared(
+        &sharedContext, [&](std::shared_ptr<const std::vector<Task>> list) { sharedLive = std::move(list); });
+    const Subscription sharedBinWatch = dao.watchDeleted().listenShared(
+        &sharedContext, [&](std::shared_ptr<const std::vector<Task>> list) { sharedBin = std::move(list); });
     settle(db);
+    ASSERT_TRUE(sharedLive && sharedBin);
 
     const std::vector<PatchStep> steps{
         {"an insert between rows of the same deadline",
@@ -137,8 +146,17 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
     };
     for (const PatchStep &step : steps) {
         SCOPED_TRACE(step.what);
+        // A reader holds the lists of before the write; the patch must leave them as they were.
+        const std::shared_ptr<const std::vector<Task>> heldLive = sharedLive;
+        const std::shared_ptr<const std::vector<Task>> heldBin = sharedBin;
+        const std::vector<Task> heldLiveCopy = *heldLive;
+        const std::vector<Task> heldBinCopy = *heldBin;
         step.write(ids);
         settle(db);
+        EXPECT_EQ(*heldLive, heldLiveCopy);
+        EXPECT_EQ(*heldBin, heldBinCopy);
+        EXPECT_EQ(*sharedLive, liveNow());
+        EXPECT_EQ(*sharedBin, binNow());
         EXPECT_EQ(live.last(), liveNow());
         EXPECT_EQ(every.last(), everyNow());
         EXPECT_EQ(bin.last(), binNow());

@@ -2,6 +2,8 @@
 
 #include "core/db/task_dao.h"
 #include "core/db/typed_table.h"
+#include "core/tasks/task_line_search.h"
+#include "core/tasks/timeline.h"
 #include "design_system/task_line_row.h"
 #include "pages/shell/desktop_shell_state.h"
 #include "pages/shell/desktop_state.h"
@@ -350,46 +352,59 @@ struct MidPatchStep
     std::function<void()> write;
 };
 
-}  // namespace
-
-// After every kind of change the column brings its rows up to date from the tasks that
-// changed; the rows it shows, and what a view following its signals shows, equal the rows
-// made afresh from a full read of the tasks, and so do its tables of status and deadline.
-TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
+// Runs a table of writes of every kind over the column in `mode`. After each the column has
+// brought its rows up to date from the tasks that changed; the rows it shows, and what a view
+// following its signals shows, equal the rows made afresh from a full read of the tasks, and
+// so do its tables of status and deadline. A reader that kept the task list of before a write
+// still holds that list as it was.
+void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &db, DesktopMidColumnState &column,
+                                     QList<qint64> &open, const std::function<qint64(QString, QDateTime)> &addTask,
+                                     const QDateTime &now, TaskListMode mode)
 {
     TaskDao &dao = db.taskDao();
+    DesktopState &desktop = DesktopState::of(container);
+    container.taskListModeProvider()->set(mode);
     // More tasks on shared days, so that rows come and go between neighbours.
     for (int i = 0; i < 6; ++i)
-        open << addTask(QStringLiteral("批次%1").arg(i), kNow.addDays(i % 3 - 1).addSecs(3600 * (i % 2)));
+        open << addTask(QStringLiteral("批次%1").arg(i), now.addDays(i % 3 - 1).addSecs(3600 * (i % 2)));
     settle(db);
     drainEvents();
+    ASSERT_EQ(column.todoMode(), mode == TaskListMode::todo);
     MidPatchMirror mirror(*column.model());
 
     const std::vector<MidPatchStep> steps{
         {"a rename in place", [&] { waitFor(dao.saveName(open[2], QStringLiteral("改名的任务"))); }},
         {"a completion moves the row to the done group",
-         [&] { waitFor(dao.updateStatus(open[0], TaskStatus::done, kNow)); }},
+         [&] { waitFor(dao.updateStatus(open[0], TaskStatus::done, now)); }},
         {"the done group unfolded, then a second completion",
          [&] {
              column.toggleDoneFold();
-             waitFor(dao.updateStatus(open[6], TaskStatus::done, kNow));
+             waitFor(dao.updateStatus(open[6], TaskStatus::done, now));
          }},
         {"a reopened task goes back among the open ones",
-         [&] { waitFor(dao.updateStatus(open[0], TaskStatus::progress, kNow)); }},
-        {"a postponement to a later day", [&] { waitFor(dao.postponeTask(open[7], kNow.addDays(9))); }},
-        {"a deadline brought to yesterday", [&] { waitFor(dao.postponeTask(open[4], kNow.addDays(-1))); }},
+         [&] { waitFor(dao.updateStatus(open[0], TaskStatus::progress, now)); }},
+        {"a postponement to a later day", [&] { waitFor(dao.postponeTask(open[7], now.addDays(9))); }},
+        {"a deadline brought to yesterday", [&] { waitFor(dao.postponeTask(open[4], now.addDays(-1))); }},
         {"a new task between rows of the same deadline",
-         [&] { open << addTask(QStringLiteral("插入"), kNow.addDays(-1)); }},
+         [&] { open << addTask(QStringLiteral("插入"), now.addDays(-1)); }},
+        {"a task registered before all others arrives",
+         [&] {
+             TasksCompanion task = TasksCompanion::insert(QStringLiteral("早登记"), TaskSource::other, now,
+                                                          now.addDays(2), TaskStatus::progress, TaskPriority::mid);
+             task.category = QStringLiteral("任务");
+             task.createdAt = now.addDays(-40);
+             open << waitFor(dao.insertTask(task));
+         }},
         {"the only overdue rows completed: their group goes",
          [&] {
              QList<qint64> overdue;
              for (const Task &task : container.tasksProvider().valueOrEmpty()) {
-                 if (task.status() != TaskStatus::done && task.deadline().date() < kNow.date())
+                 if (task.status() != TaskStatus::done && task.deadline().date() < now.date())
                      overdue << task.id();
              }
              ASSERT_FALSE(overdue.isEmpty());
              for (qint64 id : overdue)
-                 waitFor(dao.updateStatus(id, TaskStatus::done, kNow));
+                 waitFor(dao.updateStatus(id, TaskStatus::done, now));
          }},
         {"a task to the recycle bin and one deleted for good",
          [&] {
@@ -400,12 +415,17 @@ TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfter
         {"writes in quick succession without waiting",
          [&] {
              dao.saveName(open[5], QStringLiteral("连写"));
-             dao.postponeTask(open[8], kNow.addDays(-2));
+             dao.postponeTask(open[8], now.addDays(-2));
              waitFor(dao.softDeleteTask(open[9]));
+         }},
+        {"the done rows folded again, then a completion",
+         [&] {
+             column.toggleDoneFold();
+             waitFor(dao.updateStatus(open[10], TaskStatus::done, now));
          }},
         {"a search text, then a write that a search row shows",
          [&] {
-             desktop().search.set(QStringLiteral("任务"));
+             desktop.search.set(QStringLiteral("任务"));
              settle(db);
              drainEvents();
              waitFor(dao.saveName(open[2], QStringLiteral("改名的任务二")));
@@ -414,31 +434,48 @@ TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfter
          [&] { waitFor(dao.saveName(open[2], QStringLiteral("别的名字"))); }},
         {"the search cleared, then many tasks changed in one job",
          [&] {
-             desktop().search.set(QString());
+             desktop.search.set(QString());
              settle(db);
              drainEvents();
              waitFor(db.run([](SqlConnection &c) {
                  updateRows(c, TasksCompanion{.progress = 40}, QStringLiteral("deleted_at IS NULL"));
              }));
          }},
+        {"every open task completed", [&] {
+             for (const Task &task : container.tasksProvider().valueOrEmpty()) {
+                 if (task.status() != TaskStatus::done)
+                     waitFor(dao.updateStatus(task.id(), TaskStatus::done, now));
+             }
+         }},
         {"everything removed", [&] { waitFor(db.deleteAllLocalData()); }},
-        {"a first task after that", [&] { open << addTask(QStringLiteral("重来"), kNow); }},
+        {"a first task after that", [&] { open << addTask(QStringLiteral("重来"), now); }},
     };
     for (const MidPatchStep &step : steps) {
         SCOPED_TRACE(step.what);
+        // A reader keeps the task list of before the write, and a copy of it to compare with.
+        const std::shared_ptr<const std::vector<Task>> kept = container.tasksProvider().shared();
+        ASSERT_TRUE(kept);
+        const std::vector<Task> keptCopy = *kept;
         step.write();
         settle(db);
         drainEvents();
+        EXPECT_EQ(*kept, keptCopy);
         const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
-        const QList<TimelineGroupData> fresh =
-            buildTimelineGroups(tasks, container.nowProvider(), container.taskAttachmentIdsProvider().value(),
-                                container.guestDemoTaskIdsProvider().value());
-        EXPECT_EQ(container.timelineGroupsProvider().value(), fresh);
-
+        const std::optional<QSet<qint64>> demo(container.guestDemoTaskIdsProvider().value());
+        const QSet<qint64> withAttachments = container.taskAttachmentIdsProvider().value();
         DesktopTaskListModel reference;
-        if (!column.doneFolded())
+        if (mode == TaskListMode::todo) {
+            const QList<TaskLineItem> fresh = buildTodoItems(tasks, container.nowProvider(), withAttachments, demo);
+            EXPECT_EQ(container.todoItemsProvider().value(), fresh);
+            reference.showTodo(searchTodoItems(fresh, desktop.search.value()));
+        } else {
+            const QList<TimelineGroupData> fresh =
+                buildTimelineGroups(tasks, container.nowProvider(), withAttachments, demo);
+            EXPECT_EQ(container.timelineGroupsProvider().value(), fresh);
+            reference.showTimeline(searchTimelineGroups(fresh, desktop.search.value()));
+        }
+        if (reference.doneFolded() != column.doneFolded())
             reference.toggleDoneFold();
-        reference.showTimeline(searchTimelineGroups(fresh, desktop().search.value()));
         EXPECT_EQ(midPatchRowsOf(*column.model()), midPatchRowsOf(reference));
         EXPECT_EQ(mirror.rows(), midPatchRowsOf(reference));
         EXPECT_EQ(column.model()->visibleOrder(), reference.visibleOrder());
@@ -448,4 +485,20 @@ TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfter
     }
     // The steps reached the column (it did not stay as it began).
     EXPECT_EQ(column.model()->visibleOrder(), QList<qint64>{open.back()});
+}
+
+}  // namespace
+
+TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
+{
+    midPatchFollowsEveryKindOfWrite(
+        container, db, column, open, [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); },
+        kNow, TaskListMode::timeline);
+}
+
+TEST_F(DesktopMidColumnTest, toDoRowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
+{
+    midPatchFollowsEveryKindOfWrite(
+        container, db, column, open, [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); },
+        kNow, TaskListMode::todo);
 }
