@@ -73,7 +73,19 @@ static bool rssCardShownWhereItsViewIs(QQuickWindow &window, const EventShareCar
     const QImage grabbed = window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QPoint origin = (view.mapToScene(QPointF(0, 0)) * ratio).toPoint();
     const QRect middle(shown.width() / 4, shown.height() / 4, shown.width() / 2, shown.height() / 2);
-    return grabbed.copy(middle.translated(origin)) == shown.copy(middle);
+    const QImage onScreen = grabbed.copy(middle.translated(origin));
+    const QImage picture = shown.copy(middle);
+    // Within two levels: over the dark page the software renderer's result can be a level off.
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = onScreen.pixel(x, y);
+            const QRgb b = picture.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+                std::abs(qBlue(a) - qBlue(b)) > 2 || std::abs(qAlpha(a) - qAlpha(b)) > 2)
+                return false;
+        }
+    }
+    return true;
 }
 
 // The mean difference per colour channel between a picture and the same-sized `other`, over
@@ -221,6 +233,12 @@ private slots:
         auto *view = qobject_cast<EventShareCardView *>(scene.item(QStringLiteral("event-card-capture")));
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(view->upToDate() && !view->shownImage().isNull(), 20000);
+        // The card fades in as its body arrives; compare and shoot it once it is opaque.
+        QQuickItem *sheet = scene.item(QStringLiteral("event-share-layer"));
+        QVERIFY(sheet);
+        auto *card = sheet->property("card").value<QQuickItem *>();
+        QVERIFY(card);
+        QTRY_COMPARE(card->opacity(), 1.0);
         QTRY_VERIFY(rssCardShownWhereItsViewIs(scene.window, *view));
         QVERIFY(scene.shot(QStringLiteral("event_share_sheet_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("event-share-close")));
