@@ -167,5 +167,6 @@ ChildRun runChild(const ChildCommand &command)
     wait4(pid, &status, 0, &usage);
     run.peakRssKb = usage.ru_maxrss;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.termSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }

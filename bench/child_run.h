@@ -29,6 +29,9 @@ struct ChildRun
 
     End end = End::failedToStart;
     int exitCode = -1;
+    // The signal that ended the program, 0 when it exited by itself (a program the bench
+    // stopped, idle or out of time, ends by the bench's SIGKILL).
+    int termSignal = 0;
     // The monotonic clock (µs) just before the program was started.
     qint64 startClockUs = 0;
     std::vector<ProbeLine> lines;

@@ -102,9 +102,16 @@ QString ratio(double a, double b)
 QString describeRun(const ChildRun &run)
 {
     const auto rows = run.msTo(QStringLiteral("first rows frame"));
-    return QStringLiteral("%1, peak %2 MB").arg(rows ? QStringLiteral("rows at %1 ms").arg(*rows, 0, 'f', 0)
-                                                        : QStringLiteral("no rows"))
-        .arg(run.peakRssKb / 1024);
+    QString text = QStringLiteral("%1, peak %2 MB").arg(rows ? QStringLiteral("rows at %1 ms").arg(*rows, 0, 'f', 0)
+                                                             : QStringLiteral("no rows"))
+                       .arg(run.peakRssKb / 1024);
+    // A program that closed itself (the probe closes the window when it is done) must end
+    // cleanly; a crash on the way out would otherwise pass unseen.
+    if (run.end == ChildRun::End::quit && run.termSignal != 0)
+        text += QStringLiteral(", ENDED BY SIGNAL %1").arg(run.termSignal);
+    else if (run.end == ChildRun::End::quit && run.exitCode != 0)
+        text += QStringLiteral(", EXIT CODE %1").arg(run.exitCode);
+    return text;
 }
 
 QString describeScroll(const ChildRun &run)
