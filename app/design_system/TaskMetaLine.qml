@@ -27,19 +27,24 @@ Item {
         font: root.plainFont
     }
 
+    // A text for each run, made once and kept: a reused row only gives them new texts. A line
+    // has at most five parts; more than that makes more texts.
     Row {
         height: root.height
 
         Repeater {
-            model: root.runs
+            model: Math.max(5, root.runs.length)
 
             Text {
-                required property var modelData
+                required property int index
+                readonly property var run: index < root.runs.length ? root.runs[index] : null
+
+                visible: run !== null
                 height: root.height
                 textFormat: Text.PlainText
-                text: modelData.text
-                color: modelData.color
-                font: modelData.emphasis ? root.emphasisFont : root.plainFont
+                text: run ? run.text : ""
+                color: run ? run.color : "transparent"
+                font: run && run.emphasis ? root.emphasisFont : root.plainFont
                 lineHeightMode: root.lineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
                 lineHeight: root.lineHeight > 0 ? root.pixelSize * root.lineHeight : 1
             }

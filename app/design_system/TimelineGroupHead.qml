@@ -14,8 +14,9 @@ Item {
     property bool isFirst: false
     property bool expanded: true
     property bool collapsible: false
-    // Whether a fold turns the chevron over time; off while a list line sets the head up.
-    property bool animated: true
+    // True only while a tap here asks for the fold: the chevron turns over time for that
+    // fold, and at once when the head is given another group's values (a reused list line).
+    property bool folding: false
     readonly property timelineHeadLook look: Theme.timelineHeads[bucket]
 
     signal toggle()
@@ -132,7 +133,7 @@ Item {
                 rotation: root.expanded ? 0 : -90
 
                 Behavior on rotation {
-                    enabled: root.animated
+                    enabled: root.folding
                     NumberAnimation { duration: Theme.shortMillis }
                 }
             }
@@ -148,6 +149,10 @@ Item {
         width: parent.width
         height: line.height + 24
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.toggle()
+        onClicked: {
+            root.folding = true;
+            root.toggle();
+            root.folding = false;
+        }
     }
 }

@@ -3,8 +3,8 @@ import Ledra
 
 // One line of the timeline view, made by its ListView for a TimelineGroupModel line: a group's
 // head or one task card, with its piece of the axis down the left edge and, in today's group,
-// its piece of the glowing line beside that group. The head is made only for a head line; the
-// card only hides there, since nearly every line is a card and delegates are reused.
+// its piece of the glowing line beside that group. Every line has a head, a card and a piece
+// of today's line and shows only its own, since delegates are reused for any kind of line.
 Item {
     id: root
 
@@ -60,47 +60,29 @@ Item {
         }
     }
 
-    Component {
-        id: todayLine
-        TimelineTodayLine {}
-    }
-
-    // Made only in today's group.
-    Loader {
-        active: root.bucket === "today" && root.linesInGroup > 0
+    // Both pieces are made with the line and only shown where they belong, so that a reused
+    // line that turns from a card into a head, or moves into or out of today's group, makes
+    // and drops nothing. Outside today's group the line's place there is 0 of 0 and stays so,
+    // and the hidden piece is 0 high: its glow is not looked up again as line heights change.
+    TimelineTodayLine {
+        visible: root.bucket === "today" && root.linesInGroup > 0
         width: root.width
-        height: root.height
-        sourceComponent: todayLine
-        onLoaded: {
-            const piece = item as TimelineTodayLine;
-            piece.lineInGroup = Qt.binding(() => root.lineInGroup);
-            piece.linesInGroup = Qt.binding(() => root.linesInGroup);
-        }
+        height: visible ? root.height : 0
+        lineInGroup: root.lineInGroup
+        linesInGroup: Math.max(1, root.linesInGroup)
     }
 
-    Component {
-        id: groupHead
-        TimelineGroupHead {}
-    }
-
-    // Made only for a head line.
-    Loader {
+    TimelineGroupHead {
         id: head
-        active: root.isHead
+        visible: root.isHead
         width: root.width
-        sourceComponent: groupHead
-        onLoaded: {
-            const line = item as TimelineGroupHead;
-            line.animated = false;
-            line.bucket = Qt.binding(() => root.bucket);
-            line.title = Qt.binding(() => root.title);
-            line.count = Qt.binding(() => root.itemCount);
-            line.isFirst = Qt.binding(() => root.isFirst);
-            line.expanded = Qt.binding(() => root.expanded);
-            line.collapsible = Qt.binding(() => root.collapsible);
-            line.toggle.connect(root.toggle);
-            line.animated = true;
-        }
+        bucket: root.bucket
+        title: root.title
+        count: root.itemCount
+        isFirst: root.isFirst
+        expanded: root.expanded
+        collapsible: root.collapsible
+        onToggle: root.toggle()
     }
 
     TaskCard {

@@ -1,6 +1,7 @@
 // The task card, the timeline and the to-do list over fixture rows: rendered offscreen, light
 // and dark, narrow and wide, in every accent, to PNG files in the screens folder; then found
 // by object name, clicked, and checked for what they show and which signal they sent.
+#include "design_system/task_line_row.h"
 #include "design_system/task_row_look.h"
 #include "design_system/theme.h"
 #include "design_system/timeline_group_model.h"
@@ -20,7 +21,11 @@
 #include <QStyleHints>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -112,6 +117,57 @@ bool shown(QQuickItem *item)
 QString rowName(const char *prefix, int id)
 {
     return QString::fromLatin1(prefix) + QString::number(id);
+}
+
+// Lines of every kind, more than a short view shows: today's group between others, groups of
+// different lengths so that heads fall on different places of a page, and meta lines of one
+// to four parts. The done group stays folded.
+QList<TimelineGroupData> reuseTimelineGroups()
+{
+    using B = TimelineBucket;
+    const std::array<std::tuple<B, const char *, int>, 4> groups{{{B::overdue, "已超期", 7},
+                                                                   {B::today, "今天 · 03-06 周五", 9},
+                                                                   {B::later, "明天及后续", 13},
+                                                                   {B::done, "已办结", 3}}};
+    QList<TimelineGroupData> data;
+    qint64 id = 100;
+    for (const auto &[bucket, title, rows] : groups) {
+        TimelineGroupData group{bucket, {}, QString::fromUtf8(title)};
+        for (int row = 0; row < rows; ++row, ++id) {
+            TaskLineItem item;
+            item.id = id;
+            item.title = QStringLiteral("第 %1 项任务").arg(id);
+            item.when = QStringLiteral("剩 %1 天").arg(row + 1);
+            item.bucket = bucket;
+            item.status = bucket == B::done ? TaskStatus::done : TaskStatus::progress;
+            item.time = fixtures::at("2026-03-06 12:00");
+            item.parts = {fixtures::part("登记 03-01")};
+            if (id % 2 == 0)
+                item.parts.append(fixtures::part(" · 办公室"));
+            if (id % 3 == 0)
+                item.parts.append(fixtures::part(" · 公文", QColor::fromRgba(0xFF5856D6)));
+            if (id % 5 == 0)
+                item.parts.append(fixtures::part(" · 预算 3 万元", std::nullopt, true));
+            group.items.append(item);
+        }
+        data.append(group);
+    }
+    return data;
+}
+
+// The texts of the shown Text items under `item`, in order, joined.
+QString reuseShownTexts(QQuickItem *item)
+{
+    QString joined;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->property("textFormat").isValid())
+            joined += child->property("text").toString();
+        else
+            joined += reuseShownTexts(child);
+    }
+    return joined;
 }
 
 }  // namespace
@@ -277,6 +333,92 @@ private slots:
                  QStringLiteral("1"));
         // The group's last card now draws no divider.
         QVERIFY(!shown(findItem(card, QStringLiteral("rowDivider"))));
+    }
+
+    // Paging through a short view reuses each line item for heads, cards and today's lines in
+    // turn: each line shows only its own kind, with its own line's texts (no piece left from
+    // an earlier line), and a folded head's chevron is turned at once.
+    void aReusedLineShowsItsOwnKindAndTexts()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        TimelineGroupModel model;
+        model.setGroups(reuseTimelineGroups());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Ledra\nTimelineView { width: 360; height: 260 }", QUrl());
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{QStringLiteral("groups"), QVariant::fromValue(&model)}})));
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(360, 260);
+        view->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QHash<int, QByteArray> roles = model.roleNames();
+        const auto roleOf = [&](const char *name) { return roles.key(name); };
+        auto *content = view->property("contentItem").value<QQuickItem *>();
+        QHash<QQuickItem *, QSet<QString>> kindsSeen;
+        int linesChecked = 0;
+        const qreal top = view->property("originY").toReal();
+        const auto checkPage = [&] {
+            QMetaObject::invokeMethod(view.get(), "forceLayout");
+            for (QQuickItem *line : content->childItems()) {
+                if (!line->isVisible() || !line->property("isHead").isValid())
+                    continue;
+                const QModelIndex index = model.index(line->property("index").toInt());
+                const bool head = index.data(roleOf("isHead")).toBool();
+                const QString bucket = index.data(roleOf("bucket")).toString();
+                const QString where = QStringLiteral("line %1").arg(index.row());
+                QQuickItem *shownHead = findShownItem(line, QStringLiteral("tl-head-") + bucket);
+                QVERIFY2(bool(shownHead) == head, qPrintable(where));
+                QVERIFY2(shown(findItem(line, QStringLiteral("tl-today-line"))) == (bucket == QLatin1String("today")),
+                         qPrintable(where));
+                kindsSeen[line].insert(head ? QStringLiteral("head") : QStringLiteral("card"));
+                kindsSeen[line].insert(bucket);
+                if (head) {
+                    QCOMPARE(textOf(findShownItem(line, QStringLiteral("tl-title-") + bucket)),
+                             index.data(roleOf("title")).toString());
+                    QCOMPARE(findShownItem(line, QStringLiteral("tl-count-") + bucket)->property("text").toString(),
+                             QString::number(index.data(roleOf("itemCount")).toInt()));
+                    // The card keeps the row it was given (a head's is empty) and stays hidden.
+                    const qint64 cardId = line->property("row").value<TaskLineRow>().id();
+                    QVERIFY2(!findShownItem(line, QStringLiteral("tl-row-%1").arg(cardId)), qPrintable(where));
+                    if (bucket == QLatin1String("done"))
+                        QCOMPARE(findShownItem(line, QStringLiteral("tl-chevron-done"))->rotation(), -90.0);
+                } else {
+                    const TaskLineRow row = index.data(roleOf("row")).value<TaskLineRow>();
+                    const QString id = QString::number(row.id());
+                    QVERIFY2(findShownItem(line, QStringLiteral("tl-row-") + id), qPrintable(where));
+                    QCOMPARE(textOf(findShownItem(line, QStringLiteral("tl-title-") + id)), row.title());
+                    QString meta;
+                    for (const SubPart &part : row.item().parts)
+                        meta += part.text;
+                    QCOMPARE(reuseShownTexts(findShownItem(line, QStringLiteral("tl-meta-") + id)), meta);
+                }
+                ++linesChecked;
+            }
+        };
+        const auto pageTo = [&](bool down) {
+            const qreal bottom = top + view->property("contentHeight").toReal() - view->height();
+            const qreal y = view->property("contentY").toReal();
+            if (down ? y >= bottom - 0.5 : y <= top + 0.5)
+                return false;
+            view->setProperty("contentY", down ? std::min(y + view->height(), bottom) : std::max(y - view->height(), top));
+            return true;
+        };
+        checkPage();
+        while (pageTo(true) && !QTest::currentTestFailed())
+            checkPage();
+        while (pageTo(false) && !QTest::currentTestFailed())
+            checkPage();
+        QVERIFY(linesChecked > model.count());
+        // The paging did reuse items across kinds and groups.
+        QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(),
+                            [](const QSet<QString> &kinds) { return kinds.contains(QStringLiteral("head")) && kinds.contains(QStringLiteral("card")); }));
+        QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(), [](const QSet<QString> &kinds) {
+            return kinds.contains(QStringLiteral("today")) && kinds.contains(QStringLiteral("later"));
+        }));
     }
 
     void timelineRowsReportTapsLongPressesAndSecondaryPresses()
