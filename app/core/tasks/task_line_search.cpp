@@ -72,38 +72,117 @@ const QString &LineSearchIndex::foldedOf(const TaskLineItem &row)
     auto found = m_rows.find(row.id);
     if (found != m_rows.end() && same(*found))
         return found->joined;
-    const auto earlier = m_previous.constFind(row.id);
-    if (earlier != m_previous.cend() && same(*earlier))
-        return m_rows.insert(row.id, *earlier)->joined;
     Folded folded{row.title, row.parts, row.checklistText, row.title.toLower()};
     for (const SubPart &part : row.parts)
         folded.joined += QLatin1Char('\n') + part.text.toLower();
     if (row.checklistText)
         folded.joined += QLatin1Char('\n') + row.checklistText->toLower();
-    return m_rows.insert(row.id, folded)->joined;
+    return m_rows.insert(row.id, std::move(folded))->joined;
 }
 
-void LineSearchIndex::beginPass()
+void LineSearchIndex::sync(SearchedList &list, const QList<TaskLineItem> &rows, const QSet<qint64> *changed)
 {
-    m_previous = std::exchange(m_rows, {});
+    if (list.given.isSharedWith(rows) && list.folded.size() == rows.size())
+        return;
+    QList<QString> folded;
+    folded.reserve(rows.size());
+    for (const TaskLineItem &row : rows) {
+        if (changed && !changed->contains(row.id)) {
+            const auto kept = m_rows.constFind(row.id);
+            if (kept != m_rows.cend()) {
+                folded.append(kept->joined);
+                continue;
+            }
+        }
+        folded.append(foldedOf(row));
+    }
+    list.given = rows;
+    list.folded = std::move(folded);
+    list.recent.clear();
 }
 
-bool LineSearchIndex::matches(const TaskLineItem &row, const QString &lowerQuery)
+const QList<TaskLineItem> &LineSearchIndex::search(SearchedList &list, const QString &query)
 {
+    constexpr size_t kRecentQueries = 4;
+    for (auto found = list.recent.begin(); found != list.recent.end(); ++found) {
+        if (found->query == query) {
+            // Asked again: the newest again, so that typing back and forth keeps it.
+            std::rotate(found, found + 1, list.recent.end());
+            return list.recent.back().kept;
+        }
+    }
+    // A query that holds an earlier one can only match rows that the earlier one matched.
+    const Found *narrower = nullptr;
+    for (const Found &found : list.recent) {
+        if (query.contains(found.query) && (!narrower || found.at.size() < narrower->at.size()))
+            narrower = &found;
+    }
     // A query with a line break of its own must not match across two texts.
-    if (lowerQuery.contains(QLatin1Char('\n')))
-        return lineItemMatches(row, lowerQuery);
-    return foldedOf(row).contains(lowerQuery);
+    const bool acrossTexts = query.contains(QLatin1Char('\n'));
+    const auto matches = [&](int at) {
+        return acrossTexts ? lineItemMatches(list.given[at], query) : list.folded[at].contains(query);
+    };
+    Found found{query, {}, {}};
+    if (narrower) {
+        for (int at : narrower->at) {
+            if (matches(at))
+                found.at.append(at);
+        }
+    } else {
+        for (int at = 0; at < list.given.size(); ++at) {
+            if (matches(at))
+                found.at.append(at);
+        }
+    }
+    found.kept.reserve(found.at.size());
+    for (int at : std::as_const(found.at))
+        found.kept.append(list.given[at]);
+    if (list.recent.size() >= kRecentQueries)
+        list.recent.erase(list.recent.begin());
+    list.recent.push_back(std::move(found));
+    return list.recent.back().kept;
 }
 
-QList<TaskLineItem> LineSearchIndex::searchTodo(const QList<TaskLineItem> &rows, const QString &searchText)
+void LineSearchIndex::forgetGoneRows()
 {
-    m_lastTimeline.reset();
+    qsizetype listed = m_todo ? m_todo->given.size() : 0;
+    for (const SearchedList &group : m_groups)
+        listed += group.given.size();
+    if (m_rows.size() <= 2 * listed + 256)
+        return;
+    QHash<qint64, Folded> kept;
+    kept.reserve(listed);
+    const auto keep = [this, &kept](const QList<TaskLineItem> &rows) {
+        for (const TaskLineItem &row : rows) {
+            const auto found = m_rows.constFind(row.id);
+            if (found != m_rows.cend())
+                kept.insert(row.id, *found);
+        }
+    };
+    if (m_todo)
+        keep(m_todo->given);
+    for (const SearchedList &group : m_groups)
+        keep(group.given);
+    m_rows = std::move(kept);
+}
+
+QList<TaskLineItem> LineSearchIndex::searchTodo(const QList<TaskLineItem> &rows, const QString &searchText,
+                                                const std::optional<QSet<qint64>> &changedIds)
+{
     const QString query = lineSearchQuery(searchText);
-    if (query.isEmpty())
+    if (query.isEmpty()) {
+        m_last = Searched::nothing;
         return rows;
-    beginPass();
-    return lineSearchKeptRows(rows, [this, &query](const TaskLineItem &row) { return matches(row, query); });
+    }
+    // The timeline's lists are not kept while the to-do list is searched.
+    m_groups.clear();
+    if (!m_todo)
+        m_todo.emplace();
+    const bool followed = m_last == Searched::todo;
+    m_last = Searched::todo;
+    sync(*m_todo, rows, changedIds && followed ? &*changedIds : nullptr);
+    forgetGoneRows();
+    return search(*m_todo, query);
 }
 
 QList<TimelineGroupData> LineSearchIndex::searchTimeline(const QList<TimelineGroupData> &groups,
@@ -112,67 +191,33 @@ QList<TimelineGroupData> LineSearchIndex::searchTimeline(const QList<TimelineGro
 {
     const QString query = lineSearchQuery(searchText);
     if (query.isEmpty()) {
-        m_lastTimeline.reset();
+        m_last = Searched::nothing;
         return groups;
     }
-    if (changedIds && m_lastTimeline && m_lastTimeline->query == query)
-        return searchTimelineChanged(groups, query, *changedIds);
-
-    beginPass();
-    LastTimeline last{query, {}, {}};
-    last.groups.reserve(size_t(groups.size()));
+    m_todo.reset();
+    const QSet<qint64> *changed = changedIds && m_last == Searched::timeline ? &*changedIds : nullptr;
+    m_last = Searched::timeline;
+    std::vector<SearchedList> lists;
+    lists.reserve(size_t(groups.size()));
     QList<TimelineGroupData> kept;
     for (const TimelineGroupData &group : groups) {
-        QList<TaskLineItem> rows = lineSearchKeptRows(group.items, [this, &query](const TaskLineItem &row) {
-            return matches(row, query);
+        const auto before = std::find_if(m_groups.begin(), m_groups.end(), [&group](const SearchedList &old) {
+            return old.bucket == group.bucket && old.title == group.title;
         });
-        for (const TaskLineItem &row : std::as_const(rows))
-            last.matched.insert(row.id);
-        if (!rows.isEmpty())
-            kept.append({group.bucket, rows, group.title});
-        last.groups.push_back({group, std::move(rows)});
-    }
-    m_lastTimeline = std::move(last);
-    return kept;
-}
-
-QList<TimelineGroupData> LineSearchIndex::searchTimelineChanged(const QList<TimelineGroupData> &groups,
-                                                                const QString &query, const QSet<qint64> &changedIds)
-{
-    LastTimeline &last = *m_lastTimeline;
-    std::vector<SearchedGroup> searched;
-    searched.reserve(size_t(groups.size()));
-    QList<TimelineGroupData> kept;
-    for (const TimelineGroupData &group : groups) {
-        const auto before = std::find_if(last.groups.begin(), last.groups.end(), [&group](const SearchedGroup &old) {
-            return old.given.bucket == group.bucket && old.given.title == group.title;
-        });
-        QList<TaskLineItem> rows;
-        if (before != last.groups.end() && before->given.items.isSharedWith(group.items)) {
-            // The same rows as last time: the same rows match.
-            rows = before->kept;
-        } else {
-            for (const TaskLineItem &row : group.items) {
-                bool match = false;
-                if (changedIds.contains(row.id)) {
-                    match = matches(row, query);
-                    if (match)
-                        last.matched.insert(row.id);
-                    else
-                        last.matched.remove(row.id);
-                } else {
-                    match = last.matched.contains(row.id);
-                }
-                if (match)
-                    rows.append(row);
-            }
+        SearchedList list;
+        if (before != m_groups.end()) {
+            list = std::move(*before);
+            m_groups.erase(before);
         }
+        list.bucket = group.bucket;
+        list.title = group.title;
+        sync(list, group.items, changed);
+        const QList<TaskLineItem> &rows = search(list, query);
         if (!rows.isEmpty())
             kept.append({group.bucket, rows, group.title});
-        searched.push_back({group, std::move(rows)});
+        lists.push_back(std::move(list));
     }
-    // A row that went stays in `matched` until the next full search: harmless, as a row only
-    // comes back as an added one, which is compared again.
-    last.groups = std::move(searched);
+    m_groups = std::move(lists);
+    forgetGoneRows();
     return kept;
 }

@@ -32,16 +32,24 @@ QList<TimelineGroupData> searchTimelineGroups(const QList<TimelineGroupData> &gr
 // stay the same, so that a keystroke only compares. Gives the same rows as the functions
 // above.
 //
-// searchTimeline can also be told which rows changed (by id: added, changed or gone) since the
-// groups it searched last time. With the same query it then compares only those rows: a group
-// whose rows are the same shared list as last time keeps what it found there, and in the other
-// groups every row not named keeps whether it matched. Without ids, or with another query, it
-// searches every row.
+// Each list it searched (the to-do rows, or one timeline group) is kept with the lower-cased
+// text of each row at the same place: while a list comes back as the very same shared list,
+// a search reads no row's texts at all, and a list that comes back changed is matched against
+// the kept texts row by row (by id, comparing the texts), lower-casing only rows that are new
+// or whose texts changed. For the last few queries over a list it keeps what matched: the same
+// query again gives the same rows without comparing, and a query that holds the previous one
+// (typing on) compares only the rows the previous one found.
+//
+// The searches can also be told which rows changed (by id: added, changed or gone) since the
+// last call. Rows not named then keep their kept texts without comparing them, as long as the
+// last call searched the same kind of list (a blank text searches nothing, and the to-do
+// list does not keep the timeline's texts up to date). Otherwise, and without ids, every row
+// of a list that is not the same shared list is compared.
 class LineSearchIndex
 {
 public:
-    bool matches(const TaskLineItem &row, const QString &lowerQuery);
-    QList<TaskLineItem> searchTodo(const QList<TaskLineItem> &rows, const QString &searchText);
+    QList<TaskLineItem> searchTodo(const QList<TaskLineItem> &rows, const QString &searchText,
+                                   const std::optional<QSet<qint64>> &changedIds = std::nullopt);
     QList<TimelineGroupData> searchTimeline(const QList<TimelineGroupData> &groups, const QString &searchText,
                                             const std::optional<QSet<qint64>> &changedIds = std::nullopt);
 
@@ -56,29 +64,39 @@ private:
         QString joined;
     };
 
-    const QString &foldedOf(const TaskLineItem &row);
-    // Starts a pass over a whole list: rows not met again by its end are forgotten.
-    void beginPass();
-
-    // One group searched last time: its rows as given and the rows that matched.
-    struct SearchedGroup
-    {
-        TimelineGroupData given;
-        QList<TaskLineItem> kept;
-    };
-    // What the last timeline search was, for the next one that is told the changed rows.
-    struct LastTimeline
+    // What one query found in a list: the places of the rows that matched, and those rows.
+    struct Found
     {
         QString query;
-        std::vector<SearchedGroup> groups;
-        // The ids of every row that matched.
-        QSet<qint64> matched;
+        QList<int> at;
+        QList<TaskLineItem> kept;
     };
 
-    QList<TimelineGroupData> searchTimelineChanged(const QList<TimelineGroupData> &groups, const QString &query,
-                                                   const QSet<qint64> &changedIds);
+    // One list as searched last: its rows as given, each row's joined lower-cased texts at the
+    // same place, and what the last queries found in it (newest last).
+    struct SearchedList
+    {
+        TimelineBucket bucket = TimelineBucket::later;
+        QString title;
+        QList<TaskLineItem> given;
+        QList<QString> folded;
+        std::vector<Found> recent;
+    };
+
+    // The joined texts of the row, made again when its texts differ from the kept ones.
+    const QString &foldedOf(const TaskLineItem &row);
+    // Brings the list's kept texts to `rows`. Rows not in `changed` (when given) are taken as
+    // they were kept.
+    void sync(SearchedList &list, const QList<TaskLineItem> &rows, const QSet<qint64> *changed);
+    // The rows of the synced list that hold the query (trimmed, lower-cased, not blank).
+    const QList<TaskLineItem> &search(SearchedList &list, const QString &query);
+    // Forgets the kept texts of rows that are in none of the lists once there are many of them.
+    void forgetGoneRows();
 
     QHash<qint64, Folded> m_rows;
-    QHash<qint64, Folded> m_previous;
-    std::optional<LastTimeline> m_lastTimeline;
+    std::optional<SearchedList> m_todo;
+    std::vector<SearchedList> m_groups;
+    // What the last call searched, whose kept texts it brought up to date.
+    enum class Searched { nothing, todo, timeline };
+    Searched m_last = Searched::nothing;
 };

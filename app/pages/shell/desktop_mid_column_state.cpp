@@ -80,7 +80,7 @@ void DesktopMidColumnState::reload()
     const std::optional<QSet<qint64>> changedIds =
         m_shownInputs->unchanged() ? m_taskChanges->since(m_shownTasks) : std::nullopt;
     if (todoMode())
-        m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search), changedIds);
+        m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search, changedIds), changedIds);
     else
         m_model.showTimeline(
             m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search, changedIds), changedIds);

@@ -140,6 +140,32 @@ struct SearchPatchWorld
     }
 };
 
+// A change that renames one row.
+std::function<QSet<qint64>(SearchPatchWorld &)> searchRenamed(qint64 id, const QString &title)
+{
+    return [id, title](SearchPatchWorld &world) {
+        world.rows.at(id).second.title = title;
+        return QSet<qint64>{id};
+    };
+}
+
+// Eight rows in three groups, several of them holding "检查" in one text or another.
+SearchPatchWorld searchWorldOfEight()
+{
+    SearchPatchWorld world;
+    world.rows = {
+        {1, {TimelineBucket::overdue, row(1, QStringLiteral("检查季度报告"))}},
+        {2, {TimelineBucket::overdue, row(2, QStringLiteral("周例会"), {part(QStringLiteral(" · 会议"))})}},
+        {3, {TimelineBucket::later, row(3, QStringLiteral("汛期检查"), {part(QStringLiteral(" · 办公室"))})}},
+        {4, {TimelineBucket::later, row(4, QStringLiteral("检查台账"))}},
+        {5, {TimelineBucket::later, row(5, QStringLiteral("整理档案"))}},
+        {6, {TimelineBucket::later, row(6, QStringLiteral("归档"), {}, QStringLiteral("复印"))}},
+        {7, {TimelineBucket::done, row(7, QStringLiteral("检查完毕"))}},
+        {8, {TimelineBucket::done, row(8, QStringLiteral("报送"))}},
+    };
+    return world;
+}
+
 struct SearchPatchStep
 {
     const char *what;
@@ -151,15 +177,9 @@ struct SearchPatchStep
 // of the new groups gives, for queries that keep many, few and no rows.
 TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEveryKindOfChange)
 {
-    const auto rename = [](qint64 id, const QString &title) {
-        return [id, title](SearchPatchWorld &world) {
-            world.rows.at(id).second.title = title;
-            return QSet<qint64>{id};
-        };
-    };
     const std::vector<SearchPatchStep> steps{
-        {"a matching row renamed so that it no longer matches", rename(1, QStringLiteral("季度报告"))},
-        {"a row renamed so that it matches", rename(5, QStringLiteral("检查消防通道"))},
+        {"a matching row renamed so that it no longer matches", searchRenamed(1, QStringLiteral("季度报告"))},
+        {"a row renamed so that it matches", searchRenamed(5, QStringLiteral("检查消防通道"))},
         {"a checklist text that now holds the query",
          [](SearchPatchWorld &world) {
              world.rows.at(6).second.checklistText = QStringLiteral("复印 检查 装订");
@@ -221,17 +241,7 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
     for (const QString &query : {QStringLiteral(" 检查 "), QStringLiteral("查"), QStringLiteral("没有这个词"),
                                  QStringLiteral("检查\n台账")}) {
         SCOPED_TRACE(query.toStdString());
-        SearchPatchWorld world;
-        world.rows = {
-            {1, {TimelineBucket::overdue, row(1, QStringLiteral("检查季度报告"))}},
-            {2, {TimelineBucket::overdue, row(2, QStringLiteral("周例会"), {part(QStringLiteral(" · 会议"))})}},
-            {3, {TimelineBucket::later, row(3, QStringLiteral("汛期检查"), {part(QStringLiteral(" · 办公室"))})}},
-            {4, {TimelineBucket::later, row(4, QStringLiteral("检查台账"))}},
-            {5, {TimelineBucket::later, row(5, QStringLiteral("整理档案"))}},
-            {6, {TimelineBucket::later, row(6, QStringLiteral("归档"), {}, QStringLiteral("复印"))}},
-            {7, {TimelineBucket::done, row(7, QStringLiteral("检查完毕"))}},
-            {8, {TimelineBucket::done, row(8, QStringLiteral("报送"))}},
-        };
+        SearchPatchWorld world = searchWorldOfEight();
         LineSearchIndex index;
         QList<TimelineGroupData> groups = world.groupsAfter({}, {});
         ASSERT_EQ(index.searchTimeline(groups, query, std::nullopt), searchTimelineGroups(groups, query));
@@ -252,6 +262,112 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
         world.rows[41] = {TimelineBucket::later, row(41, QStringLiteral("周报"))};
         groups = world.groupsAfter(groups, {41});
         EXPECT_EQ(index.searchTimeline(groups, other, QSet<qint64>{41}), searchTimelineGroups(groups, other));
+    }
+}
+
+// One step of typing or of writing: a new text for the search field (or none), and a change
+// of the rows that names the ids it changed (or none).
+struct LineSearchTypingStep
+{
+    const char *what;
+    std::optional<QString> query;
+    std::function<QSet<qint64>(SearchPatchWorld &)> change;
+};
+
+// Keys typed on, deleted and replaced between writes of every kind: after each step the index
+// gives what the plain search of the lists then shown gives, whether it is told the changed
+// rows or not, for the timeline and for the to-do list. The lists of an unchanged step are the
+// very lists searched before (as a keystroke finds them), so kept texts and kept results are
+// used; a write makes new lists of the rows it touched.
+TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetweenWritesOfEveryKind)
+{
+    const std::vector<LineSearchTypingStep> steps{
+        {"one key", QStringLiteral("检"), {}},
+        {"typed on", QStringLiteral("检查"), {}},
+        {"typed on until nothing is found", QStringLiteral("检查表x"), {}},
+        {"deleted back", QStringLiteral("检查"), {}},
+        {"deleted back to a text found before", QStringLiteral("检"), {}},
+        {"a task added that both texts find", {},
+         [](SearchPatchWorld &world) {
+             world.rows[20] = {TimelineBucket::today, row(20, QStringLiteral("再检查一次"))};
+             return QSet<qint64>{20};
+         }},
+        {"typed on to a text found before the task came", QStringLiteral("检查"), {}},
+        {"a task renamed so that it no longer matches", {}, searchRenamed(1, QStringLiteral("季度报告"))},
+        {"deleted back after the rename", QStringLiteral("检"), {}},
+        {"typed on after the rename", QStringLiteral("检查"), {}},
+        {"a task completed into another group", {},
+         [](SearchPatchWorld &world) {
+             world.rows.at(3).first = TimelineBucket::done;
+             world.rows.at(3).second.status = TaskStatus::done;
+             return QSet<qint64>{3};
+         }},
+        {"a task deleted", {},
+         [](SearchPatchWorld &world) {
+             world.rows.erase(4);
+             return QSet<qint64>{4};
+         }},
+        {"replaced by another text", QStringLiteral("报"), {}},
+        {"a part's text now holds it", {},
+         [](SearchPatchWorld &world) {
+             world.rows.at(2).second.parts = {part(QStringLiteral(" · 报送科"))};
+             return QSet<qint64>{2};
+         }},
+        {"a checklist text now holds it", {},
+         [](SearchPatchWorld &world) {
+             world.rows.at(6).second.checklistText = QStringLiteral("周报 复印");
+             return QSet<qint64>{6};
+         }},
+        {"typed on across the changes", QStringLiteral("报送"), {}},
+        {"a query across two texts", QStringLiteral("会\n · 报"), {}},
+        {"back to an earlier text after the changes", QStringLiteral("检"), {}},
+        {"blank", QStringLiteral("  "), {}},
+        {"a task renamed while the field is blank", {}, searchRenamed(5, QStringLiteral("检查消防通道"))},
+        {"a text after that", QStringLiteral("检查"), {}},
+        {"every task gone", {},
+         [](SearchPatchWorld &world) {
+             QSet<qint64> all;
+             for (const auto &entry : world.rows)
+                 all.insert(entry.first);
+             world.rows.clear();
+             return all;
+         }},
+        {"a first task again under an id used before", {},
+         [](SearchPatchWorld &world) {
+             world.rows[1] = {TimelineBucket::later, row(1, QStringLiteral("检查"), {part(QStringLiteral(" · 报"))})};
+             return QSet<qint64>{1};
+         }},
+        {"deleted back once more", QStringLiteral("检"), {}},
+    };
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told the changed rows" : "not told");
+        SearchPatchWorld world = searchWorldOfEight();
+        const auto todoOf = [&world] {
+            QList<TaskLineItem> rows;
+            for (const auto &entry : world.rows)
+                rows.append(entry.second.second);
+            return rows;
+        };
+        LineSearchIndex timeline;
+        LineSearchIndex todo;
+        QList<TimelineGroupData> groups = world.groupsAfter({}, {});
+        QList<TaskLineItem> todoRows = todoOf();
+        QString query;
+        for (const LineSearchTypingStep &step : steps) {
+            SCOPED_TRACE(step.what);
+            QSet<qint64> changed;
+            if (step.change) {
+                changed = step.change(world);
+                groups = world.groupsAfter(groups, changed);
+                todoRows = todoOf();
+            }
+            if (step.query)
+                query = *step.query;
+            SCOPED_TRACE(query.toStdString());
+            const std::optional<QSet<qint64>> ids = told ? std::optional(changed) : std::nullopt;
+            EXPECT_EQ(timeline.searchTimeline(groups, query, ids), searchTimelineGroups(groups, query));
+            EXPECT_EQ(todo.searchTodo(todoRows, query, ids), searchTodoItems(todoRows, query));
+        }
     }
 }
 

@@ -50,7 +50,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const SearchResultLine &line = m_rows[index.row()];
+    const SearchResultLine &line = *m_rows[index.row()].line;
     switch (role) {
     case IsTaskRole: return line.isTask;
     case IdRole: return line.id;
@@ -61,6 +61,15 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case IsImageRole: return line.isImage;
     default: return {};
     }
+}
+
+QList<SearchResultLine> SearchResultsModel::lines() const
+{
+    QList<SearchResultLine> lines;
+    lines.reserve(m_rows.size());
+    for (const SearchResultRow &row : m_rows.entries())
+        lines.append(*row.line);
+    return lines;
 }
 
 QHash<int, QByteArray> SearchResultsModel::roleNames() const
@@ -146,12 +155,14 @@ void TaskSearchState::prepareTasks(const std::vector<Task> &tasks)
         for (const ChecklistItem &item : ChecklistItem::listFromJson(task->checklist()))
             fields.append(item.text());
         Prepared prepared{foldedFields(fields),
-                          {true, task->id(), task->name(), searchTaskSubtitle(*task, m_now), nameOf(task->status()),
-                           statusPill(task->status()), false}};
+                          SearchResultRow::of({true, task->id(), task->name(), searchTaskSubtitle(*task, m_now),
+                                               nameOf(task->status()), statusPill(task->status()), false})};
         m_tasks.push_back(prepared);
         cache.insert(task->id(), {*task, prepared});
     }
     m_taskCache = std::move(cache);
+    m_recent.clear();
+    m_allTasks.reset();
 }
 
 void TaskSearchState::prepareFiles(const std::vector<Attachment> &attachments)
@@ -169,11 +180,13 @@ void TaskSearchState::prepareFiles(const std::vector<Attachment> &attachments)
         }
         const QStringList tags = parseAttachmentTags(file.tags());
         Prepared prepared{foldedFields(QStringList{file.name()} + tags),
-                          {false, file.id(), file.name(), searchFileSubtitle(file), QString(), QString(), file.isImage()}};
+                          SearchResultRow::of({false, file.id(), file.name(), searchFileSubtitle(file), QString(),
+                                               QString(), file.isImage()})};
         m_files.push_back(prepared);
         cache.insert(file.id(), {file, prepared});
     }
     m_fileCache = std::move(cache);
+    m_recent.clear();
 }
 
 void TaskSearchState::setQuery(const QString &query)
@@ -200,21 +213,67 @@ QString TaskSearchState::emptyText() const
                         : QStringLiteral("没有匹配「") + m_applied.trimmed() + QStringLiteral("」的内容");
 }
 
+const TaskSearchState::Found &TaskSearchState::find(const QString &needle)
+{
+    constexpr size_t kRecentQueries = 4;
+    for (auto found = m_recent.begin(); found != m_recent.end(); ++found) {
+        if (found->needle == needle) {
+            std::rotate(found, found + 1, m_recent.end());
+            return m_recent.back();
+        }
+    }
+    // Rows that hold this needle hold every part of it: a query typed on from an earlier one
+    // only looks at the rows that the earlier one found.
+    const Found *narrower = nullptr;
+    for (const Found &found : m_recent) {
+        if (needle.contains(found.needle) && (!narrower || found.lines.size() < narrower->lines.size()))
+            narrower = &found;
+    }
+    Found found{needle, {}, {}, {}};
+    const auto collect = [&needle](const std::vector<Prepared> &rows, const std::vector<int> *among,
+                                   std::vector<int> &at) {
+        if (among) {
+            for (int row : *among) {
+                if (holdsQuery(rows[size_t(row)].folded, needle))
+                    at.push_back(row);
+            }
+            return;
+        }
+        for (size_t row = 0; row < rows.size(); ++row) {
+            if (holdsQuery(rows[row].folded, needle))
+                at.push_back(int(row));
+        }
+    };
+    collect(m_tasks, narrower ? &narrower->taskAt : nullptr, found.taskAt);
+    collect(m_files, narrower ? &narrower->fileAt : nullptr, found.fileAt);
+    found.lines.reserve(qsizetype(found.taskAt.size() + found.fileAt.size()));
+    for (int row : found.taskAt)
+        found.lines.append(m_tasks[size_t(row)].line);
+    for (int row : found.fileAt)
+        found.lines.append(m_files[size_t(row)].line);
+    if (m_recent.size() >= kRecentQueries)
+        m_recent.erase(m_recent.begin());
+    m_recent.push_back(std::move(found));
+    return m_recent.back();
+}
+
 void TaskSearchState::refresh()
 {
     const QString needle = m_applied.trimmed().toLower();
-    QList<SearchResultLine> lines;
-    for (const Prepared &task : m_tasks) {
-        if (needle.isEmpty() || holdsQuery(task.folded, needle))
-            lines.append(task.line);
-    }
-    m_taskCount = int(lines.size());
-    if (!needle.isEmpty()) {
-        for (const Prepared &file : m_files) {
-            if (holdsQuery(file.folded, needle))
-                lines.append(file.line);
+    if (needle.isEmpty()) {
+        if (!m_allTasks) {
+            QList<SearchResultRow> lines;
+            lines.reserve(qsizetype(m_tasks.size()));
+            for (const Prepared &task : m_tasks)
+                lines.append(task.line);
+            m_allTasks = std::move(lines);
         }
+        m_taskCount = int(m_allTasks->size());
+        m_results.replace(*m_allTasks);
+    } else {
+        const Found &found = find(needle);
+        m_taskCount = int(found.taskAt.size());
+        m_results.replace(found.lines);
     }
-    m_results.replace(lines);
     emit resultsChanged();
 }

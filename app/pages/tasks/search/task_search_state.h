@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ProviderContainer;
@@ -39,6 +40,25 @@ inline qint64 keyedListKey(const SearchResultLine &line)
     return line.id * 2 + (line.isTask ? 0 : 1);
 }
 
+// A result as the list holds it: its key and its line, shared with the search's prepared row,
+// so that a result changes hands (into a query's results, into the list) without its texts
+// being copied or even read.
+struct SearchResultRow
+{
+    qint64 key = 0;
+    std::shared_ptr<const SearchResultLine> line;
+
+    static SearchResultRow of(const SearchResultLine &line)
+    {
+        return {keyedListKey(line), std::make_shared<const SearchResultLine>(line)};
+    }
+    bool operator==(const SearchResultRow &other) const
+    {
+        return key == other.key && (line == other.line || (line && other.line && *line == *other.line));
+    }
+    friend qint64 keyedListKey(const SearchResultRow &row) { return row.key; }
+};
+
 // The results in list order, the tasks first; rows that stay from one query to the next keep
 // their place (and their delegates), new ones are inserted and gone ones removed.
 class LEDRA_APP_EXPORT SearchResultsModel : public KeyedListModel
@@ -55,11 +75,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void replace(const QList<SearchResultLine> &lines) { m_rows.replace(lines); }
-    const QList<SearchResultLine> &lines() const { return m_rows.entries(); }
+    void replace(const QList<SearchResultRow> &rows) { m_rows.replace(rows); }
+    int size() const { return m_rows.size(); }
+    // A copy of the rows' lines.
+    QList<SearchResultLine> lines() const;
 
 private:
-    KeyedRows<SearchResultLine> m_rows;
+    KeyedRows<SearchResultRow> m_rows;
 };
 
 // The global search sheet: one query over the live tasks and the cabinet's files, with the
@@ -107,8 +129,8 @@ public:
     bool queryBlank() const { return m_applied.trimmed().isEmpty(); }
     SearchResultsModel *results() { return &m_results; }
     int taskCount() const { return m_taskCount; }
-    int fileCount() const { return int(m_results.lines().size()) - m_taskCount; }
-    int resultCount() const { return int(m_results.lines().size()); }
+    int fileCount() const { return m_results.size() - m_taskCount; }
+    int resultCount() const { return m_results.size(); }
     QString emptyText() const;
 
 signals:
@@ -121,7 +143,7 @@ private:
     struct Prepared
     {
         QString folded;
-        SearchResultLine line;
+        SearchResultRow line;
     };
     template<class Row>
     struct PreparedRow
@@ -130,9 +152,21 @@ private:
         Prepared prepared;
     };
 
+    // What one query found: the places in m_tasks and m_files of the rows that hold it, and
+    // their result lines.
+    struct Found
+    {
+        QString needle;
+        std::vector<int> taskAt;
+        std::vector<int> fileAt;
+        QList<SearchResultRow> lines;
+    };
+
     void prepareTasks(const std::vector<Task> &tasks);
     void prepareFiles(const std::vector<Attachment> &attachments);
     void refresh();
+    // What the needle (trimmed, lower-cased, not blank) finds in the prepared rows.
+    const Found &find(const QString &needle);
 
     QDateTime m_now;
     QString m_query;
@@ -146,4 +180,8 @@ private:
     QHash<qint64, PreparedRow<Attachment>> m_fileCache;
     SearchResultsModel m_results;
     int m_taskCount = 0;
+    // What the last few queries found in the rows prepared now (newest last), and every task's
+    // line for the blank query; both let go when the rows change.
+    std::vector<Found> m_recent;
+    std::optional<QList<SearchResultRow>> m_allTasks;
 };

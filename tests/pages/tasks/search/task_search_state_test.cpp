@@ -143,6 +143,38 @@ std::vector<Attachment> manySearchFiles(int count)
     return files;
 }
 
+// The many tasks after a task was added, one renamed, two deleted and one completed, each
+// touching rows that "1" and "12" find.
+std::vector<Task> manySearchTasksChanged(int count)
+{
+    std::vector<Task> tasks;
+    for (const Task &task : manySearchTasks(count)) {
+        if (task.id() == 12 || task.id() == 120)
+            continue;
+        if (task.id() == 3)
+            tasks.push_back(task.copyWith({.name = u8("第3号 改到12日")}));
+        else if (task.id() == 112)
+            tasks.push_back(task.copyWith({.status = TaskStatus::done}));
+        else
+            tasks.push_back(task);
+    }
+    tasks.push_back(taskRow({.id = 1000, .name = u8("新增 12 号"), .deadline = localAt("2026-03-02 09:00")}));
+    return tasks;
+}
+
+// The many files after one was renamed, one removed and one added.
+std::vector<Attachment> manySearchFilesChanged(int count)
+{
+    std::vector<Attachment> files;
+    for (const Attachment &file : manySearchFiles(count)) {
+        if (file.id() == 112)
+            continue;
+        files.push_back(file.id() == 5 ? file.copyWith({.name = u8("材料12 改.pdf")}) : file);
+    }
+    files.push_back(attachmentRow({.id = 900, .name = u8("新 12.pdf")}));
+    return files;
+}
+
 // Keys typed one after another, some faster than the pause and some deleted again, over
 // tasks and files that change between them: once the pause is over, the results are those
 // of the plain search of the text in the field, row for row, and the model reached them
@@ -171,6 +203,21 @@ TEST(TaskSearchStateTest, resultsAfterQuickTypingAndDataChangesEqualThePlainSear
         {"cleared", {QStringLiteral("复"), QString()}, {}, {}},
         {"blank but spaces", {QStringLiteral("  ")}, manySearchTasks(300), {}},
         {"a file tag", {QStringLiteral("汛期")}, {}, {}},
+        {"one key again", {QStringLiteral("1")}, {}, {}},
+        {"typed on", {QStringLiteral("12")}, {}, {}},
+        {"back to a text found before", {QStringLiteral("1")}, {}, {}},
+        {"typed on again", {QStringLiteral("12")}, {}, {}},
+        {"a task added, renamed, deleted and completed under the same text",
+         {QStringLiteral("12")},
+         manySearchTasksChanged(300),
+         {}},
+        {"shortened to a text found before the tasks changed", {QStringLiteral("1")}, {}, {}},
+        {"files added, renamed and removed under the same text", {QStringLiteral("1")}, {}, manySearchFilesChanged(300)},
+        {"typed on after the files changed", {QStringLiteral("12")}, {}, {}},
+        {"replaced by another text", {u8("改")}, {}, {}},
+        {"the tasks back as they were, typed on", {u8("改到")}, manySearchTasks(300), {}},
+        {"cleared after the changes", {QString()}, {}, {}},
+        {"blank after the tasks changed again", {QString()}, manySearchTasksChanged(300), {}},
     };
     std::vector<Task> tasks = manySearchTasks(300);
     std::vector<Attachment> files = manySearchFiles(300);
