@@ -503,6 +503,30 @@ int runOne(int count, int samples, const QStringList &only)
         return view && !shownItem(view, QStringLiteral("weekly-loading"));
     });
 
+    // ---- Coming back to the workbench from the knowledge page ----
+    if (wanted(QStringLiteral("open_workbench"))) {
+        ActionResult result(QStringLiteral("open_workbench"));
+        const auto workbenchShown = [&] {
+            return !shownItem(window.contentItem(), QStringLiteral("detail-section"))
+                   && hasShownItem(window.contentItem(), QLatin1String("desktop-row-"));
+        };
+        for (int i = 0; i < samples; ++i) {
+            desktop.section.set(DesktopSection::knowledge);
+            (void)spinUntil([&] { return hasShownItem(window.contentItem(), QLatin1String("knowledge-row-")); });
+            settle(db, 300);
+            note(result, clock2.measure([&] { desktop.section.set(DesktopSection::workbench); }, workbenchShown));
+            settle(db, 300);
+        }
+        report(result);
+        // The memory while another section shows, the workbench left behind.
+        desktop.section.set(DesktopSection::knowledge);
+        (void)spinUntil([&] { return hasShownItem(window.contentItem(), QLatin1String("knowledge-row-")); });
+        settle(db, 500);
+        std::printf("rss_on_knowledge_mb %.1f\n", rssMb());
+        desktop.section.set(DesktopSection::workbench);
+        settle(db);
+    }
+
     std::printf("peak_rss_mb %.1f\n", peakRssMb());
     return 0;
 }
@@ -533,7 +557,8 @@ std::map<QString, ChildResult> runChild(int count, int samples, const QStringLis
         const QString text = QString::fromUtf8(raw);
         const QRegularExpressionMatch match = line.match(text);
         if (!match.hasMatch()) {
-            if (text.startsWith(QLatin1String("tasks ")) || text.startsWith(QLatin1String("peak_rss")))
+            if (text.startsWith(QLatin1String("tasks ")) || text.startsWith(QLatin1String("peak_rss"))
+                || text.startsWith(QLatin1String("rss_")))
                 header += QStringLiteral("  ") + text + QLatin1Char('\n');
             continue;
         }

@@ -15,17 +15,29 @@
 #include <QQuickItem>
 #include <QString>
 
-// The peak resident memory of the process so far, in MB (Linux).
-inline double peakRssMb()
+// A memory figure of /proc/self/status ("VmHWM:", "VmRSS:"), in MB (Linux).
+inline double statusMemoryMb(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
     }
     return 0;
+}
+
+// The peak resident memory of the process so far, in MB.
+inline double peakRssMb()
+{
+    return statusMemoryMb("VmHWM:");
+}
+
+// The resident memory of the process now, in MB.
+inline double rssMb()
+{
+    return statusMemoryMb("VmRSS:");
 }
 
 // Whether a shown item below `item` has a name that starts with `prefix` (a list's row).

@@ -8,7 +8,9 @@
 #include "core/db/cabinet_dao.h"
 #include "core/devices/external_input.h"
 #include "pages/shell/desktop_layout.h"
+#include "pages/shell/desktop_mid_column_state.h"
 #include "pages/shell/desktop_section.h"
+#include "pages/shell/desktop_task_list_model.h"
 #include "pages/shell/guest_guide_state.h"
 #include "pages/shell/window_file_input.h"
 #include "support/qt_test_main.h"
@@ -16,10 +18,49 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+namespace {
+
+// Every row of the task column's list as text: each role of the model, a task row's fields
+// read one by one, then the statuses the column keeps per task.
+QStringList keptColumnRowsOf(QQuickItem *column)
+{
+    auto *state = column ? column->findChild<DesktopMidColumnState *>() : nullptr;
+    if (!state)
+        return {QStringLiteral("no column")};
+    DesktopTaskListModel *model = state->model();
+    const QHash<int, QByteArray> roles = model->roleNames();
+    QList<int> roleIds = roles.keys();
+    std::sort(roleIds.begin(), roleIds.end());
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList fields;
+        for (int role : std::as_const(roleIds)) {
+            const QVariant value = model->data(model->index(row), role);
+            QString text = value.toString();
+            if (const QMetaObject *gadget = value.metaType().metaObject()) {
+                QStringList parts;
+                for (int i = gadget->propertyOffset(); i < gadget->propertyCount(); ++i)
+                    parts << gadget->property(i).readOnGadget(value.constData()).toString();
+                text = parts.join(QLatin1Char('/'));
+            }
+            fields << QString::fromUtf8(roles.value(role)) + QLatin1Char('=') + text;
+        }
+        rows << fields.join(QLatin1Char(' '));
+    }
+    QList<qint64> ids = model->statuses().keys();
+    std::sort(ids.begin(), ids.end());
+    for (qint64 id : std::as_const(ids))
+        rows << QStringLiteral("status %1 %2").arg(id).arg(int(model->statuses().value(id)));
+    return rows;
+}
+
+}  // namespace
 
 class DesktopShellTest : public QObject
 {
@@ -414,6 +455,69 @@ private slots:
         QVERIFY(field);
         QTest::keyClick(&scene.window, Qt::Key_K, Qt::ControlModifier);
         QTRY_VERIFY(field->hasActiveFocus());
+    }
+
+    // The task column hidden by another section stays made and goes on following the tasks:
+    // back on the workbench the same column shows, with the rows a column made afresh shows
+    // after the same writes. Hidden by hand (here or in another section) it goes.
+    void theTaskColumnKeptWhileAnotherSectionShowsListsWhatAFreshOneLists()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        const qint64 done = scene.addTask(QStringLiteral("已办结的报表"), kDesktopNow.addDays(-2), TaskStatus::done);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+        const QPointer<QQuickItem> column = scene.item(QStringLiteral("mid-column"));
+        QVERIFY(column);
+
+        scene.desktop().section.set(DesktopSection::calendar);
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+        QVERIFY(!scene.item(QStringLiteral("mid-column")));
+        QVERIFY(column);
+        // Ctrl+K has no hidden field to put the cursor in.
+        QTest::keyClick(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(!findItem(column, QStringLiteral("desktop-search-field"))->hasActiveFocus());
+
+        // Writes of every kind while the column is out of sight.
+        const qint64 added = scene.addTask(QStringLiteral("新增的通知"), kDesktopNow.addSecs(3600));
+        waitFor(scene.db.taskDao().updateStatus(ids[0], TaskStatus::done, kDesktopNow));
+        waitFor(scene.db.taskDao().saveName(ids[1], QStringLiteral("改名后的事项")));
+        waitFor(scene.db.taskDao().postponeTask(ids[2], kDesktopNow.addDays(9)));
+        waitFor(scene.db.taskDao().softDeleteTask(ids[3]));
+        waitFor(scene.db.taskDao().updateStatus(done, TaskStatus::progress, kDesktopNow));
+
+        scene.desktop().section.set(DesktopSection::workbench);
+        QTRY_COMPARE(scene.item(QStringLiteral("mid-column")), column.data());
+        // Every write has reached the kept column.
+        const auto statusIn = [&column](qint64 id) {
+            return column->findChild<DesktopMidColumnState *>()->model()->statuses().value(id, TaskStatus::progress);
+        };
+        QTRY_VERIFY(scene.row(added));
+        QTRY_VERIFY(!scene.row(ids[3]));
+        QTRY_COMPARE(statusIn(ids[0]), TaskStatus::done);
+        QTRY_COMPARE(statusIn(done), TaskStatus::progress);
+        QTRY_VERIFY(keptColumnRowsOf(column).join(QLatin1Char('\n')).contains(QStringLiteral("改名后的事项")));
+        const QStringList kept = keptColumnRowsOf(column);
+
+        // Hidden by hand it goes; shown again it is made afresh over the same tasks.
+        scene.click(scene.item(QStringLiteral("header-panel-toggle")));
+        QTRY_VERIFY(column.isNull());
+        scene.click(scene.item(QStringLiteral("pane-restore-mid")));
+        QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));
+        const QPointer<QQuickItem> fresh = scene.item(QStringLiteral("mid-column"));
+        QTRY_COMPARE(keptColumnRowsOf(fresh), kept);
+
+        // In another section, shown by hand it is the kept one; hidden by hand there it goes.
+        scene.desktop().section.set(DesktopSection::knowledge);
+        QTRY_VERIFY(scene.item(QStringLiteral("knowledge-view")));
+        QVERIFY(!scene.item(QStringLiteral("mid-column")));
+        scene.click(scene.item(QStringLiteral("pane-restore-mid")));
+        QTRY_COMPARE(scene.item(QStringLiteral("mid-column")), fresh.data());
+        scene.click(scene.item(QStringLiteral("header-panel-toggle")));
+        QTRY_VERIFY(fresh.isNull());
+        scene.desktop().section.set(DesktopSection::workbench);
+        QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));
+        QTRY_COMPARE(keptColumnRowsOf(scene.item(QStringLiteral("mid-column"))), kept);
     }
 
     void aGuestsAccountMenuOffersOnlySignOut()

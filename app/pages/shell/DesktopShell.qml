@@ -21,7 +21,7 @@ FocusScope {
 
     // A hidden middle column has no field to focus: the request is dropped.
     function focusSearch() {
-        if (midLoader.item)
+        if (midLoader.item && midLoader.visible)
             (midLoader.item as DesktopMidColumn).searchInput.forceActiveFocus();
     }
 
@@ -119,11 +119,14 @@ FocusScope {
             onDoubleClicked: shellState.resetSideWidth()
         }
 
+        // The task column is dropped when hidden by hand. Hidden because another section is
+        // chosen, it stays made (out of sight), so that coming back to the workbench shows it
+        // at once instead of making it and its rows again in one go.
         Loader {
             id: midLoader
             objectName: "mid-column-place"
-            active: !shellState.midCollapsed
-            visible: active
+            active: !shellState.midCollapsed || shellState.midKept
+            visible: !shellState.midCollapsed
             // In a window too narrow for both columns the task column gives way, so that
             // nothing is cut off at the window's edge; its stored width stays as it is.
             width: Math.min(shellState.midWidth, Math.max(0, root.width - (side.visible ? side.width + 6 : 0) - 6))

@@ -85,6 +85,7 @@ void DesktopLayoutNotifier::toggleMid()
 {
     DesktopLayoutState next = m_state;
     next.midCollapsed = !next.midCollapsed;
+    next.midAwayForSection = false;
     update(next);
     m_prefs.setBoolSoon(midCollapsedKey, next.midCollapsed);
 }
@@ -104,6 +105,7 @@ void DesktopLayoutNotifier::applySectionLayout(DesktopSection section)
         return;
     DesktopLayoutState next = m_state;
     next.midCollapsed = collapsed;
+    next.midAwayForSection = collapsed;
     update(next);
     m_prefs.setBoolSoon(midCollapsedKey, collapsed);
 }

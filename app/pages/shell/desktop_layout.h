@@ -23,6 +23,10 @@ struct DesktopLayoutState
     double sideWidth = kSideDefault;
     double midWidth = kMidDefault;
     bool recordsExpanded = true;
+    // The middle column is hidden only because a section other than the workbench is chosen
+    // (it was showing when the workbench was left). The shell keeps such a column made, so
+    // that it shows again at once; a column hidden by hand is dropped. Not stored.
+    bool midAwayForSection = false;
 
     bool operator==(const DesktopLayoutState &) const = default;
 };
@@ -61,7 +65,9 @@ public:
     void toggleSide();
     void toggleMid();
     void toggleRecords();
-    // The middle column shows on the workbench only; stored when that changes it.
+    // The middle column shows on the workbench only; stored when that changes it. Leaving the
+    // workbench with the column showing marks it as away for the section (see
+    // DesktopLayoutState::midAwayForSection); a toggle by hand clears that mark.
     void applySectionLayout(DesktopSection section);
 
 private:

@@ -47,6 +47,11 @@ bool DesktopShellState::midCollapsed() const
     return m_state && m_state->layout.state().midCollapsed;
 }
 
+bool DesktopShellState::midKept() const
+{
+    return m_state && m_state->layout.state().midCollapsed && m_state->layout.state().midAwayForSection;
+}
+
 double DesktopShellState::sideWidth() const
 {
     return m_state ? m_state->layout.state().sideWidth : DesktopLayoutState::kSideDefault;

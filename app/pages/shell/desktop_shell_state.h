@@ -26,6 +26,8 @@ class LEDRA_APP_EXPORT DesktopShellState : public QObject, public QQmlParserStat
     QML_ELEMENT
     Q_PROPERTY(bool sideCollapsed READ sideCollapsed NOTIFY layoutChanged)
     Q_PROPERTY(bool midCollapsed READ midCollapsed NOTIFY layoutChanged)
+    // The middle column is hidden but stays made, because only the chosen section hides it.
+    Q_PROPERTY(bool midKept READ midKept NOTIFY layoutChanged)
     Q_PROPERTY(double sideWidth READ sideWidth NOTIFY layoutChanged)
     Q_PROPERTY(double midWidth READ midWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool recordsExpanded READ recordsExpanded NOTIFY layoutChanged)
@@ -52,6 +54,7 @@ public:
 
     bool sideCollapsed() const;
     bool midCollapsed() const;
+    bool midKept() const;
     double sideWidth() const;
     double midWidth() const;
     bool recordsExpanded() const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -149,6 +150,46 @@ TEST_F(DesktopLayoutTest, aRestartAfterLeavingInAnotherSectionOpensTheWorkbenchW
     DesktopState restarted(stored);
     EXPECT_EQ(restarted.section.value(), DesktopSection::workbench);
     EXPECT_TRUE(restarted.layout.state().midCollapsed);
+}
+
+// Whether the middle column is hidden only for the chosen section (kept made by the shell) or
+// hidden by hand (dropped), through a run of section changes and toggles.
+TEST_F(DesktopLayoutTest, theColumnIsAwayForASectionOnlyWhenLeavingTheWorkbenchHidItAndNotByHand)
+{
+    DesktopState desktop(prefs);
+    const auto choose = [&desktop](DesktopSection section) { return [&desktop, section] { desktop.section.set(section); }; };
+    const auto toggle = [&desktop] { desktop.layout.toggleMid(); };
+    const struct
+    {
+        const char *step;
+        std::function<void()> act;
+        bool collapsed;
+        bool away;
+    } steps[] = {
+        {"the calendar from the workbench", choose(DesktopSection::calendar), true, true},
+        {"the knowledge page after it", choose(DesktopSection::knowledge), true, true},
+        {"shown by hand there", toggle, false, false},
+        {"another section hides it again", choose(DesktopSection::dataStats), true, true},
+        {"shown by hand once more", toggle, false, false},
+        {"hidden by hand", toggle, true, false},
+        {"a further section keeps it hidden by hand", choose(DesktopSection::dataWeekly), true, false},
+        {"back on the workbench it shows", choose(DesktopSection::workbench), false, false},
+        {"hidden by hand on the workbench", toggle, true, false},
+        {"leaving the workbench hidden by hand", choose(DesktopSection::calendar), true, false},
+        {"back again", choose(DesktopSection::workbench), false, false},
+        {"left with the column showing", choose(DesktopSection::records), true, true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(desktop.layout.state().midCollapsed, step.collapsed);
+        EXPECT_EQ(desktop.layout.state().midAwayForSection, step.away);
+    }
+    // The mark is not stored: a restart hides the column as stored, with nothing kept.
+    PreferenceStore stored = reopened();
+    const DesktopLayoutNotifier restarted(stored);
+    EXPECT_TRUE(restarted.state().midCollapsed);
+    EXPECT_FALSE(restarted.state().midAwayForSection);
 }
 
 }  // namespace
