@@ -8,6 +8,7 @@
 #include "platform/desktop_launch_inbox.h"
 #include "platform/qt_audio_player.h"
 #include "platform/qt_recorder.h"
+#include "platform/shared_font_files.h"
 #include "platform/title_bar_theme.h"
 #include "providers/provider_container.h"
 
@@ -34,6 +35,7 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     incubateInSlices(engine, window);
     // The interface is Chinese whatever the system's language.
     engine->setUiLanguage(QStringLiteral("zh"));
+    shareFontFilesOf(textFontFamilies());
     Theme::applyApplicationFont();
     // The title bar follows the program's light or dark look where the window system lets it.
     TitleBarTheme::follow(Theme::of(engine), window);

@@ -15,12 +15,24 @@
 #include <iostream>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 // The version and build number come from the build (the project's version).
 #define LEDRA_TEXT_OF(x) #x
 #define LEDRA_TEXT(x) LEDRA_TEXT_OF(x)
 
 int main(int argc, char *argv[])
 {
+#if defined(__GLIBC__)
+    // glibc gives a large block (from 128 kB) a mapping of its own, returned to the system when
+    // it is freed, but raises that limit to the size of each such block freed. Once the first
+    // window-sized pictures and glyph-cache uploads of the start have come and gone, the later
+    // ones are carved out of the heaps of the threads that made them (mostly the render
+    // thread), and their space stays with those heaps. A fixed limit keeps returning them.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // The scene graph sizes its shared texture for small pictures after the window (2048 x
     // 1024, 8 MB, for a window of 1440 x 900), yet the program's small pictures (shadows,
     // gradient boxes, avatars) fill a fraction of 512 x 512; larger ones get textures of

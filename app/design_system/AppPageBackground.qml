@@ -92,20 +92,26 @@ Item {
 
         Halo {
             objectName: "haloPrimary"
-            x: -110
-            y: -100
-            width: 300
-            height: 300
+
+            readonly property rect place: Theme.pageHaloPrimary(pageBackdrop.width, pageBackdrop.height)
+
+            x: place.x
+            y: place.y
+            width: place.width
+            height: place.height
             colors: [Theme.palette.haloPrimary, Theme.withOpacity(Theme.palette.haloPrimary, 0)]
             stops: [0, 0.65]
         }
 
         Halo {
             objectName: "haloWarm"
-            x: parent.width + 120 - width
-            y: parent.height + 90 - height
-            width: 320
-            height: 320
+
+            readonly property rect place: Theme.pageHaloWarm(pageBackdrop.width, pageBackdrop.height)
+
+            x: place.x
+            y: place.y
+            width: place.width
+            height: place.height
             colors: [Theme.palette.haloWarm, Theme.withOpacity(Theme.palette.haloWarm, 0)]
             stops: [0, 0.65]
         }

@@ -1,5 +1,6 @@
 #include "design_system/frost_picture.h"
 
+#include "design_system/paint_image.h"
 #include "design_system/surface_tokens.h"
 
 #include <QPainter>
@@ -10,6 +11,9 @@
 #include <vector>
 
 namespace {
+
+// The blur's kernel reaches twice its deviation, as the GPU blur cuts it.
+constexpr double kFrostReach = 2;
 
 // One halo of AppPageBackground.qml: a square at `square` filled from its centre with `color`,
 // clear from 0.65 of its half side on.
@@ -57,24 +61,6 @@ QImage frostPictureOf(const std::vector<float> &channels, QSize size)
     return picture;
 }
 
-// The normalised weights of a Gaussian of `sigma` from -radius to radius, radius = ceil(2 sigma).
-std::vector<float> frostKernelOf(double sigma)
-{
-    if (sigma <= 0)
-        return {1.f};
-    const int radius = int(std::ceil(2 * sigma));
-    std::vector<float> weights(size_t(2 * radius + 1));
-    double total = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        const double weight = std::exp(-double(i * i) / (2 * sigma * sigma));
-        weights[size_t(i + radius)] = float(weight);
-        total += weight;
-    }
-    for (float &weight : weights)
-        weight = float(weight / total);
-    return weights;
-}
-
 // One pass of the blur along lines of `count` pixels `step` channels apart, `lines` of them
 // `lineStep` channels apart.
 void frostBlurPass(const std::vector<float> &in, std::vector<float> &out, int count, size_t step, int lines,
@@ -105,8 +91,8 @@ std::vector<float> frostBlurred(std::vector<float> channels, QSize size, double 
 {
     std::vector<float> across(channels.size());
     const size_t rowChannels = size_t(size.width()) * 3;
-    frostBlurPass(channels, across, size.width(), 3, size.height(), rowChannels, frostKernelOf(sigmaX));
-    frostBlurPass(across, channels, size.height(), rowChannels, size.width(), 3, frostKernelOf(sigmaY));
+    frostBlurPass(channels, across, size.width(), 3, size.height(), rowChannels, gaussianWeights(sigmaX, kFrostReach));
+    frostBlurPass(across, channels, size.height(), rowChannels, size.width(), 3, gaussianWeights(sigmaY, kFrostReach));
     return channels;
 }
 
@@ -129,8 +115,8 @@ QImage paintedPageBackground(const AppPalette &palette, QSizeF pageSize, QSize p
     gradient.setColorAt(page.middleStop, page.middle);
     gradient.setColorAt(1, page.last);
     painter.fillRect(QRectF(0, 0, w, h), gradient);
-    paintFrostHalo(painter, QRectF(-110, -100, 300, 300), palette.haloPrimary);
-    paintFrostHalo(painter, QRectF(w + 120 - 320, h + 90 - 320, 320, 320), palette.haloWarm);
+    paintFrostHalo(painter, pageHaloPrimaryRect(pageSize), palette.haloPrimary);
+    paintFrostHalo(painter, pageHaloWarmRect(pageSize), palette.haloWarm);
     return picture;
 }
 

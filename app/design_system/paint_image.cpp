@@ -126,7 +126,7 @@ QString hexText(const QString &text)
 
 // The kernel's weighted sum around sample `at` of a line of `length` samples lying `stride`
 // apart; samples past the ends count as clear.
-float convolveAt(const QList<float> &kernel, const float *line, int at, int length, qsizetype stride)
+float convolveAt(const std::vector<float> &kernel, const float *line, int at, int length, qsizetype stride)
 {
     const int reach = int(kernel.size() / 2);
     float value = 0;
@@ -144,16 +144,7 @@ void blurAlpha(QImage &image, qreal sigma, const QColor &color)
 {
     const int width = image.width();
     const int height = image.height();
-    // No blur: the kernel is the one middle tap.
-    const int reach = sigma > 0 ? qMax(1, int(std::ceil(sigma * 3))) : 0;
-    QList<float> kernel(2 * reach + 1);
-    float sum = 0;
-    for (int i = -reach; i <= reach; ++i) {
-        kernel[i + reach] = reach == 0 ? 1.0f : float(std::exp(-(i * i) / (2 * sigma * sigma)));
-        sum += kernel[i + reach];
-    }
-    for (float &k : kernel)
-        k /= sum;
+    const std::vector<float> kernel = gaussianWeights(sigma, 3);
     QList<float> alpha(qsizetype(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
@@ -398,4 +389,21 @@ void paintGradient(QPainter &painter, const QRectF &box, const GradientFill &fil
         painter.drawRoundedRect(box, radius, radius);
     else
         painter.fillRect(box, brush);
+}
+
+std::vector<float> gaussianWeights(qreal sigma, qreal reach)
+{
+    if (sigma <= 0)
+        return {1.f};
+    const int radius = int(std::ceil(reach * sigma));
+    std::vector<float> weights(size_t(2 * radius + 1));
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        const double weight = std::exp(-double(i * i) / (2 * sigma * sigma));
+        weights[size_t(i + radius)] = float(weight);
+        total += weight;
+    }
+    for (float &weight : weights)
+        weight = float(weight / total);
+    return weights;
 }

@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QUrl>
 
+#include <vector>
+
 class QPainter;
 
 // Soft shadows and gradient discs as images that every item showing the same one shares:
@@ -86,6 +88,10 @@ qreal textShadowMargin(const BoxShadow &shadow);
 // Draws the image of a source made above (the part after the provider's name); a null image
 // for a malformed one.
 QImage renderPaintImage(const QString &id);
+
+// The weights of a Gaussian of `sigma` pixels from -r to r, r = ceil(reach * sigma), adding up
+// to 1; the one weight 1 for no blur (sigma 0 or below).
+std::vector<float> gaussianWeights(qreal sigma, qreal reach);
 
 // Draws the shadow of `box`: stacked translucent rounded rectangles whose alphas add up to the
 // shadow's alpha inside the box and fade out across the blur.

@@ -85,3 +85,14 @@ ToastCardStyle toastCardStyle(const AppPalette &palette)
     style.accent = QColor::fromRgba(0xFF409CFF);
     return style;
 }
+
+QRectF pageHaloPrimaryRect(QSizeF)
+{
+    return {-110, -100, 300, 300};
+}
+
+QRectF pageHaloWarmRect(QSizeF page)
+{
+    constexpr qreal side = 320;
+    return {page.width() + 120 - side, page.height() + 90 - side, side, side};
+}

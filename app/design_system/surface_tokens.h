@@ -2,6 +2,9 @@
 
 #include "design_system/theme_data.h"
 
+#include <QRectF>
+#include <QSizeF>
+
 #include <array>
 #include <optional>
 
@@ -72,6 +75,11 @@ QString brandMarkGlyph();
 // (red, green, blue, alpha out) of five numbers (red, green, blue, alpha in, offset).
 // Values above 1 increase saturation; 1 is the identity.
 std::array<double, 20> saturateMatrix(double s);
+
+// Where the page background puts its halos on a page of `page` logical pixels: a square of the
+// accent that the top left corner cuts, and a warm one that the bottom right corner cuts.
+QRectF pageHaloPrimaryRect(QSizeF page);
+QRectF pageHaloWarmRect(QSizeF page);
 
 // The tint the task list lays over its page in to-do mode.
 QColor todoPageTint(const AppPalette &palette);

@@ -100,6 +100,9 @@ public:
     // Whether a glass surface of that level blurs: `blur` when it is a bool, else only g1.
     Q_INVOKABLE bool glassBlurs(int level, const QVariant &blur) const;
     Q_INVOKABLE BrandMarkMetrics brandMark(int size) const;
+    // Where AppPageBackground puts its halos on a page of that size (pageHaloPrimaryRect).
+    Q_INVOKABLE QRectF pageHaloPrimary(qreal width, qreal height) const { return pageHaloPrimaryRect({width, height}); }
+    Q_INVOKABLE QRectF pageHaloWarm(qreal width, qreal height) const { return pageHaloWarmRect({width, height}); }
     Q_INVOKABLE QColor brandGradientStart() const { return brandMarkGradientStart(); }
     Q_INVOKABLE QColor brandGradientEnd() const { return brandMarkGradientEnd(); }
     Q_INVOKABLE QString brandGlyph() const { return brandMarkGlyph(); }

@@ -13,6 +13,8 @@ list(APPEND LEDRA_APP_SOURCES
   platform/qt_recorder.cpp
   platform/qt_share_sheet.h
   platform/qt_share_sheet.cpp
+  platform/shared_font_files.h
+  platform/shared_font_files.cpp
   platform/title_bar_theme.h
   platform/title_bar_theme.cpp
   platform/unavailable_share_sheet.h

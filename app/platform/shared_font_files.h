@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QStringList>
+
+// Qt opens a font file once for each thread that draws with it: the window's render thread
+// makes the distance fields of the glyphs from a face of its own, beside the face the GUI
+// thread lays the text out with, and each opening maps the file anew. The pages that both
+// read then count twice in the program's memory; for a CJK collection (20 MB a file, a few
+// MB of it read for one screen of text) that is several MB a file.
+//
+// Maps the file that draws `families` at the bold weight (the screens' weights from 600 up)
+// once and registers it with the font database from that mapping, so that the faces of every
+// thread read the same pages. The registered faces take the place of the same faces found on the
+// system (same family, style and weight), so the text looks as before. Files not found, or a
+// platform without fontconfig, leave the font database as it is. Returns the files shared by
+// this call (a file is shared once a run). Call before the first bold text is laid out.
+LEDRA_APP_EXPORT QStringList shareFontFilesOf(const QStringList &families);
