@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,14 @@ QString writeEventCardPhoto(const QString &path, int index)
     painter.end();
     image.save(path, "JPG", 90);
     return path;
+}
+
+// The CPU time this thread has used, in ms.
+double eventCardThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -98,10 +107,19 @@ int main(int argc, char **argv)
     // As the program's window: objects made asynchronously are made between frames.
     engine.setIncubationController(window.incubationController());
     std::vector<qint64> frameTimes;
+    // With LEDRA_BENCH_FRAMES=1 every frame is listed with the UI thread's CPU since the last
+    // one and what happened in between (the body made, a layout, the preview's picture).
+    const bool listFrames = qEnvironmentVariableIntValue("LEDRA_BENCH_FRAMES") == 1;
+    std::vector<double> frameCpu;
+    std::vector<QString> frameNotes;
+    QString notes;
     QElapsedTimer clockOfFrames;
     clockOfFrames.start();
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
-                     [&] { frameTimes.push_back(clockOfFrames.elapsed()); });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        frameTimes.push_back(clockOfFrames.elapsed());
+        frameCpu.push_back(eventCardThreadCpuMs());
+        frameNotes.push_back(std::exchange(notes, QString()));
+    });
     // Something always moving, so that every frame is drawn and a stall shows as a long one.
     QQmlComponent spinner(&engine);
     // A line of the program's own text and an icon beside it: in the program the fonts (the
@@ -119,6 +137,12 @@ int main(int argc, char **argv)
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/share/EventShareSheet.qml")));
     frameTimes.clear();
+    frameCpu.clear();
+    frameNotes.clear();
+    const double cpuAtOpen = eventCardThreadCpuMs();
+    timespec monotonicNow{};
+    clock_gettime(CLOCK_MONOTONIC, &monotonicNow);
+    const double monotonicAtOpen = double(monotonicNow.tv_sec) + double(monotonicNow.tv_nsec) / 1e9;
     clockOfFrames.restart();
     std::unique_ptr<QQuickItem> sheet(
         qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"taskId", double(taskId)}})));
@@ -129,6 +153,12 @@ int main(int argc, char **argv)
     sheet->setParentItem(window.contentItem());
     sheet->setSize(window.size());
     auto *state = sheet->findChild<EventShareSheetState *>();
+    if (listFrames && state) {
+        QObject::connect(state, &EventShareSheetState::cardChanged, &window, [&] { notes += QStringLiteral(" layout"); });
+        QObject::connect(&state->photos(), &EventCardPhotos::arrived, &window, [&] { notes += QStringLiteral(" photo"); });
+    }
+    bool sawReady = false;
+    bool sawUpToDate = false;
     const QString lastPhoto = QStringLiteral("event-card-photo-%1").arg(photoCount - 1);
     // The preview shows the card once its picture is drawn (a build whose preview paints in
     // the frame has no such property and shows it at once). A sheet whose body is made after
@@ -139,10 +169,18 @@ int main(int argc, char **argv)
             return false;
         QObject *preview = sheet->findChild<QObject *>(QStringLiteral("event-card-capture"));
         const QVariant upToDate = preview ? preview->property("upToDate") : QVariant();
+        if (upToDate.toBool() && !sawUpToDate) {
+            sawUpToDate = true;
+            notes += QStringLiteral(" picture");
+        }
         return preview && (!upToDate.isValid() || upToDate.toBool());
     };
     if (!state || !spinUntil([&] {
             // The card is laid out with its photos only once all of them are in.
+            if (!sawReady && sheet->property("ready").toBool()) {
+                sawReady = true;
+                notes += QStringLiteral(" body");
+            }
             return state->card() && !state->card()->rectOf(lastPhoto).isEmpty() && previewShown();
         }, 120'000)) {
         std::fprintf(stderr, "the card did not show its photos\n");
@@ -156,6 +194,16 @@ int main(int argc, char **argv)
     for (const qint64 at : frameTimes) {
         intervals.push_back(at - last);
         last = at;
+    }
+    if (listFrames) {
+        // On the clock perf records with -k CLOCK_MONOTONIC, to find a frame in a profile.
+        std::printf("sheet made at monotonic %.6f s\n", monotonicAtOpen);
+        double cpuBefore = cpuAtOpen;
+        for (size_t i = 0; i < intervals.size(); ++i) {
+            std::printf("frame %2zu at %5lld ms: %4lld ms, UI CPU %5.1f ms%s\n", i, static_cast<long long>(frameTimes[i]),
+                        static_cast<long long>(intervals[i]), frameCpu[i] - cpuBefore, qPrintable(frameNotes[i]));
+            cpuBefore = frameCpu[i];
+        }
     }
     std::vector<qint64> sorted = intervals;
     std::sort(sorted.begin(), sorted.end());

@@ -12,3 +12,18 @@
 // neither side falls short of it), for views that crop the picture to fill a box. Safe on any
 // thread; a null image when the file cannot be read.
 QImage decodePictureWithin(const QString &path, const QSize &bound, bool cover = false);
+
+// As decodePictureWithin (a bound of a width, a height or both, never scaled up, the camera's
+// turn applied), with every step on the calling thread: JPEG is decoded at the reduced size
+// its decoder gives at no cost (a half, a quarter or an eighth) and the rest of the way is
+// an area average done here. Qt's own smooth scaling and the painter's large fills spread
+// over Qt's shared painting threads, which the UI thread's drawing also waits on; a worker
+// decoding photos with this leaves those threads to the UI. A null image when the file
+// cannot be read.
+QImage decodePictureWithinOnThisThread(const QString &path, const QSize &bound);
+
+// The picture scaled to `size` by averaging the area of the picture under each new pixel
+// (for shrinking; each side of `size` at most the picture's), on the calling thread. Keeps
+// 32-bit RGB and premultiplied ARGB pictures in their format; others come back as
+// premultiplied ARGB. A null image for a null picture or an empty size.
+QImage areaAverageScaled(const QImage &image, const QSize &size);

@@ -20,7 +20,8 @@
 // waits for its own share of that pool behind whatever is queued there. Twenty decodes at
 // once froze the sheet's first frame for over a second; one at a time, it waits for at most
 // one photo's scaling. The card's layout and preview have a thread of their own beside it,
-// so that they never wait behind twenty decodes.
+// so that they never wait behind twenty decodes. The decodes scale on their own thread alone
+// (decodePictureWithinOnThisThread), leaving Qt's painting threads to the UI.
 QThreadPool &eventCardThread(EventCardThread which)
 {
     // Owned by the application, so that their threads end while it is still there: a thread
@@ -66,7 +67,7 @@ QImage EventCardPhotos::image(const Attachment &attachment)
 void EventCardPhotos::decode(const QString &key, const QString &path)
 {
     const Decoder decoder = m_decoder ? m_decoder : Decoder([](const QString &file, const QSize &bound) {
-        return decodePictureWithin(file, bound);
+        return decodePictureWithinOnThisThread(file, bound);
     });
     const QSize bound(EventShareCard::photoPixelWidth(), 0);
     QtConcurrent::run(&eventCardThread(EventCardThread::photos),

@@ -57,7 +57,7 @@ public:
 
     // Where pictures only on the service come from; none leaves them off the card.
     void useRemote(RemotePictureFetcher *fetcher) { m_remote = fetcher; }
-    // The decoding (tests count it and see its thread); unset takes decodePictureWithin.
+    // The decoding (tests count it and see its thread); unset takes decodePictureWithinOnThisThread.
     void useDecoder(Decoder decoder) { m_decoder = std::move(decoder); }
 
     // The attachment's photo at the card's size. A null image while it is on its way (asking
