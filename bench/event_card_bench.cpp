@@ -10,6 +10,7 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "design_system/event_share_card.h"
+#include "design_system/theme.h"
 #include "pages/tasks/share/event_share_sheet_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
@@ -99,6 +100,8 @@ int main(int argc, char **argv)
 
     const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
+    // The program's font and text drawing.
+    Theme::applyApplicationFont();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ProviderContainer::install(&engine, &container);

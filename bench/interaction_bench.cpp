@@ -12,6 +12,7 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "design_system/task_line_row.h"
+#include "design_system/theme.h"
 #include "pages/calendar/calendar_board_state.h"
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/shell/desktop_mid_column_state.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickGraphicsConfiguration>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -253,10 +255,15 @@ int runOne(int count, int samples, const QStringList &only)
     // LEDRA_BENCH_TODO=1: the task column in its to-do mode.
     if (qEnvironmentVariableIntValue("LEDRA_BENCH_TODO") == 1)
         container.taskListModeProvider()->set(TaskListMode::todo);
+    // The program's font and text drawing, and its window without a depth buffer.
+    Theme::applyApplicationFont();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ProviderContainer::install(&engine, &container);
     QQuickWindow window;
+    QQuickGraphicsConfiguration graphics = window.graphicsConfiguration();
+    graphics.setDepthBufferFor2D(false);
+    window.setGraphicsConfiguration(graphics);
     window.resize(kWidth, kHeight);
     // As the program does: what the scene makes asynchronously is made in short slices
     // between turns of the event loop.

@@ -59,6 +59,14 @@ void Theme::applyApplicationFont()
     QFont font = QGuiApplication::font();
     font.setFamilies(textFontFamilies());
     QGuiApplication::setFont(font);
+    // Qt Quick draws text from distance fields by default: one growing glyph texture per face
+    // and weight, which it copies whole on the render thread each time a frame brings new
+    // glyphs (a page full of Chinese text does), and a per-pixel field shader for every glyph
+    // drawn. The font's hinted glyphs are what the software renderer and every other program on
+    // the desktop show, sharper at the sizes used here, cheaper to draw on a software
+    // rasteriser and lighter in memory. Text that is scaled (a sheet growing in) is drawn
+    // from the same glyphs stretched until the animation ends.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
 void Theme::setDark(bool dark)

@@ -52,7 +52,8 @@ public:
 
     // The engine's Theme singleton (made on first use).
     static Theme *of(QQmlEngine *engine);
-    // Makes the theme's font families the application's default font.
+    // Makes the theme's font families the application's default font, and has windows draw
+    // text from the font's own hinted glyphs. Call before the first text item is made.
     static void applyApplicationFont();
 
     bool dark() const { return m_brightness == AppPalette::Brightness::dark; }
