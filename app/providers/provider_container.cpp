@@ -407,25 +407,31 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
     auto cache = std::make_shared<TaskLineCache>();
     // The timeline or the to-do list over all tasks is patched from the last one when only
     // tasks changed since (and not too many): the rows no changed task touches stay as they were.
+    // The to-do list keeps its rows' registration times beside them, to place changed rows by.
+    constexpr bool isTodo = std::is_same_v<T, QList<TaskLineItem>>;
     struct Last
     {
         ProviderRevisions others;
         quint64 tasksMark = 0;
         std::optional<T> value;
+        TodoRowTimes todoTimes;
     };
     auto last = std::make_shared<Last>(Last{ProviderRevisions({taskFilterProvider(), departmentFilterProvider(),
                                                                categoryFilterProvider(), &withAttachments, &demo,
                                                                &nowNotifier()}),
-                                            0, std::nullopt});
+                                            0, std::nullopt, {}});
     TaskRowChanges &changes = TaskRowChanges::of(tasks);
     return computed<T>(
         slot,
         [this, &tasks, &withAttachments, &demo, &changes, build, cache, last] {
             const TaskListFilters filters = taskListFilters();
             const std::vector<Task> &all = tasks.valueOrEmpty();
-            const auto buildOver = [&](const std::vector<Task> &shown) {
-                return build(shown, nowProvider(), withAttachments.value(), std::optional<QSet<qint64>>(demo.value()),
-                             cache.get());
+            const auto buildOver = [&](const std::vector<Task> &shown, TodoRowTimes *times = nullptr) {
+                const std::optional<QSet<qint64>> demoIds(demo.value());
+                if constexpr (isTodo)
+                    return build(shown, nowProvider(), withAttachments.value(), demoIds, cache.get(), times);
+                else
+                    return build(shown, nowProvider(), withAttachments.value(), demoIds, cache.get());
             };
             if (!filters.showsEverything()) {
                 last->value.reset();
@@ -437,14 +443,19 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
             std::optional<T> next;
             if (changed && changed->size() <= kMaxPatchedTasks) {
                 const std::optional<QSet<qint64>> demoIds(demo.value());
-                if constexpr (std::is_same_v<T, QList<TimelineGroupData>>)
+                if constexpr (isTodo) {
+                    TodoRowTimes times;
+                    next = patchTodoItems(*last->value, last->todoTimes, all, *changed, nowProvider(),
+                                          withAttachments.value(), demoIds, times);
+                    if (next)
+                        last->todoTimes = std::move(times);
+                } else {
                     next = patchTimelineGroups(*last->value, all, *changed, nowProvider(), withAttachments.value(),
                                                demoIds);
-                else
-                    next = patchTodoItems(*last->value, all, *changed, nowProvider(), withAttachments.value(), demoIds);
+                }
             }
             if (!next)
-                next = buildOver(all);
+                next = buildOver(all, &last->todoTimes);
             last->others.note();
             last->tasksMark = changes.mark();
             last->value = next;

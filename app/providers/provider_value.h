@@ -4,6 +4,7 @@
 #include "core/db/stream.h"
 
 #include <QObject>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <concepts>
@@ -45,6 +46,9 @@ private:
 // loading; after a failed run it holds that error and keeps the last value readable; the
 // next value clears the error. A result equal to the value held changes nothing and says
 // nothing. Values are shared, never copied: readers take a reference or the shared value.
+// When the stream tells which rows a new value changed, the provider takes its word for it
+// (no ids: an equal value) instead of comparing the values, and keeps the ids for readers
+// that follow the value row by row (changedIdsSince).
 template<class T>
 class StreamProvider final : public ProviderNotifier
 {
@@ -55,11 +59,13 @@ public:
         // the same one): a new result costs no copy here.
         m_subscription = stream.listenShared(
             this,
-            [this](std::shared_ptr<const T> value) {
-                if constexpr (std::equality_comparable<T>) {
-                    if (m_value && !m_error && (m_value == value || *m_value == *value))
+            [this](std::shared_ptr<const T> value, const std::optional<QSet<qint64>> &changedIds) {
+                if (m_value && !m_error) {
+                    if (changedIds ? changedIds->isEmpty() : sameAsHeld(*value, value))
                         return;
                 }
+                m_before = m_value;
+                m_changedIds = m_value ? changedIds : std::nullopt;
                 m_value = std::move(value);
                 m_error = nullptr;
                 emit changed();
@@ -76,6 +82,16 @@ public:
     const T *latest() const { return m_value.get(); }
     // The latest value for a reader that keeps it past the next change; null before the first.
     std::shared_ptr<const T> shared() const { return m_value; }
+    // The ids of the rows in which the latest value differs from `earlier` (added, gone or
+    // changed), as the stream told them, when `earlier` is the value held just before the
+    // latest one; nothing otherwise (the stream did not say, or `earlier` is older or another
+    // value).
+    std::optional<QSet<qint64>> changedIdsSince(const std::shared_ptr<const T> &earlier) const
+    {
+        if (!earlier || !m_changedIds || m_before.lock() != earlier)
+            return std::nullopt;
+        return m_changedIds;
+    }
     // The latest value, or an empty one while there is none. Valid until the next change.
     const T &valueOrEmpty() const
     {
@@ -87,8 +103,21 @@ public:
     std::exception_ptr error() const { return m_error; }
 
 private:
+    bool sameAsHeld(const T &value, const std::shared_ptr<const T> &shared) const
+    {
+        if (m_value == shared)
+            return true;
+        if constexpr (std::equality_comparable<T>)
+            return *m_value == value;
+        return false;
+    }
+
     std::shared_ptr<const T> m_value;
     std::exception_ptr m_error;
+    // The value held before m_value (not kept alive: only to know it again) and the rows the
+    // stream said m_value changed from it.
+    std::weak_ptr<const T> m_before;
+    std::optional<QSet<qint64>> m_changedIds;
     Subscription m_subscription;
 };
 

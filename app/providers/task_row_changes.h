@@ -57,7 +57,8 @@ QSet<qint64> changedRowIds(const Rows &before, const Rows &after)
 
 // Follows the live task list and tells a reader which tasks changed since the value it last
 // read. A reader takes a mark when it reads the list and later asks what changed since that
-// mark. The comparison of two values is made once, on the first question after a change, for
+// mark. Where the list's stream told which tasks a new value changed, those are taken as they
+// come; otherwise the two values are compared once, on the first question after a change, for
 // all readers. One per task list, owned by it (`of`).
 class TaskRowChanges : public QObject
 {
@@ -106,7 +107,15 @@ public:
     }
 
 private:
-    explicit TaskRowChanges(StreamProvider<std::vector<Task>> &tasks) : QObject(&tasks), m_tasks(tasks) {}
+    explicit TaskRowChanges(StreamProvider<std::vector<Task>> &tasks) : QObject(&tasks), m_tasks(tasks)
+    {
+        // Each value whose changed tasks the stream told is noted as it comes, so that a
+        // reader who looks only after several such values still needs no comparison.
+        connect(&tasks, &ProviderNotifier::changed, this, [this] {
+            if (m_value && m_tasks.changedIdsSince(m_value))
+                catchUp();
+        });
+    }
 
     // One change between two marks: the rows it touched, nothing when unknown.
     struct Step
@@ -123,8 +132,14 @@ private:
             return;
         std::shared_ptr<const std::vector<Task>> value = m_tasks.shared();
         Step step{m_revision, std::nullopt};
-        if (m_value && value)
-            step.rows = m_value == value ? QSet<qint64>() : changedRowIds(*m_value, *value);
+        if (m_value && value) {
+            if (m_value == value)
+                step.rows = QSet<qint64>();
+            else if (std::optional<QSet<qint64>> told = m_tasks.changedIdsSince(m_value))
+                step.rows = std::move(told);
+            else
+                step.rows = changedRowIds(*m_value, *value);
+        }
         m_steps.push_back(std::move(step));
         if (m_steps.size() > kKeptSteps)
             m_steps.pop_front();

@@ -137,23 +137,33 @@ TEST_F(ProviderValueTest, aComputedValueRunsAgainOnlyAfterAnInputMoved)
 
 namespace {
 
-// A stream of task lists pushed by hand.
+// A stream of task lists pushed by hand, each either with the ids of the tasks it changed
+// (as a patching watch tells them) or without.
 class RowChangesTaskStream
 {
 public:
+    using Handler = Stream<std::vector<Task>>::SharedDataHandler;
+
     Stream<std::vector<Task>> stream()
     {
-        return Stream<std::vector<Task>>([this](QObject *, Stream<std::vector<Task>>::DataHandler onData,
-                                                Stream<std::vector<Task>>::ErrorHandler onError) {
-            m_onData = std::move(onData);
-            m_onError = std::move(onError);
-            auto watch = std::make_shared<Listener>();
-            m_watch = watch;
-            return Subscription(watch);
-        });
+        return Stream<std::vector<Task>>(
+            [](QObject *, Stream<std::vector<Task>>::DataHandler, Stream<std::vector<Task>>::ErrorHandler) {
+                return Subscription();
+            },
+            [this](QObject *, Handler onData, Stream<std::vector<Task>>::ErrorHandler onError) {
+                m_onData = std::move(onData);
+                m_onError = std::move(onError);
+                auto watch = std::make_shared<Listener>();
+                m_watch = watch;
+                return Subscription(watch);
+            });
     }
 
-    void push(const std::vector<Task> &value) { m_onData(value); }
+    void push(const std::vector<Task> &value) { m_onData(std::make_shared<const std::vector<Task>>(value), std::nullopt); }
+    void pushTold(const std::vector<Task> &value, const QSet<qint64> &changedIds)
+    {
+        m_onData(std::make_shared<const std::vector<Task>>(value), changedIds);
+    }
     void fail() { m_onError(std::make_exception_ptr(std::runtime_error("读取失败"))); }
 
 private:
@@ -163,7 +173,7 @@ private:
         void wake() override {}
         bool isBusy() const override { return false; }
     };
-    Stream<std::vector<Task>>::DataHandler m_onData;
+    Handler m_onData;
     Stream<std::vector<Task>>::ErrorHandler m_onError;
     std::shared_ptr<WatchBase> m_watch;
 };
@@ -259,4 +269,82 @@ TEST(TaskRowChangesTest, tellsWhichTasksChangedSinceAMarkOrThatItDoesNotKnow)
     const quint64 recent = changes.mark();
     source.push({rowChangesTask(3), rowChangesTask(4)});
     EXPECT_EQ(changes.since(recent), (QSet<qint64>{1}));
+}
+
+// Where the stream tells which tasks a list changed, the provider and the changes follow its
+// word; where it tells nothing, they compare. Whatever the mix of told and untold lists, of
+// errors and of looks in between, each mark gets the tasks changed since its list.
+TEST(TaskRowChangesTest, takesTheTasksTheStreamToldAndComparesWhereItToldNothing)
+{
+    RowChangesTaskStream source;
+    QObject owner;
+    StreamProvider<std::vector<Task>> tasks(source.stream(), &owner);
+    TaskRowChanges &changes = TaskRowChanges::of(tasks);
+    QSignalSpy changed(&tasks, &ProviderNotifier::changed);
+
+    // Each list after the first differs from the one before in the rows named; no row changes
+    // back, so what changed since a mark is the union of what followed it.
+    const auto v = [](std::initializer_list<std::pair<qint64, const char *>> rows) {
+        std::vector<Task> list;
+        for (const auto &[id, name] : rows)
+            list.push_back(rowChangesTask(id, QString::fromUtf8(name)));
+        return list;
+    };
+    struct Push
+    {
+        const char *what;
+        std::vector<Task> list;
+        // Told with the list; nothing: pushed untold; "fail": an error instead of a list.
+        std::optional<QSet<qint64>> told;
+        bool fail = false;
+        // Whether a reader looks after it (asks what changed since each mark, takes a mark).
+        bool look = true;
+    };
+    const std::vector<Push> pushes{
+        {"the first list, read in full", v({{1, "一"}, {2, "二"}, {3, "三"}}), std::nullopt},
+        {"a rename told", v({{1, "一"}, {2, "二改"}, {3, "三"}}), QSet<qint64>{2}},
+        {"an insert told, nobody looks", v({{1, "一"}, {2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{4}, false, false},
+        {"a delete told, nobody looks", v({{2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{1}, false, false},
+        {"a list told to change nothing", v({{2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{}},
+        {"a full read, nobody looks", v({{2, "二改"}, {3, "三改"}, {4, "四"}}), std::nullopt, false, false},
+        {"told after an untold list nobody looked at", v({{2, "二改"}, {3, "三改"}, {4, "四改"}}), QSet<qint64>{4}},
+        {"a failed read", {}, std::nullopt, true},
+        {"told after the failure", v({{2, "二改"}, {3, "三改"}, {4, "四改"}, {5, "五"}}), QSet<qint64>{5}},
+        {"a bulk change told", v({{2, "乙"}, {3, "丙"}, {4, "丁"}, {5, "戊"}}), QSet<qint64>{2, 3, 4, 5}},
+    };
+    // The list at each mark taken, to compare with the last list.
+    std::vector<std::pair<quint64, std::vector<Task>>> marks;
+    std::vector<Task> current;
+    for (const Push &push : pushes) {
+        SCOPED_TRACE(push.what);
+        const qsizetype signalsBefore = changed.count();
+        if (push.fail) {
+            source.fail();
+        } else if (push.told) {
+            source.pushTold(push.list, *push.told);
+        } else {
+            source.push(push.list);
+        }
+        const bool sameList = !push.fail && push.list == current;
+        EXPECT_EQ(changed.count() - signalsBefore, sameList ? 0 : 1);
+        if (!push.fail)
+            current = push.list;
+        ASSERT_EQ(tasks.valueOrEmpty(), current);
+        if (!push.look)
+            continue;
+        for (const auto &[mark, list] : marks) {
+            const std::optional<QSet<qint64>> since = changes.since(mark);
+            ASSERT_TRUE(since.has_value()) << "mark " << mark;
+            EXPECT_EQ(*since, changedRowIds(list, current)) << "mark " << mark;
+        }
+        marks.emplace_back(changes.mark(), current);
+    }
+
+    // The stream's word is taken as it is: a list told to change a row it did not change gets
+    // that row named, which a comparison would not do.
+    const quint64 beforeWord = changes.mark();
+    std::vector<Task> renamed = current;
+    renamed[0] = rowChangesTask(2, QStringLiteral("乙改"));
+    source.pushTold(renamed, {2, 3});
+    EXPECT_EQ(changes.since(beforeWord), (QSet<qint64>{2, 3}));
 }

@@ -26,12 +26,17 @@ class TaskDao;
 // that a commit changed, instead of running its query again: `apply` (on the worker) gets the
 // last result and the changed ids (rows inserted, updated or deleted since that result was
 // read, maybe a few more) and gives what the query would give now. Used when a commit names
-// at most maxRows rows of `table` and touches no other table the watch reads.
+// at most maxRows rows of `table` and touches no other table the watch reads. A patch that
+// can tell exactly which rows of its result differ from `previous` (added, gone or changed;
+// not the rows that only moved up or down) puts their ids in `differing`, which listeners of
+// shared values get with the result; left empty, nobody is told.
 template<class T>
 struct WatchPatch
 {
     QString table;
-    std::function<T(SqlConnection &, const T &previous, const QSet<qint64> &changedIds)> apply;
+    std::function<T(SqlConnection &, const T &previous, const QSet<qint64> &changedIds,
+                    std::optional<QSet<qint64>> &differing)>
+        apply;
     qsizetype maxRows = 1000;
 };
 class CabinetDao;
@@ -171,12 +176,15 @@ public:
 private:
     // What one run gives. For a listener of shared values: the result as one shared value,
     // which the listener gets and a watch with a patch keeps to patch next time (nobody
-    // changes it; the next patch makes a new value from it). For a listener of plain values:
-    // the result, and for a watch with a patch a copy that the watch keeps (made on the worker).
+    // changes it; the next patch makes a new value from it), and the rows in which a patch
+    // found it to differ from the value it started from (the one delivered last). For a
+    // listener of plain values: the result, and for a watch with a patch a copy that the watch
+    // keeps (made on the worker).
     struct Outcome
     {
         std::optional<T> value;
         std::shared_ptr<const T> shared;
+        std::optional<QSet<qint64>> changedIds;
     };
     using Result = std::shared_ptr<Outcome>;
 
@@ -203,13 +211,15 @@ private:
         const bool sharedListener = bool(m_onShared);
         m_db->template run<Result>([query = m_query, patch = m_patch, base, ids = owed.ids,
                                     sharedListener](SqlConnection &c) {
-                T value = base ? patch->apply(c, *base, ids) : query(c);
+                std::optional<QSet<qint64>> differing;
+                T value = base ? patch->apply(c, *base, ids, differing) : query(c);
                 if (sharedListener)
-                    return std::make_shared<Outcome>(Outcome{std::nullopt, std::make_shared<const T>(std::move(value))});
+                    return std::make_shared<Outcome>(Outcome{std::nullopt, std::make_shared<const T>(std::move(value)),
+                                                             std::move(differing)});
                 std::shared_ptr<const T> kept;
                 if (patch)
                     kept = std::make_shared<const T>(value);
-                return std::make_shared<Outcome>(Outcome{std::move(value), std::move(kept)});
+                return std::make_shared<Outcome>(Outcome{std::move(value), std::move(kept), std::nullopt});
             })
             .then(m_db, [weak](QFuture<Result> done) {
                 if (auto self = weak.lock())
@@ -262,7 +272,7 @@ private:
             // Nobody else opens the box: the listener takes the result out of it.
             const Result outcome = done.result();
             if (m_onShared)
-                m_onShared(outcome->shared);
+                m_onShared(outcome->shared, outcome->changedIds);
             else
                 m_onData(std::move(*outcome->value));
         } catch (...) {

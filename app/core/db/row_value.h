@@ -180,7 +180,15 @@ private:
         return false;
     }
 
-    static bool equal(const Row &a, const Row &b) { return Row::fields(a) == Row::fields(b); }
+    static bool equal(const Row &a, const Row &b)
+    {
+        // A row type whose copies share their fields knows a copy without comparing.
+        if constexpr (requires { a.sharesFieldsWith(b); }) {
+            if (a.sharesFieldsWith(b))
+                return true;
+        }
+        return Row::fields(a) == Row::fields(b);
+    }
 
     static size_t hash(const Row &row, size_t seed)
     {

@@ -4,9 +4,12 @@
 
 #include <QObject>
 
+#include <QSet>
+
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A watched query: listening delivers the query's current result, and again after every
 // committed write through a table description to a table the query reads. Results and
@@ -21,8 +24,12 @@ public:
     // Receives the result as its own value: a listener may keep it (move it away) without a
     // copy of what the query made.
     using DataHandler = std::function<void(T)>;
-    // Receives the result as an immutable shared value, which the stream may keep too.
-    using SharedDataHandler = std::function<void(std::shared_ptr<const T>)>;
+    // Receives the result as an immutable shared value, which the stream may keep too, and
+    // the ids of the rows in which it differs from the result handed over before (rows added,
+    // gone or changed) when the stream knows them; nothing when it does not (the first result,
+    // a result read in full).
+    using SharedDataHandler =
+        std::function<void(std::shared_ptr<const T> value, const std::optional<QSet<qint64>> &changedIds)>;
     using ErrorHandler = std::function<void(std::exception_ptr)>;
     using ListenFunction = std::function<Subscription(QObject *, DataHandler, ErrorHandler)>;
     using SharedListenFunction = std::function<Subscription(QObject *, SharedDataHandler, ErrorHandler)>;
@@ -47,7 +54,8 @@ public:
 
     // The same, each result as a shared value that nobody changes: a stream that keeps its last
     // result (to bring it up to date after a write) hands over that very value instead of a
-    // copy; other streams wrap their own.
+    // copy, with the ids of the rows it changed in it; other streams wrap their own and do not
+    // say which rows changed.
     [[nodiscard]] Subscription listenShared(QObject *context, SharedDataHandler onData,
                                             ErrorHandler onError = {}) const
     {
@@ -56,7 +64,10 @@ public:
         if (m_listenShared)
             return m_listenShared(context, std::move(onData), std::move(onError));
         return listen(
-            context, [onData = std::move(onData)](T value) { onData(std::make_shared<const T>(std::move(value))); },
+            context,
+            [onData = std::move(onData)](T value) {
+                onData(std::make_shared<const T>(std::move(value)), std::nullopt);
+            },
             std::move(onError));
     }
 

@@ -4,7 +4,6 @@
 #include "core/rules/repeat_rules.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -72,25 +71,44 @@ std::vector<Task> tasksByIds(SqlConnection &c, const QSet<qint64> &ids)
 
 // A watched list of tasks brought up to date after a write: the rows of the changed ids are
 // read again, those the list shows (`shows`) take their place in its order (`before`, a strict
-// order on every task, as the list's ORDER BY), the others leave it.
+// order on every task, as the list's ORDER BY), the others leave it. `differing` gets the ids
+// of the tasks that came, went or changed: of the ids named, those whose row is not the same
+// as before in the list.
 template<class Shows, class Before>
 std::vector<Task> patchedTaskList(SqlConnection &c, const std::vector<Task> &previous, const QSet<qint64> &ids,
-                                  Shows shows, Before before)
+                                  Shows shows, Before before, std::optional<QSet<qint64>> &differing)
 {
     std::vector<Task> fresh = tasksByIds(c, ids);
     std::erase_if(fresh, [&shows](const Task &task) { return !shows(task); });
     std::sort(fresh.begin(), fresh.end(), before);
+    // The rows of the named ids that the list held, to tell which of them differ now.
+    QHash<qint64, const Task *> held;
+    held.reserve(qsizetype(std::min<size_t>(size_t(ids.size()), previous.size())));
     std::vector<Task> list;
     list.reserve(previous.size() + fresh.size());
-    auto next = fresh.begin();
+    auto next = fresh.cbegin();
     for (const Task &task : previous) {
-        if (ids.contains(task.id()))
+        if (ids.contains(task.id())) {
+            held.insert(task.id(), &task);
             continue;
-        while (next != fresh.end() && before(*next, task))
-            list.push_back(std::move(*next++));
+        }
+        while (next != fresh.cend() && before(*next, task))
+            list.push_back(*next++);
         list.push_back(task);
     }
-    std::move(next, fresh.end(), std::back_inserter(list));
+    list.insert(list.end(), next, fresh.cend());
+
+    QSet<qint64> changed;
+    for (const Task &task : fresh) {
+        const auto was = held.constFind(task.id());
+        if (was == held.cend() || !(**was == task))
+            changed.insert(task.id());
+        if (was != held.cend())
+            held.erase(was);
+    }
+    for (auto gone = held.cbegin(); gone != held.cend(); ++gone)
+        changed.insert(gone.key());
+    differing = std::move(changed);
     return list;
 }
 
@@ -120,8 +138,8 @@ Stream<std::vector<Task>> watchTaskList(AppDatabase &db, const QString &clauses,
         {TasksTable::schema().name}, [clauses](SqlConnection &c) { return selectRows<TasksTable>(c, clauses); },
         WatchPatch<std::vector<Task>>{TasksTable::schema().name,
                                       [shows, before](SqlConnection &c, const std::vector<Task> &previous,
-                                                      const QSet<qint64> &ids) {
-                                          return patchedTaskList(c, previous, ids, shows, before);
+                                                      const QSet<qint64> &ids, std::optional<QSet<qint64>> &differing) {
+                                          return patchedTaskList(c, previous, ids, shows, before, differing);
                                       }});
 }
 
@@ -181,9 +199,8 @@ Stream<std::optional<Task>> TaskDao::watchById(qint64 id)
         {TasksTable::schema().name}, [id](SqlConnection &c) { return taskById(c, id); },
         WatchPatch<std::optional<Task>>{
             TasksTable::schema().name,
-            [id](SqlConnection &c, const std::optional<Task> &previous, const QSet<qint64> &ids) {
-                return ids.contains(id) ? taskById(c, id) : previous;
-            }});
+            [id](SqlConnection &c, const std::optional<Task> &previous, const QSet<qint64> &ids,
+                 std::optional<QSet<qint64>> &) { return ids.contains(id) ? taskById(c, id) : previous; }});
 }
 
 // ---- Writes -------------------------------------------------------------------------------

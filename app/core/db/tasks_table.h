@@ -4,6 +4,8 @@
 #include "core/models/enums.h"
 
 #include <QDateTime>
+#include <QSharedData>
+#include <QSharedDataPointer>
 #include <QString>
 
 #include <optional>
@@ -74,7 +76,9 @@ struct TasksCompanion
 // One task as stored in "tasks": an immutable value. It comes from reading a row
 // (TasksTable::fromRow) or from copyWith; new tasks are written as TasksCompanion.
 // partners and checklist hold JSON texts that the table does not interpret; stages is
-// carried unchanged.
+// carried unchanged. Its fields are shared as a whole: a copy costs one reference count
+// (lists of all tasks are copied with a few rows changed), and a task compared with a copy of
+// itself is equal without comparing its fields.
 class Task : public RowValue<Task>
 {
 public:
@@ -82,64 +86,74 @@ public:
     using Companion = TasksCompanion;
     static constexpr const char *typeName = "Task";
 
-    qint64 id() const { return m_id; }
-    const QString &name() const { return m_name; }
-    const QString &category() const { return m_category; }
-    TaskSource source() const { return m_source; }
-    const QDateTime &assignDate() const { return m_assignDate; }
-    const QDateTime &deadline() const { return m_deadline; }
-    const QString &assigner() const { return m_assigner; }
-    const QString &partners() const { return m_partners; }
-    const QString &stages() const { return m_stages; }
-    const std::optional<QString> &checklist() const { return m_checklist; }
-    TaskStatus status() const { return m_status; }
-    TaskPriority priority() const { return m_priority; }
-    const QString &remark() const { return m_remark; }
-    const QString &workSummary() const { return m_workSummary; }
-    qint64 progress() const { return m_progress; }
-    const QString &code() const { return m_code; }
-    const std::optional<QString> &department() const { return m_department; }
-    const std::optional<QDateTime> &deletedAt() const { return m_deletedAt; }
-    const QDateTime &createdAt() const { return m_createdAt; }
-    const QDateTime &updatedAt() const { return m_updatedAt; }
-    const std::optional<QDateTime> &completedAt() const { return m_completedAt; }
-    const std::optional<QString> &repeatRule() const { return m_repeatRule; }
-    const std::optional<qint64> &repeatCount() const { return m_repeatCount; }
+    qint64 id() const { return d->id; }
+    const QString &name() const { return d->name; }
+    const QString &category() const { return d->category; }
+    TaskSource source() const { return d->source; }
+    const QDateTime &assignDate() const { return d->assignDate; }
+    const QDateTime &deadline() const { return d->deadline; }
+    const QString &assigner() const { return d->assigner; }
+    const QString &partners() const { return d->partners; }
+    const QString &stages() const { return d->stages; }
+    const std::optional<QString> &checklist() const { return d->checklist; }
+    TaskStatus status() const { return d->status; }
+    TaskPriority priority() const { return d->priority; }
+    const QString &remark() const { return d->remark; }
+    const QString &workSummary() const { return d->workSummary; }
+    qint64 progress() const { return d->progress; }
+    const QString &code() const { return d->code; }
+    const std::optional<QString> &department() const { return d->department; }
+    const std::optional<QDateTime> &deletedAt() const { return d->deletedAt; }
+    const QDateTime &createdAt() const { return d->createdAt; }
+    const QDateTime &updatedAt() const { return d->updatedAt; }
+    const std::optional<QDateTime> &completedAt() const { return d->completedAt; }
+    const std::optional<QString> &repeatRule() const { return d->repeatRule; }
+    const std::optional<qint64> &repeatCount() const { return d->repeatCount; }
+
+    // Whether both are copies of one stored value (then they are equal).
+    bool sharesFieldsWith(const Task &other) const { return d == other.d; }
 
 private:
     friend class RowValue<Task>;
     friend struct TableDescription<TasksTable, Task, TasksCompanion>;
-    Task() = default;
+    Task() : d(new Fields) {}
 
+    // A task that is changed (only while it is made: read or copyWith) gets fields of its own
+    // first.
     static auto fields(auto &t)
     {
-        return std::tie(t.m_id, t.m_name, t.m_category, t.m_source, t.m_assignDate, t.m_deadline, t.m_assigner,
-                        t.m_partners, t.m_stages, t.m_checklist, t.m_status, t.m_priority, t.m_remark,
-                        t.m_workSummary, t.m_progress, t.m_code, t.m_department, t.m_deletedAt, t.m_createdAt,
-                        t.m_updatedAt, t.m_completedAt, t.m_repeatRule, t.m_repeatCount);
+        auto &f = *t.d;
+        return std::tie(f.id, f.name, f.category, f.source, f.assignDate, f.deadline, f.assigner, f.partners,
+                        f.stages, f.checklist, f.status, f.priority, f.remark, f.workSummary, f.progress, f.code,
+                        f.department, f.deletedAt, f.createdAt, f.updatedAt, f.completedAt, f.repeatRule,
+                        f.repeatCount);
     }
 
-    qint64 m_id = 0;
-    QString m_name;
-    QString m_category;
-    TaskSource m_source = TaskSource::other;
-    QDateTime m_assignDate;
-    QDateTime m_deadline;
-    QString m_assigner;
-    QString m_partners;
-    QString m_stages;
-    std::optional<QString> m_checklist;
-    TaskStatus m_status = TaskStatus::progress;
-    TaskPriority m_priority = TaskPriority::mid;
-    QString m_remark;
-    QString m_workSummary;
-    qint64 m_progress = 0;
-    QString m_code;
-    std::optional<QString> m_department;
-    std::optional<QDateTime> m_deletedAt;
-    QDateTime m_createdAt;
-    QDateTime m_updatedAt;
-    std::optional<QDateTime> m_completedAt;
-    std::optional<QString> m_repeatRule;
-    std::optional<qint64> m_repeatCount;
+    struct Fields : QSharedData
+    {
+        qint64 id = 0;
+        QString name;
+        QString category;
+        TaskSource source = TaskSource::other;
+        QDateTime assignDate;
+        QDateTime deadline;
+        QString assigner;
+        QString partners;
+        QString stages;
+        std::optional<QString> checklist;
+        TaskStatus status = TaskStatus::progress;
+        TaskPriority priority = TaskPriority::mid;
+        QString remark;
+        QString workSummary;
+        qint64 progress = 0;
+        QString code;
+        std::optional<QString> department;
+        std::optional<QDateTime> deletedAt;
+        QDateTime createdAt;
+        QDateTime updatedAt;
+        std::optional<QDateTime> completedAt;
+        std::optional<QString> repeatRule;
+        std::optional<qint64> repeatCount;
+    };
+    QSharedDataPointer<Fields> d;
 };

@@ -257,7 +257,8 @@ TaskLineItem todoLineOf(const Task &task, TimelineBucket bucket, const QDateTime
 
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
                                    const QSet<qint64> &attachmentTaskIds,
-                                   const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache)
+                                   const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache,
+                                   TodoRowTimes *times)
 {
     if (cache)
         cache->beginBuild(now);
@@ -269,51 +270,65 @@ QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTi
 
     QList<TaskLineItem> items;
     items.reserve(qsizetype(newestFirst.size()));
+    if (times) {
+        times->clear();
+        times->reserve(qsizetype(newestFirst.size()));
+    }
     for (const Task *task : newestFirst) {
         const TimelineBucket bucket = taskBucketOf(*task, now);
         items.append(cachedLine(cache, *task, bucket, attachmentTaskIds, demoTaskIds, [&] {
             return todoLineOf(*task, bucket, now, attachmentTaskIds, demoTaskIds);
         }));
+        if (times)
+            times->append(task->createdAt());
     }
     return items;
 }
 
-std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &previous, const std::vector<Task> &tasks,
+std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &previous,
+                                                  const TodoRowTimes &previousTimes, const std::vector<Task> &tasks,
                                                   const QSet<qint64> &changed, const QDateTime &now,
                                                   const QSet<qint64> &attachmentTaskIds,
-                                                  const std::optional<QSet<qint64>> &demoTaskIds)
+                                                  const std::optional<QSet<qint64>> &demoTaskIds, TodoRowTimes &times)
 {
-    // Every task by id (the unchanged rows carry no registration time to place the changed
-    // ones by), and the changed tasks as they are now, in the list's order.
-    QHash<qint64, const Task *> byId;
-    byId.reserve(qsizetype(tasks.size()));
+    if (previousTimes.size() != previous.size())
+        return std::nullopt;
+    // The changed tasks as they are now, in the list's order.
     std::vector<const Task *> fresh;
+    fresh.reserve(size_t(changed.size()));
     for (const Task &task : tasks) {
-        byId.insert(task.id(), &task);
         if (changed.contains(task.id()))
             fresh.push_back(&task);
     }
     std::sort(fresh.begin(), fresh.end(), registeredLater);
-    const auto lineOf = [&](const Task *task) {
-        return todoLineOf(*task, taskBucketOf(*task, now), now, attachmentTaskIds, demoTaskIds);
+    // Whether a changed task goes before the unchanged row registered at `time`.
+    const auto goesBefore = [](const Task *task, const QDateTime &time, qint64 id) {
+        if (task->createdAt() != time)
+            return task->createdAt() > time;
+        return task->id() > id;
     };
 
     QList<TaskLineItem> items;
     items.reserve(qsizetype(tasks.size()));
+    times.clear();
+    times.reserve(qsizetype(tasks.size()));
+    const auto addFresh = [&](const Task *task) {
+        items.append(todoLineOf(*task, taskBucketOf(*task, now), now, attachmentTaskIds, demoTaskIds));
+        times.append(task->createdAt());
+    };
     auto next = fresh.begin();
-    for (const TaskLineItem &row : previous) {
-        if (changed.contains(row.id))
+    for (qsizetype row = 0; row < previous.size(); ++row) {
+        const TaskLineItem &item = previous[row];
+        if (changed.contains(item.id))
             continue;
         // An unchanged row keeps its place among the others; the changed rows go in between.
-        const auto task = byId.constFind(row.id);
-        if (task == byId.cend())
-            return std::nullopt;
-        while (next != fresh.end() && registeredLater(*next, *task))
-            items.append(lineOf(*next++));
-        items.append(row);
+        while (next != fresh.end() && goesBefore(*next, previousTimes[row], item.id))
+            addFresh(*next++);
+        items.append(item);
+        times.append(previousTimes[row]);
     }
     while (next != fresh.end())
-        items.append(lineOf(*next++));
+        addFresh(*next++);
     // The rows before did not hold every unchanged task once.
     if (items.size() != qsizetype(tasks.size()))
         return std::nullopt;

@@ -104,21 +104,30 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
                     const QSet<qint64> &changed, const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
                     const std::optional<QSet<qint64>> &demoTaskIds);
 
+// The registration time of each row of a to-do list, in the list's order: what orders the
+// list, kept beside its rows so that a patch can place changed rows among the others without
+// looking up every task.
+using TodoRowTimes = QList<QDateTime>;
+
 // The to-do list: every task, newest creation first (equal times: larger id first), each
-// row's time text saying how long ago it was registered.
+// row's time text saying how long ago it was registered. `times`, when given, gets the rows'
+// registration times.
 QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTime &now,
                                    const QSet<qint64> &attachmentTaskIds,
-                                   const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache = nullptr);
+                                   const std::optional<QSet<qint64>> &demoTaskIds, TaskLineCache *cache = nullptr,
+                                   TodoRowTimes *times = nullptr);
 
-// The to-do list over `tasks` made from `previous`, the to-do list over the tasks before a
-// write, when only the tasks in `changed` differ from those (added, changed or gone) and the
-// time and the marks are the same: the other rows are kept as they are, the changed ones are
-// made anew and put in their places. Equals buildTodoItems over `tasks`; nothing when
-// `previous` does not fit `tasks` (then build it in full).
-std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &previous, const std::vector<Task> &tasks,
+// The to-do list over `tasks` made from `previous` (with `previousTimes`, its rows'
+// registration times), the to-do list over the tasks before a write, when only the tasks in
+// `changed` differ from those (added, changed or gone) and the time and the marks are the
+// same: the other rows are kept as they are, the changed ones are made anew and put in their
+// places. Equals buildTodoItems over `tasks`, and `times` gets its rows' registration times;
+// nothing when `previous` does not fit `tasks` (then build it in full).
+std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &previous,
+                                                  const TodoRowTimes &previousTimes, const std::vector<Task> &tasks,
                                                   const QSet<qint64> &changed, const QDateTime &now,
                                                   const QSet<qint64> &attachmentTaskIds,
-                                                  const std::optional<QSet<qint64>> &demoTaskIds);
+                                                  const std::optional<QSet<qint64>> &demoTaskIds, TodoRowTimes &times);
 
 // The counts over all tasks outside the recycle bin.
 TaskStats computeStats(const std::vector<Task> &tasks, const QDateTime &now);

@@ -38,10 +38,63 @@ protected:
     }
 };
 
+// Whether a step's writes name the rows they change, so that the watches patch their lists
+// and tell which tasks changed, or send them to a full read, which tells nothing.
+enum class PatchTold { rows, nothing };
+
 struct PatchStep
 {
     const char *what;
     std::function<void(std::vector<qint64> &ids)> write;
+    PatchTold told = PatchTold::rows;
+};
+
+// The ids of the tasks added, gone or changed between two lists, found by id on both sides.
+QSet<qint64> patchTestDifferingIds(const std::vector<Task> &before, const std::vector<Task> &after)
+{
+    QHash<qint64, const Task *> earlier;
+    for (const Task &task : before)
+        earlier.insert(task.id(), &task);
+    QSet<qint64> differing;
+    for (const Task &task : after) {
+        const Task *was = earlier.take(task.id());
+        if (!was || !(*was == task))
+            differing.insert(task.id());
+    }
+    for (auto gone = earlier.cbegin(); gone != earlier.cend(); ++gone)
+        differing.insert(gone.key());
+    return differing;
+}
+
+// A listener of a watch's shared lists. It checks the ids told with each list against the
+// lists compared, and counts per step the lists that came with ids and without.
+struct PatchToldRecorder
+{
+    std::shared_ptr<const std::vector<Task>> list;
+    int told = 0;
+    int notTold = 0;
+    bool lastTold = false;
+    QStringList wrong;
+
+    void take(std::shared_ptr<const std::vector<Task>> next, const std::optional<QSet<qint64>> &ids)
+    {
+        lastTold = ids.has_value();
+        ++(ids ? told : notTold);
+        if (ids && !list)
+            wrong << QStringLiteral("ids with a first list");
+        if (ids && list && *ids != patchTestDifferingIds(*list, *next)) {
+            QStringList named;
+            for (qint64 id : *ids)
+                named << QString::number(id);
+            wrong << QStringLiteral("told %1").arg(named.join(QLatin1Char(',')));
+        }
+        list = std::move(next);
+    }
+    void startStep()
+    {
+        told = notTold = 0;
+        wrong.clear();
+    }
 };
 
 }  // namespace
@@ -56,16 +109,21 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
     StreamRecorder<std::vector<Task>> every(dao.watchAllIncludingDeleted());
     StreamRecorder<std::vector<Task>> bin(dao.watchDeleted());
     StreamRecorder<std::optional<Task>> one(dao.watchById(ids[3]));
-    // Readers that take the lists as the values the watches keep to patch next time.
+    // Readers that take the lists as the values the watches keep to patch next time, with the
+    // ids of the tasks each list changed.
     QObject sharedContext;
-    std::shared_ptr<const std::vector<Task>> sharedLive;
-    std::shared_ptr<const std::vector<Task>> sharedBin;
-    const Subscription sharedLiveWatch = dao.watchAll().listenShared(
-        &sharedContext, [&](std::shared_ptr<const std::vector<Task>> list) { sharedLive = std::move(list); });
-    const Subscription sharedBinWatch = dao.watchDeleted().listenShared(
-        &sharedContext, [&](std::shared_ptr<const std::vector<Task>> list) { sharedBin = std::move(list); });
+    PatchToldRecorder sharedLive;
+    PatchToldRecorder sharedBin;
+    const auto recordInto = [](PatchToldRecorder &recorder) {
+        return [&recorder](std::shared_ptr<const std::vector<Task>> list, const std::optional<QSet<qint64>> &ids) {
+            recorder.take(std::move(list), ids);
+        };
+    };
+    const Subscription sharedLiveWatch = dao.watchAll().listenShared(&sharedContext, recordInto(sharedLive));
+    const Subscription sharedBinWatch = dao.watchDeleted().listenShared(&sharedContext, recordInto(sharedBin));
     settle(db);
-    ASSERT_TRUE(sharedLive && sharedBin);
+    ASSERT_TRUE(sharedLive.list && sharedBin.list);
+    EXPECT_EQ(sharedLive.notTold, 1) << "the first list is read in full";
 
     const std::vector<PatchStep> steps{
         {"an insert between rows of the same deadline",
@@ -73,6 +131,12 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
         {"a rename in place",
          [this](std::vector<qint64> &ids) {
              waitFor(dao.updateTaskFields(ids[3], TasksCompanion{.name = QStringLiteral("改名")}));
+         }},
+        {"a write that changes no row: the name it has",
+         [this](std::vector<qint64> &ids) {
+             waitFor(db.run([id = ids[3]](SqlConnection &c) {
+                 updateRows(c, TasksCompanion{.name = QStringLiteral("改名")}, QStringLiteral("id = ?"), {id});
+             }));
          }},
         {"a postponement that moves a row to the end",
          [this](std::vector<qint64> &ids) { waitFor(dao.postponeTask(ids[0], kNow.addDays(30))); }},
@@ -114,7 +178,8 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
              pull({{ids[7], kNow.addDays(-1)}, {900, kNow.addDays(3)}, {901, kNow.addDays(3)}, {ids[8], kNow.addDays(7)}},
                     kNow.addDays(1));
              settle(db);
-         }},
+         },
+         PatchTold::nothing},
         {"a raw write, then a described write to another row",
          [this](std::vector<qint64> &ids) {
              waitFor(db.run([id = ids[9]](SqlConnection &c) {
@@ -130,38 +195,55 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
                          insertRow(c, sample(QStringLiteral("批量%1").arg(i), kNow.addDays(i % 7)));
                  });
              }));
-         }},
+         },
+         PatchTold::nothing},
         {"a bulk change that the patch limit sends to a full read",
          [this](std::vector<qint64> &) {
              waitFor(db.run([](SqlConnection &c) {
                  updateRows(c, TasksCompanion{.progress = 50}, QStringLiteral("id IN (SELECT id FROM tasks LIMIT 1500)"));
              }));
-         }},
+         },
+         PatchTold::nothing},
         {"a write after the bulk ones, patched again",
          [this](std::vector<qint64> &ids) { waitFor(dao.postponeTask(ids[4], kNow.addDays(-9))); }},
         {"everything removed at once",
-         [this](std::vector<qint64> &) { waitFor(db.deleteAllLocalData()); }},
+         [this](std::vector<qint64> &) { waitFor(db.deleteAllLocalData()); },
+         PatchTold::nothing},
         {"a first task after the wipe",
          [this](std::vector<qint64> &ids) { ids.push_back(add(sample(QStringLiteral("重来")))); }},
     };
     for (const PatchStep &step : steps) {
         SCOPED_TRACE(step.what);
         // A reader holds the lists of before the write; the patch must leave them as they were.
-        const std::shared_ptr<const std::vector<Task>> heldLive = sharedLive;
-        const std::shared_ptr<const std::vector<Task>> heldBin = sharedBin;
+        const std::shared_ptr<const std::vector<Task>> heldLive = sharedLive.list;
+        const std::shared_ptr<const std::vector<Task>> heldBin = sharedBin.list;
         const std::vector<Task> heldLiveCopy = *heldLive;
         const std::vector<Task> heldBinCopy = *heldBin;
+        sharedLive.startStep();
+        sharedBin.startStep();
         step.write(ids);
         settle(db);
         EXPECT_EQ(*heldLive, heldLiveCopy);
         EXPECT_EQ(*heldBin, heldBinCopy);
-        EXPECT_EQ(*sharedLive, liveNow());
-        EXPECT_EQ(*sharedBin, binNow());
+        EXPECT_EQ(*sharedLive.list, liveNow());
+        EXPECT_EQ(*sharedBin.list, binNow());
         EXPECT_EQ(live.last(), liveNow());
         EXPECT_EQ(every.last(), everyNow());
         EXPECT_EQ(bin.last(), binNow());
         const std::optional<Task> fourth = waitFor(dao.getById(ids[3]));
         EXPECT_EQ(one.last(), fourth);
+        // The ids told with each list are the tasks it changed; a write that names its rows
+        // tells them with every list, one that does not tells nothing with the last.
+        EXPECT_EQ(sharedLive.wrong, QStringList());
+        EXPECT_EQ(sharedBin.wrong, QStringList());
+        EXPECT_GT(sharedLive.told + sharedLive.notTold, 0) << "each write reaches the watch";
+        if (step.told == PatchTold::rows) {
+            EXPECT_EQ(sharedLive.notTold, 0);
+            EXPECT_EQ(sharedBin.notTold, 0);
+        } else {
+            EXPECT_FALSE(sharedLive.lastTold);
+            EXPECT_FALSE(sharedBin.lastTold);
+        }
     }
     // The steps did reach the lists (not equal because all were empty).
     EXPECT_EQ(patchTestIdsOf(live.last()), std::vector<qint64>{ids.back()});

@@ -221,7 +221,8 @@ protected:
             },
             WatchPatch<std::vector<qint64>>{
                 QStringLiteral("notes"),
-                [given, failing](SqlConnection &c, const std::vector<qint64> &previous, const QSet<qint64> &ids) {
+                [given, failing](SqlConnection &c, const std::vector<qint64> &previous, const QSet<qint64> &ids,
+                                 std::optional<QSet<qint64>> &) {
                     given->push_back(ids);
                     if (failing->exchange(false))
                         throw SqlError(QStringLiteral("patch failed"));

@@ -8,6 +8,7 @@
 #include "pages/shell/desktop_shell_state.h"
 #include "pages/shell/desktop_state.h"
 #include "providers/container_fixture.h"
+#include "providers/task_row_changes.h"
 #include "support/qt_printers.h"
 #include "support/settle.h"
 
@@ -346,10 +347,51 @@ private:
     QList<MidPatchRow> m_rows;
 };
 
+// What the task list's stream says with the lists a step's writes make: the tasks each one
+// changed (a write naming its rows), nothing at all (a write that changed no row: no new list),
+// or not which (a full read).
+enum class MidPatchTold { rows, noNewList, fullRead };
+
 struct MidPatchStep
 {
     const char *what;
     std::function<void()> write;
+    MidPatchTold told = MidPatchTold::rows;
+};
+
+// Follows the task list and checks, for each new list, the ids its stream told against the
+// lists compared; counts per step the lists that came told and untold.
+class MidPatchToldTap
+{
+public:
+    explicit MidPatchToldTap(StreamProvider<std::vector<Task>> &tasks) : m_tasks(tasks), m_list(tasks.shared())
+    {
+        QObject::connect(&tasks, &ProviderNotifier::changed, &m_context, [this] {
+            const std::shared_ptr<const std::vector<Task>> next = m_tasks.shared();
+            if (next == m_list)
+                return;
+            const std::optional<QSet<qint64>> told = m_tasks.changedIdsSince(m_list);
+            ++(told ? m_told : m_notTold);
+            m_lastTold = told.has_value();
+            if (told && *told != changedRowIds(*m_list, *next))
+                ++m_wrong;
+            m_list = next;
+        });
+    }
+    void startStep() { m_told = m_notTold = m_wrong = 0; }
+    int told() const { return m_told; }
+    int notTold() const { return m_notTold; }
+    int wrong() const { return m_wrong; }
+    bool lastTold() const { return m_lastTold; }
+
+private:
+    StreamProvider<std::vector<Task>> &m_tasks;
+    QObject m_context;
+    std::shared_ptr<const std::vector<Task>> m_list;
+    int m_told = 0;
+    int m_notTold = 0;
+    int m_wrong = 0;
+    bool m_lastTold = false;
 };
 
 // Runs a table of writes of every kind over the column in `mode`. After each the column has
@@ -371,9 +413,17 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
     drainEvents();
     ASSERT_EQ(column.todoMode(), mode == TaskListMode::todo);
     MidPatchMirror mirror(*column.model());
+    MidPatchToldTap tap(container.tasksProvider());
 
     const std::vector<MidPatchStep> steps{
         {"a rename in place", [&] { waitFor(dao.saveName(open[2], QStringLiteral("改名的任务"))); }},
+        {"a write that changes no row: the same name again",
+         [&] {
+             waitFor(db.run([id = open[2]](SqlConnection &c) {
+                 updateRows(c, TasksCompanion{.name = QStringLiteral("改名的任务")}, QStringLiteral("id = ?"), {id});
+             }));
+         },
+         MidPatchTold::noNewList},
         {"a completion moves the row to the done group",
          [&] { waitFor(dao.updateStatus(open[0], TaskStatus::done, now)); }},
         {"the done group unfolded, then a second completion",
@@ -447,7 +497,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
                      waitFor(dao.updateStatus(task.id(), TaskStatus::done, now));
              }
          }},
-        {"everything removed", [&] { waitFor(db.deleteAllLocalData()); }},
+        {"everything removed", [&] { waitFor(db.deleteAllLocalData()); }, MidPatchTold::fullRead},
         {"a first task after that", [&] { open << addTask(QStringLiteral("重来"), now); }},
     };
     for (const MidPatchStep &step : steps) {
@@ -456,10 +506,26 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
         const std::shared_ptr<const std::vector<Task>> kept = container.tasksProvider().shared();
         ASSERT_TRUE(kept);
         const std::vector<Task> keptCopy = *kept;
+        tap.startStep();
         step.write();
         settle(db);
         drainEvents();
         EXPECT_EQ(*kept, keptCopy);
+        // The tasks told with each new list are those a comparison finds.
+        EXPECT_EQ(tap.wrong(), 0);
+        switch (step.told) {
+        case MidPatchTold::rows:
+            EXPECT_GT(tap.told(), 0);
+            EXPECT_EQ(tap.notTold(), 0);
+            break;
+        case MidPatchTold::noNewList:
+            EXPECT_EQ(tap.told() + tap.notTold(), 0);
+            EXPECT_EQ(container.tasksProvider().shared(), kept);
+            break;
+        case MidPatchTold::fullRead:
+            EXPECT_FALSE(tap.lastTold());
+            break;
+        }
         const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
         const std::optional<QSet<qint64>> demo(container.guestDemoTaskIdsProvider().value());
         const QSet<qint64> withAttachments = container.taskAttachmentIdsProvider().value();
