@@ -113,6 +113,12 @@ public:
     // Whether both are copies of one stored value (then they are equal).
     bool sharesFieldsWith(const Task &other) const { return d == other.d; }
 
+    // Copying shares the fields (one reference count). There is no move: a moved-from task
+    // would hold no fields at all, and reading one must not crash, so a "move" copies too.
+    Task(const Task &) = default;
+    Task &operator=(const Task &) = default;
+    ~Task() = default;
+
 private:
     friend class RowValue<Task>;
     friend struct TableDescription<TasksTable, Task, TasksCompanion>;

@@ -119,6 +119,26 @@ TEST_F(TasksTableTest, CopyWithKeepsOmittedFieldsAndAPresentNullClearsANullableO
     }
 }
 
+TEST_F(TasksTableTest, CopiesShareTheFieldsAChangedCopyHasItsOwnAndATaskMovedFromStillReads)
+{
+    const Task task = readTask(insertRow(db, required()));
+    Task copy = task;
+    EXPECT_TRUE(copy.sharesFieldsWith(task));
+    EXPECT_EQ(copy, task);
+
+    const Task renamed = copy.copyWith({.name = QStringLiteral("新标题")});
+    EXPECT_FALSE(renamed.sharesFieldsWith(task));
+    EXPECT_EQ(task.name(), QStringLiteral("报送材料"));
+    EXPECT_EQ(copy.name(), QStringLiteral("报送材料"));
+
+    // Lists move their tasks around; a task left behind by a move is still a whole task.
+    Task moved = std::move(copy);
+    EXPECT_EQ(moved, task);
+    EXPECT_EQ(copy.name(), task.name());  // NOLINT(bugprone-use-after-move)
+    copy = std::move(moved);
+    EXPECT_EQ(moved.id(), task.id());  // NOLINT(bugprone-use-after-move)
+}
+
 TEST_F(TasksTableTest, TheColumnMapLeavesOutNullNullableColumnsOnlyWhenAsked)
 {
     const Task task = readTask(insertRow(db, required()));
