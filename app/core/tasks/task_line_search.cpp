@@ -103,44 +103,32 @@ void LineSearchIndex::sync(SearchedList &list, const QList<TaskLineItem> &rows, 
 
 const QList<TaskLineItem> &LineSearchIndex::search(SearchedList &list, const QString &query)
 {
-    constexpr size_t kRecentQueries = 4;
-    for (auto found = list.recent.begin(); found != list.recent.end(); ++found) {
-        if (found->query == query) {
-            // Asked again: the newest again, so that typing back and forth keeps it.
-            std::rotate(found, found + 1, list.recent.end());
-            return list.recent.back().kept;
-        }
-    }
-    // A query that holds an earlier one can only match rows that the earlier one matched.
-    const Found *narrower = nullptr;
-    for (const Found &found : list.recent) {
-        if (query.contains(found.query) && (!narrower || found.at.size() < narrower->at.size()))
-            narrower = &found;
-    }
     // A query with a line break of its own must not match across two texts.
     const bool acrossTexts = query.contains(QLatin1Char('\n'));
     const auto matches = [&](int at) {
         return acrossTexts ? lineItemMatches(list.given[at], query) : list.folded[at].contains(query);
     };
-    Found found{query, {}, {}};
-    if (narrower) {
-        for (int at : narrower->at) {
-            if (matches(at))
-                found.at.append(at);
-        }
-    } else {
-        for (int at = 0; at < list.given.size(); ++at) {
-            if (matches(at))
-                found.at.append(at);
-        }
-    }
-    found.kept.reserve(found.at.size());
-    for (int at : std::as_const(found.at))
-        found.kept.append(list.given[at]);
-    if (list.recent.size() >= kRecentQueries)
-        list.recent.erase(list.recent.begin());
-    list.recent.push_back(std::move(found));
-    return list.recent.back().kept;
+    return list.recent
+        .find(query,
+              [&](const Found *narrower) {
+                  Found found{query, {}, {}};
+                  if (narrower) {
+                      for (int at : narrower->at) {
+                          if (matches(at))
+                              found.at.append(at);
+                      }
+                  } else {
+                      for (int at = 0; at < list.given.size(); ++at) {
+                          if (matches(at))
+                              found.at.append(at);
+                      }
+                  }
+                  found.kept.reserve(found.at.size());
+                  for (int at : std::as_const(found.at))
+                      found.kept.append(list.given[at]);
+                  return found;
+              })
+        .kept;
 }
 
 void LineSearchIndex::forgetGoneRows()

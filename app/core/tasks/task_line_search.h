@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tasks/recent_searches.h"
 #include "core/tasks/task_line_item.h"
 
 #include <QHash>
@@ -70,17 +71,19 @@ private:
         QString query;
         QList<int> at;
         QList<TaskLineItem> kept;
+
+        qsizetype count() const { return at.size(); }
     };
 
     // One list as searched last: its rows as given, each row's joined lower-cased texts at the
-    // same place, and what the last queries found in it (newest last).
+    // same place, and what the last queries found in it.
     struct SearchedList
     {
         TimelineBucket bucket = TimelineBucket::later;
         QString title;
         QList<TaskLineItem> given;
         QList<QString> folded;
-        std::vector<Found> recent;
+        RecentSearches<Found> recent;
     };
 
     // The joined texts of the row, made again when its texts differ from the kept ones.

@@ -215,46 +215,31 @@ QString TaskSearchState::emptyText() const
 
 const TaskSearchState::Found &TaskSearchState::find(const QString &needle)
 {
-    constexpr size_t kRecentQueries = 4;
-    for (auto found = m_recent.begin(); found != m_recent.end(); ++found) {
-        if (found->needle == needle) {
-            std::rotate(found, found + 1, m_recent.end());
-            return m_recent.back();
-        }
-    }
-    // Rows that hold this needle hold every part of it: a query typed on from an earlier one
-    // only looks at the rows that the earlier one found.
-    const Found *narrower = nullptr;
-    for (const Found &found : m_recent) {
-        if (needle.contains(found.needle) && (!narrower || found.lines.size() < narrower->lines.size()))
-            narrower = &found;
-    }
-    Found found{needle, {}, {}, {}};
-    const auto collect = [&needle](const std::vector<Prepared> &rows, const std::vector<int> *among,
-                                   std::vector<int> &at) {
-        if (among) {
-            for (int row : *among) {
-                if (holdsQuery(rows[size_t(row)].folded, needle))
-                    at.push_back(row);
+    return m_recent.find(needle, [this, &needle](const Found *narrower) {
+        Found found{needle, {}, {}, {}};
+        const auto collect = [&needle](const std::vector<Prepared> &rows, const std::vector<int> *among,
+                                       std::vector<int> &at) {
+            if (among) {
+                for (int row : *among) {
+                    if (holdsQuery(rows[size_t(row)].folded, needle))
+                        at.push_back(row);
+                }
+                return;
             }
-            return;
-        }
-        for (size_t row = 0; row < rows.size(); ++row) {
-            if (holdsQuery(rows[row].folded, needle))
-                at.push_back(int(row));
-        }
-    };
-    collect(m_tasks, narrower ? &narrower->taskAt : nullptr, found.taskAt);
-    collect(m_files, narrower ? &narrower->fileAt : nullptr, found.fileAt);
-    found.lines.reserve(qsizetype(found.taskAt.size() + found.fileAt.size()));
-    for (int row : found.taskAt)
-        found.lines.append(m_tasks[size_t(row)].line);
-    for (int row : found.fileAt)
-        found.lines.append(m_files[size_t(row)].line);
-    if (m_recent.size() >= kRecentQueries)
-        m_recent.erase(m_recent.begin());
-    m_recent.push_back(std::move(found));
-    return m_recent.back();
+            for (size_t row = 0; row < rows.size(); ++row) {
+                if (holdsQuery(rows[row].folded, needle))
+                    at.push_back(int(row));
+            }
+        };
+        collect(m_tasks, narrower ? &narrower->taskAt : nullptr, found.taskAt);
+        collect(m_files, narrower ? &narrower->fileAt : nullptr, found.fileAt);
+        found.lines.reserve(qsizetype(found.taskAt.size() + found.fileAt.size()));
+        for (int row : found.taskAt)
+            found.lines.append(m_tasks[size_t(row)].line);
+        for (int row : found.fileAt)
+            found.lines.append(m_files[size_t(row)].line);
+        return found;
+    });
 }
 
 void TaskSearchState::refresh()

@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
+#include "core/tasks/recent_searches.h"
 #include "design_system/keyed_list_model.h"
 
 #include <QDateTime>
@@ -156,10 +157,12 @@ private:
     // their result lines.
     struct Found
     {
-        QString needle;
+        QString query;
         std::vector<int> taskAt;
         std::vector<int> fileAt;
         QList<SearchResultRow> lines;
+
+        qsizetype count() const { return lines.size(); }
     };
 
     void prepareTasks(const std::vector<Task> &tasks);
@@ -180,8 +183,8 @@ private:
     QHash<qint64, PreparedRow<Attachment>> m_fileCache;
     SearchResultsModel m_results;
     int m_taskCount = 0;
-    // What the last few queries found in the rows prepared now (newest last), and every task's
-    // line for the blank query; both let go when the rows change.
-    std::vector<Found> m_recent;
+    // What the last few queries found in the rows prepared now, and every task's line for the
+    // blank query; both let go when the rows change.
+    RecentSearches<Found> m_recent;
     std::optional<QList<SearchResultRow>> m_allTasks;
 };
