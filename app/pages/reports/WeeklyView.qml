@@ -49,7 +49,7 @@ Item {
             view: weeklyState
             onPickStartRequested: root.pickDay(true)
             onPickEndRequested: root.pickDay(false)
-            onTemplateRequested: templateDialog.open()
+            onTemplateRequested: root.openTemplate()
         }
     }
 
@@ -60,11 +60,12 @@ Item {
         y: 8
         width: root.columnWidth
         visible: weeklyState.editing
-        onBackRequested: backGuard.guardedClose(weeklyState.dirty)
+        onBackRequested: root.backToInput()
         onAddRequested: weeklyState.addBodyBlock()
         onPolishRequested: {
             list.forceActiveFocus();
-            weeklyState.openPolish(polish.flow);
+            polishLoader.active = true;
+            weeklyState.openPolish((polishLoader.item as PolishFlow).flow);
         }
         onExportRequested: weeklyState.exportWord()
     }
@@ -135,21 +136,50 @@ Item {
         }
     }
 
-    WeeklyTemplateDialog {
-        id: templateDialog
-        parent: root.overlay
-        services: root.services
+    // The template dialog, the polish flow and the unsaved-draft question are made when first
+    // asked for. Made hidden with the view they would still have every text laid out and its
+    // glyphs drawn (the template's whole JSON among them) in the frame that shows the view.
+    function openTemplate() {
+        if (!templateLoader.item)
+            templateLoader.setSource(Qt.resolvedUrl("WeeklyTemplateDialog.qml"), { services: root.services });
+        (templateLoader.item as WeeklyTemplateDialog).open();
     }
 
-    PolishFlow {
-        id: polish
-        parent: root.overlay
+    function backToInput() {
+        if (!weeklyState.dirty) {
+            weeklyState.backToInput();
+            return;
+        }
+        backGuardLoader.active = true;
+        (backGuardLoader.item as UnsavedFormGuard).guardedClose(true);
     }
 
-    UnsavedFormGuard {
-        id: backGuard
-        parent: root.overlay
-        z: 1200
-        onCloseApproved: weeklyState.backToInput()
+    Loader {
+        id: templateLoader
+        onLoaded: item.parent = root.overlay
+    }
+    Binding {
+        target: templateLoader.item
+        property: "services"
+        value: root.services
+        when: templateLoader.status === Loader.Ready
+    }
+
+    Loader {
+        id: polishLoader
+        active: false
+        source: Qt.resolvedUrl("PolishFlow.qml")
+        onLoaded: item.parent = root.overlay
+    }
+
+    Loader {
+        id: backGuardLoader
+        active: false
+        source: Qt.resolvedUrl("../../design_system/UnsavedFormGuard.qml")
+        onLoaded: {
+            item.parent = root.overlay;
+            item.z = 1200;
+            (item as UnsavedFormGuard).closeApproved.connect(weeklyState.backToInput);
+        }
     }
 }
