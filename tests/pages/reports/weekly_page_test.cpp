@@ -164,6 +164,15 @@ QString wholeReply(int keep)
     return lines.join('\n');
 }
 
+// How many items of that name the tree below `root` holds, shown or hidden.
+int weeklyItemsNamed(QQuickItem *root, const QString &name)
+{
+    int count = root->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        count += weeklyItemsNamed(child, name);
+    return count;
+}
+
 }  // namespace
 
 class WeeklyPageTest : public QObject
@@ -513,6 +522,62 @@ private slots:
         QTest::keyClick(&scene.window, Qt::Key_Home, Qt::ControlModifier);
         QTRY_VERIFY(caretShown());
         QCOMPARE(box->property("contentY").toReal(), 0.0);
+    }
+
+    // The template dialog, the polish flow and the unsaved-draft question are not made with
+    // the page (hidden, they would still be laid out and drawn when it first shows); each is
+    // made when first asked for and that one serves every later asking.
+    void theViewsDialogsAreMadeOnFirstUseAndServeEveryLaterUse()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load());
+        QQuickItem *root = scene.window.contentItem();
+        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QCOMPARE(weeklyItemsNamed(root, QStringLiteral("weekly-template-dialog")), 0);
+        QCOMPARE(weeklyItemsNamed(root, QStringLiteral("polish-guide")), 0);
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(scene.click(QStringLiteral("weekly-template-btn")));
+            QTRY_VERIFY(scene.item(QStringLiteral("weekly-template-dialog")));
+            QVERIFY(scene.text(QStringLiteral("weekly-template-editor")).contains(QStringLiteral("默认周报模板")));
+            QVERIFY(scene.click(QStringLiteral("weekly-template-close")));
+            QTRY_VERIFY(!scene.item(QStringLiteral("weekly-template-dialog")));
+        }
+        QCOMPARE(weeklyItemsNamed(root, QStringLiteral("weekly-template-dialog")), 1);
+
+        QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(scene.click(QStringLiteral("weekly-polish-btn")));
+            QTRY_VERIFY(scene.item(QStringLiteral("polish-guide")));
+            QVERIFY(scene.click(QStringLiteral("polish-guide-later")));
+            QTRY_VERIFY(!scene.item(QStringLiteral("polish-guide")));
+        }
+        QCOMPARE(weeklyItemsNamed(root, QStringLiteral("polish-guide")), 1);
+
+        // The page's own guard and the template dialog's are there already.
+        const int guardsBefore = weeklyItemsNamed(root, QStringLiteral("unsaved-form-guard"));
+        QQuickItem *editor = scene.item(QStringLiteral("weekly-block-editor-3"));
+        editor->forceActiveFocus();
+        QInputMethodEvent typing;
+        typing.setCommitString(QStringLiteral("补"));
+        QCoreApplication::sendEvent(editor, &typing);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(scene.click(QStringLiteral("weekly-back-btn")));
+            QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-stay")));
+            QVERIFY(scene.click(QStringLiteral("unsaved-form-stay")));
+            QTRY_VERIFY(!scene.item(QStringLiteral("unsaved-form-stay")));
+            QVERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
+        }
+        QCOMPARE(weeklyItemsNamed(root, QStringLiteral("unsaved-form-guard")), guardsBefore + 1);
+
+        // Discarding goes back to the input stage once, and the page stays.
+        QVERIFY(scene.click(QStringLiteral("weekly-back-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
+        QVERIFY(scene.click(QStringLiteral("unsaved-form-discard")));
+        QTRY_VERIFY(scene.item(QStringLiteral("weekly-generate-btn")));
+        QVERIFY(!scene.item(QStringLiteral("weekly-block-editor-3")));
+        QCOMPARE(pops.count(), 0);
     }
 
     void gallery_data()
