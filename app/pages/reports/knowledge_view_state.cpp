@@ -214,14 +214,18 @@ void KnowledgeViewState::rest()
 
 void KnowledgeViewState::reopen()
 {
+    // Nothing to do again when the data stayed as it was and nothing was chosen.
+    const bool sameList = !m_missedChange && m_search.isEmpty() && m_filter.isEmpty();
     m_resting = false;
+    m_missedChange = false;
     m_search.clear();
     m_filter.clear();
     if (m_tab != 0) {
         m_tab = 0;
         emit tabChanged();
     }
-    rebuild();
+    if (!sameList)
+        rebuild();
 }
 
 void KnowledgeViewState::setTab(int tab)
@@ -253,8 +257,12 @@ QString KnowledgeViewState::countText() const
 
 void KnowledgeViewState::rebuild()
 {
-    if (!m_providers || m_resting)
+    if (!m_providers)
         return;
+    if (m_resting) {
+        m_missedChange = true;
+        return;
+    }
     auto &attachments = m_providers->allAttachmentsProvider();
     m_loading = attachments.isLoading();
     m_base = KnowledgeBaseCache::of(*m_providers).lines();
@@ -428,6 +436,7 @@ void KeptPageBody::adopt(QQuickItem *body)
     body->setParent(this);
     body->setParentItem(this);
     body->setSize(size());
+    body->setVisible(true);
     emit bodyChanged();
 }
 
@@ -440,7 +449,9 @@ void KeptPageBody::putAway(bool tell)
     if (!context || !context->isValid())
         return;
     QQuickItem *body = m_body;
-    body->setParentItem(nullptr);
+    // Out of sight in the same window: its items keep what the window made to draw them.
+    body->setVisible(false);
+    body->setParentItem(m_window->contentItem());
     callIfPresent(body, "rest");
     if (KeptPageBodies::of(m_window, true)->keep(m_source, body)) {
         m_body = nullptr;

@@ -169,6 +169,8 @@ private:
 
     QPointer<ProviderContainer> m_providers;
     bool m_resting = false;
+    // A change of the data arrived while resting.
+    bool m_missedChange = false;
     int m_tab = 0;
     QString m_search;
     QString m_filter;
@@ -180,8 +182,8 @@ private:
 
 // Shows the item made from `source`, filling this item, and keeps it when this item goes, so
 // that the next KeptPageBody of the same source in the same window shows it at once instead of
-// making it and its rows again. One item per source and window is kept; it is dropped with the
-// window. A kept item's rest() is called when it is put away and its reopen() when it shows
+// making it and its rows again. One item per source and window is kept, hidden in the window
+// (so that its items keep what the window made to draw them); it is dropped with the window. A kept item's rest() is called when it is put away and its reopen() when it shows
 // again (when it has them), so that it can stop following its data meanwhile and start its
 // state afresh. The first item is made in slices between frames, like a page.
 class LEDRA_APP_EXPORT KeptPageBody : public QQuickItem

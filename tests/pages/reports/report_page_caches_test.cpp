@@ -280,12 +280,18 @@ TEST(ReportPageCaches, AKnowledgeViewOpenedAgainShowsWhatAFreshViewShowsAfterEve
         {"the large folder removed", CacheInput::files, [&] { waitFor(scene.db.cabinetDao().deleteFolder(folder)); }},
         {"the task with files deleted", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().softDeleteTask(task)); }},
     };
+    bool choose = false;
     for (const CacheStep &step : steps) {
         SCOPED_TRACE(step.what);
-        // Chosen before it was put away: the other tab, a search and a filter.
-        kept.setFilter(QStringLiteral("依据"));
-        kept.setSearch(QStringLiteral("pdf"));
-        kept.setTab(1);
+        // Every other time chosen before it was put away: the other tab, a search and a filter;
+        // else left as opened, so that only the change of the data makes the list differ.
+        choose = !choose;
+        SCOPED_TRACE(choose ? "chosen before" : "nothing chosen before");
+        if (choose) {
+            kept.setFilter(QStringLiteral("依据"));
+            kept.setSearch(QStringLiteral("pdf"));
+            kept.setTab(1);
+        }
         kept.rest();
         ASSERT_TRUE(scene.apply(step));
         ASSERT_TRUE(scene.settle());
