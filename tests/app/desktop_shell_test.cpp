@@ -6,7 +6,9 @@
 #include "desktop_scene.h"
 #include "core/calendar/duty_roster_store.h"
 #include "core/db/cabinet_dao.h"
+#include "core/db/attachments_table.h"
 #include "core/devices/external_input.h"
+#include "pages/reports/knowledge_view_state.h"
 #include "pages/shell/desktop_layout.h"
 #include "pages/shell/desktop_mid_column_state.h"
 #include "pages/shell/desktop_section.h"
@@ -23,11 +25,33 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 // Every row of the task column's list as text: each role of the model, a task row's fields
 // read one by one, then the statuses the column keeps per task.
+// The ids of the knowledge rows on screen, top to bottom.
+QList<qint64> knowledgeRowIdsShownIn(QQuickItem *root)
+{
+    QList<std::pair<qreal, qint64>> rows;
+    const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        const QString name = item->objectName();
+        if (name.startsWith(QLatin1String("knowledge-row-")))
+            rows.append({item->mapToScene(QPointF()).y(), name.mid(14).toLongLong()});
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(root);
+    std::sort(rows.begin(), rows.end());
+    QList<qint64> ids;
+    for (const auto &row : std::as_const(rows))
+        ids.append(row.second);
+    return ids;
+}
+
 QStringList keptColumnRowsOf(QQuickItem *column)
 {
     auto *state = column ? column->findChild<DesktopMidColumnState *>() : nullptr;
@@ -518,6 +542,67 @@ private slots:
         scene.desktop().section.set(DesktopSection::workbench);
         QTRY_VERIFY(scene.item(QStringLiteral("mid-column")));
         QTRY_COMPARE(keptColumnRowsOf(scene.item(QStringLiteral("mid-column"))), kept);
+    }
+
+    // The knowledge section's screen is kept while another section shows: chosen again, the
+    // same screen shows, on its first tab with an empty search and no filter, listing what a
+    // screen made afresh lists after the files changed meanwhile.
+    void theKnowledgeScreenKeptBetweenOpeningsListsWhatAFreshOneLists()
+    {
+        DesktopScene scene;
+        addFiveDesktopTasks(scene);
+        int made = 0;
+        const auto addFile = [&](const QString &name, const QString &tags) {
+            AttachmentsCompanion row = AttachmentsCompanion::insert(name, QStringLiteral("/tmp/") + name);
+            row.tags = tags;
+            row.createdAt = kDesktopNow.addSecs(-600 + 60 * ++made);
+            return waitFor(scene.db.taskDao().insertAttachment(row));
+        };
+        const QString basis = QStringLiteral(R"(["依据"])");
+        const qint64 first = addFile(QStringLiteral("制度.pdf"), basis);
+        const qint64 second = addFile(QStringLiteral("通知.docx"), QStringLiteral(R"(["依据","上级"])"));
+        QVERIFY(scene.load());
+        scene.desktop().section.set(DesktopSection::knowledge);
+        QTRY_COMPARE(knowledgeRowIdsShownIn(scene.window.contentItem()), (QList<qint64>{second, first}));
+        const QPointer<QQuickItem> body = scene.item(QStringLiteral("knowledge-view-body"));
+        QVERIFY(body);
+
+        // A search typed and a tag chosen before leaving.
+        QQuickItem *search = scene.item(QStringLiteral("knowledge-search"));
+        QVERIFY(search);
+        search->setProperty("text", QStringLiteral("pdf"));
+        QTRY_COMPARE(knowledgeRowIdsShownIn(scene.window.contentItem()), QList<qint64>{first});
+        scene.click(scene.item(QStringLiteral("knowledge-chip-4")));
+        QTRY_COMPARE(knowledgeRowIdsShownIn(scene.window.contentItem()), QList<qint64>{});
+        scene.desktop().section.set(DesktopSection::workbench);
+        QTRY_VERIFY(!scene.item(QStringLiteral("knowledge-view")));
+        QVERIFY(body);
+
+        // Files added, renamed, retagged and removed while it is away.
+        const qint64 added = addFile(QStringLiteral("新规定.pdf"), basis);
+        const qint64 plain = addFile(QStringLiteral("草稿.txt"), QStringLiteral("[]"));
+        waitFor(scene.db.taskDao().renameAttachment(first, QStringLiteral("制度修订.pdf")));
+        waitFor(scene.db.taskDao().updateAttachmentTags(plain, {QStringLiteral("依据")}));
+        waitFor(scene.db.taskDao().updateAttachmentTags(second, {QStringLiteral("草稿")}));
+        waitFor(scene.db.cabinetDao().moveFile(added, QStringLiteral("cabinet-root")));
+
+        scene.desktop().section.set(DesktopSection::knowledge);
+        QTRY_VERIFY(scene.item(QStringLiteral("knowledge-view-body")));
+        QCOMPARE(scene.item(QStringLiteral("knowledge-view-body")), body.data());
+        QCOMPARE(scene.text(QStringLiteral("knowledge-search")), QString());
+        KnowledgeViewState fresh;
+        fresh.attach(*scene.container);
+        QList<qint64> freshIds;
+        for (const KnowledgeLine &line : fresh.files()->lines())
+            freshIds.append(line.id);
+        QCOMPARE(freshIds, (QList<qint64>{plain, added, first}));
+        QTRY_COMPARE(knowledgeRowIdsShownIn(scene.window.contentItem()), freshIds);
+        QCOMPARE(scene.text(QStringLiteral("knowledge-count")), fresh.countText());
+        QCOMPARE(scene.text(QStringLiteral("knowledge-source-") + QString::number(first)), QStringLiteral("文件柜 · 依据"));
+        auto *kept = body->findChild<KnowledgeViewState *>();
+        QVERIFY(kept);
+        QCOMPARE(kept->files()->lines(), fresh.files()->lines());
+        QCOMPARE(kept->chips(), fresh.chips());
     }
 
     void aGuestsAccountMenuOffersOnlySignOut()

@@ -12,6 +12,12 @@ Item {
 
     signal fileTapped(int fileId)
 
+    // An empty search field, the list and the chips at their starts.
+    function restart() {
+        header.clearSearch();
+        files.positionViewAtBeginning();
+    }
+
     KnowledgeHeader {
         id: header
         width: parent.width

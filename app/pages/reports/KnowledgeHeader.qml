@@ -8,6 +8,11 @@ Column {
 
     property KnowledgeViewState view
 
+    function clearSearch() {
+        search.text = "";
+        chips.positionViewAtBeginning();
+    }
+
     spacing: 10
     bottomPadding: 4
 

@@ -5,6 +5,7 @@
 #include "pages/reports/report_fixture.h"
 
 #include "core/db/attachments_table.h"
+#include "core/db/cabinet_dao.h"
 #include "core/db/module_items_table.h"
 #include "core/reports/weekly_labels.h"
 #include "core/reports/weekly_material.h"
@@ -219,5 +220,91 @@ TEST(ReportPageCaches, TheKnowledgeBaseAfterEveryKindOfChangeEqualsAFreshBuild)
         EXPECT_EQ(*cache.lines(), fresh);
         const QList<KnowledgeLine> &shown = view.files()->lines();
         EXPECT_EQ(std::vector<KnowledgeLine>(shown.cbegin(), shown.cend()), fresh);
+    }
+}
+
+// A knowledge view kept out of sight between two openings stops following its data; opened
+// again it shows what a view made afresh over the same data shows (rows in order, sources,
+// chips, count), on the first tab with no search or filter, whatever changed meanwhile and
+// whatever was chosen before it was put away.
+TEST(ReportPageCaches, AKnowledgeViewOpenedAgainShowsWhatAFreshViewShowsAfterEveryKindOfChange)
+{
+    PageCachesScene scene;
+    const qint64 task = scene.addTask(QStringLiteral("防汛检查"), QStringLiteral("防汛"), kReportNow);
+    const qint64 meeting = scene.addRecord(WorkModule::meeting, QStringLiteral("主任办公会"), kReportNow);
+    const qint64 basis = scene.addFile(QStringLiteral("依据.pdf"), QStringLiteral(R"(["依据"])"));
+    const qint64 taskFile = scene.addFile(QStringLiteral("任务附件.xlsx"), QStringLiteral(R"(["上级"])"), task);
+    const QString folder = waitFor(scene.db.cabinetDao().createFolder(QStringLiteral("往来文件"), std::nullopt));
+    ASSERT_TRUE(scene.settle());
+    ASSERT_TRUE(spinUntil([&] { return !scene.container->allAttachmentsProvider().isLoading(); }));
+    KnowledgeViewState kept;
+    kept.attach(*scene.container);
+
+    const auto addToFolder = [&](int count) {
+        waitFor(scene.db.run([&](SqlConnection &c) {
+            c.transaction([&] {
+                for (int i = 0; i < count; ++i) {
+                    const QString name = QStringLiteral("来文%1.pdf").arg(i);
+                    AttachmentsCompanion row = AttachmentsCompanion::insert(name, QStringLiteral("/tmp/") + name);
+                    row.tags = i % 3 == 0 ? QStringLiteral(R"(["依据","来文"])") : QStringLiteral("[]");
+                    row.folderId = folder;
+                    row.createdAt = kReportNow.addSecs(i);
+                    insertRow(c, row);
+                }
+            });
+        }));
+    };
+    const CacheStep steps[] = {
+        {"nothing changed", CacheInput::days, [] {}},
+        {"a basis file added", CacheInput::files,
+         [&] { scene.addFile(QStringLiteral("制度.docx"), QStringLiteral(R"(["依据","上级"])")); }},
+        {"a basis file renamed", CacheInput::files,
+         [&] { waitFor(scene.db.taskDao().renameAttachment(basis, QStringLiteral("依据定稿.pdf"))); }},
+        {"a basis file moved into a folder", CacheInput::files,
+         [&] { waitFor(scene.db.cabinetDao().moveFile(basis, folder)); }},
+        {"a large folder of files added", CacheInput::files, [&] { addToFolder(300); }},
+        {"a file's tags changed", CacheInput::files,
+         [&] { waitFor(scene.db.taskDao().updateAttachmentTags(taskFile, {QStringLiteral("督办")})); }},
+        {"the basis tag taken off a file", CacheInput::files,
+         [&] { waitFor(scene.db.taskDao().updateAttachmentTags(basis, {QStringLiteral("草稿")})); }},
+        {"the task with files renamed", CacheInput::tasks,
+         [&] { scene.setTask(task, {.name = QStringLiteral("防汛复查")}); }},
+        {"a file of a record added", CacheInput::files,
+         [&] { scene.addFile(QStringLiteral("纪要.docx"), QStringLiteral("[]"), {}, meeting); }},
+        {"the record renamed", CacheInput::records,
+         [&] {
+             waitFor(scene.db.taskDao().updateModuleItem(scene.record(meeting).copyWith({.title = QStringLiteral("党组会")})));
+         }},
+        {"a file of the task removed", CacheInput::files,
+         [&] { waitFor(scene.db.taskDao().deleteAttachment(taskFile)); }},
+        {"the large folder removed", CacheInput::files, [&] { waitFor(scene.db.cabinetDao().deleteFolder(folder)); }},
+        {"the task with files deleted", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().softDeleteTask(task)); }},
+    };
+    bool choose = false;
+    for (const CacheStep &step : steps) {
+        SCOPED_TRACE(step.what);
+        // Every other time chosen before it was put away: the other tab, a search and a filter;
+        // else left as opened, so that only the change of the data makes the list differ.
+        choose = !choose;
+        SCOPED_TRACE(choose ? "chosen before" : "nothing chosen before");
+        if (choose) {
+            kept.setFilter(QStringLiteral("依据"));
+            kept.setSearch(QStringLiteral("pdf"));
+            kept.setTab(1);
+        }
+        kept.rest();
+        ASSERT_TRUE(scene.apply(step));
+        ASSERT_TRUE(scene.settle());
+        kept.reopen();
+
+        KnowledgeViewState fresh;
+        fresh.attach(*scene.container);
+        ASSERT_FALSE(fresh.files()->lines().isEmpty());
+        EXPECT_EQ(kept.tab(), 0);
+        EXPECT_EQ(kept.search(), QString());
+        EXPECT_EQ(kept.filter(), QString());
+        EXPECT_EQ(kept.files()->lines(), fresh.files()->lines());
+        EXPECT_EQ(kept.chips(), fresh.chips());
+        EXPECT_EQ(kept.countText(), fresh.countText());
     }
 }
