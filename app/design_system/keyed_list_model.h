@@ -94,6 +94,19 @@ public:
         m_entries.insert(at, entry);
         m_model->endInsertRows();
     }
+    // A run of new rows at `at`, sent as one insertion (nothing for none).
+    void insertRows(int at, QList<Entry> entries)
+    {
+        if (entries.isEmpty())
+            return;
+        m_model->beginInsertRows({}, at, at + int(entries.size()) - 1);
+        QList<Entry> after = m_entries.sliced(at);
+        m_entries.resize(at);
+        m_entries.reserve(at + entries.size() + after.size());
+        m_entries.append(std::move(entries));
+        m_entries.append(std::move(after));
+        m_model->endInsertRows();
+    }
     void setRow(int at, const Entry &entry, const QList<int> &roles = {})
     {
         m_entries[at] = entry;

@@ -105,8 +105,12 @@ const QList<TaskLineItem> &LineSearchIndex::search(SearchedList &list, const QSt
 {
     // A query with a line break of its own must not match across two texts.
     const bool acrossTexts = query.contains(QLatin1Char('\n'));
+    // Read through const lists: the rows are shared with the caller's list, and a write
+    // access would copy all of them.
+    const QList<TaskLineItem> &given = list.given;
+    const QList<QString> &folded = list.folded;
     const auto matches = [&](int at) {
-        return acrossTexts ? lineItemMatches(list.given[at], query) : list.folded[at].contains(query);
+        return acrossTexts ? lineItemMatches(given[at], query) : folded[at].contains(query);
     };
     return list.recent
         .find(query,
@@ -118,14 +122,14 @@ const QList<TaskLineItem> &LineSearchIndex::search(SearchedList &list, const QSt
                               found.at.append(at);
                       }
                   } else {
-                      for (int at = 0; at < list.given.size(); ++at) {
+                      for (int at = 0; at < given.size(); ++at) {
                           if (matches(at))
                               found.at.append(at);
                       }
                   }
                   found.kept.reserve(found.at.size());
                   for (int at : std::as_const(found.at))
-                      found.kept.append(list.given[at]);
+                      found.kept.append(given[at]);
                   return found;
               })
         .kept;

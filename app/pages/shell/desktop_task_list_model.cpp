@@ -16,6 +16,10 @@ qint64 groupHeadKey(TimelineBucket bucket)
 // searches the rest of the list, and only a wholesale change moves many rows.
 constexpr int kMaxMoves = 64;
 
+// Beyond this many separate runs of rows going and coming in one update, the rows between the
+// first and the last difference are replaced in one removal and one insertion.
+constexpr int kMaxRuns = 64;
+
 }  // namespace
 
 DesktopTaskListModel::DesktopTaskListModel(QObject *parent) : KeyedListModel(parent), m_entries(this, kMaxMoves) {}
@@ -45,28 +49,11 @@ void DesktopTaskListModel::showTodo(const QList<TaskLineItem> &rows, const std::
 // changed ids it is patched at their rows, else compared entry by entry.
 void DesktopTaskListModel::showPatched(const std::optional<QSet<qint64>> &changedIds, bool switched)
 {
-    const bool patch = !switched && changedIds;
-    m_order.clear();
-    if (patch) {
-        for (qint64 id : *changedIds) {
-            m_statuses.remove(id);
-            m_deadlines.remove(id);
-        }
-    } else {
-        m_statuses.clear();
-        m_deadlines.clear();
-    }
-    const QSet<qint64> *changed = patch ? &*changedIds : nullptr;
-    if (m_todo) {
-        noteRows(m_todoRows, changed);
-    } else {
-        for (const TimelineGroupData &group : std::as_const(m_groups))
-            noteRows(group.items, changed);
-    }
+    m_tables.reset();
     const int before = count();
     if (switched) {
         replaceAll(entries());
-    } else if (!patch) {
+    } else if (!changedIds) {
         apply(entries());
     } else {
         if (!patchSections(sections(), *changedIds))
@@ -77,18 +64,42 @@ void DesktopTaskListModel::showPatched(const std::optional<QSet<qint64>> &change
     emit listChanged();
 }
 
-// With `changed`, the tables of status and deadline already hold every other row.
-void DesktopTaskListModel::noteRows(const QList<TaskLineItem> &rows, const QSet<qint64> *changed)
+qsizetype DesktopTaskListModel::rowsListed() const
 {
-    m_order.reserve(m_order.size() + rows.size());
-    for (const TaskLineItem &row : rows) {
-        m_order.append(row.id);
-        if (changed && !changed->contains(row.id))
-            continue;
-        m_statuses.insert(row.id, row.status);
-        if (row.status != TaskStatus::done)
-            m_deadlines.insert(row.id, row.time);
+    if (m_todo)
+        return m_todoRows.size();
+    qsizetype rows = 0;
+    for (const TimelineGroupData &group : m_groups)
+        rows += group.items.size();
+    return rows;
+}
+
+bool DesktopTaskListModel::empty() const
+{
+    return rowsListed() == 0;
+}
+
+const DesktopTaskListModel::RowTables &DesktopTaskListModel::tables() const
+{
+    if (m_tables)
+        return *m_tables;
+    RowTables &tables = m_tables.emplace();
+    tables.order.reserve(rowsListed());
+    const auto note = [&tables](const QList<TaskLineItem> &rows) {
+        for (const TaskLineItem &row : rows) {
+            tables.order.append(row.id);
+            tables.statuses.insert(row.id, row.status);
+            if (row.status != TaskStatus::done)
+                tables.deadlines.insert(row.id, row.time);
+        }
+    };
+    if (m_todo) {
+        note(m_todoRows);
+    } else {
+        for (const TimelineGroupData &group : m_groups)
+            note(group.items);
     }
+    return tables;
 }
 
 DesktopTaskListModel::Entry DesktopTaskListModel::headOf(const TimelineGroupData &group, bool first) const
@@ -235,16 +246,17 @@ bool DesktopTaskListModel::patchSections(const QList<Section> &sections, const Q
     }
     while (isHead(row))
         removeSectionAt(row);
+    const bool listed = !empty();
     const bool hasFooter = row < count() && m_entries[row].kind == Kind::footer;
-    if (hasFooter && m_order.isEmpty()) {
+    if (hasFooter && !listed) {
         removeRows(row, row);
-    } else if (!hasFooter && !m_order.isEmpty()) {
+    } else if (!hasFooter && listed) {
         Entry footer;
         footer.kind = Kind::footer;
         footer.key = kFooterKey;
         insertAt(row, footer);
     }
-    if (!m_order.isEmpty())
+    if (listed)
         ++row;
     return row == count();
 }
@@ -252,7 +264,7 @@ bool DesktopTaskListModel::patchSections(const QList<Section> &sections, const Q
 QList<DesktopTaskListModel::Entry> DesktopTaskListModel::timelineEntries() const
 {
     QList<Entry> entries;
-    entries.reserve(m_order.size() + m_groups.size());
+    entries.reserve(rowsListed() + m_groups.size() + 1);
     for (const TimelineGroupData &group : m_groups) {
         const Entry head = headOf(group, entries.isEmpty());
         entries.append(head);
@@ -292,7 +304,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
 QList<DesktopTaskListModel::Entry> DesktopTaskListModel::entries() const
 {
     QList<Entry> list = m_todo ? todoEntries() : timelineEntries();
-    if (!m_order.isEmpty()) {
+    if (!empty()) {
         Entry footer;
         footer.kind = Kind::footer;
         footer.key = kFooterKey;
@@ -337,12 +349,78 @@ void DesktopTaskListModel::replaceAll(const QList<Entry> &wanted)
     emit countChanged();
 }
 
-void DesktopTaskListModel::apply(const QList<Entry> &wanted)
+void DesktopTaskListModel::apply(QList<Entry> wanted)
 {
     const int before = count();
-    m_entries.replace(wanted);
+    if (!replaceChangedSpan(wanted))
+        m_entries.replace(wanted);
     if (count() != before)
         emit countChanged();
+}
+
+// When the rows that go and the rows that come lie in more than kMaxRuns separate runs (a
+// search typed or cleared over thousands of rows), the entries from the first key that differs
+// to the last are replaced by one removal and one insertion: following thousands of runs one
+// by one costs a pass of row copies and a view update per run, while the rows in between are
+// mostly new to the view anyway. The entries before and after
+// keep their rows (a changed one reports a data change). False, having changed nothing, when
+// the change is in few enough places to follow run by run; else the inserted entries have been
+// moved out of `wanted`.
+bool DesktopTaskListModel::replaceChangedSpan(QList<Entry> &wanted)
+{
+    const QList<Entry> &shown = m_entries.entries();
+    const qsizetype common = std::min(shown.size(), wanted.size());
+    qsizetype head = 0;
+    while (head < common && shown[head].key == wanted[head].key)
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && shown[shown.size() - 1 - tail].key == wanted[wanted.size() - 1 - tail].key)
+        ++tail;
+    const qsizetype shownEnd = shown.size() - tail;
+    const qsizetype wantedEnd = wanted.size() - tail;
+    // The number of runs of rows that go (keys only in `shown`) or come (keys only in `wanted`)
+    // between head and the ends, counted up to one past the limit.
+    const auto runsOnlyIn = [](const QList<Entry> &list, qsizetype from, qsizetype to, const QList<Entry> &other,
+                               qsizetype otherFrom, qsizetype otherTo, int limit) {
+        QSet<qint64> otherKeys;
+        otherKeys.reserve(otherTo - otherFrom);
+        for (qsizetype at = otherFrom; at < otherTo; ++at)
+            otherKeys.insert(other[at].key);
+        int runs = 0;
+        bool inRun = false;
+        for (qsizetype at = from; at < to && runs <= limit; ++at) {
+            const bool only = !otherKeys.contains(list[at].key);
+            if (only && !inRun)
+                ++runs;
+            inRun = only;
+        }
+        return runs;
+    };
+    const int gone = runsOnlyIn(shown, head, shownEnd, wanted, head, wantedEnd, kMaxRuns);
+    if (gone <= kMaxRuns && gone + runsOnlyIn(wanted, head, wantedEnd, shown, head, shownEnd, kMaxRuns) <= kMaxRuns)
+        return false;
+
+    // The ends first (the places of the rows in `head` and `tail` do not change).
+    QList<int> changedRows;
+    for (qsizetype at = 0; at < head; ++at) {
+        if (!(shown[at] == wanted[at]))
+            changedRows.append(int(at));
+    }
+    const qsizetype shownTail = shownEnd;
+    for (qsizetype i = 0; i < tail; ++i) {
+        if (!(shown[shownTail + i] == wanted[wantedEnd + i]))
+            changedRows.append(int(shownTail + i));
+    }
+    for (int at : changedRows)
+        m_entries.setRow(at, at < head ? wanted[at] : wanted[at - shownTail + wantedEnd]);
+    if (shownEnd > head)
+        m_entries.removeRows(int(head), int(shownEnd) - 1);
+    QList<Entry> inserted;
+    inserted.reserve(wantedEnd - head);
+    for (qsizetype at = head; at < wantedEnd; ++at)
+        inserted.append(std::move(wanted[at]));
+    m_entries.insertRows(int(head), std::move(inserted));
+    return true;
 }
 
 void DesktopTaskListModel::setSelection(const QList<qint64> &ids)

@@ -19,7 +19,9 @@
 // long as the model lives); under a list that has rows, the footer line with the hint. Every
 // entry has a stable key ("head:overdue", "task:12", "done-head", "footer"), and a new list is applied entry by entry by key: entries that stay keep
 // their delegates, changed ones report a data change, new ones are inserted and gone ones
-// removed, consecutive ones together (KeyedRows). Switching the mode replaces the whole list.
+// removed, consecutive ones together (KeyedRows); a list that differs in many places (a search
+// typed or cleared) is applied as one removal and one insertion between the first and the last
+// difference. Switching the mode replaces the whole list.
 class LEDRA_APP_EXPORT DesktopTaskListModel : public KeyedListModel
 {
     Q_OBJECT
@@ -69,14 +71,16 @@ public:
     bool doneFolded() const;
 
     int count() const { return m_entries.size(); }
+    // The tables below are made from the listed rows on their first use after a change (a
+    // tap, a menu), not on every key typed or write shown.
     // The ids of the listed rows in list order, folded rows included.
-    const QList<qint64> &visibleOrder() const { return m_order; }
+    const QList<qint64> &visibleOrder() const { return tables().order; }
     // The status of every listed row.
-    const QHash<qint64, TaskStatus> &statuses() const { return m_statuses; }
+    const QHash<qint64, TaskStatus> &statuses() const { return tables().statuses; }
     // The deadline of every listed row that is not done.
-    QDateTime deadlineOf(qint64 id) const { return m_deadlines.value(id); }
+    QDateTime deadlineOf(qint64 id) const { return tables().deadlines.value(id); }
     // No row is listed (heads do not count).
-    bool empty() const { return m_order.isEmpty(); }
+    bool empty() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -116,15 +120,25 @@ private:
         bool marksLast = true;
     };
 
+    // The listed rows' order, statuses and deadlines.
+    struct RowTables
+    {
+        QList<qint64> order;
+        QHash<qint64, TaskStatus> statuses;
+        QHash<qint64, QDateTime> deadlines;
+    };
+
     static QString keyText(const Entry &entry);
+    const RowTables &tables() const;
+    qsizetype rowsListed() const;
     static Entry taskEntry(const TaskLineItem &row, bool lastInGroup);
     void rebuild();
     QList<Entry> entries() const;
     QList<Entry> timelineEntries() const;
     QList<Entry> todoEntries() const;
-    void apply(const QList<Entry> &wanted);
+    void apply(QList<Entry> wanted);
     void replaceAll(const QList<Entry> &wanted);
-    void noteRows(const QList<TaskLineItem> &rows, const QSet<qint64> *changed = nullptr);
+    bool replaceChangedSpan(QList<Entry> &wanted);
     Entry headOf(const TimelineGroupData &group, bool first) const;
     Entry todoDoneHead(int doneCount, bool first) const;
     QList<Section> sections() const;
@@ -138,9 +152,8 @@ private:
     bool m_timelineDoneExpanded = false;
     bool m_todoDoneExpanded = false;
     KeyedRows<Entry> m_entries;
-    QList<qint64> m_order;
-    QHash<qint64, TaskStatus> m_statuses;
-    QHash<qint64, QDateTime> m_deadlines;
+    // Made on first use after the rows change.
+    mutable std::optional<RowTables> m_tables;
     QSet<qint64> m_selected;
     qint64 m_current = 0;
 };

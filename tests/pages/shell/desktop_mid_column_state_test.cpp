@@ -12,6 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/settle.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <functional>
@@ -394,6 +395,37 @@ private:
     bool m_lastTold = false;
 };
 
+// The column's rows, what a view following its signals shows, and its tables of order, status
+// and deadline equal those of a model made afresh from a full read of the tasks (with the same
+// search text and fold), and the row providers equal a fresh build.
+void midPatchExpectAFreshColumn(ProviderContainer &container, DesktopMidColumnState &column,
+                                const MidPatchMirror &mirror, TaskListMode mode)
+{
+    const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
+    const std::optional<QSet<qint64>> demo(container.guestDemoTaskIdsProvider().value());
+    const QSet<qint64> withAttachments = container.taskAttachmentIdsProvider().value();
+    const QString search = DesktopState::of(container).search.value();
+    DesktopTaskListModel reference;
+    if (mode == TaskListMode::todo) {
+        const QList<TaskLineItem> fresh = buildTodoItems(tasks, container.nowProvider(), withAttachments, demo);
+        EXPECT_EQ(container.todoItemsProvider().value(), fresh);
+        reference.showTodo(searchTodoItems(fresh, search));
+    } else {
+        const QList<TimelineGroupData> fresh = buildTimelineGroups(tasks, container.nowProvider(), withAttachments, demo);
+        EXPECT_EQ(container.timelineGroupsProvider().value(), fresh);
+        reference.showTimeline(searchTimelineGroups(fresh, search));
+    }
+    if (reference.doneFolded() != column.doneFolded())
+        reference.toggleDoneFold();
+    EXPECT_EQ(midPatchRowsOf(*column.model()), midPatchRowsOf(reference));
+    EXPECT_EQ(mirror.rows(), midPatchRowsOf(reference));
+    EXPECT_EQ(column.model()->visibleOrder(), reference.visibleOrder());
+    EXPECT_EQ(column.model()->statuses(), reference.statuses());
+    for (qint64 id : reference.visibleOrder())
+        EXPECT_EQ(column.model()->deadlineOf(id), reference.deadlineOf(id)) << id;
+    EXPECT_EQ(column.listEmpty(), reference.visibleOrder().isEmpty());
+}
+
 // Runs a table of writes of every kind over the column in `mode`. After each the column has
 // brought its rows up to date from the tasks that changed; the rows it shows, and what a view
 // following its signals shows, equal the rows made afresh from a full read of the tasks, and
@@ -526,28 +558,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
             EXPECT_FALSE(tap.lastTold());
             break;
         }
-        const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
-        const std::optional<QSet<qint64>> demo(container.guestDemoTaskIdsProvider().value());
-        const QSet<qint64> withAttachments = container.taskAttachmentIdsProvider().value();
-        DesktopTaskListModel reference;
-        if (mode == TaskListMode::todo) {
-            const QList<TaskLineItem> fresh = buildTodoItems(tasks, container.nowProvider(), withAttachments, demo);
-            EXPECT_EQ(container.todoItemsProvider().value(), fresh);
-            reference.showTodo(searchTodoItems(fresh, desktop.search.value()));
-        } else {
-            const QList<TimelineGroupData> fresh =
-                buildTimelineGroups(tasks, container.nowProvider(), withAttachments, demo);
-            EXPECT_EQ(container.timelineGroupsProvider().value(), fresh);
-            reference.showTimeline(searchTimelineGroups(fresh, desktop.search.value()));
-        }
-        if (reference.doneFolded() != column.doneFolded())
-            reference.toggleDoneFold();
-        EXPECT_EQ(midPatchRowsOf(*column.model()), midPatchRowsOf(reference));
-        EXPECT_EQ(mirror.rows(), midPatchRowsOf(reference));
-        EXPECT_EQ(column.model()->visibleOrder(), reference.visibleOrder());
-        EXPECT_EQ(column.model()->statuses(), reference.statuses());
-        for (qint64 id : reference.visibleOrder())
-            EXPECT_EQ(column.model()->deadlineOf(id), reference.deadlineOf(id)) << id;
+        midPatchExpectAFreshColumn(container, column, mirror, mode);
     }
     // The steps reached the column (it did not stay as it began).
     EXPECT_EQ(column.model()->visibleOrder(), QList<qint64>{open.back()});
@@ -567,4 +578,106 @@ TEST_F(DesktopMidColumnTest, toDoRowsUpdatedFromTheChangedTasksEqualAFreshBuildA
     midPatchFollowsEveryKindOfWrite(
         container, db, column, open, [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); },
         kNow, TaskListMode::todo);
+}
+
+namespace {
+
+// The most row signals of a list change that is still followed place by place (then one
+// removal and one insertion).
+constexpr int kMidSearchFewPlaces = 66;
+
+// Types a search over a column of 1,200 tasks (names with numbers, spread over overdue, today,
+// later and done groups) and writes while it shows: typing narrows the list in hundreds of
+// places, a backspace widens it, clearing brings every row back. After each step the column
+// equals a fresh build (rows, what a view following its signals holds, tables); the model
+// never resets (a view would make every delegate again); a step that changes the list in
+// hundreds of places reaches the view as one removal and one insertion, any other in a bounded
+// number of row signals (a few dozen places are still followed one by one), each write while
+// searching in a few, never one signal per place.
+void midSearchStepsEqualAFreshColumn(ProviderContainer &container, AppDatabase &db, DesktopMidColumnState &column,
+                                     const QDateTime &now, TaskListMode mode)
+{
+    TaskDao &dao = db.taskDao();
+    DesktopState &desktop = DesktopState::of(container);
+    container.taskListModeProvider()->set(mode);
+    waitFor(db.run([now](SqlConnection &c) {
+        for (int n = 1; n <= 1200; ++n) {
+            TasksCompanion task =
+                TasksCompanion::insert(QStringLiteral("事项%1").arg(n), TaskSource::other, now,
+                                       now.addDays(n % 9 - 2).addSecs(60 * (n % 5)),
+                                       n % 11 == 0 ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
+            task.category = QStringLiteral("任务");
+            task.createdAt = now.addSecs(-60 * n);
+            insertRow(c, task);
+        }
+    }));
+    settle(db);
+    drainEvents();
+    ASSERT_EQ(column.todoMode(), mode == TaskListMode::todo);
+    const auto idNamed = [&container](const QString &name) {
+        for (const Task &task : container.tasksProvider().valueOrEmpty()) {
+            if (task.name() == name)
+                return task.id();
+        }
+        return qint64(0);
+    };
+    DesktopTaskListModel &model = *column.model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    MidPatchMirror mirror(model);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
+    const auto search = [&](const QString &text) {
+        return [&, text] {
+            desktop.search.set(text);
+        };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+        // The most row insertions and removals the step may reach the view with.
+        int signalBound;
+    } steps[] = {
+        {"the first key narrows every group", search(QStringLiteral("1")), 2},
+        {"a second key narrows further", search(QStringLiteral("12")), kMidSearchFewPlaces},
+        {"a backspace widens again", search(QStringLiteral("1")), kMidSearchFewPlaces},
+        {"a shown task completed while searching",
+         [&] { waitFor(dao.updateStatus(idNamed(QStringLiteral("事项31")), TaskStatus::done, now)); }, 4},
+        {"a shown task renamed out of the search",
+         [&] { waitFor(dao.saveName(idNamed(QStringLiteral("事项41")), QStringLiteral("改名"))); }, 4},
+        {"a hidden task renamed into it",
+         [&] { waitFor(dao.saveName(idNamed(QStringLiteral("事项42")), QStringLiteral("改名1"))); }, 4},
+        {"the done rows unfolded while searching", [&] { column.toggleDoneFold(); }, 2},
+        {"a search in other places", search(QStringLiteral("3")), kMidSearchFewPlaces},
+        {"the search cleared: every row comes back", search(QString()), 2},
+        {"a search that finds nothing", search(QStringLiteral("没有")), 2},
+        {"and one that finds rows again", search(QStringLiteral("事项2")), kMidSearchFewPlaces},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        resets.clear();
+        inserts.clear();
+        removes.clear();
+        s.step();
+        settle(db);
+        drainEvents();
+        midPatchExpectAFreshColumn(container, column, mirror, mode);
+        EXPECT_EQ(resets.size(), 0);
+        EXPECT_LE(inserts.size() + removes.size(), s.signalBound);
+    }
+}
+
+}  // namespace
+
+TEST_F(DesktopMidColumnTest, searchKeysAndWritesWhileSearchingReachTheViewInFewRangesAndEqualAFreshBuild)
+{
+    for (const TaskListMode mode : {TaskListMode::timeline, TaskListMode::todo}) {
+        SCOPED_TRACE(mode == TaskListMode::todo ? "to-do" : "timeline");
+        desktop().search.set(QString());
+        midSearchStepsEqualAFreshColumn(container, db, column, kNow, mode);
+        waitFor(db.deleteAllLocalData());
+        settle(db);
+        drainEvents();
+    }
 }

@@ -1,5 +1,7 @@
 #include "pages/shell/desktop_task_list_model.h"
 
+#include "design_system/task_line_row.h"
+
 #include "support/qt_printers.h"
 
 #include <QAbstractItemModelTester>
@@ -111,9 +113,71 @@ QList<TaskLineItem> desktopRowsWhere(int count, const std::function<bool(int)> &
     return rows;
 }
 
-// A search narrows or widens the list in many places at once: the rows that stay keep their
-// delegates (no reset), the model answers consistently at every signal (the tester), and the
-// list ends as a fresh one; a change in a few places sends a signal per place.
+// One entry as a view reads it: its key, title, item count and last-in-group mark.
+QString desktopEntryShownAt(const DesktopTaskListModel &model, int at)
+{
+    const QModelIndex index = model.index(at);
+    return model.data(index, DesktopTaskListModel::KeyRole).toString() + QLatin1Char('|') +
+           model.data(index, DesktopTaskListModel::RowRole).value<TaskLineRow>().title() + QLatin1Char('|') +
+           model.data(index, DesktopTaskListModel::TitleRole).toString() + QLatin1Char('|') +
+           QString::number(model.data(index, DesktopTaskListModel::CountRole).toInt()) + QLatin1Char('|') +
+           QString::number(model.data(index, DesktopTaskListModel::LastInGroupRole).toBool());
+}
+
+QStringList desktopEntriesShown(const DesktopTaskListModel &model)
+{
+    QStringList out;
+    for (int at = 0; at < model.rowCount(); ++at)
+        out << desktopEntryShownAt(model, at);
+    return out;
+}
+
+// What a view holds when it follows the model only by its row signals: each entry read when
+// it is inserted or reported changed, moved and removed as told.
+class DesktopEntriesFollower
+{
+public:
+    explicit DesktopEntriesFollower(const DesktopTaskListModel &model) : m_model(model)
+    {
+        m_entries = desktopEntriesShown(model);
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context, [this] { m_entries = desktopEntriesShown(m_model); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](const QModelIndex &, int first, int last) {
+                             for (int at = first; at <= last; ++at)
+                                 m_entries.insert(at, desktopEntryShownAt(m_model, at));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context,
+                         [this](const QModelIndex &, int first, int last) { m_entries.remove(first, last - first + 1); });
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_context,
+                         [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                             const QStringList moved = m_entries.mid(first, last - first + 1);
+                             m_entries.remove(first, last - first + 1);
+                             const int at = to > first ? to - int(moved.size()) : to;
+                             for (int i = 0; i < moved.size(); ++i)
+                                 m_entries.insert(at + i, moved[i]);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_context,
+                         [this](const QModelIndex &from, const QModelIndex &to) {
+                             for (int at = from.row(); at <= to.row(); ++at)
+                                 m_entries[at] = desktopEntryShownAt(m_model, at);
+                         });
+    }
+
+    const QStringList &entries() const { return m_entries; }
+
+private:
+    const DesktopTaskListModel &m_model;
+    QObject m_context;
+    QStringList m_entries;
+};
+
+// A search narrows or widens the list in many places at once: no reset, the model answers
+// consistently at every signal (the tester), a view following the signals ends with the
+// entries of a fresh list, and so do the listed ids and statuses. A change in a few places
+// sends a signal per place (the rows between keep their delegates); a change in many places
+// replaces the rows from the first difference to the last in one removal and one insertion
+// (the first head and the footer keep theirs), instead of a signal per place that a view would
+// stall on.
 TEST_F(DesktopTaskListModelTest, aChangeInManyPlacesEndsAsAFreshListWithoutAReset)
 {
     const auto all = [](int) { return true; };
@@ -124,26 +188,59 @@ TEST_F(DesktopTaskListModelTest, aChangeInManyPlacesEndsAsAFreshListWithoutARese
         std::function<bool(int)> after;
         // The most row insertions and removals it may take; 0 for no bound.
         int signalBound;
+        // The first row that may be removed (the rows before it keep their delegates).
+        int firstRemoved;
+        // Only rows that leave the list are removed (every row that stays keeps its delegate).
+        bool onlyLeavingRowsRemoved = false;
     } cases[] = {
-        {"a search keeps every third row", all, [](int id) { return id % 3 == 0; }, 0},
-        {"the search is cleared", [](int id) { return id % 3 == 0; }, all, 0},
-        {"a search narrows to other rows", [](int id) { return id % 2 == 0; }, [](int id) { return id % 5 == 0; }, 0},
-        {"one block goes", all, [](int id) { return id < 100 || id > 400; }, 1},
-        {"a few rows go and come", [](int id) { return id % 100 != 0; }, [](int id) { return id % 100 != 50; }, 12},
+        {"a search keeps every third row", all, [](int id) { return id % 3 == 0; }, 2, 1},
+        {"the search is cleared", [](int id) { return id % 3 == 0; }, all, 2, 1},
+        {"a search narrows to other rows", [](int id) { return id % 2 == 0; }, [](int id) { return id % 5 == 0; }, 2, 1},
+        {"a search keeps rows from the middle on", all, [](int id) { return id > 300 && id % 4 == 1; }, 2, 1},
+        {"a search keeps the first rows and every seventh", all, [](int id) { return id < 20 || id % 7 == 0; }, 2, 20},
+        {"one block goes", all, [](int id) { return id < 100 || id > 400; }, 1, 100, true},
+        {"a few rows go and come", [](int id) { return id % 100 != 0; }, [](int id) { return id % 100 != 50; }, 12, 1, true},
+        {"rows go in 60 places", all, [](int id) { return id % 10 != 5; }, 60, 1, true},
+        {"everything goes", all, [](int) { return false; }, 1, 0},
+        {"everything comes", [](int) { return false; }, all, 1, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         model.showTimeline(groups(desktopRowsWhere(600, c.before)));
+        DesktopEntriesFollower follower(model);
+        QStringList removedKeys;
+        const QMetaObject::Connection removing = QObject::connect(
+            &model, &QAbstractItemModel::rowsAboutToBeRemoved, [&](const QModelIndex &, int first, int last) {
+                for (int at = first; at <= last; ++at)
+                    removedKeys << model.data(model.index(at), DesktopTaskListModel::KeyRole).toString();
+            });
         resets.clear();
         inserts.clear();
         removes.clear();
         const QList<TaskLineItem> wanted = desktopRowsWhere(600, c.after);
         model.showTimeline(groups(wanted));
         EXPECT_EQ(keys(model), freshTimelineKeysOf(wanted));
-        EXPECT_EQ(model.visibleOrder().size(), wanted.size());
+        DesktopTaskListModel fresh;
+        fresh.showTimeline(groups(wanted));
+        EXPECT_EQ(desktopEntriesShown(model), desktopEntriesShown(fresh));
+        EXPECT_EQ(follower.entries(), desktopEntriesShown(fresh));
+        QList<qint64> wantedIds;
+        for (const TaskLineItem &item : wanted)
+            wantedIds << item.id;
+        EXPECT_EQ(model.visibleOrder(), wantedIds);
+        EXPECT_EQ(model.statuses().keys().size(), wanted.size());
+        EXPECT_EQ(model.empty(), wanted.isEmpty());
         EXPECT_EQ(resets.size(), 0);
         if (c.signalBound > 0) {
             EXPECT_LE(inserts.size() + removes.size(), c.signalBound);
+        }
+        QObject::disconnect(removing);
+        for (const QList<QVariant> &removal : std::as_const(removes))
+            EXPECT_GE(removal.at(1).toInt(), c.firstRemoved);
+        if (c.onlyLeavingRowsRemoved) {
+            const QStringList freshKeys = keys(fresh);
+            for (const QString &key : std::as_const(removedKeys))
+                EXPECT_FALSE(freshKeys.contains(key)) << key.toStdString();
         }
     }
 }
