@@ -155,7 +155,8 @@ Item {
         // The chosen task's own detail, raised; deleting it empties the pane. It is made when
         // the first task is chosen, not at the start (which shows no task), and kept from then
         // on, so that choosing another task only changes what it shows. Loaded by address, so
-        // that its types are read only then too.
+        // that its types are read only then too, and made a part at a time between frames (in
+        // one go it would hold the window up); it shows once complete.
         Loader {
             id: taskBody
             objectName: "detail-task-body-place"
@@ -164,6 +165,8 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             active: root.showsTask || root.taskBodyMade
+            asynchronous: true
+            visible: status === Loader.Ready
             source: "../tasks/detail/TaskDetailBody.qml"
             onLoaded: item.objectName = "detail-task-body"
         }
