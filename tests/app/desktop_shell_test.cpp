@@ -126,6 +126,57 @@ private slots:
         scene.saveScreen(QStringLiteral("desktop_shell_duty_ledger_1280_light.png"));
     }
 
+    void theTaskDetailIsMadeWhenATaskIsFirstChosenAndKeptForTheNext()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+        // The task detail among the scene's items, shown or not.
+        const std::function<QQuickItem *(QQuickItem *)> madeBodyIn = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName() == QLatin1String("detail-task-body"))
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *found = madeBodyIn(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        const auto madeBody = [&] { return madeBodyIn(scene.window.contentItem()); };
+        // No task shows at the start, so no task detail is made.
+        QCOMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        QVERIFY(!madeBody());
+
+        scene.click(scene.row(ids[0]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        const QPointer<QQuickItem> body = madeBody();
+        QVERIFY(body);
+        QCOMPARE(body->property("taskId").toLongLong(), ids[0]);
+        QCOMPARE(body->property("elevated").toBool(), true);
+        QCOMPARE(body->property("receiving").toBool(), true);
+
+        // Another task shows in the same detail; another section leaves it made but not
+        // receiving files; back on the workbench it receives them again.
+        scene.click(scene.row(ids[3]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 4"));
+        QCOMPARE(madeBody(), body.data());
+        QCOMPARE(body->property("taskId").toLongLong(), ids[3]);
+        scene.click(scene.item(QStringLiteral("side-nav-calendar")));
+        QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
+        QVERIFY(body);
+        QCOMPARE(body->property("receiving").toBool(), false);
+        scene.click(scene.item(QStringLiteral("side-nav-workbench")));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 4"));
+        QCOMPARE(madeBody(), body.data());
+        QCOMPARE(body->property("receiving").toBool(), true);
+
+        // The detail's deletion empties the pane.
+        QVERIFY(QMetaObject::invokeMethod(body.data(), "deleted"));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
+        QVERIFY(!scene.desktop().selectedTask.value());
+        QVERIFY(!scene.item(QStringLiteral("detail-task-title")));
+    }
+
     void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()
     {
         DesktopScene scene;

@@ -19,6 +19,13 @@ Item {
     }
 
     property string loadedSection: ""
+    readonly property bool showsTask: paneState.workbench && paneState.taskShown
+    // A task has shown on the workbench: its detail stays made from then on.
+    property bool taskBodyMade: false
+    onShowsTaskChanged: {
+        if (showsTask)
+            taskBodyMade = true;
+    }
     // The shown section's screen is complete (always on the workbench). While a section's
     // screen is being made the pane shows its header over its plain background.
     readonly property bool sectionReady: paneState.workbench
@@ -145,17 +152,31 @@ Item {
             }
         }
 
-        // The chosen task's own detail, raised; deleting it empties the pane.
-        TaskDetailBody {
-            objectName: "detail-task-body"
+        // The chosen task's own detail, raised; deleting it empties the pane. It is made when
+        // the first task is chosen, not at the start (which shows no task), and kept from then
+        // on, so that choosing another task only changes what it shows. Loaded by address, so
+        // that its types are read only then too, and made a part at a time between frames (in
+        // one go it would hold the window up); it shows once complete.
+        Loader {
+            id: taskBody
+            objectName: "detail-task-body-place"
             anchors.top: crumbLine.bottom
             anchors.topMargin: 12
             anchors.bottom: parent.bottom
             width: parent.width
-            elevated: true
-            taskId: paneState.taskId
-            receiving: paneState.workbench && paneState.taskShown
-            onDeleted: paneState.taskDeleted()
+            active: root.showsTask || root.taskBodyMade
+            asynchronous: true
+            visible: status === Loader.Ready
+            source: "../tasks/detail/TaskDetailBody.qml"
+            onLoaded: item.objectName = "detail-task-body"
+        }
+        Binding { target: taskBody.item; property: "elevated"; value: true }
+        Binding { target: taskBody.item; property: "taskId"; value: paneState.taskId }
+        Binding { target: taskBody.item; property: "receiving"; value: root.showsTask }
+        Connections {
+            target: taskBody.item
+            ignoreUnknownSignals: true
+            function onDeleted() { paneState.taskDeleted(); }
         }
     }
 

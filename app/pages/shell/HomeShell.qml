@@ -70,7 +70,8 @@ Item {
             anchors.fill: parent
             visible: shell.desktop
             active: shell.desktop
-            sourceComponent: DesktopShell {}
+            // By address: the desktop's types are read only when the window is wide enough.
+            source: "DesktopShell.qml"
         }
 
         AppPageBackground {
@@ -156,15 +157,13 @@ Item {
                         height: tabArea.height
                         shown: shell.mobile && shellState.tabIndex === 1
                         Loader {
+                            id: recordsTab
                             objectName: "homeRecordsTab"
                             anchors.fill: parent
                             active: parent.present
-                            sourceComponent: Component {
-                                RecordsPage {
-                                    bottomInset: 76
-                                }
-                            }
+                            source: "../records/RecordsPage.qml"
                         }
+                        Binding { target: recordsTab.item; property: "bottomInset"; value: 76 }
                     }
                     HomeTabSlide {
                         width: tabArea.width
@@ -173,9 +172,7 @@ Item {
                         Loader {
                             anchors.fill: parent
                             active: parent.present
-                            sourceComponent: Component {
-                                CalendarPage {}
-                            }
+                            source: "../calendar/CalendarPage.qml"
                         }
                     }
                     HomeTabSlide {
@@ -183,15 +180,13 @@ Item {
                         height: tabArea.height
                         shown: shell.mobile && shellState.tabIndex === 3
                         Loader {
+                            id: statsTab
                             objectName: "homeStatsTab"
                             anchors.fill: parent
                             active: parent.present
-                            sourceComponent: Component {
-                                StatsPage {
-                                    bottomInset: 76
-                                }
-                            }
+                            source: "../calendar/StatsPage.qml"
                         }
+                        Binding { target: statsTab.item; property: "bottomInset"; value: 76 }
                     }
                     HomeTabSlide {
                         width: tabArea.width
@@ -201,7 +196,7 @@ Item {
                             objectName: "homeProfileTab"
                             anchors.fill: parent
                             active: parent.present
-                            sourceComponent: ProfilePage {}
+                            source: "../account/ProfilePage.qml"
                         }
                     }
                 }
