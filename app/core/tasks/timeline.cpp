@@ -55,27 +55,6 @@ TaskLineItem toLineItem(const Task &task, TimelineBucket bucket, const QDateTime
     return item;
 }
 
-// Copying a row raises the reference counts of its texts and parts, which lie all over the
-// heap; copying thousands of rows one after another would wait for each count in turn. Asking
-// for the counts of a row some places ahead lets those waits overlap. (An array's count is in
-// the header just before its first element.)
-template<class Array>
-void prefetchCountOf(const Array &array)
-{
-    __builtin_prefetch(reinterpret_cast<const char *>(array.constData()) - sizeof(QArrayData), 1);
-}
-
-void prefetchRowCounts(const QList<TaskLineItem> &rows, qsizetype at)
-{
-    constexpr qsizetype kAhead = 8;
-    if (at + kAhead >= rows.size())
-        return;
-    const TaskLineItem &row = rows[at + kAhead];
-    prefetchCountOf(row.title);
-    prefetchCountOf(row.when);
-    prefetchCountOf(row.parts);
-}
-
 QString groupTitle(TimelineBucket bucket, const QDateTime &now)
 {
     if (bucket == TimelineBucket::today)
@@ -262,7 +241,6 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
             const QList<TaskLineItem> &items = before[at]->items;
             while (changed.contains(items[kept].id))
                 ++kept;
-            prefetchRowCounts(items, kept);
             rows.append(items[kept++]);
         }
         groups.append({bucket, rows, before[at] ? before[at]->title : groupTitle(bucket, now)});
@@ -351,7 +329,6 @@ std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &pre
     };
     auto next = fresh.begin();
     for (qsizetype row = 0; row < previous.size(); ++row) {
-        prefetchRowCounts(previous, row);
         const TaskLineItem &item = previous[row];
         if (changed.contains(item.id))
             continue;
