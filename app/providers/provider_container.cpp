@@ -38,6 +38,7 @@
 #include "core/update/download_site.h"
 #include "providers/dao_adapters.h"
 #include "providers/monotonic_status.h"
+#include "core/utils/shared_release.h"
 #include "providers/task_row_changes.h"
 #include "providers/now_notifier.h"
 #include "core/categories/record_categories.h"
@@ -409,21 +410,25 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
     // tasks changed since (and not too many): the rows no changed task touches stay as they were.
     // The to-do list keeps its rows' registration times beside them, to place changed rows by.
     constexpr bool isTodo = std::is_same_v<T, QList<TaskLineItem>>;
+    // The list before the last one is kept until the next write, when its readers have moved
+    // on to a newer one: then its rows are let go off the UI thread.
     struct Last
     {
         ProviderRevisions others;
         quint64 tasksMark = 0;
         std::optional<T> value;
         TodoRowTimes todoTimes;
+        T superseded;
     };
     auto last = std::make_shared<Last>(Last{ProviderRevisions({taskFilterProvider(), departmentFilterProvider(),
                                                                categoryFilterProvider(), &withAttachments, &demo,
                                                                &nowNotifier()}),
-                                            0, std::nullopt, {}});
+                                            0, std::nullopt, {}, {}});
     TaskRowChanges &changes = TaskRowChanges::of(tasks);
     return computed<T>(
         slot,
         [this, &tasks, &withAttachments, &demo, &changes, build, cache, last] {
+            releaseListOffThisThread(last->superseded);
             const TaskListFilters filters = taskListFilters();
             const std::vector<Task> &all = tasks.valueOrEmpty();
             const auto buildOver = [&](const std::vector<Task> &shown, TodoRowTimes *times = nullptr) {
@@ -434,6 +439,8 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
                     return build(shown, nowProvider(), withAttachments.value(), demoIds, cache.get());
             };
             if (!filters.showsEverything()) {
+                if (last->value)
+                    last->superseded = std::move(*last->value);
                 last->value.reset();
                 return buildOver(filterTasks(all, filters));
             }
@@ -458,6 +465,8 @@ ComputedProvider<T> &ProviderContainer::listView(std::unique_ptr<ComputedProvide
                 next = buildOver(all, &last->todoTimes);
             last->others.note();
             last->tasksMark = changes.mark();
+            if (last->value)
+                last->superseded = std::move(*last->value);
             last->value = next;
             return std::move(*next);
         },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/tasks_table.h"
+#include "core/utils/shared_release.h"
 #include "providers/provider_value.h"
 
 #include <QHash>
@@ -143,6 +144,8 @@ private:
         m_steps.push_back(std::move(step));
         if (m_steps.size() > kKeptSteps)
             m_steps.pop_front();
+        // The list before is mostly let go here last: off the UI thread.
+        releaseOffThisThread(m_value);
         m_value = std::move(value);
         m_revision = now;
     }

@@ -2,7 +2,10 @@
 #include "providers/task_row_changes.h"
 #include "support/task_rows.h"
 
+#include <QDeadlineTimer>
+#include <QMutex>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,10 @@ public:
     void pushTold(const std::vector<Task> &value, const QSet<qint64> &changedIds)
     {
         m_onData(std::make_shared<const std::vector<Task>>(value), changedIds);
+    }
+    void pushList(std::shared_ptr<const std::vector<Task>> list, const std::optional<QSet<qint64>> &changedIds)
+    {
+        m_onData(std::move(list), changedIds);
     }
     void fail() { m_onError(std::make_exception_ptr(std::runtime_error("读取失败"))); }
 
@@ -347,4 +354,106 @@ TEST(TaskRowChangesTest, takesTheTasksTheStreamToldAndComparesWhereItToldNothing
     renamed[0] = rowChangesTask(2, QStringLiteral("乙改"));
     source.pushTold(renamed, {2, 3});
     EXPECT_EQ(changes.since(beforeWord), (QSet<qint64>{2, 3}));
+}
+
+namespace {
+
+// The threads that values were destroyed on, in order.
+class ReleaseThreadNotes
+{
+public:
+    void note(QThread *thread)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_threads.push_back(thread);
+    }
+    std::vector<QThread *> threads() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
+    // Waits until `count` values went (they may go on another thread).
+    bool waitFor(size_t count) const
+    {
+        QDeadlineTimer deadline(60'000);
+        while (threads().size() < count) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    std::vector<QThread *> m_threads;
+};
+
+// A task list that notes the thread it is destroyed on.
+std::shared_ptr<const std::vector<Task>> releaseNotedList(std::vector<Task> tasks,
+                                                          const std::shared_ptr<ReleaseThreadNotes> &notes)
+{
+    return std::shared_ptr<const std::vector<Task>>(new std::vector<Task>(std::move(tasks)),
+                                                    [notes](const std::vector<Task> *gone) {
+                                                        notes->note(QThread::currentThread());
+                                                        delete gone;
+                                                    });
+}
+
+}  // namespace
+
+// Letting go of the last hold on a value destroys it on another thread; while others hold it,
+// it stays as it was, and the last of them destroys it where it lets go.
+TEST(SharedReleaseTest, theLastHolderLetsTheValueGoOffItsThreadOthersKeepItAsItWas)
+{
+    const struct
+    {
+        const char *what;
+        bool heldElsewhere;
+    } cases[] = {{"the last holder", false}, {"one of two holders", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto notes = std::make_shared<ReleaseThreadNotes>();
+        std::shared_ptr<const std::vector<Task>> value = releaseNotedList({rowChangesTask(1, QStringLiteral("一"))}, notes);
+        std::shared_ptr<const std::vector<Task>> other = c.heldElsewhere ? value : nullptr;
+        releaseOffThisThread(value);
+        EXPECT_EQ(value, nullptr);
+        if (c.heldElsewhere) {
+            EXPECT_TRUE(notes->threads().empty());
+            ASSERT_EQ(other->size(), 1u);
+            EXPECT_EQ(other->front().name(), QStringLiteral("一"));
+            other.reset();
+            EXPECT_EQ(notes->threads(), std::vector<QThread *>{QThread::currentThread()});
+        } else {
+            ASSERT_TRUE(notes->waitFor(1));
+            EXPECT_NE(notes->threads().front(), QThread::currentThread());
+        }
+    }
+}
+
+// The changes let each list before go as a newer one comes: a list nobody else holds is
+// destroyed off the UI thread, and a reader that kept an earlier list still reads it as it was.
+TEST(TaskRowChangesTest, listsLetGoOffTheUiThreadWhileAReaderKeepsItsOwnAsItWas)
+{
+    RowChangesTaskStream source;
+    QObject owner;
+    StreamProvider<std::vector<Task>> tasks(source.stream(), &owner);
+    TaskRowChanges &changes = TaskRowChanges::of(tasks);
+    auto notes = std::make_shared<ReleaseThreadNotes>();
+    const std::vector<Task> first{rowChangesTask(1), rowChangesTask(2)};
+    source.pushList(releaseNotedList(first, notes), std::nullopt);
+    (void)changes.mark();
+    const std::shared_ptr<const std::vector<Task>> kept = tasks.shared();
+    source.pushList(releaseNotedList({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2)}, notes), QSet<qint64>{1});
+    source.pushList(releaseNotedList({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2), rowChangesTask(3)}, notes),
+                    QSet<qint64>{3});
+    const quint64 mark = changes.mark();
+    source.pushList(releaseNotedList({rowChangesTask(2), rowChangesTask(3)}, notes), QSet<qint64>{1});
+    EXPECT_EQ(changes.since(mark), (QSet<qint64>{1}));
+    // The second and third lists went, off this thread; the first is the reader's.
+    ASSERT_TRUE(notes->waitFor(2));
+    for (QThread *thread : notes->threads())
+        EXPECT_NE(thread, QThread::currentThread());
+    EXPECT_EQ(*kept, first);
+    EXPECT_EQ(tasks.latest()->size(), 2u);
 }

@@ -175,51 +175,49 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
             }
         }
     }
-    // The rows of the changed tasks as they are now, and the groups they enter.
-    QHash<qint64, TaskLineItem> made;
-    std::array<QString, kBuckets> titles;
-    for (const Task &task : tasks) {
-        if (!changed.contains(task.id()))
-            continue;
-        const TimelineBucket bucket = taskBucketOf(task, now);
-        touched[size_t(bucket)] = true;
-        titles[size_t(bucket)] = groupTitle(bucket, now);
-        made.insert(task.id(), toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds));
+    // Each group's next unchanged row before, which the next unchanged task of that group
+    // must be.
+    std::array<qsizetype, kBuckets> cursor{};
+    const auto skipChanged = [&](size_t at) {
+        const QList<TaskLineItem> &items = before[at]->items;
+        while (cursor[at] < items.size() && changed.contains(items[cursor[at]].id))
+            ++cursor[at];
+    };
+    for (size_t at = 0; at < kBuckets; ++at) {
+        if (before[at])
+            skipChanged(at);
     }
-
-    std::array<QList<TaskLineItem>, kBuckets> rows;
-    std::array<qsizetype, kBuckets> next{};
-    if (std::any_of(touched.begin(), touched.end(), [](bool t) { return t; })) {
-        for (const Task &task : tasks) {
-            const auto madeRow = made.constFind(task.id());
-            const TimelineBucket bucket = madeRow != made.cend() ? madeRow->bucket : taskBucketOf(task, now);
-            const size_t at = size_t(bucket);
-            if (!touched[at])
-                continue;
-            if (madeRow != made.cend()) {
-                rows[at].append(*madeRow);
-                continue;
-            }
-            // An unchanged task: its row is the next unchanged one of its group before.
-            const TimelineGroupData *group = before[at];
-            if (!group)
-                return std::nullopt;
-            qsizetype &cursor = next[at];
-            while (cursor < group->items.size() && changed.contains(group->items[cursor].id))
-                ++cursor;
-            if (cursor >= group->items.size() || group->items[cursor].id != task.id())
-                return std::nullopt;
-            rows[at].append(group->items[cursor++]);
+    // One pass over the tasks in their order notes where each row goes: a changed task's row
+    // is made anew (its bucket worked out), any other task's row is the next unchanged one of
+    // the group it was in, so that no other task's bucket is worked out again. The rows are
+    // put together only for the groups that change.
+    constexpr qint32 kKeptRow = -1;
+    std::vector<TaskLineItem> made;
+    std::array<std::vector<qint32>, kBuckets> places;
+    for (const Task &task : tasks) {
+        const qint64 id = task.id();
+        if (changed.contains(id)) {
+            const TimelineBucket bucket = taskBucketOf(task, now);
+            touched[size_t(bucket)] = true;
+            places[size_t(bucket)].push_back(qint32(made.size()));
+            made.push_back(toLineItem(task, bucket, now, attachmentTaskIds, demoTaskIds));
+            continue;
         }
-        // Every unchanged row of a touched group must have been met again.
-        for (size_t at = 0; at < kBuckets; ++at) {
-            if (!touched[at] || !before[at])
-                continue;
-            for (qsizetype cursor = next[at]; cursor < before[at]->items.size(); ++cursor) {
-                if (!changed.contains(before[at]->items[cursor].id))
-                    return std::nullopt;
-            }
-        }
+        size_t at = 0;
+        while (at < kBuckets
+               && !(before[at] && cursor[at] < before[at]->items.size() && before[at]->items[cursor[at]].id == id))
+            ++at;
+        // An unchanged task that no group held next.
+        if (at == kBuckets)
+            return std::nullopt;
+        places[at].push_back(kKeptRow);
+        ++cursor[at];
+        skipChanged(at);
+    }
+    // Every unchanged row must have been met again.
+    for (size_t at = 0; at < kBuckets; ++at) {
+        if (before[at] && cursor[at] < before[at]->items.size())
+            return std::nullopt;
     }
 
     QList<TimelineGroupData> groups;
@@ -230,9 +228,22 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
                 groups.append(*before[at]);
             continue;
         }
-        if (rows[at].isEmpty())
+        if (places[at].empty())
             continue;
-        groups.append({bucket, rows[at], before[at] ? before[at]->title : titles[at]});
+        QList<TaskLineItem> rows;
+        rows.reserve(qsizetype(places[at].size()));
+        qsizetype kept = 0;
+        for (const qint32 place : places[at]) {
+            if (place != kKeptRow) {
+                rows.append(std::move(made[size_t(place)]));
+                continue;
+            }
+            const QList<TaskLineItem> &items = before[at]->items;
+            while (changed.contains(items[kept].id))
+                ++kept;
+            rows.append(items[kept++]);
+        }
+        groups.append({bucket, rows, before[at] ? before[at]->title : groupTitle(bucket, now)});
     }
     return groups;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -298,3 +299,107 @@ TEST(TaskLineCacheTest, buildsWithTheCacheEqualFreshBuildsThroughEveryKindOfChan
 }
 
 }  // namespace
+
+namespace {
+
+// A task of the patch tests: registered `registeredDaysAgo` days before now, due at `due`.
+Task patchTask(qint64 id, const char *name, const char *due, int registeredDaysAgo,
+               TaskStatus status = TaskStatus::progress)
+{
+    return taskRow({.id = id, .name = u8(name), .deadline = localAt(due), .status = status,
+                    .createdAt = kTimelineNow.addDays(-registeredDaysAgo)});
+}
+
+std::vector<Task>::iterator patchTaskAt(std::vector<Task> &tasks, qint64 id)
+{
+    return std::find_if(tasks.begin(), tasks.end(), [id](const Task &task) { return task.id() == id; });
+}
+
+}  // namespace
+
+// Writes of every kind, each patched into the timeline and the to-do list made before it with
+// the ids of the tasks it changed (as the task list names them; sometimes more): each patch
+// equals a build over the tasks after it. A patch handed rows that do not fit the tasks (a
+// change it was not told about) gives nothing rather than a wrong list.
+TEST(TaskLinePatchTest, patchedListsEqualAFreshBuildAfterEveryKindOfWriteAndRefuseListsThatDoNotFit)
+{
+    // Not in any order the patch could lean on: the builds keep the order they are given.
+    std::vector<Task> tasks{
+        patchTask(5, "today A", "2026-03-06 15:00", 3),
+        patchTask(1, "overdue A", "2026-03-02 09:00", 9),
+        patchTask(9, "later A", "2026-03-12 09:00", 1),
+        patchTask(3, "done A", "2026-03-05 09:00", 12, TaskStatus::done),
+        patchTask(7, "today B", "2026-03-06 18:00", 3),
+        patchTask(2, "later B", "2026-03-20 09:00", 5),
+        patchTask(8, "overdue B", "2026-03-01 09:00", 2, TaskStatus::overdue),
+        patchTask(4, "later C", "2026-03-10 09:00", 7),
+    };
+    struct Step
+    {
+        const char *what;
+        std::function<void()> write;
+        // The ids handed to the patch.
+        QSet<qint64> named;
+        // The rows before fit the tasks after with those ids.
+        bool fits = true;
+    };
+    const auto change = [&tasks](qint64 id, const TasksCompanion &fields) {
+        *patchTaskAt(tasks, id) = patchTaskAt(tasks, id)->copyWith(fields);
+    };
+    const std::vector<Step> steps{
+        {"nothing changed", [] {}, {}},
+        {"a rename in place", [&] { change(7, {.name = u8("today B renamed")}); }, {7}},
+        {"a completion moves a row from today to done",
+         [&] { change(5, {.status = TaskStatus::done, .completedAt = kTimelineNow}); }, {5}},
+        {"a deadline moved from later to overdue", [&] { change(2, {.deadline = localAt("2026-03-03 09:00")}); },
+         {2}},
+        {"a new task in the middle",
+         [&] { tasks.insert(tasks.begin() + 3, patchTask(10, "new", "2026-03-06 12:00", 0)); }, {10}},
+        {"a task gone", [&] { tasks.erase(patchTaskAt(tasks, 1)); }, {1}},
+        {"the last row of a group gone: the group goes",
+         [&] { tasks.erase(patchTaskAt(tasks, 8)); change(2, {.deadline = localAt("2026-03-13 09:00")}); }, {8, 2}},
+        {"more ids named than changed", [&] { change(4, {.remark = u8("备注")}); }, {4, 9, 3, 10}},
+        {"many changed at once",
+         [&] {
+             change(9, {.status = TaskStatus::done});
+             change(7, {.deadline = localAt("2026-03-02 09:00")});
+             change(3, {.status = TaskStatus::progress});
+             tasks.push_back(patchTask(11, "new overdue", "2026-03-01 10:00", 30));
+         },
+         {9, 7, 3, 11}},
+        {"a task gone that nobody named", [&] { tasks.erase(patchTaskAt(tasks, 4)); }, {}, false},
+        {"a new task that nobody named", [&] { tasks.push_back(patchTask(12, "unnamed", "2026-03-08 09:00", 0)); },
+         {9}, false},
+    };
+    const QSet<qint64> withAttachments{9};
+    const std::optional<QSet<qint64>> demo(QSet<qint64>{2});
+    QList<TimelineGroupData> groups = buildTimelineGroups(tasks, kTimelineNow, withAttachments, demo);
+    TodoRowTimes times;
+    QList<TaskLineItem> todo = buildTodoItems(tasks, kTimelineNow, withAttachments, demo, nullptr, &times);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.write();
+        TodoRowTimes builtTimes;
+        const QList<TimelineGroupData> builtGroups = buildTimelineGroups(tasks, kTimelineNow, withAttachments, demo);
+        const QList<TaskLineItem> builtTodo =
+            buildTodoItems(tasks, kTimelineNow, withAttachments, demo, nullptr, &builtTimes);
+        const std::optional<QList<TimelineGroupData>> patchedGroups =
+            patchTimelineGroups(groups, tasks, step.named, kTimelineNow, withAttachments, demo);
+        TodoRowTimes patchedTimes;
+        const std::optional<QList<TaskLineItem>> patchedTodo = patchTodoItems(
+            todo, times, tasks, step.named, kTimelineNow, withAttachments, demo, patchedTimes);
+        if (step.fits) {
+            ASSERT_TRUE(patchedGroups);
+            EXPECT_EQ(*patchedGroups, builtGroups);
+            ASSERT_TRUE(patchedTodo);
+            EXPECT_EQ(*patchedTodo, builtTodo);
+            EXPECT_EQ(patchedTimes, builtTimes);
+        } else {
+            EXPECT_FALSE(patchedGroups);
+            EXPECT_FALSE(patchedTodo);
+        }
+        groups = builtGroups;
+        todo = builtTodo;
+        times = builtTimes;
+    }
+}

@@ -7,6 +7,7 @@
 #include "design_system/task_line_row.h"
 #include "pages/shell/desktop_shell_state.h"
 #include "pages/shell/desktop_state.h"
+#include "pages/tasks/search/task_search_state.h"
 #include "providers/container_fixture.h"
 #include "providers/task_row_changes.h"
 #include "support/qt_printers.h"
@@ -446,6 +447,9 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
     ASSERT_EQ(column.todoMode(), mode == TaskListMode::todo);
     MidPatchMirror mirror(*column.model());
     MidPatchToldTap tap(container.tasksProvider());
+    // The global search sheet, open through every write.
+    TaskSearchState search;
+    search.attach(container);
 
     const std::vector<MidPatchStep> steps{
         {"a rename in place", [&] { waitFor(dao.saveName(open[2], QStringLiteral("改名的任务"))); }},
@@ -559,6 +563,11 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
             break;
         }
         midPatchExpectAFreshColumn(container, column, mirror, mode);
+        // It lists what a sheet opened now lists, line for line.
+        TaskSearchState freshSearch;
+        freshSearch.attach(container);
+        EXPECT_TRUE(search.results()->lines() == freshSearch.results()->lines());
+        EXPECT_EQ(search.taskCount(), int(container.tasksProvider().valueOrEmpty().size()));
     }
     // The steps reached the column (it did not stay as it began).
     EXPECT_EQ(column.model()->visibleOrder(), QList<qint64>{open.back()});

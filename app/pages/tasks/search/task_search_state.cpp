@@ -2,6 +2,7 @@
 
 #include "core/models/checklist_item.h"
 #include "core/tasks/task_search.h"
+#include "core/utils/shared_release.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
@@ -96,15 +97,23 @@ void TaskSearchState::attach(ProviderContainer &providers)
         m_now = providers.nowProvider();
         // Every row's day text moves with the day.
         m_taskCache.clear();
+        releaseOffThisThread(m_preparedTasks);
+        m_preparedTasks = providers.tasksProvider().shared();
         prepareTasks(providers.tasksProvider().valueOrEmpty());
         refresh();
     });
     auto &tasks = providers.tasksProvider();
     auto &files = providers.allAttachmentsProvider();
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
-        prepareTasks(tasks.valueOrEmpty());
+        // Where the stream told which tasks the new list changed, only those are prepared.
+        const std::optional<QSet<qint64>> told = tasks.changedIdsSince(m_preparedTasks);
+        releaseOffThisThread(m_preparedTasks);
+        m_preparedTasks = tasks.shared();
+        if (!told || !m_preparedTasks || !prepareChangedTasks(*m_preparedTasks, *told))
+            prepareTasks(tasks.valueOrEmpty());
         refresh();
     });
+    m_preparedTasks = tasks.shared();
     connect(&files, &ProviderNotifier::changed, this, [this, &files] {
         prepareFiles(files.valueOrEmpty());
         refresh();
@@ -132,14 +141,97 @@ void TaskSearchState::setAttachments(const std::vector<Attachment> &attachments)
     refresh();
 }
 
+void TaskSearchState::setTasks(const std::vector<Task> &tasks, const QSet<qint64> &changedIds)
+{
+    if (!prepareChangedTasks(tasks, changedIds))
+        prepareTasks(tasks);
+    refresh();
+}
+
+namespace {
+
+// The order of the search's task rows: by deadline, equal deadlines by id.
+bool searchListsBefore(const QDateTime &deadline, qint64 id, const QDateTime &otherDeadline, qint64 otherId)
+{
+    if (deadline != otherDeadline)
+        return deadline < otherDeadline;
+    return id < otherId;
+}
+
+qint64 taskIdOfSearchRow(const SearchResultRow &row)
+{
+    return row.key / 2;
+}
+
+}  // namespace
+
+TaskSearchState::Prepared TaskSearchState::preparedTask(const Task &task) const
+{
+    QStringList fields{task.name(), task.remark(), task.code(), task.category()};
+    for (const ChecklistItem &item : ChecklistItem::listFromJson(task.checklist()))
+        fields.append(item.text());
+    return {foldedFields(fields),
+            SearchResultRow::of({true, task.id(), task.name(), searchTaskSubtitle(task, m_now), nameOf(task.status()),
+                                 statusPill(task.status()), false}),
+            task.deadline()};
+}
+
+bool TaskSearchState::prepareChangedTasks(const std::vector<Task> &tasks, const QSet<qint64> &changed)
+{
+    if (m_tasks.size() != size_t(m_taskCache.size()))
+        return false;
+    // The changed tasks as they are now, in the rows' order.
+    std::vector<const Task *> fresh;
+    fresh.reserve(size_t(changed.size()));
+    for (const Task &task : tasks) {
+        if (changed.contains(task.id()))
+            fresh.push_back(&task);
+    }
+    std::sort(fresh.begin(), fresh.end(), [](const Task *a, const Task *b) {
+        return searchListsBefore(a->deadline(), a->id(), b->deadline(), b->id());
+    });
+    // The changed tasks leave the kept rows, and come back as they are now.
+    for (qint64 id : changed)
+        m_taskCache.remove(id);
+    // The rows of the other tasks stay (moved, not copied); the changed ones go in between.
+    std::vector<Prepared> rows;
+    rows.reserve(tasks.size());
+    auto next = fresh.cbegin();
+    const auto addFresh = [this, &rows](const Task &task) {
+        Prepared prepared = preparedTask(task);
+        m_taskCache.insert(task.id(), {task, prepared});
+        rows.push_back(std::move(prepared));
+    };
+    for (Prepared &row : m_tasks) {
+        const qint64 id = taskIdOfSearchRow(row.line);
+        if (changed.contains(id))
+            continue;
+        while (next != fresh.cend() && searchListsBefore((*next)->deadline(), (*next)->id(), row.deadline, id))
+            addFresh(**next++);
+        rows.push_back(std::move(row));
+    }
+    while (next != fresh.cend())
+        addFresh(**next++);
+    m_tasks = std::move(rows);
+    m_recent.clear();
+    m_allTasks.reset();
+    // The rows before did not hold every unchanged task once: prepare them all.
+    if (m_tasks.size() != tasks.size() || m_tasks.size() != size_t(m_taskCache.size())) {
+        m_taskCache.clear();
+        return false;
+    }
+    return true;
+}
+
 void TaskSearchState::prepareTasks(const std::vector<Task> &tasks)
 {
     std::vector<const Task *> byDeadline;
     byDeadline.reserve(tasks.size());
     for (const Task &task : tasks)
         byDeadline.push_back(&task);
-    std::stable_sort(byDeadline.begin(), byDeadline.end(),
-                     [](const Task *a, const Task *b) { return a->deadline() < b->deadline(); });
+    std::sort(byDeadline.begin(), byDeadline.end(), [](const Task *a, const Task *b) {
+        return searchListsBefore(a->deadline(), a->id(), b->deadline(), b->id());
+    });
     QHash<qint64, PreparedRow<Task>> cache;
     cache.reserve(qsizetype(tasks.size()));
     m_tasks.clear();
@@ -151,12 +243,7 @@ void TaskSearchState::prepareTasks(const std::vector<Task> &tasks)
             cache.insert(task->id(), *kept);
             continue;
         }
-        QStringList fields{task->name(), task->remark(), task->code(), task->category()};
-        for (const ChecklistItem &item : ChecklistItem::listFromJson(task->checklist()))
-            fields.append(item.text());
-        Prepared prepared{foldedFields(fields),
-                          SearchResultRow::of({true, task->id(), task->name(), searchTaskSubtitle(*task, m_now),
-                                               nameOf(task->status()), statusPill(task->status()), false})};
+        Prepared prepared = preparedTask(*task);
         m_tasks.push_back(prepared);
         cache.insert(task->id(), {*task, prepared});
     }
@@ -181,7 +268,8 @@ void TaskSearchState::prepareFiles(const std::vector<Attachment> &attachments)
         const QStringList tags = parseAttachmentTags(file.tags());
         Prepared prepared{foldedFields(QStringList{file.name()} + tags),
                           SearchResultRow::of({false, file.id(), file.name(), searchFileSubtitle(file), QString(),
-                                               QString(), file.isImage()})};
+                                               QString(), file.isImage()}),
+                          {}};
         m_files.push_back(prepared);
         cache.insert(file.id(), {file, prepared});
     }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QSet>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -120,6 +121,9 @@ public:
     void componentComplete() override;
     // What the watches deliver; also for tests.
     void setTasks(const std::vector<Task> &tasks);
+    // The same when only the tasks of `changedIds` differ from those set before (added,
+    // changed or gone): only their rows are prepared again and put in their places.
+    void setTasks(const std::vector<Task> &tasks, const QSet<qint64> &changedIds);
     void setAttachments(const std::vector<Attachment> &attachments);
 
     QString query() const { return m_query; }
@@ -145,6 +149,8 @@ private:
     {
         QString folded;
         SearchResultRow line;
+        // A task's deadline, which orders the tasks (then the id).
+        QDateTime deadline;
     };
     template<class Row>
     struct PreparedRow
@@ -166,6 +172,9 @@ private:
     };
 
     void prepareTasks(const std::vector<Task> &tasks);
+    // False when the rows prepared before do not fit (then prepare them all).
+    bool prepareChangedTasks(const std::vector<Task> &tasks, const QSet<qint64> &changed);
+    Prepared preparedTask(const Task &task) const;
     void prepareFiles(const std::vector<Attachment> &attachments);
     void refresh();
     // What the needle (trimmed, lower-cased, not blank) finds in the prepared rows.
@@ -175,12 +184,15 @@ private:
     QString m_query;
     QString m_applied;
     QTimer m_pause;
-    // The live tasks by deadline and the cabinet's files in their order, each prepared once
-    // per change of its row; kept by id for the next change.
+    // The live tasks by deadline (then id) and the cabinet's files in their order, each
+    // prepared once per change of its row; kept by id for the next change.
     std::vector<Prepared> m_tasks;
     std::vector<Prepared> m_files;
     QHash<qint64, PreparedRow<Task>> m_taskCache;
     QHash<qint64, PreparedRow<Attachment>> m_fileCache;
+    // The live task list the task rows were prepared from, to ask which tasks the next one
+    // changed.
+    std::shared_ptr<const std::vector<Task>> m_preparedTasks;
     SearchResultsModel m_results;
     int m_taskCount = 0;
     // What the last few queries found in the rows prepared now, and every task's line for the

@@ -4,6 +4,7 @@
 #include "pages/tasks/search/task_search_state.h"
 
 #include "core/tasks/task_search.h"
+#include "providers/task_row_changes.h"
 #include "support/qt_printers.h"
 #include "support/task_rows.h"
 #include "support/wait_for.h"
@@ -162,6 +163,18 @@ std::vector<Task> manySearchTasksChanged(int count)
     return tasks;
 }
 
+// The many tasks with every eleventh one's deadline moved days earlier or later, past others.
+std::vector<Task> manySearchTasksMoved(int count)
+{
+    std::vector<Task> tasks;
+    for (const Task &task : manySearchTasks(count)) {
+        tasks.push_back(task.id() % 11 == 0
+                            ? task.copyWith({.deadline = task.deadline().addDays(task.id() % 2 == 0 ? -6 : 9)})
+                            : task);
+    }
+    return tasks;
+}
+
 // The many files after one was renamed, one removed and one added.
 std::vector<Attachment> manySearchFilesChanged(int count)
 {
@@ -218,43 +231,60 @@ TEST(TaskSearchStateTest, resultsAfterQuickTypingAndDataChangesEqualThePlainSear
         {"the tasks back as they were, typed on", {u8("改到")}, manySearchTasks(300), {}},
         {"cleared after the changes", {QString()}, {}, {}},
         {"blank after the tasks changed again", {QString()}, manySearchTasksChanged(300), {}},
+        {"deadlines moved past other tasks", {u8("汛期")}, manySearchTasksMoved(300), {}},
+        {"blank after the deadlines moved back", {QString()}, manySearchTasks(300), {}},
     };
-    std::vector<Task> tasks = manySearchTasks(300);
-    std::vector<Attachment> files = manySearchFiles(300);
-    TaskSearchState state;
-    state.setTasks(tasks);
-    state.setAttachments(files);
-    QSignalSpy resets(state.results(), &QAbstractItemModel::modelReset);
-    QString applied;
-    for (const auto &step : steps) {
-        SCOPED_TRACE(step.what);
-        if (step.tasks) {
-            tasks = *step.tasks;
-            state.setTasks(tasks);
+    // Each change of the tasks given whole, and given with the ids of the tasks it changed
+    // (as the live list tells them), which only those rows are prepared again from.
+    for (const bool told : {false, true}) {
+        SCOPED_TRACE(told ? "changed tasks told" : "tasks given whole");
+        std::vector<Task> tasks = manySearchTasks(300);
+        std::vector<Attachment> files = manySearchFiles(300);
+        TaskSearchState state;
+        TaskSearchState reference;
+        state.setTasks(tasks);
+        state.setAttachments(files);
+        QSignalSpy resets(state.results(), &QAbstractItemModel::modelReset);
+        QString applied;
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.tasks) {
+                const std::vector<Task> before = std::exchange(tasks, *step.tasks);
+                if (told)
+                    state.setTasks(tasks, changedRowIds(before, tasks));
+                else
+                    state.setTasks(tasks);
+            }
+            if (step.files) {
+                files = *step.files;
+                state.setAttachments(files);
+            }
+            QSignalSpy results(&state, &TaskSearchState::resultsChanged);
+            for (const QString &text : step.typed)
+                state.setQuery(text);
+            const QString query = step.typed.last();
+            // A text that ends as the one applied before has nothing left to apply.
+            if (query != applied) {
+                ASSERT_TRUE(spinUntil([&results] { return results.count() > 0; }));
+            }
+            applied = query;
+            EXPECT_EQ(searchIdsOf(state.results()->lines(), true), rowIdsOf(filterTasksByKeyword(tasks, query)));
+            EXPECT_EQ(searchIdsOf(state.results()->lines(), false),
+                      query.trimmed().isEmpty() ? QList<qint64>() : rowIdsOf(filterCabinetFiles(files, query)));
+            // What a view reads row by row is the same list.
+            QList<qint64> shown;
+            for (int row = 0; row < state.results()->rowCount(); ++row)
+                shown << state.results()->data(state.results()->index(row), SearchResultsModel::IdRole).toLongLong();
+            EXPECT_EQ(shown, searchIdsOf(state.results()->lines(), true) + searchIdsOf(state.results()->lines(), false));
+            // Every line's texts are those of a search given each list whole.
+            reference.setTasks(tasks);
+            reference.setAttachments(files);
+            reference.setQuery(query);
+            reference.applyQuery();
+            EXPECT_TRUE(state.results()->lines() == reference.results()->lines());
         }
-        if (step.files) {
-            files = *step.files;
-            state.setAttachments(files);
-        }
-        QSignalSpy results(&state, &TaskSearchState::resultsChanged);
-        for (const QString &text : step.typed)
-            state.setQuery(text);
-        const QString query = step.typed.last();
-        // A text that ends as the one applied before has nothing left to apply.
-        if (query != applied) {
-            ASSERT_TRUE(spinUntil([&results] { return results.count() > 0; }));
-        }
-        applied = query;
-        EXPECT_EQ(searchIdsOf(state.results()->lines(), true), rowIdsOf(filterTasksByKeyword(tasks, query)));
-        EXPECT_EQ(searchIdsOf(state.results()->lines(), false),
-                  query.trimmed().isEmpty() ? QList<qint64>() : rowIdsOf(filterCabinetFiles(files, query)));
-        // What a view reads row by row is the same list.
-        QList<qint64> shown;
-        for (int row = 0; row < state.results()->rowCount(); ++row)
-            shown << state.results()->data(state.results()->index(row), SearchResultsModel::IdRole).toLongLong();
-        EXPECT_EQ(shown, searchIdsOf(state.results()->lines(), true) + searchIdsOf(state.results()->lines(), false));
+        EXPECT_EQ(resets.count(), 0);
     }
-    EXPECT_EQ(resets.count(), 0);
 }
 
 }  // namespace
