@@ -3,6 +3,7 @@
 // The desktop shell in a window over a provider container on a temporary database, for the
 // screen tests that drive it.
 #include "find_item.h"
+#include <QtQuickTest/quicktest.h>
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
@@ -120,12 +121,16 @@ public:
                Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(target);
+        // A user clicks what a drawn frame shows: positioners that still have to lay out (a
+        // column shown again moves what follows it) would put another item under the point.
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
         QTest::mouseClick(&window, button, modifiers, centre(target));
     }
 
     void tap(QQuickItem *target)
     {
         QVERIFY(target);
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
         static QPointingDevice *touchScreen = QTest::createTouchDevice();
         const QPoint at = centre(target);
         QTest::touchEvent(&window, touchScreen).press(0, at, &window);
