@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -74,6 +75,15 @@ public:
     }
 
     void replace(const QList<Entry> &wanted);
+    // For a list that can change in many places at once (a search typed or cleared over
+    // thousands of rows): when the rows that go and the rows that come lie in more than
+    // `maxRuns` separate runs, the rows from the first key that differs to the last are
+    // replaced by one removal and one insertion; following thousands of runs costs a view
+    // update each, while the rows in between are mostly new to the view anyway. The rows before
+    // and after keep theirs (a changed one reports a data change). True when it did so, the
+    // inserted entries moved out of `wanted`; false, having changed nothing, when the change
+    // lies in few enough runs for replace().
+    bool replaceScattered(QList<Entry> &wanted, int maxRuns);
     void reset(const QList<Entry> &wanted)
     {
         m_model->beginResetModel();
@@ -177,6 +187,64 @@ void KeyedRows<Entry>::replace(const QList<Entry> &wanted)
         return;
     }
     insertNewAndUpdate(keys, wanted, wantedKeys);
+}
+
+template<class Entry>
+bool KeyedRows<Entry>::replaceScattered(QList<Entry> &wanted, int maxRuns)
+{
+    const QList<Entry> &shown = m_entries;
+    const qsizetype common = std::min(shown.size(), wanted.size());
+    qsizetype head = 0;
+    while (head < common && keyedListKey(shown[head]) == keyedListKey(wanted[head]))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head
+           && keyedListKey(shown[shown.size() - 1 - tail]) == keyedListKey(wanted[wanted.size() - 1 - tail]))
+        ++tail;
+    const qsizetype shownEnd = shown.size() - tail;
+    const qsizetype wantedEnd = wanted.size() - tail;
+    // The number of runs of rows that go (keys only in `shown`) or come (keys only in `wanted`)
+    // between head and the ends, counted up to one past the limit.
+    const auto runsOnlyIn = [](const QList<Entry> &list, qsizetype from, qsizetype to, const QList<Entry> &other,
+                               qsizetype otherFrom, qsizetype otherTo, int limit) {
+        QSet<qint64> otherKeys;
+        otherKeys.reserve(otherTo - otherFrom);
+        for (qsizetype at = otherFrom; at < otherTo; ++at)
+            otherKeys.insert(keyedListKey(other[at]));
+        int runs = 0;
+        bool inRun = false;
+        for (qsizetype at = from; at < to && runs <= limit; ++at) {
+            const bool only = !otherKeys.contains(keyedListKey(list[at]));
+            if (only && !inRun)
+                ++runs;
+            inRun = only;
+        }
+        return runs;
+    };
+    const int gone = runsOnlyIn(shown, head, shownEnd, wanted, head, wantedEnd, maxRuns);
+    if (gone <= maxRuns && gone + runsOnlyIn(wanted, head, wantedEnd, shown, head, shownEnd, maxRuns) <= maxRuns)
+        return false;
+
+    // The ends first (the places of the rows in `head` and `tail` do not change).
+    QList<int> changedRows;
+    for (qsizetype at = 0; at < head; ++at) {
+        if (!(shown[at] == wanted[at]))
+            changedRows.append(int(at));
+    }
+    for (qsizetype i = 0; i < tail; ++i) {
+        if (!(shown[shownEnd + i] == wanted[wantedEnd + i]))
+            changedRows.append(int(shownEnd + i));
+    }
+    for (int at : changedRows)
+        setRow(at, at < head ? wanted[at] : wanted[at - shownEnd + wantedEnd]);
+    if (shownEnd > head)
+        removeRows(int(head), int(shownEnd) - 1);
+    QList<Entry> inserted;
+    inserted.reserve(wantedEnd - head);
+    for (qsizetype at = head; at < wantedEnd; ++at)
+        inserted.append(std::move(wanted[at]));
+    insertRows(int(head), std::move(inserted));
+    return true;
 }
 
 template<class Entry>

@@ -13,10 +13,9 @@ Item {
     property real bottomSpace: 84
     readonly property real sideMargin: Math.max(width >= 720 ? 24 : 14, (width - 960) / 2)
 
-    signal fileTapped(int fileId)
-
     KnowledgeViewState { id: knowledge }
 
+    // Also called while the window tears down, when the state may already be gone.
     function rest() {
         if (knowledge)
             knowledge.rest();
@@ -79,10 +78,7 @@ Item {
                 height: body.height
                 view: knowledge
                 bottomSpace: root.bottomSpace
-                onFileTapped: function(fileId) {
-                    root.fileTapped(fileId);
-                    Providers.navigator.push("/attachment-preview", fileId);
-                }
+                onFileTapped: function(fileId) { Providers.navigator.push("/attachment-preview", fileId); }
             }
         }
         Repeater {

@@ -352,75 +352,10 @@ void DesktopTaskListModel::replaceAll(const QList<Entry> &wanted)
 void DesktopTaskListModel::apply(QList<Entry> wanted)
 {
     const int before = count();
-    if (!replaceChangedSpan(wanted))
+    if (!m_entries.replaceScattered(wanted, kMaxRuns))
         m_entries.replace(wanted);
     if (count() != before)
         emit countChanged();
-}
-
-// When the rows that go and the rows that come lie in more than kMaxRuns separate runs (a
-// search typed or cleared over thousands of rows), the entries from the first key that differs
-// to the last are replaced by one removal and one insertion: following thousands of runs one
-// by one costs a pass of row copies and a view update per run, while the rows in between are
-// mostly new to the view anyway. The entries before and after
-// keep their rows (a changed one reports a data change). False, having changed nothing, when
-// the change is in few enough places to follow run by run; else the inserted entries have been
-// moved out of `wanted`.
-bool DesktopTaskListModel::replaceChangedSpan(QList<Entry> &wanted)
-{
-    const QList<Entry> &shown = m_entries.entries();
-    const qsizetype common = std::min(shown.size(), wanted.size());
-    qsizetype head = 0;
-    while (head < common && shown[head].key == wanted[head].key)
-        ++head;
-    qsizetype tail = 0;
-    while (tail < common - head && shown[shown.size() - 1 - tail].key == wanted[wanted.size() - 1 - tail].key)
-        ++tail;
-    const qsizetype shownEnd = shown.size() - tail;
-    const qsizetype wantedEnd = wanted.size() - tail;
-    // The number of runs of rows that go (keys only in `shown`) or come (keys only in `wanted`)
-    // between head and the ends, counted up to one past the limit.
-    const auto runsOnlyIn = [](const QList<Entry> &list, qsizetype from, qsizetype to, const QList<Entry> &other,
-                               qsizetype otherFrom, qsizetype otherTo, int limit) {
-        QSet<qint64> otherKeys;
-        otherKeys.reserve(otherTo - otherFrom);
-        for (qsizetype at = otherFrom; at < otherTo; ++at)
-            otherKeys.insert(other[at].key);
-        int runs = 0;
-        bool inRun = false;
-        for (qsizetype at = from; at < to && runs <= limit; ++at) {
-            const bool only = !otherKeys.contains(list[at].key);
-            if (only && !inRun)
-                ++runs;
-            inRun = only;
-        }
-        return runs;
-    };
-    const int gone = runsOnlyIn(shown, head, shownEnd, wanted, head, wantedEnd, kMaxRuns);
-    if (gone <= kMaxRuns && gone + runsOnlyIn(wanted, head, wantedEnd, shown, head, shownEnd, kMaxRuns) <= kMaxRuns)
-        return false;
-
-    // The ends first (the places of the rows in `head` and `tail` do not change).
-    QList<int> changedRows;
-    for (qsizetype at = 0; at < head; ++at) {
-        if (!(shown[at] == wanted[at]))
-            changedRows.append(int(at));
-    }
-    const qsizetype shownTail = shownEnd;
-    for (qsizetype i = 0; i < tail; ++i) {
-        if (!(shown[shownTail + i] == wanted[wantedEnd + i]))
-            changedRows.append(int(shownTail + i));
-    }
-    for (int at : changedRows)
-        m_entries.setRow(at, at < head ? wanted[at] : wanted[at - shownTail + wantedEnd]);
-    if (shownEnd > head)
-        m_entries.removeRows(int(head), int(shownEnd) - 1);
-    QList<Entry> inserted;
-    inserted.reserve(wantedEnd - head);
-    for (qsizetype at = head; at < wantedEnd; ++at)
-        inserted.append(std::move(wanted[at]));
-    m_entries.insertRows(int(head), std::move(inserted));
-    return true;
 }
 
 void DesktopTaskListModel::setSelection(const QList<qint64> &ids)

@@ -138,7 +138,6 @@ private:
     QList<Entry> todoEntries() const;
     void apply(QList<Entry> wanted);
     void replaceAll(const QList<Entry> &wanted);
-    bool replaceChangedSpan(QList<Entry> &wanted);
     Entry headOf(const TimelineGroupData &group, bool first) const;
     Entry todoDoneHead(int doneCount, bool first) const;
     QList<Section> sections() const;
