@@ -8,6 +8,8 @@
 #include "core/db/cabinet_dao.h"
 #include "core/db/attachments_table.h"
 #include "core/devices/external_input.h"
+#include "core/models/checklist_item.h"
+#include "core/stages/task_stage_store.h"
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/shell/desktop_layout.h"
 #include "pages/shell/desktop_mid_column_state.h"
@@ -82,6 +84,95 @@ QStringList keptColumnRowsOf(QQuickItem *column)
     for (qint64 id : std::as_const(ids))
         rows << QStringLiteral("status %1 %2").arg(id).arg(int(model->statuses().value(id)));
     return rows;
+}
+
+// The kinds of task whose details differ in what they hold, by name: a plain one, one with a
+// checklist, one in stages and one with attachments.
+QMap<QString, qint64> addDesktopDetailKinds(DesktopScene &scene)
+{
+    QMap<QString, qint64> ids;
+    ids.insert(QStringLiteral("plain"), scene.addTask(QStringLiteral("平常事项"), kDesktopNow.addDays(1)));
+    const qint64 listed = scene.addTask(QStringLiteral("清单事项"), kDesktopNow.addDays(2), TaskStatus::progress,
+                                        QStringLiteral("公文"));
+    waitFor(scene.db.taskDao().saveChecklist(listed, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排底数"), true),
+                                                      ChecklistItem(QStringLiteral("c2"), QStringLiteral("复查整改"))}));
+    ids.insert(QStringLiteral("checklist"), listed);
+    const qint64 staged = scene.addTask(QStringLiteral("分段事项"), kDesktopNow.addDays(3));
+    waitFor(enableMultiStages(scene.db, QString::number(staged)));
+    waitFor(addStage(scene.db, QString::number(staged), QStringLiteral("验收期")));
+    ids.insert(QStringLiteral("stages"), staged);
+    const qint64 filed = scene.addTask(QStringLiteral("附件事项"), kDesktopNow.addDays(4), TaskStatus::overdue);
+    for (const QString &name : {QStringLiteral("实施方案.pdf"), QStringLiteral("人员名单.xlsx")}) {
+        AttachmentsCompanion row = AttachmentsCompanion::insert(name, QStringLiteral("/tmp/") + name);
+        row.taskId = filed;
+        waitFor(scene.db.taskDao().insertAttachment(row));
+    }
+    ids.insert(QStringLiteral("attachments"), filed);
+    return ids;
+}
+
+// Every text shown under the item, with the name of the nearest named item around it. A
+// list's delegates resting in its pool for reuse are not shown, though still visible items.
+void desktopDetailTextsIn(QQuickItem *item, const QString &owner, QStringList &texts)
+{
+    if (!item->isVisible())
+        return;
+    const QString name = item->objectName().isEmpty() ? owner : item->objectName();
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit") || item->inherits("QQuickTextInput"))
+        texts << name + QLatin1Char('=') + item->property("text").toString();
+    if (!item->inherits("QQuickItemView")) {
+        for (QQuickItem *child : item->childItems())
+            desktopDetailTextsIn(child, name, texts);
+        return;
+    }
+    auto *content = item->property("contentItem").value<QQuickItem *>();
+    QSet<QQuickItem *> live;
+    for (int index = 0; index < item->property("count").toInt(); ++index) {
+        QQuickItem *delegate = nullptr;
+        QMetaObject::invokeMethod(item, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, delegate), Q_ARG(int, index));
+        live.insert(delegate);
+    }
+    for (QQuickItem *child : item->childItems()) {
+        if (child != content)
+            desktopDetailTextsIn(child, name, texts);
+    }
+    for (QQuickItem *child : content ? content->childItems() : QList<QQuickItem *>()) {
+        if (live.contains(child))
+            desktopDetailTextsIn(child, name, texts);
+    }
+}
+
+// Section bodies met by desktopDetailEasingBoxesIn, so that a test knows it looked at some.
+int desktopDetailBoxesSeen = 0;
+
+// The section bodies under the item whose height is not (yet) their content's: while one
+// eases, the window keeps drawing frames.
+QStringList desktopDetailEasingBoxesIn(QQuickItem *item)
+{
+    QStringList easing;
+    if (!item->isVisible())
+        return easing;
+    if (QByteArray(item->metaObject()->className()).startsWith("TaskDetailCollapseBox")
+        && !item->childItems().isEmpty()) {
+        ++desktopDetailBoxesSeen;
+        const qreal content = item->childItems().constFirst()->childrenRect().height();
+        if (!qFuzzyCompare(item->height() + 1, content + 1))
+            easing << QStringLiteral("%1 %2/%3").arg(item->objectName()).arg(item->height()).arg(content);
+    }
+    for (QQuickItem *child : item->childItems())
+        easing << desktopDetailEasingBoxesIn(child);
+    return easing;
+}
+
+// What the pane shows of the chosen task (its breadcrumb and detail), sorted: a list's
+// delegates taken from its pool sit anywhere among its children.
+QStringList desktopDetailTextsOf(const DesktopScene &scene)
+{
+    QStringList texts;
+    if (QQuickItem *pane = scene.item(QStringLiteral("detail-task")))
+        desktopDetailTextsIn(pane, QString(), texts);
+    texts.sort();
+    return texts;
 }
 
 }  // namespace
@@ -175,6 +266,88 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("detail-empty-text")), QStringLiteral("从中间列表选择任务"));
         QVERIFY(!scene.desktop().selectedTask.value());
         QVERIFY(!scene.item(QStringLiteral("detail-task-title")));
+    }
+
+    // Choosing a task shows it in the frame that marks it chosen, from the row the task column
+    // listed: no turn of the event loop (nor the task's own query) between the click and its
+    // title. The task's stream takes over from there and is followed.
+    void theChosenTaskShowsInTheFrameThatMarksItChosen()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+        scene.click(scene.row(ids[0]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        QTRY_VERIFY(scene.db.watchesIdle());
+
+        scene.click(scene.row(ids[3]));
+        QCOMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 4"));
+        QCOMPARE(scene.text(QStringLiteral("detail-breadcrumb")), QStringLiteral("工作台全部  ›  督办事项 4"));
+
+        TasksCompanion renamed;
+        renamed.name = QStringLiteral("督办事项 4（改）");
+        QVERIFY(waitFor(scene.db.taskDao().updateTaskFields(ids[3], renamed)));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 4（改）"));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-breadcrumb")), QStringLiteral("工作台全部  ›  督办事项 4（改）"));
+    }
+
+    // The one detail the pane keeps, moved from any kind of task to any other, shows exactly
+    // what a detail made for that task alone shows: nothing of the task before stays.
+    void aDetailMovedFromAnotherTaskShowsWhatAFreshOneShows()
+    {
+        const auto settledTexts = [](DesktopScene &scene) {
+            QStringList texts;
+            for (int same = 0; same < 3;) {
+                (void)spinUntil([&] { return scene.db.watchesIdle(); });
+                QTest::qWait(30);
+                const QStringList now = desktopDetailTextsOf(scene);
+                same = now == texts ? same + 1 : 0;
+                texts = now;
+            }
+            return texts;
+        };
+        const QStringList kinds{QStringLiteral("plain"), QStringLiteral("checklist"), QStringLiteral("stages"),
+                                QStringLiteral("attachments")};
+        QMap<QString, QStringList> fresh;
+        QMap<QString, QString> titles;
+        for (const QString &kind : kinds) {
+            DesktopScene scene;
+            const QMap<QString, qint64> ids = addDesktopDetailKinds(scene);
+            QVERIFY(scene.load());
+            QTRY_VERIFY(scene.row(ids.value(kind)));
+            scene.click(scene.row(ids.value(kind)));
+            titles.insert(kind, scene.task(ids.value(kind)).name());
+            QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), titles.value(kind));
+            fresh.insert(kind, settledTexts(scene));
+            QVERIFY2(fresh.value(kind).size() > 4, qPrintable(fresh.value(kind).join(QLatin1Char('\n'))));
+        }
+        // The kinds' details differ, so that a stale one cannot pass for another.
+        for (const QString &kind : kinds) {
+            for (const QString &other : kinds)
+                QVERIFY(kind == other || fresh.value(kind) != fresh.value(other));
+        }
+
+        DesktopScene scene;
+        const QMap<QString, qint64> ids = addDesktopDetailKinds(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids.value(QStringLiteral("attachments"))));
+        for (const QString &before : kinds) {
+            for (const QString &kind : kinds) {
+                if (kind == before)
+                    continue;
+                scene.click(scene.row(ids.value(before)));
+                QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), titles.value(before));
+                QTRY_VERIFY(scene.db.watchesIdle());
+                scene.click(scene.row(ids.value(kind)));
+                // Each card takes its new height in the frame that shows it; none grows into it.
+                QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+                const int seenBefore = desktopDetailBoxesSeen;
+                QCOMPARE(desktopDetailEasingBoxesIn(scene.item(QStringLiteral("detail-task"))), QStringList());
+                QVERIFY(desktopDetailBoxesSeen > seenBefore);
+                QTRY_COMPARE_WITH_TIMEOUT(desktopDetailTextsOf(scene), fresh.value(kind), 8000);
+            }
+        }
     }
 
     void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()

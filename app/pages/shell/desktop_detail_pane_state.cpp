@@ -1,6 +1,7 @@
 #include "pages/shell/desktop_detail_pane_state.h"
 
 #include "pages/shell/desktop_state.h"
+#include "pages/tasks/detail/task_detail_base.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
@@ -27,8 +28,13 @@ void DesktopDetailPaneState::follow()
 {
     disconnect(m_taskConnection);
     m_task.reset();
+    m_listed.reset();
     if (const std::optional<qint64> id = selectedId()) {
         m_task = m_providers->taskByIdProvider(*id);
+        // The row the task column listed shows the task in the frame that marks it chosen,
+        // not a frame after its own stream has read it.
+        if (!m_task->hasValue() && !m_task->error())
+            m_listed = listedTask(*m_providers, *id);
         m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this,
                                    &DesktopDetailPaneState::taskRowChanged);
         if (leaveGoneTask())
@@ -39,6 +45,8 @@ void DesktopDetailPaneState::follow()
 
 void DesktopDetailPaneState::taskRowChanged()
 {
+    if (m_listed && listedWasTheFirstValue(*m_task, m_listed))
+        return;
     if (!leaveGoneTask())
         emit changed();
 }
@@ -102,8 +110,13 @@ bool DesktopDetailPaneState::taskShown() const
     const std::optional<qint64> id = selectedId();
     if (!id)
         return false;
-    const auto *task = m_task ? m_task->latest() : nullptr;
-    return task && task->has_value() && !(*task)->deletedAt();
+    const Task *row = shownRow();
+    return row && !row->deletedAt();
+}
+
+const Task *DesktopDetailPaneState::shownRow() const
+{
+    return m_task ? streamedOrListed(*m_task, m_listed) : nullptr;
 }
 
 double DesktopDetailPaneState::taskId() const
@@ -115,7 +128,7 @@ QString DesktopDetailPaneState::taskTitle() const
 {
     if (!taskShown())
         return QString();
-    return (*m_task->latest())->name();
+    return shownRow()->name();
 }
 
 QString DesktopDetailPaneState::breadcrumb() const

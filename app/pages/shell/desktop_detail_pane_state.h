@@ -35,7 +35,8 @@ class LEDRA_APP_EXPORT DesktopDetailPaneState : public QObject, public QQmlParse
     // is created with.
     Q_PROPERTY(QUrl bodyUrl READ bodyUrl NOTIFY changed)
     Q_PROPERTY(QVariantMap bodyProperties READ bodyProperties NOTIFY changed)
-    // A task is chosen and its row has arrived.
+    // A task is chosen and its row has arrived (or the live task list holds it: see
+    // listedTask()).
     Q_PROPERTY(bool taskShown READ taskShown NOTIFY changed)
     Q_PROPERTY(double taskId READ taskId NOTIFY changed)
     Q_PROPERTY(QString taskTitle READ taskTitle NOTIFY changed)
@@ -76,10 +77,14 @@ private:
     // Empties the pane when the chosen task's row is gone or in the recycle bin; true then.
     bool leaveGoneTask();
     std::optional<qint64> selectedId() const;
+    // The chosen task's row: the stream's, or the live list's until the stream delivers.
+    const Task *shownRow() const;
 
     QPointer<ProviderContainer> m_providers;
     DesktopState *m_desktop = nullptr;
     // The selected task's row stream, held while it is selected.
     StreamLease<std::optional<Task>> m_task;
     QMetaObject::Connection m_taskConnection;
+    // The live list's row of the chosen task, until its stream delivers.
+    std::optional<Task> m_listed;
 };

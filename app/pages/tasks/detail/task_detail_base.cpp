@@ -5,6 +5,43 @@
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 
+std::optional<Task> listedTask(ProviderContainer &providers, qint64 id)
+{
+    if (id <= 0)
+        return std::nullopt;
+    const std::vector<Task> *tasks = providers.tasksProvider().latest();
+    if (!tasks)
+        return std::nullopt;
+    // The parts of one detail ask for the same task one after another: the place found last
+    // is tried first (and checked, as the list may have changed since).
+    static size_t lastPlace = 0;
+    if (lastPlace < tasks->size() && (*tasks)[lastPlace].id() == id)
+        return (*tasks)[lastPlace];
+    for (size_t place = 0; place < tasks->size(); ++place) {
+        if ((*tasks)[place].id() == id) {
+            lastPlace = place;
+            return (*tasks)[place];
+        }
+    }
+    return std::nullopt;
+}
+
+const Task *streamedOrListed(const StreamProvider<std::optional<Task>> &stream, const std::optional<Task> &listed)
+{
+    const auto *row = stream.latest();
+    if (!row)
+        return listed && !stream.error() ? &*listed : nullptr;
+    return row->has_value() ? &**row : nullptr;
+}
+
+bool listedWasTheFirstValue(const StreamProvider<std::optional<Task>> &stream, std::optional<Task> &listed)
+{
+    const Task *first = streamedOrListed(stream, std::nullopt);
+    const bool same = listed && !stream.error() && first && *first == *listed;
+    listed.reset();
+    return same;
+}
+
 TaskDetailBase::TaskDetailBase(QObject *parent) : QObject(parent) {}
 
 TaskDetailBase::~TaskDetailBase() = default;
@@ -54,7 +91,12 @@ void TaskDetailBase::follow()
 {
     disconnect(m_taskConnection);
     m_task = m_providers->taskByIdProvider(m_taskId);
-    m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this, [this] { taskChanged(); });
+    m_listed = m_task->hasValue() || m_task->error() ? std::nullopt : listedTask(*m_providers, m_taskId);
+    m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this, [this] {
+        if (m_listed && listedWasTheFirstValue(*m_task, m_listed))
+            return;
+        taskChanged();
+    });
     if (m_attachments && m_attachmentsFor != m_taskId) {
         // A part that followed the old task's attachments follows the new task's.
         m_attachments.reset();
@@ -85,8 +127,7 @@ const Task *TaskDetailBase::task() const
 {
     if (!m_providers || !m_task)
         return nullptr;
-    const auto *row = m_task->latest();
-    return row && row->has_value() ? &**row : nullptr;
+    return streamedOrListed(*m_task, m_listed);
 }
 
 bool TaskDetailBase::taskLoading() const

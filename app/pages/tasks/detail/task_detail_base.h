@@ -13,9 +13,24 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class AppToast;
+
+// The task's row as the live task list holds it (the task column keeps that list), or nothing
+// while the list has not arrived or holds no task with the id (one in the recycle bin). A
+// detail shows it at once while its own stream of the task still reads it. The shells make
+// that list at start (their task lists read it), so asking for it here starts no query.
+LEDRA_APP_EXPORT std::optional<Task> listedTask(ProviderContainer &providers, qint64 id);
+// What a reader of a task's stream shows: the stream's row (null for none or a failure), or
+// `listed` until the stream has delivered.
+LEDRA_APP_EXPORT const Task *streamedOrListed(const StreamProvider<std::optional<Task>> &stream,
+                                              const std::optional<Task> &listed);
+// Called on each change of the stream while `listed` stands in for it: lets `listed` go and
+// says whether the stream's first value is that row (readers then have nothing to redo).
+LEDRA_APP_EXPORT bool listedWasTheFirstValue(const StreamProvider<std::optional<Task>> &stream,
+                                             std::optional<Task> &listed);
 
 // What every part of the task detail shares: the task it shows (by id, following the task's
 // row stream and no other task's), the provider container it reads through and the toast it
@@ -45,6 +60,9 @@ public:
     void setToast(AppToast *toast);
 
     // The task's row; null while it loads, when the stream failed and when no row has the id.
+    // While the task's own stream has not delivered its first value, the row the live task
+    // list holds stands in for it (see listedTask()), so that choosing a task shows it in the
+    // same frame; the stream's value replaces it once read (and says nothing when equal).
     const Task *task() const;
     bool taskLoading() const;
     // The stream's failure as text; empty without one.
@@ -81,6 +99,8 @@ private:
     // The shown task's row stream, held while this part shows it.
     StreamLease<std::optional<Task>> m_task;
     QMetaObject::Connection m_taskConnection;
+    // The live list's row of the task, until the task's own stream delivers.
+    std::optional<Task> m_listed;
     mutable StreamLease<std::vector<Attachment>> m_attachments;
     mutable qint64 m_attachmentsFor = -1;
     mutable QMetaObject::Connection m_attachmentsConnection;

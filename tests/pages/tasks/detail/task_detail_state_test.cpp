@@ -284,6 +284,61 @@ TEST_F(TaskDetailTest, anUnknownIdIsMissingAndAKnownOneReady)
     EXPECT_FALSE(detail->done());
 }
 
+// A task chosen while the live task list holds it shows that row at once; its own stream then
+// takes over: silently when it reads the same row, with the stream's row when a write came
+// between, and every later write is followed.
+TEST_F(TaskDetailTest, theListedRowShowsAtOnceUntilTheTasksOwnStreamTakesOver)
+{
+    const qint64 id = addTask(u8("起草通知"), kNow.addDays(2));
+    const qint64 other = addTask(u8("会议纪要"), kNow.addDays(3));
+    ASSERT_TRUE(spinUntil([&] { return container->tasksProvider().hasValue(); }));
+
+    TaskDetailState detail;
+    detail.setToast(&toast);
+    detail.setTaskId(id);
+    detail.attach(*container);
+    // No turn of the event loop yet: the task's own stream has not read anything.
+    EXPECT_TRUE(container->taskByIdProvider(id)->isLoading());
+    EXPECT_EQ(detail.phase(), QStringLiteral("ready"));
+    EXPECT_EQ(detail.title(), u8("起草通知"));
+    EXPECT_FALSE(detail.timeLine().isEmpty());
+
+    QSignalSpy changes(&detail, &TaskDetailState::changed);
+    ASSERT_TRUE(spinUntil([&] { return !container->taskByIdProvider(id)->isLoading(); }));
+    settle();
+    EXPECT_EQ(changes.count(), 0) << "the stream read the row already shown";
+
+    TasksCompanion renamed;
+    renamed.name = u8("起草通知（二稿）");
+    ASSERT_TRUE(waitFor(db.taskDao().updateTaskFields(id, renamed)));
+    ASSERT_TRUE(spinUntil([&] { return detail.title() == u8("起草通知（二稿）"); }));
+
+    // A write that the list has not caught up with when the next task is chosen: the listed
+    // row shows first, then the stream's newer one, and it stays.
+    TasksCompanion moved;
+    moved.name = u8("会议纪要（改期）");
+    const QFuture<bool> write = db.taskDao().updateTaskFields(other, moved);
+    detail.setTaskId(other);
+    EXPECT_EQ(detail.title(), u8("会议纪要"));
+    ASSERT_TRUE(waitFor(write));
+    ASSERT_TRUE(spinUntil([&] { return detail.title() == u8("会议纪要（改期）"); }));
+    settle();
+    EXPECT_EQ(detail.title(), u8("会议纪要（改期）"));
+    EXPECT_EQ(detail.phase(), QStringLiteral("ready"));
+
+    // Only a live task of the list stands in: none for no task, an unknown id or a task in
+    // the recycle bin.
+    ASSERT_TRUE(spinUntil([&] {
+        const std::optional<Task> row = listedTask(*container, other);
+        return row && row->name() == u8("会议纪要（改期）");
+    }));
+    waitFor(db.taskDao().softDeleteTask(id));
+    ASSERT_TRUE(spinUntil([&] { return !listedTask(*container, id); }));
+    EXPECT_FALSE(listedTask(*container, 0));
+    EXPECT_FALSE(listedTask(*container, 404));
+    EXPECT_TRUE(listedTask(*container, other));
+}
+
 TEST_F(TaskDetailTest, completingOffersAnUndoAndUndoingReopens)
 {
     const qint64 id = addTask(u8("报送材料"), kNow.addDays(1));
