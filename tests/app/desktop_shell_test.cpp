@@ -348,6 +348,19 @@ private slots:
                 QTRY_COMPARE_WITH_TIMEOUT(desktopDetailTextsOf(scene), fresh.value(kind), 8000);
             }
         }
+
+        // Folding and unfolding a section still ease its height (it starts where it was).
+        QQuickItem *box = scene.item(QStringLiteral("checklist-collapse-body"));
+        QVERIFY(box);
+        const qreal open = box->childItems().constFirst()->childrenRect().height();
+        QVERIFY(open > 0);
+        QCOMPARE(box->height(), open);
+        box->setProperty("collapsed", true);
+        QCOMPARE(box->height(), open);
+        QTRY_COMPARE(box->height(), 0.0);
+        box->setProperty("collapsed", false);
+        QCOMPARE(box->height(), 0.0);
+        QTRY_COMPARE(box->height(), open);
     }
 
     void ctrlAndShiftClicksSelectAndTouchTapsOpenTheTask()
