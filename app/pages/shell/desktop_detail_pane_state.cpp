@@ -1,7 +1,7 @@
 #include "pages/shell/desktop_detail_pane_state.h"
 
 #include "pages/shell/desktop_state.h"
-#include "pages/tasks/detail/task_detail_base.h"
+#include "providers/listed_task.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
