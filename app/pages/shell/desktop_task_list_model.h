@@ -97,6 +97,9 @@ private:
         // The entry's stable key as a number: a task's id, or a negative number for the
         // other kinds (keyText gives the text that QML sees).
         qint64 key = 0;
+        // A head's bucket, and a task's in timeline mode.
+        TimelineBucket bucket = TimelineBucket::later;
+        // A task's row, shared with the list it was shown from.
         TaskLineItem row;
         QString title;
         int itemCount = 0;

@@ -15,7 +15,7 @@ namespace {
 
 TaskLineItem row(qint64 id, TaskStatus status = TaskStatus::progress, const QString &title = QString())
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = id;
     item.title = title.isEmpty() ? QStringLiteral("任务%1").arg(id) : title;
     item.status = status;
@@ -226,7 +226,7 @@ TEST_F(DesktopTaskListModelTest, aChangeInManyPlacesEndsAsAFreshListWithoutARese
         EXPECT_EQ(follower.entries(), desktopEntriesShown(fresh));
         QList<qint64> wantedIds;
         for (const TaskLineItem &item : wanted)
-            wantedIds << item.id;
+            wantedIds << item.id();
         EXPECT_EQ(model.visibleOrder(), wantedIds);
         EXPECT_EQ(model.statuses().keys().size(), wanted.size());
         EXPECT_EQ(model.empty(), wanted.isEmpty());
