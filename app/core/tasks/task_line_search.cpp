@@ -86,7 +86,24 @@ void LineSearchIndex::sync(SearchedList &list, const QList<TaskLineItem> &rows, 
         return;
     QList<QString> folded;
     folded.reserve(rows.size());
+    // Told the changes, an unchanged row that is the next row given before, the same shared
+    // row, takes that row's texts over without looking them up; the rows before it that
+    // changed are passed over.
+    const QList<TaskLineItem> &before = list.given;
+    QList<QString> foldedBefore = changed ? std::exchange(list.folded, {}) : QList<QString>();
+    const bool followsBefore = foldedBefore.size() == before.size();
+    qsizetype next = 0;
     for (const TaskLineItem &row : rows) {
+        if (changed && followsBefore) {
+            if (next < before.size() && !before[next].isSharedWith(row)) {
+                while (next < before.size() && changed->contains(before[next].id()))
+                    ++next;
+            }
+            if (next < before.size() && before[next].isSharedWith(row) && !changed->contains(row.id())) {
+                folded.append(std::move(foldedBefore[next++]));
+                continue;
+            }
+        }
         if (changed && !changed->contains(row.id())) {
             const auto kept = m_rows.constFind(row.id());
             if (kept != m_rows.cend()) {
