@@ -102,6 +102,19 @@ const DesktopTaskListModel::RowTables &DesktopTaskListModel::tables() const
     return tables;
 }
 
+TaskStatus DesktopTaskListModel::statusOf(qint64 id, TaskStatus otherwise) const
+{
+    if (!m_tables) {
+        for (int at = 0; at < count(); ++at) {
+            const Entry &entry = m_entries[at];
+            if (entry.kind == Kind::task && entry.key == id)
+                return entry.row.status();
+        }
+    }
+    // Not shown (under a folded head), or the tables are at hand.
+    return tables().statuses.value(id, otherwise);
+}
+
 DesktopTaskListModel::Entry DesktopTaskListModel::headOf(const TimelineGroupData &group, bool first) const
 {
     const bool doneGroup = group.bucket == TimelineBucket::done;

@@ -77,6 +77,9 @@ public:
     const QList<qint64> &visibleOrder() const { return tables().order; }
     // The status of every listed row.
     const QHash<qint64, TaskStatus> &statuses() const { return tables().statuses; }
+    // The status of the listed row `id`, `otherwise` when none is listed: read from its entry
+    // when the row is shown, so a tap on a row does not make the tables.
+    TaskStatus statusOf(qint64 id, TaskStatus otherwise) const;
     // The deadline of every listed row that is not done.
     QDateTime deadlineOf(qint64 id) const { return tables().deadlines.value(id); }
     // No row is listed (heads do not count).
