@@ -24,7 +24,7 @@ QVariant TaskLineListModel::data(const QModelIndex &index, int role) const
     const TaskLineItem &item = m_rows[index.row()];
     switch (role) {
     case RowRole: return QVariant::fromValue(TaskLineRow(item));
-    case IdRole: return item.id;
+    case IdRole: return item.id();
     default: return {};
     }
 }

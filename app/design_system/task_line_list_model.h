@@ -6,7 +6,7 @@
 // Rows are matched by task id.
 inline qint64 keyedListKey(const TaskLineItem &item)
 {
-    return item.id;
+    return item.id();
 }
 
 // A plain list of task rows for a QML view, updated in place by task id (see KeyedRows).

@@ -20,7 +20,7 @@ QString TaskLineRow::dueText() const
     case DueTone::done:
         return QStringLiteral("已办结");
     case DueTone::overdue: {
-        QString text = m_item.when;
+        QString text = m_item.when();
         const QString prefix = QStringLiteral("超期 ");
         if (const qsizetype at = text.indexOf(prefix); at >= 0)
             text.replace(at, prefix.size(), QStringLiteral("逾"));
@@ -31,7 +31,7 @@ QString TaskLineRow::dueText() const
     case DueTone::plain:
         break;
     }
-    return m_item.when;
+    return m_item.when();
 }
 
 TaskLineRow::DueTone TaskLineRow::dueTone() const
@@ -58,12 +58,12 @@ QString TaskLineRow::dueToneName() const
 
 QString TaskLineRow::monthText() const
 {
-    return m_item.time.isValid() ? twoDigits(m_item.time.date().month()) : QString();
+    return m_item.time().isValid() ? twoDigits(m_item.time().date().month()) : QString();
 }
 
 QString TaskLineRow::dayText() const
 {
-    return m_item.time.isValid() ? twoDigits(m_item.time.date().day()) : QString();
+    return m_item.time().isValid() ? twoDigits(m_item.time().date().day()) : QString();
 }
 
 TaskLineRow::Node TaskLineRow::node() const
@@ -72,7 +72,7 @@ TaskLineRow::Node TaskLineRow::node() const
         return Node::today;
     if (inDoneBucket() || statusDone())
         return Node::done;
-    if (m_item.status == TaskStatus::progress)
+    if (m_item.status() == TaskStatus::progress)
         return Node::progress;
     return Node::overdue;
 }
@@ -95,7 +95,7 @@ QVariantList TaskLineRow::metaRuns(const TaskRowLook &look, bool partColours, co
     const QFontMetricsF emphasisMetrics(emphasis);
     QVariantList runs;
     qreal used = 0;
-    for (const SubPart &part : m_item.parts) {
+    for (const SubPart &part : m_item.parts()) {
         const QColor color = partColours && part.color ? *part.color
                              : part.emphasis            ? look.metaEmphasis
                                                         : look.metaPlain;
@@ -130,5 +130,5 @@ QVariantList TaskLineRow::metaRuns(const TaskRowLook &look, bool partColours, co
 
 QString TaskLineRow::overdueLabel(const QDateTime &now) const
 {
-    return QStringLiteral("逾%1天").arg(overdueDays(m_item.time, now));
+    return QStringLiteral("逾%1天").arg(overdueDays(m_item.time(), now));
 }

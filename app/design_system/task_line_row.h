@@ -48,16 +48,16 @@ public:
 
     const TaskLineItem &item() const { return m_item; }
 
-    qint64 id() const { return m_item.id; }
-    double idNumber() const { return double(m_item.id); }
-    QString title() const { return m_item.title; }
-    QString when() const { return m_item.when; }
-    QString bucket() const { return nameOf(m_item.bucket); }
-    QString status() const { return nameOf(m_item.status); }
-    bool inDoneBucket() const { return m_item.bucket == TimelineBucket::done; }
-    bool inTodayBucket() const { return m_item.bucket == TimelineBucket::today; }
-    bool inOverdueBucket() const { return m_item.bucket == TimelineBucket::overdue; }
-    bool statusDone() const { return m_item.status == TaskStatus::done; }
+    qint64 id() const { return m_item.id(); }
+    double idNumber() const { return double(m_item.id()); }
+    QString title() const { return m_item.title(); }
+    QString when() const { return m_item.when(); }
+    QString bucket() const { return nameOf(m_item.bucket()); }
+    QString status() const { return nameOf(m_item.status()); }
+    bool inDoneBucket() const { return m_item.bucket() == TimelineBucket::done; }
+    bool inTodayBucket() const { return m_item.bucket() == TimelineBucket::today; }
+    bool inOverdueBucket() const { return m_item.bucket() == TimelineBucket::overdue; }
+    bool statusDone() const { return m_item.status() == TaskStatus::done; }
     // The to-do list's overdue row: not done, in the overdue bucket.
     bool openAndOverdue() const { return !statusDone() && inOverdueBucket(); }
 
@@ -72,12 +72,12 @@ public:
     Node node() const;
     QString nodeName() const;
     // The meta line is drawn when there are parts or a checklist summary.
-    bool hasMeta() const { return !m_item.parts.isEmpty() || m_item.checklistSummary.has_value(); }
-    QString checklistSummary() const { return m_item.checklistSummary.value_or(QString()); }
-    bool hasChecklist() const { return m_item.checklistSummary.has_value(); }
-    bool checklistAllDone() const { return m_item.checklistAllDone; }
-    bool hasAttachments() const { return m_item.hasAttachments; }
-    bool isDemo() const { return m_item.isDemo; }
+    bool hasMeta() const { return !m_item.parts().isEmpty() || m_item.checklistSummary().has_value(); }
+    QString checklistSummary() const { return m_item.checklistSummary().value_or(QString()); }
+    bool hasChecklist() const { return m_item.checklistSummary().has_value(); }
+    bool checklistAllDone() const { return m_item.checklistAllDone(); }
+    bool hasAttachments() const { return m_item.hasAttachments(); }
+    bool isDemo() const { return m_item.isDemo(); }
 
     // The meta line as runs of plain text, one a part in order, each a map of `text`,
     // `color` and `emphasis`: emphasised parts in `look.metaEmphasis`, the others in

@@ -100,7 +100,7 @@ QVariant TimelineGroupModel::data(const QModelIndex &index, int role) const
     case CollapsibleRole: return line.collapsible;
     case FirstRole: return line.first;
     case RowRole: return QVariant::fromValue(TaskLineRow(line.item));
-    case IdRole: return double(line.item.id);
+    case IdRole: return double(line.item.id());
     case LastInGroupRole: return line.lastInGroup;
     case LineInGroupRole: return line.lineInGroup;
     case LinesInGroupRole: return line.linesInGroup;

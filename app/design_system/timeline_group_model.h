@@ -31,7 +31,7 @@ struct TimelineLine
 // Heads by their bucket, rows by their task id.
 inline qint64 keyedListKey(const TimelineLine &line)
 {
-    return line.head ? -1 - qint64(line.bucket) : line.item.id;
+    return line.head ? -1 - qint64(line.bucket) : line.item.id();
 }
 
 // The timeline as one flat list for a ListView: each group's head followed by its rows while

@@ -24,7 +24,7 @@ void TodoListModel::rebuild()
     QList<TodoLine> open;
     QList<TodoLine> done;
     for (const TaskLineItem &item : std::as_const(m_items))
-        (item.status == TaskStatus::done ? done : open).append(TodoLine{false, item, true, 0, false});
+        (item.status() == TaskStatus::done ? done : open).append(TodoLine{false, item, true, 0, false});
     // Every row has its hairline but the last one shown of its part; the last open row keeps
     // it when the done header follows.
     if (!open.isEmpty())
@@ -57,7 +57,7 @@ QVariant TodoListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case IsDoneHeaderRole: return line.doneHeader;
     case RowRole: return QVariant::fromValue(TaskLineRow(line.item));
-    case IdRole: return double(line.item.id);
+    case IdRole: return double(line.item.id());
     case HairlineRole: return line.hairline;
     case DoneCountRole: return line.doneCount;
     case ExpandedRole: return line.expanded;

@@ -20,7 +20,7 @@ struct TodoLine
 // The header by a key no task has, rows by their task id.
 inline qint64 keyedListKey(const TodoLine &line)
 {
-    return line.doneHeader ? -1 : line.item.id;
+    return line.doneHeader ? -1 : line.item.id();
 }
 
 // The to-do list as one flat list for a ListView: the open rows in their order (status other

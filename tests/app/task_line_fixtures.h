@@ -32,7 +32,7 @@ struct Row
 
 inline TaskLineItem item(const Row &row)
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = row.id;
     item.title = QString::fromUtf8(row.title);
     item.when = QString::fromUtf8(row.when);

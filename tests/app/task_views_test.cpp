@@ -134,7 +134,7 @@ QList<TimelineGroupData> reuseTimelineGroups()
     for (const auto &[bucket, title, rows] : groups) {
         TimelineGroupData group{bucket, {}, QString::fromUtf8(title)};
         for (int row = 0; row < rows; ++row, ++id) {
-            TaskLineItem item;
+            TaskLineFields item;
             item.id = id;
             item.title = QStringLiteral("第 %1 项任务").arg(id);
             item.when = QStringLiteral("剩 %1 天").arg(row + 1);
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(scene.ready());
         QQuickItem *card = scene.in("timelineView", QStringLiteral("tl-row-31"));
         QList<TimelineGroupData> groups = fixtures::timelineGroups();
-        groups[2].items[0].title = QStringLiteral("筹备春季运动会物资（已改期）");
+        groups[2].items[0].edit().title = QStringLiteral("筹备春季运动会物资（已改期）");
         groups[2].items.removeAt(1);
         groups[2].title = QStringLiteral("明天及后续");
         scene.timeline().setGroups(groups);
@@ -392,7 +392,7 @@ private slots:
                     QVERIFY2(findShownItem(line, QStringLiteral("tl-row-") + id), qPrintable(where));
                     QCOMPARE(textOf(findShownItem(line, QStringLiteral("tl-title-") + id)), row.title());
                     QString meta;
-                    for (const SubPart &part : row.item().parts)
+                    for (const SubPart &part : row.item().parts())
                         meta += part.text;
                     QCOMPARE(reuseShownTexts(findShownItem(line, QStringLiteral("tl-meta-") + id)), meta);
                 }

@@ -12,7 +12,7 @@ namespace {
 
 TaskLineItem row(qint64 id, const char *title = "任务", TaskStatus status = TaskStatus::progress)
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = id;
     item.title = QString::fromUtf8(title);
     item.status = status;
@@ -82,7 +82,7 @@ QStringList linesOf(const TimelineGroupModel &model)
 {
     QStringList lines;
     for (const TimelineLine &line : model.lines())
-        lines << (line.head ? QStringLiteral("h:") + nameOf(line.bucket) : QStringLiteral("r:%1").arg(line.item.id));
+        lines << (line.head ? QStringLiteral("h:") + nameOf(line.bucket) : QStringLiteral("r:%1").arg(line.item.id()));
     return lines;
 }
 
@@ -91,7 +91,7 @@ QStringList linesOf(const TodoListModel &model)
 {
     QStringList lines;
     for (const TodoLine &line : model.lines())
-        lines << (line.doneHeader ? QStringLiteral("done header") : QStringLiteral("r:%1").arg(line.item.id));
+        lines << (line.doneHeader ? QStringLiteral("done header") : QStringLiteral("r:%1").arg(line.item.id()));
     return lines;
 }
 
@@ -186,8 +186,8 @@ TEST(TaskLineListModel, EachChangeTakesTheFewestRowSignals)
         RowSignals sent(&model);
         QList<TaskLineItem> after = rows(c.after);
         for (TaskLineItem &item : after) {
-            if (item.id == c.retitled)
-                item.title = QStringLiteral("改了标题");
+            if (item.id() == c.retitled)
+                item.edit().title = QStringLiteral("改了标题");
         }
         model.setItems(after);
         EXPECT_EQ(model.items(), after) << c.what;
@@ -342,8 +342,8 @@ TEST(TodoListModel, OpenRowsComeFirstThenTheDoneHeaderAndTheFoldedDoneRows)
     TodoListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     TaskLineItem overdue = row(3);
-    overdue.status = TaskStatus::overdue;
-    overdue.bucket = TimelineBucket::overdue;
+    overdue.edit().status = TaskStatus::overdue;
+    overdue.edit().bucket = TimelineBucket::overdue;
     model.setItems({row(1), row(2, "", TaskStatus::done), overdue, row(4, "", TaskStatus::done), row(5)});
     EXPECT_TRUE(model.doneCollapsed());
     EXPECT_EQ(linesOf(model), (QStringList{"r:1", "r:3", "r:5", "done header"}));

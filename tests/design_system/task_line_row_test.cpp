@@ -15,7 +15,7 @@ QDateTime at(const char *text)
 
 TaskLineRow rowOf(TimelineBucket bucket, TaskStatus status, const char *when = "", const char *time = "2026-03-04 16:20")
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = 7;
     item.title = QStringLiteral("报送月报");
     item.when = QString::fromUtf8(when);
@@ -100,7 +100,7 @@ TEST(TaskLineRow, TheRailShowsTheTwoDigitMonthAndDayOfTheRowsTime)
 
 TEST(TaskLineRow, TheMetaLineKeepsUserTextAsTypedAndUsesAPartsColourOnlyWhenAsked)
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.parts = {{QStringLiteral("登记 03-01"), false, std::nullopt},
                   {QStringLiteral(" · <img src=\"http://x/y.png\"> & co"), false, std::nullopt},
                   {QStringLiteral(" · 会议"), false, QColor::fromRgba(0xFF0A84FF)},
@@ -128,7 +128,7 @@ TEST(TaskLineRow, TheMetaLineKeepsUserTextAsTypedAndUsesAPartsColourOnlyWhenAske
 // measured with the emphasised font where a part is emphasised.
 TEST(TaskLineRow, TheMetaLineIsCutWithAnEllipsisAtItsWidth)
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.parts = {{QStringLiteral("登记 03-01"), false, std::nullopt},
                   {QStringLiteral(" · 市应急管理局"), true, std::nullopt},
                   {QStringLiteral(" · 防汛物资清点与调拨"), false, std::nullopt}};
@@ -169,7 +169,7 @@ TEST(TaskLineRow, TheMetaLineIsCutWithAnEllipsisAtItsWidth)
 
 TEST(TaskLineRow, TheMetaLineIsLeftOutWithoutPartsAndWithoutAChecklist)
 {
-    TaskLineItem item;
+    TaskLineFields item;
     EXPECT_FALSE(TaskLineRow(item).hasMeta());
     item.checklistSummary = QStringLiteral("子任务 0/1");
     EXPECT_TRUE(TaskLineRow(item).hasMeta());

@@ -169,7 +169,7 @@ TEST_F(ContainerTest, TheListViewsAndCountsFollowTheFilters)
     EXPECT_EQ(todo.value().size(), 2);
     container.categoryFilterProvider()->set(u8(" 会议 "));
     ASSERT_EQ(todo.value().size(), 1);
-    EXPECT_EQ(todo.value().front().title, u8("周例会"));
+    EXPECT_EQ(todo.value().front().title(), u8("周例会"));
     EXPECT_EQ(categoryCounts.value().all, 2);
     EXPECT_EQ(container.timelineGroupsProvider().value().size(), 1);
     EXPECT_EQ(container.taskFilterCountsProvider().value()[0].second, 1);

@@ -13,7 +13,7 @@ QString taskFieldSummary(const QString &category, const TaskFieldValues &values)
 TaskLineItem withFieldSummary(const TaskLineItem &row, const QString &summary)
 {
     TaskLineItem copy = row;
-    copy.parts.append(SubPart{.text = QStringLiteral(" · ") + summary, .emphasis = true, .color = std::nullopt});
+    copy.edit().parts.append(SubPart{.text = QStringLiteral(" · ") + summary, .emphasis = true, .color = std::nullopt});
     return copy;
 }
 
@@ -33,7 +33,7 @@ QList<TimelineGroupData> recordTimelineGroups(const std::vector<Task> &tasks, co
         return groups;
     for (TimelineGroupData &group : groups) {
         for (TaskLineItem &row : group.items) {
-            const TaskFieldValues *values = fieldCache.find(QString::number(row.id));
+            const TaskFieldValues *values = fieldCache.find(QString::number(row.id()));
             if (!values)
                 continue;
             const QString summary = taskFieldSummary(wanted, *values);

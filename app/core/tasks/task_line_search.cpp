@@ -5,13 +5,13 @@
 
 bool lineItemMatches(const TaskLineItem &row, const QString &lowerQuery)
 {
-    if (row.title.toLower().contains(lowerQuery))
+    if (row.title().toLower().contains(lowerQuery))
         return true;
-    for (const SubPart &part : row.parts) {
+    for (const SubPart &part : row.parts()) {
         if (part.text.toLower().contains(lowerQuery))
             return true;
     }
-    return row.checklistText && row.checklistText->toLower().contains(lowerQuery);
+    return row.checklistText() && row.checklistText()->toLower().contains(lowerQuery);
 }
 
 QString lineSearchQuery(const QString &searchText)
@@ -67,17 +67,17 @@ QList<TimelineGroupData> searchTimelineGroups(const QList<TimelineGroupData> &gr
 const QString &LineSearchIndex::foldedOf(const TaskLineItem &row)
 {
     const auto same = [&row](const Folded &folded) {
-        return folded.title == row.title && folded.parts == row.parts && folded.checklistText == row.checklistText;
+        return folded.title == row.title() && folded.parts == row.parts() && folded.checklistText == row.checklistText();
     };
-    auto found = m_rows.find(row.id);
+    auto found = m_rows.find(row.id());
     if (found != m_rows.end() && same(*found))
         return found->joined;
-    Folded folded{row.title, row.parts, row.checklistText, row.title.toLower()};
-    for (const SubPart &part : row.parts)
+    Folded folded{row.title(), row.parts(), row.checklistText(), row.title().toLower()};
+    for (const SubPart &part : row.parts())
         folded.joined += QLatin1Char('\n') + part.text.toLower();
-    if (row.checklistText)
-        folded.joined += QLatin1Char('\n') + row.checklistText->toLower();
-    return m_rows.insert(row.id, std::move(folded))->joined;
+    if (row.checklistText())
+        folded.joined += QLatin1Char('\n') + row.checklistText()->toLower();
+    return m_rows.insert(row.id(), std::move(folded))->joined;
 }
 
 void LineSearchIndex::sync(SearchedList &list, const QList<TaskLineItem> &rows, const QSet<qint64> *changed)
@@ -86,9 +86,26 @@ void LineSearchIndex::sync(SearchedList &list, const QList<TaskLineItem> &rows, 
         return;
     QList<QString> folded;
     folded.reserve(rows.size());
+    // Told the changes, an unchanged row that is the next row given before, the same shared
+    // row, takes that row's texts over without looking them up; the rows before it that
+    // changed are passed over.
+    const QList<TaskLineItem> &before = list.given;
+    QList<QString> foldedBefore = changed ? std::exchange(list.folded, {}) : QList<QString>();
+    const bool followsBefore = foldedBefore.size() == before.size();
+    qsizetype next = 0;
     for (const TaskLineItem &row : rows) {
-        if (changed && !changed->contains(row.id)) {
-            const auto kept = m_rows.constFind(row.id);
+        if (changed && followsBefore) {
+            if (next < before.size() && !before[next].isSharedWith(row)) {
+                while (next < before.size() && changed->contains(before[next].id()))
+                    ++next;
+            }
+            if (next < before.size() && before[next].isSharedWith(row) && !changed->contains(row.id())) {
+                folded.append(std::move(foldedBefore[next++]));
+                continue;
+            }
+        }
+        if (changed && !changed->contains(row.id())) {
+            const auto kept = m_rows.constFind(row.id());
             if (kept != m_rows.cend()) {
                 folded.append(kept->joined);
                 continue;
@@ -146,9 +163,9 @@ void LineSearchIndex::forgetGoneRows()
     kept.reserve(listed);
     const auto keep = [this, &kept](const QList<TaskLineItem> &rows) {
         for (const TaskLineItem &row : rows) {
-            const auto found = m_rows.constFind(row.id);
+            const auto found = m_rows.constFind(row.id());
             if (found != m_rows.cend())
-                kept.insert(row.id, *found);
+                kept.insert(row.id(), *found);
         }
     };
     if (m_todo)

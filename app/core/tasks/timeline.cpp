@@ -31,7 +31,7 @@ TaskLineItem toLineItem(const Task &task, TimelineBucket bucket, const QDateTime
                         const QSet<qint64> &attachmentTaskIds, const std::optional<QSet<qint64>> &demoTaskIds,
                         const std::optional<QString> &whenOverride = std::nullopt)
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = task.id();
     item.title = task.name();
     item.when = whenOverride.value_or(whenText(task.deadline(), now));
@@ -169,7 +169,7 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
         if (!group)
             continue;
         for (const TaskLineItem &row : group->items) {
-            if (changed.contains(row.id)) {
+            if (changed.contains(row.id())) {
                 touched[size_t(group->bucket)] = true;
                 break;
             }
@@ -180,7 +180,7 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
     std::array<qsizetype, kBuckets> cursor{};
     const auto skipChanged = [&](size_t at) {
         const QList<TaskLineItem> &items = before[at]->items;
-        while (cursor[at] < items.size() && changed.contains(items[cursor[at]].id))
+        while (cursor[at] < items.size() && changed.contains(items[cursor[at]].id()))
             ++cursor[at];
     };
     for (size_t at = 0; at < kBuckets; ++at) {
@@ -205,7 +205,7 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
         }
         size_t at = 0;
         while (at < kBuckets
-               && !(before[at] && cursor[at] < before[at]->items.size() && before[at]->items[cursor[at]].id == id))
+               && !(before[at] && cursor[at] < before[at]->items.size() && before[at]->items[cursor[at]].id() == id))
             ++at;
         // An unchanged task that no group held next.
         if (at == kBuckets)
@@ -239,7 +239,7 @@ patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<
                 continue;
             }
             const QList<TaskLineItem> &items = before[at]->items;
-            while (changed.contains(items[kept].id))
+            while (changed.contains(items[kept].id()))
                 ++kept;
             rows.append(items[kept++]);
         }
@@ -330,10 +330,10 @@ std::optional<QList<TaskLineItem>> patchTodoItems(const QList<TaskLineItem> &pre
     auto next = fresh.begin();
     for (qsizetype row = 0; row < previous.size(); ++row) {
         const TaskLineItem &item = previous[row];
-        if (changed.contains(item.id))
+        if (changed.contains(item.id()))
             continue;
         // An unchanged row keeps its place among the others; the changed rows go in between.
-        while (next != fresh.end() && goesBefore(*next, previousTimes[row], item.id))
+        while (next != fresh.end() && goesBefore(*next, previousTimes[row], item.id()))
             addFresh(*next++);
         items.append(item);
         times.append(previousTimes[row]);

@@ -196,7 +196,7 @@ RadialMenuSession *DesktopMidColumnState::openMenu(double id, qreal x, qreal y, 
         done = menu.done;
         title = menu.title;
     } else {
-        entries = desktopTaskMenuEntries(m_model.statuses().value(taskId, TaskStatus::progress));
+        entries = desktopTaskMenuEntries(m_model.statusOf(taskId, TaskStatus::progress));
     }
     QList<RadialActionItem> items;
     for (const RowMenuEntry &entry : entries) {
@@ -259,7 +259,7 @@ void DesktopMidColumnState::shareSelection()
 void DesktopMidColumnState::toggleDone(double id)
 {
     const qint64 taskId = qint64(id);
-    m_runs.toggleDone(taskId, m_model.statuses().value(taskId, TaskStatus::progress));
+    m_runs.toggleDone(taskId, m_model.statusOf(taskId, TaskStatus::progress));
 }
 
 void DesktopMidColumnState::toggleDoneFold()

@@ -87,10 +87,10 @@ const DesktopTaskListModel::RowTables &DesktopTaskListModel::tables() const
     tables.order.reserve(rowsListed());
     const auto note = [&tables](const QList<TaskLineItem> &rows) {
         for (const TaskLineItem &row : rows) {
-            tables.order.append(row.id);
-            tables.statuses.insert(row.id, row.status);
-            if (row.status != TaskStatus::done)
-                tables.deadlines.insert(row.id, row.time);
+            tables.order.append(row.id());
+            tables.statuses.insert(row.id(), row.status());
+            if (row.status() != TaskStatus::done)
+                tables.deadlines.insert(row.id(), row.time());
         }
     };
     if (m_todo) {
@@ -102,13 +102,26 @@ const DesktopTaskListModel::RowTables &DesktopTaskListModel::tables() const
     return tables;
 }
 
+TaskStatus DesktopTaskListModel::statusOf(qint64 id, TaskStatus otherwise) const
+{
+    if (!m_tables) {
+        for (int at = 0; at < count(); ++at) {
+            const Entry &entry = m_entries[at];
+            if (entry.kind == Kind::task && entry.key == id)
+                return entry.row.status();
+        }
+    }
+    // Not shown (under a folded head), or the tables are at hand.
+    return tables().statuses.value(id, otherwise);
+}
+
 DesktopTaskListModel::Entry DesktopTaskListModel::headOf(const TimelineGroupData &group, bool first) const
 {
     const bool doneGroup = group.bucket == TimelineBucket::done;
     Entry head;
     head.kind = Kind::groupHead;
     head.key = groupHeadKey(group.bucket);
-    head.row.bucket = group.bucket;
+    head.bucket = group.bucket;
     head.title = group.title;
     head.itemCount = int(group.items.size());
     head.collapsible = doneGroup;
@@ -132,7 +145,7 @@ DesktopTaskListModel::Entry DesktopTaskListModel::todoDoneHead(int doneCount, bo
 
 DesktopTaskListModel::Entry DesktopTaskListModel::taskEntry(const TaskLineItem &row, bool lastInGroup)
 {
-    return {Kind::task, row.id, row, {}, 0, true, false, false, lastInGroup};
+    return {Kind::task, row.id(), row.bucket(), row, {}, 0, true, false, false, lastInGroup};
 }
 
 // The list as runs of rows: in timeline mode one per group under its head; in to-do mode the
@@ -144,7 +157,7 @@ QList<DesktopTaskListModel::Section> DesktopTaskListModel::sections() const
         Section open;
         Section done;
         for (const TaskLineItem &row : m_todoRows)
-            (row.status == TaskStatus::done ? done : open).rows.append(&row);
+            (row.status() == TaskStatus::done ? done : open).rows.append(&row);
         open.marksLast = done.rows.isEmpty();
         const bool first = open.rows.isEmpty();
         list.append(std::move(open));
@@ -219,10 +232,10 @@ bool DesktopTaskListModel::patchSections(const QList<Section> &sections, const Q
             const TaskLineItem &item = *section.rows[i];
             const bool last = section.marksLast && i + 1 == section.rows.size();
             // Rows of changed tasks that are not this one left this place.
-            while (isTask(row) && m_entries[row].key != item.id && changed.contains(m_entries[row].key))
+            while (isTask(row) && m_entries[row].key != item.id() && changed.contains(m_entries[row].key))
                 removeRows(row, row);
-            const bool itemChanged = changed.contains(item.id);
-            if (isTask(row) && m_entries[row].key == item.id) {
+            const bool itemChanged = changed.contains(item.id());
+            if (isTask(row) && m_entries[row].key == item.id()) {
                 if (itemChanged) {
                     update(row, taskEntry(item, last));
                 } else if (m_entries[row].lastInGroup != last) {
@@ -283,7 +296,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::todoEntries() const
     QList<Entry> entries;
     QList<const TaskLineItem *> done;
     for (const TaskLineItem &row : m_todoRows) {
-        if (row.status == TaskStatus::done)
+        if (row.status() == TaskStatus::done)
             done.append(&row);
         else
             entries.append(taskEntry(row, false));
@@ -316,7 +329,7 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::entries() const
 QString DesktopTaskListModel::keyText(const Entry &entry)
 {
     switch (entry.kind) {
-    case Kind::groupHead: return QStringLiteral("head:") + nameOf(entry.row.bucket);
+    case Kind::groupHead: return QStringLiteral("head:") + nameOf(entry.bucket);
     case Kind::doneHead: return QStringLiteral("done-head");
     case Kind::footer: return QStringLiteral("footer");
     case Kind::task: break;
@@ -366,7 +379,7 @@ void DesktopTaskListModel::setSelection(const QList<qint64> &ids)
     const QSet<qint64> before = std::exchange(m_selected, next);
     for (int row = 0; row < count(); ++row) {
         const Entry &entry = m_entries[row];
-        if (entry.kind == Kind::task && before.contains(entry.row.id) != next.contains(entry.row.id))
+        if (entry.kind == Kind::task && before.contains(entry.row.id()) != next.contains(entry.row.id()))
             emit dataChanged(index(row), index(row), {SelectedRole});
     }
 }
@@ -378,7 +391,7 @@ void DesktopTaskListModel::setCurrent(qint64 id)
     const qint64 before = std::exchange(m_current, id);
     for (int row = 0; row < count(); ++row) {
         const Entry &entry = m_entries[row];
-        if (entry.kind == Kind::task && (entry.row.id == before || entry.row.id == id))
+        if (entry.kind == Kind::task && (entry.row.id() == before || entry.row.id() == id))
             emit dataChanged(index(row), index(row), {CurrentRole});
     }
 }
@@ -404,8 +417,8 @@ QVariant DesktopTaskListModel::data(const QModelIndex &index, int role) const
         return {};
     case KeyRole: return keyText(entry);
     case RowRole: return QVariant::fromValue(TaskLineRow(entry.row));
-    case TaskIdRole: return entry.kind == Kind::task ? double(entry.row.id) : 0.0;
-    case BucketRole: return nameOf(entry.row.bucket);
+    case TaskIdRole: return entry.kind == Kind::task ? double(entry.row.id()) : 0.0;
+    case BucketRole: return nameOf(entry.bucket);
     case TitleRole: return entry.title;
     case CountRole: return entry.itemCount;
     case ExpandedRole: return entry.expanded;
@@ -413,8 +426,8 @@ QVariant DesktopTaskListModel::data(const QModelIndex &index, int role) const
     case FirstRole: return entry.first;
     case LastInGroupRole: return entry.lastInGroup;
     case TodoRole: return m_todo;
-    case SelectedRole: return entry.kind == Kind::task && m_selected.contains(entry.row.id);
-    case CurrentRole: return entry.kind == Kind::task && entry.row.id == m_current;
+    case SelectedRole: return entry.kind == Kind::task && m_selected.contains(entry.row.id());
+    case CurrentRole: return entry.kind == Kind::task && entry.row.id() == m_current;
     default: return {};
     }
 }

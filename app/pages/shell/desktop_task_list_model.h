@@ -77,6 +77,9 @@ public:
     const QList<qint64> &visibleOrder() const { return tables().order; }
     // The status of every listed row.
     const QHash<qint64, TaskStatus> &statuses() const { return tables().statuses; }
+    // The status of the listed row `id`, `otherwise` when none is listed: read from its entry
+    // when the row is shown, so a tap on a row does not make the tables.
+    TaskStatus statusOf(qint64 id, TaskStatus otherwise) const;
     // The deadline of every listed row that is not done.
     QDateTime deadlineOf(qint64 id) const { return tables().deadlines.value(id); }
     // No row is listed (heads do not count).
@@ -97,6 +100,9 @@ private:
         // The entry's stable key as a number: a task's id, or a negative number for the
         // other kinds (keyText gives the text that QML sees).
         qint64 key = 0;
+        // A head's bucket, and a task's in timeline mode.
+        TimelineBucket bucket = TimelineBucket::later;
+        // A task's row, shared with the list it was shown from.
         TaskLineItem row;
         QString title;
         int itemCount = 0;

@@ -14,7 +14,7 @@ QList<qint64> groupTaskIdsOf(const QList<TimelineGroupData> &groups)
     QList<qint64> ids;
     for (const TimelineGroupData &group : groups) {
         for (const TaskLineItem &item : group.items)
-            ids << item.id;
+            ids << item.id();
     }
     return ids;
 }
@@ -23,7 +23,7 @@ const TaskLineItem *rowOf(const QList<TimelineGroupData> &groups, qint64 id)
 {
     for (const TimelineGroupData &group : groups) {
         for (const TaskLineItem &item : group.items) {
-            if (item.id == id)
+            if (item.id() == id)
                 return &item;
         }
     }
@@ -63,10 +63,10 @@ TEST(RecordTimeline, ARowEndsInItsFirstFieldAsAnEmphasisedPartAndRowsWithoutValu
 
     const TaskLineItem *first = rowOf(withFields, 1);
     ASSERT_TRUE(first);
-    QList<SubPart> expectedParts = rowOf(plain, 1)->parts;
+    QList<SubPart> expectedParts = rowOf(plain, 1)->parts();
     expectedParts.append(SubPart{.text = u8(" · 会议地点：三楼会议室"), .emphasis = true, .color = std::nullopt});
-    EXPECT_EQ(first->parts, expectedParts);
-    EXPECT_EQ(first->title, rowOf(plain, 1)->title);
+    EXPECT_EQ(first->parts(), expectedParts);
+    EXPECT_EQ(first->title(), rowOf(plain, 1)->title());
     EXPECT_EQ(*rowOf(withFields, 2), *rowOf(plain, 2));
     EXPECT_EQ(*rowOf(withFields, 3), *rowOf(plain, 3));
     EXPECT_EQ(withFields.size(), plain.size());

@@ -21,7 +21,7 @@ SubPart part(const QString &text)
 
 TaskLineItem row(qint64 id, const QString &title, QList<SubPart> parts = {}, std::optional<QString> checklist = {})
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = id;
     item.title = title;
     item.parts = std::move(parts);
@@ -34,7 +34,7 @@ QList<qint64> ids(const QList<TaskLineItem> &rows)
 {
     QList<qint64> out;
     for (const TaskLineItem &item : rows)
-        out << item.id;
+        out << item.id();
     return out;
 }
 
@@ -98,9 +98,9 @@ TEST(LineSearchIndexTest, givesThePlainSearchsRowsAndFollowsChangedTexts)
             EXPECT_EQ(index.searchTimeline(groups, query), searchTimelineGroups(groups, query));
         }
         // The same ids with other texts.
-        rows[1].title = QStringLiteral("汛期检查准备");
-        rows[2].parts = {part(QStringLiteral(" · 综合科"))};
-        rows[3].checklistText = std::nullopt;
+        rows[1].edit().title = QStringLiteral("汛期检查准备");
+        rows[2].edit().parts = {part(QStringLiteral(" · 综合科"))};
+        rows[3].edit().checklistText = std::nullopt;
     }
     EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("雨具"))), QList<qint64>());
     EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("汛期"))), (QList<qint64>{2, 3}));
@@ -129,7 +129,7 @@ struct SearchPatchWorld
                                           [bucket](const TimelineGroupData &g) { return g.bucket == bucket; });
             const auto touches = [&changed](const QList<TaskLineItem> &items) {
                 return std::any_of(items.cbegin(), items.cend(),
-                                   [&changed](const TaskLineItem &item) { return changed.contains(item.id); });
+                                   [&changed](const TaskLineItem &item) { return changed.contains(item.id()); });
             };
             if (old != before.cend() && !touches(old->items) && !touches(group.items))
                 group = *old;
@@ -144,7 +144,7 @@ struct SearchPatchWorld
 std::function<QSet<qint64>(SearchPatchWorld &)> searchRenamed(qint64 id, const QString &title)
 {
     return [id, title](SearchPatchWorld &world) {
-        world.rows.at(id).second.title = title;
+        world.rows.at(id).second.edit().title = title;
         return QSet<qint64>{id};
     };
 }
@@ -182,18 +182,18 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
         {"a row renamed so that it matches", searchRenamed(5, QStringLiteral("检查消防通道"))},
         {"a checklist text that now holds the query",
          [](SearchPatchWorld &world) {
-             world.rows.at(6).second.checklistText = QStringLiteral("复印 检查 装订");
+             world.rows.at(6).second.edit().checklistText = QStringLiteral("复印 检查 装订");
              return QSet<qint64>{6};
          }},
         {"a part's text changed",
          [](SearchPatchWorld &world) {
-             world.rows.at(2).second.parts = {part(QStringLiteral(" · 检查组"))};
+             world.rows.at(2).second.edit().parts = {part(QStringLiteral(" · 检查组"))};
              return QSet<qint64>{2};
          }},
         {"a matching row moved to another group",
          [](SearchPatchWorld &world) {
              world.rows.at(3).first = TimelineBucket::done;
-             world.rows.at(3).second.status = TaskStatus::done;
+             world.rows.at(3).second.edit().status = TaskStatus::done;
              return QSet<qint64>{3};
          }},
         {"a row added in a group that did not exist",
@@ -208,7 +208,7 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
          }},
         {"a row named changed whose texts stayed the same",
          [](SearchPatchWorld &world) {
-             world.rows.at(4).second.when = QStringLiteral("明天 截止");
+             world.rows.at(4).second.edit().when = QStringLiteral("明天 截止");
              return QSet<qint64>{4};
          }},
         {"a gone row back with other texts under its id",
@@ -218,8 +218,8 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
          }},
         {"several rows in several groups at once",
          [](SearchPatchWorld &world) {
-             world.rows.at(1).second.title = QStringLiteral("检查季度报告");
-             world.rows.at(5).second.title = QStringLiteral("消防通道");
+             world.rows.at(1).second.edit().title = QStringLiteral("检查季度报告");
+             world.rows.at(5).second.edit().title = QStringLiteral("消防通道");
              world.rows.at(7).first = TimelineBucket::overdue;
              world.rows.erase(8);
              world.rows[21] = {TimelineBucket::overdue, row(21, QStringLiteral("补充检查"))};
@@ -256,7 +256,7 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
         world.rows[40] = {TimelineBucket::later, row(40, QStringLiteral("报表"))};
         groups = world.groupsAfter(groups, {40});
         EXPECT_EQ(index.searchTimeline(groups, other, QSet<qint64>{40}), searchTimelineGroups(groups, other));
-        world.rows.at(40).second.title = QStringLiteral("检查");
+        world.rows.at(40).second.edit().title = QStringLiteral("检查");
         groups = world.groupsAfter(groups, {40});
         EXPECT_EQ(index.searchTimeline(groups, other, QSet<qint64>{40}), searchTimelineGroups(groups, other));
         world.rows[41] = {TimelineBucket::later, row(41, QStringLiteral("周报"))};
@@ -299,7 +299,7 @@ TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetwe
         {"a task completed into another group", {},
          [](SearchPatchWorld &world) {
              world.rows.at(3).first = TimelineBucket::done;
-             world.rows.at(3).second.status = TaskStatus::done;
+             world.rows.at(3).second.edit().status = TaskStatus::done;
              return QSet<qint64>{3};
          }},
         {"a task deleted", {},
@@ -310,12 +310,12 @@ TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetwe
         {"replaced by another text", QStringLiteral("报"), {}},
         {"a part's text now holds it", {},
          [](SearchPatchWorld &world) {
-             world.rows.at(2).second.parts = {part(QStringLiteral(" · 报送科"))};
+             world.rows.at(2).second.edit().parts = {part(QStringLiteral(" · 报送科"))};
              return QSet<qint64>{2};
          }},
         {"a checklist text now holds it", {},
          [](SearchPatchWorld &world) {
-             world.rows.at(6).second.checklistText = QStringLiteral("周报 复印");
+             world.rows.at(6).second.edit().checklistText = QStringLiteral("周报 复印");
              return QSet<qint64>{6};
          }},
         {"typed on across the changes", QStringLiteral("报送"), {}},
@@ -383,13 +383,13 @@ TEST(LineSearchIndexTest, onlyTheNamedRowsAreComparedAgainUnlessTheChangesAreUnk
     EXPECT_EQ(ids(index.searchTimeline(groups, query).front().items), QList<qint64>{1});
 
     // Each list below is a new one (not the one searched before), as after a write.
-    second.title = QStringLiteral("检查二");
+    second.edit().title = QStringLiteral("检查二");
     groups = {{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
     EXPECT_EQ(ids(index.searchTimeline(groups, query, QSet<qint64>{}).front().items), QList<qint64>{1});
     groups = {{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
     EXPECT_EQ(ids(index.searchTimeline(groups, query, QSet<qint64>{2}).front().items), (QList<qint64>{1, 2}));
 
-    first.title = QStringLiteral("无关");
+    first.edit().title = QStringLiteral("无关");
     groups = {{TimelineBucket::later, {first, second}, QStringLiteral("后续")}};
     EXPECT_EQ(ids(index.searchTimeline(groups, query, std::nullopt).front().items), QList<qint64>{2});
 }

@@ -16,14 +16,14 @@ QList<qint64> idsOf(const QList<TaskLineItem> &items)
 {
     QList<qint64> ids;
     for (const TaskLineItem &item : items)
-        ids << item.id;
+        ids << item.id();
     return ids;
 }
 
 QStringList chipTexts(const TaskLineItem &item)
 {
     QStringList texts;
-    for (const SubPart &part : item.parts)
+    for (const SubPart &part : item.parts())
         texts << part.text;
     return texts;
 }
@@ -93,7 +93,7 @@ TEST(TimelineGroups, EmitsNonEmptyBucketsInFixedOrderKeepingInputOrderWithin)
         EXPECT_EQ(groups[i].title, u8(title));
         EXPECT_EQ(idsOf(groups[i].items), ids);
         for (const TaskLineItem &item : groups[i].items)
-            EXPECT_EQ(item.bucket, bucket);
+            EXPECT_EQ(item.bucket(), bucket);
     }
 
     const QList<TimelineGroupData> doneOnly = buildTimelineGroups({tasks[1]}, kTimelineNow, {}, std::nullopt);
@@ -110,28 +110,28 @@ TEST(TimelineRows, CarryTheTasksFactsChipsChecklistAndFlags)
                                .remark = u8("急"), .department = u8(" 办公室 "),
                                .createdAt = localAt("2026-03-01 08:00")});
     const TaskLineItem item = onlyRow(task, {7, 9}, QSet<qint64>{7});
-    EXPECT_EQ(item.id, 7);
-    EXPECT_EQ(item.title, u8("报送材料"));
-    EXPECT_EQ(item.when, u8("剩 3 天"));
-    EXPECT_EQ(item.bucket, TimelineBucket::later);
-    EXPECT_EQ(item.time, localAt("2026-03-09 17:30"));
-    EXPECT_EQ(item.status, TaskStatus::progress);
+    EXPECT_EQ(item.id(), 7);
+    EXPECT_EQ(item.title(), u8("报送材料"));
+    EXPECT_EQ(item.when(), u8("剩 3 天"));
+    EXPECT_EQ(item.bucket(), TimelineBucket::later);
+    EXPECT_EQ(item.time(), localAt("2026-03-09 17:30"));
+    EXPECT_EQ(item.status(), TaskStatus::progress);
     const QList<SubPart> parts = {
         {u8("登记 03-01"), false, std::nullopt},
         {u8(" · 办公室"), false, std::nullopt},
         {u8(" · 急"), false, std::nullopt},
         {u8(" · 公文"), false, QColor::fromRgba(0xFF5856D6)},
     };
-    EXPECT_EQ(item.parts, parts);
-    EXPECT_EQ(item.checklistSummary, u8("子任务 1/2"));
-    EXPECT_EQ(item.checklistText, u8("起草 盖章"));
-    EXPECT_FALSE(item.checklistAllDone);
-    EXPECT_TRUE(item.hasAttachments);
-    EXPECT_TRUE(item.isDemo);
+    EXPECT_EQ(item.parts(), parts);
+    EXPECT_EQ(item.checklistSummary(), u8("子任务 1/2"));
+    EXPECT_EQ(item.checklistText(), u8("起草 盖章"));
+    EXPECT_FALSE(item.checklistAllDone());
+    EXPECT_TRUE(item.hasAttachments());
+    EXPECT_TRUE(item.isDemo());
 
     const TaskLineItem plain = onlyRow(taskRow({.id = 8}), {7}, std::nullopt);
-    EXPECT_FALSE(plain.hasAttachments);
-    EXPECT_FALSE(plain.isDemo);
+    EXPECT_FALSE(plain.hasAttachments());
+    EXPECT_FALSE(plain.isDemo());
 }
 
 TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
@@ -157,9 +157,9 @@ TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
         EXPECT_EQ(chipTexts(item), c.chips) << c.what;
     }
     const TaskLineItem meeting = onlyRow(taskRow({.category = u8(" 会议 ")}));
-    ASSERT_EQ(meeting.parts.size(), 2);
-    EXPECT_EQ(meeting.parts[1].color, QColor::fromRgba(0xFF0A84FF));
-    EXPECT_EQ(meeting.parts[0].color, std::nullopt);
+    ASSERT_EQ(meeting.parts().size(), 2);
+    EXPECT_EQ(meeting.parts()[1].color, QColor::fromRgba(0xFF0A84FF));
+    EXPECT_EQ(meeting.parts()[0].color, std::nullopt);
 }
 
 TEST(TimelineRows, ChecklistSummaryAppearsOnlyWithItems)
@@ -180,9 +180,9 @@ TEST(TimelineRows, ChecklistSummaryAppearsOnlyWithItems)
     };
     for (const Case &c : cases) {
         const TaskLineItem item = onlyRow(taskRow({.checklist = c.checklist}));
-        EXPECT_EQ(item.checklistSummary, c.summary) << c.what;
-        EXPECT_EQ(item.checklistText, c.text) << c.what;
-        EXPECT_EQ(item.checklistAllDone, c.allDone) << c.what;
+        EXPECT_EQ(item.checklistSummary(), c.summary) << c.what;
+        EXPECT_EQ(item.checklistText(), c.text) << c.what;
+        EXPECT_EQ(item.checklistAllDone(), c.allDone) << c.what;
     }
 }
 
@@ -190,10 +190,10 @@ TEST(TimelineRows, RowTimeIsTheCompletionOfADoneTaskWhenKnown)
 {
     const QDateTime deadline = localAt("2026-03-02 18:00");
     const QDateTime completed = localAt("2026-03-03 11:15");
-    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done, .completedAt = completed})).time, completed);
-    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done})).time, deadline);
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done, .completedAt = completed})).time(), completed);
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done})).time(), deadline);
     // A completion time left on a reopened task is not its row time.
-    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::progress, .completedAt = completed})).time,
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::progress, .completedAt = completed})).time(),
               deadline);
 }
 
@@ -208,13 +208,13 @@ TEST(TodoItems, NewestRegistrationFirstWithLargerIdBetweenEqualTimes)
     const QList<TaskLineItem> items = buildTodoItems(tasks, kTimelineNow, {}, std::nullopt);
     EXPECT_EQ(idsOf(items), (QList<qint64>{3, 1, 2, 4}));
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[0].when, u8("2 分钟前"));
-    EXPECT_EQ(items[0].bucket, TimelineBucket::today);
-    EXPECT_EQ(items[1].bucket, TimelineBucket::overdue);
-    EXPECT_EQ(items[2].when, u8("昨天"));
-    EXPECT_EQ(items[2].bucket, TimelineBucket::later);
-    EXPECT_EQ(items[3].when, u8("02-01"));
-    EXPECT_EQ(items[3].bucket, TimelineBucket::done);
+    EXPECT_EQ(items[0].when(), u8("2 分钟前"));
+    EXPECT_EQ(items[0].bucket(), TimelineBucket::today);
+    EXPECT_EQ(items[1].bucket(), TimelineBucket::overdue);
+    EXPECT_EQ(items[2].when(), u8("昨天"));
+    EXPECT_EQ(items[2].bucket(), TimelineBucket::later);
+    EXPECT_EQ(items[3].when(), u8("02-01"));
+    EXPECT_EQ(items[3].bucket(), TimelineBucket::done);
     EXPECT_TRUE(buildTodoItems({}, kTimelineNow, {}, std::nullopt).isEmpty());
 }
 
@@ -315,6 +315,32 @@ std::vector<Task>::iterator patchTaskAt(std::vector<Task> &tasks, qint64 id)
     return std::find_if(tasks.begin(), tasks.end(), [id](const Task &task) { return task.id() == id; });
 }
 
+// The rows' fields, copied out of the rows.
+QList<TaskLineFields> patchFieldsOf(const QList<TimelineGroupData> &groups)
+{
+    QList<TaskLineFields> fields;
+    for (const TimelineGroupData &group : groups) {
+        for (const TaskLineItem &row : group.items)
+            fields.append(row.fields());
+    }
+    return fields;
+}
+
+void expectPatchRowsShared(const QList<TaskLineItem> &rows, const QList<TimelineGroupData> &before,
+                           const QSet<qint64> &named)
+{
+    QHash<qint64, TaskLineItem> rowsBefore;
+    for (const TimelineGroupData &group : before) {
+        for (const TaskLineItem &row : group.items)
+            rowsBefore.insert(row.id(), row);
+    }
+    for (const TaskLineItem &row : rows) {
+        const auto found = rowsBefore.constFind(row.id());
+        const bool shared = found != rowsBefore.cend() && row.isSharedWith(*found);
+        EXPECT_EQ(shared, !named.contains(row.id())) << "row " << row.id();
+    }
+}
+
 }  // namespace
 
 // Writes of every kind, each patched into the timeline and the to-do list made before it with
@@ -383,17 +409,27 @@ TEST(TaskLinePatchTest, patchedListsEqualAFreshBuildAfterEveryKindOfWriteAndRefu
         const QList<TimelineGroupData> builtGroups = buildTimelineGroups(tasks, kTimelineNow, withAttachments, demo);
         const QList<TaskLineItem> builtTodo =
             buildTodoItems(tasks, kTimelineNow, withAttachments, demo, nullptr, &builtTimes);
+        // What a reader holding the lists before sees, as values of their own.
+        const QList<TaskLineFields> groupsSeenBefore = patchFieldsOf(groups);
+        const QList<TaskLineFields> todoSeenBefore = patchFieldsOf({{TimelineBucket::later, todo, {}}});
         const std::optional<QList<TimelineGroupData>> patchedGroups =
             patchTimelineGroups(groups, tasks, step.named, kTimelineNow, withAttachments, demo);
         TodoRowTimes patchedTimes;
         const std::optional<QList<TaskLineItem>> patchedTodo = patchTodoItems(
             todo, times, tasks, step.named, kTimelineNow, withAttachments, demo, patchedTimes);
+        EXPECT_EQ(patchFieldsOf(groups), groupsSeenBefore);
+        EXPECT_EQ(patchFieldsOf({{TimelineBucket::later, todo, {}}}), todoSeenBefore);
         if (step.fits) {
             ASSERT_TRUE(patchedGroups);
             EXPECT_EQ(*patchedGroups, builtGroups);
             ASSERT_TRUE(patchedTodo);
             EXPECT_EQ(*patchedTodo, builtTodo);
             EXPECT_EQ(patchedTimes, builtTimes);
+            // A row of a task not named is the row before itself, not a copy of it; a named
+            // task's row is made anew.
+            for (const TimelineGroupData &group : *patchedGroups)
+                expectPatchRowsShared(group.items, groups, step.named);
+            expectPatchRowsShared(*patchedTodo, {{TimelineBucket::later, todo, {}}}, step.named);
         } else {
             EXPECT_FALSE(patchedGroups);
             EXPECT_FALSE(patchedTodo);
@@ -401,5 +437,51 @@ TEST(TaskLinePatchTest, patchedListsEqualAFreshBuildAfterEveryKindOfWriteAndRefu
         groups = builtGroups;
         todo = builtTodo;
         times = builtTimes;
+    }
+}
+
+// A row changed through one copy (a list that edits its rows, as the records view adds a field
+// summary) leaves every other holder of the row as it was, whatever field it changes.
+TEST(TaskLineItemTest, aRowChangedInOneListStaysAsItWasInEveryOther)
+{
+    const TaskLineFields fields{.id = 4,
+                                .title = u8("报送材料"),
+                                .when = u8("剩 3 天"),
+                                .bucket = TimelineBucket::later,
+                                .time = localAt("2026-03-09 17:30"),
+                                .parts = {{u8("登记 03-01"), false, std::nullopt}},
+                                .status = TaskStatus::progress,
+                                .checklistSummary = u8("子任务 1/2"),
+                                .checklistText = u8("起草 盖章")};
+    const std::vector<std::pair<const char *, std::function<void(TaskLineFields &)>>> edits{
+        {"title", [](TaskLineFields &row) { row.title = u8("改名"); }},
+        {"time text", [](TaskLineFields &row) { row.when = u8("今天"); }},
+        {"bucket", [](TaskLineFields &row) { row.bucket = TimelineBucket::done; }},
+        {"time", [](TaskLineFields &row) { row.time = row.time.addDays(1); }},
+        {"a part added", [](TaskLineFields &row) { row.parts.append({u8(" · 综合科"), true, std::nullopt}); }},
+        {"a part changed", [](TaskLineFields &row) { row.parts[0].text = u8("登记 03-02"); }},
+        {"status", [](TaskLineFields &row) { row.status = TaskStatus::done; }},
+        {"checklist", [](TaskLineFields &row) {
+             row.checklistSummary.reset();
+             row.checklistText.reset();
+             row.checklistAllDone = true;
+         }},
+        {"marks", [](TaskLineFields &row) {
+             row.hasAttachments = true;
+             row.isDemo = true;
+         }},
+    };
+    for (const auto &[what, edit] : edits) {
+        SCOPED_TRACE(what);
+        const QList<TaskLineItem> kept{TaskLineItem(fields)};
+        QList<TaskLineItem> edited = kept;
+        ASSERT_TRUE(edited[0].isSharedWith(kept[0]));
+        edit(edited[0].edit());
+        EXPECT_EQ(kept[0].fields(), fields);
+        EXPECT_FALSE(edited[0].isSharedWith(kept[0]));
+        EXPECT_NE(edited[0], kept[0]);
+        TaskLineFields expected = fields;
+        edit(expected);
+        EXPECT_EQ(edited[0].fields(), expected);
     }
 }

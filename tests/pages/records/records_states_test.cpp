@@ -51,7 +51,7 @@ QList<qint64> rowIds(RecordsViewState &view)
     QList<qint64> ids;
     for (const TimelineLine &line : view.groups()->lines()) {
         if (!line.head)
-            ids << line.item.id;
+            ids << line.item.id();
     }
     return ids;
 }
@@ -130,15 +130,15 @@ TEST(RecordsView, TheTimelineListsTheSelectedCategoryAndRowsEndInTheirFirstField
     // The stored field values arrive after the view is made.
     ASSERT_TRUE(spinUntil([&] {
         for (const TimelineLine &line : r.view.groups()->lines()) {
-            if (!line.head && line.item.id == meeting && !line.item.parts.isEmpty()
-                && line.item.parts.last() == SubPart{.text = u8(" · 参会人员：全体"), .emphasis = true, .color = {}})
+            if (!line.head && line.item.id() == meeting && !line.item.parts().isEmpty()
+                && line.item.parts().last() == SubPart{.text = u8(" · 参会人员：全体"), .emphasis = true, .color = {}})
                 return true;
         }
         return false;
     }));
     for (const TimelineLine &line : r.view.groups()->lines()) {
-        if (!line.head && line.item.id == plain) {
-            for (const SubPart &part : line.item.parts)
+        if (!line.head && line.item.id() == plain) {
+            for (const SubPart &part : line.item.parts())
                 EXPECT_FALSE(part.text.contains(u8("：")));
         }
     }

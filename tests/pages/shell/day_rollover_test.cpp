@@ -91,7 +91,7 @@ protected:
         QList<TimelineBucket> found;
         for (const TimelineGroupData &group : container.timelineGroupsProvider().value()) {
             for (const TaskLineItem &item : group.items) {
-                if (item.id == id)
+                if (item.id() == id)
                     found << group.bucket;
             }
         }

@@ -279,6 +279,9 @@ namespace {
 struct MidPatchRow
 {
     QString key;
+    // The bucket and the task id the entry carries beside its row.
+    QString bucket;
+    double taskId = 0;
     TaskLineItem row;
     QString title;
     int count = 0;
@@ -294,6 +297,8 @@ MidPatchRow midPatchRowAt(const DesktopTaskListModel &model, int at)
     const QModelIndex index = model.index(at);
     const auto role = [&](DesktopTaskListModel::Role r) { return model.data(index, r); };
     return {role(DesktopTaskListModel::KeyRole).toString(),
+            role(DesktopTaskListModel::BucketRole).toString(),
+            role(DesktopTaskListModel::TaskIdRole).toDouble(),
             role(DesktopTaskListModel::RowRole).value<TaskLineRow>().item(),
             role(DesktopTaskListModel::TitleRole).toString(),
             role(DesktopTaskListModel::CountRole).toInt(),

@@ -15,7 +15,7 @@ namespace {
 
 TaskLineItem row(qint64 id, TaskStatus status = TaskStatus::progress, const QString &title = QString())
 {
-    TaskLineItem item;
+    TaskLineFields item;
     item.id = id;
     item.title = title.isEmpty() ? QStringLiteral("任务%1").arg(id) : title;
     item.status = status;
@@ -226,7 +226,7 @@ TEST_F(DesktopTaskListModelTest, aChangeInManyPlacesEndsAsAFreshListWithoutARese
         EXPECT_EQ(follower.entries(), desktopEntriesShown(fresh));
         QList<qint64> wantedIds;
         for (const TaskLineItem &item : wanted)
-            wantedIds << item.id;
+            wantedIds << item.id();
         EXPECT_EQ(model.visibleOrder(), wantedIds);
         EXPECT_EQ(model.statuses().keys().size(), wanted.size());
         EXPECT_EQ(model.empty(), wanted.isEmpty());
@@ -271,3 +271,52 @@ TEST_F(DesktopTaskListModelTest, selectionAndTheShownTaskChangeOnlyTheRowsConcer
 }
 
 }  // namespace
+
+// The status a tap reads for a row, taken from the entry shown (or from the tables for a row
+// under a folded head), equals the status a freshly made model lists, in both modes, folded
+// and unfolded, after a write changed a row's status in place.
+TEST_F(DesktopTaskListModelTest, aRowsStatusReadFromItsEntryEqualsTheStatusAFreshModelLists)
+{
+    const QList<TaskLineItem> open{row(1), row(2, TaskStatus::overdue), row(4)};
+    const QList<TaskLineItem> done{row(3, TaskStatus::done)};
+    QList<TaskLineItem> openAfter = open;
+    openAfter[0] = row(1, TaskStatus::done);
+    struct Case
+    {
+        const char *what;
+        std::function<void(DesktopTaskListModel &)> show;
+        bool unfold;
+    };
+    const std::vector<Case> cases{
+        {"timeline", [&](DesktopTaskListModel &m) { m.showTimeline(groups(open, done)); }, false},
+        {"timeline, done unfolded", [&](DesktopTaskListModel &m) { m.showTimeline(groups(open, done)); }, true},
+        {"timeline after a completion",
+         [&](DesktopTaskListModel &m) {
+             m.showTimeline(groups(open, done));
+             m.showTimeline(groups(openAfter, done), QSet<qint64>{1});
+         },
+         false},
+        {"to-do", [&](DesktopTaskListModel &m) { m.showTodo(open + done); }, false},
+        {"to-do, done unfolded", [&](DesktopTaskListModel &m) { m.showTodo(open + done); }, true},
+        {"to-do after a completion",
+         [&](DesktopTaskListModel &m) {
+             m.showTodo(open + done);
+             m.showTodo(openAfter + done, QSet<qint64>{1});
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const qint64 id : {1, 2, 3, 4, 99}) {
+            DesktopTaskListModel shown;
+            c.show(shown);
+            if (c.unfold)
+                shown.toggleDoneFold();
+            DesktopTaskListModel fresh;
+            c.show(fresh);
+            EXPECT_EQ(shown.statusOf(id, TaskStatus::progress),
+                      fresh.statuses().value(id, TaskStatus::progress))
+                << "task " << id;
+        }
+    }
+}

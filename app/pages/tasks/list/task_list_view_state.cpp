@@ -176,12 +176,12 @@ QVariantList TaskListViewState::visibleIds() const
         return ids;
     if (mode() == QLatin1String("todo")) {
         for (const TaskLineItem &item : m_providers->todoItemsProvider().value())
-            ids.append(item.id);
+            ids.append(item.id());
         return ids;
     }
     for (const TimelineGroupData &group : m_providers->timelineGroupsProvider().value()) {
         for (const TaskLineItem &item : group.items)
-            ids.append(item.id);
+            ids.append(item.id());
     }
     return ids;
 }

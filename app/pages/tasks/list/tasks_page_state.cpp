@@ -75,9 +75,9 @@ void TasksPageState::setListedRows(const QList<TimelineGroupData> &groups)
     m_deadlines.clear();
     for (const TimelineGroupData &group : groups) {
         for (const TaskLineItem &item : group.items) {
-            m_statuses.insert(item.id, item.status);
+            m_statuses.insert(item.id(), item.status());
             // The row's time is the deadline of a task that is not done.
-            m_deadlines.insert(item.id, item.time);
+            m_deadlines.insert(item.id(), item.time());
         }
     }
 }
