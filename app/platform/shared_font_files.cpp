@@ -75,12 +75,21 @@ QStringList shareFontFilesOf(const QStringList &families)
 #if defined(LEDRA_HAS_FONTCONFIG)
     if (!FcInit())
         return shared;
+    // The font database reads the system's fonts the first time it is asked anything, and
+    // a face read then takes the place of a registered one of the same family, style and
+    // weight: a registration made before that is overtaken by the system's file. Reading it
+    // first makes the registrations the last word.
+    QFontDatabase::families();
+    QStringList files;
     for (const QString &family : families) {
-        // The bold file only: the regular face is open on the GUI thread before the window
-        // (the application's default font), and a second registration of its file adds a
-        // mapping beside the system's two instead of replacing them (measured).
-        const QString file = sharedFontFileOf(family, FC_WEIGHT_BOLD);
-        if (file.isEmpty() || sharedFontFiles().contains(file))
+        for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
+            const QString file = sharedFontFileOf(family, weight);
+            if (!file.isEmpty() && !files.contains(file))
+                files.append(file);
+        }
+    }
+    for (const QString &file : std::as_const(files)) {
+        if (sharedFontFiles().contains(file))
             continue;
         const QByteArray mapping = sharedFontMappingOf(file);
         if (mapping.isNull())

@@ -10,10 +10,12 @@
 // read then count twice in the program's memory; for a CJK collection (20 MB a file, a few
 // MB of it read for one screen of text) that is several MB a file.
 //
-// Maps the file that draws `families` at the bold weight (the screens' weights from 600 up)
-// once and registers it with the font database from that mapping, so that the faces of every
-// thread read the same pages. The registered faces take the place of the same faces found on the
-// system (same family, style and weight), so the text looks as before. Files not found, or a
-// platform without fontconfig, leave the font database as it is. Returns the files shared by
-// this call (a file is shared once a run). Call before the first bold text is laid out.
+// Maps each file that draws `families` at the regular and at the bold weight (the screens'
+// weights below 600 come from the first, from 600 up from the second) once and registers it
+// with the font database from that mapping, so that the faces of every thread read the same
+// pages. The registered faces take the place of the same faces found on the system (same
+// family, style and weight), so the text looks as before. Files not found, or a platform
+// without fontconfig, leave the font database as it is. Returns the files shared by this call
+// (a file is shared once a run). Call before the first text is laid out: a face already open
+// keeps reading the system's file for as long as it lives.
 LEDRA_APP_EXPORT QStringList shareFontFilesOf(const QStringList &families);

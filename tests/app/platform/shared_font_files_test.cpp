@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QThread>
@@ -16,17 +17,24 @@
 
 namespace {
 
-// How many times `file` is mapped into this process.
-int sharedFontMappingCountOf(const QString &file)
+// How many times each font file is mapped into this process, by file.
+QHash<QString, int> sharedFontMappingCounts()
 {
+    QHash<QString, int> counts;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
-        return -1;
-    int count = 0;
-    const QByteArray name = QFile::encodeName(file);
-    for (const QByteArray &line : maps.readAll().split('\n'))
-        count += line.endsWith(' ' + name) || line.endsWith('\t' + name) ? 1 : 0;
-    return count;
+        return counts;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path < 0)
+            continue;
+        const QString file = QFile::decodeName(line.mid(path));
+        for (const QLatin1StringView suffix : {QLatin1StringView(".ttc"), QLatin1StringView(".ttf"), QLatin1StringView(".otf")}) {
+            if (file.endsWith(suffix, Qt::CaseInsensitive))
+                ++counts[file];
+        }
+    }
+    return counts;
 }
 
 struct SharedFontSample
@@ -101,23 +109,25 @@ TEST(SharedFontFiles, EveryThreadDrawsFromOneMappingOfEachFileAndTheTextLooksAsF
     // counted while both still hold their faces.
     const SharedFontPictures shared = sharedFontPicturesOf(families);
     SharedFontPictures sharedElsewhere;
-    QList<int> mappingsWhileBothHoldFaces;
+    QHash<QString, int> mappingsWhileBothHoldFaces;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         sharedElsewhere = sharedFontPicturesOf(families);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
-            for (const QString &file : files)
-                mappingsWhileBothHoldFaces.append(sharedFontMappingCountOf(file));
+            mappingsWhileBothHoldFaces = sharedFontMappingCounts();
         }, Qt::BlockingQueuedConnection);
     }));
     thread->start();
     while (!thread->wait(5))
         QCoreApplication::processEvents();
-    ASSERT_EQ(mappingsWhileBothHoldFaces.size(), files.size());
     // A second call finds every file shared already.
     EXPECT_TRUE(shareFontFilesOf(families).isEmpty());
 
-    for (qsizetype i = 0; i < files.size(); ++i)
-        EXPECT_EQ(mappingsWhileBothHoldFaces[i], 1) << files[i].toStdString();
+    // Every shared file is read through its one mapping, and no other font file (the regular
+    // weights' included) is opened by each thread on its own.
+    for (const QString &file : files)
+        EXPECT_EQ(mappingsWhileBothHoldFaces.value(file), 1) << file.toStdString();
+    for (auto it = mappingsWhileBothHoldFaces.cbegin(); it != mappingsWhileBothHoldFaces.cend(); ++it)
+        EXPECT_LE(it.value(), 1) << it.key().toStdString();
     for (qsizetype i = 0; i < qsizetype(std::size(kSharedFontSamples)); ++i) {
         SCOPED_TRACE(kSharedFontSamples[i].weight);
         EXPECT_EQ(shared.families[i], system.families[i]);
