@@ -148,16 +148,25 @@ private slots:
         }
     }
 
-    void desktopFrostLooksAsTheFullSizeBlurOfThePage_data() { desktopFrostLaysItsTintOnceOverOnePicture_data(); }
+    void desktopFrostLooksAsTheFullSizeBlurOfThePage_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("resizedTo");
+        QTest::newRow("light") << false << QSize();
+        QTest::newRow("dark") << true << QSize();
+        QTest::newRow("light, resized") << false << QSize(1287, 803);
+        QTest::newRow("dark, resized") << true << QSize(1366, 768);
+    }
 
     // The shell's frost, made at a quarter of the size and scaled up, against the page
     // background blurred at full size by the renderer itself (the glass surfaces' blur chain
     // over the painted page, with the same deviation, saturation and tint), over the whole
-    // window with the columns hidden. The dark case starts light and switches: the frost is
-    // made anew for the theme it shows.
+    // window with the columns hidden. The dark cases start light and switch, the resized ones
+    // start at 1440 x 900: the frost is made anew for the theme and the size it shows.
     void desktopFrostLooksAsTheFullSizeBlurOfThePage()
     {
         QFETCH(bool, dark);
+        QFETCH(QSize, resizedTo);
         DesktopScene scene(1440, 900, false);
         QVERIFY(backgroundsLoadGuestDesktop(scene));
         if (!Theme::rendererCanBlur())
@@ -168,6 +177,16 @@ private slots:
         if (dark) {
             backgroundsSettledGrab(scene.window);
             Theme::of(&scene.engine)->setDark(true);
+        }
+        QSize size(1440, 900);
+        if (resizedTo.isValid()) {
+            backgroundsSettledGrab(scene.window);
+            size = resizedTo;
+            scene.window.resize(size);
+            // The scene's items have the window's size set, not bound.
+            for (QQuickItem *layer : scene.window.contentItem()->childItems())
+                layer->setSize(QSizeF(size));
+            QTRY_COMPARE(frostItem->property("pictureSize").toSize(), QSize((size.width() + 3) / 4, (size.height() + 3) / 4));
         }
         QQuickItem *sideNav = findItem(scene.window.contentItem(), QStringLiteral("side-nav"));
         QVERIFY(sideNav);
@@ -199,9 +218,10 @@ private slots:
         QVERIFY2(reference, qPrintable(component.errorString()));
         reference->setProperty("tint", frostItem->property("tint"));
         reference->setParentItem(scene.window.contentItem());
-        reference->setSize(QSizeF(1440, 900));
+        reference->setSize(QSizeF(size));
         reference->setZ(10000);
         const QImage fullSize = backgroundsSettledGrab(scene.window);
+        QCOMPARE(fullSize.size(), size);
 
         // The reference is not flat: the page's gradient and halos show through it.
         QVERIFY(backgroundsLargestDifference(fullSize.copy(0, 0, 1, 1).scaled(fullSize.size()), fullSize) >= 8);
