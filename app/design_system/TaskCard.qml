@@ -17,8 +17,14 @@ Item {
 
     readonly property bool hovered: gestures.containsMouse
     readonly property bool selectedNow: selectMode && selected
+    // The row's fields that several parts read, each read once: every read of `item.x` makes
+    // a value wrapper for the garbage collector, and a scrolled card is given a new row on
+    // every page.
+    readonly property string idText: item.id
     readonly property bool done: item.inDoneBucket
     readonly property bool today: item.inTodayBucket
+    readonly property bool overdue: item.inOverdueBucket
+    readonly property string dueTone: item.dueTone
     readonly property taskRowLook look: Theme.taskRow
 
     // Positions are in window coordinates.
@@ -29,19 +35,19 @@ Item {
     signal longPressCancel()
     signal secondaryTap(point position)
 
-    objectName: "tl-row-" + item.id
+    objectName: "tl-row-" + idText
     implicitWidth: 360
     implicitHeight: Math.max(50, main.implicitHeight)
 
     // The date rail: month, day and for today "今天", right of the axis.
     Column {
-        objectName: "tl-rail-" + root.item.id
+        objectName: "tl-rail-" + root.idText
         x: 12 + (28 - width) / 2
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0
 
         Text {
-            objectName: "tl-rail-month-" + root.item.id
+            objectName: "tl-rail-month-" + root.idText
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.PlainText
             text: root.item.monthText
@@ -51,7 +57,7 @@ Item {
             lineHeight: 10.5 * 1.25
         }
         Text {
-            objectName: "tl-rail-day-" + root.item.id
+            objectName: "tl-rail-day-" + root.idText
             anchors.horizontalCenter: parent.horizontalCenter
             textFormat: Text.PlainText
             text: root.item.dayText
@@ -73,7 +79,7 @@ Item {
     }
 
     TaskStatusNode {
-        objectName: "tl-node-" + root.item.id
+        objectName: "tl-node-" + root.idText
         x: root.today ? 0 : 1
         y: root.today ? 19 : 20
         kind: root.item.node
@@ -81,17 +87,17 @@ Item {
 
     Rectangle {
         id: main
-        objectName: "tl-main-" + root.item.id
+        objectName: "tl-main-" + root.idText
         x: 48
         width: parent.width - x - 2 - (root.selectMode ? 4 + 20 + 2 : 0)
         height: parent.height
         implicitHeight: lines.implicitHeight + 12
-        color: root.item.inOverdueBucket ? root.look.overdueFill
+        color: root.overdue ? root.look.overdueFill
              : root.selectedNow ? root.look.selectedFill
              : root.hovered ? root.look.hoverFill : "transparent"
 
         Rectangle {
-            visible: root.item.inOverdueBucket
+            visible: root.overdue
             width: 2
             height: parent.height
             color: root.look.overdueEdge
@@ -111,18 +117,18 @@ Item {
                 Layout.fillWidth: true
 
                 TaskTitleText {
-                    objectName: "tl-title-" + root.item.id
+                    objectName: "tl-title-" + root.idText
                     text: root.item.title
                     done: root.done
                     Layout.fillWidth: true
                 }
                 DemoChip {
-                    objectName: "tl-demo-" + root.item.id
+                    objectName: "tl-demo-" + root.idText
                     visible: root.item.isDemo
                     Layout.rightMargin: 5
                 }
                 AppIcon {
-                    objectName: "tl-att-" + root.item.id
+                    objectName: "tl-att-" + root.idText
                     visible: root.item.hasAttachments
                     name: "attach_file"
                     size: 12
@@ -130,13 +136,13 @@ Item {
                     Layout.leftMargin: 5
                 }
                 Text {
-                    objectName: "tl-due-" + root.item.id
+                    objectName: "tl-due-" + root.idText
                     textFormat: Text.PlainText
                     text: root.item.dueText
-                    color: root.item.dueTone === "done" ? root.look.dueDone
-                         : root.item.dueTone === "overdue" ? root.look.dueOverdue
-                         : root.item.dueTone === "today" ? root.look.dueToday : root.look.duePlain
-                    font: Theme.figureFont(10.5, root.item.dueTone === "overdue" || root.item.dueTone === "today" ? 700 : 600)
+                    color: root.dueTone === "done" ? root.look.dueDone
+                         : root.dueTone === "overdue" ? root.look.dueOverdue
+                         : root.dueTone === "today" ? root.look.dueToday : root.look.duePlain
+                    font: Theme.figureFont(10.5, root.dueTone === "overdue" || root.dueTone === "today" ? 700 : 600)
                     lineHeightMode: Text.FixedHeight
                     lineHeight: 10.5 * 1.25
                     Layout.leftMargin: 5
@@ -149,7 +155,7 @@ Item {
                 Layout.fillWidth: true
 
                 TaskMetaLine {
-                    objectName: "tl-meta-" + root.item.id
+                    objectName: "tl-meta-" + root.idText
                     row: root.item
                     look: root.look
                     pixelSize: 11
@@ -157,7 +163,7 @@ Item {
                     Layout.fillWidth: true
                 }
                 ChecklistPill {
-                    objectName: "tl-ck-" + root.item.id
+                    objectName: "tl-ck-" + root.idText
                     visible: root.item.hasChecklist
                     text: root.item.checklistSummary
                     allDone: root.item.checklistAllDone
@@ -179,7 +185,7 @@ Item {
         sourceComponent: selectTick
         onLoaded: {
             const tick = item as SelectTick;
-            tick.objectName = Qt.binding(() => "tl-sel-" + root.item.id);
+            tick.objectName = Qt.binding(() => "tl-sel-" + root.idText);
             tick.selected = Qt.binding(() => root.selectedNow);
         }
     }

@@ -41,7 +41,8 @@ ListView {
         width: root.width - root.leftMargin - root.rightMargin
         lineCount: root.count
         selectMode: root.selectMode
-        selected: root.isSelected(row.id)
+        // Read only in selection mode, so that a reused line outside it does not look up its row.
+        selected: root.selectMode && root.isSelected(row.id)
         handlesLongPress: root.handlesLongPress
         onToggle: root.groups.toggleExpanded(group)
         onTap: root.tap(row)

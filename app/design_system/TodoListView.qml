@@ -72,7 +72,8 @@ ListView {
         width: root.width - root.leftMargin - root.rightMargin
         now: root.now
         selectMode: root.selectMode
-        selected: root.isSelected(row.id)
+        // Read only in selection mode, so that a reused line outside it does not look up its row.
+        selected: root.selectMode && root.isSelected(row.id)
         handlesLongPress: root.handlesLongPress
         onToggleFold: root.toggleDoneCollapsed()
         onTap: root.tap(row)

@@ -20,6 +20,10 @@ Item {
 
     readonly property bool hovered: gestures.containsMouse
     readonly property bool selectedNow: selectMode && selected
+    // The row's id as text, read once for every part's name: every read of `item.x` makes a
+    // value wrapper for the garbage collector, and a scrolled row is given a new row on every
+    // page.
+    readonly property string idText: item.id
     readonly property bool done: item.statusDone
     readonly property bool overdue: item.openAndOverdue
     readonly property taskRowLook look: Theme.taskRow
@@ -33,7 +37,7 @@ Item {
     signal longPressCancel()
     signal secondaryTap(point position)
 
-    objectName: "todo-row-" + item.id
+    objectName: "todo-row-" + idText
     implicitWidth: 360
     implicitHeight: Math.max(44, main.implicitHeight)
 
@@ -50,7 +54,7 @@ Item {
     }
 
     DoneTick {
-        objectName: "todo-check-" + root.item.id
+        objectName: "todo-check-" + root.idText
         x: 2
         anchors.verticalCenter: parent.verticalCenter
         done: root.done
@@ -59,7 +63,7 @@ Item {
 
     Rectangle {
         id: main
-        objectName: "todo-main-" + root.item.id
+        objectName: "todo-main-" + root.idText
         x: 2 + 22 + 8
         width: parent.width - x - 2 - (root.selectMode ? 4 + 20 + 2 : 0)
         height: parent.height
@@ -89,20 +93,20 @@ Item {
                 Layout.fillWidth: true
 
                 TaskTitleText {
-                    objectName: "todo-title-" + root.item.id
+                    objectName: "todo-title-" + root.idText
                     text: root.item.title
                     done: root.done
                     Layout.fillWidth: true
                 }
                 AppIcon {
-                    objectName: "todo-att-" + root.item.id
+                    objectName: "todo-att-" + root.idText
                     visible: root.item.hasAttachments
                     name: "attach_file"
                     size: 12
                     color: root.done ? root.look.doneAttachment : root.look.attachment
                 }
                 Text {
-                    objectName: "todo-overdue-" + root.item.id
+                    objectName: "todo-overdue-" + root.idText
                     visible: root.overdue
                     textFormat: Text.PlainText
                     text: root.overdue ? root.item.overdueLabel(root.now) : ""
@@ -112,7 +116,7 @@ Item {
                     lineHeight: 10.5 * 1.25
                 }
                 Text {
-                    objectName: "todo-rel-" + root.item.id
+                    objectName: "todo-rel-" + root.idText
                     textFormat: Text.PlainText
                     text: root.item.when
                     color: root.done ? root.look.dueDone : root.look.duePlain
@@ -128,7 +132,7 @@ Item {
                 Layout.fillWidth: true
 
                 TaskMetaLine {
-                    objectName: "todo-meta-" + root.item.id
+                    objectName: "todo-meta-" + root.idText
                     row: root.item
                     look: root.look
                     partColours: false
@@ -137,7 +141,7 @@ Item {
                     Layout.fillWidth: true
                 }
                 Text {
-                    objectName: "todo-ck-" + root.item.id
+                    objectName: "todo-ck-" + root.idText
                     visible: root.item.hasChecklist
                     textFormat: Text.PlainText
                     text: root.item.checklistSummary
@@ -163,7 +167,7 @@ Item {
         sourceComponent: selectTick
         onLoaded: {
             const tick = item as SelectTick;
-            tick.objectName = Qt.binding(() => "todo-sel-" + root.item.id);
+            tick.objectName = Qt.binding(() => "todo-sel-" + root.idText);
             tick.selected = Qt.binding(() => root.selectedNow);
         }
     }

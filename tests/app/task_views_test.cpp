@@ -155,6 +155,56 @@ QList<TimelineGroupData> reuseTimelineGroups()
     return data;
 }
 
+// A short timeline view over reuseTimelineGroups() in a window of its own, paged through a
+// screenful at a time so that its line items are reused for other lines.
+struct PagedTimeline
+{
+    explicit PagedTimeline(const QVariantMap &properties = {})
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        model.setGroups(reuseTimelineGroups());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Ledra\nTimelineView { width: 360; height: 260 }", QUrl());
+        QVariantMap initial = properties;
+        initial.insert(QStringLiteral("groups"), QVariant::fromValue(&model));
+        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial)));
+        if (!view) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
+        window.resize(360, 260);
+        view->setParentItem(window.contentItem());
+        window.show();
+    }
+
+    bool ready() { return view && QTest::qWaitForWindowExposed(&window); }
+
+    // Calls `check` on the first page, on every page down to the end and on every page back
+    // up to the top; stops once a check fails.
+    void pageDownAndUp(const std::function<void()> &check)
+    {
+        const qreal top = view->property("originY").toReal();
+        const auto pageTo = [&](bool down) {
+            const qreal bottom = top + view->property("contentHeight").toReal() - view->height();
+            const qreal y = view->property("contentY").toReal();
+            if (down ? y >= bottom - 0.5 : y <= top + 0.5)
+                return false;
+            view->setProperty("contentY", down ? std::min(y + view->height(), bottom) : std::max(y - view->height(), top));
+            return true;
+        };
+        check();
+        while (!QTest::currentTestFailed() && pageTo(true))
+            check();
+        while (!QTest::currentTestFailed() && pageTo(false))
+            check();
+    }
+
+    QQmlEngine engine;
+    TimelineGroupModel model;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+};
+
 // The texts of the shown Text items under `item`, in order, joined.
 QString reuseShownTexts(QQuickItem *item)
 {
@@ -340,29 +390,18 @@ private slots:
     // an earlier line), and a folded head's chevron is turned at once.
     void aReusedLineShowsItsOwnKindAndTexts()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        TimelineGroupModel model;
-        model.setGroups(reuseTimelineGroups());
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Ledra\nTimelineView { width: 360; height: 260 }", QUrl());
-        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{QStringLiteral("groups"), QVariant::fromValue(&model)}})));
-        QVERIFY2(view, qPrintable(component.errorString()));
-        QQuickWindow window;
-        window.resize(360, 260);
-        view->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PagedTimeline paged;
+        QVERIFY(paged.ready());
+        TimelineGroupModel &model = paged.model;
+        QQuickItem *view = paged.view.get();
 
         const QHash<int, QByteArray> roles = model.roleNames();
         const auto roleOf = [&](const char *name) { return roles.key(name); };
         auto *content = view->property("contentItem").value<QQuickItem *>();
         QHash<QQuickItem *, QSet<QString>> kindsSeen;
         int linesChecked = 0;
-        const qreal top = view->property("originY").toReal();
         const auto checkPage = [&] {
-            QMetaObject::invokeMethod(view.get(), "forceLayout");
+            QMetaObject::invokeMethod(view, "forceLayout");
             for (QQuickItem *line : content->childItems()) {
                 if (!line->isVisible() || !line->property("isHead").isValid())
                     continue;
@@ -399,19 +438,7 @@ private slots:
                 ++linesChecked;
             }
         };
-        const auto pageTo = [&](bool down) {
-            const qreal bottom = top + view->property("contentHeight").toReal() - view->height();
-            const qreal y = view->property("contentY").toReal();
-            if (down ? y >= bottom - 0.5 : y <= top + 0.5)
-                return false;
-            view->setProperty("contentY", down ? std::min(y + view->height(), bottom) : std::max(y - view->height(), top));
-            return true;
-        };
-        checkPage();
-        while (pageTo(true) && !QTest::currentTestFailed())
-            checkPage();
-        while (pageTo(false) && !QTest::currentTestFailed())
-            checkPage();
+        paged.pageDownAndUp(checkPage);
         QVERIFY(linesChecked > model.count());
         // The paging did reuse items across kinds and groups.
         QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(),
@@ -419,6 +446,47 @@ private slots:
         QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(), [](const QSet<QString> &kinds) {
             return kinds.contains(QStringLiteral("today")) && kinds.contains(QStringLiteral("later"));
         }));
+    }
+
+    // In selection mode a reused line ticks exactly when its own row is selected, and the
+    // ticks follow the mode as it is turned off and on again on a paged view.
+    void aReusedLineShowsItsOwnRowsSelection()
+    {
+        const auto selectedId = [](qint64 id) { return id % 3 == 0; };
+        QVariantList selectedIds;
+        for (qint64 id = 100; id < 140; ++id) {
+            if (selectedId(id))
+                selectedIds.append(double(id));
+        }
+        PagedTimeline paged({{QStringLiteral("selectMode"), true}, {QStringLiteral("selectedIds"), selectedIds}});
+        QVERIFY(paged.ready());
+        auto *content = paged.view->property("contentItem").value<QQuickItem *>();
+        int cardsChecked = 0;
+        const auto checkTicks = [&](bool selectMode) {
+            QMetaObject::invokeMethod(paged.view.get(), "forceLayout");
+            for (QQuickItem *line : content->childItems()) {
+                if (!line->isVisible() || !line->property("isHead").isValid())
+                    continue;
+                const QModelIndex index = paged.model.index(line->property("index").toInt());
+                if (index.data(TimelineGroupModel::IsHeadRole).toBool())
+                    continue;
+                const qint64 id = index.data(TimelineGroupModel::RowRole).value<TaskLineRow>().id();
+                QQuickItem *tick = findShownItem(line, QStringLiteral("tl-sel-%1").arg(id));
+                QVERIFY2(bool(tick) == selectMode, qPrintable(QStringLiteral("row %1").arg(id)));
+                if (tick)
+                    QVERIFY2(tick->property("selected").toBool() == selectedId(id), qPrintable(QStringLiteral("row %1").arg(id)));
+                ++cardsChecked;
+            }
+        };
+        paged.pageDownAndUp([&] { checkTicks(true); });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(cardsChecked > paged.model.count());
+
+        paged.view->setProperty("selectMode", false);
+        checkTicks(false);
+        paged.view->setProperty("selectMode", true);
+        checkTicks(true);
     }
 
     void timelineRowsReportTapsLongPressesAndSecondaryPresses()
