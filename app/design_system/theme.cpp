@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QResource>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -17,9 +18,22 @@ namespace {
 const QString kIconFontFile = QStringLiteral(":/qt/qml/Ledra/design_system/fonts/MaterialIcons-Regular.ttf");
 const QString kIconFontFamily = QStringLiteral("Material Icons");
 
+// Registered from the library's own stored copy of the file (it is stored uncompressed), not
+// from a copy read into memory: the font database then holds no second copy of it, and the
+// pages of the file read are only those its tables and the drawn icons need.
+int addIconFont()
+{
+    const QResource resource(kIconFontFile);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.data()) {
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    }
+    return QFontDatabase::addApplicationFont(kIconFontFile);
+}
+
 void loadIconFont()
 {
-    static const bool loaded = QFontDatabase::addApplicationFont(kIconFontFile) >= 0;
+    static const bool loaded = addIconFont() >= 0;
     if (!loaded)
         qWarning("The icon font %s could not be loaded.", qPrintable(kIconFontFile));
 }

@@ -2,6 +2,10 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
 
 #if defined(LEDRA_HAS_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
@@ -15,9 +19,15 @@ namespace {
 
 #if defined(LEDRA_HAS_FONTCONFIG)
 
-// The file fontconfig draws `family` at `weight` from; empty when the best match is another
-// family (fontconfig always answers with some font).
-QString sharedFontFileOf(const QString &family, int weight)
+// The file and the face in it that fontconfig draws `family` at `weight` from; an empty file
+// when the best match is another family (fontconfig always answers with some font).
+struct SharedFontFace
+{
+    QString file;
+    int index = 0;
+};
+
+SharedFontFace sharedFontFaceOf(const QString &family, int weight)
 {
     FcPattern *pattern = FcPatternCreate();
     const QByteArray name = family.toUtf8();
@@ -34,16 +44,21 @@ QString sharedFontFileOf(const QString &family, int weight)
     FcChar8 *value = nullptr;
     for (int i = 0; !sameFamily && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
         sameFamily = QString::fromUtf8(reinterpret_cast<const char *>(value)).compare(family, Qt::CaseInsensitive) == 0;
-    QString file;
-    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
-        file = QFile::decodeName(reinterpret_cast<const char *>(value));
+    SharedFontFace face;
+    if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
+        face.file = QFile::decodeName(reinterpret_cast<const char *>(value));
+        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
+    }
     FcPatternDestroy(match);
-    return file;
+    return face;
 }
 
 // The whole file mapped read-only, for the rest of the run (the faces read it for as long as
-// they live); null when it cannot be mapped.
-QByteArray sharedFontMappingOf(const QString &path)
+// they live); null when it cannot be mapped. A collection's header is rewritten in this
+// process's copy of its first page to list only `faces`: the font database reads every face
+// a file lists when it is registered (names, coverage, tables), some hundreds of kB each,
+// and the screens draw one or two faces of the ten in a CJK collection.
+QByteArray sharedFontMappingOf(const QString &path, const QList<int> &faces)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -55,6 +70,13 @@ QByteArray sharedFontMappingOf(const QString &path)
     ::close(fd);
     if (data == MAP_FAILED)
         return {};
+    // Only the first page is made writable: the header of any collection of up to a thousand
+    // faces fits in it.
+    const qsizetype page = qsizetype(::sysconf(_SC_PAGESIZE));
+    if (::mprotect(data, size_t(page), PROT_READ | PROT_WRITE) == 0) {
+        keepFontCollectionFaces(static_cast<char *>(data), std::min(page, qsizetype(info.st_size)), faces);
+        ::mprotect(data, size_t(page), PROT_READ);
+    }
     return QByteArray::fromRawData(static_cast<const char *>(data), qsizetype(info.st_size));
 }
 
@@ -69,6 +91,31 @@ QStringList &sharedFontFiles()
 
 }  // namespace
 
+bool keepFontCollectionFaces(char *data, qsizetype size, const QList<int> &faces)
+{
+    // 'ttcf', the version, the number of faces and then each face's offset, all big-endian.
+    constexpr qsizetype kHeader = 12;
+    if (!data || size < kHeader || faces.isEmpty() || std::memcmp(data, "ttcf", 4) != 0)
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(data);
+    const quint32 count = qFromBigEndian<quint32>(bytes + 8);
+    if (size < kHeader + qsizetype(count) * 4)
+        return false;
+    QList<quint32> offsets;
+    for (const int face : faces) {
+        if (face < 0 || quint32(face) >= count)
+            return false;
+        offsets.append(qFromBigEndian<quint32>(bytes + kHeader + face * 4));
+    }
+    auto *out = reinterpret_cast<uchar *>(data);
+    // Version 1 has nothing after the offsets (version 2 has the signature's place there).
+    qToBigEndian<quint32>(0x00010000, out + 4);
+    qToBigEndian<quint32>(quint32(offsets.size()), out + 8);
+    for (qsizetype i = 0; i < offsets.size(); ++i)
+        qToBigEndian<quint32>(offsets[i], out + kHeader + i * 4);
+    return true;
+}
+
 QStringList shareFontFilesOf(const QStringList &families)
 {
     QStringList shared;
@@ -80,18 +127,29 @@ QStringList shareFontFilesOf(const QStringList &families)
     // weight: a registration made before that is overtaken by the system's file. Reading it
     // first makes the registrations the last word.
     QFontDatabase::families();
+    // Each file with the faces of it that draw the families, in the order first met.
     QStringList files;
+    QList<QList<int>> faces;
     for (const QString &family : families) {
         for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
-            const QString file = sharedFontFileOf(family, weight);
-            if (!file.isEmpty() && !files.contains(file))
-                files.append(file);
+            const SharedFontFace face = sharedFontFaceOf(family, weight);
+            if (face.file.isEmpty())
+                continue;
+            qsizetype at = files.indexOf(face.file);
+            if (at < 0) {
+                at = files.size();
+                files.append(face.file);
+                faces.append(QList<int>());
+            }
+            if (!faces[at].contains(face.index))
+                faces[at].append(face.index);
         }
     }
-    for (const QString &file : std::as_const(files)) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString &file = files[i];
         if (sharedFontFiles().contains(file))
             continue;
-        const QByteArray mapping = sharedFontMappingOf(file);
+        const QByteArray mapping = sharedFontMappingOf(file, faces[i]);
         if (mapping.isNull())
             continue;
         if (QFontDatabase::addApplicationFontFromData(mapping) < 0) {

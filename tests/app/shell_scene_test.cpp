@@ -5,11 +5,13 @@
 #include "core/db/settings_row.h"
 #include "core/rules/work_categories.h"
 #include "core/platform/app_paths.h"
+#include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
 #include "support/qt_test_main.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -79,6 +81,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(findVisible(window, QStringLiteral("bootSplash")));
         QVERIFY(saveShot(window, "boot_splash.png"));
+        // The splash's texts are drawn in the text font, as every screen's are, not in a face
+        // of their own (the brand name, too).
+        const QString textFamily = QFontInfo(Theme::of(&engine)->textFont(13, 400)).family();
+        for (const char *name : {"splashTitle", "splashSubtitle"}) {
+            QQuickItem *text = findVisible(window, QLatin1String(name));
+            QVERIFY2(text, name);
+            QCOMPARE(QFontInfo(text->property("font").value<QFont>()).family(), textFamily);
+        }
 
         QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("loginPage")), 20000);
         QTRY_VERIFY(!findVisible(window, QStringLiteral("bootSplash")));

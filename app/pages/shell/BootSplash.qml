@@ -142,10 +142,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Ombrel"
             color: root.white
-            font.family: Theme.textFont(28, 700).family
-            font.pixelSize: 28
-            font.weight: Font.Bold
-            font.letterSpacing: 2
+            font: Theme.textFont(28, 700, 2)
         }
 
         Text {
