@@ -15,36 +15,36 @@ Item {
     property real pixelSize: 11
     // A multiple of the size; 0 keeps the font's own line height.
     property real lineHeight: 1.3
-    readonly property font plainFont: Theme.textFont(root.pixelSize, 400)
-    readonly property font emphasisFont: Theme.textFont(root.pixelSize, 600)
-    readonly property var runs: root.row.metaRuns(root.look, root.partColours, root.plainFont, root.emphasisFont, root.width)
-    readonly property string text: root.runs.map(run => run.text).join("")
+    readonly property alias runs: layout.runs
+    readonly property alias text: layout.text
 
-    implicitHeight: root.lineHeight > 0 ? Math.ceil(root.pixelSize * root.lineHeight) : Math.ceil(metrics.height)
+    implicitHeight: root.lineHeight > 0 ? Math.ceil(root.pixelSize * root.lineHeight) : Math.ceil(layout.fontHeight)
 
-    FontMetrics {
-        id: metrics
-        font: root.plainFont
+    TaskMetaRuns {
+        id: layout
+        row: root.row
+        look: root.look
+        partColours: root.partColours
+        plainFont: Theme.textFont(root.pixelSize, 400)
+        emphasisFont: Theme.textFont(root.pixelSize, 600)
+        width: root.width
+        line: runTexts
     }
 
-    // A text for each run, made once and kept: a reused row only gives them new texts. A line
-    // has at most five parts; more than that makes more texts.
+    // A text for each run, made once and kept: the runs are written into them, so a reused
+    // row only gives them new texts. A line has at most five parts; more than that makes more
+    // texts.
     Row {
+        id: runTexts
         height: root.height
 
         Repeater {
-            model: Math.max(5, root.runs.length)
+            model: Math.max(5, layout.count)
 
             Text {
-                required property int index
-                readonly property var run: index < root.runs.length ? root.runs[index] : null
-
-                visible: run !== null
+                visible: false
                 height: root.height
                 textFormat: Text.PlainText
-                text: run ? run.text : ""
-                color: run ? run.color : "transparent"
-                font: run && run.emphasis ? root.emphasisFont : root.plainFont
                 lineHeightMode: root.lineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
                 lineHeight: root.lineHeight > 0 ? root.pixelSize * root.lineHeight : 1
             }

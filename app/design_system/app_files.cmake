@@ -32,6 +32,8 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/theme.cpp
   design_system/theme_snapshot.h
   design_system/theme_snapshot.cpp
+  design_system/task_meta_runs.h
+  design_system/task_meta_runs.cpp
 )
 list(APPEND LEDRA_APP_QML
   design_system/AppConfirmDialog.qml

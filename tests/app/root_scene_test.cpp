@@ -60,6 +60,15 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("lastInGroup"), true},  {QStringLiteral("lineInGroup"), 0},
                 {QStringLiteral("linesInGroup"), 0}};
     }
+    if (url.endsWith(QStringLiteral("/DesktopTaskEntry.qml"))) {
+        return {{QStringLiteral("kind"), QStringLiteral("task")},  {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
+                {QStringLiteral("taskId"), 0.0},                   {QStringLiteral("bucket"), QStringLiteral("later")},
+                {QStringLiteral("title"), QString()},              {QStringLiteral("itemCount"), 0},
+                {QStringLiteral("expanded"), true},                {QStringLiteral("collapsible"), false},
+                {QStringLiteral("first"), false},                  {QStringLiteral("lastInGroup"), false},
+                {QStringLiteral("todo"), false},                   {QStringLiteral("selected"), false},
+                {QStringLiteral("current"), false}};
+    }
     if (url.endsWith(QStringLiteral("/TodoListLine.qml"))) {
         return {{QStringLiteral("isDoneHeader"), false},
                 {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},

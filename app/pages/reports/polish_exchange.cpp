@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString kIndent = QStringLiteral("\u3000\u3000");
+// The two full-width spaces that open a paragraph of a report.
+const QString kParagraphIndent = QStringLiteral("\u3000\u3000");
 
 // Trimmed, leading indent pairs removed, trimmed again.
 QString sentForm(const QString &text)
@@ -88,7 +89,7 @@ PolishRequest buildPolishRequest(const QList<PolishBlockView> &blocks, const Pol
     case PolishScope::Selection: {
         const QString &text = blocks.at(scope.index).text;
         const QString part = text.mid(scope.start, scope.end - scope.start);
-        request.keepsIndent = scope.start == 0 && part.startsWith(kIndent);
+        request.keepsIndent = scope.start == 0 && part.startsWith(kParagraphIndent);
         request.userText = sentForm(part);
         if (request.userText.isEmpty())
             throw LlmException(QStringLiteral("选中内容为空，请重新选择"));

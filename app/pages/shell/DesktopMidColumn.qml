@@ -224,27 +224,15 @@ Item {
             bottomMargin: selectionBar.visible ? selectionBar.height + 2 * selectionBar.gap : 0
 
             delegate: DesktopTaskEntry {
-                required property var model
+                id: entry
 
                 width: list.width
-                kind: model.kind
-                row: model.row
-                bucket: model.bucket
-                title: model.title
-                itemCount: model.itemCount
-                expanded: model.expanded
-                collapsible: model.collapsible
-                first: model.first
-                lastInGroup: model.lastInGroup
-                todo: model.todo
-                selected: model.selected
-                current: model.current
                 selectMode: midState.selectedCount > 0
                 now: midState.now
                 footerHint: midState.footerHint
-                onTapped: midState.tapRow(model.taskId, pointing.mouseLike, pointing.ctrlHeld, pointing.shiftHeld)
-                onSecondaryTapped: position => root.openMenu(model.taskId, position)
-                onDoneToggled: midState.toggleDone(model.taskId)
+                onTapped: midState.tapRow(entry.taskId, pointing.mouseLike, pointing.ctrlHeld, pointing.shiftHeld)
+                onSecondaryTapped: position => root.openMenu(entry.taskId, position)
+                onDoneToggled: midState.toggleDone(entry.taskId)
                 onFoldToggled: midState.toggleDoneFold()
                 // A delegate waiting in the pool for reuse keeps its last row: it is hidden.
                 ListView.onPooled: visible = false

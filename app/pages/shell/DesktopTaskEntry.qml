@@ -9,18 +9,22 @@ import Ledra
 Item {
     id: root
 
-    property string kind: "task"
-    property taskLineRow row
-    property string bucket: "later"
-    property string title
-    property int itemCount: 0
-    property bool expanded: true
-    property bool collapsible: false
-    property bool first: false
-    property bool lastInGroup: false
-    property bool todo: false
-    property bool selected: false
-    property bool current: false
+    // The list model's roles (DesktopTaskListModel), set by the list as it makes or reuses
+    // the entry for a row.
+    required property string kind
+    required property taskLineRow row
+    required property real taskId
+    required property string bucket
+    required property string title
+    required property int itemCount
+    required property bool expanded
+    required property bool collapsible
+    required property bool first
+    required property bool lastInGroup
+    required property bool todo
+    required property bool selected
+    required property bool current
+
     property bool selectMode: false
     property date now: new Date()
     property string footerHint
@@ -28,7 +32,6 @@ Item {
     readonly property bool isTask: kind === "task"
     readonly property bool done: row.statusDone
     readonly property taskRowLook look: Theme.taskRow
-    readonly property timelineHeadLook head: Theme.timelineHeads[bucket]
 
     // The row's press position in window coordinates.
     signal tapped()
@@ -40,106 +43,170 @@ Item {
               : kind === "head" ? "desktop-head-" + bucket
               : kind === "doneHead" ? "desktop-done-head" : "desktop-list-footer"
     implicitHeight: isTask ? Math.max(todo ? 48 : 54, lines.implicitHeight + 16)
-                  : kind === "footer" ? footer.implicitHeight : (first ? 32 : 40)
+                  : kind === "footer" ? others.implicitHeight : (first ? 32 : 40)
 
-    Text {
-        id: footer
-        visible: root.kind === "footer"
-        width: parent.width
-        topPadding: 16
-        bottomPadding: 28
-        textFormat: Text.PlainText
-        text: root.footerHint
-        horizontalAlignment: Text.AlignHCenter
-        color: root.look.footer
-        font: Theme.textFont(10.5, 400, 0.2)
+    // The parts of a head, of the done rows' fold label or of the hint line, made only for
+    // an entry of that kind: a task row, by far the most common entry, carries none of them.
+    Loader {
+        id: others
+        active: !root.isTask
+        anchors.fill: parent
+        sourceComponent: root.kind === "head" ? groupHead : root.kind === "doneHead" ? foldHead : hintLine
+        onLoaded: {
+            const parts = others.item as DesktopEntryParts;
+            parts.title = Qt.binding(() => root.title);
+            parts.bucket = Qt.binding(() => root.bucket);
+            parts.itemCount = Qt.binding(() => root.itemCount);
+            parts.expanded = Qt.binding(() => root.expanded);
+            parts.collapsible = Qt.binding(() => root.collapsible);
+            parts.hint = Qt.binding(() => root.footerHint);
+            parts.bound = true;
+        }
     }
 
-    // ---- Heads ----
+    Component {
+        id: hintLine
 
-    Row {
-        id: headRow
-        visible: root.kind === "head"
-        anchors.left: parent.left
-        anchors.leftMargin: 4
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        spacing: 8
+        DesktopEntryParts {
+            id: hintParts
 
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 7
-            height: 7
-            radius: 2
-            color: root.head.dot
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            text: root.title
-            color: root.head.title
-            font: Theme.textFont(12, 700, 0.8)
-        }
-        Rectangle {
-            objectName: "desktop-head-count-" + root.bucket
-            anchors.verticalCenter: parent.verticalCenter
-            width: countText.implicitWidth + 14
-            height: 17
-            radius: 8.5
-            color: root.head.pillFill
-            border.width: 1
-            border.color: root.head.pillBorder
+            implicitHeight: hintText.implicitHeight
+
             Text {
-                id: countText
-                anchors.centerIn: parent
+                id: hintText
+                width: parent.width
+                topPadding: 16
+                bottomPadding: 28
                 textFormat: Text.PlainText
-                text: root.itemCount
-                color: root.head.pillText
-                font: Theme.textFont(10.5, 800)
+                text: hintParts.hint
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.taskRow.footer
+                font: Theme.textFont(10.5, 400, 0.2)
             }
         }
     }
 
-    Rectangle {
-        visible: root.kind === "head"
-        anchors.left: headRow.right
-        anchors.leftMargin: 10
-        anchors.right: foldLabel.visible ? foldLabel.left : parent.right
-        anchors.rightMargin: 10
-        anchors.verticalCenter: headRow.verticalCenter
-        height: 1
-        color: root.head.line
-        opacity: 0.7
+    Component {
+        id: groupHead
+
+        DesktopEntryParts {
+            id: headParts
+
+            readonly property timelineHeadLook look: Theme.timelineHeads[headParts.bucket]
+
+            Row {
+                id: headRow
+                anchors.left: parent.left
+                anchors.leftMargin: 4
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 8
+                spacing: 8
+
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 7
+                    height: 7
+                    radius: 2
+                    color: headParts.look.dot
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: headParts.title
+                    color: headParts.look.title
+                    font: Theme.textFont(12, 700, 0.8)
+                }
+                Rectangle {
+                    objectName: "desktop-head-count-" + headParts.bucket
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: countText.implicitWidth + 14
+                    height: 17
+                    radius: 8.5
+                    color: headParts.look.pillFill
+                    border.width: 1
+                    border.color: headParts.look.pillBorder
+                    Text {
+                        id: countText
+                        anchors.centerIn: parent
+                        textFormat: Text.PlainText
+                        text: headParts.itemCount
+                        color: headParts.look.pillText
+                        font: Theme.textFont(10.5, 800)
+                    }
+                }
+            }
+
+            Rectangle {
+                anchors.left: headRow.right
+                anchors.leftMargin: 10
+                anchors.right: headFold.visible ? headFold.left : parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: headRow.verticalCenter
+                height: 1
+                color: headParts.look.line
+                opacity: 0.7
+            }
+
+            FoldLabel {
+                id: headFold
+                parts: headParts
+                anchors.right: parent.right
+                layoutDirection: Qt.RightToLeft
+                color: headParts.look.toggle
+                text: headParts.expanded ? "收起" : "展开"
+                pixelSize: 11
+            }
+        }
     }
 
-    Row {
-        id: foldLabel
-        visible: root.collapsible
-        anchors.right: root.kind === "head" ? parent.right : undefined
-        anchors.left: root.kind === "head" ? undefined : parent.left
+    Component {
+        id: foldHead
+
+        DesktopEntryParts {
+            id: foldParts
+
+            FoldLabel {
+                parts: foldParts
+                anchors.left: parent.left
+                color: Theme.taskRow.footer
+                text: foldParts.title
+                pixelSize: 11.5
+            }
+        }
+    }
+
+    // The fold toggle of a collapsible head: the arrow, turned while folded, and its label.
+    component FoldLabel: Row {
+        id: fold
+
+        property DesktopEntryParts parts
+        property alias color: label.color
+        property alias text: label.text
+        property real pixelSize: 11
+
+        visible: fold.parts.collapsible
         anchors.leftMargin: 4
         anchors.rightMargin: 4
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 7
         spacing: 3
-        layoutDirection: root.kind === "head" ? Qt.RightToLeft : Qt.LeftToRight
 
         AppIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "expand_more"
             size: 15
-            color: root.kind === "head" ? root.head.toggle : root.look.footer
-            rotation: root.expanded ? 0 : -90
+            color: label.color
+            rotation: fold.parts.expanded ? 0 : -90
             Behavior on rotation {
+                enabled: fold.parts.bound
                 NumberAnimation { duration: Theme.shortMillis }
             }
         }
         Text {
+            id: label
             anchors.verticalCenter: parent.verticalCenter
             textFormat: Text.PlainText
-            text: root.kind === "head" ? (root.expanded ? "收起" : "展开") : root.title
-            color: root.kind === "head" ? root.head.toggle : root.look.footer
-            font: Theme.textFont(root.kind === "head" ? 11 : 11.5, 700, 0.2)
+            font: Theme.textFont(fold.pixelSize, 700, 0.2)
         }
     }
 
@@ -236,7 +303,7 @@ Item {
         visible: root.isTask
         anchors.left: marker.right
         anchors.leftMargin: root.todo ? 12 : 14
-        anchors.right: tick.visible ? tick.left : parent.right
+        anchors.right: tick.active ? tick.left : parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
@@ -313,27 +380,15 @@ Item {
         }
     }
 
-    // The selection tick, in select mode.
-    Rectangle {
+    // The selection tick, made while the list is in select mode.
+    Loader {
         id: tick
-        visible: root.isTask && root.selectMode
+        active: root.isTask && root.selectMode
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 18
-        height: 18
-        radius: 9
-        color: root.selected ? Theme.palette.primary : "transparent"
-        border.width: root.selected ? 0 : 1.5
-        border.color: root.look.tickBorder
-
-        AppIcon {
-            anchors.centerIn: parent
-            visible: root.selected
-            name: "check"
-            size: 13
-            color: "white"
-        }
+        sourceComponent: DesktopSelectTick {}
+        onLoaded: (tick.item as DesktopSelectTick).selected = Qt.binding(() => root.selected)
     }
 
     Rectangle {
