@@ -195,9 +195,11 @@ AppPageBackground {
                             text: ckRow.modelData.text
                             wrapMode: Text.Wrap
                             color: ckRow.modelData.done ? Theme.palette.muted : Theme.palette.ink
-                            font.family: Theme.textFont(12.5, 400).family
-                            font.pixelSize: 13
-                            font.strikeout: ckRow.modelData.done
+                            font: {
+                                const shown = Theme.textFont(13, 400);
+                                shown.strikeout = ckRow.modelData.done;
+                                return shown;
+                            }
                         }
                     }
                 }
