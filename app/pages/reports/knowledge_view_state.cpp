@@ -78,11 +78,12 @@ std::vector<KnowledgeLine> knowledgeFileLines(const std::vector<Attachment> &att
 }
 
 // Names the source of each task file after its task, looking up only the tasks that have files.
-void nameKnowledgeTaskSources(std::vector<KnowledgeLine> &lines, const std::vector<std::pair<size_t, qint64>> &taskRows,
+// Names each task file's source after its task; true when a source changed.
+bool nameKnowledgeTaskSources(std::vector<KnowledgeLine> &lines, const std::vector<std::pair<size_t, qint64>> &taskRows,
                               const std::vector<Task> &tasks)
 {
     if (taskRows.empty())
-        return;
+        return false;
     QHash<qint64, const Task *> taskById;
     taskById.reserve(qsizetype(taskRows.size()));
     for (const auto &[row, taskId] : taskRows)
@@ -92,8 +93,15 @@ void nameKnowledgeTaskSources(std::vector<KnowledgeLine> &lines, const std::vect
         if (found != taskById.end())
             *found = &task;
     }
-    for (const auto &[row, taskId] : taskRows)
-        lines[row].source = knowledgeTaskSource(taskById.value(taskId));
+    bool changed = false;
+    for (const auto &[row, taskId] : taskRows) {
+        QString source = knowledgeTaskSource(taskById.value(taskId));
+        if (lines[row].source != source) {
+            lines[row].source = std::move(source);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 }  // namespace
@@ -122,17 +130,21 @@ std::shared_ptr<const std::vector<KnowledgeLine>> KnowledgeBaseCache::lines()
     auto &tasks = m_providers.tasksProvider();
     const std::pair<quint64, quint64> filesInputs{attachments.revision(), records.revision()};
     const bool filesChanged = m_filesInputs != filesInputs;
+    bool changed = false;
     if (filesChanged) {
         m_taskRows.clear();
         m_lines = knowledgeFileLines(attachments.valueOrEmpty(), records.valueOrEmpty(), m_taskRows);
         m_filesInputs = filesInputs;
+        changed = true;
     }
     if (filesChanged || m_tasksRevision != tasks.revision()) {
-        nameKnowledgeTaskSources(m_lines, m_taskRows, tasks.valueOrEmpty());
+        changed = nameKnowledgeTaskSources(m_lines, m_taskRows, tasks.valueOrEmpty()) || changed;
         m_tasksRevision = tasks.revision();
-        m_shared.reset();
     }
-    if (!m_shared)
+    // Most writes (a task's status or deadline, a task or a file that is not in the knowledge
+    // base) leave every line as it was: the lines handed out before stay the lines, so that a
+    // view that holds them has nothing to list again.
+    if (!m_shared || (changed && *m_shared != m_lines))
         m_shared = std::make_shared<const std::vector<KnowledgeLine>>(m_lines);
     return m_shared;
 }
@@ -209,8 +221,9 @@ void KnowledgeViewState::rest()
 
 void KnowledgeViewState::reopen()
 {
-    // Nothing to do again when the data stayed as it was and nothing was chosen.
-    const bool sameList = !m_missedChange && m_search.isEmpty() && m_filter.isEmpty();
+    // Nothing to do again when the lines stayed as they were and nothing was chosen.
+    const bool chosen = !m_search.isEmpty() || !m_filter.isEmpty();
+    const bool missedChange = m_missedChange;
     m_resting = false;
     m_missedChange = false;
     m_search.clear();
@@ -219,8 +232,9 @@ void KnowledgeViewState::reopen()
         m_tab = 0;
         emit tabChanged();
     }
-    if (!sameList)
-        rebuild();
+    const bool newBase = missedChange && takeBase();
+    if (newBase || chosen)
+        apply();
 }
 
 void KnowledgeViewState::setTab(int tab)
@@ -258,10 +272,21 @@ void KnowledgeViewState::rebuild()
         m_missedChange = true;
         return;
     }
-    auto &attachments = m_providers->allAttachmentsProvider();
-    m_loading = attachments.isLoading();
-    m_base = KnowledgeBaseCache::of(*m_providers).lines();
-    apply();
+    if (takeBase())
+        apply();
+}
+
+bool KnowledgeViewState::takeBase()
+{
+    if (!m_providers)
+        return false;
+    const bool loading = m_providers->allAttachmentsProvider().isLoading();
+    auto base = KnowledgeBaseCache::of(*m_providers).lines();
+    if (base == m_base && loading == m_loading)
+        return false;
+    m_loading = loading;
+    m_base = std::move(base);
+    return true;
 }
 
 void KnowledgeViewState::apply()

@@ -160,6 +160,9 @@ signals:
 
 private:
     void rebuild();
+    // Takes the cache's lines and the loading state; false when both are as they were, so
+    // that what is shown stands.
+    bool takeBase();
     void apply();
 
     QPointer<ProviderContainer> m_providers;

@@ -13,6 +13,7 @@
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/reports/weekly_view_state.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -211,15 +212,23 @@ TEST(ReportPageCaches, TheKnowledgeBaseAfterEveryKindOfChangeEqualsAFreshBuild)
     };
     for (const CacheStep &step : steps) {
         SCOPED_TRACE(step.what);
+        const auto before = cache.lines();
+        QSignalSpy viewChanges(&view, &KnowledgeViewState::listChanged);
         ASSERT_TRUE(scene.apply(step));
         const std::vector<KnowledgeLine> fresh =
             knowledgeLines(scene.container->allAttachmentsProvider().valueOrEmpty(),
                            scene.container->tasksProvider().valueOrEmpty(),
                            scene.container->allModuleItemsProvider().valueOrEmpty());
         ASSERT_FALSE(fresh.empty());
-        EXPECT_EQ(*cache.lines(), fresh);
+        const auto after = cache.lines();
+        EXPECT_EQ(*after, fresh);
         const QList<KnowledgeLine> &shown = view.files()->lines();
         EXPECT_EQ(std::vector<KnowledgeLine>(shown.cbegin(), shown.cend()), fresh);
+        // New lines exactly when they changed, and the open view lists again only then: a
+        // write that names no file anew leaves both as they were.
+        const bool sameLines = *after == *before;
+        EXPECT_EQ(after == before, sameLines);
+        EXPECT_EQ(viewChanges.isEmpty(), sameLines);
     }
 }
 
