@@ -31,6 +31,11 @@ Item {
 
     readonly property bool isTask: kind === "task"
     readonly property bool done: row.statusDone
+    // The row's fields that several parts read, each read once: every read of `row.x` makes
+    // a value wrapper for the garbage collector, and a reused entry gets a new row each page.
+    readonly property string idText: row.id
+    readonly property string node: row.node
+    readonly property string dueTone: row.dueTone
     readonly property taskRowLook look: Theme.taskRow
 
     // The row's press position in window coordinates.
@@ -39,7 +44,7 @@ Item {
     signal doneToggled()
     signal foldToggled()
 
-    objectName: isTask ? "desktop-row-" + row.id
+    objectName: isTask ? "desktop-row-" + idText
               : kind === "head" ? "desktop-head-" + bucket
               : kind === "doneHead" ? "desktop-done-head" : "desktop-list-footer"
     implicitHeight: isTask ? Math.max(todo ? 48 : 54, lines.implicitHeight + 16)
@@ -273,12 +278,12 @@ Item {
         height: width
         radius: width / 2
         color: root.todo ? (root.done ? Theme.palette.success : "transparent")
-             : root.row.node === "overdue" ? Theme.palette.danger
-             : root.row.node === "today" ? Theme.palette.primary
-             : root.row.node === "done" ? root.look.nodeDone : Theme.palette.success
-        border.width: root.todo && !root.done ? 1.5 : root.row.node === "today" || root.row.node === "overdue" ? 2 : 0
+             : root.node === "overdue" ? Theme.palette.danger
+             : root.node === "today" ? Theme.palette.primary
+             : root.node === "done" ? root.look.nodeDone : Theme.palette.success
+        border.width: root.todo && !root.done ? 1.5 : root.node === "today" || root.node === "overdue" ? 2 : 0
         border.color: root.todo ? root.look.tickBorder
-                    : Theme.withOpacity(root.row.node === "overdue" ? Theme.palette.danger : Theme.palette.primary, 0.3)
+                    : Theme.withOpacity(root.node === "overdue" ? Theme.palette.danger : Theme.palette.primary, 0.3)
 
         AppIcon {
             anchors.centerIn: parent
@@ -289,7 +294,7 @@ Item {
         }
 
         MouseArea {
-            objectName: "desktop-tick-" + root.row.id
+            objectName: "desktop-tick-" + root.idText
             visible: root.todo
             anchors.fill: parent
             anchors.margins: -6
@@ -314,7 +319,7 @@ Item {
 
             TaskTitleText {
                 id: titleText
-                objectName: "desktop-title-" + root.row.id
+                objectName: "desktop-title-" + root.idText
                 width: Math.min(implicitWidth, parent.width - badges.width - 8)
                 text: root.row.title
                 done: root.done
@@ -341,15 +346,15 @@ Item {
                     font: Theme.textFont(11, 700)
                 }
                 Text {
-                    objectName: "desktop-due-" + root.row.id
+                    objectName: "desktop-due-" + root.idText
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.PlainText
                     text: root.todo ? root.row.when : root.row.dueText
                     color: root.todo ? (root.done ? root.look.dueDone : root.look.duePlain)
-                         : root.row.dueTone === "done" ? root.look.dueDone
-                         : root.row.dueTone === "overdue" ? root.look.dueOverdue
-                         : root.row.dueTone === "today" ? root.look.dueToday : root.look.duePlain
-                    font: Theme.textFont(11, root.row.dueTone === "overdue" || root.row.dueTone === "today" ? 700 : 600)
+                         : root.dueTone === "done" ? root.look.dueDone
+                         : root.dueTone === "overdue" ? root.look.dueOverdue
+                         : root.dueTone === "today" ? root.look.dueToday : root.look.duePlain
+                    font: Theme.textFont(11, root.dueTone === "overdue" || root.dueTone === "today" ? 700 : 600)
                 }
             }
         }
