@@ -85,8 +85,8 @@ public:
     // list passes false. The runs are cut to `width` as one line drawn with `plain` and, for
     // emphasised parts, `emphasis`: the part that does not fit ends with "…" and the rest is
     // left out. A width of 0 or less (not laid out yet) cuts nothing. User text stays text.
-    Q_INVOKABLE QVariantList metaRuns(const TaskRowLook &look, bool partColours, const QFont &plain,
-                                      const QFont &emphasis, qreal width) const;
+    QVariantList metaRuns(const TaskRowLook &look, bool partColours, const QFont &plain, const QFont &emphasis,
+                          qreal width) const;
     // The to-do row's overdue mark: "逾" + the whole days from the day of the row's time to
     // now's day + "天".
     Q_INVOKABLE QString overdueLabel(const QDateTime &now) const;

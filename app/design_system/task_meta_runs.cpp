@@ -34,9 +34,8 @@ void TaskMetaRuns::setPlainFont(const QFont &font)
         return;
     m_plainFont = font;
     emit plainFontChanged();
-    // The texts hold their fonts: write them again even when the runs come out the same.
-    m_runs.clear();
-    update();
+    // The texts hold their fonts: written again even when the runs come out the same.
+    update(true);
 }
 
 void TaskMetaRuns::setEmphasisFont(const QFont &font)
@@ -44,8 +43,7 @@ void TaskMetaRuns::setEmphasisFont(const QFont &font)
     if (m_emphasisFont == font)
         return;
     m_emphasisFont = font;
-    m_runs.clear();
-    update();
+    update(true);
 }
 
 void TaskMetaRuns::setWidth(qreal width)
@@ -84,21 +82,22 @@ qreal TaskMetaRuns::fontHeight() const
 void TaskMetaRuns::componentComplete()
 {
     m_complete = true;
-    update();
+    update(true);
 }
 
-void TaskMetaRuns::update()
+void TaskMetaRuns::update(bool rewrite)
 {
     if (!m_complete)
         return;
     QVariantList runs = m_row.metaRuns(m_look, m_partColours, m_plainFont, m_emphasisFont, m_width);
-    if (runs == m_runs && !m_runs.isEmpty())
+    if (runs == m_runs) {
+        if (rewrite)
+            write();
         return;
-    const bool changed = runs != m_runs;
+    }
     m_runs = std::move(runs);
     write();
-    if (changed)
-        emit runsChanged();
+    emit runsChanged();
 }
 
 void TaskMetaRuns::write()

@@ -68,8 +68,9 @@ signals:
     void plainFontChanged();
 
 private:
-    // Works the runs out again; writes them and tells when they differ from the last ones.
-    void update();
+    // Works the runs out again; writes them and tells when they differ from the last ones
+    // (`rewrite`: writes them even when they do not, as after a change of font).
+    void update(bool rewrite = false);
     // Writes the runs into the texts under the line.
     void write();
 
