@@ -109,6 +109,9 @@ public:
     {
         delete m_page;
         drainEvents();
+        // Sheets and dialogs still open on the window go before the engine that made them.
+        deleteWindowItems(window.contentItem());
+        drainEvents();
     }
 
     qint64 addRecord(WorkModule module, const QString &title)

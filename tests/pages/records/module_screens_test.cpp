@@ -37,6 +37,9 @@ public:
     {
         delete m_page;
         drainEvents();
+        // Sheets and dialogs still open on the window go before the engine that made them.
+        deleteWindowItems(window.contentItem());
+        drainEvents();
     }
 
     bool load(const QString &file, const QVariantMap &properties)

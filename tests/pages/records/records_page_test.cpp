@@ -49,6 +49,9 @@ public:
         delete m_toastHost;
         delete m_page;
         drainEvents();
+        // Sheets and dialogs still open on the window go before the engine that made them.
+        deleteWindowItems(window.contentItem());
+        drainEvents();
     }
 
     // Loads the file and waits for the item named `shown`.
