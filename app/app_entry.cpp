@@ -6,8 +6,7 @@
 #include "pages/shell/page_incubation.h"
 #include "pages/shell/root_app_state.h"
 #include "platform/desktop_launch_inbox.h"
-#include "platform/qt_audio_player.h"
-#include "platform/qt_recorder.h"
+#include "platform/media_module.h"
 #include "platform/shared_font_files.h"
 #include "platform/title_bar_theme.h"
 #include "providers/provider_container.h"
@@ -48,10 +47,9 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     // The container becomes the engine's Providers before the application's QML names it.
     QObject::connect(boot, &BootState::containerReady, boot, [engine, boot, inbox](ProviderContainer *container) {
         ProviderContainer::install(engine, container);
-        // The desktop's side of the recorder and the audio player; they live as long as the
-        // container.
-        new QtRecorder(container->platformChannels(), QtRecorder::defaultFolder(), container);
-        new QtAudioPlayer(container->platformChannels(), container);
+        // The desktop's side of the recorder and the audio player, made on their first call;
+        // they live as long as the container.
+        MediaModule::serveRecorderAndPlayer(container->platformChannels(), container);
         new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
         inbox->attach(container->platformChannels());
     });

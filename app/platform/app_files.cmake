@@ -1,16 +1,12 @@
 list(APPEND LEDRA_APP_SOURCES
-  platform/qt_camera_picker.h
-  platform/qt_camera_picker.cpp
-  platform/qt_audio_player.h
-  platform/qt_audio_player.cpp
+  platform/media_module.h
+  platform/media_module.cpp
   platform/desktop_launch_inbox.h
   platform/desktop_launch_inbox.cpp
   platform/desktop_handlers.h
   platform/desktop_handlers.cpp
   platform/qt_file_dialogs.h
   platform/qt_file_dialogs.cpp
-  platform/qt_recorder.h
-  platform/qt_recorder.cpp
   platform/qt_share_sheet.h
   platform/qt_share_sheet.cpp
   platform/shared_font_files.h

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_export.h"
+#include "platform/media_module_entry.h"
 
 #include <QFuture>
 #include <QObject>
@@ -21,7 +21,7 @@ template<class T> class QPromise;
 // of the file the last position and the end of the stream. A file that is missing or cannot
 // be played, and a desktop without an audio output, fail the call with a ready-to-show
 // message. "pause", "resume", "seek" and "stop" act on the file last played.
-class LEDRA_APP_EXPORT QtAudioPlayer : public QObject
+class LEDRA_MEDIA_EXPORT QtAudioPlayer : public QObject
 {
 public:
     // Answers "ledra/audio" and sends on "ledra/audio/pos" from now on. The channels must

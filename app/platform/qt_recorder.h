@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_export.h"
+#include "platform/media_module_entry.h"
 
 #include <QFuture>
 #include <QObject>
@@ -24,7 +24,7 @@ template<class T> class QPromise;
 // recorder fails to start. "stop" answers {"path", "seconds"} with the whole seconds of the
 // recording, or nothing for a recording shorter than a second or one that failed; "cancel"
 // discards the current recording and its file.
-class LEDRA_APP_EXPORT QtRecorder : public QObject
+class LEDRA_MEDIA_EXPORT QtRecorder : public QObject
 {
 public:
     // Answers "ledra/record" on channels from now on; the recordings go into folder, which

@@ -1,7 +1,7 @@
 #include "providers/module_attachment_base.h"
 
 #include "design_system/app_toast.h"
-#include "platform/qt_camera_picker.h"
+#include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -53,7 +53,7 @@ void ModuleAttachmentBase::showToast(const QString &message, const QString &icon
 ImagePicker &ModuleAttachmentBase::camera()
 {
     if (!m_camera) {
-        m_ownCamera = std::make_unique<QtCameraPicker>();
+        m_ownCamera = MediaModule::camera();
         m_camera = m_ownCamera.get();
     }
     return *m_camera;

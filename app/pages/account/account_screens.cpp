@@ -9,14 +9,12 @@
 #include "core/platform/device_error.h"
 #include "design_system/app_toast.h"
 #include "design_system/module_singleton.h"
-#include "platform/qt_camera_picker.h"
+#include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -30,7 +28,7 @@ const QString kPickFailed = QStringLiteral("选择图片失败");
 
 AccountScreens::AccountScreens(QQmlEngine *engine, QObject *parent)
     : QObject(parent), m_engine(engine), m_ownFiles(std::make_unique<QtFileOpenPicker>()),
-      m_ownCamera(std::make_unique<QtCameraPicker>()), m_files(m_ownFiles.get()), m_camera(m_ownCamera.get())
+      m_ownCamera(MediaModule::camera()), m_files(m_ownFiles.get()), m_camera(m_ownCamera.get())
 {
 }
 
@@ -59,7 +57,7 @@ void AccountScreens::useCameraCheck(std::function<bool()> present)
 
 bool AccountScreens::cameraPresent() const
 {
-    return m_cameraPresent ? m_cameraPresent() : !QMediaDevices::videoInputs().isEmpty();
+    return m_cameraPresent ? m_cameraPresent() : MediaModule::cameraPresent();
 }
 
 bool AccountScreens::avatarDecodes(const QString &text)

@@ -5,7 +5,7 @@
 #include "core/db/app_database.h"
 #include "core/db/cabinet_dao.h"
 #include "design_system/app_toast.h"
-#include "platform/qt_camera_picker.h"
+#include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -111,7 +111,7 @@ void CollectSheetState::collect(const QString &source)
 ImagePicker &CollectSheetState::camera()
 {
     if (!m_camera) {
-        m_ownCamera = std::make_unique<QtCameraPicker>();
+        m_ownCamera = MediaModule::camera();
         m_camera = m_ownCamera.get();
     }
     return *m_camera;

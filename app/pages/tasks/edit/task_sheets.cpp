@@ -5,7 +5,7 @@
 #include "core/custom_fields/task_fields_cache.h"
 #include "design_system/app_toast.h"
 #include "pages/tasks/categories/category_rules_notifier.h"
-#include "platform/qt_camera_picker.h"
+#include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "core/sync/attachment_uploader.h"
 #include "providers/provider_container.h"
@@ -22,7 +22,7 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
         return;
     AppDatabase &db = container->dbProvider();
     m_rules = std::make_unique<CategoryRulesNotifier>(db);
-    m_camera = std::make_unique<QtCameraPicker>();
+    m_camera = MediaModule::camera();
     m_files = std::make_unique<QtFileOpenPicker>();
     QPointer<QQmlEngine> toastEngine(engine);
     QPointer<ProviderContainer> pushTo(container);

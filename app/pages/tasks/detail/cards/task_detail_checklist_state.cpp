@@ -9,7 +9,7 @@
 #include "core/tasks/task_text.h"
 #include "design_system/app_toast.h"
 #include "pages/tasks/detail/cards/task_detail_import_state.h"
-#include "platform/qt_camera_picker.h"
+#include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
 #include "providers/provider_container.h"
@@ -357,7 +357,7 @@ Clipboard &TaskDetailChecklistState::clipboard()
 ImagePicker &TaskDetailChecklistState::camera()
 {
     if (!m_camera) {
-        m_ownCamera = std::make_unique<QtCameraPicker>();
+        m_ownCamera = MediaModule::camera();
         m_camera = m_ownCamera.get();
     }
     return *m_camera;

@@ -4,7 +4,7 @@
 #include "core/attachments/attachment_pickers.h"
 #include "core/stages/task_stage_rules.h"
 #include "core/stages/task_stages_cache.h"
-#include "platform/qt_camera_picker.h"
+#include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
@@ -156,7 +156,7 @@ void TaskDetailEvidenceState::deleteAttachment(double attachmentId)
 ImagePicker &TaskDetailEvidenceState::camera()
 {
     if (!m_camera) {
-        m_ownCamera = std::make_unique<QtCameraPicker>();
+        m_ownCamera = MediaModule::camera();
         m_camera = m_ownCamera.get();
     }
     return *m_camera;
