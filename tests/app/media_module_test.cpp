@@ -38,6 +38,20 @@ QString playFailure(PlatformChannels &channels, const QString &file)
     }
 }
 
+// How a call on the channel ends: "answered", "missing" (nobody answers the channel) or the
+// code of the error the native side answered with.
+QString callOutcome(PlatformChannels &channels, const QString &channel, const QString &method)
+{
+    try {
+        waitFor(channels.invokePlatform(channel, method));
+        return QStringLiteral("answered");
+    } catch (const MissingChannelHandler &) {
+        return QStringLiteral("missing");
+    } catch (const ChannelError &error) {
+        return error.code();
+    }
+}
+
 }  // namespace
 
 class MediaModuleTest : public QObject
@@ -67,6 +81,7 @@ private slots:
         QObject owner;
         MediaModule::serveRecorderAndPlayer(channels, &owner);
         QCOMPARE(playFailure(channels, m_clip), MissingChannelHandler(ChannelNames::audio, {}).message());
+        QCOMPARE(callOutcome(channels, ChannelNames::record, QStringLiteral("start")), QStringLiteral("missing"));
         QCOMPARE(waitFor(startRecording(channels)), RecordingStart::unavailable);
         QVERIFY(!MediaModule::cameraPresent());
         try {
@@ -99,7 +114,9 @@ private slots:
         QCOMPARE(playFailure(channels, m_clip), QStringLiteral("此设备没有可用的扬声器或耳机"));
         QCOMPARE(owner.children().size(), 1);
         QCOMPARE(waitFor(startRecording(channels)), RecordingStart::unavailable);
-        QCOMPARE(waitFor(startRecording(channels)), RecordingStart::unavailable);
+        QCOMPARE(owner.children().size(), 2);
+        // The recorder took its channel over: it answers a method it does not know itself.
+        QCOMPARE(callOutcome(channels, ChannelNames::record, QStringLiteral("rewind")), QStringLiteral("unknown_method"));
         QCOMPARE(owner.children().size(), 2);
 
         // The photo comes from the module's camera, which says so when there is none.
@@ -115,11 +132,14 @@ private slots:
 
     void aChannelWhoseOwnerHasGoneIsUnanswered()
     {
+        // Loaded by the test before: the owner, not the module, is what is missing here.
+        QVERIFY(MediaModule::loaded());
         PlatformChannels channels;
         auto owner = std::make_unique<QObject>();
         MediaModule::serveRecorderAndPlayer(channels, owner.get());
         owner.reset();
         QCOMPARE(playFailure(channels, m_clip), MissingChannelHandler(ChannelNames::audio, {}).message());
+        QCOMPARE(callOutcome(channels, ChannelNames::record, QStringLiteral("start")), QStringLiteral("missing"));
     }
 
 private:
