@@ -137,9 +137,9 @@ QString MediaModule::defaultPath()
 
 void MediaModule::usePath(const QString &path)
 {
-    Module &m = module();
-    if (m.tried && m.makeCamera)
+    if (loaded())
         return;
+    Module &m = module();
     m.path = path;
     m.tried = false;
 }

@@ -77,8 +77,8 @@ std::vector<KnowledgeLine> knowledgeFileLines(const std::vector<Attachment> &att
     return lines;
 }
 
-// Names the source of each task file after its task, looking up only the tasks that have files.
-// Names each task file's source after its task; true when a source changed.
+// Names the source of each task file after its task, looking up only the tasks that have files;
+// true when a source changed.
 bool nameKnowledgeTaskSources(std::vector<KnowledgeLine> &lines, const std::vector<std::pair<size_t, qint64>> &taskRows,
                               const std::vector<Task> &tasks)
 {
