@@ -159,3 +159,114 @@ QImage frostPicture(const AppPalette &palette, QSizeF pageSize, const FrostLook 
     }
     return frostPictureOf(channels, size);
 }
+
+namespace {
+
+// The texels the mesh's lines pass through along one axis of a picture of `size` (its
+// columns, or with `acrossRows` its rows) with `channels` (frostChannelsOf): the first and the
+// last, and between them lines as far apart as `widest` texels where every line of the picture
+// across them is straight to within `tolerance` (of a channel's full range) between them,
+// closer where it bends (around a halo's centre).
+std::vector<int> frostMeshTexels(const std::vector<float> &channels, QSize size, bool acrossRows, int widest,
+                                 float tolerance)
+{
+    const int extent = acrossRows ? size.height() : size.width();
+    const int lines = acrossRows ? size.width() : size.height();
+    const size_t alongStep = acrossRows ? size_t(size.width()) * 3 : 3;
+    const size_t lineStep = acrossRows ? 3 : size_t(size.width()) * 3;
+    const auto straight = [&](int from, int to) {
+        for (int line = 0; line < lines; ++line) {
+            const float *base = channels.data() + size_t(line) * lineStep;
+            const float *first = base + size_t(from) * alongStep;
+            const float *last = base + size_t(to) * alongStep;
+            for (int between = from + 1; between < to; ++between) {
+                const float *texel = base + size_t(between) * alongStep;
+                const float t = float(between - from) / float(to - from);
+                for (int c = 0; c < 3; ++c) {
+                    if (std::abs(texel[c] - (first[c] + (last[c] - first[c]) * t)) > tolerance)
+                        return false;
+                }
+            }
+        }
+        return true;
+    };
+    // The furthest next line is searched by halves: a longer span bends at least as far
+    // wherever the picture curves one way, and where it does not, a shorter span is chosen.
+    std::vector<int> texels{0};
+    for (int from = 0; from < extent - 1;) {
+        int to = from + 1;
+        int beyond = std::min(extent - 1, from + widest) + 1;
+        while (beyond - to > 1) {
+            const int middle = (to + beyond) / 2;
+            if (straight(from, middle))
+                to = middle;
+            else
+                beyond = middle;
+        }
+        texels.push_back(to);
+        from = to;
+    }
+    return texels;
+}
+
+// The lines of one axis over a page `length` long: its start, the centres of `texels` in a
+// picture of `extent` texels, its end.
+std::vector<float> frostMeshLines(const std::vector<int> &texels, int extent, qreal length)
+{
+    std::vector<float> lines;
+    lines.reserve(texels.size() + 2);
+    lines.push_back(0);
+    for (int texel : texels)
+        lines.push_back(float((texel + 0.5) * length / extent));
+    lines.push_back(float(length));
+    return lines;
+}
+
+}  // namespace
+
+FrostMesh frostMesh(const QImage &picture, QSizeF pageSize, int widest)
+{
+    FrostMesh mesh;
+    if (picture.isNull() || pageSize.isEmpty())
+        return mesh;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const std::vector<float> channels = frostChannelsOf(rgb);
+    widest = std::max(1, widest);
+    // One level: the picture's own rounding. Less would follow its steps texel by texel.
+    constexpr float kStraightWithin = 1.01f / 255.f;
+    std::vector<int> texelColumns = frostMeshTexels(channels, rgb.size(), false, widest, kStraightWithin);
+    std::vector<int> texelRows = frostMeshTexels(channels, rgb.size(), true, widest, kStraightWithin);
+    // Too many points for 16-bit indexes (a picture far larger than any screen's): evenly
+    // spaced lines, further apart until they fit.
+    while ((texelColumns.size() + 2) * (texelRows.size() + 2) > 0xffff) {
+        widest *= 2;
+        texelColumns = frostMeshTexels(channels, rgb.size(), false, widest, 1);
+        texelRows = frostMeshTexels(channels, rgb.size(), true, widest, 1);
+    }
+    const std::vector<float> xs = frostMeshLines(texelColumns, rgb.width(), pageSize.width());
+    const std::vector<float> ys = frostMeshLines(texelRows, rgb.height(), pageSize.height());
+    mesh.columns = int(xs.size());
+    mesh.rows = int(ys.size());
+    mesh.points.reserve(size_t(mesh.columns) * size_t(mesh.rows));
+    for (int row = 0; row < mesh.rows; ++row) {
+        // The page's edges take the colour of the texels nearest to them.
+        const int texelRow = texelRows[size_t(std::clamp(row - 1, 0, int(texelRows.size()) - 1))];
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(texelRow));
+        for (int column = 0; column < mesh.columns; ++column) {
+            const int texelColumn = texelColumns[size_t(std::clamp(column - 1, 0, int(texelColumns.size()) - 1))];
+            mesh.points.push_back({xs[size_t(column)], ys[size_t(row)], line[texelColumn] | 0xff000000u});
+        }
+    }
+    mesh.triangles.reserve(size_t(mesh.columns - 1) * size_t(mesh.rows - 1) * 6);
+    for (int row = 0; row + 1 < mesh.rows; ++row) {
+        for (int column = 0; column + 1 < mesh.columns; ++column) {
+            const auto topLeft = quint16(row * mesh.columns + column);
+            const auto topRight = quint16(topLeft + 1);
+            const auto bottomLeft = quint16(topLeft + mesh.columns);
+            const auto bottomRight = quint16(bottomLeft + 1);
+            mesh.triangles.insert(mesh.triangles.end(),
+                                  {topLeft, topRight, bottomLeft, topRight, bottomRight, bottomLeft});
+        }
+    }
+    return mesh;
+}

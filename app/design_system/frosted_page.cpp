@@ -1,9 +1,10 @@
 #include "design_system/frosted_page.h"
 
-#include "design_system/frost_picture.h"
+#include <QSGGeometryNode>
+#include <QSGVertexColorMaterial>
 
-#include <QQuickWindow>
-#include <QSGSimpleTextureNode>
+#include <algorithm>
+#include <utility>
 
 FrostedPage::FrostedPage(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -66,11 +67,12 @@ void FrostedPage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
 
 void FrostedPage::updatePolish()
 {
-    // A small picture (a few milliseconds at 1/4 of a full-screen window), made here so that
-    // the frame that shows the new size or look shows the frost made for it.
-    m_picture = frostPicture(m_palette, size(), FrostLook{m_sigma, m_saturation, m_tint}, m_reduction);
-    m_pictureWaiting = true;
-    const QSize pictureSize = m_picture.size();
+    // A small picture and its mesh (a few milliseconds at 1/4 of a full-screen window), made
+    // here so that the frame that shows the new size or look shows the frost made for it.
+    const QImage picture = frostPicture(m_palette, size(), FrostLook{m_sigma, m_saturation, m_tint}, m_reduction);
+    m_mesh = frostMesh(picture, size(), kFrostMeshWidest);
+    m_meshWaiting = true;
+    const QSize pictureSize = picture.size();
     update();
     if (pictureSize != m_pictureSize) {
         m_pictureSize = pictureSize;
@@ -80,22 +82,31 @@ void FrostedPage::updatePolish()
 
 QSGNode *FrostedPage::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGSimpleTextureNode *>(oldNode);
-    if (m_pictureWaiting) {
-        m_pictureWaiting = false;
-        // A new node for a new picture: the old one takes its texture with it.
+    auto *node = static_cast<QSGGeometryNode *>(oldNode);
+    if (!m_meshWaiting)
+        return node;
+    m_meshWaiting = false;
+    const FrostMesh mesh = std::exchange(m_mesh, FrostMesh());
+    if (mesh.points.empty()) {
         delete node;
-        node = nullptr;
-        if (m_picture.isNull())
-            return nullptr;
-        node = new QSGSimpleTextureNode;
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        // An opaque picture: drawn without blending.
-        node->setTexture(window()->createTextureFromImage(m_picture));
-        m_picture = QImage();
+        return nullptr;
     }
-    if (node)
-        node->setRect(boundingRect());
+    if (!node) {
+        node = new QSGGeometryNode;
+        // Opaque colours: blended over nothing they show as they are.
+        node->setMaterial(new QSGVertexColorMaterial);
+        node->setFlag(QSGNode::OwnsMaterial);
+    }
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), int(mesh.points.size()),
+                                     int(mesh.triangles.size()), QSGGeometry::UnsignedShortType);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    QSGGeometry::ColoredPoint2D *vertex = geometry->vertexDataAsColoredPoint2D();
+    for (const FrostMesh::Point &point : mesh.points) {
+        (vertex++)->set(point.x, point.y, uchar(qRed(point.colour)), uchar(qGreen(point.colour)),
+                        uchar(qBlue(point.colour)), 255);
+    }
+    std::copy(mesh.triangles.begin(), mesh.triangles.end(), geometry->indexDataAsUShort());
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
     return node;
 }

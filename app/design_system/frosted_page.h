@@ -1,17 +1,19 @@
 #pragma once
 
 #include "design_system/app_palette.h"
+#include "design_system/frost_picture.h"
 
 #include <QColor>
-#include <QImage>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // The frosted page behind the desktop shell's columns: the page background of `pagePalette`
 // blurred (Gaussian, `sigma`), given the saturation boost of `saturation` and tinted with
-// `tint`, drawn as one opaque picture (design_system/frost_picture.h). The picture is made
-// when the size or the look changes, at 1/`reduction` of the item's size, and shown scaled up
-// with linear filtering; nothing else is kept: no capture of the page, no blur passes.
+// `tint`, worked out as one opaque picture (design_system/frost_picture.h). The picture is made
+// when the size or the look changes, at 1/`reduction` of the item's size, and drawn as a mesh
+// of its colours shaded between the points (FrostMesh), which looks as the picture scaled up
+// with linear filtering at a fraction of what that costs a software rasteriser on every frame;
+// nothing else is kept: no capture of the page, no blur passes, no texture.
 class FrostedPage : public QQuickItem
 {
     Q_OBJECT
@@ -60,7 +62,7 @@ private:
     QColor m_tint = Qt::transparent;
     int m_reduction = 4;
     // Made on the GUI thread, handed to the renderer once and dropped there.
-    QImage m_picture;
-    bool m_pictureWaiting = false;
+    FrostMesh m_mesh;
+    bool m_meshWaiting = false;
     QSize m_pictureSize;
 };

@@ -1,8 +1,9 @@
 // The shells' window-sized backgrounds as the OpenGL renderer draws them (the other screen
 // tests run the software renderer, which draws neither the frost nor cached pictures): the
 // program runs on Qt's xcb platform against a private Xvfb display with Mesa's software
-// OpenGL. The desktop frost is one picture made at a quarter of the window's size that looks
-// as the full-size blur of the page and lays its tint over the blur exactly once; the phone's
+// OpenGL. The desktop frost is one picture made at a quarter of the window's size and drawn as
+// a mesh of its colours; it looks as the full-size blur of the page and lays its tint over the
+// blur exactly once; the phone's
 // page background drawn from its cached picture looks as when painted anew.
 #include "desktop_scene.h"
 #include "pages/shell/guest_guide_state.h"

@@ -73,6 +73,42 @@ FrostLook frostShellLook(const AppPalette &palette)
             palette.isDark() ? QColor::fromRgbF(0.07f, 0.09f, 0.13f, 0.42f) : QColor::fromRgbF(1, 1, 1, 0.34f)};
 }
 
+
+// `mesh` drawn over a page of `size` as a rasteriser shades it: each pixel's centre inside
+// one triangle of its cell, the three corners' colours weighted by where it lies.
+QImage frostMeshDrawn(const FrostMesh &mesh, QSize size)
+{
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const FrostMesh::Point &a = mesh.points[mesh.triangles[t]];
+        const FrostMesh::Point &b = mesh.points[mesh.triangles[t + 1]];
+        const FrostMesh::Point &c = mesh.points[mesh.triangles[t + 2]];
+        const double area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (area == 0)
+            continue;
+        const int left = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
+        const int right = std::min(size.width() - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+        const int top = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
+        const int bottom = std::min(size.height() - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = left; x <= right; ++x) {
+                const double px = x + 0.5;
+                const double py = y + 0.5;
+                const double wa = ((b.x - px) * (c.y - py) - (c.x - px) * (b.y - py)) / area;
+                const double wb = ((c.x - px) * (a.y - py) - (a.x - px) * (c.y - py)) / area;
+                const double wc = 1 - wa - wb;
+                if (wa < -1e-9 || wb < -1e-9 || wc < -1e-9)
+                    continue;
+                const auto channel = [&](int (*of)(QRgb)) {
+                    return int(std::lround(wa * of(a.colour) + wb * of(b.colour) + wc * of(c.colour)));
+                };
+                out.setPixel(x, y, qRgb(channel(qRed), channel(qGreen), channel(qBlue)));
+            }
+        }
+    }
+    return out;
+}
 }  // namespace
 
 // The picture made at a fraction of the page's size and scaled up looks as one made at full
@@ -164,4 +200,66 @@ TEST(FrostPicture, TheBlurSpreadsALineAsAGaussianAndKeepsAFlatPictureFlat)
             EXPECT_LE(std::abs(seen - expected), 1) << "at " << d << " from the line, row " << y;
         }
     }
+}
+
+// The mesh of a reduced picture, shaded between its points, looks as the frost made at full
+// size (and so as the reduced picture scaled up): every pixel of the page is covered, the
+// edges and sizes not divisible by the fraction included, in both themes.
+TEST(FrostPicture, TheMeshOfTheReducedPictureLooksAsTheFullSizeFrost)
+{
+    struct Case
+    {
+        QSize page;
+        AppPalette::Brightness brightness;
+    };
+    const Case cases[] = {
+        {{1440, 900}, AppPalette::Brightness::light},
+        {{1440, 900}, AppPalette::Brightness::dark},
+        {{1287, 803}, AppPalette::Brightness::light},
+        {{1366, 768}, AppPalette::Brightness::dark},
+    };
+    for (const Case &c : cases) {
+        const AppPalette &palette = AppPalette::of(c.brightness);
+        const FrostLook look = frostShellLook(palette);
+        const QImage full = frostPicture(palette, c.page, look, 1);
+        const QImage reduced = frostPicture(palette, c.page, look, 4);
+        const FrostMesh mesh = frostMesh(reduced, c.page, kFrostMeshWidest);
+        const QString what = QStringLiteral("%1x%2 %3")
+                                 .arg(c.page.width())
+                                 .arg(c.page.height())
+                                 .arg(palette.isDark() ? "dark" : "light");
+        ASSERT_EQ(mesh.points.size(), size_t(mesh.columns) * size_t(mesh.rows)) << what.toStdString();
+        ASSERT_EQ(mesh.triangles.size(), size_t(mesh.columns - 1) * size_t(mesh.rows - 1) * 6) << what.toStdString();
+        // Far fewer points than texels: the point of the mesh.
+        EXPECT_LT(mesh.points.size() * 40, size_t(reduced.width()) * size_t(reduced.height())) << what.toStdString();
+        // Drawn black where no triangle covers a pixel, which the frost never is.
+        const QImage drawn = frostMeshDrawn(mesh, c.page);
+        EXPECT_LE(frostLargestDifference(drawn, full), 2) << what.toStdString();
+    }
+}
+
+// A picture too large for 16-bit indexes at the asked step gets a wider one; the mesh still
+// spans the whole page, with the picture's corner colours at the page's corners.
+TEST(FrostPicture, AMeshTooLargeForItsIndexesWidensItsStep)
+{
+    QImage picture(700, 400, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    picture.setPixel(0, 0, qRgb(200, 0, 0));
+    picture.setPixel(699, 399, qRgb(0, 200, 0));
+    const FrostMesh mesh = frostMesh(picture, QSizeF(2800, 1600), 1);
+    ASSERT_FALSE(mesh.points.empty());
+    EXPECT_LE(mesh.points.size(), size_t(0x10000));
+    EXPECT_GT(mesh.points.size(), size_t(0x10000) / 4);
+    for (quint16 index : mesh.triangles)
+        ASSERT_LT(index, mesh.points.size());
+    const FrostMesh::Point &first = mesh.points.front();
+    const FrostMesh::Point &last = mesh.points.back();
+    EXPECT_EQ(first.x, 0);
+    EXPECT_EQ(first.y, 0);
+    EXPECT_EQ(last.x, 2800);
+    EXPECT_EQ(last.y, 1600);
+    EXPECT_EQ(first.colour, qRgb(200, 0, 0));
+    EXPECT_EQ(last.colour, qRgb(0, 200, 0));
+    EXPECT_TRUE(frostMesh(QImage(), QSizeF(100, 100), 4).points.empty());
+    EXPECT_TRUE(frostMesh(picture, QSizeF(), 4).points.empty());
 }
