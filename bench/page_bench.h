@@ -40,10 +40,15 @@ inline double rssMb()
     return statusMemoryMb("VmRSS:");
 }
 
-// Whether a shown item below `item` has a name that starts with `prefix` (a list's row).
+// Whether a shown item below `item` has a name that starts with `prefix` (a list's row). A
+// hidden item's subtree is not searched: nothing in it shows. (Searching it cost the measured
+// actions time that grew with the rows of hidden columns, such as the task column's while
+// another section shows.)
 inline bool hasShownItem(QQuickItem *item, QLatin1String prefix)
 {
-    if (item->objectName().startsWith(prefix) && item->isVisible())
+    if (!item->isVisible())
+        return false;
+    if (item->objectName().startsWith(prefix))
         return true;
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children) {
