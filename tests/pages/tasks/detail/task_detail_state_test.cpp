@@ -345,7 +345,8 @@ TEST_F(TaskDetailTest, completingOffersAnUndoAndUndoingReopens)
     auto detail = attached<TaskDetailState>(id);
     detail->complete();
     ASSERT_TRUE(spinUntil([&] { return detail->done(); }));
-    EXPECT_TRUE(toasts().contains(u8("已办结")));
+    // The toast comes when the write has settled, which can be after the task's stream shows it.
+    ASSERT_TRUE(spinUntil([&] { return toasts().contains(u8("已办结")); }));
     EXPECT_EQ(taskRow(id).completedAt(), kNow);
 
     // The toast's "撤销". A step back from done shows once the task's stream has held it
@@ -377,6 +378,8 @@ TEST_F(TaskDetailTest, undoingTheCompletionOfARepeatingTaskPutsItsOccurrenceBack
     detail->complete();
     ASSERT_TRUE(spinUntil([&] { return taskRow(id).deadline() != deadline; }));
     EXPECT_EQ(taskRow(id).deadline(), deadline.addDays(7));
+    // The row reads back before the write's toast may have come.
+    ASSERT_TRUE(spinUntil([&] { return toasts().contains(u8("已办结")); }));
     toast.cards()->tapAction(0);
     ASSERT_TRUE(spinUntil([&] { return taskRow(id).deadline() == deadline; }));
     EXPECT_EQ(taskRow(id).status(), TaskStatus::progress);
