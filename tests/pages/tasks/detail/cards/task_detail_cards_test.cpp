@@ -474,7 +474,8 @@ TEST_F(DetailCardsTest, theRemarkSavesLikeTheSummary)
     timers.advance(TaskDetailRemarkState::kIdleCommitMs);
     ASSERT_TRUE(spinUntil([&] { return taskRow(id).remark() == QStringLiteral("新备注"); }));
     EXPECT_FALSE(block->editing());
-    EXPECT_TRUE(toasts().contains(QStringLiteral("备注已保存")));
+    // The toast comes when the write has settled, which can be after the row reads back.
+    EXPECT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("备注已保存")); }));
 
     // Emptied and left: the remark stays. Unchanged: nothing is written.
     const QDateTime stamped = taskRow(id).updatedAt();
