@@ -231,17 +231,17 @@ FrostMesh frostMesh(const QImage &picture, QSizeF pageSize, int widest)
         return mesh;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     const std::vector<float> channels = frostChannelsOf(rgb);
-    widest = std::max(1, widest);
+    widest = std::clamp(widest, 1, std::max(rgb.width(), rgb.height()));
     // One level: the picture's own rounding. Less would follow its steps texel by texel.
     constexpr float kStraightWithin = 1.01f / 255.f;
     std::vector<int> texelColumns = frostMeshTexels(channels, rgb.size(), false, widest, kStraightWithin);
     std::vector<int> texelRows = frostMeshTexels(channels, rgb.size(), true, widest, kStraightWithin);
     // Too many points for 16-bit indexes (a picture far larger than any screen's): evenly
-    // spaced lines, further apart until they fit.
-    while ((texelColumns.size() + 2) * (texelRows.size() + 2) > 0xffff) {
-        widest *= 2;
-        texelColumns = frostMeshTexels(channels, rgb.size(), false, widest, 1);
-        texelRows = frostMeshTexels(channels, rgb.size(), true, widest, 1);
+    // spaced lines, the closest that fit (the page's two edge lines count on each axis).
+    const auto tooMany = [&] { return (texelColumns.size() + 2) * (texelRows.size() + 2) > 0xffff; };
+    for (int even = 1; tooMany(); even *= 2) {
+        texelColumns = frostMeshTexels(channels, rgb.size(), false, even, 1);
+        texelRows = frostMeshTexels(channels, rgb.size(), true, even, 1);
     }
     const std::vector<float> xs = frostMeshLines(texelColumns, rgb.width(), pageSize.width());
     const std::vector<float> ys = frostMeshLines(texelRows, rgb.height(), pageSize.height());

@@ -43,7 +43,10 @@ QImage frostPicture(const AppPalette &palette, QSizeF pageSize, const FrostLook 
 // last of each axis and between them as few as keep every line of the picture straight to
 // within one level between two of them (close together around a halo's centre, far apart
 // across the page's even gradient). The outer points lie on the page's edges with the colour
-// of the nearest texel, as the scaled picture repeats its edge.
+// of the nearest texel, as the scaled picture repeats its edge. Straight rows and columns do
+// not make a cell flat: a picture that twists inside a cell (a saddle) is not followed there.
+// The frost has no such twist worth a level (its gradient and round halos, blurred); its
+// tests compare every pixel of the drawn mesh with the frost made at full size.
 struct FrostMesh
 {
     struct Point
@@ -67,5 +70,5 @@ inline constexpr int kFrostMeshWidest = 32;
 
 // The mesh of `picture` (a frost picture) drawn over a page of `pageSize`, its lines at most
 // `widest` texels apart. A picture so large that its points would not fit 16-bit indexes gets
-// evenly spaced lines instead. Empty for a null picture or page.
+// the closest evenly spaced lines that fit instead. Empty for a null picture or page.
 FrostMesh frostMesh(const QImage &picture, QSizeF pageSize, int widest);

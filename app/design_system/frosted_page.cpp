@@ -4,7 +4,6 @@
 #include <QSGVertexColorMaterial>
 
 #include <algorithm>
-#include <utility>
 
 FrostedPage::FrostedPage(QQuickItem *parent) : QQuickItem(parent)
 {
@@ -71,7 +70,7 @@ void FrostedPage::updatePolish()
     // here so that the frame that shows the new size or look shows the frost made for it.
     const QImage picture = frostPicture(m_palette, size(), FrostLook{m_sigma, m_saturation, m_tint}, m_reduction);
     m_mesh = frostMesh(picture, size(), kFrostMeshWidest);
-    m_meshWaiting = true;
+    m_meshChanged = true;
     const QSize pictureSize = picture.size();
     update();
     if (pictureSize != m_pictureSize) {
@@ -83,11 +82,12 @@ void FrostedPage::updatePolish()
 QSGNode *FrostedPage::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<QSGGeometryNode *>(oldNode);
-    if (!m_meshWaiting)
+    // The mesh is kept (a few kilobytes): a scene graph made anew (the item taken out of the
+    // window and put back, the graphics released) asks for the node again with no new mesh.
+    if (node && !m_meshChanged)
         return node;
-    m_meshWaiting = false;
-    const FrostMesh mesh = std::exchange(m_mesh, FrostMesh());
-    if (mesh.points.empty()) {
+    m_meshChanged = false;
+    if (m_mesh.points.empty()) {
         delete node;
         return nullptr;
     }
@@ -97,15 +97,15 @@ QSGNode *FrostedPage::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node->setMaterial(new QSGVertexColorMaterial);
         node->setFlag(QSGNode::OwnsMaterial);
     }
-    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), int(mesh.points.size()),
-                                     int(mesh.triangles.size()), QSGGeometry::UnsignedShortType);
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), int(m_mesh.points.size()),
+                                     int(m_mesh.triangles.size()), QSGGeometry::UnsignedShortType);
     geometry->setDrawingMode(QSGGeometry::DrawTriangles);
     QSGGeometry::ColoredPoint2D *vertex = geometry->vertexDataAsColoredPoint2D();
-    for (const FrostMesh::Point &point : mesh.points) {
+    for (const FrostMesh::Point &point : m_mesh.points) {
         (vertex++)->set(point.x, point.y, uchar(qRed(point.colour)), uchar(qGreen(point.colour)),
                         uchar(qBlue(point.colour)), 255);
     }
-    std::copy(mesh.triangles.begin(), mesh.triangles.end(), geometry->indexDataAsUShort());
+    std::copy(m_mesh.triangles.begin(), m_mesh.triangles.end(), geometry->indexDataAsUShort());
     node->setGeometry(geometry);
     node->setFlag(QSGNode::OwnsGeometry);
     return node;

@@ -61,8 +61,8 @@ private:
     qreal m_saturation = 1;
     QColor m_tint = Qt::transparent;
     int m_reduction = 4;
-    // Made on the GUI thread, handed to the renderer once and dropped there.
+    // Made on the GUI thread, read by the renderer while the GUI thread waits.
     FrostMesh m_mesh;
-    bool m_meshWaiting = false;
+    bool m_meshChanged = false;
     QSize m_pictureSize;
 };

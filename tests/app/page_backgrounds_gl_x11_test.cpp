@@ -149,6 +149,27 @@ private slots:
         }
     }
 
+    // The frost taken out of the window and put back (its scene graph node made anew, with no
+    // new size or look) draws again as before.
+    void desktopFrostDrawsAgainWhenItsNodeIsMadeAnew()
+    {
+        DesktopScene scene(1440, 900, false);
+        QVERIFY(backgroundsLoadGuestDesktop(scene));
+        if (!Theme::rendererCanBlur())
+            QSKIP("no OpenGL renderer on the private display");
+        QQuickItem *frostItem = backgroundsDesktopFrost(scene);
+        QVERIFY(frostItem);
+        QTRY_VERIFY(frostItem->property("hasPicture").toBool());
+        const QImage before = backgroundsSettledGrab(scene.window);
+        QQuickItem *place = frostItem->parentItem();
+        QVERIFY(place);
+        frostItem->setParentItem(nullptr);
+        // Without it the window's own colour shows where no column content lies.
+        QVERIFY(backgroundsLargestDifference(backgroundsSettledGrab(scene.window), before) > 8);
+        frostItem->setParentItem(place);
+        QCOMPARE(backgroundsLargestDifference(backgroundsSettledGrab(scene.window), before), 0);
+    }
+
     void desktopFrostLooksAsTheFullSizeBlurOfThePage_data()
     {
         QTest::addColumn<bool>("dark");
@@ -159,7 +180,7 @@ private slots:
         QTest::newRow("dark, resized") << true << QSize(1366, 768);
     }
 
-    // The shell's frost, made at a quarter of the size and scaled up, against the page
+    // The shell's frost, made at a quarter of the size and drawn as a mesh, against the page
     // background blurred at full size by the renderer itself (the glass surfaces' blur chain
     // over the painted page, with the same deviation, saturation and tint), over the whole
     // window with the columns hidden. The dark cases start light and switch, the resized ones

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -238,28 +239,39 @@ TEST(FrostPicture, TheMeshOfTheReducedPictureLooksAsTheFullSizeFrost)
     }
 }
 
-// A picture too large for 16-bit indexes at the asked step gets a wider one; the mesh still
-// spans the whole page, with the picture's corner colours at the page's corners.
+// A picture too large for 16-bit indexes at the asked step gets the closest evenly spaced
+// lines that fit, the page's edge lines counted (255 lines of texels fit, 257 with the edges do
+// not); the mesh still spans the whole page, with the picture's corner colours at the page's
+// corners. Any step asked for is safe.
 TEST(FrostPicture, AMeshTooLargeForItsIndexesWidensItsStep)
 {
-    QImage picture(700, 400, QImage::Format_RGB32);
+    QImage picture(255, 255, QImage::Format_RGB32);
     picture.fill(qRgb(10, 20, 30));
     picture.setPixel(0, 0, qRgb(200, 0, 0));
-    picture.setPixel(699, 399, qRgb(0, 200, 0));
-    const FrostMesh mesh = frostMesh(picture, QSizeF(2800, 1600), 1);
+    picture.setPixel(254, 254, qRgb(0, 200, 0));
+    const FrostMesh mesh = frostMesh(picture, QSizeF(1020, 1020), 1);
     ASSERT_FALSE(mesh.points.empty());
     EXPECT_LE(mesh.points.size(), size_t(0x10000));
-    EXPECT_GT(mesh.points.size(), size_t(0x10000) / 4);
+    // Every second texel: the closest spacing that fits.
+    EXPECT_EQ(mesh.columns, 130);
+    EXPECT_EQ(mesh.rows, 130);
     for (quint16 index : mesh.triangles)
         ASSERT_LT(index, mesh.points.size());
     const FrostMesh::Point &first = mesh.points.front();
     const FrostMesh::Point &last = mesh.points.back();
     EXPECT_EQ(first.x, 0);
     EXPECT_EQ(first.y, 0);
-    EXPECT_EQ(last.x, 2800);
-    EXPECT_EQ(last.y, 1600);
+    EXPECT_EQ(last.x, 1020);
+    EXPECT_EQ(last.y, 1020);
     EXPECT_EQ(first.colour, qRgb(200, 0, 0));
     EXPECT_EQ(last.colour, qRgb(0, 200, 0));
+
+    // As wide as the picture allows: lines only where the corner texels bend it.
+    const FrostMesh widest = frostMesh(picture, QSizeF(1020, 1020), std::numeric_limits<int>::max());
+    EXPECT_LE(widest.columns, 6);
+    EXPECT_EQ(widest.points.size(), size_t(widest.columns) * size_t(widest.rows));
+    EXPECT_EQ(widest.points.back().x, 1020);
+    EXPECT_EQ(widest.points.back().colour, qRgb(0, 200, 0));
     EXPECT_TRUE(frostMesh(QImage(), QSizeF(100, 100), 4).points.empty());
     EXPECT_TRUE(frostMesh(picture, QSizeF(), 4).points.empty());
 }

@@ -62,10 +62,10 @@ FocusScope {
 
     // The frosted layer over the background: the page blurred (sigma 11) and given the
     // palette's saturation boost, then tinted, as one opaque picture made at a quarter of the
-    // window's size when the size or the theme changes (the page does not move) and drawn
-    // scaled up on each frame. Once it shows, the painted page and the tint layer under it are
-    // not drawn. Where the renderer cannot blur (the software one) the frost is not made and
-    // the tint alone lies over the page.
+    // window's size when the size or the theme changes (the page does not move) and drawn on
+    // each frame as a mesh of its colours. Once it shows, the painted page and the tint layer
+    // under it are not drawn. Where the renderer cannot blur (the software one) the frost is
+    // not made and the tint alone lies over the page.
     Loader {
         id: frost
         objectName: "desktopFrost"
