@@ -209,6 +209,17 @@ std::vector<int> frostMeshTexels(const std::vector<float> &channels, QSize size,
     return texels;
 }
 
+// Texels `step` apart along an axis of `extent` texels, its first and last among them.
+std::vector<int> evenMeshTexels(int extent, int step)
+{
+    std::vector<int> texels{0};
+    for (int texel = 0; texel < extent - 1;) {
+        texel = std::min(extent - 1, texel + step);
+        texels.push_back(texel);
+    }
+    return texels;
+}
+
 // The lines of one axis over a page `length` long: its start, the centres of `texels` in a
 // picture of `extent` texels, its end.
 std::vector<float> frostMeshLines(const std::vector<int> &texels, int extent, qreal length)
@@ -240,8 +251,8 @@ FrostMesh frostMesh(const QImage &picture, QSizeF pageSize, int widest)
     // spaced lines, the closest that fit (the page's two edge lines count on each axis).
     const auto tooMany = [&] { return (texelColumns.size() + 2) * (texelRows.size() + 2) > 0xffff; };
     for (int even = 1; tooMany(); even *= 2) {
-        texelColumns = frostMeshTexels(channels, rgb.size(), false, even, 1);
-        texelRows = frostMeshTexels(channels, rgb.size(), true, even, 1);
+        texelColumns = evenMeshTexels(rgb.width(), even);
+        texelRows = evenMeshTexels(rgb.height(), even);
     }
     const std::vector<float> xs = frostMeshLines(texelColumns, rgb.width(), pageSize.width());
     const std::vector<float> ys = frostMeshLines(texelRows, rgb.height(), pageSize.height());
