@@ -8,6 +8,7 @@
 #include "core/files/cabinet_file_delete.h"
 #include "design_system/app_toast.h"
 #include "pages/cabinet/fm_selection.h"
+#include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
@@ -150,8 +151,12 @@ void FmFileActions::openFile(double fileId)
 {
     if (!providers())
         return;
-    providers()->navigator()->push(QStringLiteral("/attachment-preview"), fileId);
     onFutureResult(providers()->dbProvider().cabinetDao().recordOpen(qint64(fileId)), this, [] {});
+    const std::optional<Attachment> file = cabinetFile(*providers(), qint64(fileId));
+    if (file && playsAsRecording(*file))
+        emit playerRequested(file->name(), file->path());
+    else
+        providers()->navigator()->push(QStringLiteral("/attachment-preview"), fileId);
 }
 
 void FmFileActions::toggleStar(double fileId)

@@ -44,7 +44,8 @@ public:
     Q_INVOKABLE void moveFolder(const QString &folderId, const QString &targetId);
 
     // ---- Files ----
-    // Shows the preview page, then counts the opening.
+    // Counts the opening, then asks for the recording player (a recording kept here) or shows
+    // the preview page (any other file).
     Q_INVOKABLE void openFile(double fileId);
     Q_INVOKABLE void toggleStar(double fileId);
     Q_INVOKABLE void toggleRed(double fileId);
@@ -71,6 +72,7 @@ public:
 signals:
     void toastRequested(const QString &message, const QString &icon);
     void deleteFolderAsked(const QString &folderId, const QString &name, int folders, int files);
+    void playerRequested(const QString &name, const QString &path);
     void dueSet(double fileId);
     void dueCleared(double fileId);
 
