@@ -63,6 +63,13 @@ public:
     // file was selected, and says "已删除「…」".
     Q_INVOKABLE void deleteFile(double fileId);
 
+    // ---- Files shared into the program ----
+    // "入库" of a staged file: it becomes a cabinet file of the folder (the root when the folder
+    // is gone by the time it is filed) and leaves the staging list; the toast names where it
+    // went. A staged copy that is gone is dropped from the list with a warning; a file the
+    // cabinet refuses stays listed.
+    Q_INVOKABLE void takeInStaged(const QString &itemId, const QString &folderId);
+
     // ---- Cabinet tags ----
     // The trimmed name; blank does nothing.
     Q_INVOKABLE void addTag(const QString &name);
@@ -78,6 +85,8 @@ signals:
 
 private:
     ProviderContainer *providers() const { return m_providers.data(); }
+    // The folder's name as the list shows it; the root's name for the root.
+    QString folderName(const QString &folderId) const;
 
     QPointer<ProviderContainer> m_providers;
 };
