@@ -15,6 +15,17 @@ bool HostWindow::open(const QString &title, QPoint origin, QSize size)
     return afterCreate();
 }
 
+void HostWindow::bringToFront()
+{
+    if (windowStates() & Qt::WindowMinimized)
+        setWindowStates(windowStates() & ~Qt::WindowMinimized);
+    raise();
+    requestActivate();
+    // Cleared by the toolkit once the window is active; a refused activation leaves it on.
+    if (!isActive())
+        alert(0);
+}
+
 bool HostWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::Close && !m_destroyed) {

@@ -10,6 +10,10 @@ public:
     // Places the window (hidden) and runs afterCreate; true when both succeeded.
     bool open(const QString &title, QPoint origin, QSize size);
     void setQuitOnClose(bool quit) { m_quitOnClose = quit; }
+    // Another start handed its request over: a minimised window comes back, rises and asks
+    // for the focus; where the window manager keeps the focus where it is, the window asks
+    // for attention (its taskbar entry is marked) until the clerk turns to it.
+    void bringToFront();
 
 protected:
     virtual bool afterCreate() { return true; }

@@ -112,8 +112,7 @@ int main(int argc, char *argv[])
         window.deliverLaunch(launch);
     QObject::connect(&instance, &SingleInstance::requestArrived, &window, [&window](const LaunchRequest &request) {
         window.deliverLaunch(request);
-        window.raise();
-        window.requestActivate();
+        window.bringToFront();
     });
     return application.exec();
 }

@@ -17,9 +17,9 @@ QFuture<bool> TaskDaoAttachmentRows::taskTakesAttachments(qint64 taskId)
     });
 }
 
-QFuture<void> TaskDaoAttachmentRows::fileIntoFolder(qint64 attachmentId, const QString &folderId)
+QFuture<bool> TaskDaoAttachmentRows::fileIntoFolder(qint64 attachmentId, const QString &folderId)
 {
-    return m_db.cabinetDao().moveFile(attachmentId, folderId).then([](bool) {});
+    return m_db.cabinetDao().fileIntoFolder(attachmentId, folderId);
 }
 
 QFuture<qint64> TaskDaoAttachmentRows::insertAttachment(const AttachmentDraft &draft)

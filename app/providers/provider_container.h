@@ -134,8 +134,8 @@ struct ProviderServices
     bool syncWsEnabled = true;
     // The chat-completion call; unset takes llmChatFunction().
     LlmChat llmChat;
-    // Opens a web or mail address with the system (false when it could not); unset takes
-    // the desktop's handler.
+    // Opens a web or mail address, or a local file in its default program, with the system
+    // (false when it could not); unset takes the desktop's handler.
     std::function<bool(const QUrl &)> openUrl;
 };
 

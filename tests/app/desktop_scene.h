@@ -42,6 +42,11 @@ public:
         services.credentials = &credentials;
         services.service = ServiceConfig{};
         services.downloadSite = QString();
+        // What the program hands to the desktop's programs is recorded, never opened.
+        services.openUrl = [this](const QUrl &url) {
+            openedUrls.append(url);
+            return true;
+        };
         container = std::make_unique<ProviderContainer>(&db, &prefs, services);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ProviderContainer::install(&engine, container.get());
@@ -152,6 +157,7 @@ public:
         QVERIFY(window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name));
     }
 
+    QList<QUrl> openedUrls;
     TempHome home;
     FixedClock clock{kDesktopNow};
     ManualTimerSource timers;

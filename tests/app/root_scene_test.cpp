@@ -180,6 +180,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
             {QStringLiteral("FmFolderTreePane"), {QStringLiteral("fm")}},
             {QStringLiteral("FmFileListPane"), {QStringLiteral("fm"), QStringLiteral("actions")}},
             {QStringLiteral("FmDueBanner"), {QStringLiteral("fm"), QStringLiteral("actions")}},
+            {QStringLiteral("FmStagingList"), {QStringLiteral("fm"), QStringLiteral("actions")}},
             {QStringLiteral("FmFileArea"), {QStringLiteral("fm"), QStringLiteral("actions")}},
             {QStringLiteral("FmAreaHead"), {QStringLiteral("fm")}},
             {QStringLiteral("FmViewSwitch"), {QStringLiteral("fm")}},

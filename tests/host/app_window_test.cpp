@@ -1,5 +1,7 @@
-// What the program's window does with the items on it when it closes.
+// What the program's window does with the items on it when it closes, and when another start
+// hands its request over.
 #include "app_window.h"
+#include "host_window.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -29,4 +31,21 @@ TEST(AppWindowContent, EveryItemOnTheWindowGoesOnceEvenWhenAnotherItemOwnsIt)
         EXPECT_TRUE(item.isNull());
     EXPECT_TRUE(window.contentItem()->childItems().isEmpty());
     deleteContentItems(nullptr);
+}
+
+// Another start handed its files over while the window lay minimised: it comes back in the
+// state it had before (here maximised) instead of staying out of sight.
+TEST(HostWindowFront, AMinimisedWindowComesBackAsItWasWhenAnotherStartHandsOver)
+{
+    HostWindow window;
+    ASSERT_TRUE(window.open(QStringLiteral("Ombrel"), QPoint(0, 0), QSize(640, 480)));
+    window.show();
+    window.setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
+
+    window.bringToFront();
+    EXPECT_EQ(window.windowStates(), Qt::WindowStates(Qt::WindowMaximized));
+
+    // A window already in view stays as it is.
+    window.bringToFront();
+    EXPECT_EQ(window.windowStates(), Qt::WindowStates(Qt::WindowMaximized));
 }

@@ -219,6 +219,20 @@ QFuture<bool> CabinetDao::moveFile(qint64 fileId, const std::optional<QString> &
     });
 }
 
+QFuture<bool> CabinetDao::fileIntoFolder(qint64 fileId, const QString &folderId)
+{
+    const QDateTime now = m_db.clock().now();
+    return m_db.run([fileId, folderId, now](SqlConnection &c) {
+        bool filed = false;
+        c.transaction([&] {
+            if (folderId != QLatin1String(kCabinetRootId) && !folderWithId(c, folderId))
+                return;
+            filed = updateFile(c, fileId, {.updatedAt = now, .folderId = folderId}) > 0;
+        });
+        return filed;
+    });
+}
+
 QFuture<void> CabinetDao::setFileDone(qint64 fileId, bool done)
 {
     const QDateTime now = m_db.clock().now();

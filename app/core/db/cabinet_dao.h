@@ -82,6 +82,10 @@ public:
     // Files the attachment into the folder (NULL: the root); false when no attachment has
     // the id. The folder's existence is not checked.
     QFuture<bool> moveFile(qint64 fileId, const std::optional<QString> &folderId);
+    // Files the attachment into the folder while the folder exists (the root always does),
+    // checked and written in one job, so a folder deleted meanwhile never gets the file: false
+    // then, and the file stays where it was (a new file in the root).
+    QFuture<bool> fileIntoFolder(qint64 fileId, const QString &folderId);
     QFuture<void> setFileDone(qint64 fileId, bool done);
     // Sets or clears the due date as set by hand; clears the done and ignored marks.
     QFuture<void> setDueDate(qint64 fileId, const std::optional<QDateTime> &dueDate);

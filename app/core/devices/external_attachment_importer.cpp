@@ -92,19 +92,23 @@ void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
                 return m_rows.insertAttachment(draft);
             })
             .unwrap()
+            // Each file carries whether it reached its folder (the root takes it when the
+            // folder was deleted meanwhile).
             .then(this, [this, folderId](qint64 id) {
                 if (folderId.isEmpty())
-                    return QtFuture::makeReadyFuture(id);
-                return m_rows.fileIntoFolder(id, folderId).then([id] { return id; });
+                    return QtFuture::makeReadyFuture(std::pair(id, true));
+                return m_rows.fileIntoFolder(id, folderId).then([id](bool filed) { return std::pair(id, filed); });
             })
             .unwrap()
-            .then(this, [this](qint64 id) {
-                return m_rows.offerForUpload(id, m_upload).then([id] { return id; });
+            .then(this, [this](std::pair<qint64, bool> filed) {
+                return m_rows.offerForUpload(filed.first, m_upload).then([filed] { return filed; });
             })
             .unwrap()
-            .then(this, [this, run](qint64 id) {
-                run->outcome.attachmentIds.append(id);
+            .then(this, [this, run](std::pair<qint64, bool> filed) {
+                run->outcome.attachmentIds.append(filed.first);
                 ++run->outcome.imported;
+                if (!filed.second)
+                    ++run->outcome.leftInRoot;
                 importNext(run);
             })
             .onFailed(this, [this, run] { importNext(run); });

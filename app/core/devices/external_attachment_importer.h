@@ -22,6 +22,8 @@ struct ExternalImportOutcome
     int refused = 0;             // files refused for their name or type
     QList<qint64> attachmentIds; // the new attachment rows, in input order
     bool taskMissing = false;    // the task does not exist or is in the recycle bin: nothing written
+    int leftInRoot = 0;          // of the imported cabinet files, those whose folder was gone
+                                 // when they were filed: they lie in the cabinet's root
 
     friend bool operator==(const ExternalImportOutcome &, const ExternalImportOutcome &) = default;
 };
@@ -52,7 +54,7 @@ public:
 
     // The same screening and steps for cabinet files (no task, no module record), each
     // filed into the folder before it is offered for upload; an empty folder id leaves them
-    // in the cabinet's root.
+    // in the cabinet's root, and so does a folder deleted meanwhile (counted in leftInRoot).
     QFuture<ExternalImportOutcome> importFilesToFolder(const QList<ExternalDroppedFile> &files,
                                                        const QString &folderId);
 

@@ -155,6 +155,14 @@ Item {
                             tone: detail.red ? Theme.palette.danger : Theme.palette.inkSecondary
                             onTriggered: root.actions.toggleRed(detail.fileId)
                         }
+                        // As the file menu's "打开": a recording plays in the player sheet.
+                        FmMiniActionButton {
+                            objectName: "fm-detail-open-" + detail.fileId
+                            label: detail.recording ? "播放" : "打开"
+                            icon: detail.recording ? "play_arrow" : "open_in_new"
+                            tone: Theme.palette.primary
+                            onTriggered: root.actions.openFile(detail.fileId)
+                        }
                     }
                 }
             }

@@ -29,6 +29,7 @@ Item {
     FmFileActions {
         id: actions
         onToastRequested: (message, icon) => AppToast.show(message, { icon: icon })
+        onPlayerRequested: (name, path) => RecordSheets.showRecordingPlayerSheet(root, name, path)
         onDeleteFolderAsked: (folderId, name, folders, files) => deleteFolderDialog.open(folderId, name, folders, files)
     }
 

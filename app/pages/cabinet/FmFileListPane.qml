@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// The middle pane of the desktop file manager, from the top: the due banner, the breadcrumb,
-// the toolbar (view switch, sort menu, search, "收录"), the tag chips and the file area.
+// The middle pane of the desktop file manager, from the top: the due banner, the files waiting
+// to be taken in ("待分配"), the breadcrumb, the toolbar (view switch, sort menu, search,
+// "收录"), the tag chips and the file area.
 Item {
     id: root
 
@@ -25,6 +26,12 @@ Item {
         spacing: 8
 
         FmDueBanner {
+            width: parent.width
+            fm: root.fm
+            actions: root.actions
+        }
+
+        FmStagingList {
             width: parent.width
             fm: root.fm
             actions: root.actions

@@ -6,6 +6,7 @@
 #include "core/files/cabinet_folders.h"
 #include "core/utils/date_utils.h"
 #include "design_system/fm_tokens.h"
+#include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
@@ -106,6 +107,11 @@ QVariantList DesktopFileDetailState::folderRows() const
             kv(QStringLiteral("文件"), QStringLiteral("%1 个").arg(files)),
             kv(QStringLiteral("标红状态"), red ? QStringLiteral("标红置顶") : QStringLiteral("未标红"),
                red ? QStringLiteral("danger") : QString())};
+}
+
+bool DesktopFileDetailState::recording() const
+{
+    return m_file && playsAsRecording(*m_file);
 }
 
 QString DesktopFileDetailState::typeLabel() const

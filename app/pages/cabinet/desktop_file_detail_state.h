@@ -41,6 +41,8 @@ class LEDRA_APP_EXPORT DesktopFileDetailState : public QObject, public QQmlParse
     Q_PROPERTY(bool red READ red NOTIFY changed)
     Q_PROPERTY(bool hasDue READ hasDue NOTIFY changed)
     Q_PROPERTY(bool done READ done NOTIFY changed)
+    // A recording kept here: the header's open button plays it ("播放") instead of "打开".
+    Q_PROPERTY(bool recording READ recording NOTIFY changed)
     Q_PROPERTY(QVariantList infoRows READ infoRows NOTIFY changed)
     // {title, detail, live}.
     Q_PROPERTY(QVariantList historyRows READ historyRows NOTIFY changed)
@@ -68,6 +70,7 @@ public:
     bool red() const { return m_file && m_file->redFlag(); }
     bool hasDue() const { return m_file && m_file->dueDate().has_value(); }
     bool done() const { return m_file && m_file->doneFlag(); }
+    bool recording() const;
     QVariantList infoRows() const;
     QVariantList historyRows() const;
     QVariantList tabs() const;

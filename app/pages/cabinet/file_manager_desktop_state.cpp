@@ -4,6 +4,7 @@
 #include "core/files/cabinet_due.h"
 #include "core/files/cabinet_folders.h"
 #include "core/files/cabinet_order.h"
+#include "core/devices/share_in_controller.h"
 #include "pages/cabinet/fm_selection.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -66,6 +67,8 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
              &providers.fmTagFilterProvider(), &providers.cabinetTagsProvider()})
         connect(choice, &ProviderNotifier::changed, this, &FileManagerDesktopState::choicesChanged);
     connect(&providers.dueCabinetFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildDue(); });
+    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this, [this] { rebuildStaging(); });
+    rebuildStaging();
     rebuildTree();
     rebuildArea();
     rebuildFiles();
@@ -79,11 +82,35 @@ const std::vector<Folder> &FileManagerDesktopState::folders() const
     return m_providers->foldersProvider().valueOrEmpty();
 }
 
+bool FileManagerDesktopState::leaveMissingFolder()
+{
+    const QString selected = selectedFolderId();
+    // Only a loaded folder list tells that a folder is gone.
+    if (!m_providers->foldersProvider().hasValue() || selected == QLatin1String(kCabinetRootId)
+        || m_foldersById.contains(selected))
+        return false;
+    // The nearest folder above it on the path last shown, the root at last.
+    QString target = QString::fromLatin1(kCabinetRootId);
+    for (qsizetype i = m_breadcrumb.size() - 1; i >= 0; --i) {
+        const QString id = m_breadcrumb[i].toMap().value(QStringLiteral("folderId")).toString();
+        if (id != selected && m_foldersById.contains(id)) {
+            target = id;
+            break;
+        }
+    }
+    fmSelectFolder(*m_providers, target, m_foldersById);
+    return true;
+}
+
 void FileManagerDesktopState::rebuildTree()
 {
     if (!m_providers)
         return;
     m_foldersById = indexFoldersById(folders());
+    // A selected folder deleted elsewhere (another device, a drop's race) gives way; the
+    // selection's change rebuilds the tree.
+    if (leaveMissingFolder())
+        return;
     const QHash<QString, int> counts = fmDirectCounts(m_providers->cabinetFilesProvider().valueOrEmpty(), folders());
     m_tree.replace(fmTreeLines(m_providers->folderTreeProvider().value(), m_providers->fmExpandedFoldersProvider().value(),
                                counts));
@@ -142,6 +169,21 @@ void FileManagerDesktopState::rebuildDue()
     m_due.replace(lines);
     m_dueCount = int(groups.overdue.size() + groups.soon.size());
     emit dueChanged();
+}
+
+void FileManagerDesktopState::rebuildStaging()
+{
+    if (!m_providers)
+        return;
+    const int before = stagingCount();
+    m_staging.setItems(m_providers->shareInProvider().items());
+    if (stagingCount() != before)
+        emit stagingChanged();
+}
+
+QString FileManagerDesktopState::stagingTitle() const
+{
+    return QStringLiteral("📥 待分配（%1）· 微信/系统分享件").arg(stagingCount());
 }
 
 QString FileManagerDesktopState::selectedFolderId() const

@@ -4,6 +4,7 @@
 #include "core/db/attachments_table.h"
 #include "core/db/folders_table.h"
 #include "pages/cabinet/fm_desktop_models.h"
+#include "providers/share_in_list_model.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -23,7 +24,8 @@ class ProviderContainer;
 // area (subfolder cards and the visible files). The choices live in the container's view-state
 // providers, so they are still there when the cabinet section is shown again; this class turns
 // them and the cabinet's streams into lines once per change. The search text alone starts
-// empty with each view, as its field does.
+// empty with each view, as its field does. A selected folder that goes (deleted elsewhere)
+// gives way to its nearest ancestor still there.
 class LEDRA_APP_EXPORT FileManagerDesktopState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -55,6 +57,12 @@ class LEDRA_APP_EXPORT FileManagerDesktopState : public QObject, public QQmlPars
     Q_PROPERTY(bool areaEmpty READ areaEmpty NOTIFY listChanged)
     Q_PROPERTY(int dueCount READ dueCount NOTIFY dueChanged)
     Q_PROPERTY(QString selectedFolderName READ selectedFolderName NOTIFY treeChanged)
+    // The files shared into the program that wait for a place ("待分配"), in order of arrival;
+    // "入库" files them into the selected folder.
+    Q_PROPERTY(ShareInListModel *staging READ staging CONSTANT)
+    Q_PROPERTY(int stagingCount READ stagingCount NOTIFY stagingChanged)
+    // "📥 待分配（N）· 微信/系统分享件".
+    Q_PROPERTY(QString stagingTitle READ stagingTitle NOTIFY stagingChanged)
 
 public:
     explicit FileManagerDesktopState(QObject *parent = nullptr);
@@ -88,6 +96,9 @@ public:
     bool areaEmpty() const { return subfolderCount() == 0 && fileCount() == 0; }
     int dueCount() const { return m_dueCount; }
     QString selectedFolderName() const;
+    ShareInListModel *staging() { return &m_staging; }
+    int stagingCount() const { return int(m_staging.tiles().size()); }
+    QString stagingTitle() const;
 
     // A tap on a tree row: a folder with child folders opens or closes first; then it is selected.
     Q_INVOKABLE void tapTreeNode(const QString &folderId);
@@ -116,12 +127,17 @@ signals:
     void choicesChanged();
     void listChanged();
     void dueChanged();
+    void stagingChanged();
 
 private:
     void rebuildTree();
+    // When the selected folder has gone, selects its nearest ancestor still there (the root at
+    // last); true when it did.
+    bool leaveMissingFolder();
     void rebuildArea();
     void rebuildFiles();
     void rebuildDue();
+    void rebuildStaging();
     const std::vector<Folder> &folders() const;
 
     QPointer<ProviderContainer> m_providers;
@@ -131,6 +147,7 @@ private:
     FmFolderCardModel m_subfolders;
     FmFileListModel m_files;
     FmDueModel m_due;
+    ShareInListModel m_staging;
     FmLineCache m_lines;
     int m_dueCount = 0;
 };

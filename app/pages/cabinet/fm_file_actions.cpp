@@ -4,10 +4,16 @@
 #include "core/db/cabinet_dao.h"
 #include "core/db/folder_tree.h"
 #include "core/db/task_dao.h"
+#include "core/devices/external_attachment_importer.h"
+#include "core/devices/share_in_controller.h"
+#include "core/devices/share_in_store.h"
+#include "core/files/cabinet_folders.h"
 #include "core/files/cabinet_due.h"
 #include "core/files/cabinet_file_delete.h"
 #include "design_system/app_toast.h"
+#include "pages/cabinet/fm_file_drop_state.h"
 #include "pages/cabinet/fm_selection.h"
+#include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
@@ -150,8 +156,12 @@ void FmFileActions::openFile(double fileId)
 {
     if (!providers())
         return;
-    providers()->navigator()->push(QStringLiteral("/attachment-preview"), fileId);
     onFutureResult(providers()->dbProvider().cabinetDao().recordOpen(qint64(fileId)), this, [] {});
+    const std::optional<Attachment> file = cabinetFile(*providers(), qint64(fileId));
+    if (file && playsAsRecording(*file))
+        emit playerRequested(file->name(), file->path());
+    else
+        providers()->navigator()->push(QStringLiteral("/attachment-preview"), fileId);
 }
 
 void FmFileActions::toggleStar(double fileId)
@@ -263,6 +273,65 @@ void FmFileActions::deleteFile(double fileId)
             emit toastRequested(QStringLiteral("已删除「%1」").arg(name), QStringLiteral("delete_outline"));
         },
         [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kToastErrorIcon); });
+}
+
+QString FmFileActions::folderName(const QString &folderId) const
+{
+    const QHash<QString, Folder> byId = indexFoldersById(providers()->foldersProvider().valueOrEmpty());
+    if (folderId == QLatin1String(kCabinetRootId))
+        return cabinetRootName(byId);
+    const auto found = byId.constFind(folderId);
+    return found != byId.constEnd() ? found->name() : QString();
+}
+
+void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
+{
+    if (!providers())
+        return;
+    std::optional<ShareInItem> staged;
+    for (const ShareInItem &item : providers()->shareInProvider().items()) {
+        if (item.id == itemId)
+            staged = item;
+    }
+    if (!staged)
+        return;
+    const ShareInItem item = *staged;
+    const QString target = folderId.isEmpty() ? QString::fromLatin1(kCabinetRootId) : folderId;
+    const QString targetName = folderName(target);
+    const auto failed = [this](const QString &) { emit toastRequested(QStringLiteral("入库失败，请重试"), kToastErrorIcon); };
+    settleFuture(
+        readShareInBytes(item.path), this,
+        [this, item, target, targetName, failed](const std::optional<QByteArray> &bytes) {
+            ShareInController &staging = providers()->shareInProvider();
+            if (!bytes) {
+                staging.removeIds({item.id}).then(this, [this] {
+                    emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
+                });
+                return;
+            }
+            settleFuture(
+                providers()->externalAttachmentImporterProvider().importFilesToFolder(
+                    {ExternalDroppedFile(item.name, *bytes)}, target),
+                this,
+                [this, item, targetName](const ExternalImportOutcome &outcome) {
+                    if (outcome.imported == 0) {
+                        emit toastRequested(QStringLiteral("入库失败（类型受限或超 20MB 上限）"),
+                                            QStringLiteral("warning_amber"));
+                        return;
+                    }
+                    const QString name = QStringLiteral("「") + item.name + QStringLiteral("」");
+                    const QString said =
+                        outcome.leftInRoot > 0
+                            ? fmGoneFolderText(targetName) + QStringLiteral("，") + name + QStringLiteral("已放入「")
+                                  + folderName(QString::fromLatin1(kCabinetRootId)) + QStringLiteral("」")
+                            : name + QStringLiteral("已放入「") + targetName + QStringLiteral("」");
+                    providers()->shareInProvider().removeIds({item.id}).then(this, [this, said] {
+                        emit toastRequested(said, kToastSuccessIcon);
+                    });
+                },
+                failed);
+        },
+        failed);
 }
 
 void FmFileActions::addTag(const QString &name)

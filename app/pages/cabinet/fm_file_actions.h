@@ -44,7 +44,8 @@ public:
     Q_INVOKABLE void moveFolder(const QString &folderId, const QString &targetId);
 
     // ---- Files ----
-    // Shows the preview page, then counts the opening.
+    // Counts the opening, then asks for the recording player (a recording kept here) or shows
+    // the preview page (any other file).
     Q_INVOKABLE void openFile(double fileId);
     Q_INVOKABLE void toggleStar(double fileId);
     Q_INVOKABLE void toggleRed(double fileId);
@@ -62,6 +63,13 @@ public:
     // file was selected, and says "已删除「…」".
     Q_INVOKABLE void deleteFile(double fileId);
 
+    // ---- Files shared into the program ----
+    // "入库" of a staged file: it becomes a cabinet file of the folder (the root when the folder
+    // is gone by the time it is filed) and leaves the staging list; the toast names where it
+    // went. A staged copy that is gone is dropped from the list with a warning; a file the
+    // cabinet refuses stays listed.
+    Q_INVOKABLE void takeInStaged(const QString &itemId, const QString &folderId);
+
     // ---- Cabinet tags ----
     // The trimmed name; blank does nothing.
     Q_INVOKABLE void addTag(const QString &name);
@@ -71,11 +79,14 @@ public:
 signals:
     void toastRequested(const QString &message, const QString &icon);
     void deleteFolderAsked(const QString &folderId, const QString &name, int folders, int files);
+    void playerRequested(const QString &name, const QString &path);
     void dueSet(double fileId);
     void dueCleared(double fileId);
 
 private:
     ProviderContainer *providers() const { return m_providers.data(); }
+    // The folder's name as the list shows it; the root's name for the root.
+    QString folderName(const QString &folderId) const;
 
     QPointer<ProviderContainer> m_providers;
 };

@@ -1,6 +1,8 @@
 #include "pages/cabinet/fm_file_drop_state.h"
 
 #include "core/devices/external_attachment_importer.h"
+#include "core/db/folder_tree.h"
+#include "core/files/cabinet_folders.h"
 #include "design_system/app_toast.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -8,6 +10,11 @@
 #include "providers/task_detail_attachment_ops.h"
 
 #include <algorithm>
+
+QString fmGoneFolderText(const QString &folderName)
+{
+    return folderName.isEmpty() ? QStringLiteral("原文件夹已不存在") : QStringLiteral("「%1」已删除").arg(folderName);
+}
 
 FmFileDropState::FmFileDropState(QObject *parent) : QObject(parent) {}
 
@@ -93,12 +100,17 @@ void FmFileDropState::importFiles(const QList<ExternalDroppedFile> &files, int u
     setImporting(true);
     const QList<ExternalDroppedFile> taken = files.mid(0, kImportFileLimit);
     const int overLimit = int(std::max<qsizetype>(0, files.size() - kImportFileLimit));
-    const QString folderName = m_folderName;
+    // A folder already gone from the list has no name left to tell.
+    const std::vector<Folder> &folders = m_providers->foldersProvider().valueOrEmpty();
+    const bool known = m_folderId == QLatin1String(kCabinetRootId) || !m_providers->foldersProvider().hasValue()
+                       || std::any_of(folders.begin(), folders.end(), [this](const Folder &f) { return f.id() == m_folderId; });
+    const QString folderName = known ? m_folderName : QString();
     settleFuture(
         m_providers->externalAttachmentImporterProvider().importFilesToFolder(taken, m_folderId), this,
         [this, folderName, overLimit, unreadable](const ExternalImportOutcome &outcome) {
             setImporting(false);
-            say(toastText(folderName, outcome, overLimit, unreadable),
+            const QString rootName = cabinetRootName(indexFoldersById(m_providers->foldersProvider().valueOrEmpty()));
+            say(toastText(folderName, rootName, outcome, overLimit, unreadable),
                 outcome.imported == 0 ? kToastInfoIcon : kToastSuccessIcon);
         },
         [this](const QString &error) {
@@ -107,14 +119,20 @@ void FmFileDropState::importFiles(const QList<ExternalDroppedFile> &files, int u
         });
 }
 
-QString FmFileDropState::toastText(const QString &folderName, const ExternalImportOutcome &outcome, int overLimit,
-                                   int unreadable)
+QString FmFileDropState::toastText(const QString &folderName, const QString &rootName,
+                                   const ExternalImportOutcome &outcome, int overLimit, int unreadable)
 {
     if (outcome.imported == 0) {
         const QStringList notes = importSkipNotes(outcome, overLimit, unreadable);
         return QStringLiteral("未放入文件 · ")
                + (notes.isEmpty() ? QStringLiteral("文件不可读") : notes.join(QStringLiteral("、")));
     }
-    return QStringLiteral("已放入「") + folderName + QStringLiteral("」") + QString::number(outcome.imported)
-           + QStringLiteral(" 个文件") + importSkipSuffix(outcome, overLimit, unreadable);
+    const QString skipped = importSkipSuffix(outcome, overLimit, unreadable);
+    if (outcome.leftInRoot == 0)
+        return QStringLiteral("已放入「%1」%2 个文件").arg(folderName, QString::number(outcome.imported)) + skipped;
+    // Files filed before the folder went were removed with it.
+    const int removed = outcome.imported - outcome.leftInRoot;
+    return fmGoneFolderText(folderName)
+           + QStringLiteral("，已放入「%1」%2 个文件").arg(rootName, QString::number(outcome.leftInRoot))
+           + (removed > 0 ? QStringLiteral("（另 %1 个随文件夹删除）").arg(removed) : QString()) + skipped;
 }

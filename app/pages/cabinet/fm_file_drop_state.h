@@ -13,6 +13,10 @@
 class AppToast;
 class ProviderContainer;
 
+// What the toasts say of a folder that went before files could be filed into it: "「公文」已删除",
+// or "原文件夹已不存在" when its name was no longer known.
+LEDRA_APP_EXPORT QString fmGoneFolderText(const QString &folderName);
+
 // Files dropped on the window or pasted while the desktop file manager is shown become cabinet
 // files of its open folder. The state takes the window's drop and paste events while it lives
 // (the screen made last gets them), shows the drop scrim while files hover, imports at most 5
@@ -48,9 +52,12 @@ public:
 
     void onExternalInput(const ExternalInputEvent &event) override;
 
-    // "已放入「公文」2 个文件 · 跳过 1 项（1 个无法读取）", or "未放入文件 · " and the notes.
-    static QString toastText(const QString &folderName, const ExternalImportOutcome &outcome, int overLimit,
-                             int unreadable);
+    // "已放入「公文」2 个文件 · 跳过 1 项（1 个无法读取）", or "未放入文件 · " and the notes. When
+    // the folder was deleted during the import, where the files went instead: "「公文」已删除，
+    // 已放入「文件柜」2 个文件", with "（另 1 个随文件夹删除）" for files filed before it went. An
+    // empty folder name stands for a folder already gone when the files came.
+    static QString toastText(const QString &folderName, const QString &rootName, const ExternalImportOutcome &outcome,
+                             int overLimit, int unreadable);
 
 signals:
     void folderChanged();

@@ -3,7 +3,7 @@ import Ledra
 
 // The wide-window workspace: the side navigation, the middle column with the task list and
 // the detail pane side by side over a frosted background, with draggable dividers between
-// them. Ctrl+K (Meta+K) puts the cursor into the search field, Ctrl+N (Meta+N) opens the
+// them, under the banner of files shared into the program while any wait. Ctrl+K (Meta+K) puts the cursor into the search field, Ctrl+N (Meta+N) opens the
 // short new-task form; both work while the focus is inside the shell, not while a sheet over
 // it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
 // while their divider is dragged.
@@ -12,6 +12,12 @@ FocusScope {
 
     property bool sideDragging: false
     property bool midDragging: false
+    // Files shared into the program and waiting (the home shell's count): the banner over the
+    // columns says so while there are any.
+    property int sharedFileCount: 0
+
+    // The banner was tapped: the home shell opens the share-in page.
+    signal shareInRequested()
 
     objectName: "desktopShell"
 
@@ -90,8 +96,22 @@ FocusScope {
         color: root.frostTintColor
     }
 
+    // Over the three columns while shared-in files wait: a tap opens the share-in page,
+    // "放入文件柜" the file cabinet with its "待分配" list.
+    ShareInBanner {
+        id: shareInBanner
+        width: parent.width
+        count: root.sharedFileCount
+        cabinetAction: true
+        onTapped: root.shareInRequested()
+        onCabinetRequested: shellState.chooseSection("cabinet")
+    }
+
     Row {
-        anchors.fill: parent
+        anchors.top: shareInBanner.bottom
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
 
         DesktopSideNav {
             id: side

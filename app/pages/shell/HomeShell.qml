@@ -66,12 +66,27 @@ Item {
 
     RootBackGuard {
         Loader {
+            id: desktopPlace
             objectName: "desktopShellPlace"
             anchors.fill: parent
             visible: shell.desktop
             active: shell.desktop
             // By address: the desktop's types are read only when the window is wide enough.
             source: "DesktopShell.qml"
+        }
+        // The desktop frame shows the banner of files shared into the program as well.
+        Binding {
+            target: desktopPlace.item
+            property: "sharedFileCount"
+            value: shellState.sharedFileCount
+            when: desktopPlace.status === Loader.Ready
+        }
+        Connections {
+            target: desktopPlace.item
+            ignoreUnknownSignals: true
+            function onShareInRequested() {
+                shellState.openShareIn();
+            }
         }
 
         AppPageBackground {
@@ -83,54 +98,11 @@ Item {
             AppPageBackgroundScope {
                 anchors.fill: parent
 
-                Rectangle {
+                ShareInBanner {
                     id: banner
-                    objectName: "share-in-banner"
                     width: parent.width
-                    height: shellState.sharedFileCount > 0 ? 40 : 0
-                    visible: height > 0
-                    color: Theme.palette.controlFill
-                    AppIcon {
-                        id: bannerIcon
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: 14
-                        name: "inbox"
-                        size: 18
-                        color: Theme.palette.ink
-                    }
-                    Text {
-                        objectName: "share-in-banner-text"
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.left: bannerIcon.right
-                        anchors.leftMargin: 8
-                        anchors.right: bannerChevron.left
-                        anchors.rightMargin: 8
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        textFormat: Text.PlainText
-                        text: "收到 " + shellState.sharedFileCount + " 个外来文件，点此查看"
-                        color: Theme.palette.ink
-                        font: Theme.textFont(13, 600)
-                    }
-                    AppIcon {
-                        id: bannerChevron
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.right: parent.right
-                        anchors.rightMargin: 12
-                        name: "chevron_right"
-                        size: 18
-                        color: Theme.palette.inkSecondary
-                    }
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 1
-                        color: Theme.palette.hairline
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: shellState.openShareIn()
-                    }
+                    count: shellState.sharedFileCount
+                    onTapped: shellState.openShareIn()
                 }
 
                 Item {

@@ -389,6 +389,28 @@ TEST_F(CabinetDaoTest, MovingAFileFilesItAndStampsItsUpdateTime)
     EXPECT_FALSE(waitFor(dao.moveFile(id + 100, kRoot)));
 }
 
+// A file filed while its folder is being deleted: the folder's presence is checked in the
+// same job as the write, so the file never points at a folder that is gone.
+TEST_F(CabinetDaoTest, FilingIntoAFolderThatIsGoneLeavesTheFileWhereItWas)
+{
+    addFolder(QStringLiteral("fl-gone"), std::nullopt);
+    addFolder(QStringLiteral("fl-kept"), std::nullopt);
+    const qint64 id = addFile(fileRow(QStringLiteral("a.pdf"), std::nullopt));
+    EXPECT_EQ(waitFor(dao.deleteFolder(QStringLiteral("fl-gone"))), 0);
+
+    EXPECT_FALSE(waitFor(dao.fileIntoFolder(id, QStringLiteral("fl-gone"))));
+    EXPECT_FALSE(file(id).folderId());
+    EXPECT_EQ(file(id).updatedAt(), kBefore);
+
+    EXPECT_TRUE(waitFor(dao.fileIntoFolder(id, QStringLiteral("fl-kept"))));
+    EXPECT_EQ(file(id).folderId(), QStringLiteral("fl-kept"));
+    EXPECT_EQ(file(id).updatedAt(), kCabinetNow);
+    // The root takes files whether or not its row was ever written.
+    EXPECT_TRUE(waitFor(dao.fileIntoFolder(id, kRoot)));
+    EXPECT_EQ(file(id).folderId(), kRoot);
+    EXPECT_FALSE(waitFor(dao.fileIntoFolder(id + 100, QStringLiteral("fl-kept"))));
+}
+
 TEST_F(CabinetDaoTest, SettingOrClearingADueDateMakesItManualAndClearsDoneAndIgnored)
 {
     const qint64 id = addFile(fileRow(QStringLiteral("due.pdf"), kRoot));

@@ -163,3 +163,18 @@ TEST_F(ExternalAttachmentImporterTest, CabinetFilesBelongToNoTaskAndAreFiledBefo
     EXPECT_TRUE(rows.filed.isEmpty());
     EXPECT_EQ(rows.inserted.size(), 3);
 }
+
+TEST_F(ExternalAttachmentImporterTest, FilesWhoseFolderWentMeanwhileAreCountedAsLeftInTheRoot)
+{
+    rows.goneFolders.insert(QStringLiteral("fl-gone"));
+    auto done = settled(importer.importFilesToFolder({named("扫描件.png"), named("纪要.docx")}, QStringLiteral("fl-gone")));
+    ASSERT_EQ(done.resultCount(), 1);
+    EXPECT_EQ(done.result().imported, 2);
+    EXPECT_EQ(done.result().leftInRoot, 2);
+    EXPECT_TRUE(rows.filed.isEmpty());
+    // They are still offered for upload: they are cabinet files like any other.
+    EXPECT_EQ(rows.offered, (QList<qint64>{100, 101}));
+
+    done = settled(importer.importFilesToFolder({named("c.pdf")}, QStringLiteral("fl-kept")));
+    EXPECT_EQ(done.result().leftInRoot, 0);
+}

@@ -26,6 +26,7 @@ public:
     QSet<QString> failingNames;                  // inserts of these names fail
     QSet<qint64> goneTasks;                      // tasks missing or in the recycle bin
     QList<std::pair<qint64, QString>> filed;     // attachment id -> folder, in order
+    QSet<QString> goneFolders;                   // folders deleted before their files are filed
     std::shared_ptr<QPromise<void>> heldOffer;   // when set, the next offer waits for it
     qint64 nextId = 100;
 
@@ -34,10 +35,12 @@ public:
         return readyFuture(taskId > 0 && !goneTasks.contains(taskId));
     }
 
-    QFuture<void> fileIntoFolder(qint64 attachmentId, const QString &folderId) override
+    QFuture<bool> fileIntoFolder(qint64 attachmentId, const QString &folderId) override
     {
+        if (goneFolders.contains(folderId))
+            return readyFuture(false);
         filed.append({attachmentId, folderId});
-        return readyFuture();
+        return readyFuture(true);
     }
 
     // Database answers come from a worker thread, as the real object's do.

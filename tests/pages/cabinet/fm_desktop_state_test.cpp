@@ -4,10 +4,13 @@
 #include "support/utf8_text.h"
 
 #include "core/db/deleted_records_table.h"
+#include "core/devices/share_in_controller.h"
+#include "core/devices/share_in_store.h"
 #include "pages/cabinet/desktop_file_detail_state.h"
 #include "pages/cabinet/file_manager_desktop_state.h"
 #include "pages/cabinet/fm_context_menu.h"
 #include "pages/cabinet/fm_due_dialog_state.h"
+#include "pages/cabinet/fm_file_drop_state.h"
 #include "pages/cabinet/fm_file_actions.h"
 #include "pages/cabinet/fm_move_dialog_state.h"
 #include "support/qt_printers.h"
@@ -479,4 +482,97 @@ TEST_F(FmStateTest, ComingBackKeepsTheChoicesButStartsWithAnEmptySearch)
     EXPECT_EQ(again.sortLabel(), u8("智能排序"));
     EXPECT_EQ(again.tagFilter(), u8("依据"));
     EXPECT_EQ(again.searchQuery(), QString());
+}
+
+// The drop's toast names where the files went: the open folder, or the root when the folder
+// was deleted during the drop, counting the files that went with the folder.
+TEST(FmFileDropToast, ItNamesTheFolderTheFilesWentInto)
+{
+    struct Case
+    {
+        const char *folder;
+        int imported;
+        int leftInRoot;
+        int oversized;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"公文", 2, 0, 0, "已放入「公文」2 个文件"},
+        {"公文", 1, 0, 1, "已放入「公文」1 个文件 · 跳过 1 项（1 个超 20MB）"},
+        {"公文", 2, 2, 0, "「公文」已删除，已放入「文件柜」2 个文件"},
+        {"公文", 3, 1, 0, "「公文」已删除，已放入「文件柜」1 个文件（另 2 个随文件夹删除）"},
+        {"公文", 1, 1, 1, "「公文」已删除，已放入「文件柜」1 个文件 · 跳过 1 项（1 个超 20MB）"},
+        {"", 1, 1, 0, "原文件夹已不存在，已放入「文件柜」1 个文件"},
+        {"公文", 0, 0, 1, "未放入文件 · 1 个超 20MB"},
+    };
+    for (const Case &c : cases) {
+        ExternalImportOutcome outcome;
+        outcome.imported = c.imported;
+        outcome.leftInRoot = c.leftInRoot;
+        outcome.oversized = c.oversized;
+        EXPECT_EQ(FmFileDropState::toastText(u8(c.folder), u8("文件柜"), outcome, 0, 0), u8(c.text))
+            << c.imported << "/" << c.leftInRoot;
+    }
+}
+
+// "待分配" in the desktop file manager: each staged file goes into the open folder, or into the
+// root when that folder was deleted meanwhile, and the toast says which; a staged copy that is
+// gone only leaves the list.
+TEST_F(FmStateTest, StagedFilesAreTakenIntoTheOpenFolderOrTheRootWhenItIsGone)
+{
+    const QString folder = addFolder(u8("公文"), kRoot);
+    QDir().mkpath(home.filePath(QStringLiteral("documents/share_in")));
+    QList<ShareInItem> items;
+    for (const QString &name : {u8("会议纪要.docx"), u8("报表.xlsx"), u8("丢失.pdf"), u8("通知.pdf")}) {
+        const QString path = home.filePath(QStringLiteral("documents/share_in/") + name);
+        if (name != u8("丢失.pdf")) {
+            QFile copy(path);
+            EXPECT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write("staged") == 6);
+        }
+        items.append({QStringLiteral("s-%1").arg(items.size()), name, path, {}, 1536, 0});
+    }
+    prefs.setString(kShareInItemsKey, ShareInItem::listToJson(items));
+    container->shareInProvider().reload();
+    ASSERT_EQ(state.stagingCount(), 4);
+    EXPECT_EQ(state.stagingTitle(), u8("📥 待分配（4）· 微信/系统分享件"));
+    EXPECT_EQ(state.staging()->tiles().front().sizeText, QStringLiteral("2 KB"));
+    const auto filesNamed = [this](const QString &name) {
+        std::vector<Attachment> found;
+        for (const Attachment &file : waitFor(db.taskDao().getAllAttachments())) {
+            if (file.name() == name)
+                found.push_back(file);
+        }
+        return found;
+    };
+
+    actions.takeInStaged(QStringLiteral("s-2"), folder);
+    ASSERT_TRUE(waitForToast(u8("暂存文件已丢失，已移除记录")));
+    EXPECT_EQ(state.stagingCount(), 3);
+    EXPECT_TRUE(waitFor(db.taskDao().getAllAttachments()).empty());
+
+    actions.takeInStaged(QStringLiteral("s-0"), folder);
+    ASSERT_TRUE(waitForToast(u8("「会议纪要.docx」已放入「公文」")));
+    ASSERT_EQ(filesNamed(u8("会议纪要.docx")).size(), 1u);
+    EXPECT_EQ(filesNamed(u8("会议纪要.docx")).front().folderId(), folder);
+    EXPECT_FALSE(filesNamed(u8("会议纪要.docx")).front().taskId());
+    EXPECT_EQ(state.stagingCount(), 2);
+    EXPECT_FALSE(QFile::exists(items[0].path));
+
+    // The folder is deleted while the file is on its way: the deletion's job runs before the
+    // file's, which then lands in the root.
+    actions.takeInStaged(QStringLiteral("s-1"), folder);
+    const QFuture<int> deleted = cabinet().deleteFolder(folder);
+    ASSERT_TRUE(waitForToast(u8("「公文」已删除，「报表.xlsx」已放入「文件柜」")));
+    EXPECT_EQ(waitFor(deleted), 1);
+    ASSERT_EQ(filesNamed(u8("报表.xlsx")).size(), 1u);
+    EXPECT_FALSE(filesNamed(u8("报表.xlsx")).front().folderId());
+    EXPECT_EQ(state.stagingCount(), 1);
+
+    // Asked for after the folder had gone from the list.
+    ASSERT_TRUE(spinUntil([&] { return !state.foldersById().contains(folder); }));
+    actions.takeInStaged(QStringLiteral("s-3"), folder);
+    ASSERT_TRUE(waitForToast(u8("原文件夹已不存在，「通知.pdf」已放入「文件柜」")));
+    ASSERT_EQ(filesNamed(u8("通知.pdf")).size(), 1u);
+    EXPECT_FALSE(filesNamed(u8("通知.pdf")).front().folderId());
+    EXPECT_EQ(state.stagingCount(), 0);
 }

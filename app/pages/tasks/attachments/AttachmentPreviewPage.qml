@@ -3,8 +3,10 @@ import Ledra
 
 // The page of the route "/attachment-preview": one attachment on a near-black page. A picture
 // zooms (double tap at a point, the wheel, up to 8 times), pans when zoomed, and turns by
-// quarter turns ("旋转 90°"); another file says where it lives and, for an uploaded one, offers
-// its cloud copy, fetched inside the program and opened from this device. "删除" deletes at
+// quarter turns ("旋转 90°"); another file says where it lives and offers what opens it: a
+// recording kept here the recording player, another file kept here the desktop's default
+// program, an uploaded one its cloud copy, fetched inside the program and opened from this
+// device. "删除" deletes at
 // once and closes the page. The logic lives in AttachmentPreviewState.
 Rectangle {
     id: root
@@ -158,32 +160,30 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.62)
             font: Theme.textFont(12, 500)
         }
-        Rectangle {
+        PreviewFileButton {
+            objectName: "preview-play"
+            visible: preview.recording
+            anchors.horizontalCenter: parent.horizontalCenter
+            icon: "play_arrow"
+            label: "播放录音"
+            onTapped: RecordSheets.showRecordingPlayerSheet(root, preview.name, preview.path)
+        }
+        PreviewFileButton {
+            objectName: "preview-open-system"
+            visible: preview.canOpenWithSystem
+            anchors.horizontalCenter: parent.horizontalCenter
+            icon: "open_in_new"
+            label: "用默认程序打开"
+            onTapped: preview.openWithSystem()
+        }
+        PreviewFileButton {
             objectName: "preview-open-cloud"
             visible: preview.canOpenCloudCopy
             anchors.horizontalCenter: parent.horizontalCenter
-            width: openRow.implicitWidth + 28
-            height: 36
-            radius: 18
-            color: Qt.rgba(1, 1, 1, 0.14)
             opacity: preview.fetching ? 0.6 : 1
-
-            Row {
-                id: openRow
-                anchors.centerIn: parent
-                spacing: 6
-                AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "open_in_new"; size: 16; color: "white" }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "在浏览器打开云端副本"
-                    color: "white"
-                    font: Theme.textFont(12.5, 700)
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: preview.openCloudCopy()
-            }
+            icon: "open_in_new"
+            label: "在浏览器打开云端副本"
+            onTapped: preview.openCloudCopy()
         }
     }
 }

@@ -3,14 +3,18 @@ import Ledra
 
 // The whole-window view of one attachment: its picture fitted inside the window (10 left and
 // right, 30 above, 38 below), which zooms up to five times with the wheel or a pinch and pans
-// by dragging; a faded file icon for a file without a picture. A tap outside the picture or ×
-// closes it.
+// by dragging; a faded file icon for a file without a picture, with "用默认程序打开" when the
+// desktop's program may open it. A tap outside the picture or × closes it.
 Item {
     id: root
 
     property real attachmentId: 0
     property string name
     property string source
+    // A file without a picture that the desktop's default program may open: "用默认程序打开".
+    property bool canOpen: false
+
+    signal openRequested()
 
     objectName: "ck-zoom-" + root.attachmentId
     z: 4000
@@ -55,11 +59,22 @@ Item {
             }
         }
         AppIcon {
+            id: fileIcon
             anchors.centerIn: parent
             visible: root.source.length === 0 || picture.status === Image.Error
             name: root.source.length === 0 ? "insert_drive_file" : "broken_image"
             size: 64
             color: Qt.rgba(1, 1, 1, 0.35)
+        }
+        PreviewFileButton {
+            objectName: "ck-zoom-open-" + root.attachmentId
+            visible: root.canOpen && root.source.length === 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: fileIcon.bottom
+            anchors.topMargin: 16
+            icon: "open_in_new"
+            label: "用默认程序打开"
+            onTapped: root.openRequested()
         }
 
         Rectangle {

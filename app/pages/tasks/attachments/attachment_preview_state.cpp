@@ -13,12 +13,12 @@
 #include "core/stages/task_stages_cache.h"
 #include "core/sync/attachment_remote_image.h"
 #include "design_system/app_toast.h"
+#include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
@@ -35,10 +35,7 @@ QString remoteFileName(const QString &remoteUrl)
 
 }  // namespace
 
-AttachmentPreviewState::AttachmentPreviewState(QObject *parent)
-    : QObject(parent), m_opener([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{
-}
+AttachmentPreviewState::AttachmentPreviewState(QObject *parent) : QObject(parent) {}
 
 AttachmentPreviewState::~AttachmentPreviewState() = default;
 
@@ -115,6 +112,8 @@ QString AttachmentPreviewState::note() const
 {
     if (!m_row)
         return QString();
+    if (recording())
+        return QStringLiteral("录音 · 仅存本机\n") + m_row->path();
     if (!m_row->path().isEmpty())
         return QStringLiteral("非图片文件 · 已存本地\n") + m_row->path();
     if (m_row->remoteUrl() && !m_row->remoteUrl()->isEmpty())
@@ -131,6 +130,25 @@ bool AttachmentPreviewState::canOpenCloudCopy() const
         return false;
     // Only the service's own file addresses; the token itself never goes into an address.
     return !m_providers->serviceClient().origin().isEmpty() && remoteStoredFileName(*m_row->remoteUrl()).has_value();
+}
+
+bool AttachmentPreviewState::recording() const
+{
+    return m_row && playsAsRecording(*m_row);
+}
+
+bool AttachmentPreviewState::canOpenWithSystem() const
+{
+    return m_row && opensWithSystem(*m_row);
+}
+
+void AttachmentPreviewState::openWithSystem()
+{
+    if (!m_row || !m_providers)
+        return;
+    const QString refused = openAttachmentWithSystem(*m_providers, *m_row);
+    if (!refused.isEmpty() && m_toast)
+        m_toast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
 }
 
 QString AttachmentPreviewState::cloudCopyPath() const
@@ -246,7 +264,8 @@ void AttachmentPreviewState::openCloudCopy()
                     m_toast->show(QStringLiteral("云端副本保存失败：") + error.message(), AppToast::Options{kToastErrorIcon, {}, {}});
                 return;
             }
-            m_opener(QUrl::fromLocalFile(target));
+            if (m_providers && !m_providers->openUrl(QUrl::fromLocalFile(target)) && m_toast)
+                m_toast->show(QStringLiteral("没有可打开此文件的程序"), AppToast::Options{kToastErrorIcon, {}, {}});
         },
         [this](const QString &error) {
             m_fetching = false;

@@ -10,17 +10,17 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 class AppToast;
 class ProviderContainer;
 
 // The attachment preview page: one attachment, as an image that zooms (double tap at a point,
-// wheel, up to 8 times) and turns by quarter turns, or, for other files, where the file lives.
-// The cloud copy of an uploaded file is fetched inside the program (the sign-in token goes in
-// the request's header, never in an address) into the temporary folder and opened from there
-// with the system's handler; a picture that is only in the cloud shows through the remote
+// wheel, up to 8 times) and turns by quarter turns, or, for other files, where the file lives:
+// a recording kept here offers the recording player, another file kept here the desktop's
+// default program for its type. The cloud copy of an uploaded file is fetched inside the
+// program (the sign-in token goes in the request's header, never in an address) into the
+// temporary folder and opened from there with the system's handler; a picture that is only in the cloud shows through the remote
 // picture provider ("image://remote/<id>", fetched with the header into the bounded picture
 // cache). Deleting removes the row (with its deletion recorded for sync), the stage binding and
 // the file at once, then asks the page to close.
@@ -37,6 +37,11 @@ class LEDRA_APP_EXPORT AttachmentPreviewState : public QObject, public QQmlParse
     Q_PROPERTY(QUrl imageUrl READ imageUrl NOTIFY changed)
     Q_PROPERTY(QString note READ note NOTIFY changed)
     Q_PROPERTY(bool canOpenCloudCopy READ canOpenCloudCopy NOTIFY changed)
+    // A recording kept on this device: the page offers the recording player for `path`.
+    Q_PROPERTY(bool recording READ recording NOTIFY changed)
+    Q_PROPERTY(QString path READ path NOTIFY changed)
+    // Another file kept here that the desktop's default program may open.
+    Q_PROPERTY(bool canOpenWithSystem READ canOpenWithSystem NOTIFY changed)
     Q_PROPERTY(bool fetching READ fetching NOTIFY changed)
     Q_PROPERTY(int quarterTurns READ quarterTurns NOTIFY viewChanged)
     Q_PROPERTY(qreal scale READ scale NOTIFY viewChanged)
@@ -46,7 +51,6 @@ class LEDRA_APP_EXPORT AttachmentPreviewState : public QObject, public QQmlParse
 public:
     static constexpr qreal kMaxScale = 8;
     static constexpr qreal kDoubleTapScale = 2.5;
-    using Opener = std::function<bool(const QUrl &)>;
 
     explicit AttachmentPreviewState(QObject *parent = nullptr);
     ~AttachmentPreviewState() override;
@@ -54,7 +58,6 @@ public:
     void attach(ProviderContainer &providers);
     void classBegin() override {}
     void componentComplete() override;
-    // Replaces the system's handler of opened files; for tests.
 
     double attachmentIdValue() const { return double(m_id); }
     void setAttachmentIdValue(double id);
@@ -66,6 +69,9 @@ public:
     QUrl imageUrl() const;
     QString note() const;
     bool canOpenCloudCopy() const;
+    bool recording() const;
+    QString path() const { return m_row ? m_row->path() : QString(); }
+    bool canOpenWithSystem() const;
     bool fetching() const { return m_fetching; }
     int quarterTurns() const { return m_quarterTurns; }
     qreal scale() const { return m_scale; }
@@ -84,6 +90,8 @@ public:
     Q_INVOKABLE void remove();
     // "在浏览器打开云端副本": fetches the copy and opens the local file.
     Q_INVOKABLE void openCloudCopy();
+    // "用默认程序打开": hands the local file to its program; says why when it could not.
+    Q_INVOKABLE void openWithSystem();
 
 signals:
     void attachmentIdChanged();
@@ -105,5 +113,4 @@ private:
     qreal m_scale = 1;
     qreal m_offsetX = 0;
     qreal m_offsetY = 0;
-    Opener m_opener;
 };

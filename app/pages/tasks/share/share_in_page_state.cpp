@@ -4,70 +4,17 @@
 #include "core/devices/external_dropped_file.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
-#include "core/files/file_names.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
-#include <QLocale>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr int kMaxCandidates = 50;
 
 }  // namespace
-
-QString shareInSizeText(qint64 size)
-{
-    if (size >= 1024 * 1024)
-        return QString::number(double(size) / 1024.0 / 1024.0, 'f', 1) + QStringLiteral(" MB");
-    if (size >= 1024)
-        return QString::number(qint64(std::floor(double(size) / 1024.0 + 0.5))) + QStringLiteral(" KB");
-    return QString::number(size) + QStringLiteral(" B");
-}
-
-ShareInTile shareInTileOf(const ShareInItem &item)
-{
-    QString detail = shareInSizeText(item.size);
-    if (item.receivedAt > 0)
-        detail += QStringLiteral(" · ") +
-                  QDateTime::fromMSecsSinceEpoch(item.receivedAt).toString(QStringLiteral("MM-dd HH:mm")) +
-                  QStringLiteral(" 收到");
-    return {qint64(qHash(item.id)), item.id, item.name, detail, isImageName(item.name)};
-}
-
-ShareInListModel::ShareInListModel(QObject *parent) : KeyedListModel(parent) {}
-
-int ShareInListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-QVariant ShareInListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const ShareInTile &tile = m_rows[index.row()];
-    switch (role) {
-    case ItemIdRole:
-        return tile.id;
-    case NameRole:
-        return tile.name;
-    case DetailRole:
-        return tile.detail;
-    case ImageRole:
-        return tile.image;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> ShareInListModel::roleNames() const
-{
-    return {{ItemIdRole, "itemId"}, {NameRole, "name"}, {DetailRole, "detail"}, {ImageRole, "image"}};
-}
 
 ShareInCandidateModel::ShareInCandidateModel(QObject *parent) : KeyedListModel(parent) {}
 
@@ -119,11 +66,8 @@ void ShareInPageState::attach(ProviderContainer &providers)
 
 void ShareInPageState::reloadItems()
 {
-    QList<ShareInTile> tiles;
-    for (const ShareInItem &item : m_providers->shareInProvider().items())
-        tiles.append(shareInTileOf(item));
     const int before = count();
-    m_items.setTiles(tiles);
+    m_items.setItems(m_providers->shareInProvider().items());
     if (count() != before)
         emit countChanged();
 }

@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "core/devices/share_in_item.h"
 #include "design_system/keyed_list_model.h"
+#include "providers/share_in_list_model.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -14,50 +15,6 @@
 #include <optional>
 
 class ProviderContainer;
-
-// "1.0 MB" from 1,048,576 bytes, "2 KB" from 1536 (a half goes up), "1023 B" below 1024.
-LEDRA_APP_EXPORT QString shareInSizeText(qint64 size);
-
-// One staged file as its tile draws it.
-struct ShareInTile
-{
-    qint64 key = 0;
-    QString id;
-    QString name;
-    // The size, then " · MM-dd HH:mm 收到" when the receiving time is known.
-    QString detail;
-    bool image = false;
-
-    bool operator==(const ShareInTile &) const = default;
-};
-inline qint64 keyedListKey(const ShareInTile &tile)
-{
-    return tile.key;
-}
-
-LEDRA_APP_EXPORT ShareInTile shareInTileOf(const ShareInItem &item);
-
-// The staged files, in order of arrival.
-class LEDRA_APP_EXPORT ShareInListModel : public KeyedListModel
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("owned by the share-in page's state")
-
-public:
-    enum Role { ItemIdRole = Qt::UserRole + 1, NameRole, DetailRole, ImageRole };
-
-    explicit ShareInListModel(QObject *parent = nullptr);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    void setTiles(const QList<ShareInTile> &tiles) { m_rows.replace(tiles); }
-    const QList<ShareInTile> &tiles() const { return m_rows.entries(); }
-
-private:
-    KeyedRows<ShareInTile> m_rows{this};
-};
 
 // One task the picker offers.
 struct ShareInCandidate

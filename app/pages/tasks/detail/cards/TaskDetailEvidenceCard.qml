@@ -5,7 +5,8 @@ import Ledra
 // "备注与附件": the remark block and the task's (or the shown stage's) attachments as tiles. The
 // chips in the title row add a photo, a picture or a file; "识别文字" says it is not on this
 // platform. A tap on a
-// tile opens the zoom view, a long press asks to delete it. The logic lives in
+// tile opens the zoom view (a recording plays in the player sheet; another file that is not a
+// picture offers the desktop's default program there), a long press asks to delete it. The logic lives in
 // TaskDetailEvidenceState and TaskDetailRemarkState.
 TaskDetailSectionCard {
     id: root
@@ -42,7 +43,10 @@ TaskDetailSectionCard {
     }
 
     function zoom(attachmentId: real, name: string, thumbUrl: string) {
-        openOverlay(zoomDialog, { attachmentId: attachmentId, name: name, source: thumbUrl });
+        const view = openOverlay(zoomDialog, { attachmentId: attachmentId, name: name, source: thumbUrl,
+                                               canOpen: evidence.opensWithSystem(attachmentId) }) as AttachmentZoomDialog;
+        if (view)
+            view.openRequested.connect(() => evidence.openWithSystem(attachmentId));
     }
 
     TaskDetailEvidenceState {
@@ -50,6 +54,8 @@ TaskDetailSectionCard {
         taskId: root.taskId
         stageId: root.stageId
         toast: AppToast
+        onZoomRequested: (attachmentId, name, thumbUrl) => root.zoom(attachmentId, name, thumbUrl)
+        onPlayerRequested: (name, path) => RecordSheets.showRecordingPlayerSheet(root, name, path)
     }
 
     Component {
@@ -175,7 +181,7 @@ TaskDetailSectionCard {
                 height: grid.cellHeight - 5
                 imageSource: thumbUrl
                 image: isImage
-                onTapped: root.zoom(attachmentId, name, thumbUrl)
+                onTapped: evidence.open(attachmentId)
                 onLongPressed: root.askDelete(attachmentId)
             }
         }

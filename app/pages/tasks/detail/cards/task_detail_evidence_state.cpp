@@ -6,6 +6,7 @@
 #include "core/stages/task_stages_cache.h"
 #include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
+#include "providers/attachment_opening.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_detail_attachment_ops.h"
@@ -136,6 +137,46 @@ QString TaskDetailEvidenceState::nameOf(double attachmentId) const
             return tile.name;
     }
     return QString();
+}
+
+const Attachment *TaskDetailEvidenceState::attachmentOf(double attachmentId) const
+{
+    if (const auto *attachments = taskAttachments()) {
+        for (const Attachment &attachment : *attachments) {
+            if (attachment.id() == qint64(attachmentId))
+                return &attachment;
+        }
+    }
+    return nullptr;
+}
+
+void TaskDetailEvidenceState::open(double attachmentId)
+{
+    const Attachment *attachment = attachmentOf(attachmentId);
+    if (attachment && playsAsRecording(*attachment)) {
+        emit playerRequested(attachment->name(), attachment->path());
+        return;
+    }
+    for (const AttachmentTileEntry &tile : m_model.tiles()) {
+        if (tile.id == qint64(attachmentId))
+            emit zoomRequested(attachmentId, tile.name, tile.thumbUrl);
+    }
+}
+
+bool TaskDetailEvidenceState::opensWithSystem(double attachmentId) const
+{
+    const Attachment *attachment = attachmentOf(attachmentId);
+    return attachment && ::opensWithSystem(*attachment);
+}
+
+void TaskDetailEvidenceState::openWithSystem(double attachmentId)
+{
+    const Attachment *attachment = attachmentOf(attachmentId);
+    if (!attachment || !providers())
+        return;
+    const QString refused = openAttachmentWithSystem(*providers(), *attachment);
+    if (!refused.isEmpty())
+        showToast(refused, kToastErrorIcon);
 }
 
 QString TaskDetailEvidenceState::deletePrompt(double attachmentId) const

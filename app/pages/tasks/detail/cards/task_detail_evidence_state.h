@@ -56,10 +56,19 @@ public:
     Q_INVOKABLE void deleteAttachment(double attachmentId);
     // The attachment's name; empty for an unknown id.
     Q_INVOKABLE QString nameOf(double attachmentId) const;
+    // A tap on a tile: a recording kept here asks for the recording player, anything else for
+    // the zoom view.
+    Q_INVOKABLE void open(double attachmentId);
+    // Whether the zoom view offers "用默认程序打开" for the attachment (a file kept here that is
+    // neither a picture nor a recording), and that action; a failure says why in a toast.
+    Q_INVOKABLE bool opensWithSystem(double attachmentId) const;
+    Q_INVOKABLE void openWithSystem(double attachmentId);
 
 signals:
     void stageIdChanged();
     void changed();
+    void playerRequested(const QString &name, const QString &path);
+    void zoomRequested(double attachmentId, const QString &name, const QString &thumbUrl);
 
 protected:
     void taskChanged() override { rebuild(); }
@@ -68,6 +77,8 @@ protected:
 
 private:
     void rebuild();
+    // The shown task's attachment with the id, or null.
+    const Attachment *attachmentOf(double attachmentId) const;
     ImagePicker &camera();
     FileOpenPicker &files();
 

@@ -41,7 +41,13 @@ protected:
 
     DetailCardsTest()
     {
-        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
+        ProviderServices services = fixtureServices(clock, timers, credentials);
+        // Files handed to the desktop's programs are recorded, never opened.
+        services.openUrl = [this](const QUrl &url) {
+            opened.append(url);
+            return programFound;
+        };
+        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
         toast.setHostWidth(400);
         toast.useTimers(toastTimers);
     }
@@ -88,7 +94,7 @@ protected:
     }
 
     // An attachment whose file lies in the documents folder, where attachment files are kept.
-    qint64 addAttachment(qint64 taskId, const QString &name)
+    qint64 addAttachment(qint64 taskId, const QString &name, bool image = true)
     {
         QDir().mkpath(home.filePath(QStringLiteral("documents/attachments")));
         const QString path = home.filePath(QStringLiteral("documents/attachments/") + name);
@@ -98,7 +104,7 @@ protected:
         file.close();
         AttachmentsCompanion row = AttachmentsCompanion::insert(name, path);
         row.taskId = taskId;
-        row.isImage = true;
+        row.isImage = image;
         return waitFor(db.taskDao().insertAttachment(row));
     }
 
@@ -110,6 +116,8 @@ protected:
         return count;
     }
 
+    QList<QUrl> opened;
+    bool programFound = true;
     TempHome home;
     FixedClock clock{kNow};
     ManualTimerSource timers;
@@ -665,6 +673,51 @@ TEST_F(DetailCardsTest, thePreviewZoomsTurnsAndDeletes)
     EXPECT_FALSE(waitFor(db.taskDao().getAttachment(photo)).has_value());
     EXPECT_EQ(tombstones(QStringLiteral("attachment"), photo), 1);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A file that is no picture: a recording kept here is offered the player, another file its
+// desktop program, unless its type would run or install something or its copy is gone.
+TEST_F(DetailCardsTest, theAttachmentPreviewOffersThePlayerOrTheDesktopsProgram)
+{
+    const qint64 task = addTask(QStringLiteral("预览"));
+    const auto previewOf = [&](qint64 attachment) {
+        auto preview = std::make_unique<AttachmentPreviewState>();
+        preview->setToast(&toast);
+        preview->setAttachmentIdValue(double(attachment));
+        preview->attach(*container);
+        EXPECT_TRUE(spinUntil([&] { return preview->loaded(); }));
+        return preview;
+    };
+    const qint64 recording = addAttachment(task, QStringLiteral("录音_0105_090307.m4a"), false);
+    auto played = previewOf(recording);
+    EXPECT_TRUE(played->recording());
+    EXPECT_FALSE(played->canOpenWithSystem());
+    EXPECT_EQ(played->path(), home.filePath(QStringLiteral("documents/attachments/录音_0105_090307.m4a")));
+    EXPECT_TRUE(played->note().startsWith(QStringLiteral("录音 · 仅存本机\n")));
+
+    const qint64 pdf = addAttachment(task, QStringLiteral("实施方案.pdf"), false);
+    auto document = previewOf(pdf);
+    EXPECT_FALSE(document->recording());
+    ASSERT_TRUE(document->canOpenWithSystem());
+    document->openWithSystem();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(home.filePath(QStringLiteral("documents/attachments/实施方案.pdf")))});
+    programFound = false;
+    document->openWithSystem();
+    EXPECT_TRUE(toasts().contains(QStringLiteral("没有可打开此文件的程序")));
+    QFile::remove(document->path());
+    document->openWithSystem();
+    EXPECT_TRUE(toasts().contains(QStringLiteral("文件不在本机，无法打开")));
+
+    opened.clear();
+    for (const QString &name : {QStringLiteral("安装.sh"), QStringLiteral("启动器.desktop"), QStringLiteral("setup.EXE")}) {
+        auto runnable = previewOf(addAttachment(task, name, false));
+        EXPECT_FALSE(runnable->canOpenWithSystem()) << name.toStdString();
+        runnable->openWithSystem();
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(toasts().contains(QStringLiteral("此类文件不能直接打开")));
+    // A picture shows in the page itself.
+    EXPECT_FALSE(previewOf(addAttachment(task, QStringLiteral("图.png")))->canOpenWithSystem());
 }
 
 TEST_F(DetailCardsTest, aFileThatWasNeverUploadedSaysSo)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QString>
+
+class Attachment;
+class ProviderContainer;
+
+// How an attachment that is not a picture opens on this device: a recording in the recording
+// player, any other file in the desktop's default program for its type.
+
+// A recording (by its name or its stored file) kept on this device: it plays in the player.
+LEDRA_APP_EXPORT bool playsAsRecording(const Attachment &row);
+
+// A file kept on this device that may go to the desktop's program for its type: not a picture
+// (those show in the program), not a recording, and not of a type that runs or installs
+// something (the types refused at import, and desktop launchers), by its name or its stored
+// file's name.
+LEDRA_APP_EXPORT bool opensWithSystem(const Attachment &row);
+
+// Hands the file to the desktop's default program through the container's address opener.
+// Gives the ready-to-show reason when it does not: "此类文件不能直接打开", "文件不在本机，无法打开"
+// or "没有可打开此文件的程序"; empty when the file went to its program.
+LEDRA_APP_EXPORT QString openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row);
