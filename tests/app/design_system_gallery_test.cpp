@@ -188,9 +188,9 @@ private slots:
 
         // Glass levels take fill and border from the palette; they blur only where the
         // renderer can (never with the software renderer of the test runs). A sheet's g3
-        // surface without blur is all but opaque, so no text behind it can be read.
+        // surface without blur is opaque, so no text behind it can be read.
         QColor sheetFill = palette.glass3Fill;
-        sheetFill.setAlphaF(std::max<float>(sheetFill.alphaF(), 0.97f));
+        sheetFill.setAlphaF(1);
         const std::pair<const char *, QColor> fills[] = {
             {"glassG1", palette.glass1Fill}, {"glassG2", palette.glass2Fill}, {"glassG3", sheetFill}};
         for (const auto &[name, fill] : fills) {
@@ -323,8 +323,8 @@ private slots:
     // glass fill where it cannot (the software renderer of the test runs).
     void theRadialDiscFrostsThePageWhereTheRendererCan()
     {
-        for (const bool dark : {false, true}) {
-            GalleryScene scene(400, 900, dark, QStringLiteral("blue"));
+        for (const auto &[dark, width] : {std::pair(false, 400), std::pair(true, 400), std::pair(false, 1440), std::pair(true, 1440)}) {
+            GalleryScene scene(width, 900, dark, QStringLiteral("blue"));
             QVERIFY(scene.ready());
             auto *session = new RadialMenuSession(
                 QPointF(190, 250), QStringLiteral("取消"),
@@ -343,14 +343,19 @@ private slots:
             QCOMPARE(frost->property("active").toBool(), Theme::rendererCanBlur());
             QQuickItem *fill = findItem(menu, QStringLiteral("radialDiscFill"));
             QVERIFY(fill && fill->isVisible());
-            QCOMPARE(colorOf(fill), scene.theme()->palette().glass1Fill);
+            // Without the frost the disc is opaque: the page's text cannot be read through it.
+            QColor discFill = scene.theme()->palette().glass1Fill;
+            if (!Theme::rendererCanBlur())
+                discFill.setAlphaF(1);
+            QCOMPARE(colorOf(fill), discFill);
             if (Theme::rendererCanBlur()) {
                 QTRY_VERIFY(findItem(menu, QStringLiteral("glassSaturation")));
                 QVERIFY(findItem(menu, QStringLiteral("glassSaturation"))->property("status").toInt() != 2);
             }
             QTest::qWait(300);
-            QVERIFY(scene.window().grabWindow().save(
-                shotName(QStringLiteral("gallery-radial-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")))));
+            QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-radial-%1%2")
+                                                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                                       width == 400 ? QString() : QStringLiteral("-1440")))));
             delete menu;
         }
     }

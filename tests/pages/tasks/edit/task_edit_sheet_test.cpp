@@ -339,6 +339,32 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
+    // The repeat-rule sheet over the form at 1440 x 900: its surface hides the form's text
+    // beneath it in both themes.
+    void theRepeatSheetHidesTheFormBehindIt_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theRepeatSheetHidesTheFormBehindIt()
+    {
+        QFETCH(bool, dark);
+        TaskSheetScene scene(1440, 900, dark);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), false}});
+        QVERIFY(sheet);
+        formOf(sheet)->setName(QStringLiteral("筹备季度工作例会"));
+        scene.click(QStringLiteral("task-edit-repeat-chip"));
+        QTRY_VERIFY(scene.item(QStringLiteral("repeat-option-none")));
+        QQuickItem *surface = findShownItem(scene.item(QStringLiteral("task-repeat-sheet")), QStringLiteral("glassSurface"));
+        QVERIFY(surface);
+        QCOMPARE(surface->property("color").value<QColor>().alpha(), 255);
+        QTest::qWait(100);
+        const QImage shot = scene.window().grabWindow();
+        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-repeat-sheet-1440-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
     // The more panel grows to the height of its fields (and back to nothing) with its 250 ms
     // animation; the departments sit in one row that scrolls sideways; a line whose text has
     // its own plus sign shows no plus icon beside it.
