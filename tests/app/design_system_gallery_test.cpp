@@ -139,6 +139,17 @@ QQuickItem *galleryPickerAcrossTheYearEnd(GalleryScene &scene)
     return picker;
 }
 
+// The rows "light-400", "dark-400" ... of a picker test: each theme at each width.
+void addPickerRows(std::initializer_list<int> widths)
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    for (bool dark : {false, true}) {
+        for (int width : widths)
+            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
+    }
+}
+
 // How far a pixel's colour lies from another: the sum of the channel differences (0 to 765).
 int colourDistance(QRgb a, QRgb b)
 {
@@ -388,15 +399,7 @@ private slots:
 
     // The calendar card picker: the switches, the selected day's grow-in, the staggered time
     // rows, the confirm gradient and glow, light and dark, narrow and wide.
-    void theCalendarPickerMovesAndShows_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (bool dark : {false, true}) {
-            for (int width : {400, 1280})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
-        }
-    }
+    void theCalendarPickerMovesAndShows_data() { addPickerRows({400, 1280}); }
 
     void theCalendarPickerMovesAndShows()
     {
@@ -453,15 +456,7 @@ private slots:
     // Opened in December on a day of next year, the picker shows that day in its year and
     // names the year; its arrows cross the year's end both ways. Its card is opaque in both
     // themes, so the page's text cannot be read through it.
-    void theCalendarPickerCrossesTheYearEnd_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (bool dark : {false, true}) {
-            for (int width : {400, 1440})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
-        }
-    }
+    void theCalendarPickerCrossesTheYearEnd_data() { addPickerRows({400, 1440}); }
 
     void theCalendarPickerCrossesTheYearEnd()
     {
