@@ -2,10 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// The one date and time picker: a centred card from 420 wide, a bottom sheet below. Call
-// show(initial, initialTimed, mode), or showDateIn(initial, first, last, heading) for a day
-// of any year between first and last under a heading (the title then names the year); "确定" emits picked(dateTime, timed),
-// "取消" or a tap outside emits cancelled().
+// The one date and time picker: a centred card from 420 wide, a bottom sheet below. Set
+// model.now to the screen's "now" and call show(initial, initialTimed, mode): it opens on the
+// initial day in its own year and its month arrows go on across the year's end. Or call
+// showDateIn(initial, first, last, heading) for a day between first and last under a heading.
+// The title names the year of a day outside now's year (always with a range). "确定" emits
+// picked(dateTime, timed) in the year shown, "取消" or a tap outside emits cancelled().
 Item {
     id: root
 
@@ -141,7 +143,8 @@ Item {
         x: (root.width - width) / 2
         y: root.wide ? (root.height - height) / 2 : root.height - height
         radius: 28
-        color: root.dark ? Theme.palette.glass3Fill : "white"
+        // Opaque in both themes: the dark glass fill alone lets the page's text show through.
+        color: root.dark ? Theme.withOpacity(Theme.palette.glass3Fill, 1) : "white"
         border.width: root.dark ? 1 : 0
         border.color: Theme.palette.glass3Border
 
@@ -252,9 +255,8 @@ Item {
                     SwitchText {
                         objectName: "ccp-month-switch"
                         anchors.centerIn: parent
-                        textName: pickerModel.ranged ? "m" + pickerModel.viewYear + "-" + pickerModel.viewMonth
-                                                     : "m" + pickerModel.viewMonth
-                        text: (pickerModel.ranged ? pickerModel.viewYear + "年" : "") + (pickerModel.viewMonth + 1) + "月"
+                        textName: pickerModel.monthKey
+                        text: pickerModel.monthText
                         color: Theme.palette.ink
                         font: Theme.figureFont(15, 700)
                         duration: 200

@@ -3,9 +3,9 @@ import Ledra
 
 // The frosted glass surface that cards, groups, sheets and dialogs sit on. Its level gives
 // fill, border and shadow; g1 blurs what lies behind it unless `blur` says otherwise. Where
-// the renderer cannot blur (the software one) the surface shows its flat fill. A sheet or
-// dialog (g3) that draws no blur is filled all but opaque: its own text must not have the
-// page's text legible through it, least of all in the dark theme.
+// the renderer cannot blur (the software one) the surface shows its flat fill. A solid surface
+// (every sheet and dialog, g3, and a menu that says so) that draws no blur is opaque: its own
+// text must not have the page's text legible through it, least of all in the dark theme.
 Item {
     id: root
 
@@ -21,6 +21,8 @@ Item {
     property bool topSheen: false
     // true or false to choose; left undefined, only level g1 blurs.
     property var blur
+    // A surface that lies over other content: opaque wherever it draws no blur.
+    property bool solid: level === GlassLevel.G3
     // Makes the whole surface tappable; each tap emits tapped().
     property bool tappable: false
     default property alias content: contentArea.data
@@ -28,8 +30,8 @@ Item {
     readonly property glassStyle look: Theme.glassLevels[level]
     readonly property bool blurs: Theme.glassBlurs(level, blur)
     readonly property Item backdrop: Theme.backdropBehind(root)
-    readonly property color fill: root.level === GlassLevel.G3 && !blurLoader.active
-                                  ? Qt.rgba(look.fill.r, look.fill.g, look.fill.b, Math.max(look.fill.a, 0.97))
+    readonly property color fill: root.solid && !blurLoader.active
+                                  ? Qt.rgba(look.fill.r, look.fill.g, look.fill.b, 1)
                                   : look.fill
 
     signal tapped()

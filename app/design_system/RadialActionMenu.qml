@@ -85,11 +85,13 @@ Item {
             Binding { target: frost.item; property: "saturateFirst"; value: true; when: frost.status === Loader.Ready }
             Binding { target: frost.item; property: "placeKey"; value: disc.x + disc.y; when: frost.status === Loader.Ready }
 
+            // Over the frost, the glass fill; without it, the same colour opaque, so that the
+            // page's text cannot be read through the disc.
             Rectangle {
                 objectName: "radialDiscFill"
                 anchors.fill: parent
                 radius: 112
-                color: Theme.palette.glass1Fill
+                color: frost.active ? Theme.palette.glass1Fill : Theme.withOpacity(Theme.palette.glass1Fill, 1)
                 border.width: 1
                 border.color: Theme.palette.glass1Border
             }

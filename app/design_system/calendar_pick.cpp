@@ -12,21 +12,10 @@ int clampDayToMonth(int month, int day, int year)
     return std::clamp(day, 1, length);
 }
 
-QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now)
-{
-    return assemblePickDateIn(now.date().year(), month, day, timed, hour, minute);
-}
-
-QDateTime assemblePickDateIn(int year, int month, int day, bool timed, int hour, int minute)
+QDateTime assemblePickDate(int year, int month, int day, bool timed, int hour, int minute)
 {
     const QDate date(year, std::clamp(month, 1, 12), clampDayToMonth(month, day, year));
     return QDateTime(date, timed ? QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)) : QTime(23, 59, 59));
-}
-
-QString pickerDayTitle(int month0, int day, const QDateTime &now)
-{
-    const int year = now.date().year();
-    return pickerDateTitle(QDate(year, month0 + 1, clampDayToMonth(month0 + 1, day, year)), false);
 }
 
 QString pickerDateTitle(const QDate &date, bool withYear)
@@ -55,15 +44,17 @@ CalendarPickerStart calendarPickerStart(CalendarCardMode mode, const QDateTime &
                                         const QDateTime &now)
 {
     CalendarPickerStart start;
-    const int year = now.date().year();
     if (!initial.isValid()) {
+        start.year = now.date().year();
         start.viewMonth = now.date().month() - 1;
         start.selDay = now.date().day();
     } else {
-        start.viewMonth = initial.date().month() - 1;
-        start.selDay = clampDayToMonth(initial.date().month(), initial.date().day(), year);
-        start.hour = std::clamp(initial.time().hour(), 0, 23);
-        start.minuteIndex = std::clamp(qRound(initial.time().minute() / 5.0), 0, 11);
+        const QDateTime local = initial.toLocalTime();
+        start.year = local.date().year();
+        start.viewMonth = local.date().month() - 1;
+        start.selDay = local.date().day();
+        start.hour = std::clamp(local.time().hour(), 0, 23);
+        start.minuteIndex = std::clamp(qRound(local.time().minute() / 5.0), 0, 11);
     }
     switch (mode) {
     case CalendarCardMode::timeOnly:
@@ -73,7 +64,7 @@ CalendarPickerStart calendarPickerStart(CalendarCardMode mode, const QDateTime &
         start.timed = false;
         break;
     case CalendarCardMode::full:
-        start.timed = initial.isValid() && initialTimed && !isEndOfDay(initial);
+        start.timed = initial.isValid() && initialTimed && !isEndOfDay(initial.toLocalTime());
         break;
     }
     return start;

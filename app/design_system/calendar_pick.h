@@ -27,23 +27,20 @@ struct CalendarCardPick
 // The day limited to 1 .. the length of the month (1..12) in that year.
 int clampDayToMonth(int month, int day, int year);
 
-// The moment in now's year, in the month (1..12), on the clamped day: at hour:minute:00 when
-// timed, else at 23:59:59.
-QDateTime assemblePickDate(int month, int day, bool timed, int hour, int minute, const QDateTime &now);
-// The same in the given year.
-QDateTime assemblePickDateIn(int year, int month, int day, bool timed, int hour, int minute);
+// The moment in the year shown, in the month (1..12), on the day limited to that month of that
+// year: at hour:minute:00 when timed, else at 23:59:59.
+QDateTime assemblePickDate(int year, int month, int day, bool timed, int hour, int minute);
 
-// The picker's title of a selected day: "3月7日 周六" (the weekday in now's year).
-QString pickerDayTitle(int month0, int day, const QDateTime &now);
 // The title of a day of any year: "3月7日 周六", or "2030年1月2日 周三" with the year.
 QString pickerDateTitle(const QDate &date, bool withYear);
 
 // The 42 cells of a month's grid, Sunday first: 0 for a blank, else the day number.
 QList<int> monthGridCells(int year, int month0);
 
-// The state the picker opens with.
+// The state the picker opens with: the initial day in its own year (or today).
 struct CalendarPickerStart
 {
+    int year = 0;
     int viewMonth = 0;  // 0..11
     int selDay = 1;
     int hour = 9;

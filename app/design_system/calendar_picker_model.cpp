@@ -48,17 +48,14 @@ void CalendarPickerModel::start()
     if (!m_now.isValid())
         m_now = QDateTime::currentDateTime();
     const CalendarPickerStart start = calendarPickerStart(m_mode, m_initial, m_initialTimed, m_now);
+    m_viewYear = m_selYear = start.year;
     m_viewMonth = m_selMonth = start.viewMonth;
     m_selDay = start.selDay;
-    m_viewYear = m_selYear = m_now.date().year();
-    if (ranged()) {
-        // The initial day (or today) brought into the range, in its own year.
-        const QDate wanted = m_initial.isValid() ? m_initial.toLocalTime().date() : m_now.date();
-        const QDate day = std::clamp(wanted, m_first, m_last);
-        m_viewYear = m_selYear = day.year();
-        m_viewMonth = m_selMonth = day.month() - 1;
-        m_selDay = day.day();
-    }
+    // The initial day (or today) in its own year, brought into the range when there is one.
+    const QDate day = std::clamp(selectedDate(), firstPickable(), lastPickable());
+    m_viewYear = m_selYear = day.year();
+    m_viewMonth = m_selMonth = day.month() - 1;
+    m_selDay = day.day();
     m_hour = start.hour;
     m_minuteIndex = start.minuteIndex;
     m_timed = start.timed;
@@ -88,9 +85,24 @@ QString CalendarPickerModel::title() const
 {
     if (m_mode == CalendarCardMode::timeOnly)
         return timeText();
-    if (ranged())
-        return pickerDateTitle(selectedDate(), true);
-    return pickerDayTitle(m_selMonth, m_selDay, m_now);
+    return pickerDateTitle(selectedDate(), namesYear(m_selYear));
+}
+
+QString CalendarPickerModel::monthText() const
+{
+    const QString month = QStringLiteral("%1月").arg(m_viewMonth + 1);
+    return namesYear(m_viewYear) ? QStringLiteral("%1年").arg(m_viewYear) + month : month;
+}
+
+QString CalendarPickerModel::monthKey() const
+{
+    return namesYear(m_viewYear) ? QStringLiteral("m%1-%2").arg(m_viewYear).arg(m_viewMonth)
+                                 : QStringLiteral("m%1").arg(m_viewMonth);
+}
+
+bool CalendarPickerModel::namesYear(int year) const
+{
+    return ranged() || year != m_now.date().year();
 }
 
 QDate CalendarPickerModel::selectedDate() const
@@ -98,39 +110,31 @@ QDate CalendarPickerModel::selectedDate() const
     return QDate(m_selYear, m_selMonth + 1, clampDayToMonth(m_selMonth + 1, m_selDay, m_selYear));
 }
 
+QDate CalendarPickerModel::firstPickable() const
+{
+    return ranged() ? m_first : QDate(1, 1, 1);
+}
+
+QDate CalendarPickerModel::lastPickable() const
+{
+    return ranged() ? m_last : QDate(9999, 12, 31);
+}
+
 bool CalendarPickerModel::canGoBack() const
 {
-    return ranged() ? viewSerial() > m_first.year() * 12 + m_first.month() - 1 : m_viewMonth > 0;
+    const QDate first = firstPickable();
+    return viewSerial() > first.year() * 12 + first.month() - 1;
 }
 
 bool CalendarPickerModel::canGoForward() const
 {
-    return ranged() ? viewSerial() < m_last.year() * 12 + m_last.month() - 1 : m_viewMonth < 11;
+    const QDate last = lastPickable();
+    return viewSerial() < last.year() * 12 + last.month() - 1;
 }
 
 QString CalendarPickerModel::timeText() const
 {
     return QStringLiteral("%1:%2").arg(m_hour, 2, 10, QLatin1Char('0')).arg(m_minuteIndex * 5, 2, 10, QLatin1Char('0'));
-}
-
-QVariantList CalendarPickerModel::cells() const
-{
-    return cellsOf(m_viewMonth);
-}
-
-int CalendarPickerModel::todayDay() const
-{
-    return todayDayOf(m_viewMonth);
-}
-
-QVariantList CalendarPickerModel::cellsOf(int month) const
-{
-    return cellsIn(m_viewYear ? m_viewYear : m_now.date().year(), month);
-}
-
-int CalendarPickerModel::todayDayOf(int month) const
-{
-    return todayDayIn(m_viewYear ? m_viewYear : m_now.date().year(), month);
 }
 
 QVariantList CalendarPickerModel::cellsIn(int year, int month) const
@@ -170,31 +174,19 @@ int CalendarPickerModel::lastDayIn(int year, int month) const
 
 void CalendarPickerModel::switchMonth(int delta)
 {
-    if (ranged()) {
-        showSerial(viewSerial() + delta, delta);
-        return;
-    }
-    const int month = std::clamp(m_viewMonth + delta, 0, 11);
-    if (month == m_viewMonth)
-        return;
-    m_slideDir = delta;
-    m_viewMonth = month;
-    m_selDay = clampDayToMonth(month + 1, m_selDay, m_now.date().year());
-    m_selMonth = month;
-    emit changed();
+    showSerial(viewSerial() + delta, delta);
 }
 
 void CalendarPickerModel::switchYear(int delta)
 {
-    if (ranged())
-        showSerial(viewSerial() + 12 * delta, delta);
+    showSerial(viewSerial() + 12 * delta, delta);
 }
 
 void CalendarPickerModel::showSerial(int serial, int direction)
 {
-    const int first = m_first.year() * 12 + m_first.month() - 1;
-    const int last = m_last.year() * 12 + m_last.month() - 1;
-    serial = std::clamp(serial, first, last);
+    const QDate firstDay = firstPickable();
+    const QDate lastDay = lastPickable();
+    serial = std::clamp(serial, firstDay.year() * 12 + firstDay.month() - 1, lastDay.year() * 12 + lastDay.month() - 1);
     if (serial == viewSerial())
         return;
     m_slideDir = direction < 0 ? -1 : 1;
@@ -202,22 +194,17 @@ void CalendarPickerModel::showSerial(int serial, int direction)
     m_viewMonth = m_selMonth = serial % 12;
     // The selected day moves along, kept inside the month and the range.
     m_selDay = clampDayToMonth(m_viewMonth + 1, m_selDay, m_viewYear);
-    const QDate day = std::clamp(selectedDate(), m_first, m_last);
-    m_selDay = day.day();
+    m_selDay = std::clamp(selectedDate(), firstDay, lastDay).day();
     emit changed();
 }
 
 void CalendarPickerModel::pickDay(int day)
 {
-    if (day < 1)
+    if (day < 1 || day < firstDayIn(m_viewYear, m_viewMonth) || day > lastDayIn(m_viewYear, m_viewMonth))
         return;
-    if (ranged()) {
-        if (day < firstDayIn(m_viewYear, m_viewMonth) || day > lastDayIn(m_viewYear, m_viewMonth))
-            return;
-        m_selYear = m_viewYear;
-    }
+    m_selYear = m_viewYear;
     m_selMonth = m_viewMonth;
-    m_selDay = clampDayToMonth(m_viewMonth + 1, day, m_viewYear ? m_viewYear : m_now.date().year());
+    m_selDay = clampDayToMonth(m_viewMonth + 1, day, m_viewYear);
     emit changed();
 }
 
@@ -229,9 +216,7 @@ void CalendarPickerModel::toggleTimed()
 
 CalendarCardPick CalendarPickerModel::pick() const
 {
-    if (ranged())
-        return {assemblePickDateIn(m_selYear, m_selMonth + 1, m_selDay, m_timed, m_hour, m_minuteIndex * 5), m_timed};
-    return {assemblePickDate(m_selMonth + 1, m_selDay, m_timed, m_hour, m_minuteIndex * 5, m_now), m_timed};
+    return {assemblePickDate(m_selYear, m_selMonth + 1, m_selDay, m_timed, m_hour, m_minuteIndex * 5), m_timed};
 }
 
 QDateTime CalendarPickerModel::result() const

@@ -10,12 +10,16 @@
 #include <QtQml/qqmlregistration.h>
 
 // The state of one open calendar card picker: the month shown, the selected day, whether a
-// time is chosen and the hour and minute cards. Set mode, initial, initialTimed (and now, in
-// tests) and call start(); result() gives the confirmed moment.
+// time is chosen and the hour and minute cards. Set mode, initial, initialTimed and now (the
+// screen's "now": it marks today, and the year a title leaves unnamed) and call start();
+// result() gives the confirmed moment.
 //
-// Without a range the picker keeps to now's year. With one (setRange) it moves across years
-// from the first to the last day, opens on the initial day brought into the range, offers
-// only the days inside it, and so can only give a day inside it.
+// The picker opens on the initial day in its own year (today without one), its month arrows
+// go on across the year's end both ways, the title names the year of a day outside now's
+// year, and the result is built in the year shown: a day confirmed without a change is the
+// day it opened on. With a range (setRange) it moves only from the first to the last day,
+// opens on the initial day brought into the range, offers only the days inside it, and so
+// can only give a day inside it; its titles always name the year.
 class LEDRA_APP_EXPORT CalendarPickerModel : public QObject
 {
     Q_OBJECT
@@ -34,8 +38,11 @@ class LEDRA_APP_EXPORT CalendarPickerModel : public QObject
     Q_PROPERTY(int minuteIndex READ minuteIndex WRITE setMinuteIndex NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString timeText READ timeText NOTIFY changed)
-    Q_PROPERTY(QVariantList cells READ cells NOTIFY changed)
-    Q_PROPERTY(int todayDay READ todayDay NOTIFY changed)
+    // The month shown: "3月", or "2027年1月" when the year is to be named.
+    Q_PROPERTY(QString monthText READ monthText NOTIFY changed)
+    // The object name of the month label: "m" and the month (0 to 11), with the year before
+    // the month when the year is named ("m2027-0").
+    Q_PROPERTY(QString monthKey READ monthKey NOTIFY changed)
     Q_PROPERTY(bool ranged READ ranged NOTIFY changed)
     Q_PROPERTY(int viewYear READ viewYear NOTIFY changed)
     Q_PROPERTY(int selYear READ selYear NOTIFY changed)
@@ -66,14 +73,8 @@ public:
     void setMinuteIndex(int index);
     QString title() const;
     QString timeText() const;
-    // The 42 day numbers of the month shown, 0 for a blank.
-    QVariantList cells() const;
-    // Today's day when the month shown is today's month, else 0.
-    int todayDay() const;
-    // The same for any month (0 to 11) of the picker's year: the grid that is leaving during
-    // a month switch keeps showing its own month.
-    Q_INVOKABLE QVariantList cellsOf(int month) const;
-    Q_INVOKABLE int todayDayOf(int month) const;
+    QString monthText() const;
+    QString monthKey() const;
 
     bool ranged() const { return m_first.isValid() && m_last.isValid(); }
     int viewYear() const { return m_viewYear; }
@@ -81,7 +82,7 @@ public:
     bool canGoBack() const;
     bool canGoForward() const;
     // The days that can be picked, from the first to the last day (their local days count);
-    // clearRange() goes back to now's year. Both take effect at the next start().
+    // clearRange() lifts the limit. Both take effect at the next start().
     Q_INVOKABLE void setRange(const QDateTime &first, const QDateTime &last);
     Q_INVOKABLE void clearRange();
     // The grid, today's day, and the first and last day that can be picked of a month (0 to
@@ -92,8 +93,9 @@ public:
     Q_INVOKABLE int lastDayIn(int year, int month) const;
 
     Q_INVOKABLE void start();
+    // A month back or on (across the year's end), the selected day moving along.
     Q_INVOKABLE void switchMonth(int delta);
-    // A year back or on, within the range (with one only).
+    // A year back or on, the same way.
     Q_INVOKABLE void switchYear(int delta);
     Q_INVOKABLE void pickDay(int day);
     Q_INVOKABLE void toggleTimed();
@@ -109,6 +111,11 @@ private:
     int viewSerial() const { return m_viewYear * 12 + m_viewMonth; }
     void showSerial(int serial, int direction);
     QDate selectedDate() const;
+    // The first and last day that can be picked: the range's, else the calendar's own ends.
+    QDate firstPickable() const;
+    QDate lastPickable() const;
+    // Whether the titles name the year of `year`: always with a range, else outside now's year.
+    bool namesYear(int year) const;
 
     CalendarCardMode m_mode = CalendarCardMode::full;
     QDateTime m_initial;

@@ -27,6 +27,38 @@ Item {
         return shown;
     }
 
+    // The spinners held still on a plain card of the theme, the white one on the accent.
+    function showSpinners(): Item {
+        return spinners.createObject(gallery);
+    }
+    Component {
+        id: spinners
+        Rectangle {
+            objectName: "gallerySpinners"
+            width: 160
+            height: 80
+            color: Theme.withOpacity(Theme.palette.glass3Fill, 1)
+            ReportSpinner {
+                objectName: "galleryReportSpinner"
+                x: 20; y: 20
+                size: 40
+                running: false
+            }
+            Rectangle {
+                x: 80; y: 0
+                width: 80; height: 80
+                color: Theme.palette.primary
+                ShareSpinner {
+                    objectName: "galleryWhiteSpinner"
+                    x: 20; y: 20
+                    size: 40
+                    tone: "white"
+                    running: false
+                }
+            }
+        }
+    }
+
     function showUndoToast() {
         AppToast.show("已删除 1 项任务", {
             actionLabel: "撤销",

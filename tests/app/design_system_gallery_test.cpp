@@ -129,6 +129,33 @@ QQuickItem *galleryPickerOn(GalleryScene &scene)
     return picker;
 }
 
+// The gallery's picker on 16 December 2026, opened on a deadline of next year's 5 January.
+QQuickItem *galleryPickerAcrossTheYearEnd(GalleryScene &scene)
+{
+    QQuickItem *picker = nullptr;
+    QMetaObject::invokeMethod(scene.root(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
+                              Q_ARG(QDateTime, QDateTime(QDate(2026, 12, 16), QTime(10, 0))),
+                              Q_ARG(QDateTime, QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59))));
+    return picker;
+}
+
+// The rows "light-400", "dark-400" ... of a picker test: each theme at each width.
+void addPickerRows(std::initializer_list<int> widths)
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    for (bool dark : {false, true}) {
+        for (int width : widths)
+            QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
+    }
+}
+
+// How far a pixel's colour lies from another: the sum of the channel differences (0 to 765).
+int colourDistance(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b));
+}
+
 }  // namespace
 
 class DesignSystemGalleryTest : public QObject
@@ -172,9 +199,9 @@ private slots:
 
         // Glass levels take fill and border from the palette; they blur only where the
         // renderer can (never with the software renderer of the test runs). A sheet's g3
-        // surface without blur is all but opaque, so no text behind it can be read.
+        // surface without blur is opaque, so no text behind it can be read.
         QColor sheetFill = palette.glass3Fill;
-        sheetFill.setAlphaF(std::max<float>(sheetFill.alphaF(), 0.97f));
+        sheetFill.setAlphaF(1);
         const std::pair<const char *, QColor> fills[] = {
             {"glassG1", palette.glass1Fill}, {"glassG2", palette.glass2Fill}, {"glassG3", sheetFill}};
         for (const auto &[name, fill] : fills) {
@@ -307,8 +334,8 @@ private slots:
     // glass fill where it cannot (the software renderer of the test runs).
     void theRadialDiscFrostsThePageWhereTheRendererCan()
     {
-        for (const bool dark : {false, true}) {
-            GalleryScene scene(400, 900, dark, QStringLiteral("blue"));
+        for (const auto &[dark, width] : {std::pair(false, 400), std::pair(true, 400), std::pair(false, 1440), std::pair(true, 1440)}) {
+            GalleryScene scene(width, 900, dark, QStringLiteral("blue"));
             QVERIFY(scene.ready());
             auto *session = new RadialMenuSession(
                 QPointF(190, 250), QStringLiteral("取消"),
@@ -327,14 +354,19 @@ private slots:
             QCOMPARE(frost->property("active").toBool(), Theme::rendererCanBlur());
             QQuickItem *fill = findItem(menu, QStringLiteral("radialDiscFill"));
             QVERIFY(fill && fill->isVisible());
-            QCOMPARE(colorOf(fill), scene.theme()->palette().glass1Fill);
+            // Without the frost the disc is opaque: the page's text cannot be read through it.
+            QColor discFill = scene.theme()->palette().glass1Fill;
+            if (!Theme::rendererCanBlur())
+                discFill.setAlphaF(1);
+            QCOMPARE(colorOf(fill), discFill);
             if (Theme::rendererCanBlur()) {
                 QTRY_VERIFY(findItem(menu, QStringLiteral("glassSaturation")));
                 QVERIFY(findItem(menu, QStringLiteral("glassSaturation"))->property("status").toInt() != 2);
             }
             QTest::qWait(300);
-            QVERIFY(scene.window().grabWindow().save(
-                shotName(QStringLiteral("gallery-radial-%1").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")))));
+            QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-radial-%1%2")
+                                                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                                       width == 400 ? QString() : QStringLiteral("-1440")))));
             delete menu;
         }
     }
@@ -367,15 +399,7 @@ private slots:
 
     // The calendar card picker: the switches, the selected day's grow-in, the staggered time
     // rows, the confirm gradient and glow, light and dark, narrow and wide.
-    void theCalendarPickerMovesAndShows_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        for (bool dark : {false, true}) {
-            for (int width : {400, 1280})
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
-        }
-    }
+    void theCalendarPickerMovesAndShows_data() { addPickerRows({400, 1280}); }
 
     void theCalendarPickerMovesAndShows()
     {
@@ -427,6 +451,80 @@ private slots:
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-minute-row"))->opacity(), 1.0);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
         delete picker;
+    }
+
+    // Opened in December on a day of next year, the picker shows that day in its year and
+    // names the year; its arrows cross the year's end both ways. Its card is opaque in both
+    // themes, so the page's text cannot be read through it.
+    void theCalendarPickerCrossesTheYearEnd_data() { addPickerRows({400, 1440}); }
+
+    void theCalendarPickerCrossesTheYearEnd()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        GalleryScene scene(width, 900, dark, QStringLiteral("blue"));
+        QVERIFY(scene.ready());
+        QQuickItem *picker = galleryPickerAcrossTheYearEnd(scene);
+        QVERIFY(picker);
+        const auto titleOf = [picker] { return findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(); };
+        QCOMPARE(titleOf(), QStringLiteral("2027年1月5日 周二"));
+        QQuickItem *month = findShownItem(picker, QStringLiteral("m2027-0"));
+        QVERIFY(month);
+        QCOMPARE(month->property("text").toString(), QStringLiteral("2027年1月"));
+        QVERIFY(findShownItem(picker, QStringLiteral("ccp-selected-disc")));
+        QCOMPARE(colorOf(findShownItem(picker, QStringLiteral("ccp-panel"))).alphaF(), 1.0);
+        QTest::qWait(450);
+        QVERIFY(scene.window().grabWindow().save(
+            shotName(QStringLiteral("gallery-picker-next-year-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
+
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-prev-month"))).toPoint());
+        QTRY_VERIFY(findShownItem(picker, QStringLiteral("m11")));
+        QCOMPARE(titleOf(), QStringLiteral("12月5日 周六"));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
+        QTRY_VERIFY(findShownItem(picker, QStringLiteral("m2027-0")));
+        QCOMPARE(titleOf(), QStringLiteral("2027年1月5日 周二"));
+        QDateTime confirmed;
+        QVERIFY(QMetaObject::invokeMethod(picker->property("model").value<QObject *>(), "result",
+                                          Q_RETURN_ARG(QDateTime, confirmed)));
+        QCOMPARE(confirmed, QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)));
+        delete picker;
+    }
+
+    // The spinner's turn can be seen: the ring is drawn with a head in the full tone and a tail
+    // that fades out, not as one even ring, in the accent and in white on the accent.
+    void theSpinnersShowAHeadAndAFadingTail()
+    {
+        for (const bool dark : {false, true}) {
+            GalleryScene scene(400, 600, dark, QStringLiteral("blue"));
+            QVERIFY(scene.ready());
+            QQuickItem *card = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(scene.root(), "showSpinners", Q_RETURN_ARG(QQuickItem *, card)));
+            QVERIFY(card);
+            QTest::qWait(100);
+            const QImage shot = scene.window().grabWindow();
+            for (const char *name : {"galleryReportSpinner", "galleryWhiteSpinner"}) {
+                QQuickItem *spinner = findItem(card, QString::fromLatin1(name));
+                QVERIFY2(spinner, name);
+                const qreal size = spinner->width();
+                const qreal radius = size / 2 - spinner->property("stroke").toReal() / 2;
+                const QPointF centre = spinner->mapToScene(QPointF(size / 2, size / 2));
+                const QRgb background = shot.pixel(centre.toPoint());
+                int nearest = 765;
+                int farthest = 0;
+                for (int step = 0; step < 24; ++step) {
+                    const qreal angle = step * M_PI / 12;
+                    const QPoint at = (centre + QPointF(std::sin(angle), -std::cos(angle)) * radius).toPoint();
+                    const int distance = colourDistance(shot.pixel(at), background);
+                    nearest = std::min(nearest, distance);
+                    farthest = std::max(farthest, distance);
+                }
+                QVERIFY2(farthest > 150, qPrintable(QStringLiteral("%1: head %2").arg(QString::fromLatin1(name)).arg(farthest)));
+                QVERIFY2(nearest * 2 < farthest,
+                         qPrintable(QStringLiteral("%1: tail %2, head %3").arg(QString::fromLatin1(name)).arg(nearest).arg(farthest)));
+            }
+            QVERIFY(shot.copy(QRect(0, 0, 160, 80)).save(shotName(QStringLiteral("gallery-spinners-%1").arg(dark ? "dark" : "light"))));
+            delete card;
+        }
     }
 
     // A day that takes taps answers the pointer with the round ink, only that day and only

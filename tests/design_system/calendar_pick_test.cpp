@@ -8,10 +8,11 @@ const QDateTime kNow(QDate(2026, 3, 7), QTime(10, 0));
 
 }  // namespace
 
-TEST(CalendarPickTest, TheResultAlwaysFallsInTheCurrentYearOnADayTheMonthHas)
+TEST(CalendarPickTest, TheResultFallsInTheYearShownOnADayTheMonthHas)
 {
-    EXPECT_EQ(assemblePickDate(1, 15, false, 9, 0, kNow), QDateTime(QDate(2026, 1, 15), QTime(23, 59, 59)));
-    EXPECT_EQ(assemblePickDate(2, 29, true, 14, 40, kNow), QDateTime(QDate(2026, 2, 28), QTime(14, 40)));
+    EXPECT_EQ(assemblePickDate(2027, 1, 15, false, 9, 0), QDateTime(QDate(2027, 1, 15), QTime(23, 59, 59)));
+    EXPECT_EQ(assemblePickDate(2026, 2, 29, true, 14, 40), QDateTime(QDate(2026, 2, 28), QTime(14, 40)));
+    EXPECT_EQ(assemblePickDate(2028, 2, 29, true, 14, 40), QDateTime(QDate(2028, 2, 29), QTime(14, 40)));
     EXPECT_EQ(clampDayToMonth(2, 31, 2028), 29);
 }
 
@@ -69,7 +70,7 @@ TEST(CalendarPickTest, CardsShrinkAndFadeWithTheirDistanceAndHuesWrap)
 
 TEST(CalendarPickTest, TheDayTitleNamesTheWeekday)
 {
-    EXPECT_EQ(pickerDayTitle(2, 7, kNow), QStringLiteral("3月7日 周六"));
+    EXPECT_EQ(pickerDateTitle(QDate(2026, 3, 7), false), QStringLiteral("3月7日 周六"));
     EXPECT_EQ(pickerDateTitle(QDate(2031, 1, 5), true), QStringLiteral("2031年1月5日 周日"));
     // While no day is picked the title is empty (there is no weekday to name).
     EXPECT_EQ(pickerDateTitle(QDate(), true), QString());

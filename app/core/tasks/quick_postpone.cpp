@@ -11,10 +11,11 @@ const QString kNextMonday = QStringLiteral("next-monday");
 
 namespace {
 
-// A deadline shows its time of day unless it means the end of the day.
-QString deadlineText(const QDateTime &deadline)
+// A deadline shows its time of day unless it means the end of the day, and its year when
+// that is not now's.
+QString deadlineText(const QDateTime &deadline, const QDateTime &now)
 {
-    return fmtPickerCN(deadline, !isEndOfDay(deadline));
+    return fmtPickerCN(deadline, !isEndOfDay(deadline), now);
 }
 
 }  // namespace
@@ -25,10 +26,10 @@ QList<PostponeOption> postponeOptions(const QDateTime &deadline, const QDateTime
     for (int days : {1, 3, 7}) {
         const QString id = QString::number(days);
         options.append({id, QStringLiteral("+%1 天").arg(days), QStringLiteral("update"),
-                        deadlineText(*postponeOptionDeadline(id, deadline, now))});
+                        deadlineText(*postponeOptionDeadline(id, deadline, now), now)});
     }
     options.append({kNextMonday, QStringLiteral("下周一"), QStringLiteral("event_repeat"),
-                    deadlineText(*postponeOptionDeadline(kNextMonday, deadline, now))});
+                    deadlineText(*postponeOptionDeadline(kNextMonday, deadline, now), now)});
     options.append({QString::fromLatin1(kPostponeCustom), QStringLiteral("自定义"), QStringLiteral("edit_calendar"),
                     QStringLiteral("选日期与时刻")});
     return options;

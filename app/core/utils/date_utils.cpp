@@ -71,6 +71,13 @@ QString fmtPickerCN(const QDateTime &dateTime, bool withTime)
     return text;
 }
 
+QString fmtPickerCN(const QDateTime &dateTime, bool withTime, const QDateTime &now)
+{
+    const QString text = fmtPickerCN(dateTime, withTime);
+    const int year = dateTime.date().year();
+    return year == now.date().year() ? text : QStringLiteral("%1年").arg(year) + text;
+}
+
 QString weekdayCn(const QDate &date)
 {
     static const std::array<QString, 7> names{

@@ -27,6 +27,8 @@ QDateTime mondayOfWeek(const QDateTime &date);
 bool isEndOfDay(const QDateTime &dateTime);
 // The short date of pickers and postpone texts: "3月7日", with " 09:05" when withTime.
 QString fmtPickerCN(const QDateTime &dateTime, bool withTime);
+// The same with the year before it ("2027年1月5日") when the year is not now's.
+QString fmtPickerCN(const QDateTime &dateTime, bool withTime, const QDateTime &now);
 
 // "周一" .. "周日".
 QString weekdayCn(const QDate &date);

@@ -38,6 +38,7 @@ Item {
         width: root.menuW
         height: list.implicitHeight + 12
         level: GlassLevel.G1
+        solid: true
         radius: 12
         Column {
             id: list

@@ -20,6 +20,11 @@ FmDialogFrame {
 
     FmDueDialogState { id: due }
 
+    function pickDay() {
+        picker.model.now = due.now;
+        picker.show(due.pending, false, 1);
+    }
+
     Connections {
         target: root.actions
         function onDueSet(fileId) {
@@ -77,7 +82,7 @@ FmDialogFrame {
                 font: Theme.figureFont(13, 700)
             }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: picker.show(due.pending, false, 1) }
+        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.pickDay() }
     }
     Row {
         anchors.right: parent.right

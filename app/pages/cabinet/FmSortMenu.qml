@@ -57,6 +57,7 @@ Rectangle {
         width: Math.max(140, options.implicitWidth)
         height: options.implicitHeight + 8
         level: GlassLevel.G1
+        solid: true
         radius: 10
         Column {
             id: options

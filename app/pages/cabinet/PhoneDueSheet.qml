@@ -43,6 +43,7 @@ CabinetSheetShell {
             root.choose(state.picked(day));
         });
         picker.cancelled.connect(() => picker.destroy());
+        picker.model.now = state.now;
         // Only the days of the range can be picked, in whatever year they fall.
         picker.showDateIn(state.pickerStart, state.pickerFirst, state.pickerLast, root.title);
     }

@@ -26,6 +26,8 @@ class LEDRA_APP_EXPORT FmDueDialogState : public QObject, public QQmlParserStatu
     // {label, text}: "明天（2026-03-15）" ...
     Q_PROPERTY(QVariantList quickOptions READ quickOptions NOTIFY changed)
     Q_PROPERTY(QDateTime pending READ pending NOTIFY changed)
+    // The "now" read at the start (today in the date picker).
+    Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     Q_PROPERTY(QString pendingText READ pendingText NOTIFY changed)
 
 public:
@@ -41,6 +43,7 @@ public:
     bool hasDue() const { return m_due.isValid(); }
     QVariantList quickOptions() const;
     QDateTime pending() const { return m_pending; }
+    QDateTime now() const { return m_now; }
     QString pendingText() const;
 
     // Starts the dialog for the file as it is stored now; reads now once.

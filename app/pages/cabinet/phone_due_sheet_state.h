@@ -46,6 +46,8 @@ class LEDRA_APP_EXPORT PhoneDueSheetState : public QObject, public QQmlParserSta
     // {key, label, date} of the three quick choices.
     Q_PROPERTY(QVariantList quickOptions READ quickOptions NOTIFY changed)
     Q_PROPERTY(QDateTime pickerStart READ pickerStart NOTIFY changed)
+    // The "now" of the sheet (today in the date picker).
+    Q_PROPERTY(QDateTime now READ now NOTIFY changed)
     // The first and last day the custom picker offers.
     Q_PROPERTY(QDateTime pickerFirst READ pickerFirst NOTIFY changed)
     Q_PROPERTY(QDateTime pickerLast READ pickerLast NOTIFY changed)
@@ -67,6 +69,7 @@ public:
     QString doneLabel() const;
     QVariantList quickOptions() const;
     QDateTime pickerStart() const;
+    QDateTime now() const { return m_now; }
     QDateTime pickerFirst() const { return phoneDueRange(m_now).first; }
     QDateTime pickerLast() const { return phoneDueRange(m_now).last; }
 

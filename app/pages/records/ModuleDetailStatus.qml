@@ -12,15 +12,11 @@ Item {
     width: Math.max(statusText.implicitWidth, 28)
     height: Math.max(statusText.implicitHeight, 28)
 
-    Rectangle {
+    ShareSpinner {
         objectName: "module-detail-loading"
         anchors.centerIn: parent
         visible: root.detail !== null && root.detail.status === "loading"
-        width: 24; height: 24; radius: 12
-        color: "transparent"
-        border.width: 2.5
-        border.color: Theme.palette.primary
-        RotationAnimation on rotation { running: root.visible; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
+        size: 24
     }
     Text {
         id: statusText

@@ -47,7 +47,10 @@ Item {
         staged: stagedPhotos
         onSaved: { root.visible = false; root.closed(); }
         onToastRequested: function(message, icon) { AppToast.show(message, { icon: icon }); }
-        onPickOpened: function(initial, timed, mode) { picker.show(initial, timed, mode); }
+        onPickOpened: function(initial, timed, mode, now) {
+            picker.model.now = now;
+            picker.show(initial, timed, mode);
+        }
     }
 
 
@@ -180,15 +183,12 @@ Item {
                         color: "white"
                         font: Theme.textFont(15, 700)
                     }
-                    Rectangle {
+                    ShareSpinner {
                         objectName: "module-edit-save-busy"
                         anchors.centerIn: parent
                         visible: form.saving
-                        width: 18; height: 18; radius: 9
-                        color: "transparent"
-                        border.width: 2
-                        border.color: "white"
-                        RotationAnimation on rotation { running: form.saving; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
+                        size: 18
+                        tone: "white"
                     }
                     MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
                 }

@@ -179,7 +179,10 @@ QVariantMap ModuleEditSheetState::pickStart(const QString &key) const
     const ModuleFieldDef *field = schema().field(key);
     const QString value = m_texts.value(key).trimmed();
     const QDateTime current = now();
-    QVariantMap start{{QStringLiteral("initial"), current}, {QStringLiteral("timed"), false}, {QStringLiteral("mode"), 0}};
+    QVariantMap start{{QStringLiteral("initial"), current},
+                      {QStringLiteral("timed"), false},
+                      {QStringLiteral("mode"), 0},
+                      {QStringLiteral("now"), current}};
     if (!field)
         return start;
     switch (field->fieldType) {
@@ -214,7 +217,7 @@ void ModuleEditSheetState::requestPick(const QString &key)
         return;
     const QVariantMap start = pickStart(key);
     emit pickOpened(start.value(QStringLiteral("initial")).toDateTime(), start.value(QStringLiteral("timed")).toBool(),
-                    start.value(QStringLiteral("mode")).toInt());
+                    start.value(QStringLiteral("mode")).toInt(), start.value(QStringLiteral("now")).toDateTime());
 }
 
 void ModuleEditSheetState::applyPick(const QString &key, const QDateTime &picked, bool timed)

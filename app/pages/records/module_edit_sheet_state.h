@@ -103,8 +103,8 @@ public:
     Q_INVOKABLE void setText(const QString &key, const QString &text);
     // A chip of a select or category field: the value becomes the option, the error goes.
     Q_INVOKABLE void chooseOption(const QString &key, const QString &option);
-    // Where the picker of a date, date-time or time field starts: {initial, timed, mode}
-    // (mode 0 a day with an optional time, 1 a day, 2 a time).
+    // Where the picker of a date, date-time or time field starts: {initial, timed, mode, now}
+    // (mode 0 a day with an optional time, 1 a day, 2 a time; now marks today).
     Q_INVOKABLE QVariantMap pickStart(const QString &key) const;
     // Asks the view to open that picker: pickOpened with pickStart's values.
     Q_INVOKABLE void requestPick(const QString &key);
@@ -122,7 +122,7 @@ signals:
     void saved();
     // For AppToast (icon: a Material icon name).
     void toastRequested(const QString &message, const QString &icon);
-    void pickOpened(const QDateTime &initial, bool timed, int mode);
+    void pickOpened(const QDateTime &initial, bool timed, int mode, const QDateTime &now);
 
 private:
     struct SaveRun;

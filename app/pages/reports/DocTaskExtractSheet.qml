@@ -181,7 +181,11 @@ Item {
                 delegate: DocSuggestionRow {
                     width: rowList.width
                     form: root.form
-                    onPickDeadline: function(row) { root.pickRow = row; picker.show(form.deadlineStart(row), false, 1); }
+                    onPickDeadline: function(row) {
+                        root.pickRow = row;
+                        picker.model.now = form.now();
+                        picker.show(form.deadlineStart(row), false, 1);
+                    }
                 }
             }
             Item {

@@ -116,6 +116,7 @@ Item {
         root.pickingStart = start;
         pickerLoader.active = true;
         const picker = pickerLoader.item as CalendarCardPicker;
+        picker.model.now = weeklyState.now();
         picker.show(start ? weeklyState.startDate : weeklyState.endDate, false, 1);
     }
 

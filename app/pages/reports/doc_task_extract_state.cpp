@@ -217,6 +217,11 @@ QDateTime DocTaskExtractState::deadlineStart(int row) const
 {
     if (row >= 0 && row < count() && m_rows.rows()[row].deadline)
         return *m_rows.rows()[row].deadline;
+    return now();
+}
+
+QDateTime DocTaskExtractState::now() const
+{
     return m_providers ? m_providers->clock().now() : QDateTime::currentDateTime();
 }
 

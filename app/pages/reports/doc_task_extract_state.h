@@ -117,6 +117,8 @@ public:
     Q_INVOKABLE void toggleAll();
     // Where the date picker starts for the row: its deadline, or now.
     Q_INVOKABLE QDateTime deadlineStart(int row) const;
+    // The clock's now (today in the date picker).
+    Q_INVOKABLE QDateTime now() const;
     // The picked day at 23:59:59, whatever time came with it.
     Q_INVOKABLE void pickDeadline(int row, const QDateTime &picked);
     Q_INVOKABLE void clearDeadline(int row);

@@ -184,6 +184,11 @@ void WeeklyViewState::resetToThisWeek()
         m_providers->weeklyRangeProvider()->resetToThisWeek();
 }
 
+QDateTime WeeklyViewState::now()
+{
+    return m_providers ? m_providers->nowProvider() : QDateTime::currentDateTime();
+}
+
 void WeeklyViewState::pickStart(const QDateTime &day)
 {
     if (m_providers && day.isValid())

@@ -110,6 +110,8 @@ public:
     bool dirty() const;
     QStringList options() const { return m_options; }
 
+    // The screen's now (today in the date picker).
+    Q_INVOKABLE QDateTime now();
     Q_INVOKABLE void resetToThisWeek();
     Q_INVOKABLE void pickStart(const QDateTime &day);
     Q_INVOKABLE void pickEnd(const QDateTime &day);

@@ -129,7 +129,7 @@ void DesktopTaskRuns::postponeTo(double id, const QDateTime &deadline)
         return;
     taskDao->postponeTask(qint64(id), deadline, m_now).then(this, [this, deadline](bool written) {
         if (written)
-            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline)),
+            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline), m_now),
                       QStringLiteral("event_repeat"));
     });
 }

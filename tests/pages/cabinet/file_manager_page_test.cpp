@@ -290,6 +290,37 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("fm-due-dialog")));
     }
 
+    // In December the due dialog's picker goes on to next year's January and the file is
+    // due on that day of next year.
+    void aDueDateInJanuaryIsPickedInDecember()
+    {
+        Scene scene(1440, 900);
+        scene.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        const qint64 file = scene.addFile(Scene::u8("年度考核表.xlsx"), std::nullopt,
+                                          {.createdAt = scene.clock.now(), .dueDate = QDateTime(QDate(2026, 12, 18), QTime(0, 0))});
+        QVERIFY(scene.load());
+        const QString row = QStringLiteral("fm-file-row-%1").arg(file);
+        QTRY_VERIFY(scene.item(row));
+        QVERIFY(scene.click(row));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-set")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-set")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-due-pick")));
+        QVERIFY(scene.click(QStringLiteral("fm-due-pick")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("12月18日 周五"));
+        QVERIFY(scene.click(QStringLiteral("ccp-next-month")));
+        QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
+        QTest::qWait(350);  // the month grids' slide
+        QVERIFY(scene.click(QStringLiteral("ccp-day-11")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2027年1月11日 周一"));
+        QVERIFY(scene.click(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-due-pending")), QStringLiteral("2027-01-11"));
+        QVERIFY(scene.click(QStringLiteral("fm-due-ok")));
+        QTRY_VERIFY(scene.hasToast(Scene::u8("已设置办理期限 2027-01-11")));
+        const std::optional<Attachment> stored = waitFor(scene.db.taskDao().getAttachment(file));
+        QVERIFY(stored);
+        QCOMPARE(stored->dueDate().value_or(QDateTime()), QDateTime(QDate(2027, 1, 11), QTime(0, 0)));
+    }
+
     void aTagChipFiltersTheListAndIsOfferedToTheCollectSheet()
     {
         Scene scene;

@@ -100,18 +100,20 @@ TEST(CalendarPickerRangeTest, AStartInsideAMonthFadesTheDaysBeforeIt)
     EXPECT_EQ(model.viewMonth(), 2) << "no month before the first day's";
 }
 
-TEST(CalendarPickerRangeTest, WithoutARangeItStaysInNowsYear)
+TEST(CalendarPickerRangeTest, ClearingTheRangeLiftsItsLimitsAndItsNamedYear)
 {
     CalendarPickerModel model;
     model.setNow(kRangeNow);
     model.setMode(1);
     model.setRange(pickerMidnight(2020, 1, 1), pickerMidnight(2035, 1, 1));
     model.clearRange();
-    model.setInitial(pickerMidnight(2030, 7, 8));
+    model.setInitial(pickerMidnight(2040, 7, 8));
     model.start();
     EXPECT_FALSE(model.ranged());
-    EXPECT_EQ(model.result().date(), QDate(2026, 7, 8));
+    EXPECT_EQ(model.result().date(), QDate(2040, 7, 8));
     model.switchMonth(12);
-    EXPECT_EQ(model.viewMonth(), 11);
-    EXPECT_EQ(model.result().date().year(), 2026);
+    EXPECT_EQ(model.result().date(), QDate(2041, 7, 8));
+    // Back in now's year, the title names no year.
+    model.switchYear(-15);
+    EXPECT_EQ(model.title(), QStringLiteral("7月8日 周三"));
 }

@@ -34,6 +34,7 @@ Item {
         width: Math.min(root.width - 20, 420)
         level: GlassLevel.G1
         blur: false
+        solid: true
         radius: 26
         padding: 18
 

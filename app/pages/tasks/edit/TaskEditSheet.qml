@@ -506,21 +506,21 @@ Item {
                 color: "white"
                 font: Theme.textFont(15, 700)
             }
-            Rectangle {
+            ShareSpinner {
                 objectName: "task-edit-save-busy"
                 anchors.centerIn: parent
                 visible: form.saving
-                width: 18; height: 18; radius: 9
-                color: "transparent"
-                border.width: 2
-                border.color: "white"
-                RotationAnimation on rotation { running: form.saving; loops: Animation.Infinite; from: 0; to: 360; duration: 900 }
+                size: 18
+                tone: "white"
             }
             MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
         }
     }
 
-    function pickDeadline() { picker.show(form.deadline, form.deadlineTimed, 0); }
+    function pickDeadline() {
+        picker.model.now = form.now;
+        picker.show(form.deadline, form.deadlineTimed, 0);
+    }
 
     TaskRepeatSheet {
         id: repeatSheet

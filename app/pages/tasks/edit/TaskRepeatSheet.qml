@@ -13,6 +13,7 @@ Item {
 
     property TaskEditSheetState form
 
+    objectName: "task-repeat-sheet"
     anchors.fill: parent
     visible: false
     z: 1000

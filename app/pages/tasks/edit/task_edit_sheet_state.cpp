@@ -316,7 +316,7 @@ bool TaskEditSheetState::deadlineTimed() const
 
 QString TaskEditSheetState::deadlineText() const
 {
-    return m_deadline.isValid() ? fmtPickerCN(m_deadline, deadlineTimed()) : QString();
+    return m_deadline.isValid() ? fmtPickerCN(m_deadline, deadlineTimed(), m_now) : QString();
 }
 
 QVariantList TaskEditSheetState::dateChips() const

@@ -57,6 +57,8 @@ class LEDRA_APP_EXPORT TaskEditSheetState : public QObject, public ExternalInput
     Q_PROPERTY(QStringList departmentChips READ departmentChips NOTIFY formChanged)
     Q_PROPERTY(bool departmentsEmpty READ departmentsEmpty NOTIFY formChanged)
 
+    // The "now" of the form (today's date on the chips, today in the date picker).
+    Q_PROPERTY(QDateTime now READ now NOTIFY formChanged)
     Q_PROPERTY(QDateTime deadline READ deadline NOTIFY formChanged)
     Q_PROPERTY(bool deadlineTimed READ deadlineTimed NOTIFY formChanged)
     Q_PROPERTY(QString deadlineText READ deadlineText NOTIFY formChanged)
@@ -118,6 +120,7 @@ public:
     QStringList departmentChips() const;
     bool departmentsEmpty() const { return m_departments.isEmpty(); }
 
+    QDateTime now() const { return m_now; }
     QDateTime deadline() const { return m_deadline; }
     bool deadlineTimed() const;
     QString deadlineText() const;

@@ -332,7 +332,7 @@ void TasksPageState::postponeTo(qint64 id, const QDateTime &deadline)
         return;
     taskDao->postponeTask(id, deadline, m_now).then(this, [this, deadline](bool written) {
         if (written)
-            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline)), QStringLiteral("event_repeat"));
+            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline), m_now), QStringLiteral("event_repeat"));
     });
 }
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A Wednesday in the middle of December.
+const QDateTime kDecemberSheetNow(QDate(2026, 12, 16), QTime(10, 0));
+
 TaskEditSheetState *formOf(QQuickItem *sheet)
 {
     return sheet->property("form").value<TaskEditSheetState *>();
@@ -336,6 +339,32 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
+    // The repeat-rule sheet over the form at 1440 x 900: its surface hides the form's text
+    // beneath it in both themes.
+    void theRepeatSheetHidesTheFormBehindIt_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theRepeatSheetHidesTheFormBehindIt()
+    {
+        QFETCH(bool, dark);
+        TaskSheetScene scene(1440, 900, dark);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), false}});
+        QVERIFY(sheet);
+        formOf(sheet)->setName(QStringLiteral("筹备季度工作例会"));
+        scene.click(QStringLiteral("task-edit-repeat-chip"));
+        QTRY_VERIFY(scene.item(QStringLiteral("repeat-option-none")));
+        QQuickItem *surface = findShownItem(scene.item(QStringLiteral("task-repeat-sheet")), QStringLiteral("glassSurface"));
+        QVERIFY(surface);
+        QCOMPARE(surface->property("color").value<QColor>().alpha(), 255);
+        QTest::qWait(100);
+        const QImage shot = scene.window().grabWindow();
+        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-repeat-sheet-1440-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
     // The more panel grows to the height of its fields (and back to nothing) with its 250 ms
     // animation; the departments sit in one row that scrolls sideways; a line whose text has
     // its own plus sign shows no plus icon beside it.
@@ -401,6 +430,67 @@ private slots:
         QCOMPARE(form->deadline(), QDateTime(QDate(2026, 3, 20), QTime(23, 55)));
         QCOMPARE(form->dateChips().at(3).toMap().value(QStringLiteral("on")).toBool(), true);
         QCOMPARE(form->dateChips().at(3).toMap().value(QStringLiteral("sub")).toString(), QStringLiteral("3.20"));
+    }
+
+    // In December the picker's arrow goes on to next year's January, and the deadline picked
+    // there is saved in next year.
+    void aJanuaryDeadlinePickedInDecemberIsSavedInTheNextYear()
+    {
+        TaskSheetScene scene(400, 900);
+        scene.clock.setNow(kDecemberSheetNow);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送年度总结"));
+        scene.click(QStringLiteral("task-edit-date-chip-3"));
+        QTRY_VERIFY(scene.item(QStringLiteral("m11")));
+        scene.click(QStringLiteral("ccp-next-month"));
+        QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
+        QTest::qWait(350);  // the month grids' slide
+        scene.click(QStringLiteral("ccp-day-5"));
+        QTRY_COMPARE(scene.item(QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("2027年1月5日 周二"));
+        scene.click(QStringLiteral("ccp-ok"));
+        QCOMPARE(formOf(sheet)->deadline(), QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        const std::vector<Task> tasks = tasksIn(scene.db);
+        QCOMPARE(tasks.size(), size_t(1));
+        QCOMPARE(tasks[0].deadline(), QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)));
+    }
+
+    // A task due next year, edited in December: the picker opens on its day in its year, and
+    // confirmed without a change it gives that day back, time and all.
+    void aDeadlineOfNextYearConfirmedUnchangedStaysAsItWas_data()
+    {
+        QTest::addColumn<QDateTime>("deadline");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("end of the day") << QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)) << QStringLiteral("2027年1月5日 周二");
+        QTest::newRow("with a time") << QDateTime(QDate(2027, 2, 1), QTime(14, 40)) << QStringLiteral("2027年2月1日 周一");
+    }
+
+    void aDeadlineOfNextYearConfirmedUnchangedStaysAsItWas()
+    {
+        QFETCH(QDateTime, deadline);
+        QFETCH(QString, title);
+        TaskSheetScene scene(400, 900);
+        scene.clock.setNow(kDecemberSheetNow);
+        TasksCompanion row = TasksCompanion::insert(QStringLiteral("年初报表"), TaskSource::other, scene.clock.now(), deadline,
+                                                    TaskStatus::progress, TaskPriority::mid);
+        const qint64 id = waitFor(scene.db.taskDao().insertTask(row));
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("taskId"), double(id)}});
+        QVERIFY(sheet);
+        TaskEditSheetState *form = formOf(sheet);
+        QTRY_VERIFY(form->ready());
+        scene.click(QStringLiteral("task-edit-deadline"));
+        QTRY_COMPARE(scene.item(QStringLiteral("ccp-title"))->property("text").toString(), title);
+        scene.click(QStringLiteral("ccp-ok"));
+        QTRY_VERIFY(!scene.item(QStringLiteral("ccp-panel")));
+        QCOMPARE(form->deadline(), deadline);
+        form->setName(QStringLiteral("年初报表（改）"));
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        const Task stored = *waitFor(scene.db.taskDao().getById(id));
+        QCOMPARE(stored.name(), QStringLiteral("年初报表（改）"));
+        QCOMPARE(stored.deadline(), deadline);
     }
 
     // A sheet left open over midnight names the new day's dates on its chips and keeps the

@@ -267,6 +267,32 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("calendar-card-picker")));
     }
 
+    // In December "自定义" goes on to next year: the month arrow crosses the year's end and the
+    // task is postponed to that day of next year, at its own time.
+    void postponingToACustomDayOfNextYearKeepsThatYear()
+    {
+        TasksScene scene(400, 860);
+        scene.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        const qint64 id = scene.addTask(QStringLiteral("年终盘点"), QDateTime(QDate(2026, 12, 18), QTime(17, 0)));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-custom")));
+        scene.click(scene.item(QStringLiteral("postpone-custom")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("12月18日 周五"));
+        scene.click(scene.item(QStringLiteral("ccp-next-month")));
+        QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
+        QTest::qWait(350);  // the month grids' slide
+        scene.click(scene.item(QStringLiteral("ccp-day-8")));
+        QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2027年1月8日 周五"));
+        scene.click(scene.item(QStringLiteral("ccp-ok")));
+        QTRY_COMPARE(scene.task(id).deadline(), QDateTime(QDate(2027, 1, 8), QTime(17, 0)));
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 2027年1月8日 17:00"));
+    }
+
     void threeSelectedTasksAreCompletedTogether()
     {
         TasksScene scene(400, 860);

@@ -27,6 +27,7 @@ Item {
         id: panel
         level: GlassLevel.G1
         blur: false
+        solid: true
         radius: 12
         topPadding: 5
         bottomPadding: 5

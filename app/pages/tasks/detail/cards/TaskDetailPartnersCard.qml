@@ -59,6 +59,7 @@ TaskDetailSectionCard {
             picker.destroy();
         });
         picker.cancelled.connect(() => picker.destroy());
+        picker.model.now = partners.now();
         picker.show(partners.notifiedPickerStart(index), false, 1);
     }
 

@@ -251,6 +251,11 @@ QDateTime TaskDetailPartnersState::notifiedPickerStart(int index) const
 {
     if (index >= 0 && index < m_units.size() && m_units[index].notifiedAt())
         return m_units[index].notifiedAt()->at;
+    return now();
+}
+
+QDateTime TaskDetailPartnersState::now() const
+{
     return providers() ? providers()->clock().now() : QDateTime::currentDateTime();
 }
 

@@ -93,6 +93,8 @@ public:
     Q_INVOKABLE void pickNotifiedDate(int index, const QDate &day);
     // Where the date picker opens: the unit's notified date, or today.
     Q_INVOKABLE QDateTime notifiedPickerStart(int index) const;
+    // The clock's now (today in the date picker).
+    Q_INVOKABLE QDateTime now() const;
     // The feedback of the first unit of that name; an empty text clears it.
     Q_INVOKABLE void saveFeedback(const QString &name, const QString &text);
     // Appends the template's units whose names are new; toast "已导入 N 家单位", "已导入 N 家 · 跳过同名
