@@ -53,8 +53,8 @@ Item {
         x: (root.width - width) / 2
         y: root.height - height + radius
         radius: 18
-        // All but opaque, as every sheet without blur: the page's text stays unreadable behind it.
-        color: Qt.rgba(Theme.palette.glass3Fill.r, Theme.palette.glass3Fill.g, Theme.palette.glass3Fill.b, 0.97)
+        // Opaque, as every sheet without blur: the page's text must not show through it.
+        color: Qt.rgba(Theme.palette.glass3Fill.r, Theme.palette.glass3Fill.g, Theme.palette.glass3Fill.b, 1)
         border.width: 1
         border.color: Theme.palette.glass3Border
 
