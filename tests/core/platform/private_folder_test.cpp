@@ -4,6 +4,8 @@
 #include "core/platform/app_paths.h"
 #include "core/platform/private_folder.h"
 
+#include "support/scoped_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,32 +19,6 @@
 #include <functional>
 
 namespace {
-
-// An environment variable set (or, with a null value, unset) for the life of the object.
-class PrivateFolderEnvironment
-{
-public:
-    PrivateFolderEnvironment(const char *name, const QByteArray &value)
-        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~PrivateFolderEnvironment()
-    {
-        if (m_was)
-            qputenv(m_name, m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_was;
-    QByteArray m_previous;
-};
 
 mode_t modeOf(const QString &path)
 {
@@ -110,7 +86,7 @@ TEST(PrivateFolder, TheRuntimeFolderIsUsedOnlyWhenItIsPrivate)
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
     {
-        const PrivateFolderEnvironment env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        const ScopedEnvironment env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0700), 0);
         EXPECT_EQ(PrivateFolder::runtimeFolder(), QDir::cleanPath(runtime.path()));
         EXPECT_EQ(PrivateFolder::socketFolder(), QDir::cleanPath(runtime.path()));
@@ -119,7 +95,7 @@ TEST(PrivateFolder, TheRuntimeFolderIsUsedOnlyWhenItIsPrivate)
         EXPECT_TRUE(PrivateFolder::runtimeFolder().isEmpty());
         EXPECT_EQ(modeOf(runtime.path()) & 0777, mode_t(0755));
     }
-    const PrivateFolderEnvironment unset("XDG_RUNTIME_DIR", QByteArray());
+    const ScopedEnvironment unset("XDG_RUNTIME_DIR", QByteArray());
     EXPECT_TRUE(PrivateFolder::runtimeFolder().isEmpty());
     EXPECT_EQ(PrivateFolder::socketFolder(), PrivateFolder::userTempFolder());
 }
@@ -131,8 +107,8 @@ TEST(PrivateFolder, EachUserGetsATemporaryFolderOfTheirOwnWhateverWasThereFirst)
     QTemporaryDir shared;
     QTemporaryDir cache;
     ASSERT_TRUE(shared.isValid() && cache.isValid());
-    const PrivateFolderEnvironment temp("TMPDIR", shared.path().toUtf8());
-    const PrivateFolderEnvironment cacheHome("XDG_CACHE_HOME", cache.path().toUtf8());
+    const ScopedEnvironment temp("TMPDIR", shared.path().toUtf8());
+    const ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.path().toUtf8());
     // The folder an earlier version shared between all users, made by someone else, closed.
     ASSERT_TRUE(QDir(shared.path()).mkdir(QStringLiteral("ombrel")));
     ASSERT_EQ(::chmod(QFile::encodeName(shared.filePath("ombrel")).constData(), 0555), 0);
@@ -142,7 +118,7 @@ TEST(PrivateFolder, EachUserGetsATemporaryFolderOfTheirOwnWhateverWasThereFirst)
     EXPECT_TRUE(isPrivate(own));
     {
         // Outside a test data folder the program's temporary folder is that one.
-        const PrivateFolderEnvironment noHome("LEDRA_HOME", QByteArray());
+        const ScopedEnvironment noHome("LEDRA_HOME", QByteArray());
         EXPECT_EQ(AppPaths::tempDir(), QDir::cleanPath(own));
         QFile recording(AppPaths::tempDir() + QStringLiteral("/recorder.m4a"));
         EXPECT_TRUE(recording.open(QIODevice::WriteOnly));
