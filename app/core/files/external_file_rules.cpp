@@ -65,7 +65,12 @@ QString externalFileName(const QString &pathOrName)
     // that cannot be written.
     const bool blank = std::all_of(raw.cbegin(), raw.cend(),
                                    [](QChar c) { return c.isSpace() && c.category() != QChar::Other_Control; });
-    return safeFileNameComponent(component, blank ? QString() : kUnnamedExternalFile);
+    // A long name is cut before its extension, which says what the file is.
+    const QString extension = storedExtension(component);
+    const QString base = safeFileNameComponent(component.chopped(extension.size()), QString());
+    if (!base.isEmpty())
+        return base + extension;
+    return blank ? QString() : kUnnamedExternalFile + extension;
 }
 
 QString externalShownName(const QString &path)

@@ -25,10 +25,11 @@ enum class ExternalFileVerdict {
 ExternalFileVerdict screenExternalFile(const QString &name, qint64 size);
 
 // The name an outside file is known by: the last component of a path or name (split at
-// both "/" and "\"), trimmed, then made a safe file name (see safeFileNameComponent).
-// A component that begins with "." is kept as it is, so that externalFileAllowed still
-// refuses it. A component of nothing but blanks gives an empty name; one whose characters
-// are all dropped (control characters such as a line break) is kUnnamedExternalFile.
+// both "/" and "\"), trimmed, then made a safe file name (see safeFileNameComponent) that
+// keeps its stored extension (see storedExtension) when a long name is cut. A component that
+// begins with "." is kept as it is, so that externalFileAllowed still refuses it. A component
+// of nothing but blanks gives an empty name; one whose characters are all dropped (control
+// characters such as a line break) is kUnnamedExternalFile with its extension.
 QString externalFileName(const QString &pathOrName);
 
 // The name of a file whose own name has nothing that can be kept.

@@ -104,7 +104,7 @@ TEST(ExternalPath, OnlyTheSystemsOwnTreesCount)
         EXPECT_FALSE(inSystemTree(QString::fromUtf8(outside))) << outside;
 }
 
-TEST(ExternalPath, ANameOfLineBreaksIsKeptUnderAPlaceholderAndShownOnOneLine)
+TEST(ExternalPath, OddAndLongNamesAreKeptWithTheirExtensionAndShownOnOneLine)
 {
     struct Case
     {
@@ -121,6 +121,10 @@ TEST(ExternalPath, ANameOfLineBreaksIsKeptUnderAPlaceholderAndShownOnOneLine)
         {QStringLiteral("/d/"), QString(), QStringLiteral("/d/")},
         {QStringLiteral("/d/.env"), QStringLiteral(".env"), QStringLiteral(".env")},
         {QStringLiteral("/d/\u202Efdp.exe"), QStringLiteral("fdp.exe"), odd + QStringLiteral("fdp.exe")},
+        {QStringLiteral("/d/\x01.pdf"), kUnnamedExternalFile + QStringLiteral(".pdf"), odd + QStringLiteral(".pdf")},
+        // A long name is cut to 150 bytes before its extension, not through it.
+        {QStringLiteral("/d/") + QString(80, QChar(0x957f)) + QStringLiteral(".pdf"),
+         QString(50, QChar(0x957f)) + QStringLiteral(".pdf"), QString(80, QChar(0x957f)) + QStringLiteral(".pdf")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given.toStdString());
