@@ -179,13 +179,15 @@ bool SingleInstance::handOver(QLocalSocket &first, const LaunchRequest &request,
 bool SingleInstance::sendMessage(QLocalSocket &socket, const QByteArray &message, int timeoutMs,
                                  std::optional<LaunchReceipt> *answer)
 {
+    const QDeadlineTimer deadline(timeoutMs);
     socket.write(framed(message));
-    if (!socket.waitForBytesWritten(timeoutMs)) {
-        m_error = QStringLiteral("无法交给正在运行的窗口：%1").arg(socket.errorString());
-        return false;
+    while (socket.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime()))) {
+            m_error = QStringLiteral("无法交给正在运行的窗口：%1").arg(socket.errorString());
+            return false;
+        }
     }
     // The acknowledgement, then the receipt; an earlier version closes after the first byte.
-    const QDeadlineTimer deadline(timeoutMs);
     QByteArray bytes;
     for (;;) {
         bytes += socket.readAll();
