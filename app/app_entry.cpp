@@ -1,5 +1,6 @@
 #include "app_entry.h"
 
+#include "core/devices/share_in_controller.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
@@ -40,10 +41,9 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     TitleBarTheme::follow(Theme::of(engine), window);
 
     auto *boot = new BootState(BootState::programEnvironment());
-    // Files and shortcuts of the program's starts wait in the inbox until the container's
-    // channels can take them; its notices go to this engine's toasts.
+    // Files and shortcuts of the program's starts, and the files refused, wait in the inbox
+    // until the container's channels can take them.
     DesktopLaunchInbox *inbox = &DesktopLaunchInbox::program();
-    inbox->setToast(AppToast::of(engine));
     // The container becomes the engine's Providers before the application's QML names it.
     QObject::connect(boot, &BootState::containerReady, boot, [engine, boot, inbox](ProviderContainer *container) {
         ProviderContainer::install(engine, container);
@@ -51,7 +51,8 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
         // they live as long as the container.
         MediaModule::serveRecorderAndPlayer(container->platformChannels(), container);
         new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
-        inbox->attach(container->platformChannels());
+        inbox->attach(container->platformChannels(),
+                      [container] { return container->shareInProvider().stagingRoom(); });
     });
     QObject::connect(boot, &QObject::destroyed, inbox, [inbox] { inbox->detach(); });
 
@@ -79,12 +80,12 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     return true;
 }
 
-void ledraAppReceiveLaunch(const char *shortcut, int fileCount, const char *const *files)
+int ledraAppReceiveLaunch(const char *shortcut, int fileCount, const char *const *files)
 {
     QStringList paths;
     for (int i = 0; files && i < fileCount; ++i) {
         if (files[i])
             paths.append(QString::fromUtf8(files[i]));
     }
-    DesktopLaunchInbox::program().receive(shortcut ? QString::fromUtf8(shortcut) : QString(), paths);
+    return DesktopLaunchInbox::program().receive(shortcut ? QString::fromUtf8(shortcut) : QString(), paths);
 }

@@ -12,7 +12,7 @@
 namespace {
 
 using EntryPoint = bool (*)(QQmlEngine *, QQuickWindow *, int, const char *const *);
-using LaunchReceiver = void (*)(const char *, int, const char *const *);
+using LaunchReceiver = int (*)(const char *, int, const char *const *);
 
 }  // namespace
 
@@ -74,10 +74,11 @@ bool AppWindow::startApplication(QString *error)
     return true;
 }
 
-void AppWindow::deliverLaunch(const LaunchRequest &request)
+LaunchReceipt AppWindow::deliverLaunch(const LaunchRequest &request)
 {
+    const int offered = int(request.files.size());
     if (!m_receiveLaunch || !m_engine)
-        return;
+        return {0, offered};
     const QByteArray shortcut = request.shortcut.toUtf8();
     std::vector<QByteArray> files;
     files.reserve(request.files.size());
@@ -87,8 +88,9 @@ void AppWindow::deliverLaunch(const LaunchRequest &request)
     argv.reserve(files.size());
     for (const QByteArray &file : files)
         argv.push_back(file.constData());
-    m_receiveLaunch(shortcut.isEmpty() ? nullptr : shortcut.constData(), static_cast<int>(argv.size()),
-                    argv.data());
+    const int refused = m_receiveLaunch(shortcut.isEmpty() ? nullptr : shortcut.constData(),
+                                        static_cast<int>(argv.size()), argv.data());
+    return {offered - refused, refused};
 }
 
 void AppWindow::beforeDestroy()

@@ -36,8 +36,10 @@ public:
     // Called once, right after the first frame made the window visible.
     void setOnShown(std::function<void()> onShown) { m_onShown = std::move(onShown); }
 
-    // Hands a start's files and shortcut to the application (once it has started).
-    void deliverLaunch(const LaunchRequest &request);
+    // Hands a start's files and shortcut to the application (once it has started) and says
+    // how many files it took in and how many it refused; with no application, every file is
+    // refused.
+    LaunchReceipt deliverLaunch(const LaunchRequest &request);
 
 protected:
     bool afterCreate() override;
@@ -50,6 +52,6 @@ private:
     AppProject m_project;
     std::unique_ptr<QQmlEngine> m_engine;
     std::function<void()> m_onShown;
-    void (*m_receiveLaunch)(const char *, int, const char *const *) = nullptr;
+    int (*m_receiveLaunch)(const char *, int, const char *const *) = nullptr;
     bool m_shown = false;
 };

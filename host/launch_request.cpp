@@ -8,8 +8,14 @@
 
 namespace {
 
-constexpr qsizetype kLaunchMaxPathLength = 4096;
 const QString kShortcutOption = QStringLiteral("--shortcut");
+const QString kVersionKey = QStringLiteral("v");
+const QString kShortcutKey = QStringLiteral("shortcut");
+const QString kFilesKey = QStringLiteral("files");
+const QString kTakenKey = QStringLiteral("taken");
+const QString kRefusedKey = QStringLiteral("refused");
+// Room in a message for everything but its files.
+constexpr qsizetype kLaunchMessageFrame = 256;
 
 QString knownShortcut(const QString &name)
 {
@@ -23,18 +29,32 @@ QString launchFilePath(const QString &argument, const QString &workingDir)
         const QUrl url(argument);
         if (!url.isValid() || !url.isLocalFile()
             || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
-            return {};
+            return argument;
         path = url.toLocalFile();
+        if (path.isEmpty())
+            return argument;
     }
-    if (path.isEmpty())
-        return {};
     return QDir::cleanPath(QDir(workingDir).absoluteFilePath(path));
 }
 
-bool acceptableLaunchPath(const QString &path)
+bool soundLaunchFile(const QString &file)
 {
-    return !path.isEmpty() && path.size() <= kLaunchMaxPathLength && QDir::isAbsolutePath(path)
-           && !path.contains(QChar(0));
+    return !file.isEmpty() && file.size() <= kLaunchMaxPathLength + 1 && !file.contains(QChar(0));
+}
+
+QByteArray launchMessage(const QString &shortcut, const QStringList &files)
+{
+    QJsonObject object;
+    object.insert(kVersionKey, 1);
+    object.insert(kShortcutKey, shortcut);
+    object.insert(kFilesKey, QJsonArray::fromStringList(files));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// The bytes one file adds to a message (its JSON text and a comma).
+qsizetype encodedFileSize(const QString &file)
+{
+    return QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact).size() - 1;
 }
 
 }  // namespace
@@ -58,22 +78,34 @@ LaunchRequest parseLaunchArguments(const QStringList &arguments, const QString &
             request.shortcut = knownShortcut(argument.mid(kShortcutOption.size() + 1));
             continue;
         }
-        if (!optionsEnded && argument.startsWith(QLatin1Char('-')))
+        if (argument.isEmpty() || (!optionsEnded && argument.startsWith(QLatin1Char('-'))))
             continue;
-        const QString path = launchFilePath(argument, workingDir);
-        if (acceptableLaunchPath(path) && request.files.size() < kLaunchMaxFiles)
-            request.files.append(path);
+        request.files.append(launchFilePath(argument, workingDir).left(kLaunchMaxPathLength + 1));
     }
     return request;
 }
 
-QByteArray encodeLaunchRequest(const LaunchRequest &request)
+QList<QByteArray> encodeLaunchMessages(const LaunchRequest &request)
 {
-    QJsonObject object;
-    object.insert(QStringLiteral("v"), 1);
-    object.insert(QStringLiteral("shortcut"), request.shortcut);
-    object.insert(QStringLiteral("files"), QJsonArray::fromStringList(request.files));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QList<QByteArray> messages;
+    QStringList files;
+    qsizetype bytes = 0;
+    const auto flush = [&] {
+        messages.append(launchMessage(messages.isEmpty() ? request.shortcut : QString(), files));
+        files.clear();
+        bytes = 0;
+    };
+    for (const QString &file : request.files) {
+        const qsizetype size = encodedFileSize(file);
+        if (!files.isEmpty()
+            && (files.size() >= kLaunchFilesPerMessage || kLaunchMessageFrame + bytes + size > kLaunchMaxMessageBytes))
+            flush();
+        files.append(file);
+        bytes += size;
+    }
+    if (!files.isEmpty() || messages.isEmpty())
+        flush();
+    return messages;
 }
 
 std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes)
@@ -85,16 +117,35 @@ std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
-    if (object.value(QStringLiteral("v")).toInt() != 1)
+    if (object.value(kVersionKey).toInt() != 1)
+        return std::nullopt;
+    const QJsonArray files = object.value(kFilesKey).toArray();
+    if (files.size() > kLaunchFilesPerMessage)
         return std::nullopt;
     LaunchRequest request;
-    request.shortcut = knownShortcut(object.value(QStringLiteral("shortcut")).toString());
-    for (const QJsonValue &file : object.value(QStringLiteral("files")).toArray()) {
-        if (request.files.size() >= kLaunchMaxFiles)
-            break;
-        const QString path = file.toString();
-        if (acceptableLaunchPath(path) && QDir::cleanPath(path) == path)
-            request.files.append(path);
+    request.shortcut = knownShortcut(object.value(kShortcutKey).toString());
+    for (const QJsonValue &file : files) {
+        if (!file.isString() || !soundLaunchFile(file.toString()))
+            return std::nullopt;
+        request.files.append(file.toString());
     }
     return request;
+}
+
+QByteArray encodeLaunchReceipt(const LaunchReceipt &receipt)
+{
+    const QJsonObject object{{kTakenKey, receipt.taken}, {kRefusedKey, receipt.refused}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<LaunchReceipt> decodeLaunchReceipt(const QByteArray &bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    const QJsonObject object = document.object();
+    const QJsonValue taken = object.value(kTakenKey);
+    const QJsonValue refused = object.value(kRefusedKey);
+    if (!document.isObject() || !taken.isDouble() || !refused.isDouble() || taken.toInt(-1) < 0
+        || refused.toInt(-1) < 0)
+        return std::nullopt;
+    return LaunchReceipt{taken.toInt(), refused.toInt()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,32 +11,55 @@
 // manager's "Open with") and a launcher shortcut ("quick_note" or "quick_record").
 struct LaunchRequest
 {
-    QStringList files;  // absolute paths, in the order given
+    QStringList files;  // the files as given, in order (see parseLaunchArguments)
     QString shortcut;   // empty, "quick_note" or "quick_record"
 
     bool isEmpty() const { return files.isEmpty() && shortcut.isEmpty(); }
     friend bool operator==(const LaunchRequest &, const LaunchRequest &) = default;
 };
 
+// What the running window did with the files of one request, the moment they arrived: how
+// many it took in to stage and how many it refused (the window names each refused file).
+struct LaunchReceipt
+{
+    int taken = 0;
+    int refused = 0;
+
+    friend bool operator==(const LaunchReceipt &, const LaunchReceipt &) = default;
+};
+
 // The launcher shortcuts the program knows.
 inline const QString kQuickNoteShortcut = QStringLiteral("quick_note");
 inline const QString kQuickRecordShortcut = QStringLiteral("quick_record");
 
-// At most this many files travel in one request; the rest are dropped.
-inline constexpr int kLaunchMaxFiles = 100;
-// The longest encoded request the running window reads.
+// One message between two starts carries at most this many files and this many bytes; a
+// longer request goes over in several messages.
+inline constexpr int kLaunchFilesPerMessage = 100;
 inline constexpr qsizetype kLaunchMaxMessageBytes = 512 * 1024;
+// The longest path the program takes; a longer one travels cut to one character more, so
+// that the running window can still name it as too long.
+inline constexpr qsizetype kLaunchMaxPathLength = 4096;
 
 // The request of a command line (without the program path): "--shortcut NAME" or
 // "--shortcut=NAME" picks a shortcut (the last one wins; unknown names are dropped), "--"
 // ends the options, other arguments that begin with "-" are ignored, and every other
-// argument is a file: a "file:" URL becomes its local path and a relative path is taken
-// from `workingDir`.
+// non-empty argument is a file: a local "file:" URL becomes its path and a relative path is
+// taken from `workingDir`. Nothing is left out here: an argument that names no local file
+// (another machine's "file:" URL) stays as it was given, for the running window to refuse by
+// name.
 LaunchRequest parseLaunchArguments(const QStringList &arguments, const QString &workingDir);
 
-// The request as it travels between two starts of the program, and back. Decoding treats
-// the bytes as untrusted: anything malformed gives nothing; files that are not absolute
-// paths, longer than 4096 characters or beyond the first kLaunchMaxFiles are dropped, and
-// an unknown shortcut becomes none.
-QByteArray encodeLaunchRequest(const LaunchRequest &request);
+// The request as it travels between two starts of the program: the messages, in order, each
+// within kLaunchFilesPerMessage files and kLaunchMaxMessageBytes bytes; the shortcut travels
+// in the first. A request without files is one message. Each message reads as a request of
+// its own.
+QList<QByteArray> encodeLaunchMessages(const LaunchRequest &request);
+// One message, read as untrusted: anything malformed gives nothing (not JSON, another
+// version, more than kLaunchFilesPerMessage files, a file that is not a non-empty text
+// without NUL characters of at most kLaunchMaxPathLength + 1 characters), never a part of
+// the files; an unknown shortcut becomes none.
 std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes);
+
+// The running window's answer to one message, and back; malformed bytes give nothing.
+QByteArray encodeLaunchReceipt(const LaunchReceipt &receipt);
+std::optional<LaunchReceipt> decodeLaunchReceipt(const QByteArray &bytes);

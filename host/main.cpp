@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
     SingleInstance instance(SingleInstance::programHome());
     switch (instance.start(launch)) {
     case SingleInstance::Role::handedOver:
-        std::cout << "Ombrel: handed over to the running window" << std::endl;
+        std::cout << "Ombrel: " << qPrintable(handOverSummary(launch, instance.receipt())) << std::endl;
         return 0;
     case SingleInstance::Role::failed:
         std::cerr << "Ombrel: " << qPrintable(instance.error()) << std::endl;
@@ -110,9 +110,10 @@ int main(int argc, char *argv[])
     window.setQuitOnClose(true);
     if (!launch.isEmpty())
         window.deliverLaunch(launch);
-    QObject::connect(&instance, &SingleInstance::requestArrived, &window, [&window](const LaunchRequest &request) {
-        window.deliverLaunch(request);
+    instance.setRequestHandler([&window](const LaunchRequest &request) {
+        const LaunchReceipt receipt = window.deliverLaunch(request);
         window.bringToFront();
+        return receipt;
     });
     return application.exec();
 }

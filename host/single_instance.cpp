@@ -1,6 +1,9 @@
 #include "single_instance.h"
 
+#include "core/platform/private_folder.h"
+
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -17,11 +20,13 @@
 
 namespace {
 
-// A connection that has not sent its whole request by then is dropped.
+// A connection that has not sent its whole message by then is dropped.
 constexpr int kSingleInstanceReadMs = 5000;
 // At most this many later starts are read at the same time.
 constexpr int kSingleInstanceMaxConnections = 8;
+// The running window's answer: this byte, then (from this version on) the framed receipt.
 constexpr char kHandOverAck = 'k';
+constexpr quint32 kLaunchMaxReceiptBytes = 4096;
 
 // Whether the other end of a connected local socket runs as this user. Where the system
 // cannot tell, the socket's own access rights are all there is.
@@ -54,6 +59,12 @@ QString userTag()
 #else
     return qEnvironmentVariable("USERNAME");
 #endif
+}
+
+qsizetype filesIn(const QByteArray &message)
+{
+    const std::optional<LaunchRequest> request = decodeLaunchRequest(message);
+    return request ? request->files.size() : 0;
 }
 
 }  // namespace
@@ -91,9 +102,9 @@ QString SingleInstance::serverNameFor(const QString &home)
     const QByteArray digest =
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     const QString name = QStringLiteral("ombrel-%1-%2").arg(userTag(), QString::fromLatin1(digest));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
-        return QDir::cleanPath(runtime) + QLatin1Char('/') + name;
+    const QString place = PrivateFolder::socketFolder();
+    if (!place.isEmpty())
+        return place + QLatin1Char('/') + name;
     return name;
 }
 
@@ -108,7 +119,7 @@ SingleInstance::Role SingleInstance::start(const LaunchRequest &request, int tim
     socket.connectToServer(m_serverName);
     if (socket.waitForConnected(2000)) {
         if (!peerIsSameUser(socket)) {
-            m_error = QStringLiteral("The socket %1 belongs to another user.").arg(m_serverName);
+            m_error = QStringLiteral("本地连接 %1 属于另一个用户").arg(m_serverName);
             return Role::failed;
         }
         if (locked)
@@ -119,24 +130,87 @@ SingleInstance::Role SingleInstance::start(const LaunchRequest &request, int tim
     }
     if (!locked && socket.error() != QLocalSocket::ServerNotFoundError
         && socket.error() != QLocalSocket::ConnectionRefusedError) {
-        m_error = QStringLiteral("Could not reach the running window: %1").arg(socket.errorString());
+        m_error = QStringLiteral("无法连接正在运行的窗口：%1").arg(socket.errorString());
         return Role::failed;
     }
     return listen() ? Role::primary : Role::failed;
 }
 
-bool SingleInstance::handOver(QLocalSocket &socket, const LaunchRequest &request, int timeoutMs)
+bool SingleInstance::handOver(QLocalSocket &first, const LaunchRequest &request, int timeoutMs)
 {
-    socket.write(framed(encodeLaunchRequest(request)));
-    if (!socket.waitForBytesWritten(timeoutMs)) {
-        m_error = QStringLiteral("Could not hand over to the running window: %1").arg(socket.errorString());
-        return false;
+    // Each message on a connection of its own: a running window of an earlier version reads
+    // one message per connection.
+    const QList<QByteArray> messages = encodeLaunchMessages(request);
+    std::optional<LaunchReceipt> total = LaunchReceipt{};
+    qsizetype sent = 0;
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        QLocalSocket next;
+        QLocalSocket &socket = i == 0 ? first : next;
+        bool reached = true;
+        if (i > 0) {
+            next.connectToServer(m_serverName);
+            reached = next.waitForConnected(timeoutMs) && peerIsSameUser(next);
+        }
+        std::optional<LaunchReceipt> answer;
+        if (!reached || !sendMessage(socket, messages[i], timeoutMs, &answer)) {
+            const QString why = reached ? m_error : QStringLiteral("正在运行的窗口已不在");
+            if (sent > 0) {
+                m_error = QStringLiteral("已交出 %1 个文件，其余 %2 个没能交给正在运行的窗口（%3）")
+                              .arg(sent)
+                              .arg(request.files.size() - sent)
+                              .arg(why);
+            } else {
+                m_error = why;
+            }
+            return false;
+        }
+        sent += filesIn(messages[i]);
+        if (total && answer) {
+            total->taken += answer->taken;
+            total->refused += answer->refused;
+        } else {
+            total.reset();
+        }
     }
-    if (!socket.waitForReadyRead(timeoutMs) || !socket.read(1).startsWith(kHandOverAck)) {
-        m_error = QStringLiteral("The running window did not answer.");
-        return false;
-    }
+    m_receipt = total;
     return true;
+}
+
+bool SingleInstance::sendMessage(QLocalSocket &socket, const QByteArray &message, int timeoutMs,
+                                 std::optional<LaunchReceipt> *answer)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    socket.write(framed(message));
+    while (socket.bytesToWrite() > 0) {
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime()))) {
+            m_error = QStringLiteral("无法交给正在运行的窗口：%1").arg(socket.errorString());
+            return false;
+        }
+    }
+    // The acknowledgement, then the receipt; an earlier version closes after the first byte.
+    QByteArray bytes;
+    for (;;) {
+        bytes += socket.readAll();
+        if (!bytes.isEmpty() && bytes.front() != kHandOverAck)
+            break;
+        if (bytes.size() >= 5) {
+            const quint32 length = qFromBigEndian<quint32>(bytes.constData() + 1);
+            if (length > kLaunchMaxReceiptBytes)
+                break;
+            if (bytes.size() >= 5 + qsizetype(length)) {
+                *answer = decodeLaunchReceipt(bytes.mid(5, length));
+                return true;
+            }
+        }
+        if (socket.state() == QLocalSocket::UnconnectedState || deadline.hasExpired()) {
+            if (!bytes.isEmpty())
+                return true;
+            break;
+        }
+        socket.waitForReadyRead(int(deadline.remainingTime()));
+    }
+    m_error = QStringLiteral("正在运行的窗口没有回应");
+    return false;
 }
 
 bool SingleInstance::listen()
@@ -148,7 +222,7 @@ bool SingleInstance::listen()
         // Nobody answered on it, so the socket is what a start that died left behind.
         QLocalServer::removeServer(m_serverName);
         if (!m_server->listen(m_serverName)) {
-            m_error = QStringLiteral("Could not listen on %1: %2").arg(m_serverName, m_server->errorString());
+            m_error = QStringLiteral("无法在 %1 上等候后来的启动：%2").arg(m_serverName, m_server->errorString());
             m_server.reset();
             return false;
         }
@@ -201,8 +275,23 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         socket->abort();
         return;
     }
+    const LaunchReceipt receipt = m_handler ? m_handler(*request) : LaunchReceipt{int(request->files.size()), 0};
     emit requestArrived(*request);
-    socket->write(QByteArray(1, kHandOverAck));
+    socket->write(QByteArray(1, kHandOverAck) + framed(encodeLaunchReceipt(receipt)));
     socket->flush();
     socket->disconnectFromServer();
+}
+
+QString handOverSummary(const LaunchRequest &request, const std::optional<LaunchReceipt> &receipt)
+{
+    if (!receipt)
+        return QStringLiteral("已交给正在运行的窗口");
+    if (request.files.isEmpty())
+        return QStringLiteral("已切换到正在运行的窗口");
+    const int files = int(request.files.size());
+    if (receipt->refused == 0)
+        return QStringLiteral("已把 %1 个文件交给正在运行的窗口").arg(files);
+    return QStringLiteral("已把 %1 个文件交给正在运行的窗口，其中 %2 个未接收，窗口中列出了每个文件和原因")
+        .arg(files)
+        .arg(receipt->refused);
 }

@@ -120,12 +120,15 @@ QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit,
         notes << QString::number(overLimit) + QStringLiteral(" 个超出单次上限");
     if (unreadable > 0)
         notes << QString::number(unreadable) + QStringLiteral(" 个无法读取");
+    if (outcome.systemFiles > 0)
+        notes << QString::number(outcome.systemFiles) + QStringLiteral(" 个指向系统目录（/proc、/sys、/dev），不读取");
     return notes;
 }
 
 QString importSkipSuffix(const ExternalImportOutcome &outcome, int overLimit, int unreadable)
 {
-    const int left = outcome.oversized + outcome.refused + std::max(0, overLimit) + std::max(0, unreadable);
+    const int left = outcome.oversized + outcome.refused + outcome.systemFiles + std::max(0, overLimit)
+                     + std::max(0, unreadable);
     if (left == 0)
         return QString();
     return QStringLiteral(" · 跳过 ") + QString::number(left) + QStringLiteral(" 项（")

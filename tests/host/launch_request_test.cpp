@@ -37,7 +37,9 @@ TEST(LaunchArguments, ReadsFilesAndTheShortcutOfACommandLine)
         {"a relative file from the working folder", launchArgs({"../x/./会议.txt"}),
          {{QStringLiteral("/home/clerk/x/会议.txt")}, {}}},
         {"a file URL", launchArgs({"file:///tmp/%E9%80%9A%E7%9F%A5.pdf"}), {{QStringLiteral("/tmp/通知.pdf")}, {}}},
-        {"a remote URL is no file", launchArgs({"file://server/share/x.pdf"}), {}},
+        {"another machine's URL stays as given, for the window to refuse",
+         launchArgs({"file://server/share/x.pdf"}), {{QStringLiteral("file://server/share/x.pdf")}, {}}},
+        {"an empty argument is no file", launchArgs({""}), {}},
         {"the shortcut option", launchArgs({"--shortcut", "quick_note"}), {{}, QStringLiteral("quick_note")}},
         {"the shortcut option with =", launchArgs({"--shortcut=quick_record", "/tmp/a"}),
          {{QStringLiteral("/tmp/a")}, QStringLiteral("quick_record")}},
@@ -56,25 +58,63 @@ TEST(LaunchArguments, ReadsFilesAndTheShortcutOfACommandLine)
     }
 }
 
-TEST(LaunchArguments, KeepsAtMostTheFirstHundredFiles)
+TEST(LaunchArguments, KeepsEveryFileAndCutsAnOverlongPathJustPastTheLimit)
 {
     QStringList arguments;
-    for (int i = 0; i < 130; ++i)
+    for (int i = 0; i < 500; ++i)
         arguments << QStringLiteral("/tmp/f%1").arg(i);
+    const QString overlong = QStringLiteral("/tmp/") + QString(9000, QChar(0x6587));
+    arguments << overlong;
     const LaunchRequest got = parseLaunchArguments(arguments, QStringLiteral("/"));
-    ASSERT_EQ(got.files.size(), kLaunchMaxFiles);
-    EXPECT_EQ(got.files.last(), QStringLiteral("/tmp/f99"));
+    ASSERT_EQ(got.files.size(), 501);
+    EXPECT_EQ(got.files.at(499), QStringLiteral("/tmp/f499"));
+    // Still recognisably too long when it reaches the running window.
+    EXPECT_EQ(got.files.last(), overlong.left(kLaunchMaxPathLength + 1));
 }
 
-TEST(LaunchRequestMessage, ARequestComesBackAsItWasSent)
+// What goes over: every file of a request, in order, in messages that each fit the limits
+// that the running window reads (and that an earlier version of it reads too).
+TEST(LaunchRequestMessage, ALongRequestGoesOverInMessagesThatTogetherCarryEveryFile)
 {
-    const LaunchRequest sent{{QStringLiteral("/tmp/通知 1.pdf"), QStringLiteral("/srv/x.xlsx")}, kQuickRecordShortcut};
-    const std::optional<LaunchRequest> back = decodeLaunchRequest(encodeLaunchRequest(sent));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(*back, sent);
+    struct Case
+    {
+        const char *what;
+        int files;
+        int nameLength;  // characters of each file's name
+        qsizetype messages;
+    };
+    const Case cases[] = {
+        {"five hundred short names", 500, 10, 5},
+        {"three hundred names near the path limit", 300, 4000, 0},  // as many as the bytes allow
+        {"no files", 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchRequest request{{}, kQuickNoteShortcut};
+        for (int i = 0; i < c.files; ++i)
+            request.files << QStringLiteral("/srv/%1/").arg(i) + QString(c.nameLength, QChar(0x62a5));
+        const QList<QByteArray> messages = encodeLaunchMessages(request);
+        if (c.messages > 0)
+            EXPECT_EQ(messages.size(), c.messages);
+        else
+            EXPECT_GT(messages.size(), c.files / kLaunchFilesPerMessage);
+        LaunchRequest back;
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            EXPECT_LE(messages[i].size(), kLaunchMaxMessageBytes);
+            const std::optional<LaunchRequest> part = decodeLaunchRequest(messages[i]);
+            ASSERT_TRUE(part) << "message " << i;
+            EXPECT_LE(part->files.size(), kLaunchFilesPerMessage);
+            // The shortcut once, with the first message.
+            EXPECT_EQ(part->shortcut, i == 0 ? kQuickNoteShortcut : QString());
+            back.files += part->files;
+            if (i == 0)
+                back.shortcut = part->shortcut;
+        }
+        EXPECT_EQ(back, request);
+    }
 }
 
-TEST(LaunchRequestMessage, UntrustedBytesGiveNothingOrOnlyTheSoundParts)
+TEST(LaunchRequestMessage, UntrustedBytesGiveAWholeMessageOrNothing)
 {
     const auto message = [](const QJsonObject &object) { return QJsonDocument(object).toJson(); };
     EXPECT_FALSE(decodeLaunchRequest("not json"));
@@ -82,20 +122,33 @@ TEST(LaunchRequestMessage, UntrustedBytesGiveNothingOrOnlyTheSoundParts)
     EXPECT_FALSE(decodeLaunchRequest(message({{"v", 2}, {"files", QJsonArray{"/tmp/a"}}})));
     EXPECT_FALSE(decodeLaunchRequest(QByteArray(kLaunchMaxMessageBytes + 1, ' ')));
 
+    // A file that is no text, empty, holds a NUL or is far too long spoils the message: no
+    // file of it is taken and the sender hears no answer, rather than losing a part quietly.
     const QString tooLong = QStringLiteral("/") + QString(5000, QLatin1Char('a'));
-    const std::optional<LaunchRequest> mixed = decodeLaunchRequest(message(
-        {{"v", 1},
-         {"shortcut", "rm -rf"},
-         {"files", QJsonArray{"/tmp/ok.pdf", "relative.pdf", "/tmp/../etc/passwd", 42, tooLong, "",
-                              QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b")}}}));
-    ASSERT_TRUE(mixed);
-    EXPECT_EQ(mixed->files, QStringList{QStringLiteral("/tmp/ok.pdf")});
-    EXPECT_TRUE(mixed->shortcut.isEmpty());
-
+    for (const QJsonValue &bad : {QJsonValue(42), QJsonValue(""), QJsonValue(tooLong),
+                                  QJsonValue(QStringLiteral("/tmp/a") + QChar(0) + QStringLiteral("b"))}) {
+        EXPECT_FALSE(decodeLaunchRequest(message({{"v", 1}, {"files", QJsonArray{"/tmp/ok.pdf", bad}}})));
+    }
     QJsonArray many;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i <= kLaunchFilesPerMessage; ++i)
         many.append(QStringLiteral("/tmp/f%1").arg(i));
-    const std::optional<LaunchRequest> capped = decodeLaunchRequest(message({{"v", 1}, {"files", many}}));
-    ASSERT_TRUE(capped);
-    EXPECT_EQ(capped->files.size(), kLaunchMaxFiles);
+    EXPECT_FALSE(decodeLaunchRequest(message({{"v", 1}, {"files", many}})));
+
+    // What is no local file is still carried, for the window to name as refused.
+    const std::optional<LaunchRequest> kept = decodeLaunchRequest(
+        message({{"v", 1}, {"shortcut", "rm -rf"}, {"files", QJsonArray{"/tmp/ok.pdf", "relative.pdf", "file://server/x"}}}));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->files, (QStringList{QStringLiteral("/tmp/ok.pdf"), QStringLiteral("relative.pdf"),
+                                        QStringLiteral("file://server/x")}));
+    EXPECT_TRUE(kept->shortcut.isEmpty());
+}
+
+TEST(LaunchRequestMessage, TheRunningWindowsReceiptComesBackAsSentOrNotAtAll)
+{
+    const LaunchReceipt sent{100, 400};
+    EXPECT_EQ(decodeLaunchReceipt(encodeLaunchReceipt(sent)), sent);
+    EXPECT_FALSE(decodeLaunchReceipt("k"));
+    EXPECT_FALSE(decodeLaunchReceipt(R"({"taken":"1","refused":0})"));
+    EXPECT_FALSE(decodeLaunchReceipt(R"({"taken":-1,"refused":0})"));
+    EXPECT_FALSE(decodeLaunchReceipt(R"({"taken":3})"));
 }

@@ -118,8 +118,9 @@ QStringList stagedNamesIn(const QString &home)
 }  // namespace
 
 // The file manager's "Open with" on a running window: the first start stages its own file,
-// a later start with the same data folder hands its files over and ends with 0, and the
-// running window stages them as copies, leaving the originals and skipping the folder.
+// a later start with the same data folder hands its files over, says what the window took
+// and ends with 0, and the running window stages them as copies, leaving the originals and
+// refusing the folder.
 TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
 {
     TempHome home;
@@ -156,7 +157,10 @@ TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
     later.start(QStringLiteral(OMBREL_PATH), {QStringLiteral("报表 1.xlsx"), outside.filePath(QStringLiteral("文件夹"))});
     ASSERT_TRUE(later.waitForFinished(30000));
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
-    EXPECT_TRUE(later.readAllStandardOutput().contains("handed over"));
+    // What the running window said it did with the two files: it takes the file and names
+    // the folder as refused.
+    EXPECT_EQ(QString::fromUtf8(later.readAllStandardOutput()).trimmed(),
+              QStringLiteral("Ombrel: 已把 2 个文件交给正在运行的窗口，其中 1 个未接收，窗口中列出了每个文件和原因"));
 
     QStringList staged;
     EXPECT_TRUE(spinUntil([&] {

@@ -70,6 +70,10 @@ void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
 {
     while (run->next < run->files.size()) {
         const ExternalDroppedFile file = run->files.at(run->next++);
+        if (file.systemFile) {
+            ++run->outcome.systemFiles;
+            continue;
+        }
         switch (screenExternalFile(file.name, file.size)) {
         case ExternalFileVerdict::refusedType:
             ++run->outcome.refused;

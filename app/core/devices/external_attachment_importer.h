@@ -24,6 +24,7 @@ struct ExternalImportOutcome
     bool taskMissing = false;    // the task does not exist or is in the recycle bin: nothing written
     int leftInRoot = 0;          // of the imported cabinet files, those whose folder was gone
                                  // when they were filed: they lie in the cabinet's root
+    int systemFiles = 0;         // files in /proc, /sys or /dev (or links into them), never read
 
     friend bool operator==(const ExternalImportOutcome &, const ExternalImportOutcome &) = default;
 };
@@ -44,7 +45,7 @@ public:
                                StoreAttachmentBytes storeBytes = defaultAttachmentStore(),
                                QObject *parent = nullptr);
 
-    // Never fails for a bad file: a refused or oversized file is counted, and a file whose
+    // Never fails for a bad file: a refused, oversized or system file is counted, and a file whose
     // store, insert or upload step fails is left out of every count. With checklistRowId,
     // the first new attachment is added to that checklist entry (nothing when the task is
     // gone); a failure of that step fails the future.

@@ -6,13 +6,16 @@
 // A file that reached the application from outside (dropped on the window, or a shared-in
 // copy): its name, one file-name component without any folder, and its content. A file
 // whose type or size was refused before it was read carries its size but no bytes, so that
-// a huge file never enters memory; `size` is what the size limit is judged by.
+// a huge file never enters memory; `size` is what the size limit is judged by. A file in the
+// system's trees carries only its name.
 struct ExternalDroppedFile
 {
     QString name;
     QByteArray bytes;
     qint64 size = 0;
     bool read = true;
+    // In /proc, /sys or /dev, or a link into them: the state of the system, never read.
+    bool systemFile = false;
 
     ExternalDroppedFile(QString fileName, QByteArray content)
         : name(std::move(fileName)), bytes(std::move(content)), size(bytes.size())
@@ -25,6 +28,14 @@ struct ExternalDroppedFile
         ExternalDroppedFile file(std::move(fileName), {});
         file.size = fileSize;
         file.read = false;
+        return file;
+    }
+
+    // A file that lies in the system's trees (see inSystemTree), kept out unread.
+    static ExternalDroppedFile inSystemTree(QString fileName)
+    {
+        ExternalDroppedFile file = unread(std::move(fileName), 0);
+        file.systemFile = true;
         return file;
     }
 

@@ -20,10 +20,16 @@ std::optional<ExternalDroppedFile> readDroppedFile(const QString &path)
     const QFileInfo info(path);
     // Follows links to their end: a link that leads nowhere has no canonical path.
     const QString target = info.canonicalFilePath();
-    if (target.isEmpty() || !QFileInfo(target).isFile())
+    if (target.isEmpty())
         return std::nullopt;
     const QString name = externalFileName(path);
     if (name.isEmpty())
+        return std::nullopt;
+    // What /proc, /sys and /dev hold is the state of the system (a process's environment, a
+    // device), whatever a link that leads there is named: never read.
+    if (inSystemTree(target))
+        return ExternalDroppedFile::inSystemTree(name);
+    if (!QFileInfo(target).isFile())
         return std::nullopt;
     const qint64 size = QFileInfo(target).size();
     if (name.startsWith(QLatin1Char('.')))

@@ -22,7 +22,7 @@ struct ExternalInputEvent
     bool hovering = false;             // dropHover: true while a drag is over the window
     QList<ExternalDroppedFile> files;  // dropFiles: the files read, in drop order
     // dropFiles, pasteFiles: the paths that could not be taken at all (folders, missing or
-    // unreadable files, links that lead nowhere or to no regular file, pipes, devices).
+    // unreadable files, links that lead nowhere or to no regular file, pipes, sockets).
     int unreadable = 0;
 };
 
@@ -47,13 +47,15 @@ struct DroppedFiles
     int unreadable = 0;
 };
 
-// Reads dropped paths in order, each on its own (a failure skips that path only). Counted as
-// unreadable: anything but a regular file (folders; missing paths; links that lead nowhere or
-// not to a regular file; pipes, sockets, devices), a path without a name (see
-// externalFileName) and a file that fails to read. A link is followed to its end, and the
-// name of the file it leads to must pass as well. A file whose name is refused (a name that
-// begins with "." included) or whose size is over the limit is listed unread (see
-// ExternalDroppedFile); the others are read whole. Blocking: runs on a worker thread.
+// Reads dropped paths in order, each on its own (a failure skips that path only). A link is
+// followed to its end. What lies in /proc, /sys or /dev, or is a link into them, is listed
+// unread as a system file (see ExternalDroppedFile::inSystemTree). Counted as unreadable:
+// anything else that is not a regular file (folders; missing paths; links that lead nowhere
+// or not to a regular file; pipes, sockets), a path without a name (see externalFileName)
+// and a file that fails to read. The name of the file a link leads to must pass as well. A
+// file whose name is refused (a name that begins with "." included) or whose size is over
+// the limit is listed unread (see ExternalDroppedFile); the others are read whole. Blocking:
+// runs on a worker thread.
 DroppedFiles readDroppedFiles(const QStringList &paths);
 
 // Drag-and-drop of files on the window, reported by the native side over

@@ -25,6 +25,35 @@ QFuture<QVariantList> takeShareInIncoming(PlatformChannels &channels)
         .onFailed([] { return QVariantList(); });
 }
 
+QVariantMap shareInRefusalValue(const ShareInRefusal &refusal)
+{
+    return {{QStringLiteral("name"), refusal.name}, {QStringLiteral("reason"), refusal.reason}};
+}
+
+QList<ShareInRefusal> parseShareInRefusals(const QVariant &raw)
+{
+    QList<ShareInRefusal> refusals;
+    if (!isList(raw))
+        return refusals;
+    for (const QVariant &element : raw.toList()) {
+        if (!isMap(element))
+            continue;
+        const QVariantMap map = element.toMap();
+        const QVariant name = map.value(QStringLiteral("name"));
+        const QVariant reason = map.value(QStringLiteral("reason"));
+        if (isText(name) && isNonEmptyText(reason))
+            refusals.append({name.toString(), reason.toString()});
+    }
+    return refusals;
+}
+
+QFuture<QList<ShareInRefusal>> takeShareInRefused(PlatformChannels &channels)
+{
+    return channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))
+        .then([](const QVariant &answer) { return parseShareInRefusals(answer); })
+        .onFailed([] { return QList<ShareInRefusal>(); });
+}
+
 void setShareInIncomingCallback(PlatformChannels &channels, std::function<void()> callback)
 {
     channels.setAppHandler(ChannelNames::shareIn,

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -14,8 +15,10 @@ class PlatformChannels;
 // The application's side of "ledra/share_in", over which the native side hands over files
 // that another application shared in: the application calls "takeIncoming" (no arguments)
 // and gets the files pending since the last call, a list of maps with "path" and optionally
-// "name", "id" and "mime"; the native side calls "onIncoming" when new files wait. The
-// application answers every call with nothing.
+// "name", "id" and "mime"; and "takeRefused" (no arguments) for the files the native side
+// refused since the last call, a list of maps with "name" and "reason" (texts to show). The
+// native side calls "onIncoming" when new files or refusals wait. The application answers
+// every call with nothing.
 
 // One file offered by the native side, after parsing.
 struct ShareInIncoming
@@ -27,6 +30,24 @@ struct ShareInIncoming
 
     friend bool operator==(const ShareInIncoming &, const ShareInIncoming &) = default;
 };
+
+// A file that was offered and not taken in, and why: its name and a reason ready to show
+// after it ("是空文件").
+struct ShareInRefusal
+{
+    QString name;
+    QString reason;
+
+    friend bool operator==(const ShareInRefusal &, const ShareInRefusal &) = default;
+};
+
+// A refusal as it travels on the channel, and back: maps with the texts "name" and "reason";
+// elements of another form are left out.
+QVariantMap shareInRefusalValue(const ShareInRefusal &refusal);
+QList<ShareInRefusal> parseShareInRefusals(const QVariant &raw);
+
+// Asks for the refusals of the native side; a missing handler and every failure give none.
+QFuture<QList<ShareInRefusal>> takeShareInRefused(PlatformChannels &channels);
 
 // Asks for the pending files: the elements of the answer that are maps, in order. An answer
 // that is not a list, a missing native handler and every failure give an empty list.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 ShareInController::ShareInController(PreferenceStore &prefs, PlatformChannels &channels,
@@ -41,15 +42,45 @@ QFuture<void> ShareInController::pullFromPlatform()
 
 QFuture<void> ShareInController::pullNow()
 {
-    return takeShareInIncoming(m_channels)
+    return takeShareInRefused(m_channels)
+        .then(this,
+              [this](const QList<ShareInRefusal> &refused) {
+                  addRefusals(refused);
+                  return takeShareInIncoming(m_channels);
+              })
+        .unwrap()
         .then(this,
               [this](const QVariantList &raw) {
                   const QList<ShareInIncoming> incoming = parseShareInPayload(raw, m_clock);
+                  m_staging = int(incoming.size());
                   if (incoming.isEmpty())
                       return QFuture<void>(QtFuture::makeReadyFuture());
-                  return m_store->absorb(incoming).then([](const ShareInAbsorbOutcome &) {});
+                  return m_store->absorb(incoming).then(
+                      this, [this](const ShareInAbsorbOutcome &outcome) { addRefusals(outcome.refusals); });
               })
         .unwrap();
+}
+
+void ShareInController::addRefusals(const QList<ShareInRefusal> &refusals)
+{
+    if (refusals.isEmpty())
+        return;
+    const qsizetype first = m_refusals.size();
+    m_refusals.append(refusals);
+    emit refusalsAdded(first);
+}
+
+int ShareInController::stagingRoom() const
+{
+    return std::max(0, kShareInMaxItems - int(m_items.size()) - m_staging);
+}
+
+void ShareInController::clearRefusals()
+{
+    if (m_refusals.isEmpty())
+        return;
+    m_refusals.clear();
+    emit refusalsCleared();
 }
 
 void ShareInController::reload()
@@ -96,6 +127,7 @@ void ShareInController::runNextJob()
         if (job.isPull)
             m_pullPending = false;
         reload();
+        m_staging = 0;
         job.done->finish();
         m_jobRunning = false;
         runNextJob();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/devices/share_in_channel.h"
 #include "core/devices/share_in_item.h"
 #include "core/platform/clock.h"
 
@@ -17,7 +18,9 @@ class PreferenceStore;
 class ShareInStore;
 
 // Holds the list of shared-in files for the screens (the share-in page, the records view),
-// pulls new ones from the native side and removes used ones. Pulls and removals run one at
+// pulls new ones from the native side and removes used ones. It also gathers the files that
+// were offered and not taken in, each with its reason (the native side's refusals and the
+// store's), until the window has shown them. Pulls and removals run one at
 // a time, in the order they were asked for, so a removal never brings back an item nor
 // loses one that a pull is adding; a pull asked for while another is waiting or running is
 // dropped, since the native side keeps its files for the next pull. One instance lives for
@@ -38,11 +41,18 @@ public:
     ~ShareInController() override;
 
     const QList<ShareInItem> &items() const { return m_items; }
+    // The files refused since the list was last cleared, oldest first.
+    const QList<ShareInRefusal> &refusals() const { return m_refusals; }
+    // Forgets the refusals (they have been read).
+    void clearRefusals();
     // A pull is waiting or running.
     bool busy() const { return m_pullPending; }
+    // How many more files the store can take: its free places less the files a running pull
+    // is staging.
+    int stagingRoom() const;
 
-    // Takes the native side's pending files, stages the acceptable ones and reloads. Every
-    // failure ends the pull quietly.
+    // Takes the native side's refusals and pending files, stages the acceptable ones, adds
+    // every file left out to the refusals and reloads. Every failure ends the pull quietly.
     QFuture<void> pullFromPlatform();
     // Sets the list to the store's.
     void reload();
@@ -52,6 +62,10 @@ public:
 signals:
     // Emitted after items() changed.
     void itemsChanged();
+    // Refusals were appended to refusals() from position `first` on.
+    void refusalsAdded(qsizetype first);
+    // refusals() was emptied.
+    void refusalsCleared();
 
 private:
     struct Job
@@ -63,12 +77,15 @@ private:
     QFuture<void> enqueue(std::function<QFuture<void>()> work, bool isPull = false);
     void runNextJob();
     QFuture<void> pullNow();
+    void addRefusals(const QList<ShareInRefusal> &refusals);
 
     PlatformChannels &m_channels;
     const Clock &m_clock;
     std::unique_ptr<ShareInStore> m_store;
     QList<ShareInItem> m_items;
+    QList<ShareInRefusal> m_refusals;
     QList<Job> m_jobs;
     bool m_jobRunning = false;
+    int m_staging = 0;  // files the running pull took from the native side
     bool m_pullPending = false;
 };

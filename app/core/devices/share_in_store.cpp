@@ -14,33 +14,31 @@
 
 namespace {
 
-// A file of a delivery as found on disk; bytes only for a file that passed the size check.
+// A file of a delivery as found on disk; bytes only for a file that passed every check.
 struct ScreenedFile
 {
-    enum class Status { loaded, missing, empty, oversized };
-    Status status = Status::missing;
+    ExternalPathVerdict verdict = ExternalPathVerdict::vanished;
     QByteArray bytes;
 };
 
-// Blocking: checks the size first and reads at most one byte over the limit.
+// Blocking: screens the path (nothing is read from the system's trees, links followed) and
+// reads what it leads to, at most one byte over the limit.
 ScreenedFile screenAndRead(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {ScreenedFile::Status::missing, {}};
-    if (info.size() > kExternalFileMaxBytes)
-        return {ScreenedFile::Status::oversized, {}};
-    QFile file(path);
+    const ExternalPathVerdict verdict = screenExternalPath(path);
+    if (verdict != ExternalPathVerdict::accepted)
+        return {verdict, {}};
+    QFile file(QFileInfo(path).canonicalFilePath());
     if (!file.open(QIODevice::ReadOnly))
-        return {ScreenedFile::Status::missing, {}};
+        return {ExternalPathVerdict::unreadable, {}};
     QByteArray bytes = file.read(kExternalFileMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {ScreenedFile::Status::missing, {}};
+        return {ExternalPathVerdict::unreadable, {}};
     if (bytes.size() > kExternalFileMaxBytes)
-        return {ScreenedFile::Status::oversized, {}};
+        return {ExternalPathVerdict::oversized, {}};
     if (bytes.isEmpty())
-        return {ScreenedFile::Status::empty, {}};
-    return {ScreenedFile::Status::loaded, std::move(bytes)};
+        return {ExternalPathVerdict::empty, {}};
+    return {ExternalPathVerdict::accepted, std::move(bytes)};
 }
 
 }  // namespace
@@ -54,15 +52,10 @@ QFuture<std::optional<QByteArray>> readShareInBytes(const QString &path)
 {
     return runOnWorker([path]() -> std::optional<QByteArray> {
         ScreenedFile file = screenAndRead(path);
-        switch (file.status) {
-        case ScreenedFile::Status::loaded:
+        if (file.verdict == ExternalPathVerdict::accepted)
             return std::move(file.bytes);
-        case ScreenedFile::Status::empty:
+        if (file.verdict == ExternalPathVerdict::empty)
             return QByteArray();
-        case ScreenedFile::Status::missing:
-        case ScreenedFile::Status::oversized:
-            break;
-        }
         return std::nullopt;
     });
 }
@@ -125,20 +118,26 @@ void ShareInStore::absorbNext(const std::shared_ptr<Run> &run)
         const ShareInIncoming entry = run->incoming.at(position);
         if (position >= kShareInMaxPerDelivery || run->room < 1) {
             ++run->outcome.overLimit;
+            run->outcome.refusals.append(
+                {entry.name, position >= kShareInMaxPerDelivery ? kShareInDeliveryLimitReason : kShareInFullReason});
             continue;
         }
         if (!externalFileAllowed(entry.name)) {
             ++run->outcome.refused;
+            run->outcome.refusals.append({entry.name, externalPathVerdictText(ExternalPathVerdict::refusedType)});
             continue;
         }
         runOnWorker([path = entry.path] { return screenAndRead(path); })
             .then(this,
                   [this, run, entry](const ScreenedFile &file) {
-                      if (file.status == ScreenedFile::Status::oversized)
-                          ++run->outcome.oversized;
-                      if (file.status != ScreenedFile::Status::loaded) {
-                          if (file.status != ScreenedFile::Status::oversized)
+                      if (file.verdict != ExternalPathVerdict::accepted) {
+                          if (file.verdict == ExternalPathVerdict::oversized)
+                              ++run->outcome.oversized;
+                          else if (file.verdict == ExternalPathVerdict::refusedType)
+                              ++run->outcome.refused;
+                          else
                               ++run->outcome.skipped;
+                          run->outcome.refusals.append({entry.name, externalPathVerdictText(file.verdict)});
                           return QFuture<void>(QtFuture::makeReadyFuture());
                       }
                       const qint64 size = file.bytes.size();
@@ -153,7 +152,10 @@ void ShareInStore::absorbNext(const std::shared_ptr<Run> &run)
                           });
                   })
             .unwrap()
-            .onFailed(this, [run] { ++run->outcome.skipped; })
+            .onFailed(this, [run, entry] {
+                ++run->outcome.skipped;
+                run->outcome.refusals.append({entry.name, kShareInCopyFailedReason});
+            })
             .then(this, [this, run] { absorbNext(run); });
         return;
     }

@@ -27,7 +27,8 @@ inline constexpr int kShareInMaxPerDelivery = 10;
 QString shareInDir();
 
 // The bytes of a staged copy, read on a worker thread; nothing when no regular file is at
-// the path, when it is larger than 20 MiB (checked before reading), or on any error.
+// the path, when it lies in /proc, /sys or /dev (or a link leads there), when it is larger
+// than 20 MiB (checked before reading), or on any error.
 QFuture<std::optional<QByteArray>> readShareInBytes(const QString &path);
 
 // Writes a staged copy named "in" + the clock's microseconds + the stored extension of the
@@ -41,6 +42,11 @@ QFuture<QString> defaultShareInStoreBytes(const QByteArray &bytes, const QString
 // failure are ignored.
 void deleteShareInFile(const QString &path);
 
+// Why an entry of a delivery found no place, ready to show after its name.
+inline const QString kShareInFullReason = QStringLiteral("待分配的文件已满 100 个，请先处理已接收的文件");
+inline const QString kShareInDeliveryLimitReason = QStringLiteral("一次最多接收 10 个文件");
+inline const QString kShareInCopyFailedReason = QStringLiteral("无法复制到暂存区");
+
 // What one delivery did.
 struct ShareInAbsorbOutcome
 {
@@ -48,7 +54,9 @@ struct ShareInAbsorbOutcome
     int refused = 0;    // names refused by externalFileAllowed
     int oversized = 0;  // files over 20 MiB, never read
     int overLimit = 0;  // beyond the first 10 entries, or no room left in the store
-    int skipped = 0;    // missing, empty or unreadable files, and copies that failed
+    int skipped = 0;    // missing, empty, unreadable or system files, and copies that failed
+    // Every entry that was not staged, in delivery order, with its reason.
+    QList<ShareInRefusal> refusals;
 
     friend bool operator==(const ShareInAbsorbOutcome &, const ShareInAbsorbOutcome &) = default;
 };
@@ -71,8 +79,8 @@ public:
 
     // Stages the acceptable files of one delivery and saves the list when any was added.
     // Only the first 10 entries are looked at, and only while the store holds fewer than
-    // 100 items; refused names, missing and empty files and files over 20 MiB are skipped
-    // without stopping the others. A new item's id is the entry's id, "_", the staging time
+    // 100 items; refused names, missing, empty and system files and files over 20 MiB are
+    // skipped without stopping the others. Every entry left out is named in the outcome. A new item's id is the entry's id, "_", the staging time
     // in milliseconds and the number of items before it. The senders' files are left alone.
     QFuture<ShareInAbsorbOutcome> absorb(const QList<ShareInIncoming> &incoming);
 

@@ -25,7 +25,48 @@ enum class ExternalFileVerdict {
 ExternalFileVerdict screenExternalFile(const QString &name, qint64 size);
 
 // The name an outside file is known by: the last component of a path or name (split at
-// both "/" and "\"), trimmed, then made a safe file name (see safeFileNameComponent).
-// A component that begins with "." is kept as it is, so that externalFileAllowed still
-// refuses it. Empty when nothing is left.
+// both "/" and "\"), trimmed, then made a safe file name (see safeFileNameComponent) that
+// keeps its stored extension (see storedExtension) when a long name is cut. A component that
+// begins with "." is kept as it is, so that externalFileAllowed still refuses it. A component
+// of nothing but blanks gives an empty name; one whose characters are all dropped (control
+// characters such as a line break) is kUnnamedExternalFile with its extension.
 QString externalFileName(const QString &pathOrName);
+
+// The name of a file whose own name has nothing that can be kept.
+inline const QString kUnnamedExternalFile = QStringLiteral("未命名文件");
+
+// The name to show for a path in a message: its last component (the whole text when it has
+// none), with control and format characters shown as U+FFFD, so that a name holding a line
+// break stays on its line and one holding a direction mark cannot pass for another.
+QString externalShownName(const QString &path);
+
+// The longest path taken from outside.
+inline constexpr qsizetype kExternalMaxPathLength = 4096;
+
+// Whether a path with its links resolved (a canonical path) lies in /proc, /sys or /dev, or
+// is one of them: what is read there is the state of the system and its processes (a
+// process's environment, its memory, a device), never a file of the user's.
+bool inSystemTree(const QString &canonicalPath);
+
+// What is at a path that a file is offered from (a later start of the program, a share),
+// judged before its bytes are read. Links are followed to their end.
+enum class ExternalPathVerdict {
+    accepted,
+    notLocal,     // not a full path on this machine (another machine's address, a relative path)
+    pathTooLong,  // longer than kExternalMaxPathLength
+    vanished,     // nothing is there (any more), or a link that leads nowhere
+    systemFile,   // in /proc, /sys or /dev, or a link into them
+    folder,
+    special,      // a pipe, socket or device
+    refusedType,  // refused by externalFileAllowed, by its own name or the name it links to
+    unreadable,   // no permission, or it cannot be opened
+    empty,
+    oversized,    // over kExternalFileMaxBytes
+};
+
+// Looks at what is at `path` without changing it; a regular file is opened for reading only
+// to learn that it can be. Blocking.
+ExternalPathVerdict screenExternalPath(const QString &path);
+
+// Why a file is not taken in, ready to show after its name ("是空文件"); empty for accepted.
+QString externalPathVerdictText(ExternalPathVerdict verdict);

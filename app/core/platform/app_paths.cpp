@@ -1,5 +1,7 @@
 #include "core/platform/app_paths.h"
 
+#include "core/platform/private_folder.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -44,8 +46,12 @@ QString tempDir()
 {
     if (!ledraHome().isEmpty())
         return underHome("temp");
-    return ensured(QStandardPaths::writableLocation(QStandardPaths::TempLocation)
-                   + QStringLiteral("/ombrel"));
+    // Never one folder for every user of the machine: whoever made it first would own what
+    // the others write there, or keep them from writing at all.
+    const QString own = PrivateFolder::userTempFolder();
+    if (!own.isEmpty())
+        return own;
+    return ensured(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/temp"));
 }
 
 QString cacheDir()

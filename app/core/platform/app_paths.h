@@ -12,7 +12,8 @@ namespace AppPaths {
 QString supportDir();
 // Attachments, recordings and shared-in copies.
 QString documentsDir();
-// Share copies, event cards and other files that may vanish.
+// Share copies, event cards, recordings being made and other files that may vanish: a
+// folder only this user can enter (see PrivateFolder::userTempFolder), or $LEDRA_HOME/temp.
 QString tempDir();
 // Copies kept only to save fetching them again (pictures of the service); $LEDRA_HOME/cache.
 QString cacheDir();

@@ -42,6 +42,14 @@ Item {
         z: 999
     }
 
+    // The files offered to the program and not taken in, listed whole with their reasons:
+    // above the sheets and dialogs, so that it is read whatever is open.
+    RefusedFilesDialog {
+        parent: root.windowLayer
+        anchors.fill: parent
+        z: 1000.5
+    }
+
     AppToastHost {
         parent: root.windowLayer
         anchors.fill: parent

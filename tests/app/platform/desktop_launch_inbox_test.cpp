@@ -1,7 +1,8 @@
 // The desktop's side of the share-in and shortcut channels: what a start hands over is
-// screened (only readable regular files wait), handed to the application ten at a time
-// until all are taken, the shortcut once; and a file that the application takes is staged
-// as a copy, the original left as it was.
+// screened (only readable regular files wait, as many as the staging area holds; every other
+// file waits as a refusal with its reason), handed to the application ten at a time until
+// all are taken, the shortcut once; and a file that the application takes is staged as a
+// copy, the original left as it was.
 #include "platform/desktop_launch_inbox.h"
 
 #include "app/app_fixture.h"
@@ -59,63 +60,62 @@ QVariantList takeInboxFiles(PlatformChannels &channels)
 
 }  // namespace
 
-TEST(DesktopLaunchInbox, ScreensWhatIsAtEachPath)
+TEST(DesktopLaunchInbox, EveryFileLeftOutWaitsAsARefusalWithItsReason)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto at = [&](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
-    writeInboxFile(at("通知.pdf"), "%PDF");
-    writeInboxFile(at("空.txt"), "");
-    writeInboxFile(at("setup.exe"), "MZ");
-    writeInboxFile(at("锁住.docx"), "x");
-    ASSERT_TRUE(QFile::setPermissions(at("锁住.docx"), {}));
-    QFile big(at("大.zip"));
-    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(kExternalFileMaxBytes + 1));
-    big.close();
-    QFile exact(at("刚好.zip"));
-    ASSERT_TRUE(exact.open(QIODevice::WriteOnly) && exact.resize(kExternalFileMaxBytes));
-    exact.close();
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("文件夹")));
-    ASSERT_EQ(::mkfifo(at("管道").toUtf8().constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(at("通知.pdf"), at("链接.pdf")));
-    ASSERT_TRUE(QFile::link(at("不在.pdf"), at("断链.pdf")));
+    writeInboxFile(dir.filePath(QStringLiteral("通知.pdf")), "%PDF");
+    writeInboxFile(dir.filePath(QStringLiteral("空.txt")), "");
+    writeInboxFile(dir.filePath(QStringLiteral("会议\n纪要.docx")), "minutes");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("资料")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/environ"), dir.filePath(QStringLiteral("env.txt"))));
+    PlatformChannels channels;
+    InboxAppSide app(channels);
+    DesktopLaunchInbox inbox;
+    inbox.attach(channels);
 
-    struct Case
-    {
-        const char *name;
-        LaunchFileVerdict expected;
-    };
-    const Case cases[] = {
-        {"通知.pdf", LaunchFileVerdict::accepted},   {"链接.pdf", LaunchFileVerdict::accepted},
-        {"刚好.zip", LaunchFileVerdict::accepted},   {"不在.pdf", LaunchFileVerdict::vanished},
-        {"断链.pdf", LaunchFileVerdict::vanished},   {"文件夹", LaunchFileVerdict::folder},
-        {"管道", LaunchFileVerdict::special},        {"空.txt", LaunchFileVerdict::empty},
-        {"大.zip", LaunchFileVerdict::oversized},    {"setup.exe", LaunchFileVerdict::refusedType},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(screenLaunchFile(at(c.name)), c.expected);
-    }
-    EXPECT_EQ(screenLaunchFile(QStringLiteral("/dev/null")), LaunchFileVerdict::special);
-    // Reading past permissions needs a user other than root.
-    if (::geteuid() != 0) {
-        EXPECT_EQ(screenLaunchFile(at("锁住.docx")), LaunchFileVerdict::unreadable);
-    }
+    const int refused = inbox.receive({}, {dir.filePath(QStringLiteral("通知.pdf")), dir.filePath(QStringLiteral("空.txt")),
+                                          dir.filePath(QStringLiteral("资料")), dir.filePath(QStringLiteral("env.txt")),
+                                          dir.filePath(QStringLiteral("会议\n纪要.docx")), QStringLiteral("file://server/共享/x.pdf")});
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(inbox.waitingFiles(), 2);
+    EXPECT_EQ(app.incomingNotices, 1);
+    const QVariantList taken = waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))).toList();
+    EXPECT_EQ(parseShareInRefusals(taken),
+              (QList<ShareInRefusal>{{QStringLiteral("空.txt"), QStringLiteral("是空文件")},
+                                     {QStringLiteral("资料"), QStringLiteral("是文件夹，只能接收文件")},
+                                     {QStringLiteral("env.txt"), QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")},
+                                     {QStringLiteral("x.pdf"), QStringLiteral("不是本机上的文件")}}));
+    EXPECT_EQ(inbox.waitingRefusals(), 0);
+    // The file whose name holds a line break waits like any other.
+    const QVariantList files = takeInboxFiles(channels);
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files.at(1).toMap().value(QStringLiteral("path")).toString(), dir.filePath(QStringLiteral("会议\n纪要.docx")));
 }
 
-TEST(DesktopLaunchInbox, OneNoticeNamesTheLeftOutFiles)
+TEST(DesktopLaunchInbox, PastAHundredWaitingFilesEachFurtherOneIsRefusedByName)
 {
-    EXPECT_EQ(launchRefusalNotice({}), QString());
-    EXPECT_EQ(launchRefusalNotice({{QStringLiteral("/a/合同.pdf"), LaunchFileVerdict::vanished}}),
-              QStringLiteral("未接收「合同.pdf」：已不存在"));
-    EXPECT_EQ(launchRefusalNotice({{QStringLiteral("/a/资料"), LaunchFileVerdict::folder},
-                                   {QStringLiteral("/a/p"), LaunchFileVerdict::special}}),
-              QStringLiteral("2 个文件未接收：「资料」是文件夹，只能接收文件；「p」不是普通文件"));
-    EXPECT_EQ(launchRefusalNotice({{QStringLiteral("/1"), LaunchFileVerdict::empty},
-                                   {QStringLiteral("/2"), LaunchFileVerdict::oversized},
-                                   {QStringLiteral("/3.exe"), LaunchFileVerdict::refusedType},
-                                   {QStringLiteral("/4"), LaunchFileVerdict::unreadable}}),
-              QStringLiteral("4 个文件未接收：「1」是空文件；「2」超过 20MB 上限；「3.exe」类型受限……"));
+    QTemporaryDir dir;
+    QStringList files;
+    for (int i = 0; i < 130; ++i) {
+        files << dir.filePath(QStringLiteral("第%1份.docx").arg(i));
+        writeInboxFile(files.last(), "doc");
+    }
+    DesktopLaunchInbox inbox;
+    EXPECT_EQ(inbox.receive({}, files.mid(0, 90)), 0);
+    EXPECT_EQ(inbox.receive({}, files.mid(90)), 30);
+    EXPECT_EQ(inbox.waitingFiles(), DesktopLaunchInbox::kMaxWaitingFiles);
+    EXPECT_EQ(inbox.waitingRefusals(), 30);
+    // Taken before any application is there: the refusals wait for it too.
+    PlatformChannels channels;
+    InboxAppSide app(channels);
+    inbox.attach(channels);
+    EXPECT_EQ(app.incomingNotices, 1);
+    const QList<ShareInRefusal> refused = parseShareInRefusals(
+        waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))));
+    ASSERT_EQ(refused.size(), 30);
+    EXPECT_EQ(refused.first(), (ShareInRefusal{QStringLiteral("第100份.docx"), kShareInFullReason}));
+    EXPECT_EQ(refused.last().name, QStringLiteral("第129份.docx"));
 }
 
 TEST(DesktopLaunchInbox, HandsFilesOverTenAtATimeAndRemindsUntilAllAreTaken)
@@ -130,12 +130,11 @@ TEST(DesktopLaunchInbox, HandsFilesOverTenAtATimeAndRemindsUntilAllAreTaken)
     InboxAppSide app(channels);
     DesktopLaunchInbox inbox;
     inbox.attach(channels);
-    QSignalSpy refused(&inbox, &DesktopLaunchInbox::filesRefused);
 
-    inbox.receive({}, files + QStringList{dir.filePath(QStringLiteral("没有.pdf"))});
+    EXPECT_EQ(inbox.receive({}, files + QStringList{dir.filePath(QStringLiteral("没有.pdf"))}), 1);
     EXPECT_EQ(app.incomingNotices, 1);
-    ASSERT_EQ(refused.size(), 1);
-    EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("未接收「没有.pdf」：已不存在"));
+    EXPECT_EQ(parseShareInRefusals(waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused")))),
+              (QList<ShareInRefusal>{{QStringLiteral("没有.pdf"), QStringLiteral("已不存在")}}));
 
     const QVariantList first = takeInboxFiles(channels);
     ASSERT_EQ(first.size(), 10);
@@ -202,4 +201,43 @@ TEST(DesktopLaunchInbox, TheShareInStoreStagesACopyAndLeavesTheOriginal)
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
     EXPECT_EQ(left.readAll(), QByteArray("%PDF-1.4 通知"));
     EXPECT_EQ(inbox.waitingFiles(), 0);
+}
+
+// The file manager's "Open with" on 500 files at once, arriving in five messages with the
+// application pulling in between: the staging area takes the first hundred and every other
+// file is named with its reason the moment it arrives, so the start that brought it hears
+// the true count; none is lost without a word.
+TEST(DesktopLaunchInbox, OfFiveHundredFilesEachIsStagedOrNamedAsRefused)
+{
+    AppFixture fixture;
+    QTemporaryDir outside;
+    QStringList files;
+    for (int i = 0; i < 500; ++i) {
+        files << outside.filePath(QStringLiteral("扫描件%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
+        writeInboxFile(files.last(), "%PDF");
+    }
+    DesktopLaunchInbox inbox;
+    ShareInController &controller = fixture.container().shareInProvider();
+    inbox.attach(fixture.container().platformChannels(), [&] { return controller.stagingRoom(); });
+
+    int refused = 0;
+    for (int part = 0; part < 5; ++part) {
+        refused += inbox.receive({}, files.mid(part * 100, 100));
+        QTest::qWait(30);  // the application pulls in between
+    }
+    EXPECT_EQ(refused, 400);
+    ASSERT_TRUE(spinUntil([&] { return controller.items().size() == 100 && inbox.waitingFiles() == 0; }, 60000));
+    ASSERT_TRUE(spinUntil([&] { return controller.refusals().size() == 400; }, 10000));
+    EXPECT_EQ(controller.items().first().name, QStringLiteral("扫描件000.pdf"));
+    EXPECT_EQ(controller.items().last().name, QStringLiteral("扫描件099.pdf"));
+    for (int i = 0; i < 400; ++i) {
+        EXPECT_EQ(controller.refusals().at(i), (ShareInRefusal{QStringLiteral("扫描件%1.pdf").arg(100 + i), kShareInFullReason}));
+    }
+    EXPECT_EQ(controller.stagingRoom(), 0);
+
+    // The staging area full: a later start's file is refused as it arrives.
+    EXPECT_EQ(inbox.receive({}, {files.first()}), 1);
+    ASSERT_TRUE(spinUntil([&] { return controller.refusals().size() == 401; }, 10000));
+    EXPECT_EQ(controller.refusals().last(), (ShareInRefusal{QStringLiteral("扫描件000.pdf"), kShareInFullReason}));
+    EXPECT_EQ(controller.items().size(), 100);
 }

@@ -45,11 +45,13 @@ TEST_F(ExternalAttachmentImporterTest, AMixedBatchIsCountedAndTheNewIdsKeepInput
         named("setup.exe"),
         ExternalDroppedFile::unread(QStringLiteral("big.zip"), kExternalFileMaxBytes + 1),
         named("a.jpg", "photo a"),
+        ExternalDroppedFile::inSystemTree(QStringLiteral("env.txt")),
         named("b.png", "photo b"),
     });
     EXPECT_EQ(outcome.imported, 2);
     EXPECT_EQ(outcome.oversized, 1);
     EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(outcome.systemFiles, 1);
     EXPECT_EQ(outcome.attachmentIds, (QList<qint64>{100, 101}));
     EXPECT_EQ(rows.offered, (QList<qint64>{100, 101}));
     EXPECT_EQ(rows.offeredTo, (QList<AttachmentUploadService *>{&upload, &upload}));

@@ -1,4 +1,5 @@
 #include "core/devices/external_input.h"
+#include "core/files/external_file_rules.h"
 #include "core/platform/platform_channels.h"
 #include "support/file_fixtures.h"
 #include "support/wait_for.h"
@@ -134,17 +135,36 @@ TEST_F(ExternalInputTest, WhatADropCannotTakeIsCountedAndLinksMustLeadToARegular
     const QString disguised = link(tool, QStringLiteral("photo.png"));
     const QString toNotes = link(notes, QStringLiteral("notes-link.txt"));
 
+    // Links named like documents that lead into the system's trees: a process's environment,
+    // a kernel setting, a device.
+    const QString environment = link(QStringLiteral("/proc/self/environ"), QStringLiteral("env.txt"));
+    const QString setting = link(QStringLiteral("/sys/kernel/mm"), QStringLiteral("settings.txt"));
+    const QString device = link(QStringLiteral("/dev/zero"), QStringLiteral("zero.bin"));
+    const QString lineBreak = file(QStringLiteral("会议\n纪要.docx"), "minutes");
+    const QString onlyLineBreak = file(QStringLiteral("\n"), "untitled");
+
     hostCall(QStringLiteral("onDrop"),
              dropOf({folder, dir.filePath(QStringLiteral("missing.txt")), dangling, fifo, QStringLiteral("/dev/null"),
-                     toFolder, disguised, hidden, toNotes}));
+                     toFolder, disguised, hidden, toNotes, environment, setting, device, QStringLiteral("/proc/self/status"),
+                     lineBreak, onlyLineBreak}));
     ASSERT_EQ(page.events.size(), 2);
     EXPECT_EQ(page.events[1].kind, ExternalInputEventKind::dropFiles);
-    EXPECT_EQ(page.events[1].unreadable, 6);
+    EXPECT_EQ(page.events[1].unreadable, 5);
     // The link named like a picture is judged by the program it leads to, the hidden file by
-    // its name; neither is read. A link to a regular file is read under its own name.
-    EXPECT_EQ(page.events[1].files, (QList<ExternalDroppedFile>{ExternalDroppedFile::unread(QStringLiteral("tool.exe"), 2),
-                                                                ExternalDroppedFile::unread(QStringLiteral(".env"), 6),
-                                                                {QStringLiteral("notes-link.txt"), "n"}}));
+    // its name; neither is read. A link to a regular file is read under its own name. Nothing
+    // of /proc, /sys or /dev is read, whatever the link is called. A name with a line break is
+    // read under its name without it, one of nothing but a line break under a placeholder.
+    EXPECT_EQ(page.events[1].files,
+              (QList<ExternalDroppedFile>{ExternalDroppedFile::inSystemTree(QStringLiteral("null")),
+                                          ExternalDroppedFile::unread(QStringLiteral("tool.exe"), 2),
+                                          ExternalDroppedFile::unread(QStringLiteral(".env"), 6),
+                                          {QStringLiteral("notes-link.txt"), "n"},
+                                          ExternalDroppedFile::inSystemTree(QStringLiteral("env.txt")),
+                                          ExternalDroppedFile::inSystemTree(QStringLiteral("settings.txt")),
+                                          ExternalDroppedFile::inSystemTree(QStringLiteral("zero.bin")),
+                                          ExternalDroppedFile::inSystemTree(QStringLiteral("status")),
+                                          {QStringLiteral("会议纪要.docx"), "minutes"},
+                                          {kUnnamedExternalFile, "untitled"}}));
 
     // Only folders: the drop still says that nothing could be taken.
     hostCall(QStringLiteral("onDrop"), dropOf({folder}));

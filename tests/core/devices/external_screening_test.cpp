@@ -156,13 +156,13 @@ TEST_F(ExternalScreeningTest, ADeliveryStagesAtMostTenEntriesAndTheStoreHoldsAtM
         int stored;
         int delivered;
         int refusedFirst;  // leading entries with executable names
-        ShareInAbsorbOutcome expected;
+        ShareInAbsorbOutcome expected;  // the counts; every entry left out is named
     } cases[] = {
-        {0, 12, 0, {10, 0, 0, 2, 0}},
-        {98, 5, 0, {2, 0, 0, 3, 0}},
-        {100, 1, 0, {0, 0, 0, 1, 0}},
-        {0, 12, 3, {7, 3, 0, 2, 0}},   // refused entries count among the first ten
-        {97, 6, 2, {3, 2, 0, 1, 0}},   // refused entries take no room
+        {0, 12, 0, {10, 0, 0, 2, 0, {}}},
+        {98, 5, 0, {2, 0, 0, 3, 0, {}}},
+        {100, 1, 0, {0, 0, 0, 1, 0, {}}},
+        {0, 12, 3, {7, 3, 0, 2, 0, {}}},   // refused entries count among the first ten
+        {97, 6, 2, {3, 2, 0, 1, 0, {}}},   // refused entries take no room
     };
     int round = 0;
     for (const auto &c : cases) {
@@ -180,7 +180,17 @@ TEST_F(ExternalScreeningTest, ADeliveryStagesAtMostTenEntriesAndTheStoreHoldsAtM
             delivery.append({QStringLiteral("d%1").arg(i), path, name, QString()});
         }
         ShareInStore store(prefs, defaultShareInStoreBytes, clock);
-        EXPECT_EQ(settled(store.absorb(delivery)).result(), c.expected);
+        ShareInAbsorbOutcome got = settled(store.absorb(delivery)).result();
+        // Not staged: the refused names first among the first ten, then the rest in order.
+        QList<ShareInRefusal> leftOut;
+        for (int i = 0; i < c.refusedFirst; ++i)
+            leftOut.append({delivery[i].name, QStringLiteral("类型受限")});
+        for (int i = c.refusedFirst + c.expected.added; i < c.delivered; ++i) {
+            leftOut.append({delivery[i].name, i >= kShareInMaxPerDelivery ? kShareInDeliveryLimitReason
+                                                                         : kShareInFullReason});
+        }
+        EXPECT_EQ(std::exchange(got.refusals, {}), leftOut);
+        EXPECT_EQ(got, c.expected);
         const QList<ShareInItem> items = store.items();
         EXPECT_EQ(items.size(), c.stored + c.expected.added);
         // The staged ones are the first acceptable entries, in delivery order.

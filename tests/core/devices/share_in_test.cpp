@@ -168,7 +168,7 @@ TEST_F(ShareInTest, ACopyThatFailsSkipsOnlyItsEntry)
     }, clock);
     const ShareInAbsorbOutcome outcome =
         absorb(store, {incoming("1", QStringLiteral("bad.pdf")), incoming("2", QStringLiteral("good.pdf"))});
-    EXPECT_EQ(outcome, (ShareInAbsorbOutcome{1, 0, 0, 0, 1}));
+    EXPECT_EQ(outcome, (ShareInAbsorbOutcome{1, 0, 0, 0, 1, {{QStringLiteral("bad.pdf"), kShareInCopyFailedReason}}}));
     EXPECT_EQ(store.items().size(), 1);
 }
 
@@ -247,9 +247,11 @@ TEST_F(ShareInTest, TheControllerPullsAtStartAndWhenTheNativeSideSignals)
     EXPECT_FALSE(settled(channels.invokeApp(ChannelNames::shareIn, QStringLiteral("onIncoming"))).result().isValid());
     ASSERT_TRUE(spinUntil([&] { return controller.items().size() == 2; }));
     EXPECT_EQ(controller.items()[1].name, QStringLiteral("b.pdf"));
-    for (const auto &call : native.calls) {
-        EXPECT_EQ(call.method, QStringLiteral("takeIncoming"));
-        EXPECT_FALSE(call.arguments.isValid());
+    // Each pull asks for the refusals, then the files.
+    ASSERT_EQ(native.calls.size(), 4);
+    for (qsizetype i = 0; i < native.calls.size(); ++i) {
+        EXPECT_EQ(native.calls[i].method, i % 2 == 0 ? QStringLiteral("takeRefused") : QStringLiteral("takeIncoming"));
+        EXPECT_FALSE(native.calls[i].arguments.isValid());
     }
 }
 
@@ -263,13 +265,13 @@ TEST_F(ShareInTest, APullAskedForWhileOneRunsIsDropped)
     EXPECT_TRUE(controller.busy());
     auto dropped = controller.pullFromPlatform();
     EXPECT_TRUE(dropped.isFinished());
-    EXPECT_EQ(native.calls.size(), 1);
+    EXPECT_EQ(native.calls.size(), 2);  // the refusals, then the files it waits for
     held->addResult(QVariantList{});
     held->finish();
     settleWorkers();
     EXPECT_FALSE(controller.busy());
     settled(controller.pullFromPlatform());
-    EXPECT_EQ(native.calls.size(), 2);
+    EXPECT_EQ(native.calls.size(), 4);
 }
 
 // A removal asked for while a pull is staging files waits for it: the removed item does not

@@ -68,8 +68,11 @@ DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files, int unr
     const qsizetype overBatch = std::max<qsizetype>(0, files.size() - kDropBatchLimit);
     int refused = 0;
     int tooLarge = 0;
+    int system = 0;
     for (const ExternalDroppedFile &file : files.mid(0, kDropBatchLimit)) {
-        if (!externalFileAllowed(file.name))
+        if (file.systemFile)
+            ++system;
+        else if (!externalFileAllowed(file.name))
             ++refused;
         else if (file.size > kExternalFileMaxBytes)
             ++tooLarge;
@@ -85,6 +88,8 @@ DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files, int unr
         reasons << QStringLiteral("超 20MB %1 个").arg(tooLarge);
     if (unreadable > 0)
         reasons << QStringLiteral("无法读取 %1 个").arg(unreadable);
+    if (system > 0)
+        reasons << QStringLiteral("指向系统目录（/proc、/sys、/dev）%1 个").arg(system);
     const QString joined = reasons.join(QStringLiteral("、"));
     batch.anyAccepted = !batch.accepted.isEmpty();
     if (batch.anyAccepted) {

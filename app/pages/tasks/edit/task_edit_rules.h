@@ -52,8 +52,9 @@ struct DroppedBatch
     bool anyAccepted = false;
 };
 
-// The first five files, less refused types and files over 20 MiB; the message also counts
-// the paths that could not be taken at all (folders, special or unreadable files).
+// The first five files, less refused types, files over 20 MiB and files in the system's trees
+// (/proc, /sys, /dev); the message also counts the paths that could not be taken at all
+// (folders, special or unreadable files).
 LEDRA_APP_EXPORT DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files, int unreadable = 0);
 
 // The toast after a completed save.

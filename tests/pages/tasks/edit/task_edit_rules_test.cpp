@@ -40,6 +40,10 @@ TEST(TaskEditRulesTest, ADropKeepsFiveAllowedFilesUpToTwentyMebibytes)
     EXPECT_EQ(screenDroppedBatch({ExternalDroppedFile(QStringLiteral("a.pdf"), QByteArray("x"))}, 2).message,
               QStringLiteral("已添加 1 个待挂附件 · 跳过：无法读取 2 个"));
     EXPECT_EQ(screenDroppedBatch({}, 1).message, QStringLiteral("未添加附件 · 无法读取 1 个"));
+    // A link into the system's trees is neither staged nor called unreadable.
+    const DroppedBatch system = screenDroppedBatch({ExternalDroppedFile::inSystemTree(QStringLiteral("env.txt"))});
+    EXPECT_TRUE(system.accepted.isEmpty());
+    EXPECT_EQ(system.message, QStringLiteral("未添加附件 · 指向系统目录（/proc、/sys、/dev）1 个"));
 }
 
 TEST(TaskEditRulesTest, TheSavedToastCountsPhotosAndFilesSeparately)
