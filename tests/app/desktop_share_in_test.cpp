@@ -77,7 +77,6 @@ private slots:
         QTemporaryDir outside;
         const QString minutes = writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
-        inbox.setToast(AppToast::of(&scene.engine));
         inbox.attach(scene.container->platformChannels());
         inbox.receive({}, {minutes});
         ShareInController &staging = scene.container->shareInProvider();

@@ -580,7 +580,7 @@ TEST_F(DetailCardsTest, importToastTexts)
         {QStringLiteral("drop"), {0, 0, 0, {}}, 0, false, QStringLiteral("未导入附件 · 2 个无法读取"), 2},
         {QStringLiteral("paste"), {0, 0, 0, {}, true}, 0, false, QStringLiteral("未导入附件 · 任务不存在或已删除")},
         // A link into /proc, /sys or /dev is named for what it is, not as an unreadable file.
-        {QStringLiteral("drop"), {1, 0, 0, {1}, false, 2}, 0, false,
+        {QStringLiteral("drop"), {.imported = 1, .attachmentIds = {1}, .systemFiles = 2}, 0, false,
          QStringLiteral("已添加附件（拖入） · 跳过 2 项（2 个指向系统目录（/proc、/sys、/dev），不读取）")},
     };
     for (const auto &c : cases)
