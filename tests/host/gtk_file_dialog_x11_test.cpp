@@ -1,7 +1,6 @@
 // The program's open dialog on an X11 desktop without a desktop portal: the program asks Qt for
 // GTK's file chooser, and GTK's chooser is what shows. Drawn for the gallery.
 #include "native_file_dialog_scene.h"
-#include "platform/qt_file_dialogs.h"
 #include "support/qt_test_main.h"
 
 class GtkFileDialogX11Test : public QObject
@@ -27,13 +26,10 @@ private slots:
         QCOMPARE(chosenTheme(), QStringLiteral("gtk3"));
         QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
 
-        QFileDialog dialog(nullptr, QStringLiteral("选择文件"), QtFileDialogs::openStartFolder());
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        QtFileDialogs::prepare(dialog);
-        const QImage shown = NativeFileDialogScene::runAndGrab(dialog);
-        QVERIFY2(!shown.isNull(), "no dialog window came up");
-        QVERIFY(NativeFileDialogScene::usesTheDesktopsDialog(dialog));
-        QVERIFY(shown.save(QStringLiteral(LEDRA_SCREENS_DIR "/gtk-file-dialog.png")));
+        const NativeFileDialogScene::Shown shown = NativeFileDialogScene::runOpenDialog();
+        QVERIFY2(!shown.screen.isNull(), "no dialog window came up");
+        QVERIFY(shown.desktopsDialog);
+        QVERIFY(shown.screen.save(QStringLiteral(LEDRA_SCREENS_DIR "/gtk-file-dialog.png")));
     }
 
 private:

@@ -2,7 +2,6 @@
 // its portal theme, and the portal's file chooser (another process, here GTK's backend) is what
 // shows. Drawn for the gallery; skipped on a machine without a desktop portal installed.
 #include "native_file_dialog_scene.h"
-#include "platform/qt_file_dialogs.h"
 #include "support/qt_test_main.h"
 
 class PortalFileDialogX11Test : public QObject
@@ -26,13 +25,10 @@ private slots:
         QCOMPARE(chosenTheme(), QStringLiteral("xdgdesktopportal"));
         QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
 
-        QFileDialog dialog(nullptr, QStringLiteral("选择文件"), QtFileDialogs::openStartFolder());
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        QtFileDialogs::prepare(dialog);
-        const QImage shown = NativeFileDialogScene::runAndGrab(dialog);
-        QVERIFY2(!shown.isNull(), "the portal showed no chooser");
-        QVERIFY(NativeFileDialogScene::usesTheDesktopsDialog(dialog));
-        QVERIFY(shown.save(QStringLiteral(LEDRA_SCREENS_DIR "/portal-file-dialog.png")));
+        const NativeFileDialogScene::Shown shown = NativeFileDialogScene::runOpenDialog();
+        QVERIFY2(!shown.screen.isNull(), "the portal showed no chooser");
+        QVERIFY(shown.desktopsDialog);
+        QVERIFY(shown.screen.save(QStringLiteral(LEDRA_SCREENS_DIR "/portal-file-dialog.png")));
     }
 
 private:
