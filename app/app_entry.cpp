@@ -6,6 +6,7 @@
 #include "pages/shell/boot_state.h"
 #include "pages/shell/page_incubation.h"
 #include "pages/shell/root_app_state.h"
+#include "platform/desktop_color_scheme.h"
 #include "platform/desktop_launch_inbox.h"
 #include "platform/media_module.h"
 #include "platform/shared_font_files.h"
@@ -50,7 +51,9 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
         // The desktop's side of the recorder and the audio player, made on their first call;
         // they live as long as the container.
         MediaModule::serveRecorderAndPlayer(container->platformChannels(), container);
-        new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
+        auto *root = new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
+        // "跟随系统" follows the desktop's light or dark setting, and with it the title bar.
+        root->followDesktopColorScheme(DesktopColorScheme::ofSession(root));
         inbox->attach(container->platformChannels(),
                       [container] { return container->shareInProvider().stagingRoom(); });
     });

@@ -1,5 +1,8 @@
 #include "app_window.h"
 #include "arguments.h"
+#ifndef Q_OS_WIN
+#include "platform/dialog_platform_theme.h"
+#endif
 #include "launch_request.h"
 #include "single_instance.h"
 #include "startup_probe.h"
@@ -41,7 +44,16 @@ int main(int argc, char *argv[])
         qputenv("QSG_ATLAS_WIDTH", "512");
         qputenv("QSG_ATLAS_HEIGHT", "512");
     }
+#ifndef Q_OS_WIN
+    // The desktop's own file dialogs: the portal's where one runs, else GTK's (see
+    // dialog_platform_theme.h). Programs started from this one make their own choice.
+    const bool dialogThemeChosen = chooseDialogPlatformTheme();
+#endif
     QApplication application(argc, argv);
+#ifndef Q_OS_WIN
+    if (dialogThemeChosen)
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+#endif
     QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(LEDRA_TEXT(LEDRA_VERSION) "+" LEDRA_TEXT(LEDRA_BUILD_NUMBER)));

@@ -18,20 +18,28 @@ const QList<int> &programIconSizes()
     return sizes;
 }
 
-QIcon programIcon()
+QImage programIconImage(int size)
 {
     initProgramIconResource();
     QSvgRenderer renderer(QStringLiteral(":/ombrel/brand_mark.svg"));
+    if (!renderer.isValid() || size <= 0)
+        return QImage();
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    painter.end();
+    return image;
+}
+
+QIcon programIcon()
+{
     QIcon icon;
-    if (!renderer.isValid())
-        return icon;
     for (int size : programIconSizes()) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(0, 0, size, size));
-        painter.end();
+        const QImage image = programIconImage(size);
+        if (image.isNull())
+            return QIcon();
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;

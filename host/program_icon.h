@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QList>
 
 // The program's icon: the brand mark (the glyph "枢" on the seal-red square), drawn from the
@@ -9,3 +10,7 @@ QIcon programIcon();
 
 // The sizes programIcon() holds, in pixels.
 const QList<int> &programIconSizes();
+
+// The brand mark drawn at size x size pixels on a transparent ground; a null image when the
+// picture cannot be read.
+QImage programIconImage(int size);

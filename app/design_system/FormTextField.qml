@@ -82,12 +82,10 @@ Rectangle {
         }
     }
 
-    Text {
+    FieldHint {
+        input: editor
         anchors.fill: scroller
-        visible: editor.text.length === 0
-        textFormat: Text.PlainText
         text: root.hint
-        color: Theme.palette.inkTertiary
         font: editor.font
         elide: Text.ElideRight
     }

@@ -55,6 +55,7 @@ list(APPEND LEDRA_APP_QML
   design_system/TimelineLegend.qml
   design_system/CalendarCardPicker.qml
   design_system/ChoiceChip.qml
+  design_system/FieldHint.qml
   design_system/FormTextField.qml
   design_system/LogoutConfirmDialog.qml
   design_system/RootBackGuard.qml

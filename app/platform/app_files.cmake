@@ -3,6 +3,8 @@ list(APPEND LEDRA_APP_SOURCES
   platform/media_module.cpp
   platform/desktop_launch_inbox.h
   platform/desktop_launch_inbox.cpp
+  platform/desktop_color_scheme.h
+  platform/desktop_color_scheme.cpp
   platform/desktop_handlers.h
   platform/desktop_handlers.cpp
   platform/qt_file_dialogs.h

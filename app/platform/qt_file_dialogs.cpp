@@ -3,9 +3,16 @@
 #include "core/documents/doc_text_extract.h"
 #include "core/platform/ready_future.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace {
 
@@ -17,15 +24,92 @@ const QString kAnyFilter = QStringLiteral("所有文件 (*)");
 const QString kDocumentFilter = QStringLiteral(
     "文档 (*.txt *.md *.markdown *.docx *.pdf *.TXT *.MD *.MARKDOWN *.DOCX *.PDF)");
 
+// Qt names a folder's type with a text that its Chinese catalogue lacks; files keep the
+// shared MIME database's description, which Qt reads in the program's language.
+class ChineseFileTypes final : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir() && !info.isRoot())
+            return QStringLiteral("文件夹");
+        return QFileIconProvider::type(info);
+    }
+};
+
+// The list's size and date columns in the program's locale (Chinese) instead of the
+// system's, which Qt's file model uses.
+class LocaleFileColumns final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : locale.formattedDataSize(files->size(source));
+        case 3:
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// Lives as long as the program: Qt's dialog does not own its icon provider, and its model's
+// background thread may still read it while a closed dialog goes away.
+ChineseFileTypes &chineseFileTypes()
+{
+    static ChineseFileTypes types;
+    return types;
+}
+
 }  // namespace
+
+QString QtFileDialogs::openStartFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void QtFileDialogs::prepare(QFileDialog &dialog)
+{
+    // Both calls change only Qt's own dialog; with the desktop's dialog it has no list of its own.
+    dialog.setIconProvider(&chineseFileTypes());
+    if (!dialog.proxyModel())
+        dialog.setProxyModel(new LocaleFileColumns(&dialog));
+    // The size, type and date columns as wide as what they show; the name takes the rest.
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
+QString QtFileDialogs::chooseOpenPath(const QString &title, const QString &filter)
+{
+    QFileDialog dialog(nullptr, title, openStartFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
 
 QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
 {
     // The dialog is modal on the window's thread; the file is read on a worker.
     const bool images = kind == PickKind::images;
     const QString filter = images ? kImageFilter : kind == PickKind::documents ? kDocumentFilter : kAnyFilter;
-    const QString path = QFileDialog::getOpenFileName(
-        nullptr, images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), QString(), filter);
+    const QString path = QtFileDialogs::chooseOpenPath(images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), filter);
     if (path.isEmpty())
         return readyFuture(std::optional<PickedFile>());
     const qint64 maxBytes = kind == PickKind::documents ? DocTextLimits::maxFileBytes : -1;
@@ -38,7 +122,13 @@ QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &
                                                                  const QString &suggestedName)
 {
     return settledFuture([&title, &suggestedName]() -> std::optional<QString> {
-        const QString path = QFileDialog::getSaveFileName(nullptr, title, startPath(suggestedName), kAnyFilter);
+        QFileDialog dialog(nullptr, title, startPath(suggestedName), kAnyFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        QtFileDialogs::prepare(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QString path = dialog.selectedFiles().value(0);
         if (path.isEmpty())
             return std::nullopt;
         return path;
@@ -47,6 +137,6 @@ QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &
 
 QString QtFileSaveDialog::startPath(const QString &suggestedName)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents = QtFileDialogs::openStartFolder();
     return documents.isEmpty() ? suggestedName : QDir(documents).filePath(suggestedName);
 }

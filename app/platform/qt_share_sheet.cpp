@@ -29,7 +29,7 @@ QString QtShareSheet::subjectOf(const QString &text)
     return first.trimmed();
 }
 
-QFuture<void> QtShareSheet::share(const QString &text, const QList<ShareFile> &files)
+QFuture<ShareHandOff> QtShareSheet::share(const QString &text, const QList<ShareFile> &files)
 {
     QStringList paths;
     for (const ShareFile &file : files)
@@ -37,32 +37,31 @@ QFuture<void> QtShareSheet::share(const QString &text, const QList<ShareFile> &f
     try {
         m_clipboard.setShared(text, files);
     } catch (...) {
-        return failedFuture<void>(std::current_exception());
+        return failedFuture<ShareHandOff>(std::current_exception());
     }
-    if (text.isEmpty() && paths.isEmpty())
-        return readyFuture();
 
-    auto promise = std::make_shared<QPromise<void>>();
+    auto promise = std::make_shared<QPromise<ShareHandOff>>();
     promise->start();
-    const auto finish = [promise](bool taken) {
-        if (!taken)
-            promise->setException(std::make_exception_ptr(DeviceError(QStringLiteral("没有可以接收分享的程序"))));
+    const auto finish = [promise](ShareHandOff handOff) {
+        promise->addResult(handOff);
         promise->finish();
     };
     DesktopHandlers *handlers = &m_handlers;
     const auto reveal = [handlers, paths, finish] {
         if (paths.isEmpty()) {
-            finish(false);
+            finish(ShareHandOff::clipboardOnly);
             return;
         }
-        handlers->revealFiles(paths).then([finish](bool shown) { finish(shown); });
+        handlers->revealFiles(paths).then([finish](bool shown) {
+            finish(shown ? ShareHandOff::fileManager : ShareHandOff::clipboardOnly);
+        });
     };
     if (text.isEmpty())
         reveal();
     else
         m_handlers.composeMail(subjectOf(text), text, paths).then([reveal, finish](bool opened) {
             if (opened)
-                finish(true);
+                finish(ShareHandOff::mail);
             else
                 reveal();
         });

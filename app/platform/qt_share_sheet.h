@@ -9,15 +9,15 @@ class DesktopHandlers;
 // The share sheet on desktop systems, which have none of their own: the content goes to the
 // clipboard for pasting, and to the desktop's own programs. A text opens a new mail with the
 // files attached in the mail program; when there is none (or no text), the files are shown
-// in the file manager, from where the user drags them into the other application. The share
-// fails when no program took the content; the clipboard holds it either way.
+// in the file manager, from where the user drags them into the other application. The result
+// says which program took it, or that only the clipboard holds it; the share fails only when
+// the clipboard could not take it.
 class LEDRA_APP_EXPORT QtShareSheet final : public ShareSheet
 {
 public:
     QtShareSheet(Clipboard &clipboard, DesktopHandlers &handlers);
 
-    QFuture<void> share(const QString &text, const QList<ShareFile> &files) override;
-    bool copiesToClipboard() const override { return true; }
+    QFuture<ShareHandOff> share(const QString &text, const QList<ShareFile> &files) override;
 
     // The mail's subject: the text's first line without a leading label in 【】, trimmed.
     static QString subjectOf(const QString &text);

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-QFuture<void> UnavailableShareSheet::share(const QString &, const QList<ShareFile> &)
+QFuture<ShareHandOff> UnavailableShareSheet::share(const QString &, const QList<ShareFile> &)
 {
-    return failedFuture<void>(std::make_exception_ptr(DeviceError(QStringLiteral("本机没有系统分享面板"))));
+    return failedFuture<ShareHandOff>(std::make_exception_ptr(DeviceError(QStringLiteral("本机没有系统分享面板"))));
 }

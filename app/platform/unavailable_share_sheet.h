@@ -9,5 +9,5 @@
 class LEDRA_APP_EXPORT UnavailableShareSheet final : public ShareSheet
 {
 public:
-    QFuture<void> share(const QString &text, const QList<ShareFile> &files) override;
+    QFuture<ShareHandOff> share(const QString &text, const QList<ShareFile> &files) override;
 };

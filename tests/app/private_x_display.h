@@ -4,23 +4,19 @@
 // that the program runs on Qt's xcb platform against it, and a clipboard owner on it that
 // serves one type as a desktop application would.
 
+#include "support/ready_line_program.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QtTest>
 
-#include <csignal>
-#include <cstdlib>
 #include <string>
-
-#include <poll.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 class PrivateXDisplay
 {
@@ -38,14 +34,6 @@ public:
     // Empty when the private display runs.
     static QString skipReason() { return instance() ? instance()->m_skipReason : QStringLiteral("no display started"); }
 
-    ~PrivateXDisplay()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
 private:
     static PrivateXDisplay *&instance()
     {
@@ -60,29 +48,10 @@ private:
             m_skipReason = QStringLiteral("Xvfb is not installed (scripts/install adds it)");
             return;
         }
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            m_skipReason = QStringLiteral("no pipe for Xvfb");
-            return;
-        }
-        const std::string program = xvfb.toStdString();
-        const std::string fd = std::to_string(fds[1]);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                    "1600x1000x24", static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // Xvfb writes the display number it took, then a newline, once it accepts clients.
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&wait, 1, 15000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (m_pid < 0 || number.empty()) {
+        const std::string number = m_xvfb.start(QFile::encodeName(xvfb).toStdString(),
+                                                 {"-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0",
+                                                  "1600x1000x24"});
+        if (number.empty()) {
             m_skipReason = QStringLiteral("Xvfb did not start");
             return;
         }
@@ -90,7 +59,7 @@ private:
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 
-    pid_t m_pid = -1;
+    ReadyLineProgram m_xvfb;
     QString m_skipReason;
 };
 

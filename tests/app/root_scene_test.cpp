@@ -150,6 +150,11 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("leaderOnly"), false},
                 {QStringLiteral("isSelf"), false},     {QStringLiteral("linkText"), QStringLiteral("是我")}};
     }
+    // A field's hint, over an empty field.
+    if (url.endsWith(QStringLiteral("/FieldHint.qml"))) {
+        return {{QStringLiteral("input"), QVariantMap{{QStringLiteral("text"), QString()},
+                                                      {QStringLiteral("preeditText"), QString()}}}};
+    }
     if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
         return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
     // The module record screens' list row and form field take their model's roles.

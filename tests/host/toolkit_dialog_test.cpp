@@ -1,5 +1,7 @@
-// Qt's own dialogs, as the program shows them (its file dialogs are Qt's), read in Chinese
-// once the host has installed Qt's translations; renders them for the gallery.
+// Qt's own dialogs, as the program shows them where the desktop offers no file dialog of its
+// own, read in Chinese once the host has installed Qt's translations: the buttons, and the file
+// list's types, sizes and dates. Renders them for the gallery.
+#include "platform/qt_file_dialogs.h"
 #include "toolkit_translations.h"
 #include "support/qt_test_main.h"
 
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 class ToolkitDialogTest : public QObject
@@ -39,13 +42,17 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("资料")));
         QFile file(folder.filePath(QStringLiteral("周报.docx")));
         QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3000, 'x'));
         file.close();
         QFileDialog dialog(nullptr, QStringLiteral("选择附件"), folder.path());
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.resize(720, 460);
+        dialog.setViewMode(QFileDialog::Detail);
+        QtFileDialogs::prepare(dialog);
+        dialog.resize(760, 460);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QStringList texts;
@@ -55,6 +62,29 @@ private slots:
             texts << label->text();
         QVERIFY2(texts.contains(QStringLiteral("取消")), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(!texts.contains(QStringLiteral("Cancel")), qPrintable(texts.join(QLatin1Char('|'))));
+
+        // The list as it reads: name, size, type, date.
+        auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        QAbstractItemModel *rows = list->model();
+        QVERIFY(QTest::qWaitFor([&] { return rows->rowCount(list->rootIndex()) == 2; }));
+        QHash<QString, QStringList> shown;
+        for (int row = 0; row < 2; ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column)
+                cells << rows->index(row, column, list->rootIndex()).data().toString();
+            shown.insert(cells.first(), cells);
+        }
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        const QFileInfo report(file.fileName());
+        QCOMPARE(shown.value(QStringLiteral("资料")).value(2), QStringLiteral("文件夹"));
+        QCOMPARE(shown.value(QStringLiteral("周报.docx")).value(1), chinese.formattedDataSize(3000));
+        QCOMPARE(shown.value(QStringLiteral("周报.docx")).value(3),
+                 chinese.toString(report.lastModified(), QLocale::ShortFormat));
+        const QString everything = shown.value(QStringLiteral("资料")).join(QLatin1Char('|')) + QLatin1Char('|')
+                                   + shown.value(QStringLiteral("周报.docx")).join(QLatin1Char('|'));
+        const QRegularExpression english(QStringLiteral("Folder|bytes|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"));
+        QVERIFY2(!english.match(everything).hasMatch(), qPrintable(everything));
         QVERIFY(dialog.grab().save(QStringLiteral(LEDRA_SCREENS_DIR "/qt-file-dialog-zh.png")));
         dialog.close();
     }

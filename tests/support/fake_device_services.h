@@ -71,13 +71,15 @@ public:
     QString sharedText;
     QList<ShareFile> sharedFiles;
     int calls = 0;
+    // Where every share goes: a system share sheet, or as on a desktop without one.
+    ShareHandOff handOff = ShareHandOff::shareSheet;
 
-    QFuture<void> share(const QString &text, const QList<ShareFile> &files) override
+    QFuture<ShareHandOff> share(const QString &text, const QList<ShareFile> &files) override
     {
         ++calls;
         sharedText = text;
         sharedFiles = files;
-        return readyFuture();
+        return readyFuture(handOff);
     }
 };
 

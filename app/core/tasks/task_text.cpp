@@ -110,6 +110,17 @@ QFuture<TaskShareSend> sendTaskReport(Clipboard &clipboard, ShareSheet &shareShe
     } catch (...) {
         return failedFuture<TaskShareSend>(std::current_exception());
     }
-    const TaskShareSend outcome = files.isEmpty() ? TaskShareSend::systemShared : TaskShareSend::systemSharedFiles;
-    return shareSheet.share(text, files).then([outcome] { return outcome; });
+    const bool withFiles = !files.isEmpty();
+    return shareSheet.share(text, files).then([withFiles](ShareHandOff handOff) {
+        switch (handOff) {
+        case ShareHandOff::fileManager:
+            return TaskShareSend::copiedFilesShown;
+        case ShareHandOff::clipboardOnly:
+            return TaskShareSend::copiedOnly;
+        case ShareHandOff::shareSheet:
+        case ShareHandOff::mail:
+            break;
+        }
+        return withFiles ? TaskShareSend::systemSharedFiles : TaskShareSend::systemShared;
+    });
 }

@@ -35,12 +35,14 @@ using TaskFieldEntry = std::pair<QString, QString>;
 QString buildTaskPlainText(const Task &task, const std::vector<Attachment> &attachments,
                            const QList<TaskFieldEntry> &fieldEntries);
 
-// How a report left the application.
-enum class TaskShareSend { systemShared, systemSharedFiles, copiedOnly };
+// How a report left the application: to the share sheet or a new mail (systemShared, and
+// systemSharedFiles when files went with it), or, on a desktop without a mail program, only
+// to the clipboard (copiedOnly) or to the clipboard with the files shown in the file manager
+// (copiedFilesShown).
+enum class TaskShareSend { systemShared, systemSharedFiles, copiedOnly, copiedFilesShown };
 
 // Puts the text on the clipboard, then hands it to the share sheet, with the files when
-// there are any: systemShared without files, systemSharedFiles with them (never copiedOnly).
-// What the user does in the sheet is not reported; a failure of the sheet fails the future,
-// after the text is already on the clipboard.
+// there are any, and says where it went. What the user does in the sheet is not reported; a
+// failure of the sheet fails the future, after the text is already on the clipboard.
 QFuture<TaskShareSend> sendTaskReport(Clipboard &clipboard, ShareSheet &shareSheet, const QList<ShareFile> &files,
                                       const QString &text);

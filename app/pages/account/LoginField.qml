@@ -64,13 +64,11 @@ Rectangle {
         onAccepted: root.submit()
     }
 
-    Text {
+    FieldHint {
+        input: editor
         anchors.fill: editor
         verticalAlignment: Text.AlignVCenter
-        visible: editor.text.length === 0
-        textFormat: Text.PlainText
         text: root.hint
-        color: Theme.palette.inkTertiary
         font: Theme.textFont(15, 400)
     }
 

@@ -37,11 +37,10 @@ Column {
             selectByMouse: true
             onTextChanged: if (root.view) root.view.search = text
         }
-        Text {
+        FieldHint {
+            input: search
             anchors.fill: search
-            visible: search.text.length === 0
             text: "按文件名 / 标签搜索…"
-            color: Theme.palette.inkTertiary
             font: search.font
             verticalAlignment: Text.AlignVCenter
         }

@@ -125,11 +125,10 @@ Column {
                 selectByMouse: true
                 onTextChanged: if (root.view && root.view.searchText !== text) root.view.searchText = text
             }
-            Text {
+            FieldHint {
+                input: search
                 anchors.fill: search
-                visible: search.text.length === 0
                 text: "搜索文件名…"
-                color: Theme.palette.inkTertiary
                 font: search.font
                 verticalAlignment: Text.AlignVCenter
             }

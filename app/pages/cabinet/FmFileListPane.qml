@@ -122,11 +122,10 @@ Item {
                     font: Theme.textFont(12.5, 500)
                     selectByMouse: true
                     onTextEdited: root.fm.searchQuery = text
-                    Text {
-                        visible: search.text.length === 0
+                    FieldHint {
+                        input: search
                         anchors.verticalCenter: parent.verticalCenter
                         text: "搜索本文件夹文件名…"
-                        color: Theme.palette.inkTertiary
                         font: Theme.textFont(12.5, 500)
                     }
                 }

@@ -64,11 +64,10 @@ FmDialogFrame {
             font: Theme.textFont(13.5, 500)
             selectByMouse: true
             onAccepted: root.submit()
-            Text {
-                visible: field.text.length === 0
+            FieldHint {
+                input: field
                 anchors.verticalCenter: parent.verticalCenter
                 text: "文件夹名称"
-                color: Theme.palette.inkTertiary
                 font: Theme.textFont(13.5, 500)
             }
         }

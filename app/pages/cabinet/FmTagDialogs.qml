@@ -55,11 +55,10 @@ Item {
                 color: Theme.palette.ink
                 font: Theme.textFont(13.5, 500)
                 onAccepted: addDialog.answer(true)
-                Text {
-                    visible: tagField.text.length === 0
+                FieldHint {
+                    input: tagField
                     anchors.verticalCenter: parent.verticalCenter
                     text: "如：人事 / 财务 / 上级文件"
-                    color: Theme.palette.inkTertiary
                     font: Theme.textFont(13.5, 500)
                 }
             }

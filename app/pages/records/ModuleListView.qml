@@ -59,12 +59,10 @@ Item {
                 selectByMouse: true
                 onTextChanged: listState.query = text
             }
-            Text {
+            FieldHint {
+                input: search
                 anchors.fill: search
-                visible: search.text.length === 0
-                textFormat: Text.PlainText
                 text: listState.searchHint
-                color: Theme.palette.inkTertiary
                 font: search.font
                 verticalAlignment: Text.AlignVCenter
             }

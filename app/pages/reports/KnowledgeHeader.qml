@@ -43,11 +43,10 @@ Column {
             selectByMouse: true
             onTextChanged: if (root.view) root.view.search = text
         }
-        Text {
+        FieldHint {
+            input: search
             anchors.fill: search
-            visible: search.text.length === 0
             text: "搜索依据文件 / 附件…"
-            color: Theme.palette.inkTertiary
             font: search.font
             verticalAlignment: Text.AlignVCenter
         }

@@ -97,12 +97,11 @@ ReportModal {
             clip: true
             onTextEdited: form.key = text
         }
-        Text {
+        FieldHint {
+            input: keyInput
             anchors.fill: keyInput
-            visible: keyInput.text.length === 0
             verticalAlignment: Text.AlignVCenter
             text: "sk-…"
-            color: Theme.palette.inkTertiary
             font: keyInput.font
         }
         AppIcon {

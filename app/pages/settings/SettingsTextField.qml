@@ -44,13 +44,11 @@ Rectangle {
         onTextEdited: root.edited(text)
         onAccepted: root.accepted()
     }
-    Text {
+    FieldHint {
+        input: editor
         anchors.fill: editor
         verticalAlignment: Text.AlignVCenter
-        visible: editor.text.length === 0
-        textFormat: Text.PlainText
         text: root.hint
-        color: Theme.palette.inkTertiary
         font: Theme.textFont(14, 400)
         elide: Text.ElideRight
     }

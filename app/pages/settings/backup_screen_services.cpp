@@ -5,18 +5,16 @@
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
 
-#include <QFileDialog>
-
 namespace {
 
-// The open-file dialog of Qt Widgets (modal), for one file of any type.
+// The program's open-file dialog (modal), for one file of any type.
 class QtBackupPathChooser final : public BackupPathChooser
 {
 public:
     QFuture<std::optional<QString>> chooseOpenPath(const QString &title) override
     {
         return settledFuture([&title]() -> std::optional<QString> {
-            const QString path = QFileDialog::getOpenFileName(nullptr, title, QString(), QStringLiteral("所有文件 (*)"));
+            const QString path = QtFileDialogs::chooseOpenPath(title, QStringLiteral("所有文件 (*)"));
             if (path.isEmpty())
                 return std::nullopt;
             return path;

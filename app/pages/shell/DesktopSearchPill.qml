@@ -47,11 +47,10 @@ Rectangle {
         text: shellState.searchText
         onTextEdited: shellState.searchText = text
 
-        Text {
+        FieldHint {
+            input: field
             anchors.verticalCenter: parent.verticalCenter
-            visible: field.text.length === 0
             text: "搜索任务…"
-            color: Theme.palette.inkTertiary
             font: field.font
         }
     }

@@ -9,6 +9,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/startup_update_prompt.h"
+#include "platform/desktop_color_scheme.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 
@@ -48,8 +49,23 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
     });
 }
 
-bool RootAppState::systemPrefersDark()
+void RootAppState::followDesktopColorScheme(DesktopColorScheme *scheme)
 {
+    if (m_colorScheme)
+        disconnect(m_colorScheme, nullptr, this, nullptr);
+    m_colorScheme = scheme;
+    if (scheme)
+        connect(scheme, &DesktopColorScheme::changed, this, &RootAppState::applyTheme);
+    // Followed from the start, before a frame shows the palette's guess: set as it is.
+    applyLook(false);
+}
+
+bool RootAppState::systemPrefersDark() const
+{
+    if (m_colorScheme) {
+        if (const std::optional<bool> dark = m_colorScheme->prefersDark())
+            return *dark;
+    }
     const QPalette palette = QGuiApplication::palette();
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
 }
@@ -68,11 +84,16 @@ bool RootAppState::eventFilter(QObject *watched, QEvent *event)
 
 void RootAppState::applyTheme()
 {
+    // The first look is set as it is; later changes are announced so that the scene fades.
+    applyLook(m_themeApplied);
+}
+
+void RootAppState::applyLook(bool announce)
+{
     if (!m_theme)
         return;
-    // The first look is set as it is; later changes are announced so that the scene fades.
     m_theme->setLook(m_container.themeControllerProvider()->isDark(systemPrefersDark()),
-                     m_container.accentControllerProvider()->value(), m_themeApplied);
+                     m_container.accentControllerProvider()->value(), announce);
     m_themeApplied = true;
 }
 

@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppToast;
+class DesktopColorScheme;
 class ProviderContainer;
 class Theme;
 
@@ -28,8 +29,14 @@ public:
     // theme and toast may be null (tests without an engine).
     RootAppState(ProviderContainer &container, Theme *theme, AppToast *toast, QObject *parent = nullptr);
 
-    // Whether the operating system asks for a dark theme, as far as Qt lets us read it.
-    static bool systemPrefersDark();
+    // The mode "system" follows the desktop's light or dark preference from now on, and again
+    // whenever it changes (the program's window does; tests without one leave it unset). Call
+    // right after construction: the look it finds is set without a fade. The scheme stays the
+    // caller's.
+    void followDesktopColorScheme(DesktopColorScheme *scheme);
+    // Whether the system asks for a dark theme: the desktop's preference where it states one,
+    // else as far as Qt's palette tells.
+    bool systemPrefersDark() const;
     // What the upload queue's too-large notice says.
     static QString tooLargeMessage(const QString &fileName);
 
@@ -44,12 +51,14 @@ protected:
 
 private:
     void applyTheme();
+    void applyLook(bool announce);
     void onProfileDocument();
     void onAuthChanged();
 
     ProviderContainer &m_container;
     Theme *m_theme;
     AppToast *m_toast;
+    DesktopColorScheme *m_colorScheme = nullptr;
     bool m_wasAccount = false;
     bool m_themeApplied = false;
 };

@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-// The save dialog opens in the documents folder the desktop names, never in the pictures one:
-// a Word report saved from the weekly page lands beside the user's other documents.
-TEST(QtFileSaveDialogStart, TheSuggestedNameStartsInTheDocumentsFolder)
+// The open and save dialogs open in the documents folder the desktop names, never in the
+// pictures one: a Word report saved from the weekly page lands beside the user's other
+// documents, and a file to attach is looked for there first.
+TEST(QtFileDialogsStart, OpenAndSaveDialogsStartInTheDocumentsFolder)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
@@ -23,10 +24,12 @@ TEST(QtFileSaveDialogStart, TheSuggestedNameStartsInTheDocumentsFolder)
     const QByteArray kept = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString start = QtFileSaveDialog::startPath(QStringLiteral("工作周报_2026-03-04.docx"));
+    const QString openStart = QtFileDialogs::openStartFolder();
     if (kept.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", kept);
 
     EXPECT_EQ(start, QDir(documents).filePath(QStringLiteral("工作周报_2026-03-04.docx")));
+    EXPECT_EQ(openStart, documents);
 }

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,15 +47,15 @@ public:
 class QtShareSheetTest : public ::testing::Test
 {
 protected:
-    // Whether the share went to a program; its failure is a DeviceError.
-    bool shareTaken(const QString &text, const QList<ShareFile> &files)
+    // Where the share went; nothing when it failed (with a DeviceError).
+    std::optional<ShareHandOff> handOff(const QString &text, const QList<ShareFile> &files)
     {
-        QFuture<void> shared = sheet.share(text, files);
+        QFuture<ShareHandOff> shared = sheet.share(text, files);
         try {
             shared.waitForFinished();
-            return true;
+            return shared.result();
         } catch (const DeviceError &) {
-            return false;
+            return std::nullopt;
         }
     }
 
@@ -71,7 +73,7 @@ protected:
 TEST_F(QtShareSheetTest, ATextOpensANewMailNamedAfterItsFirstLineAndStaysOnTheClipboard)
 {
     const QString report = QStringLiteral("【任务】报送季度材料\n【状态】进行中");
-    EXPECT_TRUE(shareTaken(report, {}));
+    EXPECT_EQ(handOff(report, {}), ShareHandOff::mail);
     EXPECT_EQ(clipboard.text, report);
     ASSERT_EQ(desktop.mails.size(), 1);
     EXPECT_EQ(desktop.mails[0].subject, QStringLiteral("报送季度材料"));
@@ -82,7 +84,7 @@ TEST_F(QtShareSheetTest, ATextOpensANewMailNamedAfterItsFirstLineAndStaysOnTheCl
 
 TEST_F(QtShareSheetTest, PicturesGoWithTheMailOrAreShownInTheFileManagerWithoutOne)
 {
-    EXPECT_TRUE(shareTaken(QStringLiteral("报告"), pictures));
+    EXPECT_EQ(handOff(QStringLiteral("报告"), pictures), ShareHandOff::mail);
     ASSERT_EQ(desktop.mails.size(), 1);
     EXPECT_EQ(desktop.mails[0].attachments, (QStringList{pictures[0].path, pictures[1].path}));
     EXPECT_TRUE(desktop.revealed.isEmpty());
@@ -91,29 +93,28 @@ TEST_F(QtShareSheetTest, PicturesGoWithTheMailOrAreShownInTheFileManagerWithoutO
                                   .join(QLatin1Char('\n')));
 
     desktop.hasMailProgram = false;
-    EXPECT_TRUE(shareTaken(QStringLiteral("报告"), pictures));
+    EXPECT_EQ(handOff(QStringLiteral("报告"), pictures), ShareHandOff::fileManager);
     EXPECT_EQ(desktop.revealed, QList<QStringList>{(QStringList{pictures[0].path, pictures[1].path})});
 }
 
 TEST_F(QtShareSheetTest, ALonePictureIsShownInTheFileManagerWithoutAMail)
 {
-    EXPECT_TRUE(shareTaken(QString(), {pictures[0]}));
+    EXPECT_EQ(handOff(QString(), {pictures[0]}), ShareHandOff::fileManager);
     EXPECT_TRUE(desktop.mails.isEmpty());
     EXPECT_EQ(desktop.revealed, QList<QStringList>{QStringList{pictures[0].path}});
     EXPECT_EQ(clipboard.text, QDir::toNativeSeparators(pictures[0].path));
 }
 
-TEST_F(QtShareSheetTest, WhenNoProgramTakesItTheShareFailsAfterTheContentWasCopied)
+TEST_F(QtShareSheetTest, WhenNoProgramTakesItTheContentIsOnTheClipboardOnly)
 {
     desktop.hasMailProgram = false;
     desktop.hasFileManager = false;
-    EXPECT_FALSE(shareTaken(QStringLiteral("报告"), {}));
+    EXPECT_EQ(handOff(QStringLiteral("报告"), {}), ShareHandOff::clipboardOnly);
     EXPECT_EQ(clipboard.text, QStringLiteral("报告"));
     EXPECT_TRUE(desktop.revealed.isEmpty()) << "a text alone has no files to show";
-    EXPECT_FALSE(shareTaken(QStringLiteral("报告"), pictures));
-    EXPECT_FALSE(shareTaken(QString(), {pictures[0]}));
+    EXPECT_EQ(handOff(QStringLiteral("报告"), pictures), ShareHandOff::clipboardOnly);
+    EXPECT_EQ(handOff(QString(), {pictures[0]}), ShareHandOff::clipboardOnly);
     EXPECT_EQ(clipboard.text, QDir::toNativeSeparators(pictures[0].path));
-    EXPECT_TRUE(sheet.copiesToClipboard());
 }
 
 TEST(QtShareSheetSubject, DropsALeadingLabelAndKeepsTheFirstLineOnly)

@@ -28,9 +28,9 @@ Task fullTask()
 class RefusingShareSheet final : public ShareSheet
 {
 public:
-    QFuture<void> share(const QString &, const QList<ShareFile> &) override
+    QFuture<ShareHandOff> share(const QString &, const QList<ShareFile> &) override
     {
-        return failedFuture<void>(std::make_exception_ptr(DeviceError(QStringLiteral("无法分享"))));
+        return failedFuture<ShareHandOff>(std::make_exception_ptr(DeviceError(QStringLiteral("无法分享"))));
     }
 };
 
@@ -80,11 +80,22 @@ TEST(TaskReportSending, CopiesTheTextThenOpensTheShareSheet)
     struct Case
     {
         QList<ShareFile> files;
+        ShareHandOff handOff;  // where the sheet says it went
         TaskShareSend outcome;
     };
-    for (const Case &c : {Case{{}, TaskShareSend::systemShared}, Case{{photo}, TaskShareSend::systemSharedFiles}}) {
+    const Case cases[] = {
+        {{}, ShareHandOff::shareSheet, TaskShareSend::systemShared},
+        {{photo}, ShareHandOff::shareSheet, TaskShareSend::systemSharedFiles},
+        {{photo}, ShareHandOff::mail, TaskShareSend::systemSharedFiles},
+        // A desktop without a mail program: the text stays copied, the pictures may be shown.
+        {{}, ShareHandOff::clipboardOnly, TaskShareSend::copiedOnly},
+        {{photo}, ShareHandOff::clipboardOnly, TaskShareSend::copiedOnly},
+        {{photo}, ShareHandOff::fileManager, TaskShareSend::copiedFilesShown},
+    };
+    for (const Case &c : cases) {
         FakeClipboard clipboard;
         FakeShareSheet sheet;
+        sheet.handOff = c.handOff;
         QFuture<TaskShareSend> sent = sendTaskReport(clipboard, sheet, c.files, text);
         sent.waitForFinished();
         EXPECT_EQ(sent.result(), c.outcome);

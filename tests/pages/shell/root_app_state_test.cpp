@@ -3,7 +3,12 @@
 #include "core/auth/profile_prefs.h"
 #include "core/network/token_store.h"
 #include "design_system/theme.h"
+#include "platform/desktop_color_scheme.h"
 #include "providers/container_fixture.h"
+#include "support/fake_desktop_portal.h"
+#include "support/private_session_bus.h"
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -127,6 +132,46 @@ TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChang
     EXPECT_FALSE(theme.dark());
     EXPECT_EQ(theme.accentValue(), AppAccent::green);
     EXPECT_EQ(announced, (QStringList{QStringLiteral("dark seal"), QStringLiteral("light seal")}));
+}
+
+TEST_F(RootAppStateTest, FollowingTheSystemFollowsTheDesktopsColourSchemeWhileItChanges)
+{
+    PrivateSessionBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed (scripts/install adds it)";
+    QDBusConnection portalSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-root-portal"));
+    QDBusConnection programSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-root-program"));
+    {
+        FakeDesktopPortal portal(portalSide);
+        portal.colorScheme = 1;
+        ASSERT_TRUE(portal.serve());
+        DesktopColorScheme scheme(programSide, QString());
+        auto wired = wiredContainer();  // a fresh installation follows the system
+        Theme theme;
+        RootAppState root(*wired, &theme, nullptr);
+        QStringList announced;
+        QObject::connect(&theme, &Theme::aboutToChange, [&] { announced.append(theme.dark() ? "dark" : "light"); });
+        root.followDesktopColorScheme(&scheme);
+        EXPECT_TRUE(theme.dark());
+
+        portal.switchColorScheme(2);
+        ASSERT_TRUE(spinUntil([&] { return !theme.dark(); }));
+        portal.switchColorScheme(1);
+        ASSERT_TRUE(spinUntil([&] { return theme.dark(); }));
+        // The desktop's switches fade like the user's own.
+        EXPECT_EQ(announced, (QStringList{QStringLiteral("dark"), QStringLiteral("light")}));
+
+        // A chosen light or dark look stays whatever the desktop says.
+        wired->themeControllerProvider()->setMode(AppThemeMode::light);
+        EXPECT_FALSE(theme.dark());
+        QSignalSpy desktopSwitches(&scheme, &DesktopColorScheme::changed);
+        portal.switchColorScheme(2);
+        portal.switchColorScheme(1);
+        ASSERT_TRUE(spinUntil([&] { return desktopSwitches.count() == 2; }));
+        EXPECT_FALSE(theme.dark());
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("ledra-root-portal"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("ledra-root-program"));
 }
 
 TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)

@@ -91,8 +91,8 @@ SheetFrame {
                 onTextChanged: searchState.query = text
                 Component.onCompleted: forceActiveFocus()
 
-                Text {
-                    visible: field.text.length === 0
+                FieldHint {
+                    input: field
                     text: "搜任务 / 文件名 / 标签…"
                     color: Theme.palette.muted
                     font: field.font

@@ -318,24 +318,22 @@ void EventShareSheetState::share()
 
 void EventShareSheetState::shareCard(const QByteArray &png)
 {
-    QFuture<void> shared;
-    bool copied = false;
+    QFuture<ShareHandOff> shared;
     try {
         if (png.isEmpty() || !m_services)
             throw DeviceError(QStringLiteral("事件卡截图失败"));
         const QString path = writeEventShareTempFile(png, fileName());
         shared = m_services->shareSheet().share(QString(), {ShareFile{path, QStringLiteral("image/png")}});
-        // On the desktop the card is also left on the clipboard, ready to paste into a chat:
-        // say so, since no share sheet shows.
-        copied = m_services->shareSheet().copiesToClipboard();
     } catch (...) {
         emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));
         setBusy(false);
         return;
     }
-    shared.then(this, [this, copied] {
-        if (copied)
-            emit toastRequested(QStringLiteral("已复制"), QStringLiteral("content_copy"));
+    shared.then(this, [this](ShareHandOff handOff) {
+        // A desktop has no share sheet to show: the card is on the clipboard, ready to paste
+        // into a chat (and shown in the file manager where one opened). Say so.
+        if (handOff != ShareHandOff::shareSheet)
+            emit toastRequested(QStringLiteral("已复制图片，可粘贴到聊天窗口"), QStringLiteral("content_copy"));
         setBusy(false);
     }).onFailed(this, [this] {
         emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));

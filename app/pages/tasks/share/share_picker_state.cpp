@@ -142,6 +142,21 @@ QString TaskSharePickerState::shareLabel() const
     return QStringLiteral("分享文本");
 }
 
+QString TaskSharePickerState::shareToast(TaskShareSend sent)
+{
+    switch (sent) {
+    case TaskShareSend::systemSharedFiles:
+        return QStringLiteral("已调起分享 · 文本已复制（图片随发）");
+    case TaskShareSend::copiedOnly:
+        return QStringLiteral("未设置邮件程序 · 文本已复制，可直接粘贴");
+    case TaskShareSend::copiedFilesShown:
+        return QStringLiteral("未设置邮件程序 · 文本已复制，图片已在文件管理器中显示");
+    case TaskShareSend::systemShared:
+        break;
+    }
+    return QStringLiteral("已调起分享 · 文本已复制");
+}
+
 void TaskSharePickerState::copyText()
 {
     if (m_busy || !m_services)
@@ -167,10 +182,7 @@ void TaskSharePickerState::shareText()
     sendTaskReport(m_services->clipboard(), m_services->shareSheet(), files, m_report)
         .then(this,
               [this](TaskShareSend sent) {
-                  emit toastRequested(sent == TaskShareSend::systemSharedFiles
-                                          ? QStringLiteral("已调起分享 · 文本已复制（图片随发）")
-                                          : QStringLiteral("已调起分享 · 文本已复制"),
-                                      QStringLiteral("share"));
+                  emit toastRequested(shareToast(sent), QStringLiteral("share"));
                   setBusy(false);
               })
         .onFailed(this, [this] {

@@ -5,6 +5,7 @@
 #include "pages/tasks/share/share_screens.h"
 #include "core/db/attachments_table.h"
 #include "core/db/tasks_table.h"
+#include "core/tasks/task_text.h"
 
 #include <QObject>
 #include <QPointer>
@@ -64,6 +65,10 @@ public:
     Q_INVOKABLE void copyText();
     // The report (with the image copies when chosen) to the share sheet. Ignored while busy.
     Q_INVOKABLE void shareText();
+    // What the toast after a share says: that the share was started, or, on a desktop without
+    // a mail program, that there is none and the text was copied (the pictures shown in the
+    // file manager when they were).
+    static QString shareToast(TaskShareSend sent);
 
 signals:
     void taskChanged();

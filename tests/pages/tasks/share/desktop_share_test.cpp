@@ -1,7 +1,8 @@
 // Sharing a task on the desktop from end to end: the share picker's text share and the event
 // card's share through the program's own desktop share sheet, whose mail program and file
 // manager are stand-in scripts on PATH (no file manager answers on the bus). What the user is
-// told is what happened.
+// told is what happened: the mail opened, or that no mail program is set up and the text was
+// copied; the card copied for pasting into a chat, whether or not a file manager opened.
 #include "pages/tasks/share/event_share_sheet_state.h"
 #include "pages/tasks/share/share_picker_state.h"
 #include "platform/desktop_handlers.h"
@@ -38,7 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DesktopShareTest, SharingTheTextOpensAMailWithTheReportOrSaysItCouldNot)
+TEST_F(DesktopShareTest, SharingTheTextOpensAMailWithTheReportOrSaysNoMailProgramIsSetUp)
 {
     const qint64 id = addDesktopShareTask();
     TaskSharePickerState picker;
@@ -63,12 +64,12 @@ TEST_F(DesktopShareTest, SharingTheTextOpensAMailWithTheReportOrSaysItCouldNot)
     clipboard.text.clear();
     picker.shareText();
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 2; }));
-    EXPECT_EQ(toasts.at(1).at(0).toString(), u8("调起分享失败，请重试（文本已复制）"));
+    EXPECT_EQ(toasts.at(1).at(0).toString(), u8("未设置邮件程序 · 文本已复制，可直接粘贴"));
     EXPECT_EQ(clipboard.text, picker.reportText());
     EXPECT_FALSE(picker.busy());
 }
 
-TEST_F(DesktopShareTest, SharingTheCardCopiesItAndShowsItsFileOrSaysItCouldNot)
+TEST_F(DesktopShareTest, SharingTheCardCopiesItForPastingAndShowsItsFileWhereAFileManagerOpens)
 {
     const qint64 id = addDesktopShareTask();
     EventShareSheetState sheet;
@@ -81,7 +82,7 @@ TEST_F(DesktopShareTest, SharingTheCardCopiesItAndShowsItsFileOrSaysItCouldNot)
     programs.add(QStringLiteral("xdg-open"));
     sheet.share();
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1; }));
-    EXPECT_EQ(messagesOf(toasts), QStringList{u8("已复制")});
+    EXPECT_EQ(messagesOf(toasts), QStringList{u8("已复制图片，可粘贴到聊天窗口")});
     EXPECT_FALSE(sheet.busy());
     const QList<QStringList> opened = programs.calls(QStringLiteral("xdg-open"));
     ASSERT_EQ(opened.size(), 1);
@@ -91,9 +92,10 @@ TEST_F(DesktopShareTest, SharingTheCardCopiesItAndShowsItsFileOrSaysItCouldNot)
     EXPECT_TRUE(clipboard.text.endsWith(u8("/Ombrel事件卡-AQ-3-20240515-1000.png"))) << clipboard.text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(clipboard.text));
 
+    // No file manager can be opened: the card is on the clipboard all the same.
     programs.add(QStringLiteral("xdg-open"), 1);
     sheet.share();
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 2; }));
-    EXPECT_EQ(toasts.at(1).at(0).toString(), u8("调起分享失败，请重试"));
+    EXPECT_EQ(toasts.at(1).at(0).toString(), u8("已复制图片，可粘贴到聊天窗口"));
     EXPECT_FALSE(sheet.busy());
 }

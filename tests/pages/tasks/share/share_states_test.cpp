@@ -129,6 +129,33 @@ TEST_F(SharePickerTest, WithoutASystemShareSheetTheTextIsStillCopiedAndTheFailur
     EXPECT_EQ(clipboard.text, picker.reportText());
 }
 
+TEST_F(SharePickerTest, WithoutAMailProgramTheToastSaysSoAndThatTheTextIsCopied)
+{
+    const qint64 id = addReportTask();
+    addImage(id, QStringLiteral("图一.png"));
+    TaskSharePickerState picker;
+    QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
+    picker.setServices(&services);
+    picker.setTaskId(double(id));
+    picker.attach(container);
+    ASSERT_TRUE(spinUntil([&] { return picker.imageCount() == 1; }));
+
+    // Where a desktop without a mail program left the report, and what the toast then says.
+    const std::pair<ShareHandOff, const char *> cases[] = {
+        {ShareHandOff::clipboardOnly, "未设置邮件程序 · 文本已复制，可直接粘贴"},
+        {ShareHandOff::fileManager, "未设置邮件程序 · 文本已复制，图片已在文件管理器中显示"},
+        {ShareHandOff::mail, "已调起分享 · 文本已复制（图片随发）"},
+    };
+    for (const auto &[handOff, toast] : cases) {
+        shareSheet.handOff = handOff;
+        toasts.clear();
+        picker.shareText();
+        ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1 && !picker.busy(); }));
+        EXPECT_EQ(messagesOf(toasts), QStringList{u8(toast)});
+        EXPECT_EQ(clipboard.text, picker.reportText());
+    }
+}
+
 TEST(EventCardFileName, PrefixCodeOrNumberAndTheSheetsTime)
 {
     const QDateTime opened = localAt("2026-03-05 09:07");
@@ -310,6 +337,17 @@ TEST_F(EventShareSheetTest, SharingWritesTheCardAndReportsAMissingShareSheet)
     EXPECT_TRUE(QFile::exists(shareSheet.sharedFiles.front().path));
     EXPECT_EQ(toasts.count(), 0);  // a share that went out says nothing
 
+    // A desktop has no share sheet: the card is on the clipboard, whether or not a file
+    // manager showed its file.
+    for (ShareHandOff handOff : {ShareHandOff::fileManager, ShareHandOff::clipboardOnly}) {
+        shareSheet.handOff = handOff;
+        toasts.clear();
+        sheet.share();
+        ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1 && !sheet.busy(); }));
+        EXPECT_EQ(toasts.at(0).at(0).toString(), u8("已复制图片，可粘贴到聊天窗口"));
+    }
+
+    toasts.clear();
     UnavailableShareSheet none;
     TaskShareServices noSheet(clipboard, none, saveDialog);
     sheet.setServices(&noSheet);

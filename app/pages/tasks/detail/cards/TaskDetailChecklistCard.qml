@@ -145,11 +145,10 @@ TaskDetailSectionCard {
                         flushLater.restart();
                 }
 
-                Text {
+                FieldHint {
+                    input: addField
                     anchors.fill: parent
-                    visible: addField.text.length === 0
                     text: "添加子任务，回车或点＋确认"
-                    color: Theme.palette.inkTertiary
                     font: addField.font
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter

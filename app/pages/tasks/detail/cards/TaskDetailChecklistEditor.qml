@@ -38,12 +38,11 @@ TextInput {
             root.checklist.commitEdit(root.text);
     }
 
-    Text {
+    FieldHint {
+        input: root
         anchors.fill: parent
-        visible: root.text.length === 0
         verticalAlignment: Text.AlignVCenter
         text: "子任务文字"
-        color: Theme.palette.inkTertiary
         font: root.font
     }
 }

@@ -1,0 +1,168 @@
+// What the desktop reads of the program: the desktop entry's file types against the shared MIME
+// database, its Chinese texts for every Chinese locale, and what `cmake --install` puts under a
+// prefix (the entry naming the program as the launcher can find it, the PNG icons beside the
+// vector one, the software centre's metadata).
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The shared MIME database's type names, and its aliases with the types they stand for.
+struct MimeDatabaseNames
+{
+    QSet<QString> types;
+    QHash<QString, QString> aliases;
+
+    static MimeDatabaseNames read(const QString &folder)
+    {
+        MimeDatabaseNames names;
+        QFile types(QDir(folder).filePath(QStringLiteral("types")));
+        if (types.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            for (const QByteArray &line : types.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    names.types.insert(QString::fromUtf8(line.trimmed()));
+            }
+        }
+        QFile aliases(QDir(folder).filePath(QStringLiteral("aliases")));
+        if (aliases.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            for (const QByteArray &line : aliases.readAll().split('\n')) {
+                const QList<QByteArray> pair = line.trimmed().split(' ');
+                if (pair.size() == 2)
+                    names.aliases.insert(QString::fromUtf8(pair[0]), QString::fromUtf8(pair[1]));
+            }
+        }
+        return names;
+    }
+};
+
+// One group of a desktop entry: its keys, in the file's spelling, with their values.
+using DesktopGroup = QHash<QString, QString>;
+
+QHash<QString, DesktopGroup> readDesktopEntry(const QString &path)
+{
+    QHash<QString, DesktopGroup> groups;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return groups;
+    QString group;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            group = line.mid(1, line.size() - 2);
+        else if (line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#')))
+            groups[group].insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+    return groups;
+}
+
+// Runs `cmake --install` of the desktop's files under `prefix` with that PATH; its output.
+QString installDesktopFiles(const QString &prefix, const QString &path)
+{
+    QProcess install;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), path);
+    environment.remove(QStringLiteral("DESTDIR"));
+    install.setProcessEnvironment(environment);
+    install.start(QStringLiteral(CMAKE_COMMAND_PATH),
+                  {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER), QStringLiteral("--prefix"), prefix,
+                   QStringLiteral("--component"), QStringLiteral("desktop")});
+    if (!install.waitForFinished(120000) || install.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(install.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(DesktopEntry, EveryFileTypeIsOneTheSharedMimeDatabaseKnows)
+{
+    const MimeDatabaseNames known = MimeDatabaseNames::read(QStringLiteral("/usr/share/mime"));
+    if (known.types.isEmpty())
+        GTEST_SKIP() << "the shared MIME database is not installed (scripts/install adds shared-mime-info)";
+    const DesktopGroup entry = readDesktopEntry(QStringLiteral(BUILD_DESKTOP_ENTRY)).value(QStringLiteral("Desktop Entry"));
+    const QStringList listed = entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(listed.isEmpty());
+    // A type is the database's own name (letter case counts), or an alias listed beside the
+    // type it stands for.
+    for (const QString &type : listed) {
+        if (known.types.contains(type))
+            continue;
+        ASSERT_TRUE(known.aliases.contains(type)) << type.toStdString() << " is unknown to shared-mime-info";
+        EXPECT_TRUE(listed.contains(known.aliases.value(type)))
+            << type.toStdString() << " is an alias of " << known.aliases.value(type).toStdString() << ", not listed";
+    }
+    // Voice memos and phone pictures.
+    for (const char *type : {"audio/AMR", "image/heif", "audio/mp4", "image/jpeg"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(type))) << type;
+}
+
+TEST(DesktopEntry, NamesAndCommentsReadInChineseInEveryChineseLocale)
+{
+    const QHash<QString, DesktopGroup> groups = readDesktopEntry(QStringLiteral(BUILD_DESKTOP_ENTRY));
+    ASSERT_TRUE(groups.contains(QStringLiteral("Desktop Entry")));
+    const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    int translated = 0;
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        for (const QString &key : {QStringLiteral("Name"), QStringLiteral("GenericName"), QStringLiteral("Comment")}) {
+            if (!group->contains(key + QStringLiteral("[zh_CN]")))
+                continue;
+            ++translated;
+            for (const QString &locale : {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("zh_HK")}) {
+                const QString localized = key + QLatin1Char('[') + locale + QLatin1Char(']');
+                EXPECT_TRUE(han.match(group->value(localized)).hasMatch())
+                    << group.key().toStdString() << ": " << localized.toStdString();
+            }
+        }
+    }
+    // GenericName and Comment of the entry, and the name of each launcher shortcut.
+    EXPECT_EQ(translated, 4);
+}
+
+TEST(DesktopFilesInstall, TheEntryNamesTheProgramAsTheLauncherFindsItBesideIconsAndMetadata)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath(QStringLiteral("opt/办公 ombrel"));
+    const QString entryPath = prefix + QStringLiteral("/share/applications/com.corvane.Ombrel.desktop");
+    const QString program = prefix + QStringLiteral("/bin/Ombrel");
+
+    // The prefix's program folder is not on PATH: the entry names the full path, quoted.
+    ASSERT_FALSE(installDesktopFiles(prefix, QStringLiteral("/usr/bin:/bin")).isEmpty());
+    DesktopGroup entry = readDesktopEntry(entryPath).value(QStringLiteral("Desktop Entry"));
+    EXPECT_EQ(entry.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" %F"));
+    EXPECT_EQ(entry.value(QStringLiteral("TryExec")), program);
+    EXPECT_EQ(readDesktopEntry(entryPath).value(QStringLiteral("Desktop Action quick-note")).value(QStringLiteral("Exec")),
+              QLatin1Char('"') + program + QStringLiteral("\" --shortcut quick_note"));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entryPath});
+    if (validate.waitForFinished(30000)) {
+        EXPECT_EQ(validate.exitCode(), 0);
+        EXPECT_TRUE(validate.readAll().trimmed().isEmpty());
+    }
+
+    // On PATH: the name alone.
+    ASSERT_FALSE(installDesktopFiles(prefix, prefix + QStringLiteral("/bin:/usr/bin:/bin")).isEmpty());
+    entry = readDesktopEntry(entryPath).value(QStringLiteral("Desktop Entry"));
+    EXPECT_EQ(entry.value(QStringLiteral("Exec")), QStringLiteral("Ombrel %F"));
+    EXPECT_EQ(entry.value(QStringLiteral("TryExec")), QStringLiteral("Ombrel"));
+
+    // The vector icon, and PNG icons of the hicolor sizes drawn from it.
+    const QDir icons(prefix + QStringLiteral("/share/icons/hicolor"));
+    EXPECT_TRUE(QFile::exists(icons.filePath(QStringLiteral("scalable/apps/com.corvane.Ombrel.svg"))));
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const QImage icon(icons.filePath(QStringLiteral("%1x%1/apps/com.corvane.Ombrel.png").arg(size)));
+        ASSERT_EQ(icon.size(), QSize(size, size)) << size;
+        // The seal-red square with its rounded corners.
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << size;
+        const QColor middle = icon.pixelColor(size / 2, size / 8);
+        EXPECT_GT(middle.red(), 120) << size;
+        EXPECT_LT(middle.green(), 80) << size;
+    }
+    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/metainfo/com.corvane.Ombrel.metainfo.xml")));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// A helper program (Xvfb, dbus-daemon) that a test starts, also before its application object
+// exists, and that says on a pipe when it is ready: the first line it writes there (a display
+// number, a bus address). Ends the program with the object.
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class ReadyLineProgram
+{
+public:
+    ReadyLineProgram() = default;
+    ReadyLineProgram(const ReadyLineProgram &) = delete;
+    ReadyLineProgram &operator=(const ReadyLineProgram &) = delete;
+
+    ~ReadyLineProgram() { stop(); }
+
+    // Runs `program` with the arguments, in which "{fd}" stands for the number of the pipe it
+    // writes its ready line to, and waits up to 15 s for that line; empty when it did not come.
+    std::string start(const std::string &program, const std::vector<std::string> &arguments)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return std::string();
+        std::vector<std::string> words{program};
+        for (std::string argument : arguments) {
+            const std::size_t at = argument.find("{fd}");
+            if (at != std::string::npos)
+                argument.replace(at, 4, std::to_string(fds[1]));
+            words.push_back(argument);
+        }
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string line;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&wait, 1, 15000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(fds[0]);
+        return m_pid > 0 ? line : std::string();
+    }
+
+    void stop()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
