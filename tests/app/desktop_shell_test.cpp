@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMetaProperty>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -941,6 +942,77 @@ private slots:
         QCOMPARE(rows.front().name(), QStringLiteral("扫描件.pdf"));
         QVERIFY(!rows.front().taskId());
         QCOMPARE(rows.front().folderId(), std::optional<QString>(folder));
+    }
+
+    // A file manager's copy (the files, and their paths as text) pasted with Ctrl+V: into a
+    // focused text field it is text, over the task detail as over the file manager; only with
+    // no text field focused do the files go to the shown screen.
+    void aPasteIntoATextFieldIsTextAndNeverFiles()
+    {
+        DesktopScene scene;
+        const qint64 shown = scene.addTask(QStringLiteral("整理会议材料"), kDesktopNow.addDays(1));
+        const QString folder = waitFor(scene.db.cabinetDao().createFolder(QStringLiteral("公文"), std::nullopt));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(shown));
+        scene.click(scene.row(shown));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+
+        QTemporaryDir dir;
+        const QString scan = dir.filePath(QStringLiteral("扫描件.pdf"));
+        QFile file(scan);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+        file.close();
+        const auto copyFile = [&scan] {
+            auto *mime = new QMimeData;
+            mime->setUrls({QUrl::fromLocalFile(scan)});
+            mime->setText(scan);
+            QGuiApplication::clipboard()->setMimeData(mime);
+        };
+        const auto attachments = [&scene] { return waitFor(scene.db.taskDao().getAllAttachments()).size(); };
+
+        // The search field of the task column, a task shown beside it.
+        copyFile();
+        QTest::keyClick(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-search-field"))->hasActiveFocus());
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(scene.desktop().search.value(), scan);
+        QTest::qWait(200);
+        QCOMPARE(attachments(), size_t(0));
+
+        // The summary field of the shown task.
+        QTRY_VERIFY(findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field")));
+        QQuickItem *summary = findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))
+                                  ->property("input").value<QQuickItem *>();
+        summary->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(summary->property("text").toString(), scan);
+        QTest::qWait(200);
+        QCOMPARE(attachments(), size_t(0));
+
+        // The folder name field of the file manager, its folder open.
+        scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
+        scene.container->fmSelectedFolderProvider().set(folder);
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-new-btn")));
+        scene.click(scene.item(QStringLiteral("fm-tree-new-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-name-field")));
+        QQuickItem *name = scene.item(QStringLiteral("fm-name-field"));
+        name->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(name->property("text").toString(), scan);
+        QTest::qWait(200);
+        QCOMPARE(attachments(), size_t(0));
+
+        // Out of the field (the dialog closed), the files go into the open folder.
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-name-field")));
+        QTRY_VERIFY(scene.window.activeFocusItem()
+                    && !scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(attachments(), size_t(1));
+        QCOMPARE(waitFor(scene.db.taskDao().getAllAttachments()).front().folderId(), std::optional<QString>(folder));
+        QVERIFY(waitFor(scene.db.taskDao().getTaskAttachments(shown)).empty());
+        QGuiApplication::clipboard()->clear();
     }
 
     void filesPastedOrDroppedWhereNothingTakesThemGetAToastAndNoRow()

@@ -25,7 +25,18 @@ FocusScope {
             (midLoader.item as DesktopMidColumn).searchInput.forceActiveFocus();
     }
 
-    Component.onCompleted: root.forceActiveFocus()
+    // The shell's own keyboard focus, out of every field: the shortcuts and Escape work there,
+    // and a paste there takes files (in a text field it is the field's text).
+    function takeFocus() {
+        keyFocus.forceActiveFocus();
+    }
+
+    Component.onCompleted: root.takeFocus()
+
+    Item {
+        id: keyFocus
+        objectName: "desktop-shell-focus"
+    }
 
     // When a sheet over the shell closes, the focus falls back to the window; it comes back
     // here, so that the shortcuts keep working.
@@ -34,7 +45,7 @@ FocusScope {
         function onActiveFocusItemChanged() {
             const window = root.Window.window;
             if (root.visible && window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
-                root.forceActiveFocus();
+                root.takeFocus();
         }
     }
 
@@ -158,13 +169,16 @@ FocusScope {
         }
     }
 
-    // A press anywhere in the shell takes the keyboard focus back to it (out of the search
-    // field, for one) and goes on to what lies below.
+    // A press anywhere in the shell but on the focused item takes the keyboard focus back to
+    // the shell (out of the search field or a field of the task, for one; a field pressed
+    // takes it next) and goes on to what lies below.
     MouseArea {
         anchors.fill: parent
         z: 10
         onPressed: mouse => {
-            root.forceActiveFocus();
+            const focused = root.Window.activeFocusItem;
+            if (!focused || !focused.contains(focused.mapFromItem(root, mouse.x, mouse.y)))
+                root.takeFocus();
             mouse.accepted = false;
         }
     }
