@@ -9,6 +9,7 @@
 #include "core/db/attachments_table.h"
 #include "core/devices/external_input.h"
 #include "core/models/checklist_item.h"
+#include "design_system/window_layers.h"
 #include "core/stages/task_stage_store.h"
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/shell/desktop_layout.h"
@@ -401,6 +402,28 @@ private slots:
                           QPointF(list->mapToScene(QPointF(list->width() / 2, 0)).x(),
                                   bar->mapToScene(QPointF(0, 0)).y() - 20).toPoint());
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+    }
+
+    // Escape empties the multi-selection; the task shown stays.
+    void escapeEmptiesTheMultiSelection()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+        scene.click(scene.row(ids[0]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        scene.click(scene.row(ids[3]), Qt::ControlModifier);
+        QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 2 项"));
+
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+        QVERIFY(!scene.desktop().selection.value().active());
+        QCOMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        // With nothing selected a plain click opens the row again.
+        scene.click(scene.row(ids[2]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 3"));
     }
 
     void theSelectionBarCompletesTheSelectedTasksTogether()
@@ -841,6 +864,82 @@ private slots:
         QVERIFY(kept);
         QCOMPARE(kept->files()->lines(), fresh.files()->lines());
         QCOMPARE(kept->chips(), fresh.chips());
+    }
+
+    // The menus and dialogs that a click outside closes: that click, on an entry of the side
+    // navigation, closes the layer and chooses the entry at once; Escape closes each of them
+    // too, and the first click after it acts.
+    void theClickThatClosesALayerActsAndEscapeClosesEveryLayer_data()
+    {
+        QTest::addColumn<bool>("inSettings");
+        QTest::addColumn<QStringList>("openers");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("escape");
+        for (const bool escape : {false, true}) {
+            const char *how = escape ? "Escape, then a click" : "a click outside";
+            QTest::addRow("filter panel, %s", how) << false << QStringList{QStringLiteral("desktop-filter-funnel")}
+                                                   << QStringLiteral("desktop-filter-panel") << escape;
+            QTest::addRow("account menu, %s", how) << false << QStringList{QStringLiteral("side-account-entry")}
+                                                   << QStringLiteral("account-menu") << escape;
+            QTest::addRow("sign-out question, %s", how)
+                << false << QStringList{QStringLiteral("side-account-entry"), QStringLiteral("account-menu-logout")}
+                << QStringLiteral("logout-confirm-dialog") << escape;
+            QTest::addRow("settings group, %s", how) << true << QStringList{QStringLiteral("settings-group-data")}
+                                                     << QStringLiteral("settings-page-dialog-clip") << escape;
+        }
+    }
+
+    void theClickThatClosesALayerActsAndEscapeClosesEveryLayer()
+    {
+        QFETCH(bool, inSettings);
+        QFETCH(QStringList, openers);
+        QFETCH(QString, shown);
+        QFETCH(bool, escape);
+        DesktopScene scene;
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        QVERIFY(scene.load());
+        if (inSettings)
+            scene.click(scene.item(QStringLiteral("side-nav-profile")));
+        for (const QString &opener : std::as_const(openers)) {
+            QTRY_VERIFY2(scene.item(opener), qPrintable(opener));
+            scene.click(scene.item(opener));
+        }
+        QTRY_VERIFY(scene.item(shown));
+
+        if (escape) {
+            QTRY_VERIFY(WindowLayers::anyOpen(scene.item(shown)));
+            QTest::keyClick(&scene.window, Qt::Key_Escape);
+            QTRY_VERIFY(!scene.item(shown));
+            QTRY_VERIFY(!WindowLayers::anyOpen(scene.item(QStringLiteral("desktopShell"))));
+        }
+        scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
+        QTRY_COMPARE(scene.desktop().section.value(), DesktopSection::dataStats);
+        QTRY_VERIFY(!scene.item(shown));
+        QVERIFY(scene.container->authStateProvider()->loggedIn());
+    }
+
+    // A click on the control that opened a menu or panel closes it, as a second click on a
+    // toggle does, and opens nothing again.
+    void theControlThatOpenedAMenuClosesIt()
+    {
+        DesktopScene scene;
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        QVERIFY(scene.load());
+        const std::pair<QString, QString> toggles[] = {
+            {QStringLiteral("desktop-filter-funnel"), QStringLiteral("desktop-filter-panel")},
+            {QStringLiteral("side-account-entry"), QStringLiteral("account-menu")},
+        };
+        for (const auto &[opener, shown] : toggles) {
+            QTRY_VERIFY(scene.item(opener));
+            scene.click(scene.item(opener));
+            QTRY_VERIFY(scene.item(shown));
+            scene.click(scene.item(opener));
+            QTRY_VERIFY(!scene.item(shown));
+            QTest::qWait(100);
+            QVERIFY2(!scene.item(shown), qPrintable(shown));
+        }
     }
 
     void aGuestsAccountMenuOffersOnlySignOut()

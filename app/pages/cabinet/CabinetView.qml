@@ -193,7 +193,7 @@ Item {
         if (!window)
             return;
         const at = anchor.mapToItem(window.contentItem, anchor.width - 176, anchor.height + 4);
-        const menu = openOverlay(sortMenu, { options: cabinet.sortOptions, menuX: at.x, menuY: at.y }) as CabinetSortMenu;
+        const menu = openOverlay(sortMenu, { options: cabinet.sortOptions, menuX: at.x, menuY: at.y, opener: anchor }) as CabinetSortMenu;
         if (menu)
             menu.chosen.connect(name => cabinet.setSort(name));
     }

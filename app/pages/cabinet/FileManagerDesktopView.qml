@@ -134,6 +134,7 @@ Item {
         id: folderMenu
         objectName: "fm-folder-menu"
         parent: root.overlayHost
+        opener: root
         onChosen: value => {
             const id = root.menuFolderId;
             const name = fm.folderDisplayName(id);
@@ -154,6 +155,7 @@ Item {
         id: fileMenu
         objectName: "fm-file-menu"
         parent: root.overlayHost
+        opener: root
         onChosen: value => {
             const id = root.menuFileId;
             const row = fm.fileInfo(id);

@@ -4,8 +4,8 @@ import Ledra
 // The wide-window workspace: the side navigation, the middle column with the task list and
 // the detail pane side by side over a frosted background, with draggable dividers between
 // them. Ctrl+K (Meta+K) puts the cursor into the search field, Ctrl+N (Meta+N) opens the
-// short new-task form; both work while the focus is inside the shell, not while a sheet over
-// it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
+// short new-task form and Escape empties the multi-selection; they work while the focus is
+// inside the shell, not while a sheet over it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
 // while their divider is dragged.
 FocusScope {
     id: root
@@ -48,6 +48,10 @@ FocusScope {
                 root.takeFocus();
         }
     }
+
+    // Escape empties the multi-selection of the task rows; otherwise it goes on (a pushed page
+    // or the window's sheets take it).
+    Keys.onEscapePressed: event => event.accepted = shellState.clearSelection()
 
     Shortcut {
         sequences: ["Ctrl+K", "Meta+K"]
