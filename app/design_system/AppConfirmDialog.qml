@@ -43,7 +43,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.withOpacity("black", 0.45)
-        MouseArea { anchors.fill: parent; onClicked: root.answer(false) }
+        DismissBarrier { onDismissed: root.answer(false) }
     }
 
     GlassContainer {

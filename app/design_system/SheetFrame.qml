@@ -40,9 +40,8 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, root.barrierOpacity)
 
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
+        DismissBarrier {
+            onDismissed: {
                 root.dismissed();
                 root.close();
             }

@@ -93,6 +93,7 @@ list(APPEND LEDRA_APP_QML
   design_system/GradientBox.qml
   design_system/PickerGridSwitcher.qml
   design_system/SheetFrame.qml
+  design_system/DismissBarrier.qml
   design_system/ShareSpinner.qml
 )
 list(APPEND LEDRA_APP_QML_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

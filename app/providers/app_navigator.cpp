@@ -151,6 +151,21 @@ bool AppNavigator::back()
     return true;
 }
 
+bool AppNavigator::backFrom(QObject *page)
+{
+    if (!page)
+        return back();
+    if (WindowLayers::anyOpen(qobject_cast<QQuickItem *>(m_overlayParent)))
+        return false;
+    const int index = page->metaObject()->indexOfMethod("requestBack()");
+    if (index < 0) {
+        pop();
+        return true;
+    }
+    page->metaObject()->method(index).invoke(page, Qt::DirectConnection);
+    return true;
+}
+
 QUrl AppNavigator::gatePage(bool signedIn) const
 {
     return signedIn ? homeShellRoute(0).page : loginRoute().page;

@@ -58,6 +58,10 @@ public:
     // The system back action of a page (Escape, Back): pops, unless a sheet or dialog is open
     // over the window (the key is that layer's). False when it did not pop.
     Q_INVOKABLE bool back();
+    // The same for the shown page `page`, which may go back its own way: through its
+    // requestBack() when it has one (it asks before leaving unsaved work, or stays while it
+    // works). False when a sheet or dialog is open.
+    Q_INVOKABLE bool backFrom(QObject *page);
     // What the sign-in gate shows: the home shell for a signed-in user or guest, else the
     // sign-in page; its file and its properties.
     Q_INVOKABLE QUrl gatePage(bool signedIn) const;

@@ -1,7 +1,8 @@
 // Ctrl+V in the desktop shell on a real X11 clipboard: the program runs on Qt's xcb platform
 // against a private Xvfb display, and xclip owns the clipboard with exactly the types that the
 // desktop's file managers and screenshot tools put there. Files and pictures become
-// attachments of the shown task; text goes into the focused field and adds nothing.
+// attachments of the shown task, but only while no text field has the focus: a paste into a
+// text field is the field's, and text goes into the focused field and adds nothing.
 #include "desktop_scene.h"
 #include "private_x_display.h"
 #include "support/qt_test_main.h"
@@ -101,14 +102,22 @@ private slots:
         DesktopScene scene;
         const qint64 shown = scene.addTask(QStringLiteral("整理会议材料"), kDesktopNow.addDays(2));
         QVERIFY(showTaskOnXDisplay(scene, shown));
-        // A text field of the task has the focus, as the summary field has once a task is shown.
+        ClipboardOwner owner(clip.type, served);
+        QVERIFY(owner.offered(clip.type));
+
+        // In a text field of the task (its summary) the paste is the field's: nothing is added.
         QTRY_VERIFY(findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field")));
         findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))->property("input").value<QQuickItem *>()->forceActiveFocus();
         QTRY_VERIFY(scene.window.activeFocusItem()
                     && scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTest::qWait(300);
+        QVERIFY(waitFor(scene.db.taskDao().getAllAttachments()).empty());
 
-        ClipboardOwner owner(clip.type, served);
-        QVERIFY(owner.offered(clip.type));
+        // A click on the task's row takes the focus out of the field: now the paste is the task's.
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier, scene.centre(scene.row(shown)));
+        QTRY_VERIFY(scene.window.activeFocusItem()
+                    && !scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(waitFor(scene.db.taskDao().getTaskAttachments(shown)).size(), size_t(1));
         QCOMPARE(waitFor(scene.db.taskDao().getTaskAttachments(shown)).front().name(), clip.attachment);

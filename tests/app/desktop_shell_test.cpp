@@ -9,6 +9,7 @@
 #include "core/db/attachments_table.h"
 #include "core/devices/external_input.h"
 #include "core/models/checklist_item.h"
+#include "design_system/window_layers.h"
 #include "core/stages/task_stage_store.h"
 #include "pages/reports/knowledge_view_state.h"
 #include "pages/shell/desktop_layout.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMetaProperty>
+#include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -400,6 +402,28 @@ private slots:
                           QPointF(list->mapToScene(QPointF(list->width() / 2, 0)).x(),
                                   bar->mapToScene(QPointF(0, 0)).y() - 20).toPoint());
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+    }
+
+    // Escape empties the multi-selection; the task shown stays.
+    void escapeEmptiesTheMultiSelection()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[4]));
+        scene.click(scene.row(ids[0]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        scene.click(scene.row(ids[1]), Qt::ControlModifier);
+        scene.click(scene.row(ids[3]), Qt::ControlModifier);
+        QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 2 项"));
+
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+        QVERIFY(!scene.desktop().selection.value().active());
+        QCOMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 1"));
+        // With nothing selected a plain click opens the row again.
+        scene.click(scene.row(ids[2]));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 3"));
     }
 
     void theSelectionBarCompletesTheSelectedTasksTogether()
@@ -842,6 +866,82 @@ private slots:
         QCOMPARE(kept->chips(), fresh.chips());
     }
 
+    // The menus and dialogs that a click outside closes: that click, on an entry of the side
+    // navigation, closes the layer and chooses the entry at once; Escape closes each of them
+    // too, and the first click after it acts.
+    void theClickThatClosesALayerActsAndEscapeClosesEveryLayer_data()
+    {
+        QTest::addColumn<bool>("inSettings");
+        QTest::addColumn<QStringList>("openers");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("escape");
+        for (const bool escape : {false, true}) {
+            const char *how = escape ? "Escape, then a click" : "a click outside";
+            QTest::addRow("filter panel, %s", how) << false << QStringList{QStringLiteral("desktop-filter-funnel")}
+                                                   << QStringLiteral("desktop-filter-panel") << escape;
+            QTest::addRow("account menu, %s", how) << false << QStringList{QStringLiteral("side-account-entry")}
+                                                   << QStringLiteral("account-menu") << escape;
+            QTest::addRow("sign-out question, %s", how)
+                << false << QStringList{QStringLiteral("side-account-entry"), QStringLiteral("account-menu-logout")}
+                << QStringLiteral("logout-confirm-dialog") << escape;
+            QTest::addRow("settings group, %s", how) << true << QStringList{QStringLiteral("settings-group-data")}
+                                                     << QStringLiteral("settings-page-dialog-clip") << escape;
+        }
+    }
+
+    void theClickThatClosesALayerActsAndEscapeClosesEveryLayer()
+    {
+        QFETCH(bool, inSettings);
+        QFETCH(QStringList, openers);
+        QFETCH(QString, shown);
+        QFETCH(bool, escape);
+        DesktopScene scene;
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        QVERIFY(scene.load());
+        if (inSettings)
+            scene.click(scene.item(QStringLiteral("side-nav-profile")));
+        for (const QString &opener : std::as_const(openers)) {
+            QTRY_VERIFY2(scene.item(opener), qPrintable(opener));
+            scene.click(scene.item(opener));
+        }
+        QTRY_VERIFY(scene.item(shown));
+
+        if (escape) {
+            QTRY_VERIFY(WindowLayers::anyOpen(scene.item(shown)));
+            QTest::keyClick(&scene.window, Qt::Key_Escape);
+            QTRY_VERIFY(!scene.item(shown));
+            QTRY_VERIFY(!WindowLayers::anyOpen(scene.item(QStringLiteral("desktopShell"))));
+        }
+        scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
+        QTRY_COMPARE(scene.desktop().section.value(), DesktopSection::dataStats);
+        QTRY_VERIFY(!scene.item(shown));
+        QVERIFY(scene.container->authStateProvider()->loggedIn());
+    }
+
+    // A click on the control that opened a menu or panel closes it, as a second click on a
+    // toggle does, and opens nothing again.
+    void theControlThatOpenedAMenuClosesIt()
+    {
+        DesktopScene scene;
+        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+        QVERIFY(scene.load());
+        const std::pair<QString, QString> toggles[] = {
+            {QStringLiteral("desktop-filter-funnel"), QStringLiteral("desktop-filter-panel")},
+            {QStringLiteral("side-account-entry"), QStringLiteral("account-menu")},
+        };
+        for (const auto &[opener, shown] : toggles) {
+            QTRY_VERIFY(scene.item(opener));
+            scene.click(scene.item(opener));
+            QTRY_VERIFY(scene.item(shown));
+            scene.click(scene.item(opener));
+            QTRY_VERIFY(!scene.item(shown));
+            QTest::qWait(100);
+            QVERIFY2(!scene.item(shown), qPrintable(shown));
+        }
+    }
+
     void aGuestsAccountMenuOffersOnlySignOut()
     {
         DesktopScene scene;
@@ -941,6 +1041,77 @@ private slots:
         QCOMPARE(rows.front().name(), QStringLiteral("扫描件.pdf"));
         QVERIFY(!rows.front().taskId());
         QCOMPARE(rows.front().folderId(), std::optional<QString>(folder));
+    }
+
+    // A file manager's copy (the files, and their paths as text) pasted with Ctrl+V: into a
+    // focused text field it is text, over the task detail as over the file manager; only with
+    // no text field focused do the files go to the shown screen.
+    void aPasteIntoATextFieldIsTextAndNeverFiles()
+    {
+        DesktopScene scene;
+        const qint64 shown = scene.addTask(QStringLiteral("整理会议材料"), kDesktopNow.addDays(1));
+        const QString folder = waitFor(scene.db.cabinetDao().createFolder(QStringLiteral("公文"), std::nullopt));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(shown));
+        scene.click(scene.row(shown));
+        QTRY_VERIFY(scene.item(QStringLiteral("detail-task-title")));
+
+        QTemporaryDir dir;
+        const QString scan = dir.filePath(QStringLiteral("扫描件.pdf"));
+        QFile file(scan);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+        file.close();
+        const auto copyFile = [&scan] {
+            auto *mime = new QMimeData;
+            mime->setUrls({QUrl::fromLocalFile(scan)});
+            mime->setText(scan);
+            QGuiApplication::clipboard()->setMimeData(mime);
+        };
+        const auto attachments = [&scene] { return waitFor(scene.db.taskDao().getAllAttachments()).size(); };
+
+        // The search field of the task column, a task shown beside it.
+        copyFile();
+        QTest::keyClick(&scene.window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-search-field"))->hasActiveFocus());
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(scene.desktop().search.value(), scan);
+        QTest::qWait(200);
+        QCOMPARE(attachments(), size_t(0));
+
+        // The summary field of the shown task.
+        QTRY_VERIFY(findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field")));
+        QQuickItem *summary = findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))
+                                  ->property("input").value<QQuickItem *>();
+        summary->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(summary->property("text").toString(), scan);
+        QTest::qWait(200);
+        QCOMPARE(attachments(), size_t(0));
+
+        // The folder name field of the file manager, its folder open.
+        scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
+        scene.container->fmSelectedFolderProvider().set(folder);
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-new-btn")));
+        scene.click(scene.item(QStringLiteral("fm-tree-new-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-name-field")));
+        QQuickItem *name = scene.item(QStringLiteral("fm-name-field"));
+        name->forceActiveFocus();
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(name->property("text").toString(), scan);
+        QTest::qWait(200);
+        QCOMPARE(attachments(), size_t(0));
+
+        // Out of the field (the dialog closed), the files go into the open folder.
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("fm-name-field")));
+        QTRY_VERIFY(scene.window.activeFocusItem()
+                    && !scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(attachments(), size_t(1));
+        QCOMPARE(waitFor(scene.db.taskDao().getAllAttachments()).front().folderId(), std::optional<QString>(folder));
+        QVERIFY(waitFor(scene.db.taskDao().getTaskAttachments(shown)).empty());
+        QGuiApplication::clipboard()->clear();
     }
 
     void filesPastedOrDroppedWhereNothingTakesThemGetAToastAndNoRow()

@@ -77,6 +77,39 @@ Item {
 }
 )";
 
+// A button under a layer that a tap outside closes; the button may be the layer's toggle.
+const char kBarrierHarness[] = R"(
+import QtQuick
+import Ledra
+
+Item {
+    id: page
+    property int clicks: 0
+    property int dismissals: 0
+    property bool buttonToggles: false
+
+    Rectangle {
+        id: button
+        objectName: "under-button"
+        x: 20; y: 20; width: 80; height: 40
+        MouseArea { anchors.fill: parent; onClicked: page.clicks++ }
+    }
+    Item {
+        id: layer
+        objectName: "barrier-layer"
+        anchors.fill: parent
+        z: 900
+        DismissBarrier {
+            toggles: page.buttonToggles ? [button] : []
+            onDismissed: {
+                page.dismissals++;
+                layer.visible = false;
+            }
+        }
+    }
+}
+)";
+
 class LayersScene
 {
 public:
@@ -206,6 +239,46 @@ private slots:
         // With nothing open, Escape leaves the page.
         scene.escape();
         QCOMPARE(pops.size(), 1);
+    }
+
+    // A click outside a layer closes it; in a wide window (the desktop) the click goes on to
+    // what it was aimed at, unless that is the control that opened the layer; in a narrow one
+    // (the phone) it only closes the layer.
+    void aClickOnTheBarrierClosesTheLayerAndActsBeneathOnTheDesktop_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("buttonToggles");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("desktop") << 1280 << false << 1;
+        QTest::newRow("desktop, on the toggle") << 1280 << true << 0;
+        QTest::newRow("phone") << 400 << false << 0;
+    }
+
+    void aClickOnTheBarrierClosesTheLayerAndActsBeneathOnTheDesktop()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, buttonToggles);
+        QFETCH(int, clicks);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(kBarrierHarness, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/BarrierHarness.qml")));
+        std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(page, qPrintable(component.errorString()));
+        page->setProperty("buttonToggles", buttonToggles);
+        QQuickWindow window;
+        window.resize(width, 600);
+        page->setParentItem(window.contentItem());
+        page->setSize(QSizeF(width, 600));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(60, 40));
+        QTRY_COMPARE(page->property("dismissals").toInt(), 1);
+        QVERIFY(!findItem(window.contentItem(), QStringLiteral("barrier-layer"))->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(page->property("clicks").toInt(), clicks);
+        QCOMPARE(page->property("dismissals").toInt(), 1);
     }
 
     // Escape on a form with changes asks first; Escape on the question keeps editing.

@@ -32,6 +32,10 @@ class ExternalInputListener
 public:
     virtual ~ExternalInputListener() = default;
     virtual void onExternalInput(const ExternalInputEvent &event) = 0;
+    // Whether the text field that has the focus is one of this screen's own places for pasted
+    // files (the checklist's add field and the row being edited of a task detail). A paste key
+    // in any other text field pastes text and never files.
+    virtual bool takesPastedFilesInFocusedField() const { return false; }
 };
 
 // True only when the arguments are a map whose "enter" is the boolean true.

@@ -36,9 +36,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.42)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
+        DismissBarrier {
+            onDismissed: {
                 root.dismissed();
                 root.close();
             }

@@ -3,7 +3,8 @@ import QtQuick
 import Ledra
 
 // The sort menu of the phone cabinet ("排序方式"): the three orders under the given anchor
-// point, the current one ticked in the accent colour. A tap outside closes it.
+// point, the current one ticked in the accent colour. Escape or a press outside closes it; the
+// press goes on to what lies beneath.
 Item {
     id: root
 
@@ -11,16 +12,24 @@ Item {
     property var options: []
     property real menuX: 0
     property real menuY: 0
+    property Item opener: null
 
     signal chosen(string name)
+
+    function close() {
+        root.destroy();
+    }
 
     objectName: "fm-records-sort"
     z: 900
 
+    // A window layer: it takes the focus, and Escape closes it.
+    Component.onCompleted: WindowLayers.open(root, root.opener)
+
     Rectangle {
         anchors.fill: parent
         color: "transparent"
-        MouseArea { anchors.fill: parent; onClicked: root.destroy() }
+        DismissBarrier { onDismissed: root.close() }
     }
 
     GlassContainer {

@@ -20,6 +20,9 @@ Item {
     // When set, a recording opens through playerRequested (the records screens' player);
     // otherwise in the preview like any other file.
     property bool handlesPlayer: false
+    // The page's own top, made at the head of the list's header so that it scrolls with the
+    // files (the records tab's title, mode segment and module entries).
+    property Component pageTop: null
 
     // A recording was asked for ("fm-record-btn"); the records page opens its recording sheet.
     signal recordRequested()
@@ -193,7 +196,7 @@ Item {
         if (!window)
             return;
         const at = anchor.mapToItem(window.contentItem, anchor.width - 176, anchor.height + 4);
-        const menu = openOverlay(sortMenu, { options: cabinet.sortOptions, menuX: at.x, menuY: at.y }) as CabinetSortMenu;
+        const menu = openOverlay(sortMenu, { options: cabinet.sortOptions, menuX: at.x, menuY: at.y, opener: anchor }) as CabinetSortMenu;
         if (menu)
             menu.chosen.connect(name => cabinet.setSort(name));
     }
@@ -219,6 +222,7 @@ Item {
         root.headerHeight = header.height;
         header.heightChanged.connect(() => root.keepTop(header));
         header.width = Qt.binding(() => list.width);
+        header.pageTop = Qt.binding(() => root.pageTop);
         header.view = cabinet;
         header.pickFolderRequested.connect(root.pickFolder);
         header.folderActionsRequested.connect(root.showFolderActions);

@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// The top of the phone cabinet, above its file rows (the list's header): the breadcrumb with
+// The top of the phone cabinet, above its file rows (the list's header): the page's own top
+// when given (the records tab's title, mode segment and module entries), the breadcrumb with
 // the record and add buttons, the search field with the sort button; then, outside a search,
 // the starred files, the due card, "新建文件夹", the staged shared-in files (at the root) and
 // the subfolder chips; last the files' section title or the empty notice.
@@ -12,6 +13,7 @@ Column {
     // Set by the view once the list has made its header, hence the guards below.
     property CabinetViewState view: null
     readonly property bool searching: view !== null && view.searching
+    property Component pageTop: null
 
     signal pickFolderRequested()
     signal folderActionsRequested(string folderId)
@@ -30,6 +32,13 @@ Column {
 
     // The kept search text shows in the field once the view is known.
     onViewChanged: if (view) search.text = view.searchText
+
+    Loader {
+        width: parent.width
+        active: root.pageTop !== null
+        visible: active
+        sourceComponent: root.pageTop
+    }
 
     // Top row: breadcrumb, record, add.
     Item {

@@ -135,6 +135,7 @@ Item {
         id: folderMenu
         objectName: "fm-folder-menu"
         parent: root.overlayHost
+        opener: root
         onChosen: value => {
             const id = root.menuFolderId;
             const name = fm.folderDisplayName(id);
@@ -155,6 +156,7 @@ Item {
         id: fileMenu
         objectName: "fm-file-menu"
         parent: root.overlayHost
+        opener: root
         onChosen: value => {
             const id = root.menuFileId;
             const row = fm.fileInfo(id);

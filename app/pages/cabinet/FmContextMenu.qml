@@ -4,15 +4,24 @@ import Ledra
 
 // A context menu of the file manager over the whole window: open(entries, x, y, menuW) places
 // it at the pointer (window coordinates) so that it stays inside the window; a choice emits
-// chosen(value) after the menu closes, a tap outside only closes it. Entries: {value, icon,
-// label, danger}; each 38 high with the key "fm-ctx-" + value.
+// chosen(value) after the menu closes. Escape or a press outside closes it, and the press
+// goes on to what lies beneath (a right click there opens that item's menu). Entries:
+// {value, icon, label, danger}; each 38 high with the key "fm-ctx-" + value.
 Item {
     id: root
 
     property var entries: []
     property real menuW: 200
+    property Item opener: null
 
     signal chosen(string value)
+
+    function close() {
+        visible = false;
+    }
+
+    // A window layer while shown: it takes the focus, and Escape closes it.
+    onVisibleChanged: if (visible) WindowLayers.open(root, root.opener)
 
     function open(items, x, y, width) {
         entries = items;
@@ -27,10 +36,8 @@ Item {
     visible: false
     z: 900
 
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: root.visible = false
+    DismissBarrier {
+        onDismissed: root.close()
     }
 
     GlassContainer {

@@ -28,9 +28,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.withOpacity("black", 0.45)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
+        DismissBarrier {
+            onDismissed: {
                 root.visible = false;
                 root.dismissed();
             }

@@ -3,8 +3,9 @@ import QtQuick
 import Ledra
 
 // "记录", the second tab of the phone home shell: in the tasks mode the record categories'
-// timeline (RecordsView, whose header carries this page's top), in the files mode the phone
-// cabinet under the same top. The mode lives in recordsModeProvider, so it outlives the tab.
+// timeline (RecordsView), in the files mode the phone cabinet (CabinetView); either list
+// carries this page's top in its header, so that the top scrolls away with the rows. The mode
+// lives in recordsModeProvider, so it outlives the tab.
 Item {
     id: page
 
@@ -41,31 +42,23 @@ Item {
             width: page.width
             height: page.height
 
-            RecordsPageTop {
-                id: filesTop
-                x: 14
-                y: 8
-                width: parent.width - 28
-            }
-
-            // The phone cabinet, made only while the files mode is shown. Its own record
-            // button opens the same recording sheet, and recordings play in the player sheet.
+            // The phone cabinet, made only while the files mode is shown, with the page's top
+            // at the head of its list. Its own record button opens the same recording sheet
+            // (without a module record), and recordings play in the player sheet.
             Loader {
                 id: filesBody
                 objectName: "records-files-body"
-                anchors.top: filesTop.bottom
-                anchors.topMargin: 10
-                anchors.bottom: parent.bottom
-                width: parent.width
+                anchors.fill: parent
                 active: page.filesMode
-                Component.onCompleted: setSource(Qt.resolvedUrl("../cabinet/CabinetView.qml"),
-                                                 { bottomSpace: 84 + page.bottomInset, handlesPlayer: true })
+                Component.onCompleted: setSource(Qt.resolvedUrl("../cabinet/CabinetView.qml"), {
+                    bottomSpace: 84 + page.bottomInset, handlesPlayer: true, pageTop: page.pageTopComponent
+                })
             }
             Connections {
                 target: filesBody.item
                 ignoreUnknownSignals: true
                 function onRecordRequested() {
-                    filesTop.openRecordSheet();
+                    RecordSheets.showRecordSheet(page);
                 }
                 function onPlayerRequested(fileId: real, name: string, path: string) {
                     RecordSheets.showRecordingPlayerSheet(page, name, path);

@@ -116,20 +116,20 @@ Column {
         font: Theme.textFont(11.5, 600)
     }
 
-    // Five equal pills, all in sight at the narrowest width.
+    // Six equal pills, one per record module, all in sight at the narrowest width.
     Row {
         id: moduleRow
         objectName: "records-modules"
         width: parent.width
         height: 32
-        spacing: 6
+        spacing: 5
         Repeater {
             model: pageState.modules
             GlassContainer {
                 id: entry
                 required property var modelData
                 objectName: "records-module-" + modelData.module
-                width: (moduleRow.width - 4 * moduleRow.spacing) / 5
+                width: (moduleRow.width - (pageState.modules.length - 1) * moduleRow.spacing) / pageState.modules.length
                 height: 32
                 level: GlassLevel.G2
                 radius: 16

@@ -44,12 +44,11 @@ void RecordsPageState::setMode(const QString &mode)
 
 QVariantList RecordsPageState::modules()
 {
-    // Labelled as in the tasks mode's subtitle.
-    static const std::pair<WorkModule, const char16_t *> entries[] = {{WorkModule::meeting, u"会议"},
-                                                                      {WorkModule::trip, u"外出"},
-                                                                      {WorkModule::seal, u"用章"},
-                                                                      {WorkModule::supply, u"物资"},
-                                                                      {WorkModule::document, u"公文"}};
+    // All six modules, labelled as in the tasks mode's subtitle; the schedule, which the
+    // subtitle leaves out, by its module title.
+    static const std::pair<WorkModule, const char16_t *> entries[] = {
+        {WorkModule::meeting, u"会议"}, {WorkModule::trip, u"外出"},     {WorkModule::seal, u"用章"},
+        {WorkModule::supply, u"物资"},  {WorkModule::document, u"公文"}, {WorkModule::schedule, u"日程"}};
     QVariantList out;
     for (const auto &[module, label] : entries) {
         const ModuleSchema &schema = kModuleSchemas[module];

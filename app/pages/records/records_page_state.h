@@ -21,8 +21,9 @@ class LEDRA_APP_EXPORT RecordsPageState : public QObject, public QQmlParserStatu
     // "tasks" or "files".
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
-    // {module, label, title, icon, color} of the record modules the phone reaches from here,
-    // in the order and with the short names of the tasks mode's subtitle.
+    // {module, label, title, icon, color} of the six record modules the phone reaches from
+    // here, in the order and with the short names of the tasks mode's subtitle, the schedule
+    // last.
     Q_PROPERTY(QVariantList modules READ modules CONSTANT)
 
 public:

@@ -26,6 +26,10 @@ AppPageBackground {
         else
             Providers.navigator.pop();
     }
+    // Escape on the pushed page leaves as the back arrow does (not while the import runs).
+    function requestBack() {
+        root.leave();
+    }
 
     BackupImportState {
         id: wizard

@@ -44,12 +44,9 @@ Item {
         objectName: "settings-dialog-barrier"
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.45)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
-                if (!root.busy)
-                    root.close();
-            }
+        DismissBarrier {
+            closes: !root.busy
+            onDismissed: root.close()
         }
     }
 

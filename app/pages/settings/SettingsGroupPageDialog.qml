@@ -49,9 +49,8 @@ Item {
         objectName: "settings-page-dialog-barrier"
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.42)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.close()
+        DismissBarrier {
+            onDismissed: root.close()
         }
     }
 

@@ -3,8 +3,9 @@ import QtQuick
 import Ledra
 
 // The account card's menu, over the whole window: a translucent card above the account card
-// with one 42-pixel entry per action. A tap outside closes it and does nothing; an entry
-// closes it and reports its key.
+// with one 42-pixel entry per action. Escape or a press outside closes it; the press goes on
+// to what lies beneath (an entry of the side navigation acts at once), unless it is on the
+// account card, which only closes the menu. An entry closes it and reports its key.
 Item {
     id: root
 
@@ -12,15 +13,24 @@ Item {
     property rect place: Qt.rect(8, 8, 176, 96)
     // {key, label, icon, danger}.
     property var entries: []
+    // The account card that opened the menu.
+    property Item opener: null
 
     signal chosen(string key)
 
+    function close() {
+        root.destroy();
+    }
+
     z: 950
 
-    MouseArea {
+    // A window layer: it takes the focus, and Escape closes it.
+    Component.onCompleted: WindowLayers.open(root, root.opener)
+
+    DismissBarrier {
         objectName: "account-menu-barrier"
-        anchors.fill: parent
-        onClicked: root.destroy()
+        toggles: [root.opener]
+        onDismissed: root.close()
     }
 
     Rectangle {

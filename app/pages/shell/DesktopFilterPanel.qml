@@ -5,11 +5,17 @@ import Ledra
 // "筛选条件" of the desktop layout, as a dialog over a faint dark-blue barrier: the category
 // options and the status options, each with the number of tasks it would leave; a tap
 // applies it at once and the list behind follows. "清除筛选" shows while a category or a
-// status is chosen. The barrier and the close mark close the dialog (closed()).
+// status is chosen. The close mark, Escape and a press on the barrier close the dialog
+// (closed()); the press goes on to what lies beneath, unless it is on the funnel or the chips
+// that open the panel.
 Item {
     id: root
     // Fills the window's content and follows it when the window is resized.
     anchors.fill: parent
+
+    // The controls that open the panel: a press on one of them while it is open closes it.
+    property var toggles: []
+    property Item opener: null
 
     signal closed()
 
@@ -20,6 +26,9 @@ Item {
 
     z: 900
 
+    // A window layer: it takes the focus, and Escape closes it as its close mark does.
+    Component.onCompleted: WindowLayers.open(root, root.opener)
+
     DesktopFilterPanelState {
         id: panelState
     }
@@ -28,9 +37,9 @@ Item {
         objectName: "desktop-filter-barrier"
         anchors.fill: parent
         color: Qt.rgba(0.05, 0.09, 0.2, 0.22)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.close()
+        DismissBarrier {
+            toggles: root.toggles
+            onDismissed: root.close()
         }
     }
 

@@ -19,7 +19,8 @@ Item {
     function openFilterPanel() {
         midState.filterPanelOpened();
         const panel = filterPanel.createObject(root.overlayParent, {
-            width: root.overlayParent.width, height: root.overlayParent.height }) as DesktopFilterPanel;
+            width: root.overlayParent.width, height: root.overlayParent.height,
+            opener: root, toggles: [funnel, activeChips] }) as DesktopFilterPanel;
         panel.closed.connect(midState.filterPanelClosed);
     }
 
@@ -134,6 +135,7 @@ Item {
                 height: 34
             }
             DesktopRoundButton {
+                id: funnel
                 objectName: "desktop-filter-funnel"
                 icon: "filter_list"
                 active: true
@@ -166,6 +168,7 @@ Item {
         }
 
         Flow {
+            id: activeChips
             objectName: "desktop-active-chips"
             width: parent.width
             spacing: 6

@@ -3,9 +3,10 @@ import Ledra
 
 // The wide-window workspace: the side navigation, the middle column with the task list and
 // the detail pane side by side over a frosted background, with draggable dividers between
-// them, under the banner of files shared into the program while any wait. Ctrl+K (Meta+K) puts the cursor into the search field, Ctrl+N (Meta+N) opens the
-// short new-task form; both work while the focus is inside the shell, not while a sheet over
-// it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
+// them, under the banner of files shared into the program while any wait. Ctrl+K (Meta+K) puts
+// the cursor into the search field, Ctrl+N (Meta+N) opens the short new-task form and Escape
+// empties the multi-selection; they work while the focus is inside the shell, not while a sheet
+// over it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
 // while their divider is dragged.
 FocusScope {
     id: root
@@ -31,7 +32,18 @@ FocusScope {
             (midLoader.item as DesktopMidColumn).searchInput.forceActiveFocus();
     }
 
-    Component.onCompleted: root.forceActiveFocus()
+    // The shell's own keyboard focus, out of every field: the shortcuts and Escape work there,
+    // and a paste there takes files (in a text field it is the field's text).
+    function takeFocus() {
+        keyFocus.forceActiveFocus();
+    }
+
+    Component.onCompleted: root.takeFocus()
+
+    Item {
+        id: keyFocus
+        objectName: "desktop-shell-focus"
+    }
 
     // When a sheet over the shell closes, the focus falls back to the window; it comes back
     // here, so that the shortcuts keep working.
@@ -40,9 +52,13 @@ FocusScope {
         function onActiveFocusItemChanged() {
             const window = root.Window.window;
             if (root.visible && window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
-                root.forceActiveFocus();
+                root.takeFocus();
         }
     }
+
+    // Escape empties the multi-selection of the task rows; otherwise it goes on (a pushed page
+    // or the window's sheets take it).
+    Keys.onEscapePressed: event => event.accepted = shellState.clearSelection()
 
     Shortcut {
         sequences: ["Ctrl+K", "Meta+K"]
@@ -178,13 +194,16 @@ FocusScope {
         }
     }
 
-    // A press anywhere in the shell takes the keyboard focus back to it (out of the search
-    // field, for one) and goes on to what lies below.
+    // A press anywhere in the shell but on the focused item takes the keyboard focus back to
+    // the shell (out of the search field or a field of the task, for one; a field pressed
+    // takes it next) and goes on to what lies below.
     MouseArea {
         anchors.fill: parent
         z: 10
         onPressed: mouse => {
-            root.forceActiveFocus();
+            const focused = root.Window.activeFocusItem;
+            if (!focused || !focused.contains(focused.mapFromItem(root, mouse.x, mouse.y)))
+                root.takeFocus();
             mouse.accepted = false;
         }
     }

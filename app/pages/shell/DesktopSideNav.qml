@@ -18,7 +18,7 @@ Item {
         const place = navState.menuRect(card.x, card.y, accountCard.width, accountCard.height,
                                         window ? window.width : root.width);
         const menu = accountMenu.createObject(root.overlayParent, {
-            place: place, entries: navState.accountMenu,
+            place: place, entries: navState.accountMenu, opener: accountCard,
             width: root.overlayParent.width, height: root.overlayParent.height }) as DesktopAccountMenu;
         menu.chosen.connect(key => navState.chooseAccountMenu(key));
     }

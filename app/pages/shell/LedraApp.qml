@@ -14,6 +14,34 @@ Item {
         id: stack
         objectName: "ledra-root-navigator"
         anchors.fill: parent
+        // A pushed page takes the keyboard focus, so that its keys (Escape) reach it.
+        onCurrentItemChanged: root.focusPushedPage()
+    }
+
+    // Escape (or the system back key) that no page, field or sheet took goes back from a
+    // pushed page: through the page's own requestBack() when it has one (a page that asks
+    // before leaving unsaved work, or cannot be left while it works), else by popping it.
+    // Nothing happens while a sheet or dialog is open over the window or on the first page.
+    function pageBack(): bool {
+        return stack.depth > 1 && Providers.navigator.backFrom(stack.currentItem);
+    }
+    Keys.onEscapePressed: event => event.accepted = root.pageBack()
+    Keys.onBackPressed: event => event.accepted = root.pageBack()
+
+    function focusPushedPage() {
+        if (stack.depth > 1 && stack.currentItem && !WindowLayers.anyOpen(stack))
+            stack.currentItem.forceActiveFocus();
+    }
+
+    // When the focus falls back to the window (a sheet closed, a focused item went), a pushed
+    // page takes it again.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const window = root.Window.window;
+            if (window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+                root.focusPushedPage();
+        }
     }
 
     Connections {

@@ -171,3 +171,11 @@ void DesktopShellState::showTask(double id)
     if (m_state)
         m_state->selectedTask.set(id > 0 ? std::optional<qint64>(qint64(id)) : std::nullopt);
 }
+
+bool DesktopShellState::clearSelection()
+{
+    if (!m_state || !m_state->selection.value().active())
+        return false;
+    m_state->selection.clear();
+    return true;
+}

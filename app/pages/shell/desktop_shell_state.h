@@ -78,6 +78,9 @@ public:
     // An unknown name is ignored.
     Q_INVOKABLE void chooseSection(const QString &name);
     Q_INVOKABLE void showTask(double id);
+    // Escape in the shell: empties the task column's multi-selection. False (and nothing)
+    // when nothing is selected.
+    Q_INVOKABLE bool clearSelection();
 
 signals:
     void layoutChanged();

@@ -120,9 +120,9 @@ bool WindowFileInput::hasFiles(const QMimeData *mime)
     return mime && (!localFilePaths(mime).isEmpty() || mime->hasImage());
 }
 
-bool WindowFileInput::pasteTakesFiles(const QMimeData *mime, bool textFieldFocused)
+bool WindowFileInput::pasteTakesFiles(const QMimeData *mime, bool textFieldFocused, bool fieldTakesFiles)
 {
-    if (!mime)
+    if (!mime || (textFieldFocused && !fieldTakesFiles))
         return false;
     if (!localFilePaths(mime).isEmpty())
         return true;
@@ -163,12 +163,9 @@ bool WindowFileInput::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QQuickItem *focused = window->activeFocusItem();
     const bool textField = focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!pasteTakesFiles(mime, textField))
-        return false;
-    // With no screen that takes files, a focused text field pastes the text that comes with
-    // them (a file manager's list holds the paths as text) instead of losing the key to a toast.
-    if (textField && !claimed() && mime->hasText() && !mime->text().trimmed().isEmpty())
+    const ExternalInputListener *listener = m_providers ? m_providers->externalInputProvider().currentListener() : nullptr;
+    const bool fieldTakesFiles = textField && listener && listener->takesPastedFilesInFocusedField();
+    if (!pasteTakesFiles(QGuiApplication::clipboard()->mimeData(), textField, fieldTakesFiles))
         return false;
     pasteFromClipboard();
     return true;

@@ -20,9 +20,11 @@ class QJSEngine;
 // (ProviderContainer::externalInputProvider) the way the platform's drop channel does: a drag
 // over the window reports its hover, a drop the local paths of its files, and a paste the files
 // or the picture that the clipboard holds. The window's DropArea reports drags; the paste keys
-// (Ctrl+V, Shift+Insert) are taken from the window before its focused item sees them, so that
-// files reach the shown screen even while a text field has the focus. Input that no shown
-// screen takes gets a toast and is not read.
+// (Ctrl+V, Shift+Insert) are looked at before the focused item sees them: while a text field
+// has the focus they are the field's (a paste into a text field is text), unless the field is
+// the shown screen's own place for pasted files; otherwise files or a picture on the
+// clipboard go to the shown screen. Input that no shown screen takes gets a toast and is not
+// read.
 class LEDRA_APP_EXPORT WindowFileInput : public QObject
 {
     Q_OBJECT
@@ -54,9 +56,11 @@ public:
     // a line). Addresses of other schemes are left out.
     static QStringList localFilePaths(const QMimeData *mime);
     // Whether a paste key takes files from this clipboard data rather than leaving it to the
-    // focused item: always for local files; for a picture only when a focused text field
-    // would not paste text from it instead (a spreadsheet's cells come as text and picture).
-    static bool pasteTakesFiles(const QMimeData *mime, bool textFieldFocused);
+    // focused item. Never while a text field has the focus, unless that field takes pasted
+    // files (fieldTakesFiles); then local files, and a picture unless the field would paste
+    // text from it instead (a spreadsheet's cells come as text and picture). With no text
+    // field focused: local files or a picture.
+    static bool pasteTakesFiles(const QMimeData *mime, bool textFieldFocused, bool fieldTakesFiles = false);
 
     // The toast for input that no shown screen takes.
     static QString unclaimedText();

@@ -323,6 +323,7 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1 seal").arg(mode))) << mode << "seal" << u8("用章");
             QTest::newRow(qPrintable(QStringLiteral("%1 supply").arg(mode))) << mode << "supply" << u8("物资");
             QTest::newRow(qPrintable(QStringLiteral("%1 document").arg(mode))) << mode << "document" << u8("公文");
+            QTest::newRow(qPrintable(QStringLiteral("%1 schedule").arg(mode))) << mode << "schedule" << u8("日程");
         }
     }
 
@@ -343,6 +344,46 @@ private slots:
         QTRY_COMPARE(pushed.size(), 1);
         QCOMPARE(pushed[0][0].toUrl(), resolveRoute(QStringLiteral("/module"), module)->page);
         QCOMPARE(pushed[0][1].toMap().value(QStringLiteral("module")).toString(), module);
+    }
+
+    // In the files mode the page's top (the title, the mode segment and the six module
+    // entries) is the head of the file list: it scrolls away with the files instead of keeping
+    // its place above them, and the entries lie side by side in the narrow window.
+    void theFilesModesTopScrollsAwayWithTheFiles()
+    {
+        RecordsScene scene(360, 760);
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("通知%1.pdf").arg(i);
+            waitFor(scene.db.taskDao().insertAttachment(AttachmentsCompanion::insert(name, QStringLiteral("/nowhere/") + name)));
+        }
+        QVERIFY(scene.load());
+        QVERIFY(scene.click(QStringLiteral("records-seg-files")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-records-view")));
+        QQuickItem *list = scene.item(QStringLiteral("fm-file-list"));
+        QVERIFY(list);
+        QTRY_VERIFY(scene.item(QStringLiteral("records_title")));
+        QQuickItem *title = scene.item(QStringLiteral("records_title"));
+        QVERIFY(list->isAncestorOf(title));
+        QTRY_VERIFY(list->property("contentHeight").toReal() > list->height() + 400);
+
+        const QRectF window(QPointF(0, 0), QSizeF(scene.window.size()));
+        QQuickItem *modules = scene.item(QStringLiteral("records-modules"));
+        QVERIFY(modules);
+        qreal entriesTop = -1;
+        for (const char *module : {"meeting", "trip", "seal", "supply", "document", "schedule"}) {
+            QQuickItem *entry = findShownItem(modules, QStringLiteral("records-module-") + QLatin1String(module));
+            QVERIFY2(entry, module);
+            const QRectF shown = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+            QVERIFY2(window.contains(shown), module);
+            if (entriesTop < 0)
+                entriesTop = shown.y();
+            QCOMPARE(shown.y(), entriesTop);
+        }
+
+        const qreal top = title->mapToScene(QPointF(0, 0)).y();
+        list->setProperty("contentY", list->property("contentY").toReal() + 250);
+        QTRY_COMPARE(title->mapToScene(QPointF(0, 0)).y(), top - 250);
+        QVERIFY(scene.shot(QStringLiteral("records-page-files-scrolled-360")));
     }
 
     void anEmptyCategorySaysSoAndNewOpensTheShortFormWithIt()

@@ -1,6 +1,7 @@
 // What the window's paste keys take from the clipboard: the files of a file manager's list
-// (as addresses or as GNOME Files' own list) wherever the focus is, a picture unless a focused
-// text field would paste text from the same clipboard, and never text alone.
+// (as addresses or as GNOME Files' own list) and pictures, never text alone, and nothing while
+// a text field has the focus: a paste into a text field is text, unless the field is the shown
+// screen's own place for pasted files.
 #include "pages/shell/window_file_input.h"
 
 #include "core/devices/external_input.h"
@@ -45,31 +46,37 @@ std::unique_ptr<QMimeData> clipboardOf(const QList<QUrl> &urls, const QString &t
 
 }  // namespace
 
-TEST(WindowFileInputTest, ThePasteKeysTakeFilesAndPicturesButLeaveTextToTheFocusedField)
+TEST(WindowFileInputTest, ThePasteKeysTakeFilesAndPicturesButLeaveAFocusedTextFieldItsText)
 {
     const QUrl local = QUrl::fromLocalFile(QStringLiteral("/tmp/报告.pdf"));
     const QUrl web(QStringLiteral("https://example.org/a.pdf"));
+    enum Focus { noField, textField, fileField };
     const struct
     {
         const char *what;
         std::shared_ptr<QMimeData> mime;
-        bool textField;
+        Focus focus;
         bool takesFiles;
     } cases[] = {
-        {"file list, no field", clipboardOf({local}, {}, false), false, true},
-        {"file list with its paths as text, field focused", clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), true, true},
-        {"web address", clipboardOf({web}, {}, false), false, false},
-        {"screenshot, no field", clipboardOf({}, {}, true), false, true},
-        {"screenshot, field focused", clipboardOf({}, {}, true), true, true},
-        {"spreadsheet cells, field focused", clipboardOf({}, QStringLiteral("1\t2"), true), true, false},
-        {"spreadsheet cells, no field", clipboardOf({}, QStringLiteral("1\t2"), true), false, true},
-        {"text alone", clipboardOf({}, QStringLiteral("会议"), false), false, false},
-        {"GNOME Files", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"), true, true},
-        {"GNOME Files, nothing listed", clipboardOf({}, {}, false, "cut\n"), false, false},
+        {"file list, no field", clipboardOf({local}, {}, false), noField, true},
+        {"file list with its paths as text, field focused", clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), textField, false},
+        {"file list without text, field focused", clipboardOf({local}, {}, false), textField, false},
+        {"file list, a field that takes files", clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), fileField, true},
+        {"web address", clipboardOf({web}, {}, false), noField, false},
+        {"screenshot, no field", clipboardOf({}, {}, true), noField, true},
+        {"screenshot, field focused", clipboardOf({}, {}, true), textField, false},
+        {"screenshot, a field that takes files", clipboardOf({}, {}, true), fileField, true},
+        {"spreadsheet cells, field focused", clipboardOf({}, QStringLiteral("1\t2"), true), textField, false},
+        {"spreadsheet cells, a field that takes files", clipboardOf({}, QStringLiteral("1\t2"), true), fileField, false},
+        {"spreadsheet cells, no field", clipboardOf({}, QStringLiteral("1\t2"), true), noField, true},
+        {"text alone", clipboardOf({}, QStringLiteral("会议"), false), noField, false},
+        {"GNOME Files, no field", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"), noField, true},
+        {"GNOME Files, field focused", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"), textField, false},
+        {"GNOME Files, nothing listed", clipboardOf({}, {}, false, "cut\n"), noField, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WindowFileInput::pasteTakesFiles(c.mime.get(), c.textField), c.takesFiles);
+        EXPECT_EQ(WindowFileInput::pasteTakesFiles(c.mime.get(), c.focus != noField, c.focus == fileField), c.takesFiles);
     }
     EXPECT_FALSE(WindowFileInput::pasteTakesFiles(nullptr, false));
 }
@@ -84,7 +91,8 @@ TEST(WindowFileInputTest, GnomeFilesListsAreReadAfterTheirActionLine)
 
 namespace {
 
-// Counts what reaches the screen that takes files.
+// Counts what reaches the screen that takes files; it may claim the focused field as its own
+// place for pasted files.
 struct PasteCatcher : ExternalInputListener
 {
     void onExternalInput(const ExternalInputEvent &event) override
@@ -92,16 +100,19 @@ struct PasteCatcher : ExternalInputListener
         if (event.kind == ExternalInputEventKind::pasteFiles)
             ++pastes;
     }
+    bool takesPastedFilesInFocusedField() const override { return fieldTakesFiles; }
     int pastes = 0;
+    bool fieldTakesFiles = false;
 };
 
 using WindowPasteKeyTest = ContainerTest;
 
 }  // namespace
 
-// A file manager's copy holds the files and their paths as text. Ctrl+V in a text field goes to
-// the screen that takes files when there is one, and otherwise pastes the text into the field.
-TEST_F(WindowPasteKeyTest, aFocusedFieldKeepsThePasteWhenNoScreenTakesFiles)
+// A file manager's copy holds the files and their paths as text. Ctrl+V in a text field
+// pastes the text, also while a screen that takes files is shown; with the focus out of the
+// field, or in a field of that screen's own for files, the files go to the screen.
+TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFieldHasTheFocus)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("报告.pdf"));
@@ -111,17 +122,22 @@ TEST_F(WindowPasteKeyTest, aFocusedFieldKeepsThePasteWhenNoScreenTakesFiles)
 
     QQmlEngine engine;
     QQmlComponent component(&engine);
-    component.setData("import QtQuick\nTextInput { width: 200; height: 30 }", QUrl());
+    component.setData("import QtQuick\nItem { width: 300; height: 100\n"
+                      "  property alias field: field\n"
+                      "  TextInput { id: field; width: 200; height: 30 }\n"
+                      "  Item { objectName: \"plain\"; y: 40; width: 200; height: 30 } }",
+                      QUrl());
     std::unique_ptr<QObject> made(component.create());
-    auto *field = qobject_cast<QQuickItem *>(made.get());
-    ASSERT_TRUE(field) << component.errorString().toStdString();
+    auto *root = qobject_cast<QQuickItem *>(made.get());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto *field = root->property("field").value<QQuickItem *>();
+    auto *plain = root->findChild<QQuickItem *>(QStringLiteral("plain"));
+    ASSERT_TRUE(field && plain);
     QQuickWindow window;
     window.resize(300, 100);
-    field->setParentItem(window.contentItem());
+    root->setParentItem(window.contentItem());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    field->forceActiveFocus();
-    ASSERT_TRUE(field->hasActiveFocus());
 
     WindowFileInput input(&container);
     input.watchWindow(&window);
@@ -131,18 +147,33 @@ TEST_F(WindowPasteKeyTest, aFocusedFieldKeepsThePasteWhenNoScreenTakesFiles)
         mime->setText(path);
         QGuiApplication::clipboard()->setMimeData(mime);
     };
+    const auto pasteInto = [&](QQuickItem *focus) {
+        field->setProperty("text", QString());
+        focus->forceActiveFocus();
+        copyFile();
+        QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    };
 
-    copyFile();
-    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    // No screen takes files: the field gets the text.
+    pasteInto(field);
     EXPECT_EQ(field->property("text").toString(), path);
 
     PasteCatcher catcher;
     ASSERT_TRUE(container.externalInputProvider().externalInputActivate(&catcher));
-    field->setProperty("text", QString());
-    copyFile();
-    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+    pasteInto(field);
+    EXPECT_EQ(field->property("text").toString(), path);
+    QTest::qWait(50);
+    EXPECT_EQ(catcher.pastes, 0);
+
+    pasteInto(plain);
     EXPECT_TRUE(QTest::qWaitFor([&catcher] { return catcher.pastes == 1; }));
     EXPECT_EQ(field->property("text").toString(), QString());
+
+    catcher.fieldTakesFiles = true;
+    pasteInto(field);
+    EXPECT_TRUE(QTest::qWaitFor([&catcher] { return catcher.pastes == 2; }));
+    EXPECT_EQ(field->property("text").toString(), QString());
+
     container.externalInputProvider().externalInputDeactivate(&catcher);
     QGuiApplication::clipboard()->clear();
 }

@@ -20,6 +20,10 @@ AppPageBackground {
         else if (root.StackView.view)
             root.StackView.view.pop();
     }
+    // Escape on the page: the bin page pushed it itself, so it goes the same way.
+    function requestBack() {
+        root.close();
+    }
 
     RecycleBinPreviewState {
         id: preview

@@ -54,9 +54,8 @@ Item {
         objectName: "shareBarrier"
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.5)
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.close()
+        DismissBarrier {
+            onDismissed: root.close()
         }
     }
 

@@ -35,7 +35,7 @@ TaskDetailSectionCard {
     function openMenu(rowId: string, item: Item, x: real, y: real) {
         const at = item.mapToItem(null, x, y);
         const menu = openOverlay(menuSheet, { rowId: rowId, entries: checklist.menuEntries(rowId),
-                                              anchorX: at.x, anchorY: at.y }) as TaskDetailChecklistMenu;
+                                              anchorX: at.x, anchorY: at.y, opener: root }) as TaskDetailChecklistMenu;
         if (menu)
             menu.chosen.connect(value => root.menuChosen(rowId, value));
     }

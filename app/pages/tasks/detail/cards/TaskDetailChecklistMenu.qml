@@ -3,7 +3,8 @@ import QtQuick
 import Ledra
 
 // The menu of a checklist row, placed at a point of the window (below the ⋮ button or at the
-// pointer), at least 132 wide. A tap outside closes it; chosen(value) follows a tap on an entry.
+// pointer), at least 132 wide. Escape or a press outside closes it, and the press goes on to
+// what lies beneath; chosen(value) follows a tap on an entry.
 Item {
     id: root
 
@@ -11,16 +12,22 @@ Item {
     property var entries: []
     property real anchorX: 0
     property real anchorY: 0
+    property Item opener: null
 
     signal chosen(string value)
+
+    function close() {
+        root.destroy();
+    }
 
     objectName: "ck-menu-sheet"
     z: 4000
 
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.AllButtons
-        onPressed: root.destroy()
+    // A window layer: it takes the focus, and Escape closes it.
+    Component.onCompleted: WindowLayers.open(root, root.opener)
+
+    DismissBarrier {
+        onDismissed: root.close()
     }
 
     GlassContainer {

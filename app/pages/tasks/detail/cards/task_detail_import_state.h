@@ -52,6 +52,8 @@ public:
     QString pasteTarget() const { return m_pasteTarget; }
 
     void onExternalInput(const ExternalInputEvent &event) override;
+    // The checklist's add field or a row's editor has the focus: a paste there takes files.
+    bool takesPastedFilesInFocusedField() const override { return !m_pasteTarget.isEmpty(); }
 
     // "已添加 5 个附件（拖入） · 跳过 2 项（2 个超出单次上限）" and the like; unreadable counts
     // the paths that could not be taken at all.

@@ -1,0 +1,99 @@
+// Escape over the whole application: it goes back from every page pushed over the home shell
+// (the recycle bin, the settings, the version history, a settings group page and the others),
+// and never from the home shell itself; from the recycle bin opened out of a settings dialog
+// it comes back to that dialog, and a second Escape closes the dialog.
+#include "pages/shell/desktop_state.h"
+#include "pages/shell/guest_guide_state.h"
+#include "pages/tasks/share/recycle_share_scene.h"
+#include "providers/app_navigator.h"
+#include "support/qt_test_main.h"
+
+namespace {
+
+// The application at that width, a guest signed in and the home shell shown.
+bool loadSignedInApp(RecycleShareScene &scene)
+{
+    scene.prefs.setBool(GuestGuideState::kDonePreference, true);
+    waitFor(scene.container->authStateProvider()->enterAsGuest());
+    return scene.load(QStringLiteral("shell/LedraApp.qml"))
+        && QTest::qWaitFor([&scene] { return scene.item(QStringLiteral("homeShell")) != nullptr; });
+}
+
+}  // namespace
+
+class PageBackKeysTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void escapeGoesBackFromEveryPushedPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");
+        const std::pair<const char *, const char *> pages[] = {
+            {"/recycle-bin", "recycle-bin-page"}, {"/settings", "settings-page"},
+            {"/changelog", "changelog-page"},     {"/duty-roster", "duty-roster-page"},
+            {"/share-in", "share-in-page"},       {"/knowledge", "knowledge-page"},
+            {"/stats", "stats_page"},             {"/profile-view", "profile-view-page"},
+        };
+        for (const auto &[route, page] : pages)
+            QTest::addRow("%s", route) << 1280 << QString::fromLatin1(route) << QString::fromLatin1(page);
+        // On a narrow window a settings group opens as a page of its own.
+        QTest::addRow("版本与更新, narrow") << 400 << QStringLiteral("settings/UpdatePage.qml") << QStringLiteral("update-page");
+        QTest::addRow("/recycle-bin, narrow") << 400 << QStringLiteral("/recycle-bin") << QStringLiteral("recycle-bin-page");
+    }
+
+    void escapeGoesBackFromEveryPushedPage()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        RecycleShareScene scene(width, 800);
+        QVERIFY(loadSignedInApp(scene));
+        // Escape on the home shell goes nowhere.
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(scene.item(QStringLiteral("homeShell")));
+
+        AppNavigator *navigator = scene.container->navigator();
+        if (route.startsWith(QLatin1Char('/')))
+            QVERIFY(navigator->push(route));
+        else
+            navigator->pushPage(pageUrl(route));
+        QTRY_VERIFY(scene.item(page));
+        QTest::qWait(450);  // the push has settled
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(page));
+        QTRY_VERIFY(scene.item(QStringLiteral("homeShell")));
+    }
+
+    // The desktop's settings open their groups as dialogs; the recycle bin opened from the data
+    // group is a page over the dialog.
+    void escapeFromTheRecycleBinComesBackToItsSettingsDialog()
+    {
+        RecycleShareScene scene(1280, 800);
+        QVERIFY(loadSignedInApp(scene));
+        DesktopState::of(*scene.container).section.set(DesktopSection::profile);
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-group-data")));
+        QVERIFY(scene.click(QStringLiteral("settings-group-data")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
+        QVERIFY(scene.click(QStringLiteral("settings-recycle-bin-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("recycle-bin-page")));
+        QVERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
+        QTest::qWait(450);
+
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("recycle-bin-page")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-page-dialog-clip")));
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
+        QVERIFY(scene.item(QStringLiteral("homeShell")));
+        QCOMPARE(DesktopState::of(*scene.container).section.value(), DesktopSection::profile);
+    }
+};
+
+LEDRA_QTEST_MAIN(PageBackKeysTest)
+#include "page_back_keys_test.moc"
