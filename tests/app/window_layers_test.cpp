@@ -170,8 +170,13 @@ public:
     {
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
-        QTest::mouseClick(&window, Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        // A sheet that is still sliding or scrolling into place can hold its button below the
+        // window's edge for a moment; a clerk clicks it once it shows.
+        const auto centre = [target] {
+            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        };
+        QTRY_VERIFY2(QRect(QPoint(), window.size()).contains(centre()), qPrintable(name));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
     }
 
     void type(const QString &field, const QString &value)
