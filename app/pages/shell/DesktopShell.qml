@@ -3,9 +3,9 @@ import Ledra
 
 // The wide-window workspace: the side navigation, the middle column with the task list and
 // the detail pane side by side over a frosted background, with draggable dividers between
-// them, under the banner of files shared into the program while any wait. Ctrl+K (Meta+K) puts the cursor into the search field, Ctrl+N (Meta+N) opens the
-// short new-task form; both work while the focus is inside the shell, not while a sheet over
-// it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
+// them, under the banner of files shared into the program while any wait. Ctrl+K (Meta+K)
+// puts the cursor into the search field, Ctrl+N (Meta+N) opens the short new-task form; both
+// work while the focus is inside the shell, not while a sheet over it holds the focus. Column widths animate when they jump (a reset) and follow the pointer
 // while their divider is dragged.
 FocusScope {
     id: root
