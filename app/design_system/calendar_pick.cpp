@@ -67,6 +67,8 @@ CalendarPickerStart calendarPickerStart(CalendarCardMode mode, const QDateTime &
         start.timed = initial.isValid() && initialTimed && !isEndOfDay(initial.toLocalTime());
         break;
     }
+    if (start.timed && initial.isValid())
+        start.time = initial.toLocalTime().time();
     return start;
 }
 

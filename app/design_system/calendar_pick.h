@@ -44,8 +44,11 @@ struct CalendarPickerStart
     int viewMonth = 0;  // 0..11
     int selDay = 1;
     int hour = 9;
-    int minuteIndex = 0;  // minute / 5
+    int minuteIndex = 0;  // minute / 5, rounded to the nearest card
     bool timed = false;
+    // The initial's own time when it opens timed (invalid otherwise): the result keeps it
+    // while the hour and minute cards stay where they opened.
+    QTime time;
 };
 
 CalendarPickerStart calendarPickerStart(CalendarCardMode mode, const QDateTime &initial, bool initialTimed,

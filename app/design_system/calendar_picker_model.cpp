@@ -59,6 +59,9 @@ void CalendarPickerModel::start()
     m_hour = start.hour;
     m_minuteIndex = start.minuteIndex;
     m_timed = start.timed;
+    m_keptTime = start.time;
+    m_keptHour = start.hour;
+    m_keptMinuteIndex = start.minuteIndex;
     m_slideDir = 0;
     emit changed();
 }
@@ -132,9 +135,18 @@ bool CalendarPickerModel::canGoForward() const
     return viewSerial() < last.year() * 12 + last.month() - 1;
 }
 
+QTime CalendarPickerModel::pickedTime() const
+{
+    // The minute cards step by five: while the cards stay where they opened, the time it
+    // opened with (14:43) is kept rather than its nearest card (14:45).
+    if (m_keptTime.isValid() && m_hour == m_keptHour && m_minuteIndex == m_keptMinuteIndex)
+        return m_keptTime;
+    return QTime(m_hour, m_minuteIndex * 5);
+}
+
 QString CalendarPickerModel::timeText() const
 {
-    return QStringLiteral("%1:%2").arg(m_hour, 2, 10, QLatin1Char('0')).arg(m_minuteIndex * 5, 2, 10, QLatin1Char('0'));
+    return pickedTime().toString(QStringLiteral("HH:mm"));
 }
 
 QVariantList CalendarPickerModel::cellsIn(int year, int month) const
@@ -216,7 +228,8 @@ void CalendarPickerModel::toggleTimed()
 
 CalendarCardPick CalendarPickerModel::pick() const
 {
-    return {assemblePickDate(m_selYear, m_selMonth + 1, m_selDay, m_timed, m_hour, m_minuteIndex * 5), m_timed};
+    const QDateTime day = assemblePickDate(m_selYear, m_selMonth + 1, m_selDay, m_timed, m_hour, m_minuteIndex * 5);
+    return {m_timed ? QDateTime(day.date(), pickedTime()) : day, m_timed};
 }
 
 QDateTime CalendarPickerModel::result() const

@@ -17,7 +17,8 @@
 // The picker opens on the initial day in its own year (today without one), its month arrows
 // go on across the year's end both ways, the title names the year of a day outside now's
 // year, and the result is built in the year shown: a day confirmed without a change is the
-// day it opened on. With a range (setRange) it moves only from the first to the last day,
+// day it opened on, and a time the hour and minute cards were not moved from is the time it
+// opened with, to the second. With a range (setRange) it moves only from the first to the last day,
 // opens on the initial day brought into the range, offers only the days inside it, and so
 // can only give a day inside it; its titles always name the year.
 class LEDRA_APP_EXPORT CalendarPickerModel : public QObject
@@ -114,6 +115,9 @@ private:
     // The first and last day that can be picked: the range's, else the calendar's own ends.
     QDate firstPickable() const;
     QDate lastPickable() const;
+    // The time the result takes when timed: the hour and minute cards', or the initial's own
+    // time while the cards are where they opened.
+    QTime pickedTime() const;
     // Whether the titles name the year of `year`: always with a range, else outside now's year.
     bool namesYear(int year) const;
 
@@ -132,4 +136,7 @@ private:
     bool m_timed = false;
     int m_hour = 9;
     int m_minuteIndex = 0;
+    QTime m_keptTime;
+    int m_keptHour = 0;
+    int m_keptMinuteIndex = 0;
 };

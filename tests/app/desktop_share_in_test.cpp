@@ -118,6 +118,29 @@ private slots:
         QVERIFY(QFile::exists(minutes));
     }
 
+    // "入库" clicked twice in a row (a double click) files the staged file once.
+    void aStagedFileTakenInTwiceInARowIsFiledOnce()
+    {
+        DesktopScene scene(kShareInWidth, kShareInHeight);
+        QVERIFY(scene.load());
+        QTemporaryDir outside;
+        DesktopLaunchInbox inbox;
+        inbox.attach(scene.container->platformChannels());
+        inbox.receive({}, {writeShareInFile(outside.filePath(QStringLiteral("请示.docx")), QByteArray(4096, 'q'))});
+        ShareInController &staging = scene.container->shareInProvider();
+        QTRY_COMPARE(staging.items().size(), 1);
+        const QString staged = staging.items().first().id;
+        scene.click(scene.item(QStringLiteral("share-in-banner-cabinet")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-stage-takein-") + staged));
+        QQuickItem *takeIn = scene.item(QStringLiteral("fm-stage-takein-") + staged);
+        scene.click(takeIn);
+        scene.click(takeIn);
+        QTRY_COMPARE(scene.toastText(), QStringLiteral("「请示.docx」已放入「文件柜」"));
+        QTRY_VERIFY(staging.items().isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(attachmentsNamed(scene, QStringLiteral("请示.docx")).size(), size_t(1));
+    }
+
     // The folder is deleted while the dropped file is on its way into it: the file lands in
     // the root, and the toast says so instead of naming the folder that is gone.
     void aFileDroppedIntoAFolderDeletedMeanwhileLandsWhereTheToastSays()

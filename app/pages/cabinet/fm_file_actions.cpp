@@ -293,18 +293,24 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
         if (item.id == itemId)
             staged = item;
     }
-    if (!staged)
+    // A second click while the first is on its way (a double click) files nothing more.
+    if (!staged || m_takingIn.contains(itemId))
         return;
+    m_takingIn.insert(itemId);
     const ShareInItem item = *staged;
     const QString target = folderId.isEmpty() ? QString::fromLatin1(kCabinetRootId) : folderId;
     const QString targetName = folderName(target);
-    const auto failed = [this](const QString &) { emit toastRequested(QStringLiteral("入库失败，请重试"), kToastErrorIcon); };
+    const auto failed = [this, itemId](const QString &) {
+        m_takingIn.remove(itemId);
+        emit toastRequested(QStringLiteral("入库失败，请重试"), kToastErrorIcon);
+    };
     settleFuture(
         readShareInBytes(item.path), this,
         [this, item, target, targetName, failed](const std::optional<QByteArray> &bytes) {
             ShareInController &staging = providers()->shareInProvider();
             if (!bytes) {
-                staging.removeIds({item.id}).then(this, [this] {
+                staging.removeIds({item.id}).then(this, [this, item] {
+                    m_takingIn.remove(item.id);
                     emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
                 });
                 return;
@@ -315,6 +321,7 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
                 this,
                 [this, item, targetName](const ExternalImportOutcome &outcome) {
                     if (outcome.imported == 0) {
+                        m_takingIn.remove(item.id);
                         emit toastRequested(QStringLiteral("入库失败（类型受限或超 20MB 上限）"),
                                             QStringLiteral("warning_amber"));
                         return;
@@ -325,7 +332,8 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
                             ? fmGoneFolderText(targetName) + QStringLiteral("，") + name + QStringLiteral("已放入「")
                                   + folderName(QString::fromLatin1(kCabinetRootId)) + QStringLiteral("」")
                             : name + QStringLiteral("已放入「") + targetName + QStringLiteral("」");
-                    providers()->shareInProvider().removeIds({item.id}).then(this, [this, said] {
+                    providers()->shareInProvider().removeIds({item.id}).then(this, [this, item, said] {
+                        m_takingIn.remove(item.id);
                         emit toastRequested(said, kToastSuccessIcon);
                     });
                 },

@@ -100,6 +100,44 @@ TEST(CalendarPickerYearsTest, ADayOfAnotherYearOpensInItsYearAndConfirmsUnchange
     }
 }
 
+// The minute cards step by five: a time between them, confirmed with the cards left where they
+// opened, stays as it was (to the second), and so does the text that shows it; another day
+// keeps it too. Moving a card gives that card's time.
+TEST(CalendarPickerYearsTest, ATimeBetweenTheMinuteCardsIsKeptWhileTheCardsAreNotMoved)
+{
+    struct Case
+    {
+        const char *name;
+        int mode;
+        QDateTime initial;
+        QString timeText;
+    };
+    const Case cases[] = {
+        {"a deadline at 14:43 next year", 0, QDateTime(QDate(2027, 1, 5), QTime(14, 43)), QStringLiteral("14:43")},
+        {"a time at 09:58 with seconds", 2, QDateTime(QDate(2026, 12, 16), QTime(9, 58, 30)), QStringLiteral("09:58")},
+    };
+    for (const Case &c : cases) {
+        CalendarPickerModel model;
+        startYearsPicker(model, c.mode, c.initial, true);
+        EXPECT_EQ(model.timeText(), c.timeText) << c.name;
+        EXPECT_EQ(model.result(), c.initial) << c.name;
+    }
+
+    CalendarPickerModel model;
+    startYearsPicker(model, 0, QDateTime(QDate(2027, 1, 5), QTime(14, 43)), true);
+    model.pickDay(6);
+    EXPECT_EQ(model.result(), QDateTime(QDate(2027, 1, 6), QTime(14, 43)));
+    model.setMinuteIndex(model.minuteIndex() - 1);
+    EXPECT_EQ(model.timeText(), QStringLiteral("14:40"));
+    EXPECT_EQ(model.result(), QDateTime(QDate(2027, 1, 6), QTime(14, 40)));
+
+    // A deadline without a time given one: the cards' time, as they show it.
+    startYearsPicker(model, 0, QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)), false);
+    model.toggleTimed();
+    EXPECT_EQ(model.result(), QDateTime(QDate(2027, 1, 5), QTime(23, 55)));
+    EXPECT_EQ(model.timeText(), QStringLiteral("23:55"));
+}
+
 TEST(CalendarPickerYearsTest, ADayPickedInAnotherYearKeepsThatYear)
 {
     // Opened on next year's 5 January, the clerk picks the 20th: still next year's January.

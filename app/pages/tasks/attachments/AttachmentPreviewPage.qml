@@ -6,8 +6,7 @@ import Ledra
 // quarter turns ("旋转 90°"); another file says where it lives and offers what opens it: a
 // recording kept here the recording player, another file kept here the desktop's default
 // program, an uploaded one its cloud copy, fetched inside the program and opened from this
-// device. "删除" deletes at
-// once and closes the page. The logic lives in AttachmentPreviewState.
+// device. "删除" deletes at once and closes the page. The logic lives in AttachmentPreviewState.
 Rectangle {
     id: root
 

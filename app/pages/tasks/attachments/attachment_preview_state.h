@@ -20,9 +20,9 @@ class ProviderContainer;
 // a recording kept here offers the recording player, another file kept here the desktop's
 // default program for its type. The cloud copy of an uploaded file is fetched inside the
 // program (the sign-in token goes in the request's header, never in an address) into the
-// temporary folder and opened from there with the system's handler; a picture that is only in the cloud shows through the remote
-// picture provider ("image://remote/<id>", fetched with the header into the bounded picture
-// cache). Deleting removes the row (with its deletion recorded for sync), the stage binding and
+// temporary folder and opened from there with the system's handler; a picture that is only in
+// the cloud shows through the remote picture provider ("image://remote/<id>", fetched with the
+// header into the bounded picture cache). Deleting removes the row (with its deletion recorded for sync), the stage binding and
 // the file at once, then asks the page to close.
 class LEDRA_APP_EXPORT AttachmentPreviewState : public QObject, public QQmlParserStatus
 {

@@ -465,6 +465,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("end of the day") << QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)) << QStringLiteral("2027年1月5日 周二");
         QTest::newRow("with a time") << QDateTime(QDate(2027, 2, 1), QTime(14, 40)) << QStringLiteral("2027年2月1日 周一");
+        QTest::newRow("between the minute cards") << QDateTime(QDate(2027, 2, 1), QTime(14, 43))
+                                                  << QStringLiteral("2027年2月1日 周一");
     }
 
     void aDeadlineOfNextYearConfirmedUnchangedStaysAsItWas()

@@ -4,10 +4,9 @@ import Ledra
 
 // "备注与附件": the remark block and the task's (or the shown stage's) attachments as tiles. The
 // chips in the title row add a photo, a picture or a file; "识别文字" says it is not on this
-// platform. A tap on a
-// tile opens the zoom view (a recording plays in the player sheet; another file that is not a
-// picture offers the desktop's default program there), a long press asks to delete it. The logic lives in
-// TaskDetailEvidenceState and TaskDetailRemarkState.
+// platform. A tap on a tile opens the zoom view (a recording plays in the player sheet; another
+// file that is not a picture offers the desktop's default program there), a long press asks to
+// delete it. The logic lives in TaskDetailEvidenceState and TaskDetailRemarkState.
 TaskDetailSectionCard {
     id: root
 
