@@ -92,7 +92,10 @@ void PkgSpaceState::scan()
 {
     if (!m_service)
         return;
-    onFutureResult(m_service->scan(), this, [this](const PkgScanResult &result) {
+    const int generation = ++m_scanGeneration;
+    onFutureResult(m_service->scan(), this, [this, generation](const PkgScanResult &result) {
+        if (generation != m_scanGeneration)
+            return;
         m_scan = result;
         m_scanning = false;
         emit changed();

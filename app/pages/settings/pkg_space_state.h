@@ -74,4 +74,7 @@ private:
     std::optional<PkgScanResult> m_scan;
     bool m_scanning = true;
     bool m_busy = false;
+    // Scans may finish out of order (a deletion starts a new one while an older one runs):
+    // only the newest one's result is shown.
+    int m_scanGeneration = 0;
 };
