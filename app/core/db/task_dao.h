@@ -198,7 +198,8 @@ public:
     // Applies a removal that happened on the service at `deletedAt`: removes the local task
     // (as deleteTask), attachment (as deleteAttachment, file kept) or synchronised module
     // record (as deleteModuleItem) unless it is missing or was changed after deletedAt.
-    // Kinds without a synchronised document are ignored. True when a row was removed.
+    // Kinds without a synchronised document are ignored. True when a row was removed. The
+    // removal is no change of this device's own: the local change stamps stay.
     QFuture<bool> applyDeletedTombstone(const QString &kind, qint64 id, const QDateTime &deletedAt);
 
     // Settings documents (app_settings rows). Each watch emits again after every change of
