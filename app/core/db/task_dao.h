@@ -78,9 +78,10 @@ public:
     // moved on since (nothing is written then).
     QFuture<bool> undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefore, std::optional<qint64> countBefore,
                                    std::optional<QDateTime> at = std::nullopt);
-    // Moves the deadline; the status follows it (done stays done, completion time kept).
-    // False when no row has the id.
-    QFuture<bool> postponeTask(qint64 id, const QDateTime &deadline, std::optional<QDateTime> at = std::nullopt);
+    // Moves the deadline; the status follows it (done stays done, completion time kept). The
+    // update time is the clock's at the call, never a screen's "now" of the day. False when no
+    // row has the id.
+    QFuture<bool> postponeTask(qint64 id, const QDateTime &deadline);
     // The setters write the value as passed and stamp the update time.
     QFuture<void> saveName(qint64 id, const QString &name);
     // Entries with a blank text are left out.
