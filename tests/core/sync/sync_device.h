@@ -28,7 +28,7 @@ public:
         : clock(start),
           db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock),
           prefs(home.filePath(QStringLiteral("prefs.json"))),
-          tokens(credentials, prefs)
+          tokens(credentials, prefs, service.origin())
     {
         waitFor(tokens.load());
         ServiceConfig config;

@@ -61,7 +61,7 @@ struct KillDevice
 {
     KillDevice(const QString &folder, const QString &origin)
         : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3")))),
-          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs)
+          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin)
     {
         waitFor(tokens.load());
         ServiceConfig config;

@@ -20,13 +20,13 @@ protected:
 
     void signInAccount()
     {
-        credentials.put(TokenStore::tokenKey, QStringLiteral("token-1"));
-        credentials.put(TokenStore::userKey, QStringLiteral(R"({"id":5,"username":"clerk"})"));
+        storeFixtureSignIn(credentials, prefs);
     }
 
     std::unique_ptr<ProviderContainer> wiredContainer()
     {
         ProviderServices s = services(clock, timers, credentials);
+        s.service->apiOrigin = kFixtureAccountOrigin;
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         auto made = std::make_unique<ProviderContainer>(&db, &prefs, s);
         waitFor(made->loadCredentials());
