@@ -15,21 +15,10 @@
 //   sync_kill_device <folder> <origin> <user> <password> sync
 //       signs in and ends at the first synced status with nothing left to push, printing
 //       the status text
-#include "core/auth/auth_controller.h"
-#include "core/auth/auth_service.h"
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
+#include "sync_device.h"
+
 #include "core/db/typed_table.h"
-#include "core/network/auth_event_bus.h"
-#include "core/network/service_client.h"
-#include "core/network/token_store.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
 #include "core/stages/task_stage_store.h"
-#include "core/stages/task_stages_cache.h"
-#include "core/sync/sync_engine.h"
-#include "support/in_memory_credential_store.h"
-#include "support/wait_for.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -57,43 +46,15 @@ namespace {
     std::exit(3);
 }
 
-struct KillDevice
+struct KillDevice : SyncDeviceParts<QtTimerSource>
 {
-    KillDevice(const QString &folder, const QString &origin)
-        : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3")))),
-          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin)
-    {
-        waitFor(tokens.load());
-        ServiceConfig config;
-        config.apiOrigin = origin;
-        client = std::make_unique<ServiceClient>(config, tokens, events);
-        authService = std::make_unique<AuthService>(*client);
-        auth = std::make_unique<AuthController>(*authService, tokens, prefs, events,
-                                                [this] { return db.deleteAllLocalData(); });
-        api = std::make_unique<HttpSyncApi>(*client);
-        engine = std::make_unique<SyncEngine>(
-            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, systemClock(), origin, false});
-    }
+    KillDevice(const QString &folder, const QString &origin) : SyncDeviceParts(folder, origin, systemClock(), false) {}
 
     bool syncedAndIdle() const
     {
         return engine->isRunning() && !engine->isBusy() && engine->dirtyKeys().isEmpty()
                && status.state().phase == SyncPhase::synced;
     }
-
-    AppDatabase db;
-    PreferenceStore prefs;
-    InMemoryCredentialStore credentials;
-    TokenStore tokens;
-    AuthEventBus events;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AuthService> authService;
-    std::unique_ptr<AuthController> auth;
-    std::unique_ptr<HttpSyncApi> api;
-    SyncStatusNotifier status;
-    TaskStagesCacheNotifier stagesCache;
-    QtTimerSource timers;
-    std::unique_ptr<SyncEngine> engine;
 };
 
 // Until the engine has been synced with nothing to push for a second on end (a push is
