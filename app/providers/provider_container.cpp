@@ -550,10 +550,17 @@ CredentialStore &ProviderContainer::credentialStore()
     return *m_ownCredentials;
 }
 
+const ServiceConfig &ProviderContainer::serviceConfig()
+{
+    if (!m_services.service)
+        m_services.service = ServiceConfig::fromEnvironment();
+    return *m_services.service;
+}
+
 TokenStore &ProviderContainer::tokenStore()
 {
     if (!m_tokens)
-        m_tokens = std::make_unique<TokenStore>(credentialStore(), prefsProvider());
+        m_tokens = std::make_unique<TokenStore>(credentialStore(), prefsProvider(), serviceConfig().apiOrigin);
     return *m_tokens;
 }
 
@@ -561,7 +568,7 @@ ServiceClient &ProviderContainer::serviceClient()
 {
     if (!m_serviceClient) {
         m_serviceClient = std::make_unique<ServiceClient>(
-            m_services.service.value_or(ServiceConfig::fromEnvironment()), tokenStore(), authEvents());
+            serviceConfig(), tokenStore(), authEvents());
     }
     return *m_serviceClient;
 }

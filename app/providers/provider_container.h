@@ -335,6 +335,8 @@ private:
     template<class T, class Build>
     ComputedProvider<T> &listView(std::unique_ptr<ComputedProvider<T>> &slot, Build build);
     CredentialStore &credentialStore();
+    // The service origin and time limits, read from the environment once unless given.
+    const ServiceConfig &serviceConfig();
     TokenStore &tokenStore();
     AuthEventBus &authEvents();
     // Removes the preferences of an account that was deleted (the appearance stays).

@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
+#include "core/network/token_store.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "providers/provider_container.h"
@@ -22,6 +23,20 @@ inline ProviderServices fixtureServices(const Clock &clock, TimerSource &timers,
     s.service = ServiceConfig{};
     s.downloadSite = QString();
     return s;
+}
+
+// The service origin of the fixtures that need a signed-in account (without a service there
+// is no account); nothing in them reaches it.
+inline const QString kFixtureAccountOrigin = QStringLiteral("https://service.invalid");
+
+// Stores the sign-in of the account "clerk" (id 5) for the data folder of prefs at
+// kFixtureAccountOrigin, as an earlier run would have left it.
+inline void storeFixtureSignIn(InMemoryCredentialStore &credentials, const PreferenceStore &prefs)
+{
+    const QString folder = TokenStore::dataFolderOf(prefs);
+    credentials.put(TokenStore::entryName(TokenStore::tokenKey, kFixtureAccountOrigin, folder), QStringLiteral("token-1"));
+    credentials.put(TokenStore::entryName(TokenStore::userKey, kFixtureAccountOrigin, folder),
+                    QStringLiteral(R"({"id":5,"username":"clerk"})"));
 }
 
 // A provider container over a temporary database and preference file, without a service

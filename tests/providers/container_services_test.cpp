@@ -87,7 +87,7 @@ TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
     ASSERT_EQ(config, container.llmConfigProvider());
     waitFor(config->save(LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"),
                                    QStringLiteral("model-a"))));
-    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), QStringLiteral("sk-123"));
+    EXPECT_EQ(credentials.entries().value(config->credentialEntry()), QStringLiteral("sk-123"));
     const std::optional<QString> stored = prefs.getString(LlmConfigNotifier::prefsKey);
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->contains(QStringLiteral("sk-123")));

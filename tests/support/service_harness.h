@@ -45,7 +45,7 @@ public:
         m_prefs.reset();
         m_events.dispose();
         m_prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
-        m_tokens = std::make_unique<TokenStore>(m_credentials, *m_prefs);
+        m_tokens = std::make_unique<TokenStore>(m_credentials, *m_prefs, config.apiOrigin);
         waitFor(m_tokens->load());
         m_client = std::make_unique<ServiceClient>(config, *m_tokens, m_events);
     }

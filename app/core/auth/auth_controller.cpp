@@ -28,6 +28,12 @@ AuthController::AuthController(AuthService &service, TokenStore &tokens, Prefere
 {
     m_events.addListener(this, [this](AuthEvent event) { onAuthEvent(event); });
     m_state = restore();
+    connect(&m_tokens, &TokenStore::persistentChanged, this, &AuthController::credentialNoticeChanged);
+}
+
+QString AuthController::credentialNotice() const
+{
+    return m_tokens.persistent() ? QString() : TokenStore::sessionOnlyMessage();
 }
 
 AuthController::~AuthController()

@@ -55,6 +55,9 @@ class AuthController : public QObject
     // Empty when no phone is bound.
     Q_PROPERTY(QString phone READ phone NOTIFY stateChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY stateChanged)
+    // What the screens say while no credential service can keep the sign-in (empty while one
+    // can): TokenStore::sessionOnlyMessage().
+    Q_PROPERTY(QString credentialNotice READ credentialNotice NOTIFY credentialNoticeChanged)
 public:
     using MaybeText = std::optional<QString>;
 
@@ -107,8 +110,11 @@ public:
     // only fills in a missing local resume. Ignored unless an account is signed in.
     void applyCloudProfile(const UserProfileKv &profile);
 
+    QString credentialNotice() const;
+
 signals:
     void stateChanged();
+    void credentialNoticeChanged();
 
 private:
     AuthState restore() const;

@@ -1,5 +1,6 @@
 #include "core/db/app_database.h"
 #include "core/db/live_watches.h"
+#include "core/db/local_changes.h"
 
 #include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
@@ -13,7 +14,10 @@
 AppDatabase::AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock &clock, QObject *parent)
     : QObject(parent), m_executor(std::move(executor)), m_clock(clock)
 {
-    m_executor->setOpenStep([&clock](SqlConnection &connection) { migrateAppDatabase(connection, clock); });
+    m_executor->setOpenStep([&clock](SqlConnection &connection) {
+        migrateAppDatabase(connection, clock);
+        LocalChanges::install(connection);
+    });
     // Runs on the worker; the executor is stopped before this object goes away, so the
     // queued call always finds it.
     m_executor->setCommitListener([this](const TableChanges &changes) {

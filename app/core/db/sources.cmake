@@ -29,4 +29,5 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/attachment_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/folder_tree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_row.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/local_changes.cpp
 )

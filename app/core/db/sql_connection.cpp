@@ -146,6 +146,16 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_update_hook(m_db, &SqlConnection::rowChanged, this);
+    sqlite3_create_function_v2(m_db, "local_write", 0, SQLITE_UTF8, this, &SqlConnection::localWrite, nullptr,
+                               nullptr, nullptr);
+}
+
+void SqlConnection::localWrite(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    (void)argc;
+    (void)argv;
+    const auto *connection = static_cast<const SqlConnection *>(sqlite3_user_data(context));
+    sqlite3_result_int(context, connection->m_remoteWrites == 0 ? 1 : 0);
 }
 
 SqlConnection::~SqlConnection()

@@ -15,7 +15,9 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // The current row of a query being stepped through, read in place by column index (no copy
 // of the row is made). Valid only inside the callback of SqlConnection::forEachRow that
@@ -113,6 +115,21 @@ public:
     // stays the same, no table has changed.
     qint64 totalChanges() const;
 
+    // While one lives, the writes of the connection copy in what was changed elsewhere (a
+    // pull from the service) rather than changes of this device: SQL's local_write() gives 0,
+    // so the local change stamps (local_changes.h) stay as they are. Scopes nest.
+    class RemoteWriteScope
+    {
+    public:
+        explicit RemoteWriteScope(SqlConnection &connection) : m_connection(connection) { ++m_connection.m_remoteWrites; }
+        ~RemoteWriteScope() { --m_connection.m_remoteWrites; }
+        RemoteWriteScope(const RemoteWriteScope &) = delete;
+        RemoteWriteScope &operator=(const RemoteWriteScope &) = delete;
+
+    private:
+        SqlConnection &m_connection;
+    };
+
 private:
     // A write through a table description, told apart by what its SQL text is built from: the
     // same kind of write of the same columns reuses its prepared statement without building
@@ -147,6 +164,8 @@ private:
     [[noreturn]] void fail(const QString &what, int code);
     // SQLite's update hook: one row of a table inserted, updated or deleted.
     static void rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId);
+    // SQL's local_write(): 1 unless a RemoteWriteScope is open.
+    static void localWrite(sqlite3_context *context, int argc, sqlite3_value **argv);
     void markAllRowsChanged(const QString &table);
 
     QString m_path;
@@ -162,6 +181,8 @@ private:
     QString m_lastTouched;
     size_t m_lastTouchedLevel = kNoLevel;
     int m_depth = 0;
+    // Open RemoteWriteScopes.
+    int m_remoteWrites = 0;
     // The rows written since the last takeTableChanges, by table; the table noted last is kept
     // at hand (a bulk write notes many rows of one table in a row).
     std::unordered_map<std::string, ChangedRows> m_changedRows;

@@ -266,9 +266,9 @@ QFuture<bool> TaskDao::undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefo
     });
 }
 
-QFuture<bool> TaskDao::postponeTask(qint64 id, const QDateTime &deadline, std::optional<QDateTime> at)
+QFuture<bool> TaskDao::postponeTask(qint64 id, const QDateTime &deadline)
 {
-    const QDateTime changedAt = at.value_or(m_db.clock().now());
+    const QDateTime changedAt = m_db.clock().now();
     return m_db.run([id, deadline, changedAt](SqlConnection &c) {
         return inTransaction(c, [&] {
             const std::optional<Task> task = taskById(c, id);

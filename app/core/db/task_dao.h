@@ -78,9 +78,10 @@ public:
     // moved on since (nothing is written then).
     QFuture<bool> undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefore, std::optional<qint64> countBefore,
                                    std::optional<QDateTime> at = std::nullopt);
-    // Moves the deadline; the status follows it (done stays done, completion time kept).
-    // False when no row has the id.
-    QFuture<bool> postponeTask(qint64 id, const QDateTime &deadline, std::optional<QDateTime> at = std::nullopt);
+    // Moves the deadline; the status follows it (done stays done, completion time kept). The
+    // update time is the clock's at the call, never a screen's "now" of the day. False when no
+    // row has the id.
+    QFuture<bool> postponeTask(qint64 id, const QDateTime &deadline);
     // The setters write the value as passed and stamp the update time.
     QFuture<void> saveName(qint64 id, const QString &name);
     // Entries with a blank text are left out.
@@ -198,7 +199,8 @@ public:
     // Applies a removal that happened on the service at `deletedAt`: removes the local task
     // (as deleteTask), attachment (as deleteAttachment, file kept) or synchronised module
     // record (as deleteModuleItem) unless it is missing or was changed after deletedAt.
-    // Kinds without a synchronised document are ignored. True when a row was removed.
+    // Kinds without a synchronised document are ignored. True when a row was removed. The
+    // removal is no change of this device's own: the local change stamps stay.
     QFuture<bool> applyDeletedTombstone(const QString &kind, qint64 id, const QDateTime &deletedAt);
 
     // Settings documents (app_settings rows). Each watch emits again after every change of

@@ -282,6 +282,7 @@ QFuture<bool> TaskDao::applyDeletedTombstone(const QString &kind, qint64 id, con
         const auto removable = [&](const auto &row) { return row && !strictlyLater(row->updatedAt(), deletedAt); };
         bool removed = false;
         QStringList files;
+        const SqlConnection::RemoteWriteScope remote(c);
         c.transaction([&] {
             if (kind == kTaskKind) {
                 if ((removed = removable(selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id}))))

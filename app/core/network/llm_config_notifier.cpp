@@ -1,5 +1,6 @@
 #include "core/network/llm_config_notifier.h"
 
+#include "core/network/token_store.h"
 #include "core/platform/json_text.h"
 #include "core/platform/preference_store.h"
 
@@ -28,15 +29,37 @@ LlmConfig LlmConfigNotifier::readStoredForm(const QString &text)
     return LlmConfig::fromJsonMap(*json);
 }
 
+QString LlmConfigNotifier::credentialEntry() const
+{
+    return QStringLiteral("%1 %2").arg(credentialKey, TokenStore::dataFolderOf(m_prefs));
+}
+
 QFuture<void> LlmConfigNotifier::load()
 {
-    const QString legacyKey =
-        readStoredForm(m_prefs.getString(prefsKey).value_or(QString())).key();
+    const LlmConfig stored = readStoredForm(m_prefs.getString(prefsKey).value_or(QString()));
+    const QString legacyKey = stored.key();
     const quint64 generation = m_generation;
-    return m_credentials.read(credentialKey)
-        .then(this, [this, legacyKey, generation](const CredentialReply &reply) {
-            onKeyRead(reply, legacyKey, generation);
-        });
+    return m_credentials.read(credentialEntry())
+        .then(this, [this, stored, legacyKey, generation](const CredentialReply &reply) -> QFuture<void> {
+            // The key the previous version kept for every data folder goes to the first folder
+            // whose own settings show it configured for chat, and leaves the shared entry.
+            if (reply.status != CredentialReply::Status::notFound || !legacyKey.isEmpty() || !stored.isReady()) {
+                onKeyRead(reply, legacyKey, generation);
+                return QtFuture::makeReadyFuture();
+            }
+            return m_credentials.read(credentialKey)
+                .then(this, [this, reply, generation](const CredentialReply &shared) -> QFuture<void> {
+                    if (shared.status != CredentialReply::Status::ok || shared.value.isEmpty()) {
+                        onKeyRead(reply, QString(), generation);
+                        return QtFuture::makeReadyFuture();
+                    }
+                    onKeyRead(reply, shared.value, generation);
+                    return m_writes.add<CredentialReply>([this] { return m_credentials.remove(credentialKey); })
+                        .then([](const CredentialReply &) {});
+                })
+                .unwrap();
+        })
+        .unwrap();
 }
 
 void LlmConfigNotifier::onKeyRead(const CredentialReply &reply, const QString &legacyKey,
@@ -80,8 +103,8 @@ QFuture<void> LlmConfigNotifier::storeKey(const QString &key)
 {
     return m_writes
         .add<CredentialReply>([this, key] {
-            return key.trimmed().isEmpty() ? m_credentials.remove(credentialKey)
-                                           : m_credentials.write(credentialKey, key);
+            return key.trimmed().isEmpty() ? m_credentials.remove(credentialEntry())
+                                           : m_credentials.write(credentialEntry(), key);
         })
         .then(this, [this](const CredentialReply &reply) { noteReply(reply); });
 }

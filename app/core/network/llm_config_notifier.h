@@ -10,9 +10,11 @@
 
 class PreferenceStore;
 
-// The chat-completion settings of this device. Base address and model live in the
+// The chat-completion settings of this data folder. Base address and model live in the
 // preference "llm_config_v1" (the JSON form of LlmConfig, written with an empty key); the key
-// lives in the credential store under "llm_api_key", never in the preference file.
+// lives in the credential store under "llm_api_key" and the data folder (credentialEntry()),
+// never in the preference file. The one entry "llm_api_key" that the previous version kept for
+// every data folder goes to the first folder whose settings name a base address and a model.
 //
 // The state is read from the preference at construction; load() then fetches the key from the
 // credential store. A key that older versions left in the preference is taken over once: when
@@ -25,6 +27,7 @@ class LlmConfigNotifier : public QObject
     Q_PROPERTY(bool keyPersistent READ keyPersistent NOTIFY keyPersistentChanged)
 public:
     static const QString prefsKey;
+    // The previous version's shared entry, and the start of this folder's entry.
     static const QString credentialKey;
 
     LlmConfigNotifier(PreferenceStore &prefs, CredentialStore &credentials, QObject *parent = nullptr);
@@ -41,6 +44,8 @@ public:
     QFuture<void> save(const LlmConfig &config);
 
     bool keyPersistent() const { return m_keyPersistent; }
+    // This data folder's entry in the credential store.
+    QString credentialEntry() const;
 
     // The stored form of the preference: the JSON text of the configuration without its key.
     static QString storedForm(const LlmConfig &config);

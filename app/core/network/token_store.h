@@ -15,14 +15,19 @@
 class PreferenceStore;
 
 // The credentials of the signed-in account: the bearer token and the stored user (JSON
-// text). Both live in the credential store, one entry each, named like the preference keys
-// older versions kept them under ("auth_token", "auth_user_json"); load() reads them into
-// memory once at start-up so that token() stays a synchronous read for every request.
+// text). Both live in the credential store, one entry each, for this data folder and this
+// service origin alone: a data folder never comes up signed in with another folder's account,
+// and a token only ever goes to the origin that issued it. load() reads them into memory once
+// at start-up so that token() stays a synchronous read for every request. Without an origin
+// there is no service and so no sign-in: nothing is read or kept.
 //
-// Values older versions left in the preference file are taken over once: copied to the
-// credential store and removed from the preferences. When no credential service can be
-// reached the credentials are kept in memory for this run only; they are never written to
-// the preference file, and sessionOnly() says so once.
+// What older versions left is taken over once. Clear-text values in this folder's preference
+// file are copied to the credential store and removed from the preferences. The one entry pair
+// that the previous version kept for every data folder and service ("auth_token",
+// "auth_user_json") moves to the first folder whose preferences show it signed in to that
+// account (not a guest, "auth_name" the stored user's name); every other folder starts signed
+// out. When no credential service can be reached the credentials are kept in memory for this
+// run only; they are never written to the preference file, and sessionOnly() says so once.
 //
 // Writes change the in-memory values at once; their futures finish when the credential
 // store has been updated. Credential store operations run one at a time, in call order.
@@ -31,10 +36,21 @@ class TokenStore : public QObject
     Q_OBJECT
     Q_PROPERTY(bool persistent READ persistent NOTIFY persistentChanged)
 public:
+    // The preference keys of older versions, and the names of the previous version's shared
+    // entries.
     static const QString tokenKey;
     static const QString userKey;
 
-    TokenStore(CredentialStore &credentials, PreferenceStore &prefs, QObject *parent = nullptr);
+    // apiOrigin: the service the sign-in belongs to (empty: none). The data folder is the
+    // folder of the preference file.
+    TokenStore(CredentialStore &credentials, PreferenceStore &prefs, QString apiOrigin, QObject *parent = nullptr);
+
+    // The entry of a credential for one service origin and data folder: "<key> <origin> <folder>".
+    static QString entryName(const QString &key, const QString &apiOrigin, const QString &dataFolder);
+    // The data folder a preference store belongs to: its file's folder, links resolved.
+    static QString dataFolderOf(const PreferenceStore &prefs);
+    QString tokenEntry() const { return entryName(tokenKey, m_origin, m_folder); }
+    QString userEntry() const { return entryName(userKey, m_origin, m_folder); }
 
     // Reads both entries (taking over leftovers from the preferences). Call once, before the
     // first request and before the sign-in state is built.
@@ -69,14 +85,21 @@ private:
 
     QFuture<void> enqueue(Task task);
     void runNext();
-    Task loadTask(const QString &key, std::optional<QString> *slot);
+    QFuture<void> loadEntries();
+    // Takes over clear-text values of older versions from this folder's preferences.
+    QFuture<void> takeOverPreferences();
+    // Takes over the previous version's shared entries when this folder was signed in there.
+    QFuture<void> takeOverSharedEntries();
+    bool signedInHereAs(const std::optional<QString> &userJson) const;
     // Writes the value to the credential store, or removes the entry for nothing.
-    QFuture<void> persist(const QString &key, const std::optional<QString> &value);
+    QFuture<void> persist(const QString &entry, const std::optional<QString> &value);
     void dropPreference(const QString &key);
     void becomeSessionOnly();
 
     CredentialStore &m_credentials;
     PreferenceStore &m_prefs;
+    QString m_origin;
+    QString m_folder;
     std::optional<QString> m_token;
     std::optional<QString> m_user;
     bool m_persistent = true;

@@ -230,11 +230,16 @@ void SyncEngine::checkDirty(const QString &key, const QString &text)
 
 void SyncEngine::markDirty(const QString &key)
 {
+    notePendingHere(key);
+    // Not awaited: a restart finds the change by the local change stamp anyway.
+    meta().markWrite(key);
+}
+
+void SyncEngine::notePendingHere(const QString &key)
+{
     if (!m_dirty.contains(key))
         m_dirty.append(key);
     ++m_dirtyStamps[key];
-    // Not awaited: the stamp only matters after a restart.
-    meta().markWrite(key);
 }
 
 // ---- Scheduling ---------------------------------------------------------------------------
@@ -285,11 +290,8 @@ QFuture<void> SyncEngine::flushPending()
     return meta().pendingKeys().then(this, [this, session](const QStringList &keys) {
         if (!isCurrent(session) || keys.isEmpty())
             return;
-        for (const QString &key : keys) {
-            if (!m_dirty.contains(key))
-                m_dirty.append(key);
-            ++m_dirtyStamps[key];
-        }
+        for (const QString &key : keys)
+            notePendingHere(key);
         schedulePush(true);
     });
 }

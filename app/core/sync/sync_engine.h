@@ -5,6 +5,7 @@
 #include "core/platform/ready_future.h"
 #include "core/platform/timer_source.h"
 #include "core/sync/sync_api.h"
+#include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_record_apply.h"
 #include "core/sync/sync_status.h"
 
@@ -24,7 +25,6 @@ class AppDatabase;
 class Attachment;
 class AuthController;
 class ModuleItem;
-class SyncMetaStore;
 class SyncWsChannel;
 class Task;
 class TaskStagesCacheNotifier;
@@ -121,6 +121,8 @@ private:
     void onTaskStagesKvSnapshot(const std::optional<QString> &value);
     void checkDirty(const QString &key, const QString &text);
     void markDirty(const QString &key);
+    // Adds the key to the dirty set, without a new mark in the bookkeeping.
+    void notePendingHere(const QString &key);
     void schedulePush(bool immediate = false);
     void startWsAndTicker();
     void onRemoteSignal();
@@ -141,7 +143,8 @@ private:
 
     // Push (sync_engine_push.cpp).
     QFuture<void> doPushWithRetry(int attempt);
-    QFuture<void> sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session);
+    QFuture<void> sendOutgoing(SyncOutgoing outgoing, LocalStamps localStamps, QHash<QString, quint64> stamps,
+                               quint64 session);
     void handlePushFailure(int attempt);
     // The push has nothing left to do: synced when the last pull went through, otherwise a
     // pass follows.

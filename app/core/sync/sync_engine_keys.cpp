@@ -1,5 +1,6 @@
 #include "core/sync/sync_engine_keys.h"
 
+#include "core/db/local_changes.h"
 #include "core/models/enums.h"
 #include "core/models/sync_keys.h"
 
@@ -20,4 +21,28 @@ const SyncDocument *syncDocumentOf(const QString &key)
             return &document;
     }
     return nullptr;
+}
+
+std::optional<QString> localChangeNameOf(const QString &documentKey)
+{
+    const SyncDocument *document = syncDocumentOf(documentKey);
+    if (!document || !document->pushed)
+        return std::nullopt;
+    switch (document->store) {
+    case SyncDocumentStore::deletedLog:
+        return std::nullopt;
+    case SyncDocumentStore::settingsRow:
+        return LocalChanges::settingsRow(syncSettingsRowKey(documentKey));
+    case SyncDocumentStore::records:
+        break;
+    }
+    if (documentKey == kTasksDocumentKey)
+        return LocalChanges::tasks();
+    if (documentKey == kAttachmentsDocumentKey)
+        return LocalChanges::attachments();
+    for (const WorkModule module : EnumValues<WorkModule>::all) {
+        if (moduleDocumentKey(module) == documentKey)
+            return LocalChanges::moduleItems(nameOf(module));
+    }
+    return std::nullopt;
 }

@@ -21,7 +21,8 @@ namespace {
 struct PullRun
 {
     SyncDocuments documents;
-    SyncMetaMap meta;
+    // The documents with changes of this device that the service has not had.
+    QSet<QString> pending;
     TombstoneGroups tombstones;
     int written = 0;
     int skipped = 0;
@@ -72,16 +73,22 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         .then(this, [this, run, store](const SyncDocuments &documents) {
             run->documents = documents;
             run->readAtMs = m_deps.clock.nowMillis();
-            return store->load();
+            return store->pendingKeys();
         })
         .unwrap()
-        .then(this, [this, run, store](const SyncMetaMap &map) {
-            run->meta = map;
+        .then(this, [this, run, store, session](const QStringList &pending) {
+            run->pending = QSet<QString>(pending.cbegin(), pending.cend());
+            // They go up with the push after this pass, changes the engine never got to mark
+            // before the program last ended included.
+            if (isCurrent(session)) {
+                for (const QString &key : pending)
+                    notePendingHere(key);
+            }
             const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
             return log ? applyDeletedLog(*log, store, run->readAtMs) : readyFuture(TombstoneGroups());
         })
         .unwrap()
-        .then(this, [this, run, session](const TombstoneGroups &tombstones) {
+        .then(this, [this, run, store, session](const TombstoneGroups &tombstones) {
             run->tombstones = tombstones;
             // The array documents one after another: tasks, the modules in their order, then
             // attachments. Each applied one's server copy becomes the local rows' text. A
@@ -90,7 +97,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
             // half-way is completed by the next one whatever the bookkeeping says.
             auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                       + QStringList{kAttachmentsDocumentKey});
-            return FutureLoop::run(this, [this, run, keys, session]() -> QFuture<bool> {
+            return FutureLoop::run(this, [this, run, keys, store, session]() -> QFuture<bool> {
                 const std::string *text = nullptr;
                 QString key;
                 while (!text && !keys->isEmpty()) {
@@ -99,17 +106,20 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                 }
                 if (!text)
                     return readyFuture(false);
-                const bool pending = isKeyPending(run->meta, key);
+                const bool pending = run->pending.contains(key);
                 ApplyOptions options;
                 options.onlyMissing = pending;
                 // The server copy is read with the records, in the order the watch gives,
                 // before the watch's own read of them arrives: the rows the pull wrote are
                 // then not taken for a change of this device.
                 if (!pending) {
+                    // A local change committed since the bookkeeping was read counts too.
+                    options.locallyPending = [store, key](SqlConnection &c) { return store->isPendingIn(c, key); };
                     // The tasks watch then skips its own read of the same rows, unless a
                     // write comes between.
                     std::shared_ptr<ReadMark> mark = key == kTasksDocumentKey ? m_tasksReadMark : nullptr;
-                    options.readAfter = [key, mark](SqlConnection &c) {
+                    options.readAfter = [key, mark, store](SqlConnection &c) {
+                        store->noteInStepIn(c, {key});
                         QString copy = watchedArrayDocument(c, key);
                         if (mark)
                             mark->changes = c.totalChanges();
@@ -122,6 +132,10 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                         run->skipped += count.skipped;
                         if (count.readAfter && isCurrent(session))
                             m_serverCopies.insert(key, *count.readAfter);
+                        if (count.locallyPending && isCurrent(session)) {
+                            notePendingHere(key);
+                            schedulePush();
+                        }
                         return true;
                     });
             });
@@ -130,12 +144,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
         .then(this, [this, run, session] {
             if (isCurrent(session))
                 m_skippedRecords = run->skipped;
-            QSet<QString> pending;
-            for (const auto &[key, entry] : run->meta) {
-                if (isKeyPending(run->meta, key))
-                    pending.insert(key);
-            }
-            return afterPull(run->documents, pending, run->written, session);
+            return afterPull(run->documents, run->pending, run->written, session);
         })
         .unwrap();
 }
@@ -203,6 +212,7 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
     // The settings documents the service holds and this device has not changed since its
     // last push, written in one job.
     std::vector<std::pair<QString, QString>> rows;
+    std::optional<TaskStagesMap> pulledStages;
     for (const SyncDocument &document : syncDocuments()) {
         if (document.store != SyncDocumentStore::settingsRow || pendingKeys.contains(document.key))
             continue;
@@ -212,27 +222,37 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
         if (document.key == stagesKey) {
             // A stages document that cannot be read leaves the stored stages and the cache as
             // they are; the local document differs from the server's then, and goes up again.
-            const std::optional<TaskStagesMap> stages = tryDecodeTaskStagesKv(*text);
-            if (!stages)
+            pulledStages = tryDecodeTaskStagesKv(*text);
+            if (!pulledStages)
                 continue;
-            if (isCurrent(session)) {
-                m_serverCopies.insert(document.key, *text);
-                m_deps.stagesCache.replaceAll(*stages);
-            }
         }
         rows.emplace_back(document.key, *text);
     }
     // An unreadable copy on the service counts as none: this device's stages replace it.
     const std::optional<QString> serverStages = syncDocumentText(documents, stagesKey);
     const bool serverHasStages = serverStages && tryDecodeTaskStagesKv(*serverStages).has_value();
-    QFuture<void> written_rows = m_deps.db.run([rows](SqlConnection &c) {
+    auto store = std::make_shared<SyncMetaStore>(meta());
+    QFuture<QStringList> written_rows = m_deps.db.run([rows, store](SqlConnection &c) {
+        QStringList written;
+        const SqlConnection::RemoteWriteScope remote(c);
         c.transaction([&] {
-            for (const auto &[key, text] : rows)
+            for (const auto &[key, text] : rows) {
+                // A row saved here since the bookkeeping was read keeps the device's text.
+                if (store->isPendingIn(c, key))
+                    continue;
                 upsertSettingRow(c, syncSettingsRowKey(key), text);
+                written << key;
+            }
+            store->noteInStepIn(c, written);
         });
+        return written;
     });
     return written_rows
-        .then(this, [this, serverHasStages, stagesKey, session] {
+        .then(this, [this, serverHasStages, stagesKey, pulledStages, serverStages, session](const QStringList &written) {
+            if (isCurrent(session) && pulledStages && written.contains(stagesKey)) {
+                m_serverCopies.insert(stagesKey, *serverStages);
+                m_deps.stagesCache.replaceAll(*pulledStages);
+            }
             if (serverHasStages)
                 return readyFuture();
             // The service has never seen this device's stages: send them.
@@ -240,9 +260,7 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
                 .then(this, [this, stagesKey, session](const std::optional<QString> &local) {
                     if (!isCurrent(session) || !local || local->trimmed().isEmpty())
                         return readyFuture();
-                    if (!m_dirty.contains(stagesKey))
-                        m_dirty.append(stagesKey);
-                    ++m_dirtyStamps[stagesKey];
+                    notePendingHere(stagesKey);
                     return meta().markWrite(stagesKey).then(this, [this, session] {
                         if (isCurrent(session))
                             schedulePush();

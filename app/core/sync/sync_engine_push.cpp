@@ -80,16 +80,18 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     const QHash<QString, quint64> stamps = m_dirtyStamps;
     const quint64 session = m_session;
     return readOutgoing(m_deps.db, m_dirty)
-        .then(this, [this, stamps, session](const SyncOutgoing &outgoing) {
-            if (outgoing.isEmpty()) {
+        .then(this, [this, stamps, session](const OutgoingRead &read) {
+            if (read.documents.isEmpty()) {
                 if (isCurrent(session)) {
                     m_dirty.clear();
                     m_dirtyStamps.clear();
                     reportPushed();
                 }
-                return readyFuture();
+                // Nothing to send for the data as it was read (a blank stages row): it is
+                // not left pending.
+                return read.stamps.isEmpty() ? readyFuture() : meta().markPushed({}, read.stamps);
             }
-            return sendOutgoing(outgoing, stamps, session);
+            return sendOutgoing(read.documents, read.stamps, stamps, session);
         })
         .unwrap()
         .onFailed(this, [this, attempt, session](const ServiceError &error) {
@@ -124,7 +126,8 @@ void SyncEngine::reportPushed()
         m_passAfterPush = true;
 }
 
-QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, quint64> stamps, quint64 session)
+QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localStamps, QHash<QString, quint64> stamps,
+                                       quint64 session)
 {
     struct Push
     {
@@ -147,7 +150,7 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, qui
             return m_deps.api.push(push->outgoing, wsHeaders());
         })
         .unwrap()
-        .then(this, [this, push, stamps, store, session] {
+        .then(this, [this, push, localStamps, stamps, store, session] {
             const QStringList pushed = push->outgoing.keys();
             for (const auto &[key, text] : push->outgoing) {
                 if (!isCurrent(session))
@@ -159,7 +162,8 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, QHash<QString, qui
                 }
                 m_serverCopies.insert(key, text);
             }
-            return store->markPushed(pushed);
+            // The stamps read with the documents: a change made since keeps the key pending.
+            return store->markPushed(pushed, localStamps);
         })
         .unwrap()
         .then(this, [push, dao]() -> QFuture<void> {

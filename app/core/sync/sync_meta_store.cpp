@@ -1,6 +1,8 @@
 #include "core/sync/sync_meta_store.h"
 
+#include "core/db/local_changes.h"
 #include "core/db/settings_row.h"
+#include "core/sync/sync_engine_keys.h"
 #include "core/platform/json_text.h"
 #include "core/utils/iso_time.h"
 
@@ -10,8 +12,47 @@ namespace {
 
 const QString kTime = QStringLiteral("t");
 const QString kPushed = QStringLiteral("p");
+const QString kStamp = QStringLiteral("s");
+
+QStringList pendingIn(const SyncMetaMap &map, const LocalStamps &stamps)
+{
+    QStringList pending;
+    for (const auto &[key, entry] : map) {
+        if (isKeyPending(map, key, stamps))
+            pending << key;
+    }
+    for (const SyncDocument &document : syncDocuments()) {
+        if (!pending.contains(document.key) && isKeyPending(map, document.key, stamps))
+            pending << document.key;
+    }
+    return pending;
+}
 
 }  // namespace
+
+bool isKeyPending(const SyncMetaMap &map, const QString &key, const LocalStamps &stamps)
+{
+    if (isKeyPending(map, key))
+        return true;
+    const SyncMetaEntry *entry = map.find(key);
+    // Without an "s" the device has never been in step with the service over this document
+    // (a first sign-in): the pull decides as it always has.
+    if (!localChangeNameOf(key) || !entry || !entry->contains(kStamp))
+        return false;
+    return stamps.value(key) != entry->value(kStamp);
+}
+
+LocalStamps localStampsOf(SqlConnection &connection)
+{
+    const QHash<QString, QString> all = LocalChanges::stamps(connection);
+    LocalStamps stamps;
+    for (const SyncDocument &document : syncDocuments()) {
+        const std::optional<QString> name = localChangeNameOf(document.key);
+        if (name && all.contains(*name))
+            stamps.insert(document.key, all.value(*name));
+    }
+    return stamps;
+}
 
 bool isKeyPending(const SyncMetaMap &map, const QString &key)
 {
@@ -115,15 +156,20 @@ QFuture<void> SyncMetaStore::markWrite(const QString &key)
     });
 }
 
-QFuture<void> SyncMetaStore::markPushed(const QStringList &keys)
+QFuture<void> SyncMetaStore::markPushed(const QStringList &keys, const LocalStamps &stamps)
 {
-    return update([keys, now = nowText()](SyncMetaMap &map) {
+    return update([keys, stamps, now = nowText()](SyncMetaMap &map) {
         for (const QString &key : keys) {
             SyncMetaEntry entry = map.value(key);
             entry.set(kPushed, now);
             if (!entry.contains(kTime))
                 entry.set(kTime, now);
             map.set(key, entry);
+        }
+        for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
+            SyncMetaEntry entry = map.value(it.key());
+            entry.set(kStamp, it.value());
+            map.set(it.key(), entry);
         }
     });
 }
@@ -132,14 +178,30 @@ QFuture<QStringList> SyncMetaStore::pendingKeys()
 {
     const QString rowKey = metaRowKey();
     return m_db.run([rowKey](SqlConnection &c) {
-        const SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
-        QStringList pending;
-        for (const auto &[key, entry] : map) {
-            if (isKeyPending(map, key))
-                pending << key;
-        }
-        return pending;
+        return pendingIn(decodeMeta(readSettingValue(c, rowKey)), localStampsOf(c));
     });
+}
+
+void SyncMetaStore::noteInStepIn(SqlConnection &connection, const QStringList &keys) const
+{
+    const QString rowKey = metaRowKey();
+    connection.transaction([&] {
+        SyncMetaMap map = decodeMeta(readSettingValue(connection, rowKey));
+        const LocalStamps stamps = localStampsOf(connection);
+        for (const QString &key : keys) {
+            if (!localChangeNameOf(key))
+                continue;
+            SyncMetaEntry entry = map.value(key);
+            entry.set(kStamp, stamps.value(key));
+            map.set(key, entry);
+        }
+        writeSettingValue(connection, rowKey, encodeMeta(map));
+    });
+}
+
+bool SyncMetaStore::isPendingIn(SqlConnection &connection, const QString &key) const
+{
+    return isKeyPending(decodeMeta(readSettingValue(connection, metaRowKey())), key, localStampsOf(connection));
 }
 
 QFuture<std::optional<qint64>> SyncMetaStore::deletedLogWatermark()

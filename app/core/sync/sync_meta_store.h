@@ -5,19 +5,33 @@
 #include "core/platform/clock.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class SqlConnection;
+
 // One document key's bookkeeping: string members, of which "t" is the time of the last local
-// change marked for push and "p" the time of the last successful push.
+// change marked for push, "p" the time of the last successful push and "s" the local change
+// stamp (core/db/local_changes.h) of the data that push read.
 using SyncMetaEntry = OrderedTextMap<QString>;
 // Document key to its bookkeeping, in the order the keys were first marked.
 using SyncMetaMap = OrderedTextMap<SyncMetaEntry>;
+// The current local change stamps of the documents this device pushes, by document key; a
+// document whose data was never changed here has none.
+using LocalStamps = QHash<QString, QString>;
 
 // True when the key's entry has a non-empty "t" and no "p", or a "p" that sorts before "t".
 bool isKeyPending(const SyncMetaMap &map, const QString &key);
+// The same, or the entry has an "s" and the document's stamp (empty when it has none) differs
+// from it: the data changed on this device after the device was last in step with the
+// service over it, even when the engine never got to mark the change (the program ended
+// first).
+bool isKeyPending(const SyncMetaMap &map, const QString &key, const LocalStamps &stamps);
+// The stamps of the pushed documents, inside the caller's job.
+LocalStamps localStampsOf(SqlConnection &connection);
 
 // The bookkeeping namespace of an account: "guest" in guest mode, else the stored user's
 // login name, else the base name the sign-in state falls back to.
@@ -43,10 +57,18 @@ public:
     QFuture<SyncMetaMap> load();
     // Stamps the key's "t" with the time of the call.
     QFuture<void> markWrite(const QString &key);
-    // Stamps "p" of each key with the time of the call (and "t" where the entry has none).
-    QFuture<void> markPushed(const QStringList &keys);
-    // The pending keys in map order.
+    // Stamps "p" of each key with the time of the call (and "t" where the entry has none);
+    // "s" of each key in `stamps` (pushed or read and found with nothing to send) becomes its
+    // stamp there.
+    QFuture<void> markPushed(const QStringList &keys, const LocalStamps &stamps = {});
+    // The pending keys (by the times or the stamps): those of the map in its order, then the
+    // others in the documents' order.
     QFuture<QStringList> pendingKeys();
+    // Whether the key is pending, read inside the caller's job.
+    bool isPendingIn(SqlConnection &connection, const QString &key) const;
+    // Inside the caller's job: the device's data of the keys now stands as the service has it
+    // (a pull applied the documents), so "s" of each becomes its current stamp.
+    void noteInStepIn(SqlConnection &connection, const QStringList &keys) const;
 
     // The greatest tombstone time already applied; nothing when the row is absent or does not
     // hold a whole decimal number.

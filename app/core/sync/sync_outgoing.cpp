@@ -30,10 +30,16 @@ QString watchedArrayDocument(SqlConnection &connection, const QString &key)
     return localArrayDocument(connection, key);
 }
 
-QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys)
+QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys)
 {
     return db.run([dirtyKeys](SqlConnection &c) {
-        SyncOutgoing outgoing;
+        OutgoingRead read;
+        const LocalStamps stamps = localStampsOf(c);
+        for (const QString &key : dirtyKeys) {
+            if (stamps.contains(key))
+                read.stamps.insert(key, stamps.value(key));
+        }
+        SyncOutgoing &outgoing = read.documents;
         if (dirtyKeys.contains(kTasksDocumentKey))
             outgoing.set(kTasksDocumentKey, localArrayDocument(c, kTasksDocumentKey));
         const QStringList moduleKeys = syncedModuleDocumentKeys();
@@ -60,6 +66,6 @@ QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys
             }
             outgoing.set(key, row ? row->value() : QStringLiteral("{\"items\":[]}"));
         }
-        return outgoing;
+        return read;
     });
 }

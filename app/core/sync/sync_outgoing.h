@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sync/sync_api.h"
+#include "core/sync/sync_meta_store.h"
 
 #include "core/db/tasks_table.h"
 
@@ -15,8 +16,14 @@ class SqlConnection;
 // as array texts from the table's rows, then every other dirty document of the synchronised
 // list as its stored row, or {"items":[]} when the row is absent. The stages document is left
 // out while its row is absent or blank; the tombstone log and keys outside the list are never
-// sent.
-QFuture<SyncOutgoing> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys);
+// sent. With the documents come the local change stamps of the dirty keys as they stood when
+// the documents were read (sync_meta_store.h).
+struct OutgoingRead
+{
+    SyncOutgoing documents;
+    LocalStamps stamps;
+};
+QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys);
 
 // The local text of an array document from the table's rows, inside the caller's job: the
 // tasks in table order, the attachments by id, or a module's records ("[]" without any).

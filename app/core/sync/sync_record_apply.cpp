@@ -93,8 +93,17 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
     // document, and a local write waits for it instead of slipping between its records. The
     // text is parsed there too: a first pull can be many megabytes.
     return db.run([text = std::make_shared<const std::string>(std::move(text)), now, tombstones, group, options, decode,
-                   write](SqlConnection &c) {
+                   write](SqlConnection &c) mutable {
         AppliedRecords count;
+        // Asked in this job, so that no local write can slip in between the answer and the
+        // records: a document with changes of this device that have not been sent keeps them.
+        if (options.locallyPending && options.locallyPending(c)) {
+            count.locallyPending = true;
+            options.onlyMissing = true;
+            options.readAfter = nullptr;
+        }
+        // What comes from the service is no change of this device's own.
+        const SqlConnection::RemoteWriteScope remote(c);
         const std::optional<OrderedJson> parsed = JsonText::parseUtf8(*text, nullptr);
         if (!parsed || !parsed->is_array()) {
             if (options.readAfter)

@@ -35,6 +35,8 @@ struct AppliedRecords
     int skipped = 0;
     // What ApplyOptions::readAfter read.
     std::optional<QString> readAfter;
+    // ApplyOptions::locallyPending said yes: the document was applied as with onlyMissing.
+    bool locallyPending = false;
     bool operator==(const AppliedRecords &) const = default;
 };
 
@@ -49,6 +51,10 @@ struct ApplyOptions
     // Read in the same job after the last record, so that no other write comes between: the
     // caller's text of the table as the document now stands.
     std::function<QString(SqlConnection &)> readAfter;
+    // Asked first, in the same job: true when the table holds changes of this device that the
+    // service has not had yet. Then the document applies as with onlyMissing and readAfter is
+    // not read.
+    std::function<bool(SqlConnection &)> locallyPending;
 };
 
 // Records written in one transaction: a pull that ends half-way (the program killed, a

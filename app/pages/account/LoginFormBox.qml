@@ -232,6 +232,17 @@ Column {
         wrapMode: Text.Wrap
     }
 
+    Text {
+        objectName: "loginCredentialNotice"
+        visible: text.length > 0
+        width: root.width
+        textFormat: Text.PlainText
+        text: root.form.credentialNotice
+        color: Theme.palette.warning
+        font: Theme.textFont(12.5, 500)
+        wrapMode: Text.Wrap
+    }
+
     AltCard {
         objectName: "login-wechat"
         width: root.width

@@ -14,8 +14,20 @@ void LoginPageState::setContainer(ProviderContainer *container)
 {
     if (container == m_container)
         return;
+    if (m_container)
+        m_container->authStateProvider()->disconnect(this);
     m_container = container;
+    if (m_container) {
+        connect(m_container->authStateProvider(), &AuthController::credentialNoticeChanged, this,
+                &LoginPageState::credentialNoticeChanged);
+    }
     emit containerChanged();
+    emit credentialNoticeChanged();
+}
+
+QString LoginPageState::credentialNotice() const
+{
+    return m_container ? m_container->authStateProvider()->credentialNotice() : QString();
 }
 
 void LoginPageState::setUserName(const QString &text)

@@ -28,6 +28,8 @@ class LEDRA_APP_EXPORT LoginPageState : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // The message line: empty, a refusal, a failure or the expired notice.
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    // Under the message line while no credential service can keep the sign-in beyond this run.
+    Q_PROPERTY(QString credentialNotice READ credentialNotice NOTIFY credentialNoticeChanged)
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY changed)
     Q_PROPERTY(bool confirmHidden READ confirmHidden NOTIFY changed)
     // Under the test suite the brand pane's looping motion stands still.
@@ -59,6 +61,7 @@ public:
     bool registerMode() const { return m_registerMode; }
     bool busy() const { return m_busy; }
     QString error() const { return m_error; }
+    QString credentialNotice() const;
     bool passwordHidden() const { return m_passwordHidden; }
     static QString editionLine();
     bool confirmHidden() const { return m_confirmHidden; }
@@ -88,6 +91,7 @@ public:
     }
 
 signals:
+    void credentialNoticeChanged();
     void containerChanged();
     void textsChanged();
     void changed();

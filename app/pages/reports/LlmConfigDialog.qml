@@ -116,6 +116,16 @@ ReportModal {
             MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.keyHidden = !form.keyHidden }
         }
     }
+    Text {
+        objectName: "llm-config-key-notice"
+        visible: text.length > 0
+        width: parent.width
+        textFormat: Text.PlainText
+        text: form.keyNotice
+        color: Theme.palette.warning
+        font: Theme.textFont(11.5, 500)
+        wrapMode: Text.Wrap
+    }
 
     Text { text: "模型名"; color: Theme.palette.inkSecondary; font: Theme.textFont(11.5, 700) }
     FormTextField {

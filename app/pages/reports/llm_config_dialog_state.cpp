@@ -14,9 +14,16 @@ void LlmConfigDialogState::componentComplete()
         attach(*providers->llmConfigProvider(), providers->llmChatProvider());
 }
 
+QString LlmConfigDialogState::keyNotice() const
+{
+    return m_settings && !m_settings->keyPersistent() ? kKeyNotKept : QString();
+}
+
 void LlmConfigDialogState::attach(LlmConfigNotifier &settings, LlmChat chat)
 {
     m_settings = &settings;
+    connect(&settings, &LlmConfigNotifier::keyPersistentChanged, this, &LlmConfigDialogState::changed,
+            Qt::UniqueConnection);
     m_chat = std::move(chat);
     reload();
 }

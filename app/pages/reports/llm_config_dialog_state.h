@@ -33,10 +33,13 @@ class LEDRA_APP_EXPORT LlmConfigDialogState : public QObject, public QQmlParserS
     Q_PROPERTY(bool canTest READ canTest NOTIFY changed)
     Q_PROPERTY(bool canCancel READ canCancel NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    // Under the key field while no credential service can keep the key beyond this run.
+    Q_PROPERTY(QString keyNotice READ keyNotice NOTIFY changed)
 
 public:
     static inline const QString kTestSystemPrompt = QStringLiteral("你是连接测试助手。");
     static inline const QString kTestUserText = QStringLiteral("收到请只回复：OK");
+    static inline const QString kKeyNotKept = QStringLiteral("系统凭据服务不可用，API Key 只在本次运行中保留");
 
     explicit LlmConfigDialogState(QObject *parent = nullptr);
 
@@ -61,6 +64,7 @@ public:
     bool canTest() const { return !m_testing && !m_saving; }
     bool canCancel() const { return !m_saving; }
     bool canSave() const { return !m_saving && !m_testing; }
+    QString keyNotice() const;
 
     // The three fields, trimmed.
     LlmConfig entry() const;

@@ -127,7 +127,7 @@ void DesktopTaskRuns::postponeTo(double id, const QDateTime &deadline)
     TaskDao *taskDao = dao();
     if (!taskDao || !deadline.isValid())
         return;
-    taskDao->postponeTask(qint64(id), deadline, m_now).then(this, [this, deadline](bool written) {
+    taskDao->postponeTask(qint64(id), deadline).then(this, [this, deadline](bool written) {
         if (written)
             showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline), m_now),
                       QStringLiteral("event_repeat"));

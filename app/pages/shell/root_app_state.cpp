@@ -37,6 +37,12 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
             toastRef->show(tooLargeMessage(name), AppToast::Options{QStringLiteral("warning"), {}, {}});
     });
 
+    // No credential service: said on screen when found out (at start, or at the first write).
+    AuthController *auth = container.authStateProvider();
+    connect(auth, &AuthController::credentialNoticeChanged, this, &RootAppState::tellCredentialNotice);
+    if (!auth->credentialNotice().isEmpty())
+        QTimer::singleShot(0, this, &RootAppState::tellCredentialNotice);
+
     connect(&container.userProfileKvProvider(), &ProviderNotifier::changed, this, [this] {
         QTimer::singleShot(0, this, &RootAppState::onProfileDocument);
     });
@@ -68,6 +74,15 @@ bool RootAppState::systemPrefersDark() const
     }
     const QPalette palette = QGuiApplication::palette();
     return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+void RootAppState::tellCredentialNotice()
+{
+    const QString notice = m_container.authStateProvider()->credentialNotice();
+    if (notice.isEmpty() || m_toldCredentialNotice || !m_toast)
+        return;
+    m_toldCredentialNotice = true;
+    m_toast->show(notice, AppToast::Options{QStringLiteral("warning"), {}, {}});
 }
 
 QString RootAppState::tooLargeMessage(const QString &fileName)

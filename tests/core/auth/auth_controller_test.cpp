@@ -92,7 +92,7 @@ TEST_F(AuthControllerTest, ASignInSurvivesARestart)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(prefs().getString(QStringLiteral("auth_name")), QStringLiteral("alice"));
     EXPECT_EQ(prefs().getBool(QStringLiteral("auth_guest")), false);
-    EXPECT_EQ(harness.credentials().entries().value(QStringLiteral("auth_token")), *state().token);
+    EXPECT_EQ(harness.credentials().entries().value(harness.tokens().tokenEntry()), *state().token);
     EXPECT_FALSE(prefs().contains(QStringLiteral("auth_token")));
 
     const AuthState before = state();
@@ -142,11 +142,11 @@ TEST_F(AuthControllerTest, ATokenWithoutAReadableUserFallsBackToTheSavedName)
         {QStringLiteral("{\"id\":\"x\"}"), QStringLiteral("老王"), "老王"},
     };
     for (const auto &c : cases) {
-        harness.credentials().put(QStringLiteral("auth_token"), QStringLiteral("t"));
+        harness.credentials().put(harness.tokens().tokenEntry(), QStringLiteral("t"));
         if (c.userJson)
-            harness.credentials().put(QStringLiteral("auth_user_json"), *c.userJson);
+            harness.credentials().put(harness.tokens().userEntry(), *c.userJson);
         else
-            harness.credentials().remove(QStringLiteral("auth_user_json"));
+            harness.credentials().remove(harness.tokens().userEntry());
         if (c.authName)
             prefs().setString(QStringLiteral("auth_name"), *c.authName);
         else

@@ -190,7 +190,9 @@ TEST_F(TaskDaoTasksTest, PostponingMovesTheDeadlineAndKeepsADoneTaskDone)
     });
     const QDateTime changedAt = kNow.addSecs(5);
 
-    EXPECT_TRUE(waitFor(dao.postponeTask(done, at(2024, 5, 20, 18), changedAt)));
+    clock.setNow(changedAt);
+    EXPECT_TRUE(waitFor(dao.postponeTask(done, at(2024, 5, 20, 18))));
+    clock.setNow(kNow);
     EXPECT_TRUE(waitFor(dao.postponeTask(overdue, at(2024, 5, 20, 18))));
     EXPECT_FALSE(waitFor(dao.postponeTask(999, at(2024, 5, 20, 18))));
 

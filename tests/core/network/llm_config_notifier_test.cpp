@@ -1,4 +1,5 @@
 #include "core/network/llm_config_notifier.h"
+#include "core/network/token_store.h"
 #include "core/platform/preference_store.h"
 #include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
@@ -35,6 +36,12 @@ protected:
 
     QByteArray prefsFile() const { return testFileContent(prefs->filePath()); }
 
+    // The key's entry of this data folder.
+    static QString folderEntry()
+    {
+        return LlmConfigNotifier::credentialKey + u' ' + TokenStore::dataFolderOf(PreferenceStore::openDefault());
+    }
+
     TempHome home;
     InMemoryCredentialStore credentials;
     std::unique_ptr<PreferenceStore> prefs;
@@ -55,7 +62,7 @@ TEST_F(LlmConfigNotifierTest, ASavedConfigurationComesBackAtTheNextStartWithTheK
     EXPECT_EQ(prefs->getString(kPrefsKey),
               QStringLiteral(R"({"base":"https://api.example.com/v1","key":"","model":"qwen-plus"})"));
     EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
-    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);
+    EXPECT_EQ(credentials.entries().value(folderEntry()), kSecret);
 
     EXPECT_EQ(start()->state(), config);
 }
@@ -66,19 +73,19 @@ TEST_F(LlmConfigNotifierTest, AKeyOlderVersionsLeftInThePreferenceIsTakenOverOnc
     auto notifier = start();
 
     EXPECT_EQ(notifier->state(), LlmConfig(QStringLiteral("https://x"), kSecret, QStringLiteral("m")));
-    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);
+    EXPECT_EQ(credentials.entries().value(folderEntry()), kSecret);
     EXPECT_EQ(prefs->getString(kPrefsKey), QStringLiteral(R"({"base":"https://x","key":"","model":"m"})"));
     EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
 }
 
 TEST_F(LlmConfigNotifierTest, TheCredentialStoreKeyWinsOverAPreferenceLeftoverWhichIsRemoved)
 {
-    credentials.put(LlmConfigNotifier::credentialKey, QStringLiteral("sk-current"));
+    credentials.put(folderEntry(), QStringLiteral("sk-current"));
     storePreference(QStringLiteral(R"({"base":"https://x","key":"sk-old","model":"m"})"));
     auto notifier = start();
 
     EXPECT_EQ(notifier->state().key(), QStringLiteral("sk-current"));
-    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), QStringLiteral("sk-current"));
+    EXPECT_EQ(credentials.entries().value(folderEntry()), QStringLiteral("sk-current"));
     EXPECT_FALSE(prefsFile().contains("sk-old"));
 }
 
@@ -101,15 +108,15 @@ TEST_F(LlmConfigNotifierTest, WithoutACredentialServiceTheKeyLivesForThisRunOnly
 
 TEST_F(LlmConfigNotifierTest, SavingABlankKeyRemovesTheStoredOne)
 {
-    credentials.put(LlmConfigNotifier::credentialKey, kSecret);
+    credentials.put(folderEntry(), kSecret);
     auto notifier = start();
     waitFor(notifier->save(LlmConfig(QStringLiteral("http://127.0.0.1:11434"), QString(), QStringLiteral("m"))));
-    EXPECT_FALSE(credentials.entries().contains(LlmConfigNotifier::credentialKey));
+    EXPECT_FALSE(credentials.entries().contains(folderEntry()));
 }
 
 TEST_F(LlmConfigNotifierTest, ASaveBeforeTheKeyHasBeenReadIsNotOverwrittenByTheRead)
 {
-    credentials.put(LlmConfigNotifier::credentialKey, QStringLiteral("sk-old"));
+    credentials.put(folderEntry(), QStringLiteral("sk-old"));
     prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
     LlmConfigNotifier notifier(*prefs, credentials);
     QFuture<void> loading = notifier.load();
@@ -118,7 +125,20 @@ TEST_F(LlmConfigNotifierTest, ASaveBeforeTheKeyHasBeenReadIsNotOverwrittenByTheR
     waitFor(loading);
     drainEvents();
     EXPECT_EQ(notifier.state(), saved);
-    EXPECT_EQ(credentials.entries().value(LlmConfigNotifier::credentialKey), kSecret);
+    EXPECT_EQ(credentials.entries().value(folderEntry()), kSecret);
+}
+
+// The previous version kept one key for every data folder.
+TEST_F(LlmConfigNotifierTest, TheSharedKeyOfThePreviousVersionMovesOnlyToAFolderConfiguredForChat)
+{
+    credentials.put(LlmConfigNotifier::credentialKey, kSecret);
+    EXPECT_TRUE(start()->state().key().isEmpty()) << "a folder without chat settings";
+    EXPECT_EQ(credentials.entries().keys(), QStringList{LlmConfigNotifier::credentialKey});
+
+    storePreference(QStringLiteral(R"({"base":"https://x","key":"","model":"m"})"));
+    EXPECT_EQ(start()->state().key(), kSecret);
+    EXPECT_EQ(credentials.entries().keys(), QStringList{folderEntry()}) << "moved, not copied";
+    EXPECT_FALSE(prefsFile().contains(kSecret.toUtf8()));
 }
 
 TEST_F(LlmConfigNotifierTest, AMissingOrMalformedPreferenceGivesTheEmptyConfiguration)

@@ -16,23 +16,25 @@
 #include "support/stand_in_service.h"
 #include "support/temp_home.h"
 
+#include <QDir>
+
 #include <memory>
 
-// One device of an account: its own folder, database, preferences, credentials, service
-// client, sign-in controller and sync engine, talking to the shared stand-in service over
-// loopback. Its clock and timers stand still until the test moves them.
-class SyncDevice
+// The parts of one device of an account over a data folder: database, preferences,
+// credentials in memory, service client, sign-in controller and sync engine, on the given clock
+// and timers. The test devices below and the device program of the kill tests are made of it.
+template<class Timers>
+class SyncDeviceParts
 {
 public:
-    SyncDevice(StandInService &service, const QDateTime &start)
-        : clock(start),
-          db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock),
-          prefs(home.filePath(QStringLiteral("prefs.json"))),
-          tokens(credentials, prefs)
+    SyncDeviceParts(const QString &folder, const QString &origin, const Clock &clock, bool changeSignal)
+        : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3"))), clock),
+          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))),
+          tokens(credentials, prefs, origin)
     {
         waitFor(tokens.load());
         ServiceConfig config;
-        config.apiOrigin = service.origin();
+        config.apiOrigin = origin;
         config.connectTimeout = config.sendTimeout = config.receiveTimeout = ServiceConfig::Millis(5'000);
         client = std::make_unique<ServiceClient>(config, tokens, events);
         authService = std::make_unique<AuthService>(*client);
@@ -40,7 +42,41 @@ public:
                                                 [this] { return db.deleteAllLocalData(); }, clock);
         api = std::make_unique<HttpSyncApi>(*client);
         engine = std::make_unique<SyncEngine>(
-            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, service.origin(), true});
+            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, origin, changeSignal});
+    }
+
+    AppDatabase db;
+    PreferenceStore prefs;
+    InMemoryCredentialStore credentials;
+    TokenStore tokens;
+    AuthEventBus events;
+    std::unique_ptr<ServiceClient> client;
+    std::unique_ptr<AuthService> authService;
+    std::unique_ptr<AuthController> auth;
+    std::unique_ptr<HttpSyncApi> api;
+    SyncStatusNotifier status;
+    TaskStagesCacheNotifier stagesCache;
+    Timers timers;
+    std::unique_ptr<SyncEngine> engine;
+};
+
+// Where a test device keeps its data and its time; made before the parts that use them.
+struct SyncDeviceHome
+{
+    explicit SyncDeviceHome(const QDateTime &start) : clock(start) {}
+    TempHome home;
+    FixedClock clock;
+};
+
+// One device of an account: its own folder, database, preferences, credentials, service
+// client, sign-in controller and sync engine, talking to the shared stand-in service over
+// loopback. Its clock and timers stand still until the test moves them.
+class SyncDevice : public SyncDeviceHome, public SyncDeviceParts<ManualTimerSource>
+{
+public:
+    SyncDevice(StandInService &service, const QDateTime &start)
+        : SyncDeviceHome(start), SyncDeviceParts(home.path(), service.origin(), clock, true)
+    {
     }
 
     TaskDao &dao() { return db.taskDao(); }
@@ -89,20 +125,4 @@ public:
     std::vector<Task> tasks() { return waitFor(dao().getAllTasks()); }
     std::optional<Task> task(qint64 id) { return waitFor(dao().getById(id)); }
     std::optional<QString> setting(const QString &key) { return waitFor(readSettingRow(db, key)); }
-
-    TempHome home;
-    FixedClock clock;
-    AppDatabase db;
-    PreferenceStore prefs;
-    InMemoryCredentialStore credentials;
-    TokenStore tokens;
-    AuthEventBus events;
-    std::unique_ptr<ServiceClient> client;
-    std::unique_ptr<AuthService> authService;
-    std::unique_ptr<AuthController> auth;
-    std::unique_ptr<HttpSyncApi> api;
-    SyncStatusNotifier status;
-    TaskStagesCacheNotifier stagesCache;
-    ManualTimerSource timers;
-    std::unique_ptr<SyncEngine> engine;
 };

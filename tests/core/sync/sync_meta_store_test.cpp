@@ -175,3 +175,33 @@ TEST(SyncDocumentsTest, twentyThreeDocumentsOfWhichFourteenAreSettingsRows)
     EXPECT_EQ(deviceBound, 7);
     EXPECT_EQ(syncSettingsRowKey(QStringLiteral("doc_templates")), "sync_kv_doc_templates");
 }
+
+namespace {
+
+// A change of the departments row that no mark followed (the program ended first).
+void saveDepartmentsUnmarked(AppDatabase &db, const QString &text)
+{
+    waitFor(db.run([text](SqlConnection &c) { writeSettingValue(c, syncSettingsRowKey(QStringLiteral("departments")), text); }));
+}
+
+}  // namespace
+
+TEST_F(SyncMetaStoreTest, aChangeAfterThePushOrThePullIsPendingThoughNoMarkFollowedIt)
+{
+    const QString departments = QStringLiteral("departments");
+    saveDepartmentsUnmarked(db, QStringLiteral("[\"a\"]"));
+    // Never in step with the service over it: the times decide, and they say nothing.
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+
+    const LocalStamps read = waitFor(db.run([](SqlConnection &c) { return localStampsOf(c); }));
+    waitFor(store.markPushed({departments}, read));
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+    saveDepartmentsUnmarked(db, QStringLiteral("[\"a\",\"b\"]"));
+    EXPECT_EQ(waitFor(store.pendingKeys()), QStringList{departments});
+
+    // A pull that applied the document puts the device in step again.
+    waitFor(db.run([this, departments](SqlConnection &c) { store.noteInStepIn(c, {departments}); }));
+    EXPECT_TRUE(waitFor(store.pendingKeys()).isEmpty());
+    saveDepartmentsUnmarked(db, QStringLiteral("[\"c\"]"));
+    EXPECT_TRUE(waitFor(db.run([this, departments](SqlConnection &c) { return store.isPendingIn(c, departments); })));
+}

@@ -122,7 +122,7 @@ TEST_F(SyncRecordApplyTest, aDocumentChangedHereBringsInOnlyTheRecordsTheDeviceL
                          + QLatin1Char(',') + taskRecord(2, QStringLiteral("远端更新"), QStringLiteral("2026-03-02T10:00:00.000"))
                          + QLatin1Char(',') + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
                          + QLatin1Char(']');
-    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.onlyMissing = true, .readAfter = {}}));
+    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.onlyMissing = true, .readAfter = {}, .locallyPending = {}}));
     EXPECT_EQ(applied.written, 1);
     EXPECT_EQ(nameOf(1), QString()) << "removed here, not yet pushed: stays removed";
     EXPECT_EQ(nameOf(2), QStringLiteral("本机改过")) << "held here: the push merges it";

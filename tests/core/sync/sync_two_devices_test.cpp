@@ -125,6 +125,10 @@ TEST_F(SyncTwoDevicesTest, ofTwoConcurrentEditsTheNewerOneWinsOnBothDevices)
         ASSERT_TRUE(first.settle()) << c.what;
         ASSERT_TRUE(second.receiveSignal()) << c.what;
         ASSERT_TRUE(first.receiveSignal()) << c.what;
+        // The second device's own edit stayed in place until its push merged it; its next
+        // pass brings whatever won.
+        waitFor(second.engine->pullThenPush());
+        ASSERT_TRUE(second.settle()) << c.what;
 
         EXPECT_EQ(a->task(id)->name(), QStringLiteral("B 的标题")) << c.what;
         EXPECT_EQ(b->task(id)->name(), QStringLiteral("B 的标题")) << c.what;

@@ -2,6 +2,7 @@
 // stand-in service: sign-in, registration checks, the guest entry, the expired notice, the
 // editor's save and the avatar change. Also renders the account screens for the gallery.
 #include "account_scene.h"
+#include "core/network/token_store.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
@@ -84,6 +85,20 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(replaced.count(), 1, 10000);
         QVERIFY(scene.auth()->state().isAccount());
         QCOMPARE(scene.auth()->name(), AccountScene::kUser);
+    }
+
+    // No credential service can keep the sign-in: the form says so under its message line.
+    void withoutACredentialServiceTheFormSaysTheSignInLastsForThisRunOnly()
+    {
+        AccountScene scene(400, 820);
+        QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
+        QVERIFY(!scene.item(QStringLiteral("loginCredentialNotice")));
+        scene.credentials.setAvailable(false);
+        QTest::ignoreMessage(QtWarningMsg, "No credential service is reachable; the sign-in is kept for this run only");
+        QVERIFY(scene.signIn());
+        QTRY_VERIFY(scene.item(QStringLiteral("loginCredentialNotice")));
+        QCOMPARE(textOf(scene, QStringLiteral("loginCredentialNotice")), TokenStore::sessionOnlyMessage());
+        QVERIFY(scene.shot(QStringLiteral("login_credential_notice_400.png")));
     }
 
     // The brand pane's foot names the running version, as the splash and the side navigation do.

@@ -25,10 +25,10 @@ protected:
         if (asGuest) {
             prefs.setBool(QStringLiteral("auth_guest"), true);
         } else {
-            credentials.put(TokenStore::tokenKey, QStringLiteral("token-1"));
-            credentials.put(TokenStore::userKey, QStringLiteral(R"({"id":5,"username":"clerk"})"));
+            storeFixtureSignIn(credentials, prefs);
         }
         ProviderServices s = services(clock, timers, credentials);
+        s.service->apiOrigin = kFixtureAccountOrigin;
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
         waitFor(wired->loadCredentials());

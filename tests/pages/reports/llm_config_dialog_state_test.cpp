@@ -91,6 +91,19 @@ TEST(LlmConfigDialogState, SavingChecksAddressThenModelAndKeepsTheKeyInTheCreden
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("模型配置已保存（仅存本机）"));
     EXPECT_TRUE(scene.row.ready());
     EXPECT_EQ(scene.row.valueText(), QStringLiteral("deepseek-chat"));
-    ASSERT_TRUE(spinUntil([&] { return scene.credentials.entries().value(LlmConfigNotifier::credentialKey) == QStringLiteral("sk-secret"); }));
+    ASSERT_TRUE(spinUntil([&] { return scene.credentials.entries().value(scene.container->llmConfigProvider()->credentialEntry()) == QStringLiteral("sk-secret"); }));
     EXPECT_FALSE(scene.prefs.getString(LlmConfigNotifier::prefsKey).value_or(QStringLiteral("x")).contains(QStringLiteral("sk-secret")));
+}
+
+TEST(LlmConfigDialogState, WithoutACredentialServiceTheDialogSaysTheKeyLastsForThisRunOnly)
+{
+    Dialog scene;
+    EXPECT_TRUE(scene.dialog.keyNotice().isEmpty());
+    scene.credentials.setAvailable(false);
+    scene.dialog.setBase(QStringLiteral("https://llm.example/v1"));
+    scene.dialog.setModel(QStringLiteral("deepseek-chat"));
+    scene.dialog.setKey(QStringLiteral("sk-secret"));
+    scene.dialog.save();
+    ASSERT_TRUE(spinUntil([&] { return !scene.dialog.keyNotice().isEmpty(); }));
+    EXPECT_EQ(scene.dialog.keyNotice(), LlmConfigDialogState::kKeyNotKept);
 }

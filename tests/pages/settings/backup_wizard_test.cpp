@@ -73,10 +73,10 @@ struct Device
         if (guest) {
             prefs.setBool(QStringLiteral("auth_guest"), true);
         } else {
-            credentials.put(TokenStore::tokenKey, QStringLiteral("token-1"));
-            credentials.put(TokenStore::userKey, QStringLiteral(R"({"id":5,"username":"clerk"})"));
+            storeFixtureSignIn(credentials, prefs);
         }
         ProviderServices s = fixtureServices(clock, timers, credentials);
+        s.service->apiOrigin = kFixtureAccountOrigin;
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         s.appVersion = QStringLiteral("2.2.46+106");
         container = std::make_unique<ProviderContainer>(&db, &prefs, s);

@@ -243,6 +243,16 @@ TEST_F(DesktopMidColumnTest, sharingSeveralTasksOpensOnePickerAfterTheOtherAndSk
     EXPECT_EQ(pickers, (QList<qint64>{open[0], open[2]}));
 }
 
+TEST_F(DesktopMidColumnTest, aPostponementInTheAfternoonCarriesTheAfternoonWhateverTheColumnsMorningNow)
+{
+    const QDateTime afternoon(kNow.date(), QTime(15, 42, 7));
+    clock.setNow(afternoon);
+    ASSERT_EQ(container.nowProvider(), kNow) << "the column's day still began in the morning";
+    column.runs()->postponeTo(double(open[0]), kNow.addDays(6));
+    ASSERT_TRUE(spinUntil([&] { return waitFor(db.taskDao().getById(open[0]))->deadline() == kNow.addDays(6); }));
+    EXPECT_EQ(waitFor(db.taskDao().getById(open[0]))->updatedAt(), afternoon);
+}
+
 TEST_F(DesktopMidColumnTest, theDoneCircleCompletesAnOpenRowAndReopensADoneOne)
 {
     column.toggleMode();

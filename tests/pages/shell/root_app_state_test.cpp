@@ -2,6 +2,7 @@
 
 #include "core/auth/profile_prefs.h"
 #include "core/network/token_store.h"
+#include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "platform/desktop_color_scheme.h"
 #include "providers/container_fixture.h"
@@ -25,13 +26,13 @@ protected:
 
     void signInAccount()
     {
-        credentials.put(TokenStore::tokenKey, QStringLiteral("token-1"));
-        credentials.put(TokenStore::userKey, QStringLiteral(R"({"id":5,"username":"clerk"})"));
+        storeFixtureSignIn(credentials, prefs);
     }
 
     std::unique_ptr<ProviderContainer> wiredContainer()
     {
         ProviderServices s = services(clock, timers, credentials);
+        s.service->apiOrigin = kFixtureAccountOrigin;
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         auto made = std::make_unique<ProviderContainer>(&db, &prefs, s);
         waitFor(made->loadCredentials());
@@ -185,4 +186,22 @@ TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
     RootAppState root(*wired, nullptr, nullptr);
     ASSERT_TRUE(spinUntil([&] { return wired->authStateProvider()->name() == QStringLiteral("李四"); }));
     EXPECT_EQ(prefs.getString(ProfilePrefs::nameKey), QStringLiteral("李四"));
+}
+
+// The credential store answers no call, as on a desktop without a secret service.
+TEST_F(RootAppStateTest, ASignInThatCannotBeKeptIsToldOnScreenOnceAtStart)
+{
+    credentials.setAvailable(false);
+    std::unique_ptr<ProviderContainer> wired = wiredContainer();
+    ManualTimerSource toastTimers;
+    AppToast toast;
+    toast.useTimers(toastTimers);
+    toast.setHostWidth(1280);
+    RootAppState root(*wired, nullptr, &toast);
+    ASSERT_TRUE(spinUntil([&] { return !toast.cards()->heldMessages().isEmpty(); }));
+    EXPECT_EQ(toast.cards()->heldMessages(), QStringList{TokenStore::sessionOnlyMessage()});
+
+    waitFor(wired->authStateProvider()->enterAsGuest());
+    drainEvents();
+    EXPECT_EQ(toast.cards()->heldMessages().size(), 1);
 }

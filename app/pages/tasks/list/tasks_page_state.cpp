@@ -330,7 +330,7 @@ void TasksPageState::postponeTo(qint64 id, const QDateTime &deadline)
     TaskDao *taskDao = dao();
     if (!taskDao || !deadline.isValid())
         return;
-    taskDao->postponeTask(id, deadline, m_now).then(this, [this, deadline](bool written) {
+    taskDao->postponeTask(id, deadline).then(this, [this, deadline](bool written) {
         if (written)
             showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline), m_now), QStringLiteral("event_repeat"));
     });

@@ -235,6 +235,8 @@ private slots:
         QTRY_COMPARE(scene.groupOf(id), QStringLiteral("later"));
     }
 
+    // The page came up in the morning; the postponement happens in the afternoon and carries
+    // that moment, not the page's morning "now".
     void postponingByOneDayMovesTheDeadline()
     {
         TasksScene scene(400, 860);
@@ -242,10 +244,13 @@ private slots:
         QVERIFY(id);
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
         QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/radial_menu_400_light.png")));
+        const QDateTime afternoon(kTasksNow.date(), QTime(15, 42, 7));
+        scene.clock.setNow(afternoon);
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
         scene.click(scene.item(QStringLiteral("postpone-1")));
         QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kTasksNow.date().addDays(3), QTime(17, 0)));
+        QCOMPARE(scene.task(id).updatedAt(), afternoon);
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
     }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+class SqlConnection;
+
+// Stamps of this device's own changes to the data that other devices share: the tasks, the
+// module records of each module, the attachments and each "sync_kv_" settings row. Every
+// write to one of them gives its data set a new random stamp in the table "local_changes", inside
+// the writing statement's own transaction (SQLite triggers of the connection), so that a
+// committed change is never without its stamp, whatever ends the program afterwards. Writes
+// under a SqlConnection::RemoteWriteScope leave the stamps alone. Whoever sends the data
+// elsewhere notes the stamp it read with it; a stamp that differs from the one noted means
+// changes that have not been sent.
+namespace LocalChanges {
+
+// Creates the connection's triggers (they live as long as the connection); after the schema
+// is in place.
+void install(SqlConnection &connection);
+
+// Every data set's current stamp by name; a data set never changed here has none.
+QHash<QString, QString> stamps(SqlConnection &connection);
+
+// The names of the data sets.
+QString tasks();
+QString attachments();
+// The records of one module, by the module's stored name ("meeting").
+QString moduleItems(const QString &moduleName);
+// A "sync_kv_" settings row, by its row key.
+QString settingsRow(const QString &rowKey);
+
+}  // namespace LocalChanges
