@@ -41,6 +41,11 @@ public:
         std::optional<qint64> declaredLength = std::nullopt;
     };
 
+    // More than the loopback connection's buffers on both sides hold (at most 32 MiB to
+    // receive and 4 MiB to send on these machines): a client that stops taking an answer
+    // has been sent at most its own share and this.
+    static constexpr qint64 kConnectionBuffers = 40LL * 1024 * 1024;
+
     explicit UnrulyHttpServer(Answer answer);
     ~UnrulyHttpServer();
 

@@ -9,9 +9,9 @@ AnswerSizeGuard::AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes)
     // that thread, which for a request with a body happens in a later turn of the event loop:
     // the size is given again at the first sign of the request on its way.
     reply->setReadBufferSize(kReadBufferBytes);
-    for (const auto signal : {&QNetworkReply::requestSent, &QNetworkReply::metaDataChanged})
-        connect(reply, signal, this, &AnswerSizeGuard::boundAgain);
     connect(reply, &QNetworkReply::uploadProgress, this, &AnswerSizeGuard::boundAgain);
+    connect(reply, &QNetworkReply::requestSent, this, &AnswerSizeGuard::boundAgain);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerSizeGuard::boundAgain);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
         check(0, declared.isValid() ? declared.toLongLong() : -1);

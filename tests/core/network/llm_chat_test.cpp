@@ -162,10 +162,6 @@ TEST_F(LlmChatTest, AnAnswerThatTricklesNeverEndsOrOutgrowsTheCallEndsWithoutHol
     const QByteArray reply = ChatStandIn::replyBody(QStringLiteral("终于到了"));
     const QByteArray megabyte(1024 * 1024, ' ');
     const qint64 standardCap = LlmLimits().maxAnswerBytes;
-    // More than the loopback connection's buffers on both sides hold (at most 32 MiB to
-    // receive and 4 MiB to send on these machines); without a bounded read the client takes
-    // in hundreds of megabytes before it looks.
-    const qint64 kConnectionBuffers = 40LL * 1024 * 1024;
     struct Case
     {
         const char *name;
@@ -204,8 +200,9 @@ TEST_F(LlmChatTest, AnAnswerThatTricklesNeverEndsOrOutgrowsTheCallEndsWithoutHol
         limits.maxAnswerBytes = c.maxBytes;
         const LlmConfig target(unruly.origin(), QString(), QStringLiteral("m"));
         EXPECT_EQ(chatFailureOf(chat(target, limits)), QString::fromUtf8(c.text)) << c.name;
-        // Cut off near the cap: what was sent beyond it is what the connection's buffers hold.
-        EXPECT_LT(unruly.bytesSent(), c.maxBytes + kConnectionBuffers) << c.name;
+        // Cut off near the cap (without a bounded read the client takes in hundreds of
+        // megabytes before it looks).
+        EXPECT_LT(unruly.bytesSent(), c.maxBytes + UnrulyHttpServer::kConnectionBuffers) << c.name;
     }
 }
 

@@ -110,8 +110,6 @@ TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRef
     using Framing = UnrulyHttpServer::Framing;
     const QByteArray megabyte(1024 * 1024, 'x');
     const qint64 cap = RemotePictureLimits().maxBytes;
-    // More than the loopback connection's buffers on both sides hold.
-    const qint64 connectionBuffers = 40LL * 1024 * 1024;
     struct Case
     {
         const char *name;
@@ -146,7 +144,7 @@ TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRef
         EXPECT_EQ(failureOf(fetcher.picturePath(QStringLiteral("/api/files/abc123.png"))), QString::fromUtf8(c.text))
             << c.name;
         EXPECT_EQ(RemotePictureCache(cacheFolder()).sizeBytes(), 0) << c.name;
-        EXPECT_LT(unruly.bytesSent(), cap + connectionBuffers) << c.name;
+        EXPECT_LT(unruly.bytesSent(), cap + UnrulyHttpServer::kConnectionBuffers) << c.name;
     }
 }
 
