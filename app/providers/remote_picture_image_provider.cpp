@@ -37,10 +37,12 @@ void RemotePictureJob::start()
                       finish({}, QStringLiteral("附件不在云端"));
                       return;
                   }
+                  // Every outcome answers the view, so that no picture waits for ever.
                   container->remotePictureProvider()
                       .picturePath(remote)
                       .then(this, [this](const QString &path) { decode(path); })
-                      .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); });
+                      .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); })
+                      .onCanceled(this, [this] { finish({}, QStringLiteral("图片不可用")); });
               })
         .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); });
 }

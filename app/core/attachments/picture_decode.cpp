@@ -34,10 +34,18 @@ QSize pictureSizeWithin(QImageReader &reader, const QSize &bound, bool cover)
 
 }  // namespace
 
+bool pictureSizeAllowed(QImageReader &reader)
+{
+    const QSize size = reader.size();
+    return !size.isValid() || qint64(size.width()) * size.height() <= kMaxPicturePixels;
+}
+
 QImage decodePictureWithin(const QString &path, const QSize &bound, bool cover)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    if (!pictureSizeAllowed(reader))
+        return {};
     if (const QSize size = pictureSizeWithin(reader, bound, cover); size.isValid())
         reader.setScaledSize(size);
     return reader.read();
@@ -158,6 +166,8 @@ QImage decodePictureWithinOnThisThread(const QString &path, const QSize &bound)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    if (!pictureSizeAllowed(reader))
+        return {};
     const QSize size = reader.size();
     const QSize wanted = pictureSizeWithin(reader, bound, false);
     if (!wanted.isValid())

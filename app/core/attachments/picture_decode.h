@@ -4,13 +4,27 @@
 #include <QSize>
 #include <QString>
 
+class QImageReader;
+
+// The most pixels a picture may have to be decoded at all: 120 million (the largest phone
+// cameras take 108). Decoding costs time in proportion to the picture's own pixels even when
+// it is read scaled down (a 60000 x 60000 PNG keeps a thread busy for most of a minute for
+// a thumbnail), while Qt's allocation limit only bounds the size it is read at; so a larger
+// picture is refused by the size its header gives, before anything is decoded.
+inline constexpr qint64 kMaxPicturePixels = 120'000'000;
+
+// Whether the reader's picture may be decoded: its header gives a size of at most
+// kMaxPicturePixels. A picture whose format tells no size before decoding passes (Qt's
+// allocation limit bounds what reading it takes).
+bool pictureSizeAllowed(QImageReader &reader);
+
 // Reads the picture at path no larger than it is shown: scaled down (never up) to fit within
 // `bound`, keeping its proportions; a bound with a width and no height (0) fits the width
 // alone, and an empty bound reads the picture at its own size. The camera's turn (EXIF
 // orientation) is applied. Decodes only what the smaller size needs where the format allows
 // (JPEG). With `cover`, a bound of both sides is covered instead (the smaller scale at which
 // neither side falls short of it), for views that crop the picture to fill a box. Safe on any
-// thread; a null image when the file cannot be read.
+// thread; a null image when the file cannot be read or is too large (pictureSizeAllowed).
 QImage decodePictureWithin(const QString &path, const QSize &bound, bool cover = false);
 
 // As decodePictureWithin (a bound of a width, a height or both, never scaled up, the camera's
@@ -19,7 +33,7 @@ QImage decodePictureWithin(const QString &path, const QSize &bound, bool cover =
 // an area average done here. Qt's own smooth scaling and the painter's large fills spread
 // over Qt's shared painting threads, which the UI thread's drawing also waits on; a worker
 // decoding photos with this leaves those threads to the UI. A null image when the file
-// cannot be read.
+// cannot be read or is too large (pictureSizeAllowed).
 QImage decodePictureWithinOnThisThread(const QString &path, const QSize &bound);
 
 // The picture scaled to `size` by averaging the area of the picture under each new pixel

@@ -1,5 +1,6 @@
 #include "core/network/llm_chat.h"
 
+#include "core/network/answer_size_guard.h"
 #include "core/network/llm_protocol.h"
 #include "core/platform/json_text.h"
 #include "core/network/request_watchdog.h"
@@ -20,49 +21,18 @@ QFuture<QString> failed(const QString &message)
     return QtFuture::makeExceptionalFuture<QString>(LlmException(message));
 }
 
-// Aborts the reply as soon as its answer is known to pass the size limit (by its declared
-// length or by what has arrived), so that no more than about the limit is ever held. Lives
-// as a child of the reply.
-class AnswerSizeGuard : public QObject
-{
-public:
-    AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes) : QObject(reply), m_reply(reply), m_maxBytes(maxBytes)
-    {
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
-            check(0, declared.isValid() ? declared.toLongLong() : -1);
-        });
-        connect(reply, &QNetworkReply::downloadProgress, this, &AnswerSizeGuard::check);
-    }
-
-    bool tripped() const { return m_tripped; }
-
-private:
-    void check(qint64 received, qint64 total)
-    {
-        if (m_tripped || (received <= m_maxBytes && total <= m_maxBytes))
-            return;
-        m_tripped = true;
-        m_reply->abort();
-    }
-
-    QNetworkReply *m_reply;
-    qint64 m_maxBytes;
-    bool m_tripped = false;
-};
-
 // The reply's outcome: the text, or the message of the failure.
-void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, const AnswerSizeGuard &size,
+void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, AnswerSizeGuard &size,
             TextPromise &promise)
 {
     const auto fail = [&promise](const QString &message) { promise.setException(LlmException(message)); };
     if (size.tripped())
-        return fail(QStringLiteral("模型服务返回的内容过大，已停止接收"));
+        return fail(llmFailureText(ServiceFailure::tooLarge, 0, {}));
     if (const auto timeout = watchdog.expired())
         return fail(llmFailureText(*timeout, 0, {}));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = reply->readAll();
+    const QByteArray body = size.takeBody();
     if (!status.isValid()) {
         const ServiceFailure kind = classifyNetworkError(reply->error());
         return fail(llmFailureText(kind, 0, kind == ServiceFailure::badResponse ? body : QByteArray()));
@@ -110,8 +80,9 @@ QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &syste
     auto promise = std::make_shared<TextPromise>();
     promise->start();
     QNetworkReply *reply = client->post(request, body);
-    auto *watchdog = new RequestWatchdog(reply, {limits.connect, limits.send, limits.receive}, true,
-                                         RequestWatchdog::AnswerLimit::whole);
+    // The model may think for the whole receive limit, and the answer must be in within it.
+    auto *watchdog =
+        new RequestWatchdog(reply, {limits.connect, limits.send, limits.receive, limits.receive}, true);
     auto *size = new AnswerSizeGuard(reply, limits.maxAnswerBytes);
     QObject::connect(reply, &QNetworkReply::finished, client, [client, reply, watchdog, size, promise] {
         settle(reply, *watchdog, *size, *promise);

@@ -99,6 +99,8 @@ QString llmFailureText(ServiceFailure kind, int status, const QByteArray &body)
             return QStringLiteral("模型服务返回错误（%1）").arg(status);
         return QStringLiteral("模型服务异常（%1），请稍后重试").arg(status);
     }
+    case ServiceFailure::tooLarge:
+        return QStringLiteral("模型服务返回的内容过大，已停止接收");
     case ServiceFailure::cancelled:
         return QStringLiteral("润色请求已取消");
     case ServiceFailure::connectionError:

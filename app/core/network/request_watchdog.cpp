@@ -2,11 +2,13 @@
 
 #include <QNetworkReply>
 
-RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody, AnswerLimit answerLimit)
-    : QObject(reply), m_reply(reply), m_limits(limits), m_answerLimit(answerLimit)
+RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody)
+    : QObject(reply), m_reply(reply), m_limits(limits)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &RequestWatchdog::onTimeout);
+    m_wholeAnswer.setSingleShot(true);
+    connect(&m_wholeAnswer, &QTimer::timeout, this, [this] { expire(ServiceFailure::receiveTimeout); });
 
     const Phase afterConnecting = hasBody ? Phase::sending : Phase::receiving;
     if (reply->url().scheme() == QLatin1String("https")) {
@@ -24,10 +26,11 @@ RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBo
             return;
         arm(total > 0 && sent >= total ? Phase::receiving : Phase::sending);
     });
-    // Each piece of the answer restarts the receive limit, unless it covers the whole answer.
+    // Each piece of the answer restarts the receive limit.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { arm(Phase::receiving); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this] { arm(Phase::receiving); });
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    connect(reply, &QNetworkReply::finished, &m_wholeAnswer, &QTimer::stop);
 
     arm(afterConnecting);
 }
@@ -36,9 +39,11 @@ void RequestWatchdog::arm(Phase phase)
 {
     if (m_expired)
         return;
-    const bool answerRunning = m_phase == Phase::receiving && m_timer.isActive();
-    if (phase == Phase::receiving && answerRunning && m_answerLimit == AnswerLimit::whole)
-        return;
+    // The limit on the whole answer starts once, when the answer is first awaited.
+    if (phase == Phase::receiving && m_limits.wholeAnswer && !m_wholeAnswerStarted) {
+        m_wholeAnswerStarted = true;
+        m_wholeAnswer.start(*m_limits.wholeAnswer);
+    }
     m_phase = phase;
     switch (phase) {
     case Phase::connecting:
@@ -57,14 +62,20 @@ void RequestWatchdog::onTimeout()
 {
     switch (m_phase) {
     case Phase::connecting:
-        m_expired = ServiceFailure::connectionTimeout;
-        break;
+        return expire(ServiceFailure::connectionTimeout);
     case Phase::sending:
-        m_expired = ServiceFailure::sendTimeout;
-        break;
+        return expire(ServiceFailure::sendTimeout);
     case Phase::receiving:
-        m_expired = ServiceFailure::receiveTimeout;
-        break;
+        return expire(ServiceFailure::receiveTimeout);
     }
+}
+
+void RequestWatchdog::expire(ServiceFailure failure)
+{
+    if (m_expired)
+        return;
+    m_expired = failure;
+    m_timer.stop();
+    m_wholeAnswer.stop();
     m_reply->abort();
 }

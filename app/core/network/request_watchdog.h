@@ -18,9 +18,9 @@ class QNetworkReply;
 // its end, except through the TLS handshake, so the connecting phase is only tracked for
 // https; plain http is accepted for loopback origins only, where connecting is immediate.
 // A request without a body is waiting for its answer as soon as it is connected. The receive
-// limit either restarts with each piece of the answer (a long download that keeps moving is
-// fine) or covers the whole answer from the end of sending (a trickle cannot hold the request
-// open). Lives as a child of the reply.
+// limit restarts with each piece of the answer (a long download that keeps moving is fine);
+// a limit on the whole answer, when given, runs from the end of sending beside it, so that a
+// trickle cannot hold the request open. Lives as a child of the reply.
 class RequestWatchdog : public QObject
 {
     Q_OBJECT
@@ -30,13 +30,11 @@ public:
         ServiceConfig::Millis connect;
         ServiceConfig::Millis send;
         ServiceConfig::Millis receive;
+        // From the end of sending until the last byte of the answer; none: no such limit.
+        std::optional<ServiceConfig::Millis> wholeAnswer = std::nullopt;
     };
 
-    // What the receive limit measures: each pause in the answer, or the whole answer.
-    enum class AnswerLimit { eachPause, whole };
-
-    RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody,
-                    AnswerLimit answerLimit = AnswerLimit::eachPause);
+    RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBody);
 
     // The timeout that aborted the request, if one did.
     std::optional<ServiceFailure> expired() const { return m_expired; }
@@ -46,11 +44,13 @@ private:
 
     void arm(Phase phase);
     void onTimeout();
+    void expire(ServiceFailure failure);
 
     QNetworkReply *m_reply;
     Limits m_limits;
-    AnswerLimit m_answerLimit;
     Phase m_phase = Phase::receiving;
     QTimer m_timer;
+    QTimer m_wholeAnswer;
+    bool m_wholeAnswerStarted = false;
     std::optional<ServiceFailure> m_expired;
 };

@@ -1,5 +1,6 @@
 #include "core/network/service_client.h"
 
+#include "core/network/answer_size_guard.h"
 #include "core/network/auth_event_bus.h"
 #include "core/network/request_watchdog.h"
 #include "core/network/service_error.h"
@@ -92,8 +93,10 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
     QNetworkReply *reply = m_nam.sendCustomRequest(networkRequest, request.method, body);
     auto *watchdog = new RequestWatchdog(
         reply, {m_config.connectTimeout, request.sendTimeout.value_or(m_config.sendTimeout),
-                request.receiveTimeout.value_or(m_config.receiveTimeout)},
+                request.receiveTimeout.value_or(m_config.receiveTimeout), request.wholeAnswerTimeout},
         !body.isEmpty());
+    AnswerSizeGuard *size = request.maxAnswerBytes ? new AnswerSizeGuard(reply, *request.maxAnswerBytes) : nullptr;
+    const auto bodyOf = [reply, size] { return size ? size->takeBody() : reply->readAll(); };
     if (request.uploadProgress) {
         connect(reply, &QNetworkReply::uploadProgress, this,
                 [progress = request.uploadProgress](qint64 sent, qint64 total) {
@@ -101,15 +104,17 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
                 });
     }
 
-    connect(reply, &QNetworkReply::finished, this, [this, reply, watchdog, promise] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, watchdog, size, bodyOf, promise] {
         reply->deleteLater();
         std::optional<ServiceError> failure;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (const auto timeout = watchdog->expired()) {
+        if (size && size->tripped()) {
+            failure.emplace(ServiceFailure::tooLarge);
+        } else if (const auto timeout = watchdog->expired()) {
             failure.emplace(*timeout);
         } else if (status.isValid()) {
             ServiceResponse response = ServiceResponse::fromBytes(
-                status.toInt(), reply->rawHeader("Content-Type"), reply->readAll());
+                status.toInt(), reply->rawHeader("Content-Type"), bodyOf());
             const bool success = response.status >= 200 && response.status <= 299;
             if (success && reply->error() == QNetworkReply::NoError) {
                 promise->addResult(std::move(response));
@@ -125,7 +130,7 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
         } else {
             const ServiceFailure kind = classifyNetworkError(reply->error());
             if (kind == ServiceFailure::badResponse)
-                failure.emplace(kind, ServiceResponse::fromBytes(0, {}, reply->readAll()));
+                failure.emplace(kind, ServiceResponse::fromBytes(0, {}, bodyOf()));
             else
                 failure.emplace(kind);
         }

@@ -32,6 +32,12 @@ struct ServiceRequest
     // Limits for this request only; the client's own apply when unset.
     std::optional<ServiceConfig::Millis> sendTimeout;
     std::optional<ServiceConfig::Millis> receiveTimeout;
+    // For downloads: the longest the whole answer may take from the end of sending (beside
+    // the limit on each pause), and the most bytes it may have. An answer that passes either
+    // is cut off and fails (a receive timeout, or ServiceFailure::tooLarge as soon as its
+    // declared length or its bytes pass the size).
+    std::optional<ServiceConfig::Millis> wholeAnswerTimeout;
+    std::optional<qint64> maxAnswerBytes;
     // Called on the UI thread with the bytes of the body sent so far and the total.
     std::function<void(qint64 sent, qint64 total)> uploadProgress;
 };

@@ -26,6 +26,8 @@ QString describe(ServiceFailure kind, const std::optional<ServiceResponse> &resp
             return QStringLiteral("请求失败（%1）").arg(status);
         return QStringLiteral("服务器开小差了（%1），请稍后重试").arg(status);
     }
+    case ServiceFailure::tooLarge:
+        return QStringLiteral("返回的内容过大，已停止接收");
     case ServiceFailure::cancelled:
         return QStringLiteral("请求已取消");
     case ServiceFailure::connectionError:

@@ -17,6 +17,8 @@ enum class ServiceFailure {
     badCertificate,
     // An answer arrived but its status is outside 200..299 (or it had none).
     badResponse,
+    // The answer passed the request's size limit and was cut off.
+    tooLarge,
     cancelled,
     connectionError,
     // Anything the client cannot classify.

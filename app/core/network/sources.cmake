@@ -1,5 +1,6 @@
 target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/agent_key_info.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/answer_size_guard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/agent_key_service.cpp
   ${CMAKE_CURRENT_LIST_DIR}/auth_event_bus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/llm_chat.cpp

@@ -35,6 +35,11 @@ std::optional<QString> RemotePictureCache::store(const QString &storedName, cons
     return path;
 }
 
+void RemotePictureCache::remove(const QString &storedName) const
+{
+    QFile::remove(QDir(m_folder).filePath(storedName));
+}
+
 qint64 RemotePictureCache::sizeBytes() const
 {
     qint64 total = 0;

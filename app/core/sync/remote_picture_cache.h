@@ -24,6 +24,8 @@ public:
     // Keeps the bytes as the stored file's copy and gives its path; nothing when it could not
     // be written. A picture larger than the whole cap is not kept.
     std::optional<QString> store(const QString &storedName, const QByteArray &bytes) const;
+    // Drops the kept copy of the stored file, if there is one.
+    void remove(const QString &storedName) const;
     // The bytes of all kept copies.
     qint64 sizeBytes() const;
 

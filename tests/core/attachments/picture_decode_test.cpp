@@ -1,4 +1,6 @@
 #include "core/attachments/picture_decode.h"
+#include "support/file_fixtures.h"
+#include "support/picture_fixtures.h"
 #include "support/temp_home.h"
 
 #include <QImageReader>
@@ -145,4 +147,20 @@ TEST(PictureDecode, TheAreaAverageWeighsEachOldPixelByItsShareOfTheNewOne)
 
     EXPECT_EQ(areaAverageScaled(checks, QSize(100, 100)).size(), checks.size());
     EXPECT_TRUE(areaAverageScaled(QImage(), QSize(10, 10)).isNull());
+}
+
+// A picture of more pixels than the limit is refused from its header by both readers: read
+// scaled down for a thumbnail, it would keep a thread busy in proportion to all its pixels
+// (and a 60000 x 60000 one for most of a minute).
+TEST(PictureDecode, APictureOfMorePixelsThanTheLimitIsNotDecoded)
+{
+    TempHome home;
+    const QString path = home.filePath(QStringLiteral("huge.png"));
+    // 121 million pixels, a million more than the limit.
+    const QSize size(11'000, 11'000);
+    ASSERT_GT(qint64(size.width()) * size.height(), kMaxPicturePixels);
+    writeFile(path, blankPng(size));
+    ASSERT_EQ(QImageReader(path).size(), size);
+    EXPECT_TRUE(decodePictureWithin(path, QSize(160, 160), true).isNull());
+    EXPECT_TRUE(decodePictureWithinOnThisThread(path, QSize(160, 0)).isNull());
 }

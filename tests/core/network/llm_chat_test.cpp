@@ -2,10 +2,9 @@
 #include "support/wait_for.h"
 #include "support/chat_stand_in.h"
 #include "support/qt_printers.h"
+#include "support/unruly_http_server.h"
 
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,94 +23,6 @@ std::optional<QString> chatFailureOf(QFuture<QString> future)
     return std::nullopt;
 }
 
-
-// A loopback chat service that answers over the raw socket in ways a sound server never
-// does: a reply that trickles in a byte at a time, a stream that never ends, a body larger
-// than the call accepts, or a declared length far beyond it.
-class UnrulyChatServer : public QObject
-{
-public:
-    enum class Manner { trickle, endlessSlow, endlessFast, oversizedBody, hugeDeclaredLength };
-
-    explicit UnrulyChatServer(Manner manner) : m_manner(manner)
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    bool start() { return m_server.listen(QHostAddress::LocalHost, 0); }
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    // Answers once the whole request (headers and the body they announce) has arrived.
-    void serve(QTcpSocket *socket)
-    {
-        auto *request = new QByteArray;
-        QObject::connect(socket, &QObject::destroyed, [request] { delete request; });
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            const qsizetype headersEnd = request->indexOf("\r\n\r\n");
-            if (headersEnd < 0)
-                return;
-            const QByteArray lengthHeader = "content-length:";
-            const QByteArray headers = request->left(headersEnd).toLower();
-            const qsizetype at = headers.indexOf(lengthHeader);
-            const qsizetype announced =
-                at < 0 ? 0 : headers.mid(at + lengthHeader.size()).split('\r').first().trimmed().toLongLong();
-            if (request->size() - headersEnd - 4 < announced)
-                return;
-            QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-            answer(socket);
-        });
-    }
-
-    void answer(QTcpSocket *socket)
-    {
-        const QByteArray reply = ChatStandIn::replyBody(QStringLiteral("终于到了"));
-        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
-        switch (m_manner) {
-        case Manner::trickle: {
-            socket->write(head + "Content-Length: " + QByteArray::number(reply.size()) + "\r\n\r\n");
-            every(socket, 20, [socket, reply, sent = qsizetype(0)]() mutable {
-                if (sent < reply.size())
-                    socket->write(reply.mid(sent++, 1));
-            });
-            break;
-        }
-        case Manner::endlessSlow:
-        case Manner::endlessFast: {
-            socket->write(head + "Transfer-Encoding: chunked\r\n\r\n");
-            // Slowly a few bytes at a time, or fast in pieces of 4 KiB.
-            const bool slow = m_manner == Manner::endlessSlow;
-            const QByteArray chunk = slow ? "10\r\n" + QByteArray(0x10, ' ') + "\r\n"
-                                          : "1000\r\n" + QByteArray(0x1000, ' ') + "\r\n";
-            every(socket, slow ? 20 : 1, [socket, chunk] { socket->write(chunk); });
-            break;
-        }
-        case Manner::oversizedBody: {
-            const QByteArray padded = QByteArray(64 * 1024, ' ') + reply;
-            socket->write(head + "Content-Length: " + QByteArray::number(padded.size()) + "\r\n\r\n" + padded);
-            break;
-        }
-        case Manner::hugeDeclaredLength:
-            socket->write(head + "Content-Length: 40000000000\r\n\r\n" + reply);
-            break;
-        }
-    }
-
-    template<class F>
-    static void every(QTcpSocket *socket, int intervalMs, F step)
-    {
-        auto *timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, step);
-        timer->start(intervalMs);
-    }
-
-    Manner m_manner;
-    QTcpServer m_server;
-};
 
 class LlmChatTest : public ::testing::Test
 {
@@ -246,29 +157,52 @@ TEST_F(LlmChatTest, TheChatFunctionHandsItsArgumentsToTheCall)
 
 TEST_F(LlmChatTest, AnAnswerThatTricklesNeverEndsOrOutgrowsTheCallEndsWithoutHoldingIt)
 {
-    using Manner = UnrulyChatServer::Manner;
+    using Pace = UnrulyHttpServer::Pace;
+    using Framing = UnrulyHttpServer::Framing;
+    const QByteArray reply = ChatStandIn::replyBody(QStringLiteral("终于到了"));
+    const QByteArray megabyte(1024 * 1024, ' ');
+    const qint64 standardCap = LlmLimits().maxAnswerBytes;
     struct Case
     {
-        Manner manner;
+        const char *name;
+        UnrulyHttpServer::Answer answer;
         int receiveMs;
+        qint64 maxBytes;
         const char *text;
     };
     const Case cases[] = {
         // Each byte arrives well within the limit, but the whole answer does not.
-        {Manner::trickle, 300, "模型服务响应超时，请重试或换更快的模型"},
-        {Manner::endlessSlow, 300, "模型服务响应超时，请重试或换更快的模型"},
-        {Manner::endlessFast, 60'000, "模型服务返回的内容过大，已停止接收"},
-        {Manner::oversizedBody, 60'000, "模型服务返回的内容过大，已停止接收"},
-        {Manner::hugeDeclaredLength, 60'000, "模型服务返回的内容过大，已停止接收"},
+        {"trickle", {.body = reply, .pace = Pace::trickle}, 300, standardCap,
+         "模型服务响应超时，请重试或换更快的模型"},
+        {"endless slow", {.body = QByteArray(64 * 1024, ' '), .pace = Pace::trickle, .framing = Framing::chunked}, 300,
+         standardCap, "模型服务响应超时，请重试或换更快的模型"},
+        // Pieces of a megabyte as fast as they can go, against the standard cap.
+        {"endless fast", {.body = megabyte, .pace = Pace::endless, .framing = Framing::chunked}, 60'000, standardCap,
+         "模型服务返回的内容过大，已停止接收"},
+        {"endless fast without framing", {.body = megabyte, .pace = Pace::endless, .framing = Framing::untilClose},
+         60'000, standardCap, "模型服务返回的内容过大，已停止接收"},
+        {"endless in small pieces", {.body = QByteArray(4096, ' '), .pace = Pace::endless, .framing = Framing::chunked},
+         60'000, 16 * 1024, "模型服务返回的内容过大，已停止接收"},
+        {"oversized body", {.body = QByteArray(64 * 1024, ' ') + reply}, 60'000, 16 * 1024,
+         "模型服务返回的内容过大，已停止接收"},
+        {"oversized body of no length",
+         {.body = QByteArray(64 * 1024, ' ') + reply, .framing = Framing::untilClose}, 60'000,
+         16 * 1024, "模型服务返回的内容过大，已停止接收"},
+        {"huge declared length",
+         {.body = reply, .declaredLength = 40'000'000'000}, 60'000, standardCap,
+         "模型服务返回的内容过大，已停止接收"},
     };
     for (const Case &c : cases) {
-        UnrulyChatServer unruly(c.manner);
+        UnrulyHttpServer unruly(c.answer);
         ASSERT_TRUE(unruly.start());
         LlmLimits limits;
         limits.receive = std::chrono::milliseconds(c.receiveMs);
-        limits.maxAnswerBytes = 16 * 1024;
+        limits.maxAnswerBytes = c.maxBytes;
         const LlmConfig target(unruly.origin(), QString(), QStringLiteral("m"));
-        EXPECT_EQ(chatFailureOf(chat(target, limits)), QString::fromUtf8(c.text)) << int(c.manner);
+        EXPECT_EQ(chatFailureOf(chat(target, limits)), QString::fromUtf8(c.text)) << c.name;
+        // Cut off near the cap (without a bounded read the client takes in hundreds of
+        // megabytes before it looks).
+        EXPECT_LT(unruly.bytesSent(), c.maxBytes + UnrulyHttpServer::kConnectionBuffers) << c.name;
     }
 }
 
@@ -278,6 +212,12 @@ TEST_F(LlmChatTest, AnAnswerJustWithinTheSizeLimitArrives)
     LlmLimits limits;
     limits.maxAnswerBytes = ChatStandIn::replyBody(QStringLiteral("短")).size();
     EXPECT_EQ(waitFor(chat(config(), limits)), QStringLiteral("短"));
+
+    // A long answer within the standard cap comes whole through the bounded read.
+    const QString longText = QString(1'300'000, QChar(u'字')) + QStringLiteral("完");
+    ASSERT_LT(ChatStandIn::replyBody(longText).size(), LlmLimits().maxAnswerBytes);
+    service.replyOnce(longText);
+    EXPECT_EQ(waitFor(chat(config())), longText);
 }
 
 }  // namespace

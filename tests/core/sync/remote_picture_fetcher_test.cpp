@@ -1,10 +1,13 @@
 // Pictures that exist only on the service: fetched through the service client with the
 // sign-in header into the bounded cache, read from the cache without the network afterwards,
-// and never asked for without a token.
+// and never asked for without a token. An answer that is too large, too slow or no picture
+// that can be shown is cut off or refused, is never kept, and fails everyone who waits on it.
 #include "core/sync/remote_picture_fetcher.h"
 
 #include "support/file_fixtures.h"
+#include "support/picture_fixtures.h"
 #include "support/service_harness.h"
+#include "support/unruly_http_server.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,6 +29,15 @@ protected:
     }
 
     void signIn() { waitFor(harness.tokens().save(token, QStringLiteral("{}"))); }
+
+    // The client pointed at another server (an unruly one), signed in.
+    void useServer(const QString &origin)
+    {
+        ServiceConfig config = harness.config();
+        config.apiOrigin = origin;
+        harness.restart(config);
+        signIn();
+    }
 
     QString cacheFolder() const { return home.filePath(QStringLiteral("pictures")); }
 
@@ -79,6 +91,96 @@ TEST_F(RemotePictureFetcherTest, AFileTheServiceRefusesFailsAndIsAskedForAgainNe
     EXPECT_ANY_THROW(waitFor(fetcher.picturePath(missing)));
     EXPECT_EQ(harness.service().requestsTo(missing).size(), 2);
     EXPECT_EQ(RemotePictureCache(cacheFolder()).sizeBytes(), 0);
+}
+
+// The text of the failure the future ended with; empty when it gave a path.
+QString failureOf(QFuture<QString> future)
+{
+    try {
+        waitFor(future);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRefusedAndNeverKept)
+{
+    using Pace = UnrulyHttpServer::Pace;
+    using Framing = UnrulyHttpServer::Framing;
+    const QByteArray megabyte(1024 * 1024, 'x');
+    const qint64 cap = RemotePictureLimits().maxBytes;
+    struct Case
+    {
+        const char *name;
+        UnrulyHttpServer::Answer answer;
+        const char *text;
+        std::chrono::milliseconds wholeAnswer = RemotePictureLimits().wholeAnswer;
+    };
+    const Case cases[] = {
+        {"endless fast", {.contentType = "image/png", .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+         "云端图片过大，已停止接收"},
+        {"oversized body of no length",
+         {.contentType = "image/png", .body = QByteArray(cap + 1, 'x'), .framing = Framing::untilClose},
+         "云端图片过大，已停止接收"},
+        {"huge declared length",
+         {.contentType = "image/png", .body = pictureBytes(QSize(4, 4)), .declaredLength = 1'000'000'000},
+         "云端图片过大，已停止接收"},
+        // Each byte well within the pause limit, the whole answer not within its own.
+        {"trickle", {.contentType = "image/png", .body = pictureBytes(QSize(40, 30)), .pace = Pace::trickle},
+         "连接超时，请检查网络后重试", std::chrono::milliseconds(500)},
+        {"html page", {.contentType = "text/html", .body = "<!doctype html><html><body>登录已过期</body></html>"},
+         "云端文件不是可显示的图片"},
+        {"60000 x 60000 PNG header", {.contentType = "image/png", .body = blankPng(QSize(60'000, 60'000), false)},
+         "云端图片尺寸过大，无法显示"},
+    };
+    for (const Case &c : cases) {
+        UnrulyHttpServer unruly(c.answer);
+        ASSERT_TRUE(unruly.start());
+        useServer(unruly.origin());
+        RemotePictureLimits limits;
+        limits.wholeAnswer = c.wholeAnswer;
+        RemotePictureFetcher fetcher(harness.client(), harness.tokens(), RemotePictureCache(cacheFolder()), limits);
+        EXPECT_EQ(failureOf(fetcher.picturePath(QStringLiteral("/api/files/abc123.png"))), QString::fromUtf8(c.text))
+            << c.name;
+        EXPECT_EQ(RemotePictureCache(cacheFolder()).sizeBytes(), 0) << c.name;
+        EXPECT_LT(unruly.bytesSent(), cap + UnrulyHttpServer::kConnectionBuffers) << c.name;
+    }
+}
+
+TEST_F(RemotePictureFetcherTest, AFailedFetchReleasesEveryoneWaitingOnItAndTheNextAskTriesAgain)
+{
+    // A picture that would take twenty minutes to trickle in.
+    UnrulyHttpServer unruly({.contentType = "image/png", .body = QByteArray(60'000, 'x'),
+                             .pace = UnrulyHttpServer::Pace::trickle});
+    ASSERT_TRUE(unruly.start());
+    useServer(unruly.origin());
+    RemotePictureLimits limits;
+    limits.wholeAnswer = std::chrono::milliseconds(300);
+    RemotePictureFetcher fetcher(harness.client(), harness.tokens(), RemotePictureCache(cacheFolder()), limits);
+    const QString remote = QStringLiteral("/api/files/abc123.png");
+
+    QFuture<QString> first = fetcher.picturePath(remote);
+    QFuture<QString> second = fetcher.picturePath(remote);
+    EXPECT_FALSE(failureOf(first).isEmpty());
+    EXPECT_FALSE(failureOf(second).isEmpty());
+    EXPECT_EQ(unruly.requestCount(), 1);
+
+    EXPECT_FALSE(failureOf(fetcher.picturePath(remote)).isEmpty());
+    EXPECT_EQ(unruly.requestCount(), 2);
+}
+
+TEST_F(RemotePictureFetcherTest, AKeptCopyThatIsNoPictureIsDroppedAndFetchedAgain)
+{
+    signIn();
+    const QByteArray bytes = pictureBytes(QSize(40, 30));
+    const QString remote = harness.service().putFile(kPictureUser, QStringLiteral("png"), bytes);
+    // What an earlier version kept of a sign-in page answered in the picture's place.
+    writeFile(QDir(cacheFolder()).filePath(remote.section(QLatin1Char('/'), -1)), "<html>请登录</html>");
+    RemotePictureFetcher fetcher(harness.client(), harness.tokens(), RemotePictureCache(cacheFolder()));
+
+    EXPECT_EQ(contentOf(waitFor(fetcher.picturePath(remote))), bytes);
+    EXPECT_EQ(harness.service().requestsTo(remote).size(), 1);
 }
 
 TEST(RemotePictureCacheBound, StoringPastTheCapDropsTheLeastRecentlyUsedCopies)

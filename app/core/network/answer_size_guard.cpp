@@ -1,0 +1,55 @@
+#include "core/network/answer_size_guard.h"
+
+#include <QNetworkReply>
+
+AnswerSizeGuard::AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes)
+    : QObject(reply), m_reply(reply), m_maxBytes(maxBytes)
+{
+    // Qt tells its network thread of the buffer's size only once the request has reached
+    // that thread, which for a request with a body happens in a later turn of the event loop:
+    // the size is given again at the first sign of the request on its way.
+    reply->setReadBufferSize(kReadBufferBytes);
+    connect(reply, &QNetworkReply::uploadProgress, this, &AnswerSizeGuard::boundAgain);
+    connect(reply, &QNetworkReply::requestSent, this, &AnswerSizeGuard::boundAgain);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerSizeGuard::boundAgain);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        check(0, declared.isValid() ? declared.toLongLong() : -1);
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &AnswerSizeGuard::readArrived);
+    connect(reply, &QNetworkReply::downloadProgress, this, &AnswerSizeGuard::check);
+}
+
+void AnswerSizeGuard::boundAgain()
+{
+    if (m_boundAgain)
+        return;
+    m_boundAgain = true;
+    m_reply->setReadBufferSize(kReadBufferBytes);
+}
+
+QByteArray AnswerSizeGuard::takeBody()
+{
+    readArrived();
+    return m_tripped ? QByteArray() : std::exchange(m_body, {});
+}
+
+void AnswerSizeGuard::readArrived()
+{
+    if (m_tripped)
+        return;
+    // At most one byte past the limit is taken, so the check sees an answer that passes it.
+    const qint64 room = m_maxBytes + 1 - m_body.size();
+    if (room > 0)
+        m_body += m_reply->read(room);
+    check(m_body.size(), -1);
+}
+
+void AnswerSizeGuard::check(qint64 received, qint64 total)
+{
+    if (m_tripped || (received <= m_maxBytes && total <= m_maxBytes))
+        return;
+    m_tripped = true;
+    m_body = {};
+    m_reply->abort();
+}
