@@ -51,9 +51,9 @@ struct ImportResult
 
 // Applies the strategy to every table and to the settings documents, inside one transaction
 // (for a job on the database worker), reading the archive's records one by one as it goes:
-// a failure midway rolls every write back and goes on to the caller. restored maps attachment ids to restored file paths. A task, module or
-// attachment record whose id (or a task's progress) is present but not a number fails the
-// whole import with the damaged-data message.
+// a failure midway rolls every write back and goes on to the caller. restored maps attachment
+// ids to restored file paths. The records are taken as BackupRecordReader reads them (the way
+// the preview counts them): one that does not read, or repeats a key met before, is skipped.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const QHash<qint64, QString> &restored, const QDateTime &now);
 // The same, with the restored paths given when the first attachment record needs them (so

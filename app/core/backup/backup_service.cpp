@@ -182,9 +182,10 @@ QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
     const BackupAccountInfo current = m_account ? m_account() : BackupAccountInfo();
     AppDatabase *db = &m_db;
     const BackupLimits limits = limitsNow();
+    const QDateTime now = m_db.clock().now();
     return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
-        .then(this, [db, current](const std::shared_ptr<BackupBundle> &bundle) {
-            return db->run([bundle, current](SqlConnection &c) { return analyzeBackup(c, *bundle, current); });
+        .then(this, [db, current, now](const std::shared_ptr<BackupBundle> &bundle) {
+            return db->run([bundle, current, now](SqlConnection &c) { return analyzeBackup(c, *bundle, current, now); });
         })
         .unwrap();
 }

@@ -150,6 +150,27 @@ inline QByteArray backupDocumentWith(const QByteArray &sections, const QByteArra
     return "{" + top + ",\"data\":{" + data + "}}";
 }
 
+// Makes the database refuse to write a task named "坏" (a write failing midway, as a full disk
+// or a damaged file would): an import that meets such a record fails and rolls back.
+inline void refuseBadTasks(AppDatabase &db)
+{
+    waitFor(db.run([](SqlConnection &c) {
+        c.execute(QStringLiteral("CREATE TRIGGER refuse_bad_task BEFORE INSERT ON tasks WHEN NEW.name = '坏' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+}
+
+inline void PrintTo(const TableDiff &d, std::ostream *os)
+{
+    *os << "{added " << d.added << ", updated " << d.updated << ", unchanged " << d.unchanged << ", localOnly "
+        << d.localOnly << ", skipped " << d.skipped << "}";
+}
+
+inline void PrintTo(const TableChange &c, std::ostream *os)
+{
+    *os << "{added " << c.added << ", updated " << c.updated << ", skipped " << c.skipped << "}";
+}
+
 // A fixed moment for every clock of a test.
 inline QDateTime backupTestNow()
 {

@@ -269,19 +269,15 @@ TEST_F(BackupServiceTest, aRecordThatFailsMidwayLeavesTheDatabaseAsItWas)
 {
     const QByteArray document = backupDocumentWith(R"("tasks":[)"
                                                    R"({"id":50,"name":"新","deadline":"2024-05-07T00:00:00.000"},)"
-                                                   R"({"id":"51","name":"坏","deadline":"2024-05-07T00:00:00.000"}],)"
+                                                   R"({"id":51,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],)"
                                                    R"("kv":{"sync_kv_departments":"[\"x\"]"})");
     const QString path = writeTestArchive(home.filePath(QStringLiteral("bad.ombak")),
                                           {{"backup.json", document}, {"checksum.txt", checksumOf(document)}});
+    refuseBadTasks(source.db);
     for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
         const Snapshot before = snapshotOf(source.db);
         QFuture<ImportResult> done = settled(source.service.apply(path, strategy));
-        try {
-            done.waitForFinished();
-            ADD_FAILURE() << "the import succeeded";
-        } catch (const BackupFormatException &error) {
-            EXPECT_EQ(error.message(), "备份文件数据段解析失败，可能已损坏");
-        }
+        EXPECT_ANY_THROW(done.waitForFinished()) << "the import succeeded";
         EXPECT_EQ(snapshotOf(source.db), before);
     }
     EXPECT_FALSE(source.prefs.getInt(QString::fromLatin1(BackupService::kLastImportKey)).has_value());
@@ -307,11 +303,13 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
 
     // The same file in an archive whose records fail: nothing stays, the file neither.
     QFile::remove(target.files() + QStringLiteral("/a60.txt"));
-    const QByteArray bad = backupDocumentWith(R"("tasks":[{"id":"x","name":"坏"}],"attachments":[{"id":60,"localFile":"a60.txt"}])");
+    const QByteArray bad = backupDocumentWith(
+        R"("tasks":[{"id":1,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],"attachments":[{"id":60,"localFile":"a60.txt"}])");
     const QString refused = writeTestArchive(home.filePath(QStringLiteral("refused.ombak")),
                                              {{"backup.json", bad}, {"checksum.txt", checksumOf(bad)}, {"files/60", "fine"}});
+    refuseBadTasks(target.db);
     QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::overwrite));
-    EXPECT_THROW(done.waitForFinished(), BackupFormatException);
+    EXPECT_ANY_THROW(done.waitForFinished());
     EXPECT_FALSE(QFile::exists(target.files() + QStringLiteral("/a60.txt")));
     EXPECT_EQ(QDir(target.files()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -607,10 +605,12 @@ TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStart
     // An import that ends, committed or refused, leaves no journal behind.
     waitFor(target.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(journalsIn(journals), QStringList());
-    const QByteArray bad = backupDocumentWith(R"("tasks":[{"id":"x"}],"attachments":[{"id":72,"localFile":"a72.txt"}])");
+    const QByteArray bad = backupDocumentWith(
+        R"("tasks":[{"id":1,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],"attachments":[{"id":72,"localFile":"a72.txt"}])");
     const QString refused = archiveWithDocument(home, QStringLiteral("refused2.ombak"), bad, {{"files/72", "x"}});
+    refuseBadTasks(target.db);
     QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::merge));
-    EXPECT_THROW(done.waitForFinished(), BackupFormatException);
+    EXPECT_ANY_THROW(done.waitForFinished());
     EXPECT_EQ(journalsIn(journals), QStringList());
 }
 
@@ -658,4 +658,110 @@ TEST_F(BackupServiceTest, anImportThatDoesNotFitTheFreeSpaceIsRefusedBeforeAnyth
     target.service.setLimits(limits);
     QFuture<ImportPreview> preview = settled(target.service.analyze(archive));
     EXPECT_THROW(preview.waitForFinished(), BackupFormatException);
+}
+
+namespace {
+
+// What the preview of a table promises an import by the strategy: a merge adds the added
+// records, replaces the updated ones and skips the rest; skipNew adds the added ones; an
+// overwrite writes every record that is not skipped.
+TableChange promisedBy(const TableDiff &diff, ImportStrategy strategy)
+{
+    switch (strategy) {
+    case ImportStrategy::merge: return {diff.added, diff.updated, diff.unchanged + diff.skipped};
+    case ImportStrategy::skipNew: return {diff.added, 0, diff.updated + diff.unchanged + diff.skipped};
+    case ImportStrategy::overwrite: return {diff.added + diff.updated + diff.unchanged, 0, diff.skipped};
+    }
+    return {};
+}
+
+// Three tasks (ids 1, 2 and 3, changed at the test's moment to the second) and the tag 合同.
+void seedForAgreement(BackupDevice &device)
+{
+    TaskDao &dao = device.db.taskDao();
+    for (const char *name : {"一", "二", "三"})
+        waitFor(dao.insertTask(TasksCompanion::insert(QString::fromUtf8(name), TaskSource::meeting, backupTestNow(),
+                                                      backupTestNow().addDays(1), TaskStatus::progress,
+                                                      TaskPriority::mid)));
+    waitFor(device.db.run([](SqlConnection &c) {
+        c.execute(QStringLiteral("UPDATE tasks SET updated_at = ?"), {backupTestNow().toSecsSinceEpoch()});
+    }));
+    waitFor(dao.addCabinetTag(QStringLiteral("合同")));
+}
+
+}  // namespace
+
+TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCountedAsInvalid)
+{
+    TempHome home;
+    FixedClock clock{backupTestNow()};
+    const QByteArray deadline = R"("deadline":"2024-05-10T00:00:00.000")";
+    const QByteArray mixed = backupDocumentWith(
+        "\"tasks\":["
+        R"({"id":1,"name":"同一秒",)" + deadline + R"(,"updatedAt":"2024-05-06T07:08:09.500"},)"
+        R"({"id":2,"name":"较新",)" + deadline + R"(,"updatedAt":"2099-01-01T00:00:00.000"},)"
+        R"({"id":2,"name":"重复",)" + deadline + R"(,"updatedAt":"2099-06-01T00:00:00.000"},)"
+        R"({"id":3,"name":"无更新时间",)" + deadline + R"(},)"
+        R"({"id":"4","name":"文本编号",)" + deadline + R"(},)"
+        R"({"id":5,"name":"进度","progress":"一半",)" + deadline + R"(},)"
+        R"({"id":6,"name":"无期限"},)"
+        R"({"id":8,"name":"新",)" + deadline + R"(}],)"
+        R"("attachments":[{"id":"9","name":"文本编号.pdf"},{"id":10},{"id":9,"name":"重复.pdf"}],)"
+        R"("cabinetTags":[{"name":""},{"name":"合同"},{"name":"新标签"},{"name":"新标签"}],)"
+        R"("taskLogs":[{"id":1,"taskId":1,"timestamp":"2024-05-06T07:00:00.000","content":"记"},)"
+        R"({"id":2,"taskId":1,"timestamp":"2024-05-06T07:00:00.000"}],)"
+        R"("deletedRecords":[{"id":1,"kind":"task","remoteId":5},{"id":"x","kind":"task","remoteId":5}],)"
+        R"("kv":{"sync_kv_departments":"[\"x\"]","device_only":"1"})");
+    // The two archives that once previewed as one and two new tasks and then failed on every
+    // strategy: a task whose id is a text, and a task whose progress is not a number.
+    const QByteArray textId = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline + R"(},)"
+                                                 R"({"id":"9","name":"文本",)" + deadline + "}]");
+    const QByteArray badProgress = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline + R"(},)"
+                                                      R"({"id":9,"name":"进度","progress":"50%",)" + deadline + "}]");
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+    } archives[] = {{"mixed", mixed}, {"text-id", textId}, {"bad-progress", badProgress}};
+
+    for (const auto &archive : archives) {
+        const QString path = writeTestArchive(home.filePath(QString::fromLatin1(archive.name) + ".ombak"),
+                                              {{"backup.json", archive.document},
+                                               {"checksum.txt", checksumOf(archive.document)}});
+        for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+            SCOPED_TRACE(std::string(archive.name) + " / " + labelOf(strategy).toStdString());
+            BackupDevice device(home, QStringLiteral("%1-%2").arg(archive.name).arg(int(strategy)), clock);
+            seedForAgreement(device);
+            const ImportPreview preview = waitFor(device.service.analyze(path));
+            QFuture<ImportResult> done = settled(device.service.apply(path, strategy));
+            ASSERT_NO_THROW(done.waitForFinished());
+            const ImportResult result = done.result();
+            for (const auto &[table, diff] : preview.tables)
+                EXPECT_EQ(result.table(table), promisedBy(diff, strategy)) << table.toStdString();
+            if (strategy == ImportStrategy::merge) {
+                EXPECT_EQ(result.kvWritten, preview.kvChanged);
+            }
+        }
+    }
+
+    BackupDevice device(home, QStringLiteral("explicit"), clock);
+    seedForAgreement(device);
+    const ImportPreview preview = waitFor(device.service.analyze(home.filePath(QStringLiteral("mixed.ombak"))));
+    EXPECT_EQ(preview.table(QStringLiteral("tasks")), (TableDiff{1, 1, 2, 0, 4}));
+    EXPECT_EQ(preview.table(QStringLiteral("attachments")), (TableDiff{1, 0, 0, 0, 2}));
+    EXPECT_EQ(preview.table(QStringLiteral("cabinetTags")), (TableDiff{1, 0, 1, 0, 2}));
+    EXPECT_EQ(preview.table(QStringLiteral("taskLogs")), (TableDiff{1, 0, 0, 0, 1}));
+    EXPECT_EQ(preview.table(QStringLiteral("deletedRecords")), (TableDiff{1, 0, 0, 0, 1}));
+    EXPECT_EQ(preview.kvChanged, 1) << "a setting outside the synchronised documents is never written";
+    const ImportPreview textIdPreview = waitFor(device.service.analyze(home.filePath(QStringLiteral("text-id.ombak"))));
+    EXPECT_EQ(textIdPreview.table(QStringLiteral("tasks")), (TableDiff{1, 0, 0, 3, 1}));
+
+    waitFor(device.service.apply(home.filePath(QStringLiteral("mixed.ombak")), ImportStrategy::merge));
+    const std::vector<Task> tasks = waitFor(device.db.run([](SqlConnection &c) {
+        return selectRows<TasksTable>(c, QStringLiteral("ORDER BY id"));
+    }));
+    QStringList names;
+    for (const Task &task : tasks)
+        names << QStringLiteral("%1:%2").arg(task.id()).arg(task.name());
+    EXPECT_EQ(names, (QStringList{"1:一", "2:较新", "3:三", "8:新"}));
 }
