@@ -16,6 +16,7 @@
 #include "core/sync/sync_documents.h"
 
 #include "core/platform/json_text.h"
+#include "core/rules/work_categories.h"
 
 #include <QSet>
 
@@ -222,7 +223,15 @@ private:
             change.skipped += int(incoming.size());
             return;
         }
+        // Held to the rule sheet's checks, against the categories offered once the archive's
+        // settings are in.
+        const QStringList categories =
+            categoriesOfRow(readSettingValue(c, QString::fromLatin1(kWorkCategoriesSettingKey)));
         for (const CategoryRule &rule : incoming) {
+            if (validateRule(rule.keyword, rule.category, categories)) {
+                ++change.skipped;
+                continue;
+            }
             const bool known = std::any_of(rules.cbegin(), rules.cend(), [&rule](const CategoryRule &mine) {
                 return mine.id == rule.id || (mine.keyword == rule.keyword && mine.category == rule.category);
             });

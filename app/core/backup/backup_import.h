@@ -43,6 +43,8 @@ struct ImportResult
     // so the local tree stays as it is and restored files find the folders they were filed in.
     // Rules: overwrite takes the archive's list, merge adds the archive's rules that are not
     // here (by id, or by keyword and category), skipNew writes them only where there are none.
+    // A rule the rule sheet would refuse (validateRule, against the categories offered after
+    // the import) is skipped and counted.
     TableChange folders;
     TableChange categoryRules;
 

@@ -10,6 +10,7 @@
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/json_text.h"
 #include "core/platform/ready_future.h"
+#include "core/rules/work_categories.h"
 #include "core/sync/sync_record_codec.h"
 
 #include <QFileInfo>
@@ -505,7 +506,7 @@ TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTh
     const qint64 fileId = waitFor(source.db.taskDao().insertAttachment(filed));
     ASSERT_TRUE(waitFor(cabinet.moveFile(fileId, year)));
     waitFor(saveCategoryRules(source.db, {{QStringLiteral("r1"), QStringLiteral("发文"), QStringLiteral("公文"), true},
-                                          {QStringLiteral("r2"), QStringLiteral("会议"), QStringLiteral("会务"), false}}));
+                                          {QStringLiteral("r2"), QStringLiteral("开会"), QStringLiteral("会议"), false}}));
     const QString archive = exportFrom(source);
     ASSERT_EQ(foldersOf(source.db).size(), 2);
 
@@ -519,7 +520,7 @@ TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTh
         const Attachment file = waitFor(fresh.db.taskDao().getAttachment(fileId)).value();
         EXPECT_EQ(file.folderId(), year);
         EXPECT_EQ(fileBytes(file.path()), "%PDF-1.4 lease");
-        EXPECT_EQ(rulesOf(fresh.db), QStringList({"r1:发文>公文", "r2:会议>会务 off"}));
+        EXPECT_EQ(rulesOf(fresh.db), QStringList({"r1:发文>公文", "r2:开会>会议 off"}));
         EXPECT_EQ(result.categoryRules, (TableChange{2, 0, 0}));
     }
 }
@@ -535,7 +536,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
         R"({"id":"fl-orphan","parentId":"fl-gone","name":"孤"},{"id":"fl-kid","parentId":"fl-orphan","name":"子"},)"
         R"({"id":"fl-x","parentId":"fl-y","name":"x"},{"id":"fl-y","parentId":"fl-x","name":"y"},{"id":5}],)"
         R"("categoryRules":[{"id":"r1","kw":"改","cat":"公文"},{"id":"r2","kw":"发文","cat":"公文"},)"
-        R"({"id":"r3","kw":"会议","cat":"会务"},{"id":"r4","kw":" "}])");
+        R"({"id":"r3","kw":"开会","cat":"会议"},{"id":"r4","kw":" "}])");
     const QString archive = archiveWithDocument(home, QStringLiteral("tree.ombak"), document);
     const QList<CategoryRule> localRules{{QStringLiteral("r1"), QStringLiteral("通知"), QStringLiteral("公文"), true},
                                          {QStringLiteral("l2"), QStringLiteral("发文"), QStringLiteral("公文"), true}};
@@ -556,7 +557,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
     const ImportResult merge = waitFor(merged.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(foldersOf(merged.db), added);
     EXPECT_EQ(merge.folders, (TableChange{5, 0, 2}));
-    EXPECT_EQ(rulesOf(merged.db), mine + QStringList{"r3:会议>会务"});
+    EXPECT_EQ(rulesOf(merged.db), mine + QStringList{"r3:开会>会议"});
     EXPECT_EQ(merge.categoryRules, (TableChange{1, 0, 3}));
 
     BackupDevice skipped(home, QStringLiteral("skipped"), clock);
@@ -573,7 +574,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
         prepare(other, strategy == ImportStrategy::overwrite);
         waitFor(other.service.apply(archive, strategy));
         EXPECT_EQ(foldersOf(other.db), added);
-        EXPECT_EQ(rulesOf(other.db), QStringList({"r1:改>公文", "r2:发文>公文", "r3:会议>会务"}));
+        EXPECT_EQ(rulesOf(other.db), QStringList({"r1:改>公文", "r2:发文>公文", "r3:开会>会议"}));
     }
 }
 
@@ -764,4 +765,31 @@ TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCoun
     for (const Task &task : tasks)
         names << QStringLiteral("%1:%2").arg(task.id()).arg(task.name());
     EXPECT_EQ(names, (QStringList{"1:一", "2:较新", "3:三", "8:新"}));
+}
+
+TEST_F(BackupServiceTest, archiveRulesAreHeldToTheRuleSheetsChecksAndABadOneIsSkippedAndCounted)
+{
+    // One good rule, one to a category the archive's settings add, and five the rule sheet
+    // refuses: too long, a direction mark, a control character, an invisible space, a category
+    // nobody offers.
+    QStringList categories = builtinCategories();
+    categories << QStringLiteral("督查");
+    const OrderedJson kv{{"sync_kv_work_categories", encodeCustomCategories(categories).toStdString()}};
+    const QByteArray document = backupDocumentWith(
+        R"("kv":)" + JsonText::dump(kv).toUtf8()
+        + R"(,"categoryRules":[{"id":"ok","kw":"发文","cat":"公文"},{"id":"custom","kw":"督办","cat":"督查"},)"
+          R"({"id":"long","kw":"一二三四五六七八九十一二三四五六七八九十一","cat":"公文"},)"
+          R"({"id":"rtl","kw":"exe.\u202Etxt","cat":"公文"},{"id":"bell","kw":"报\u0007告","cat":"公文"},)"
+          R"({"id":"zw","kw":"会\u200B议","cat":"会议"},{"id":"gone","kw":"采购","cat":"不存在"}])");
+    const QString archive = archiveWithDocument(home, QStringLiteral("rules.ombak"), document);
+
+    const ImportResult merged = waitFor(target.service.apply(archive, ImportStrategy::merge));
+    EXPECT_EQ(rulesOf(target.db), QStringList({"ok:发文>公文", "custom:督办>督查"}));
+    EXPECT_EQ(merged.categoryRules, (TableChange{2, 0, 5}));
+
+    // skipNew leaves the settings alone, so the custom category is not offered here.
+    BackupDevice fresh(home, QStringLiteral("fresh-rules"), clock);
+    const ImportResult skipped = waitFor(fresh.service.apply(archive, ImportStrategy::skipNew));
+    EXPECT_EQ(rulesOf(fresh.db), QStringList({"ok:发文>公文"}));
+    EXPECT_EQ(skipped.categoryRules, (TableChange{1, 0, 6}));
 }
