@@ -142,9 +142,11 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
             return tags.note(reader.cabinetTag(record), [](const CabinetTagsCompanion &row) { return row.name.value(); });
         case BackupSection::taskLogs: return logs.note(reader.taskLog(record), idOf);
         case BackupSection::deletedRecords: return tombstones.note(reader.deletedRecord(record), idOf);
-        // Folders and rules only ever add to what is here; the preview does not list them.
+        // Folders and rules only ever add to what is here, and the roster goes where there is
+        // none (or in an overwrite); the preview does not list them.
         case BackupSection::folders:
-        case BackupSection::categoryRules: return;
+        case BackupSection::categoryRules:
+        case BackupSection::dutyRoster: return;
         }
     });
     preview.tables = {

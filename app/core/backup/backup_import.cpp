@@ -131,6 +131,8 @@ private:
                          [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
         case BackupSection::folders:
             return folder(record);
+        case BackupSection::dutyRoster:
+            return dutyRoster(record);
         case BackupSection::categoryRules:
             // Rules are kept until the end of the document; a list a person could keep up
             // is far shorter than this, and each rule is a few words.
@@ -140,6 +142,23 @@ private:
                 ++result.categoryRules.skipped;
             return;
         }
+    }
+
+    // The archive's roster: its first record, read as a roster with members (a later record
+    // is passed by). It takes the place of the local roster (or not) after the commit, where
+    // the roster lives.
+    void dutyRoster(const OrderedJson &record)
+    {
+        if (result.dutyRoster != DutyRosterRestore::none)
+            return;
+        DutyRosterData roster = record.dump().size() <= kLongestRoster ? DutyRosterData::fromDocument(record)
+                                                                         : DutyRosterData::empty();
+        if (roster.isEmpty()) {
+            result.dutyRoster = DutyRosterRestore::unreadable;
+            return;
+        }
+        result.dutyRosterData = std::move(roster);
+        result.dutyRoster = DutyRosterRestore::restored;
     }
 
     // A folder is added only when no folder of its id is here (the local one, or one added
@@ -339,6 +358,8 @@ private:
     static constexpr qsizetype kMostFoldersAdded = 100'000;
     static constexpr std::size_t kMostRules = 10'000;
     static constexpr std::size_t kLongestRule = 4096;
+    // Years of daily check-ins of a large office take a few hundred kilobytes.
+    static constexpr std::size_t kLongestRoster = 4 * 1024 * 1024;
 
     SqlConnection &c;
     const BackupBundle &bundle;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backup/backup_archive.h"
+#include "core/calendar/duty_roster.h"
 #include "core/db/sql_connection.h"
 
 #include <QHash>
@@ -9,12 +10,18 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 // The three ways a backup's records go into the local database.
 enum class ImportStrategy { merge, overwrite, skipNew };
 
 // "合并（新者胜）", "覆盖（以备份为准）", "仅新增（不动已有）".
 QString labelOf(ImportStrategy strategy);
+
+// What became of the duty roster an archive carries: none (it carries none), restored, kept
+// the local one (a merge or skipNew where a roster is kept already), unreadable (its record does
+// not read as a roster with members), failed (it could not be saved).
+enum class DutyRosterRestore { none, restored, keptLocal, unreadable, failed };
 
 // The outcome for one table.
 struct TableChange
@@ -47,6 +54,14 @@ struct ImportResult
     // the import) is skipped and counted.
     TableChange folders;
     TableChange categoryRules;
+    // The duty roster the archive carries (older archives carry none). The import reads it;
+    // the service puts it in place after the commit, where the roster lives: overwrite in place
+    // of the local roster, merge and skipNew only where there is none here (the rotations of
+    // two rosters cannot be mixed).
+    std::optional<DutyRosterData> dutyRosterData;
+    DutyRosterRestore dutyRoster = DutyRosterRestore::none;
+    // Why the roster could not be saved (failed).
+    QString dutyRosterError;
 
     TableChange table(const QString &key) const;
 };

@@ -177,6 +177,22 @@ QVariantList BackupImportState::doneRows() const
     };
     rows.append(row(QStringLiteral("文件柜文件夹"), addedSkipped(m_result->folders)));
     rows.append(row(QStringLiteral("分类规则"), addedSkipped(m_result->categoryRules)));
+    switch (m_result->dutyRoster) {
+    case DutyRosterRestore::none:
+        break;
+    case DutyRosterRestore::restored:
+        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("已恢复")));
+        break;
+    case DutyRosterRestore::keptLocal:
+        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("本机已有排班，未替换")));
+        break;
+    case DutyRosterRestore::unreadable:
+        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("备份中的排班无法读取，已跳过")));
+        break;
+    case DutyRosterRestore::failed:
+        rows.append(row(QStringLiteral("值班排班"), m_result->dutyRosterError));
+        break;
+    }
     return rows;
 }
 

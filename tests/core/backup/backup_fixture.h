@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backup/backup_service.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "core/db/settings_row.h"
 #include "core/platform/preference_store.h"
@@ -29,9 +30,11 @@ struct BackupDevice
         : folder(madeFolder(home.filePath(name))),
           db(std::make_unique<DatabaseExecutor>(folder + QStringLiteral("/ledra.sqlite3")), clock),
           prefs(folder + QStringLiteral("/prefs.json")),
+          roster(prefs, clock, [&clock] { return clock.now().date(); }),
           service(db, prefs, [this] { return account; }, [this] { return std::optional<QString>(files()); },
                   [] { return QStringLiteral("2.0.0+7"); })
     {
+        service.setDutyRosterStore(&roster);
     }
 
     QString files() const { return folder + QStringLiteral("/attachments"); }
@@ -60,6 +63,7 @@ struct BackupDevice
     QString folder;
     AppDatabase db;
     PreferenceStore prefs;
+    DutyRosterStore roster;
     BackupAccountInfo account{QStringLiteral("张三"), 7, false};
     BackupService service;
 };

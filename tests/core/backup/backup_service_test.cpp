@@ -14,6 +14,7 @@
 #include "core/sync/sync_record_codec.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
 
 namespace {
@@ -179,7 +180,7 @@ TEST_F(BackupServiceTest, theDocumentIsCompactJsonInTheFixedKeyOrderWithEveryRec
     for (const auto &[key, value] : document->at("data").items())
         sections.push_back(key);
     EXPECT_EQ(sections, (std::vector<std::string>{"tasks", "moduleItems", "attachments", "cabinetTags", "taskLogs",
-                                                  "deletedRecords", "kv", "folders", "categoryRules"}));
+                                                  "deletedRecords", "kv", "folders", "categoryRules", "dutyRoster"}));
 
     const auto [tasks, attachments] = waitFor(source.db.run([](SqlConnection &c) {
         return std::make_pair(selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")),
@@ -792,4 +793,85 @@ TEST_F(BackupServiceTest, archiveRulesAreHeldToTheRuleSheetsChecksAndABadOneIsSk
     const ImportResult skipped = waitFor(fresh.service.apply(archive, ImportStrategy::skipNew));
     EXPECT_EQ(rulesOf(fresh.db), QStringList({"ok:发文>公文"}));
     EXPECT_EQ(skipped.categoryRules, (TableChange{1, 0, 6}));
+}
+
+namespace {
+
+// Two rota members and a leader, the user bound, an absence, a swap and a check-in.
+DutyRosterData seedRoster(DutyRosterStore &roster)
+{
+    const QDate day = backupTestNow().date();
+    EXPECT_FALSE(roster.addMember(QStringLiteral("王芳"), false));
+    EXPECT_FALSE(roster.addMember(QStringLiteral("李强"), false));
+    EXPECT_FALSE(roster.addMember(QStringLiteral("赵主任"), true));
+    const QString first = roster.value().config.members[0].id;
+    const QString second = roster.value().config.members[1].id;
+    EXPECT_FALSE(roster.setSelf(first));
+    EXPECT_FALSE(roster.addAbsence(second, day.addDays(3), day.addDays(5), QStringLiteral("年假")));
+    EXPECT_FALSE(roster.addSwap(day.addDays(1), first, second, DutySwapKind::swap));
+    EXPECT_FALSE(roster.checkin(day, first));
+    return roster.value();
+}
+
+}  // namespace
+
+TEST_F(BackupServiceTest, theDutyRosterTravelsInTheArchiveAndComesBackWhereThereIsNone)
+{
+    const DutyRosterData roster = seedRoster(source.roster);
+    const QString archive = exportFrom(source);
+    const auto records = recordsOf(parseBackup(archive));
+    ASSERT_EQ(records.count(BackupSection::dutyRoster), 1u);
+    ASSERT_EQ(records.at(BackupSection::dutyRoster).size(), 1u);
+    EXPECT_EQ(JsonText::dump(records.at(BackupSection::dutyRoster).front()), roster.encode());
+
+    int n = 0;
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        BackupDevice fresh(home, QStringLiteral("roster%1").arg(++n), clock);
+        QSignalSpy changed(&fresh.roster, &DutyRosterStore::changed);
+        const ImportResult result = waitFor(fresh.service.apply(archive, strategy));
+        EXPECT_EQ(result.dutyRoster, DutyRosterRestore::restored);
+        EXPECT_EQ(fresh.roster.value(), roster);
+        EXPECT_EQ(changed.count(), 1) << "the duty screens hear of it";
+        // The next start reads it from the preferences.
+        EXPECT_EQ(DutyRosterStore(fresh.prefs, clock, [] { return QDate(); }).value(), roster);
+    }
+
+    // A home with a roster of its own keeps it unless the import overwrites.
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        BackupDevice other(home, QStringLiteral("own%1").arg(++n), clock);
+        ASSERT_FALSE(other.roster.addMember(QStringLiteral("本机值班员"), false));
+        const DutyRosterData own = other.roster.value();
+        const ImportResult result = waitFor(other.service.apply(archive, strategy));
+        const bool overwrite = strategy == ImportStrategy::overwrite;
+        EXPECT_EQ(result.dutyRoster, overwrite ? DutyRosterRestore::restored : DutyRosterRestore::keptLocal);
+        EXPECT_EQ(other.roster.value(), overwrite ? roster : own);
+    }
+}
+
+TEST_F(BackupServiceTest, anArchiveWithoutARosterLeavesTheLocalOneAndOneThatDoesNotReadIsSkipped)
+{
+    const DutyRosterData own = seedRoster(target.roster);
+    const struct
+    {
+        const char *name;
+        QByteArray sections;
+        DutyRosterRestore outcome;
+    } cases[] = {
+        {"older", R"("tasks":[])", DutyRosterRestore::none},
+        {"empty", R"("dutyRoster":[])", DutyRosterRestore::none},
+        {"no-members", R"("dutyRoster":[{"v":1,"config":{"members":[],"anchor":"2024-05-06","selfId":""}}])",
+         DutyRosterRestore::unreadable},
+        {"no-anchor", R"("dutyRoster":[{"v":1,"config":{"members":[{"id":"m1","name":"甲"}]}}])",
+         DutyRosterRestore::unreadable},
+        {"not-a-roster", R"("dutyRoster":[{"members":"甲"}])", DutyRosterRestore::unreadable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = archiveWithDocument(home, QString::fromLatin1(c.name) + ".ombak", backupDocumentWith(c.sections));
+        const ImportResult result = waitFor(target.service.apply(archive, ImportStrategy::overwrite));
+        EXPECT_EQ(result.dutyRoster, c.outcome);
+        EXPECT_EQ(target.roster.value(), own);
+    }
 }

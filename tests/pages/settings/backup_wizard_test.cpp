@@ -3,6 +3,7 @@
 // the preview, the three strategies with the typed overwrite word, the done view's counts,
 // the settings push after an import, and a guest's backup restored on another guest device.
 #include "core/backup/backup_service.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/app_settings_table.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
@@ -516,4 +517,24 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
     QFile back(restored.path());
     ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << restored.path().toStdString();
     EXPECT_TRUE(back.readAll() == QByteArray(4000, 'p'));
+}
+
+TEST_F(BackupWizardTest, aClerkMovingToANewMachineGetsTheDutyRosterBack)
+{
+    DutyRosterStore &roster = device->container->dutyRosterProvider();
+    ASSERT_FALSE(roster.addMember(u8("王芳"), false));
+    ASSERT_FALSE(roster.addMember(u8("李强"), false));
+    ASSERT_FALSE(roster.checkin(kNow.date(), roster.value().config.members.front().id));
+    const QString archive = exportFrom(*device, QStringLiteral("roster.ombak"));
+
+    Device fresh(home, QStringLiteral("new-machine"), clock, timers, false);
+    auto wizard = wizardOn(fresh);
+    open(*wizard, archive);
+    ASSERT_EQ(wizard->stage(), u8("preview")) << wizard->errorText().toStdString();
+    importWith(*wizard, 0);
+    ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
+    const QVariantMap last = wizard->doneRows().back().toMap();
+    EXPECT_EQ(last.value("label").toString(), u8("值班排班"));
+    EXPECT_EQ(last.value("value").toString(), u8("已恢复"));
+    EXPECT_EQ(fresh.container->dutyRosterProvider().value(), roster.value());
 }
