@@ -141,8 +141,10 @@ bool FolderNode::operator==(const FolderNode &other) const
 }
 
 void walkFolderForest(const std::vector<FolderNode> &forest,
-                      const std::function<bool(const FolderNode &node, int depth)> &visit)
+                      const std::function<bool(const FolderNode &node, int depth)> &visit,
+                      const FolderChildOrder &childOrder)
 {
+    // Each list goes on the pending list back to front, so its first node comes off first.
     std::vector<std::pair<const FolderNode *, int>> pending;
     for (auto node = forest.rbegin(); node != forest.rend(); ++node)
         pending.emplace_back(&*node, 0);
@@ -151,8 +153,14 @@ void walkFolderForest(const std::vector<FolderNode> &forest,
         pending.pop_back();
         if (!visit(*node, depth))
             continue;
-        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
-            pending.emplace_back(&*child, depth + 1);
+        if (childOrder) {
+            const std::vector<const FolderNode *> children = childOrder(node->children);
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.emplace_back(*child, depth + 1);
+        } else {
+            for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+                pending.emplace_back(&*child, depth + 1);
+        }
     }
 }
 

@@ -35,11 +35,16 @@ struct FolderNode
     bool operator==(const FolderNode &other) const;
 };
 
-// Calls visit(node, depth) for each node of the forest, depth first in sibling order, a parent
-// before its children (depth 0 at the top level). visit returns whether to go on into the
-// node's children. Needs no stack however deep the forest.
+// The order a walk takes a node's children in (by default the sibling order they have).
+using FolderChildOrder = std::function<std::vector<const FolderNode *>(const std::vector<FolderNode> &children)>;
+
+// Calls visit(node, depth) for each node of the forest, depth first, a parent before its
+// children (depth 0 at the top level, in the forest's order; children in the given order).
+// visit returns whether to go on into the node's children. Needs no stack however deep the
+// forest.
 void walkFolderForest(const std::vector<FolderNode> &forest,
-                      const std::function<bool(const FolderNode &node, int depth)> &visit);
+                      const std::function<bool(const FolderNode &node, int depth)> &visit,
+                      const FolderChildOrder &childOrder = {});
 
 // The node of the folder in the forest, or null.
 const FolderNode *findFolderNode(const std::vector<FolderNode> &forest, const QString &folderId);

@@ -37,31 +37,24 @@ QList<CabinetFolderRow> cabinetFolderRows(const std::vector<FolderNode> &forest,
                                           const QString &currentId, const QSet<QString> &blocked)
 {
     QList<CabinetFolderRow> rows;
-    // Depth first with a list of its own (a tree may be any number of levels deep): the top
-    // level in the forest's order, an open folder's children red-flagged first.
-    std::vector<std::pair<const FolderNode *, int>> pending;
-    for (auto node = forest.rbegin(); node != forest.rend(); ++node)
-        pending.emplace_back(&*node, 0);
-    while (!pending.empty()) {
-        const auto [node, depth] = pending.back();
-        pending.pop_back();
-        CabinetFolderRow row;
-        row.key = qint64(qHash(node->folder.id()));
-        row.folderId = node->folder.id();
-        row.name = node->folder.name();
-        row.depth = depth;
-        row.hasChildren = !node->children.empty();
-        row.expanded = expanded.contains(row.folderId);
-        row.red = node->folder.redFlag();
-        row.current = row.folderId == currentId;
-        row.blocked = blocked.contains(row.folderId);
-        rows.append(row);
-        if (!row.expanded || !row.hasChildren)
-            continue;
-        const std::vector<const FolderNode *> children = fmSortFolderNodesRedFirst(node->children);
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            pending.emplace_back(*child, depth + 1);
-    }
+    // The top level in the forest's order, an open folder's children red-flagged first.
+    walkFolderForest(
+        forest,
+        [&](const FolderNode &node, int depth) {
+            CabinetFolderRow row;
+            row.key = qint64(qHash(node.folder.id()));
+            row.folderId = node.folder.id();
+            row.name = node.folder.name();
+            row.depth = depth;
+            row.hasChildren = !node.children.empty();
+            row.expanded = expanded.contains(row.folderId);
+            row.red = node.folder.redFlag();
+            row.current = row.folderId == currentId;
+            row.blocked = blocked.contains(row.folderId);
+            rows.append(row);
+            return row.expanded && row.hasChildren;
+        },
+        fmSortFolderNodesRedFirst);
     return rows;
 }
 
