@@ -708,7 +708,7 @@ TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCoun
         R"({"id":5,"name":"进度","progress":"一半",)" + deadline + R"(},)"
         R"({"id":6,"name":"无期限"},)"
         R"({"id":8,"name":"新",)" + deadline + R"(}],)"
-        R"("attachments":[{"id":"9","name":"文本编号.pdf"},{"id":10},{"id":9,"name":"重复.pdf"}],)"
+        R"("attachments":[{"id":"9","name":"文本编号.pdf","folderId":"fl-gone","taskId":404},{"id":10},{"id":9,"name":"重复.pdf"}],)"
         R"("cabinetTags":[{"name":""},{"name":"合同"},{"name":"新标签"},{"name":"新标签"}],)"
         R"("taskLogs":[{"id":1,"taskId":1,"timestamp":"2024-05-06T07:00:00.000","content":"记"},)"
         R"({"id":2,"taskId":1,"timestamp":"2024-05-06T07:00:00.000"}],)"
