@@ -734,6 +734,7 @@ BackupService &ProviderContainer::backupServiceProvider()
         m_backup = std::make_unique<BackupService>(dbProvider(), prefsProvider(), std::move(account),
                                                    resolveBackupAttachmentsDir,
                                                    [version = m_services.appVersion] { return version; });
+        m_backup->setDutyRosterStore(&dutyRosterProvider());
     }
     return *m_backup;
 }

@@ -1,6 +1,7 @@
 #include "core/backup/backup_analysis.h"
 
 #include "core/backup/backup_import.h"
+#include "core/backup/backup_records.h"
 #include "core/db/app_migration.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
@@ -8,43 +9,93 @@
 #include "core/db/module_items_table.h"
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
-#include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
-#include "core/utils/iso_time.h"
+#include "core/sync/sync_documents.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-template<class Table>
-RecordTimes localTimes(SqlConnection &c)
+// The local rows' update times by id, and how the archive's records compare with them.
+class TimedTable
 {
-    RecordTimes times;
-    for (const auto &row : selectRows<Table>(c))
-        times.insert(row.id(), row.updatedAt().toMSecsSinceEpoch() * 1000);
-    return times;
-}
-
-template<class Table>
-QSet<QString> localIdTexts(SqlConnection &c)
-{
-    QSet<QString> ids;
-    for (const auto &row : selectRows<Table>(c))
-        ids.insert(QString::number(row.id()));
-    return ids;
-}
-
-void noteKey(QSet<QString> &keys, const OrderedJson &record, const char *key, bool numeric)
-{
-    const OrderedJson *value = JsonText::member(record, key);
-    if (value == nullptr)
-        return;
-    if (numeric && value->is_number()) {
-        if (const auto id = JsonFields::truncatedInteger(*value))
-            keys.insert(QString::number(*id));
-    } else if (!numeric && value->is_string()) {
-        keys.insert(JsonText::textForm(*value));
+public:
+    template<class Table>
+    static TimedTable of(SqlConnection &c)
+    {
+        TimedTable table;
+        for (const auto &row : selectRows<Table>(c))
+            table.m_local.insert(row.id(), row.updatedAt());
+        return table;
     }
+
+    // A record as the reader gave it (nothing when it is skipped), compared by its time.
+    template<class Companion>
+    void note(const std::optional<Companion> &row, const OrderedJson &record)
+    {
+        if (!row) {
+            ++m_diff.skipped;
+            return;
+        }
+        const auto local = m_local.constFind(row->id.value());
+        if (local == m_local.cend())
+            ++m_diff.added;
+        else if (backupIsNewer(backupComparedTime(record), *local))
+            ++m_diff.updated;
+        else
+            ++m_diff.unchanged;
+    }
+
+    // Each record of the archive met a local row at most once (repeats are skipped).
+    TableDiff diff() const
+    {
+        TableDiff diff = m_diff;
+        diff.localOnly = int(m_local.size()) - diff.updated - diff.unchanged;
+        return diff;
+    }
+
+private:
+    QHash<qint64, QDateTime> m_local;
+    TableDiff m_diff;
+};
+
+// The local keys of a table whose records are added or left alone.
+template<class Key>
+class KeyedTable
+{
+public:
+    explicit KeyedTable(QSet<Key> local) : m_local(std::move(local)) {}
+
+    template<class Companion, class KeyOf>
+    void note(const std::optional<Companion> &row, KeyOf keyOf)
+    {
+        if (!row)
+            ++m_diff.skipped;
+        else if (m_local.contains(keyOf(*row)))
+            ++m_diff.unchanged;
+        else
+            ++m_diff.added;
+    }
+
+    TableDiff diff() const
+    {
+        TableDiff diff = m_diff;
+        diff.localOnly = int(m_local.size()) - diff.unchanged;
+        return diff;
+    }
+
+private:
+    QSet<Key> m_local;
+    TableDiff m_diff;
+};
+
+template<class Table>
+QSet<qint64> localIds(SqlConnection &c)
+{
+    QSet<qint64> ids;
+    for (const auto &row : selectRows<Table>(c))
+        ids.insert(row.id());
+    return ids;
 }
 
 }  // namespace
@@ -58,49 +109,6 @@ TableDiff ImportPreview::table(const QString &key) const
     return {};
 }
 
-void noteTime(RecordTimes &times, const OrderedJson &record)
-{
-    const OrderedJson *id = JsonText::member(record, "id");
-    if (id == nullptr || !id->is_number())
-        return;
-    const auto value = JsonFields::truncatedInteger(*id);
-    if (!value)
-        return;
-    const std::optional<IsoTime> at = parseIsoTime(JsonText::textFormOf(record, "updatedAt"));
-    times.insert(*value, at ? at->toEpochMicros() : 0);
-}
-
-TableDiff diffByUpdatedAt(const RecordTimes &local, const RecordTimes &backup)
-{
-    TableDiff diff;
-    for (auto it = backup.cbegin(); it != backup.cend(); ++it) {
-        const auto found = local.constFind(it.key());
-        if (found == local.cend())
-            ++diff.added;
-        else if (*found < it.value())
-            ++diff.updated;
-        else
-            ++diff.unchanged;
-    }
-    for (auto it = local.cbegin(); it != local.cend(); ++it)
-        diff.localOnly += !backup.contains(it.key());
-    return diff;
-}
-
-TableDiff diffByKeys(const QSet<QString> &local, const QSet<QString> &backup)
-{
-    TableDiff diff;
-    for (const QString &key : backup) {
-        if (local.contains(key))
-            ++diff.unchanged;
-        else
-            ++diff.added;
-    }
-    for (const QString &key : local)
-        diff.localOnly += !backup.contains(key);
-    return diff;
-}
-
 bool accountsMismatch(const BackupAccountInfo &current, const BackupAccountInfo &backup)
 {
     if (current.guest != backup.guest)
@@ -108,41 +116,53 @@ bool accountsMismatch(const BackupAccountInfo &current, const BackupAccountInfo 
     return !current.guest && current.userId > 0 && backup.userId > 0 && current.userId != backup.userId;
 }
 
-ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const BackupAccountInfo &current)
+ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const BackupAccountInfo &current,
+                            const QDateTime &now)
 {
     ImportPreview preview;
     preview.manifest = bundle.manifest;
-    // The archive's side, record by record: ids and update times, tag names, log and
-    // tombstone ids.
-    RecordTimes tasks, modules, attachments;
-    QSet<QString> tags, logs, tombstones;
-    forEachBackupRecord(bundle, [&](BackupSection section, const OrderedJson &record) {
-        switch (section) {
-        case BackupSection::tasks: return noteTime(tasks, record);
-        case BackupSection::moduleItems: return noteTime(modules, record);
-        case BackupSection::attachments: return noteTime(attachments, record);
-        case BackupSection::cabinetTags: return noteKey(tags, record, "name", false);
-        case BackupSection::taskLogs: return noteKey(logs, record, "id", true);
-        case BackupSection::deletedRecords: return noteKey(tombstones, record, "id", true);
-        // Folders and rules only ever add to what is here; the preview does not list them.
-        case BackupSection::folders:
-        case BackupSection::categoryRules: return;
-        }
-    });
+    TimedTable tasks = TimedTable::of<TasksTable>(c);
+    TimedTable modules = TimedTable::of<ModuleItemsTable>(c);
+    TimedTable attachments = TimedTable::of<AttachmentsTable>(c);
     QSet<QString> tagNames;
     for (const CabinetTag &tag : selectRows<CabinetTagsTable>(c))
         tagNames.insert(tag.name());
+    KeyedTable<QString> tags(std::move(tagNames));
+    KeyedTable<qint64> logs(localIds<TaskLogsTable>(c));
+    KeyedTable<qint64> tombstones(localIds<DeletedRecordsTable>(c));
+    const auto idOf = [](const auto &row) { return row.id.value(); };
+    // The archive's side, record by record, read as the import reads it.
+    BackupRecordReader reader(now);
+    forEachBackupRecord(bundle, [&](BackupSection section, const OrderedJson &record) {
+        switch (section) {
+        case BackupSection::tasks: return tasks.note(reader.task(record), record);
+        case BackupSection::moduleItems: return modules.note(reader.moduleItem(record), record);
+        case BackupSection::attachments: return attachments.note(reader.attachment(record), record);
+        case BackupSection::cabinetTags:
+            return tags.note(reader.cabinetTag(record), [](const CabinetTagsCompanion &row) { return row.name.value(); });
+        case BackupSection::taskLogs: return logs.note(reader.taskLog(record), idOf);
+        case BackupSection::deletedRecords: return tombstones.note(reader.deletedRecord(record), idOf);
+        // Folders and rules only ever add to what is here, and the roster goes where there is
+        // none (or in an overwrite); the preview does not list them.
+        case BackupSection::folders:
+        case BackupSection::categoryRules:
+        case BackupSection::dutyRoster: return;
+        }
+    });
     preview.tables = {
-        {QStringLiteral("tasks"), diffByUpdatedAt(localTimes<TasksTable>(c), tasks)},
-        {QStringLiteral("moduleItems"), diffByUpdatedAt(localTimes<ModuleItemsTable>(c), modules)},
-        {QStringLiteral("attachments"), diffByUpdatedAt(localTimes<AttachmentsTable>(c), attachments)},
-        {QStringLiteral("cabinetTags"), diffByKeys(tagNames, tags)},
-        {QStringLiteral("taskLogs"), diffByKeys(localIdTexts<TaskLogsTable>(c), logs)},
-        {QStringLiteral("deletedRecords"), diffByKeys(localIdTexts<DeletedRecordsTable>(c), tombstones)},
+        {QStringLiteral("tasks"), tasks.diff()},
+        {QStringLiteral("moduleItems"), modules.diff()},
+        {QStringLiteral("attachments"), attachments.diff()},
+        {QStringLiteral("cabinetTags"), tags.diff()},
+        {QStringLiteral("taskLogs"), logs.diff()},
+        {QStringLiteral("deletedRecords"), tombstones.diff()},
     };
     const QHash<QString, QString> local = userKv(c);
     preview.kvTotal = int(bundle.kv.size());
     for (const auto &[key, value] : bundle.kv) {
+        // Only synchronised documents are ever written (as the import does).
+        if (!key.startsWith(kSyncKvPrefix))
+            continue;
         const auto found = local.constFind(key);
         preview.kvChanged += found == local.cend() || *found != value;
     }

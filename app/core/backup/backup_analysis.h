@@ -13,13 +13,15 @@
 // How a backup compares with the local data, table by table, before anything is written.
 
 // Records only in the backup, in both with the backup's copy strictly newer, in both
-// otherwise, and only local. Screens label them "新增", "更新", "不变", "仅本机".
+// otherwise, and only local. Screens label them "新增", "更新", "不变", "仅本机". skipped counts
+// the records every strategy of the import skips (they do not read, or repeat a key met before).
 struct TableDiff
 {
     int added = 0;
     int updated = 0;
     int unchanged = 0;
     int localOnly = 0;
+    int skipped = 0;
     bool operator==(const TableDiff &) const = default;
 };
 
@@ -31,6 +33,7 @@ struct ImportPreview
     // tasks, moduleItems, attachments, cabinetTags, taskLogs, deletedRecords, in this order.
     std::vector<std::pair<QString, TableDiff>> tables;
     int kvTotal = 0;
+    // The settings documents a merge writes: synchronised ones that differ from the local ones.
     int kvChanged = 0;
     int fileCount = 0;
     qint64 fileBytes = 0;
@@ -38,16 +41,11 @@ struct ImportPreview
     TableDiff table(const QString &key) const;
 };
 
-// Update times in microseconds since the epoch by id.
-using RecordTimes = QHash<qint64, qint64>;
-
-// Notes the record's id and the time of its updatedAt (the epoch when it does not parse);
-// a record whose id is not a number is left out, a later record replaces an earlier one.
-void noteTime(RecordTimes &times, const OrderedJson &record);
-TableDiff diffByUpdatedAt(const RecordTimes &local, const RecordTimes &backup);
-TableDiff diffByKeys(const QSet<QString> &local, const QSet<QString> &backup);
 // True when the guest flags differ, or neither is a guest and both ids are known and differ.
 bool accountsMismatch(const BackupAccountInfo &current, const BackupAccountInfo &backup);
 
-// The comparison, reading the local side inside one database job.
-ImportPreview analyzeBackup(SqlConnection &connection, const BackupBundle &bundle, const BackupAccountInfo &current);
+// The comparison, reading the local side inside one database job. The archive's records are
+// read as the import reads them (BackupRecordReader), so a merge adds and updates exactly what
+// the preview counts as added and updated, and skips the unchanged and the skipped ones.
+ImportPreview analyzeBackup(SqlConnection &connection, const BackupBundle &bundle, const BackupAccountInfo &current,
+                            const QDateTime &now);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<BackupSection, const char *>, 8> kSections{{
+constexpr std::array<std::pair<BackupSection, const char *>, 9> kSections{{
     {BackupSection::tasks, "tasks"},
     {BackupSection::moduleItems, "moduleItems"},
     {BackupSection::attachments, "attachments"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<BackupSection, const char *>, 8> kSections{{
     {BackupSection::deletedRecords, "deletedRecords"},
     {BackupSection::folders, "folders"},
     {BackupSection::categoryRules, "categoryRules"},
+    {BackupSection::dutyRoster, "dutyRoster"},
 }};
 
 // The sections every backup has (the first six).

@@ -17,9 +17,20 @@
 // hostile document costs bounded memory and bounded work however far it inflates.
 
 // The data sections of a backup document, in the order the writer puts them. The first six
-// are in every backup; folders and categoryRules came later and may be missing (readers
-// before them pass them by, as they pass by every member of "data" they do not know).
-enum class BackupSection { tasks, moduleItems, attachments, cabinetTags, taskLogs, deletedRecords, folders, categoryRules };
+// are in every backup; folders, categoryRules and dutyRoster came later and may be missing
+// (readers before them pass them by, as they pass by every member of "data" they do not know).
+// dutyRoster holds at most one record: the duty roster as the roster store keeps it.
+enum class BackupSection {
+    tasks,
+    moduleItems,
+    attachments,
+    cabinetTags,
+    taskLogs,
+    deletedRecords,
+    folders,
+    categoryRules,
+    dutyRoster
+};
 
 // "tasks", "moduleItems", ... as the document names the section.
 QString sectionKey(BackupSection section);
@@ -43,7 +54,7 @@ struct BackupDocumentOutline
     // The top-level members other than "data" (the manifest's members), in document order.
     OrderedJson header = OrderedJson::object();
     // "data" was an object holding the six sections every backup has as arrays and "kv" as an
-    // object (folders and categoryRules, when present, are arrays too).
+    // object (folders, categoryRules and dutyRoster, when present, are arrays too).
     bool dataShaped = false;
     // The members of "kv": key and the text form of the value.
     std::vector<std::pair<QString, QString>> kv;

@@ -339,11 +339,12 @@ std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const Ordere
 }
 
 QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QString &appVersion, qint64 fileCount,
-                                    AppDatabase &database)
+                                    AppDatabase &database, const std::optional<DutyRosterData> &dutyRoster)
 {
     const QString createdAt = isoLocalTextFromEpochMicros(database.clock().nowMicros());
     const Clock &clock = database.clock();
-    return database.run([account, appVersion, fileCount, createdAt, &clock](SqlConnection &c) {
+    const QByteArray roster = dutyRoster && !dutyRoster->isEmpty() ? dutyRoster->encode().toUtf8() : QByteArray();
+    return database.run([account, appVersion, fileCount, createdAt, &clock, roster](SqlConnection &c) {
         std::vector<Task> tasks = selectRows<TasksTable>(c);
         std::vector<ModuleItem> modules = selectRows<ModuleItemsTable>(c);
         std::vector<Attachment> attachments = selectRows<AttachmentsTable>(c);
@@ -424,6 +425,11 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
         appendKey(out, "categoryRules");
         appendArray(out, std::vector<CategoryRule>(rules.cbegin(), rules.cend()),
                     [](std::string &text, const CategoryRule &rule) { appendValue(text, rule.toJson()); });
+        // The roster as its store keeps it, the one record of its section (none without members).
+        appendKey(out, "dutyRoster");
+        out += '[';
+        out.append(roster.constData(), std::size_t(roster.size()));
+        out += ']';
         out += "}}";
         document.json = QByteArray::fromStdString(out);
         return document;

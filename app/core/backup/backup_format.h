@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calendar/duty_roster.h"
 #include "core/db/app_database.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
@@ -125,7 +126,8 @@ std::optional<CabinetTagsCompanion> decodeCabinetTagCompanion(const OrderedJson 
 std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const OrderedJson &record, const QDateTime &now);
 
 // The backup.json text and the counts written into it, from the whole database (read in one
-// job, so every section shows one moment). fileCount is the number of files the archive
+// job, so every section shows one moment) and the duty roster given (which lives outside the
+// database; left out when it has no members). fileCount is the number of files the archive
 // carries. Writes nothing.
 struct BackupDocument
 {
@@ -134,4 +136,4 @@ struct BackupDocument
     std::vector<std::pair<QString, qint64>> counts;
 };
 QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QString &appVersion, qint64 fileCount,
-                                    AppDatabase &database);
+                                    AppDatabase &database, const std::optional<DutyRosterData> &dutyRoster = {});

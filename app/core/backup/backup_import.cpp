@@ -1,5 +1,6 @@
 #include "core/backup/backup_import.h"
 
+#include "core/backup/backup_records.h"
 #include "core/categories/classification_rules.h"
 #include "core/db/app_settings_table.h"
 #include "core/db/folder_tree.h"
@@ -13,9 +14,9 @@
 #include "core/db/tasks_table.h"
 #include "core/db/settings_row.h"
 #include "core/sync/sync_documents.h"
-#include "core/sync/sync_record_codec.h"
 
 #include "core/platform/json_text.h"
+#include "core/rules/work_categories.h"
 
 #include <QSet>
 
@@ -99,38 +100,39 @@ private:
     {
         switch (section) {
         case BackupSection::tasks:
-            return this->record<TasksTable>("tasks", record, decodeTaskCompanion,
-                                            [](SqlConnection &sql, const TasksCompanion &row, qint64 id, const QDateTime &at) {
-                                                return TaskDao::upsertTaskFromSync(sql, row, id, at);
-                                            },
-                                            local.tasks);
+            return this->record(
+                "tasks", reader.task(record), record,
+                [](SqlConnection &sql, const TasksCompanion &row, qint64 id, const QDateTime &at) {
+                    return TaskDao::upsertTaskFromSync(sql, row, id, at);
+                },
+                local.tasks);
         case BackupSection::moduleItems:
-            return this->record<ModuleItemsTable>(
-                "moduleItems", record, decodeModuleItemCompanion,
+            return this->record(
+                "moduleItems", reader.moduleItem(record), record,
                 [](SqlConnection &sql, const ModuleItemsCompanion &row, qint64 id, const QDateTime &at) {
                     return TaskDao::upsertModuleItemFromSync(sql, row, id, at);
                 },
                 local.modules);
         case BackupSection::attachments:
-            return this->record<AttachmentsTable>(
-                "attachments", record, decodeAttachmentCompanion,
+            return this->record(
+                "attachments", withRestoredPath(reader.attachment(record)), record,
                 [](SqlConnection &sql, const AttachmentsCompanion &row, qint64 id, const QDateTime &at) {
                     return TaskDao::upsertAttachmentFromSync(sql, row, id, at);
                 },
                 local.attachments);
         case BackupSection::taskLogs:
-            return plain<TaskLogsTable>("taskLogs", record,
-                                        [](const OrderedJson &r, const QDateTime &) { return decodeTaskLogCompanion(r); },
-                                        [](const TaskLogsCompanion &row) { return row.id.value(); }, local.logs);
+            return plain("taskLogs", reader.taskLog(record), [](const TaskLogsCompanion &row) { return row.id.value(); },
+                         local.logs);
         case BackupSection::deletedRecords:
-            return plain<DeletedRecordsTable>("deletedRecords", record, decodeDeletedRecordCompanion,
-                                              [](const DeletedRecordsCompanion &row) { return row.id.value(); },
-                                              local.tombstones);
+            return plain("deletedRecords", reader.deletedRecord(record),
+                         [](const DeletedRecordsCompanion &row) { return row.id.value(); }, local.tombstones);
         case BackupSection::cabinetTags:
-            return plain<CabinetTagsTable>("cabinetTags", record, decodeCabinetTagCompanion,
-                                           [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
+            return plain("cabinetTags", reader.cabinetTag(record),
+                         [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
         case BackupSection::folders:
             return folder(record);
+        case BackupSection::dutyRoster:
+            return dutyRoster(record);
         case BackupSection::categoryRules:
             // Rules are kept until the end of the document; a list a person could keep up
             // is far shorter than this, and each rule is a few words.
@@ -140,6 +142,23 @@ private:
                 ++result.categoryRules.skipped;
             return;
         }
+    }
+
+    // The archive's roster: its first record, read as a roster with members (a later record
+    // is passed by). It takes the place of the local roster (or not) after the commit, where
+    // the roster lives.
+    void dutyRoster(const OrderedJson &record)
+    {
+        if (result.dutyRoster != DutyRosterRestore::none)
+            return;
+        DutyRosterData roster = record.dump().size() <= kLongestRoster ? DutyRosterData::fromDocument(record)
+                                                                         : DutyRosterData::empty();
+        if (roster.isEmpty()) {
+            result.dutyRoster = DutyRosterRestore::unreadable;
+            return;
+        }
+        result.dutyRosterData = std::move(roster);
+        result.dutyRoster = DutyRosterRestore::restored;
     }
 
     // A folder is added only when no folder of its id is here (the local one, or one added
@@ -223,7 +242,15 @@ private:
             change.skipped += int(incoming.size());
             return;
         }
+        // Held to the rule sheet's checks, against the categories offered once the archive's
+        // settings are in.
+        const QStringList categories =
+            categoriesOfRow(readSettingValue(c, QString::fromLatin1(kWorkCategoriesSettingKey)));
         for (const CategoryRule &rule : incoming) {
+            if (validateRule(rule.keyword, rule.category, categories)) {
+                ++change.skipped;
+                continue;
+            }
             const bool known = std::any_of(rules.cbegin(), rules.cend(), [&rule](const CategoryRule &mine) {
                 return mine.id == rule.id || (mine.keyword == rule.keyword && mine.category == rule.category);
             });
@@ -238,25 +265,24 @@ private:
             writeSettingValue(c, key, encodeCategoryRules(rules));
     }
 
-    // Tasks, module records and attachments: merge by update time, overwrite, or add new.
     // An attachment row takes the path of its restored file.
-    template<class Table, class Decode, class Upsert>
-    void record(const char *key, const OrderedJson &record, Decode decode, Upsert upsert, const QSet<qint64> &localIds)
+    std::optional<AttachmentsCompanion> withRestoredPath(std::optional<AttachmentsCompanion> row)
+    {
+        if (row) {
+            const QHash<qint64, QString> &paths = restored();
+            if (const auto path = paths.constFind(row->id.value()); path != paths.cend())
+                row->path = *path;
+        }
+        return row;
+    }
+
+    // Tasks, module records and attachments: merge by update time (the record's own, as the
+    // preview compares it), overwrite, or add new. row is nothing for a skipped record.
+    template<class Companion, class Upsert>
+    void record(const char *key, const std::optional<Companion> &row, const OrderedJson &record, Upsert upsert,
+                const QSet<qint64> &localIds)
     {
         TableChange &change = result.tables[QString::fromLatin1(key)];
-        std::optional<typename Table::Row::Companion> row;
-        try {
-            row = decode(record, now);
-        } catch (const SyncRecordTypeError &) {
-            throw BackupFormatException(BackupMessages::damagedData());
-        }
-        if constexpr (std::is_same_v<Table, AttachmentsTable>) {
-            if (row) {
-                const QHash<qint64, QString> &paths = restored();
-                if (const auto path = paths.constFind(row->id.value()); path != paths.cend())
-                    row->path = *path;
-            }
-        }
         if (!row) {
             ++change.skipped;
             return;
@@ -264,7 +290,7 @@ private:
         const qint64 id = row->id.value();
         switch (strategy) {
         case ImportStrategy::merge:
-            if (!upsert(c, *row, id, row->updatedAt.value()))
+            if (!upsert(c, *row, id, backupComparedTime(record)))
                 ++change.skipped;
             else if (localIds.contains(id))
                 ++change.updated;
@@ -286,11 +312,12 @@ private:
         }
     }
 
-    template<class Table, class Decode, class KeyOf, class Key>
-    void plain(const char *key, const OrderedJson &record, Decode decode, KeyOf keyOf, const QSet<Key> &localKeys)
+    // Task logs, tombstones and cabinet tags: added when their key is not here (every one in
+    // an overwrite). row is nothing for a skipped record.
+    template<class Companion, class KeyOf, class Key>
+    void plain(const char *key, const std::optional<Companion> &row, KeyOf keyOf, const QSet<Key> &localKeys)
     {
         TableChange &change = result.tables[QString::fromLatin1(key)];
-        const auto row = decode(record, now);
         if (!row) {
             ++change.skipped;
             return;
@@ -331,12 +358,15 @@ private:
     static constexpr qsizetype kMostFoldersAdded = 100'000;
     static constexpr std::size_t kMostRules = 10'000;
     static constexpr std::size_t kLongestRule = 4096;
+    // Years of daily check-ins of a large office take a few hundred kilobytes.
+    static constexpr std::size_t kLongestRoster = 4 * 1024 * 1024;
 
     SqlConnection &c;
     const BackupBundle &bundle;
     ImportStrategy strategy;
     const RestoredPaths &restored;
     QDateTime now;
+    BackupRecordReader reader{now};
     LocalKeys local;
     QSet<QString> localFolders;
     QStringList addedFolders;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backup/backup_archive.h"
+#include "core/calendar/duty_roster.h"
 #include "core/db/sql_connection.h"
 
 #include <QHash>
@@ -9,12 +10,18 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 // The three ways a backup's records go into the local database.
 enum class ImportStrategy { merge, overwrite, skipNew };
 
 // "合并（新者胜）", "覆盖（以备份为准）", "仅新增（不动已有）".
 QString labelOf(ImportStrategy strategy);
+
+// What became of the duty roster an archive carries: none (it carries none), restored, kept
+// the local one (a merge or skipNew where a roster is kept already), unreadable (its record does
+// not read as a roster with members), failed (it could not be saved).
+enum class DutyRosterRestore { none, restored, keptLocal, unreadable, failed };
 
 // The outcome for one table.
 struct TableChange
@@ -43,17 +50,27 @@ struct ImportResult
     // so the local tree stays as it is and restored files find the folders they were filed in.
     // Rules: overwrite takes the archive's list, merge adds the archive's rules that are not
     // here (by id, or by keyword and category), skipNew writes them only where there are none.
+    // A rule the rule sheet would refuse (validateRule, against the categories offered after
+    // the import) is skipped and counted.
     TableChange folders;
     TableChange categoryRules;
+    // The duty roster the archive carries (older archives carry none). The import reads it;
+    // the service puts it in place after the commit, where the roster lives: overwrite in place
+    // of the local roster, merge and skipNew only where there is none here (the rotations of
+    // two rosters cannot be mixed).
+    std::optional<DutyRosterData> dutyRosterData;
+    DutyRosterRestore dutyRoster = DutyRosterRestore::none;
+    // Why the roster could not be saved (failed).
+    QString dutyRosterError;
 
     TableChange table(const QString &key) const;
 };
 
 // Applies the strategy to every table and to the settings documents, inside one transaction
 // (for a job on the database worker), reading the archive's records one by one as it goes:
-// a failure midway rolls every write back and goes on to the caller. restored maps attachment ids to restored file paths. A task, module or
-// attachment record whose id (or a task's progress) is present but not a number fails the
-// whole import with the damaged-data message.
+// a failure midway rolls every write back and goes on to the caller. restored maps attachment
+// ids to restored file paths. The records are taken as BackupRecordReader reads them (the way
+// the preview counts them): one that does not read, or repeats a key met before, is skipped.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const QHash<qint64, QString> &restored, const QDateTime &now);
 // The same, with the restored paths given when the first attachment record needs them (so

@@ -2,6 +2,7 @@
 
 #include "core/attachments/attachment_store.h"
 #include "core/backup/backup_files.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/attachments_table.h"
 #include "core/files/file_io.h"
 #include "core/platform/app_paths.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -108,13 +110,13 @@ QFuture<ExportOutcome> BackupService::exportAll()
     const QDateTime now = m_db.clock().now();
     QPointer<BackupService> self(this);
     AppDatabase *db = &m_db;
+    const std::optional<DutyRosterData> roster = m_roster ? std::optional(m_roster->value()) : std::nullopt;
 
     return m_db.run([](SqlConnection &c) { return selectRows<AttachmentsTable>(c); })
-        .then(this, [db, account, version](const std::vector<Attachment> &attachments) {
+        .then(this, [db, account, version, roster](const std::vector<Attachment> &attachments) {
             auto files = std::make_shared<std::vector<BackupFileSource>>(fileSources(attachments));
-            return buildBackup(account, version, qint64(files->size()), *db).then([files](const BackupDocument &doc) {
-                return std::make_pair(doc.json, files);
-            });
+            return buildBackup(account, version, qint64(files->size()), *db, roster)
+                .then([files](const BackupDocument &doc) { return std::make_pair(doc.json, files); });
         })
         .unwrap()
         .then(this, [self, now](const std::pair<QByteArray, std::shared_ptr<std::vector<BackupFileSource>>> &built) {
@@ -182,9 +184,10 @@ QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
     const BackupAccountInfo current = m_account ? m_account() : BackupAccountInfo();
     AppDatabase *db = &m_db;
     const BackupLimits limits = limitsNow();
+    const QDateTime now = m_db.clock().now();
     return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
-        .then(this, [db, current](const std::shared_ptr<BackupBundle> &bundle) {
-            return db->run([bundle, current](SqlConnection &c) { return analyzeBackup(c, *bundle, current); });
+        .then(this, [db, current, now](const std::shared_ptr<BackupBundle> &bundle) {
+            return db->run([bundle, current, now](SqlConnection &c) { return analyzeBackup(c, *bundle, current, now); });
         })
         .unwrap();
 }
@@ -245,8 +248,24 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
             });
         })
         .unwrap()
-        .then(this, [this](const ImportResult &result) {
+        .then(this, [this, strategy](ImportResult result) {
+            restoreDutyRoster(result, strategy);
             m_prefs.setInt(QString::fromLatin1(kLastImportKey), m_db.clock().nowMillis());
             return result;
         });
+}
+
+void BackupService::restoreDutyRoster(ImportResult &result, ImportStrategy strategy)
+{
+    if (!result.dutyRosterData)
+        return;
+    const DutyRosterData roster = *std::exchange(result.dutyRosterData, std::nullopt);
+    if (!m_roster || (strategy != ImportStrategy::overwrite && !m_roster->value().isEmpty())) {
+        result.dutyRoster = DutyRosterRestore::keptLocal;
+        return;
+    }
+    if (const std::optional<QString> failure = m_roster->replace(roster)) {
+        result.dutyRoster = DutyRosterRestore::failed;
+        result.dutyRosterError = *failure;
+    }
 }

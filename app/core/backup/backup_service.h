@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class DutyRosterStore;
 class FileSaveDialog;
 class PreferenceStore;
 
@@ -49,6 +50,9 @@ public:
     // The caps an archive is read with (room is taken from the room function).
     void setLimits(const BackupLimits &limits) { m_limits = limits; }
     void setRoomFunction(RoomFunction room) { m_room = std::move(room); }
+    // The duty roster that exports carry and imports restore (it lives in the preferences, not
+    // in the database); without one, archives carry no roster and a carried one is skipped.
+    void setDutyRosterStore(DutyRosterStore *roster) { m_roster = roster; }
     // Where an import notes the files it creates until it commits; start-up settles what an
     // import killed midway left there (settleRestoreJournals).
     static QString journalFolder();
@@ -67,8 +71,9 @@ public:
 
     // Compares the archive at the path with the local data; writes nothing.
     QFuture<ImportPreview> analyze(const QString &archivePath);
-    // Restores the attachment files, then applies the strategy in one transaction; sets
-    // backup.lastImportAt.v1 after the commit. A failure leaves the database as it was.
+    // Restores the attachment files, then applies the strategy in one transaction; after the
+    // commit puts the archive's duty roster in place (ImportResult::dutyRoster) and sets
+    // backup.lastImportAt.v1. A failure leaves the database as it was.
     QFuture<ImportResult> apply(const QString &archivePath, ImportStrategy strategy);
 
 signals:
@@ -79,6 +84,8 @@ private:
     static std::optional<QString> resolveDefaultDir();
     // The free bytes of the database's folder and of the attachment folder, the smaller.
     qint64 freeRoom() const;
+    // Puts the archive's roster in place as the strategy says, and counts it.
+    void restoreDutyRoster(ImportResult &result, ImportStrategy strategy);
     BackupLimits limitsNow() const;
 
     AppDatabase &m_db;
@@ -88,4 +95,5 @@ private:
     VersionFunction m_appVersion;
     BackupLimits m_limits;
     RoomFunction m_room;
+    DutyRosterStore *m_roster = nullptr;
 };

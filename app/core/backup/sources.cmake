@@ -4,6 +4,7 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/backup_document_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_import.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/backup_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_analysis.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_service.cpp
 )

@@ -231,11 +231,15 @@ DutyRosterData DutyRosterData::decode(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return empty();
+    const std::optional<OrderedJson> parsed = JsonText::parse(trimmed);
+    return parsed ? fromDocument(*parsed) : empty();
+}
+
+DutyRosterData DutyRosterData::fromDocument(const OrderedJson &document)
+{
     try {
-        const std::optional<OrderedJson> parsed = JsonText::parse(trimmed);
-        if (!parsed || !parsed->is_object())
+        if (!document.is_object())
             return empty();
-        const OrderedJson &document = *parsed;
         DutyRosterData data;
         const OrderedJson *config = JsonFields::member(document, "config");
         data.config = (config ? DutyRosterConfig::fromMap(*config) : std::nullopt).value_or(empty().config);

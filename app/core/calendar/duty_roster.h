@@ -122,6 +122,8 @@ struct DutyRosterData
     // The roster of a JSON text. Never fails: a blank or unreadable text gives the empty
     // roster, an unusable config the empty config, and unusable list entries are dropped.
     static DutyRosterData decode(const QString &text);
+    // The same, of a parsed JSON value (a value that is not an object gives the empty roster).
+    static DutyRosterData fromDocument(const OrderedJson &document);
     // No members, anchor 2026-01-01, no user, and empty lists.
     static DutyRosterData empty();
 

@@ -64,6 +64,11 @@ std::optional<QString> DutyRosterStore::commit(DutyRosterData next)
     return std::nullopt;
 }
 
+std::optional<QString> DutyRosterStore::replace(DutyRosterData roster)
+{
+    return commit(std::move(roster));
+}
+
 std::optional<QString> DutyRosterStore::addMember(const QString &name, bool leaderOnly)
 {
     const QString trimmed = name.trimmed();

@@ -60,6 +60,8 @@ public:
     std::optional<QString> removeSwap(const QString &swapId);
     std::optional<QString> checkin(const QDate &day, const QString &memberId);
     std::optional<QString> undoCheckin(const QDate &day, const QString &memberId);
+    // Puts a whole roster in place of the current one (a roster restored from a backup).
+    std::optional<QString> replace(DutyRosterData roster);
 
     // "m-<epoch microseconds>-<counter>": unique within the process even within one
     // microsecond. prefix: "m", "a" or "s".

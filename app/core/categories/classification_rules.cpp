@@ -10,6 +10,25 @@ constexpr int kMaxKeywordLength = 20;
 
 std::atomic<qint64> ruleIdSequence{0};
 
+// Control characters, line and paragraph separators, and the invisible format marks, the
+// direction marks among them (U+202E turns what follows round): a keyword holding one does
+// not look like what it matches.
+bool hasHiddenCharacter(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 std::optional<CategoryRule> ruleFromJson(const OrderedJson &value, const Clock &clock)
 {
     if (!value.is_object())
@@ -83,6 +102,8 @@ std::optional<QString> validateRule(const QString &keyword, const QString &categ
         return QStringLiteral("关键词不能为空");
     if (trimmedKeyword.size() > kMaxKeywordLength)
         return QStringLiteral("关键词限 20 字以内");
+    if (hasHiddenCharacter(trimmedKeyword))
+        return QStringLiteral("关键词不能含控制字符或方向字符");
     if (category.trimmed().isEmpty())
         return QStringLiteral("请选择目标类目");
     if (!offered.contains(category))

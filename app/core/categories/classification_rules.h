@@ -67,7 +67,10 @@ public:
     std::optional<QString> match(const CategoryClassifyInput &input) const override;
 };
 
-// The ready-to-show refusal of a rule the user entered, or nothing when it may be saved.
+// The ready-to-show refusal of a rule, or nothing when it may be saved: the keyword, trimmed,
+// must not be empty, may hold at most 20 UTF-16 code units and no control, separator or
+// format character (a direction mark among them); the category must be one of those offered.
+// The rule sheet checks what the user typed, a backup import every rule of the archive.
 std::optional<QString> validateRule(const QString &keyword, const QString &category, const QStringList &offered);
 
 // The list with the rule at `index` taken out and put back at index + offset; the list

@@ -4,6 +4,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -21,42 +23,21 @@ bool isRoot(const Folder &folder)
     return folder.id() == QLatin1String(kCabinetRootId);
 }
 
-// Builds the nodes of the folders' children, each once: `placed` keeps a list that repeats
-// an id (which the table itself never holds) from leading the walk in a circle.
-class ForestBuilder
+// The folders of a sibling list that were not placed yet, as childless nodes: `placed` keeps a
+// list that repeats an id (which the table itself never holds) from leading the walk in a
+// circle.
+std::vector<FolderNode> unplacedNodes(const std::vector<Folder> &folders, QSet<QString> &placed)
 {
-public:
-    explicit ForestBuilder(const std::vector<Folder> &folders)
-    {
-        for (const Folder &folder : folders) {
-            if (folder.parentId())
-                m_childrenOf[*folder.parentId()].push_back(folder);
-        }
-        for (std::vector<Folder> &children : m_childrenOf)
-            std::stable_sort(children.begin(), children.end(), siblingBefore);
+    std::vector<FolderNode> nodes;
+    nodes.reserve(folders.size());
+    for (const Folder &folder : folders) {
+        if (placed.contains(folder.id()))
+            continue;
+        placed.insert(folder.id());
+        nodes.emplace_back(folder);
     }
-
-    std::vector<FolderNode> nodesOf(const std::vector<Folder> &folders)
-    {
-        std::vector<FolderNode> nodes;
-        for (const Folder &folder : folders) {
-            if (m_placed.contains(folder.id()))
-                continue;
-            m_placed.insert(folder.id());
-            nodes.push_back(FolderNode{folder, {}});
-        }
-        for (FolderNode &node : nodes) {
-            const auto children = m_childrenOf.constFind(node.folder.id());
-            if (children != m_childrenOf.cend())
-                node.children = nodesOf(*children);
-        }
-        return nodes;
-    }
-
-private:
-    QHash<QString, std::vector<Folder>> m_childrenOf;
-    QSet<QString> m_placed;
-};
+    return nodes;
+}
 
 }  // namespace
 
@@ -77,7 +58,121 @@ std::vector<FolderNode> buildFolderForest(const std::vector<Folder> &folders)
             return isRoot(a);
         return siblingBefore(a, b);
     });
-    return ForestBuilder(folders).nodesOf(topLevel);
+    QHash<QString, std::vector<Folder>> childrenOf;
+    for (const Folder &folder : folders) {
+        if (folder.parentId())
+            childrenOf[*folder.parentId()].push_back(folder);
+    }
+    for (std::vector<Folder> &children : childrenOf)
+        std::stable_sort(children.begin(), children.end(), siblingBefore);
+
+    // Each node gets its children when it is taken from the list, the first sibling first, so
+    // the nodes are placed in the order a walk down the tree meets them. A node's children are
+    // never added to after that, so the addresses kept in the list stay valid.
+    QSet<QString> placed;
+    std::vector<FolderNode> forest = unplacedNodes(topLevel, placed);
+    std::vector<FolderNode *> pending;
+    for (auto node = forest.rbegin(); node != forest.rend(); ++node)
+        pending.push_back(&*node);
+    while (!pending.empty()) {
+        FolderNode *node = pending.back();
+        pending.pop_back();
+        const auto children = childrenOf.constFind(node->folder.id());
+        if (children == childrenOf.cend())
+            continue;
+        node->children = unplacedNodes(*children, placed);
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+            pending.push_back(&*child);
+    }
+    return forest;
+}
+
+FolderNode::FolderNode(Folder folder) : folder(std::move(folder)) {}
+
+FolderNode::FolderNode(Folder folder, std::vector<FolderNode> children)
+    : folder(std::move(folder)), children(std::move(children))
+{
+}
+
+FolderNode::FolderNode(const FolderNode &other) : folder(other.folder)
+{
+    std::vector<std::pair<const FolderNode *, FolderNode *>> pending{{&other, this}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        to->children.reserve(from->children.size());
+        for (const FolderNode &child : from->children)
+            to->children.emplace_back(child.folder);
+        for (std::size_t i = 0; i < from->children.size(); ++i)
+            pending.emplace_back(&from->children[i], &to->children[i]);
+    }
+}
+
+FolderNode &FolderNode::operator=(const FolderNode &other)
+{
+    if (this != &other)
+        *this = FolderNode(other);
+    return *this;
+}
+
+FolderNode::~FolderNode()
+{
+    // Each node is taken apart before it goes, so no destructor ever meets a grandchild.
+    std::vector<FolderNode> pending = std::move(children);
+    while (!pending.empty()) {
+        std::vector<FolderNode> below = std::move(pending.back().children);
+        pending.pop_back();
+        pending.insert(pending.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
+    }
+}
+
+bool FolderNode::operator==(const FolderNode &other) const
+{
+    std::vector<std::pair<const FolderNode *, const FolderNode *>> pending{{this, &other}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (!(a->folder == b->folder) || a->children.size() != b->children.size())
+            return false;
+        for (std::size_t i = 0; i < a->children.size(); ++i)
+            pending.emplace_back(&a->children[i], &b->children[i]);
+    }
+    return true;
+}
+
+void walkFolderForest(const std::vector<FolderNode> &forest,
+                      const std::function<bool(const FolderNode &node, int depth)> &visit,
+                      const FolderChildOrder &childOrder)
+{
+    // Each list goes on the pending list back to front, so its first node comes off first.
+    std::vector<std::pair<const FolderNode *, int>> pending;
+    for (auto node = forest.rbegin(); node != forest.rend(); ++node)
+        pending.emplace_back(&*node, 0);
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!visit(*node, depth))
+            continue;
+        if (childOrder) {
+            const std::vector<const FolderNode *> children = childOrder(node->children);
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.emplace_back(*child, depth + 1);
+        } else {
+            for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+                pending.emplace_back(&*child, depth + 1);
+        }
+    }
+}
+
+const FolderNode *findFolderNode(const std::vector<FolderNode> &forest, const QString &folderId)
+{
+    const FolderNode *found = nullptr;
+    walkFolderForest(forest, [&](const FolderNode &node, int) {
+        if (!found && node.folder.id() == folderId)
+            found = &node;
+        return !found;
+    });
+    return found;
 }
 
 QHash<QString, Folder> indexFoldersById(const std::vector<Folder> &folders)
@@ -104,12 +199,32 @@ bool isDescendant(const QString &ancestorId, const QHash<QString, Folder> &folde
 
 QStringList collectSubtreeIds(const QString &rootId, const std::vector<Folder> &folders)
 {
+    // The children of each id, from the row each id has (the last of a list that repeats it).
     const QHash<QString, Folder> byId = indexFoldersById(folders);
+    QHash<QString, QStringList> childrenOf;
+    for (auto folder = byId.cbegin(); folder != byId.cend(); ++folder) {
+        if (folder->parentId())
+            childrenOf[*folder->parentId()].append(folder.key());
+    }
+    // Down from the root, each folder once, so a loop of parents ends the walk as well.
+    QSet<QString> below{rootId};
+    QStringList pending{rootId};
+    while (!pending.isEmpty()) {
+        const auto children = childrenOf.constFind(pending.takeLast());
+        if (children == childrenOf.cend())
+            continue;
+        for (const QString &child : *children) {
+            if (!below.contains(child)) {
+                below.insert(child);
+                pending.append(child);
+            }
+        }
+    }
     QStringList ids;
-    QSet<QString> seen;
+    QSet<QString> listed;
     for (const Folder &folder : folders) {
-        if (!seen.contains(folder.id()) && isDescendant(rootId, byId, folder.id())) {
-            seen.insert(folder.id());
+        if (below.contains(folder.id()) && !listed.contains(folder.id())) {
+            listed.insert(folder.id());
             ids << folder.id();
         }
     }

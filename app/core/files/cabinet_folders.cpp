@@ -3,19 +3,24 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 std::vector<Folder> pathChainOf(const QString &folderId, const QHash<QString, Folder> &foldersById)
 {
+    // Gathered from the folder up and turned round once at the end: putting each ancestor in
+    // front would move the whole chain again at every level of a deep tree.
     std::vector<Folder> chain;
     QSet<QString> seen;
     auto current = foldersById.constFind(folderId);
     while (current != foldersById.constEnd() && !seen.contains(current->id())) {
         seen.insert(current->id());
-        chain.insert(chain.begin(), *current);
+        chain.push_back(*current);
         const std::optional<QString> &parent = current->parentId();
         if (!parent || parent->isEmpty())
             break;
         current = foldersById.constFind(*parent);
     }
+    std::reverse(chain.begin(), chain.end());
     return chain;
 }
 

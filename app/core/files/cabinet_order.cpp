@@ -225,17 +225,17 @@ std::vector<Attachment> filterFilesByName(const std::vector<Attachment> &files, 
     return kept;
 }
 
-std::vector<FolderNode> fmSortFolderNodesRedFirst(const std::vector<FolderNode> &nodes)
+std::vector<const FolderNode *> fmSortFolderNodesRedFirst(const std::vector<FolderNode> &nodes)
 {
-    std::vector<FolderNode> sorted;
+    std::vector<const FolderNode *> sorted;
     sorted.reserve(nodes.size());
     for (const FolderNode &node : nodes) {
         if (node.folder.redFlag())
-            sorted.push_back(node);
+            sorted.push_back(&node);
     }
     for (const FolderNode &node : nodes) {
         if (!node.folder.redFlag())
-            sorted.push_back(node);
+            sorted.push_back(&node);
     }
     return sorted;
 }

@@ -53,5 +53,6 @@ std::vector<Attachment> sortCabinetFiles(std::vector<Attachment> files, FmSortMo
 // order; all files when the trimmed query is empty.
 std::vector<Attachment> filterFilesByName(const std::vector<Attachment> &files, const QString &query);
 
-// The red-flagged nodes in their given order, then the others in theirs.
-std::vector<FolderNode> fmSortFolderNodesRedFirst(const std::vector<FolderNode> &nodes);
+// The red-flagged nodes in their given order, then the others in theirs (the nodes themselves,
+// not copies of their subtrees).
+std::vector<const FolderNode *> fmSortFolderNodesRedFirst(const std::vector<FolderNode> &nodes);

@@ -22,7 +22,7 @@
 
 // Raised by a decoder when a task or module `id`, or a task `progress`, is present and not a
 // number. Unlike a rejected record (a decoder's empty result), it ends the reading of the
-// whole document.
+// whole synchronised document; a backup import skips such a record (BackupRecordReader).
 class SyncRecordTypeError : public std::runtime_error
 {
 public:

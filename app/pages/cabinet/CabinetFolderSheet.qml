@@ -65,7 +65,9 @@ CabinetSheetShell {
             }
             Item {
                 id: expander
-                x: row.depth * 18 + 10
+                // Deeper than the sheet can show, rows keep the deepest indent that leaves the
+                // name room.
+                x: Math.min(row.depth * 18, Math.max(0, row.width - 150)) + 10
                 width: 16
                 height: parent.height
                 AppIcon {

@@ -46,6 +46,20 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: root.fm.breadcrumb
+            // The open folder, at the end, stays in sight however long the path (once the new
+            // path is laid out, and when the pane is resized). Twice: the first lays out the
+            // crumbs near the end, whose real widths the second aligns (the list only
+            // estimates the widths of crumbs it has not made).
+            Timer {
+                id: showEnd
+                interval: 0
+                onTriggered: {
+                    crumbs.positionViewAtIndex(crumbs.count - 1, ListView.End);
+                    crumbs.positionViewAtIndex(crumbs.count - 1, ListView.End);
+                }
+            }
+            onCountChanged: showEnd.restart()
+            onWidthChanged: showEnd.restart()
             delegate: Row {
                 id: crumb
                 required property var modelData

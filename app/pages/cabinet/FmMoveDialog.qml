@@ -53,6 +53,8 @@ FmDialogFrame {
             required property string glyph
             required property bool blocked
             readonly property bool chosen: move.chosen === folderId
+            // Deeper than the list can show, rows keep the deepest indent that leaves the name room.
+            readonly property real indent: Math.min(depth * 14, Math.max(0, width - 160))
             objectName: "fm-move-node-" + folderId
             width: targets.width
             height: 34
@@ -60,7 +62,7 @@ FmDialogFrame {
             opacity: blocked ? 0.38 : 1
             color: chosen ? Theme.withOpacity(Theme.palette.primary, 0.13) : "transparent"
             Row {
-                x: target.depth * 14 + 6
+                x: target.indent + 6
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 AppIcon {
@@ -72,7 +74,7 @@ FmDialogFrame {
                 Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: target.glyph; font: Theme.textFont(13, 400) }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: targets.width - target.depth * 14 - 70
+                    width: targets.width - target.indent - 70
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: target.name

@@ -53,7 +53,8 @@ Item {
     }
 
     Item {
-        x: 6 + root.depth * 14 + 4
+        // Deeper than the pane can show, rows keep the deepest indent that leaves the name room.
+        x: 6 + Math.min(root.depth * 14, Math.max(0, root.width - 140)) + 4
         width: parent.width - x - 12
         height: parent.height
 

@@ -9,31 +9,6 @@
 
 #include <QHash>
 
-namespace {
-
-
-void appendRows(const std::vector<FolderNode> &nodes, int depth, const QSet<QString> &expanded, const QString &currentId,
-                const QSet<QString> &blocked, QList<CabinetFolderRow> &rows)
-{
-    for (const FolderNode &node : nodes) {
-        CabinetFolderRow row;
-        row.key = qint64(qHash(node.folder.id()));
-        row.folderId = node.folder.id();
-        row.name = node.folder.name();
-        row.depth = depth;
-        row.hasChildren = !node.children.empty();
-        row.expanded = expanded.contains(row.folderId);
-        row.red = node.folder.redFlag();
-        row.current = row.folderId == currentId;
-        row.blocked = blocked.contains(row.folderId);
-        rows.append(row);
-        if (row.expanded && row.hasChildren)
-            appendRows(fmSortFolderNodesRedFirst(node.children), depth + 1, expanded, currentId, blocked, rows);
-    }
-}
-
-}  // namespace
-
 QVariant CabinetFolderRowModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
@@ -62,7 +37,24 @@ QList<CabinetFolderRow> cabinetFolderRows(const std::vector<FolderNode> &forest,
                                           const QString &currentId, const QSet<QString> &blocked)
 {
     QList<CabinetFolderRow> rows;
-    appendRows(forest, 0, expanded, currentId, blocked, rows);
+    // The top level in the forest's order, an open folder's children red-flagged first.
+    walkFolderForest(
+        forest,
+        [&](const FolderNode &node, int depth) {
+            CabinetFolderRow row;
+            row.key = qint64(qHash(node.folder.id()));
+            row.folderId = node.folder.id();
+            row.name = node.folder.name();
+            row.depth = depth;
+            row.hasChildren = !node.children.empty();
+            row.expanded = expanded.contains(row.folderId);
+            row.red = node.folder.redFlag();
+            row.current = row.folderId == currentId;
+            row.blocked = blocked.contains(row.folderId);
+            rows.append(row);
+            return row.expanded && row.hasChildren;
+        },
+        fmSortFolderNodesRedFirst);
     return rows;
 }
 

@@ -59,17 +59,6 @@ QString fmStagingSizeLabel(qint64 bytes)
     return QString::number(bytes) + QStringLiteral(" B");
 }
 
-const FolderNode *fmFindNode(const std::vector<FolderNode> &forest, const QString &folderId)
-{
-    for (const FolderNode &node : forest) {
-        if (node.folder.id() == folderId)
-            return &node;
-        if (const FolderNode *found = fmFindNode(node.children, folderId))
-            return found;
-    }
-    return nullptr;
-}
-
 QString phoneDueDaysText(const QDateTime &due, const QDateTime &now)
 {
     const int days = daysUntil(due, now);

@@ -31,9 +31,6 @@ LEDRA_APP_EXPORT FmTypeVisual fmTypeVisual(const QString &fileName);
 // "1.5 MB" from 1048576 bytes on, "12 KB" from 1024 on, else "900 B".
 LEDRA_APP_EXPORT QString fmStagingSizeLabel(qint64 bytes);
 
-// The node of the folder in the forest (depth first, pre-order), or null.
-LEDRA_APP_EXPORT const FolderNode *fmFindNode(const std::vector<FolderNode> &forest, const QString &folderId);
-
 // The kind of a phone due badge, in the colours danger, warning, success and grey.
 enum class PhoneDueKind { overdue, soon, done, ignored };
 

@@ -233,11 +233,11 @@ void CabinetViewState::rebuild()
     // The subfolder chips of the current folder.
     m_subfolders.clear();
     const std::vector<FolderNode> forest = buildFolderForest(folders);
-    if (const FolderNode *node = fmFindNode(forest, current)) {
-        for (const FolderNode &child : fmSortFolderNodesRedFirst(node->children)) {
-            m_subfolders.append(QVariantMap{{QStringLiteral("id"), child.folder.id()},
-                                            {QStringLiteral("name"), child.folder.name()},
-                                            {QStringLiteral("red"), child.folder.redFlag()}});
+    if (const FolderNode *node = findFolderNode(forest, current)) {
+        for (const FolderNode *child : fmSortFolderNodesRedFirst(node->children)) {
+            m_subfolders.append(QVariantMap{{QStringLiteral("id"), child->folder.id()},
+                                            {QStringLiteral("name"), child->folder.name()},
+                                            {QStringLiteral("red"), child->folder.redFlag()}});
         }
     }
 

@@ -11,23 +11,6 @@
 
 #include <QVariantMap>
 
-namespace {
-
-
-// The node of the folder in the forest, or null.
-const FolderNode *findNode(const std::vector<FolderNode> &nodes, const QString &id)
-{
-    for (const FolderNode &node : nodes) {
-        if (node.folder.id() == id)
-            return &node;
-        if (const FolderNode *found = findNode(node.children, id))
-            return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 FileManagerDesktopState::FileManagerDesktopState(QObject *parent) : QObject(parent) {}
 
 void FileManagerDesktopState::componentComplete()
@@ -124,12 +107,12 @@ void FileManagerDesktopState::rebuildArea()
 {
     if (!m_providers)
         return;
-    const FolderNode *node = findNode(m_providers->folderTreeProvider().value(), selectedFolderId());
+    const FolderNode *node = findFolderNode(m_providers->folderTreeProvider().value(), selectedFolderId());
     const QHash<QString, int> direct = directFileCounts(m_providers->cabinetFilesProvider().valueOrEmpty());
     QList<FmFolderCardLine> cards;
     if (node) {
-        for (const FolderNode &child : fmSortFolderNodesRedFirst(node->children))
-            cards.append(fmFolderCardLine(child, direct.value(child.folder.id())));
+        for (const FolderNode *child : fmSortFolderNodesRedFirst(node->children))
+            cards.append(fmFolderCardLine(*child, direct.value(child->folder.id())));
     }
     m_subfolders.replace(cards);
     emit listChanged();

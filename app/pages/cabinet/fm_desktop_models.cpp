@@ -31,72 +31,55 @@ QHash<QString, int> fmDirectCounts(const std::vector<Attachment> &files, const s
     return counts;
 }
 
-namespace {
-
-void appendTreeLines(QList<FmTreeLine> &lines, const FolderNode &node, int depth, const QSet<QString> &expanded,
-                     const QHash<QString, int> &counts)
-{
-    const QString &id = node.folder.id();
-    const int count = counts.value(id);
-    const bool open = expanded.contains(id);
-    FmTreeLine line;
-    line.id = id;
-    line.name = node.folder.name();
-    line.depth = depth;
-    line.glyph = id == QLatin1String(kCabinetRootId) ? QStringLiteral("🗄️")
-                                                      : (count == 0 ? QStringLiteral("📂") : QStringLiteral("📁"));
-    line.count = count;
-    line.hasChildren = !node.children.empty();
-    line.expanded = open;
-    line.red = node.folder.redFlag();
-    lines.append(line);
-    if (open) {
-        for (const FolderNode &child : node.children)
-            appendTreeLines(lines, child, depth + 1, expanded, counts);
-    }
-}
-
-}  // namespace
-
 QList<FmTreeLine> fmTreeLines(const std::vector<FolderNode> &forest, const QSet<QString> &expanded,
                               const QHash<QString, int> &directCounts)
 {
     QList<FmTreeLine> lines;
-    for (const FolderNode &node : forest)
-        appendTreeLines(lines, node, 0, expanded, directCounts);
+    walkFolderForest(forest, [&](const FolderNode &node, int depth) {
+        const QString &id = node.folder.id();
+        const int count = directCounts.value(id);
+        FmTreeLine line;
+        line.id = id;
+        line.name = node.folder.name();
+        line.depth = depth;
+        line.glyph = id == QLatin1String(kCabinetRootId) ? QStringLiteral("🗄️")
+                                                          : (count == 0 ? QStringLiteral("📂") : QStringLiteral("📁"));
+        line.count = count;
+        line.hasChildren = !node.children.empty();
+        line.expanded = expanded.contains(id);
+        line.red = node.folder.redFlag();
+        lines.append(line);
+        return line.expanded;
+    });
     return lines;
 }
-
-namespace {
-
-void appendMoveLines(QList<FmTreeLine> &lines, const FolderNode &node, int depth, const QString &moving,
-                     bool insideMoving)
-{
-    const QString &id = node.folder.id();
-    const bool blocked = insideMoving || (!moving.isEmpty() && id == moving);
-    FmTreeLine line;
-    line.id = id;
-    line.name = node.folder.name();
-    line.depth = depth;
-    line.glyph = id == QLatin1String(kCabinetRootId)
-                     ? QStringLiteral("🗄️")
-                     : (node.children.empty() ? QStringLiteral("📂") : QStringLiteral("📁"));
-    line.hasChildren = !node.children.empty();
-    line.expanded = true;
-    line.red = node.folder.redFlag();
-    line.blocked = blocked;
-    lines.append(line);
-    for (const FolderNode &child : node.children)
-        appendMoveLines(lines, child, depth + 1, moving, blocked);
-}
-
-}  // namespace
 
 QList<FmTreeLine> fmMoveTargetLines(const std::vector<FolderNode> &forest, const QString &movingFolderId)
 {
     QList<FmTreeLine> lines;
-    for (const FolderNode &node : forest)
-        appendMoveLines(lines, node, 0, movingFolderId, false);
+    // The depth of the moving folder while the walk is inside its subtree, else -1: the walk
+    // goes down depth first, so the first line at that depth or above has left the subtree.
+    int movingDepth = -1;
+    walkFolderForest(forest, [&](const FolderNode &node, int depth) {
+        const QString &id = node.folder.id();
+        if (movingDepth >= 0 && depth <= movingDepth)
+            movingDepth = -1;
+        if (movingDepth < 0 && !movingFolderId.isEmpty() && id == movingFolderId)
+            movingDepth = depth;
+        FmTreeLine line;
+        line.id = id;
+        line.name = node.folder.name();
+        line.depth = depth;
+        line.glyph = id == QLatin1String(kCabinetRootId)
+                         ? QStringLiteral("🗄️")
+                         : (node.children.empty() ? QStringLiteral("📂") : QStringLiteral("📁"));
+        line.hasChildren = !node.children.empty();
+        line.expanded = true;
+        line.red = node.folder.redFlag();
+        line.blocked = movingDepth >= 0;
+        lines.append(line);
+        return true;
+    });
     return lines;
 }
 

@@ -131,18 +131,21 @@ QVariantList BackupImportState::comparisonRows() const
                                           [&table](const auto &entry) { return entry.first == table; });
         const qint64 inArchive = counted != m_preview->manifest.counts.end()
                                      ? counted->second
-                                     : qint64(diff.added) + diff.updated + diff.unchanged;
+                                     : qint64(diff.added) + diff.updated + diff.unchanged + diff.skipped;
         const qint64 local = qint64(diff.updated) + diff.unchanged + diff.localOnly;
         QString first = QStringLiteral("备份内 %1 条 · 本机 %2 条").arg(inArchive).arg(local);
         if (table == QLatin1String("attachments"))
             first += QStringLiteral(" · 文件 %1 个 · %2").arg(m_preview->fileCount).arg(sizeText(m_preview->fileBytes));
-        const QString second = found == m_preview->tables.end()
-                                   ? QString()
-                                   : QStringLiteral("新增 %1 · 更新 %2 · 不变 %3 · 仅本机 %4")
-                                         .arg(diff.added)
-                                         .arg(diff.updated)
-                                         .arg(diff.unchanged)
-                                         .arg(diff.localOnly);
+        QString second = found == m_preview->tables.end()
+                             ? QString()
+                             : QStringLiteral("新增 %1 · 更新 %2 · 不变 %3 · 仅本机 %4")
+                                   .arg(diff.added)
+                                   .arg(diff.updated)
+                                   .arg(diff.unchanged)
+                                   .arg(diff.localOnly);
+        // Records that no strategy imports, so the counts above add up to what an import does.
+        if (diff.skipped > 0)
+            second += QStringLiteral(" · 无效或重复 %1（将跳过）").arg(diff.skipped);
         rows.append(QVariantMap{{QStringLiteral("title"), QString::fromUtf8(label)},
                                 {QStringLiteral("line1"), first},
                                 {QStringLiteral("line2"), second}});
@@ -174,6 +177,22 @@ QVariantList BackupImportState::doneRows() const
     };
     rows.append(row(QStringLiteral("文件柜文件夹"), addedSkipped(m_result->folders)));
     rows.append(row(QStringLiteral("分类规则"), addedSkipped(m_result->categoryRules)));
+    switch (m_result->dutyRoster) {
+    case DutyRosterRestore::none:
+        break;
+    case DutyRosterRestore::restored:
+        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("已恢复")));
+        break;
+    case DutyRosterRestore::keptLocal:
+        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("本机已有排班，未替换")));
+        break;
+    case DutyRosterRestore::unreadable:
+        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("备份中的排班无法读取，已跳过")));
+        break;
+    case DutyRosterRestore::failed:
+        rows.append(row(QStringLiteral("值班排班"), m_result->dutyRosterError));
+        break;
+    }
     return rows;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/backup/backup_service.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "core/db/settings_row.h"
 #include "core/platform/preference_store.h"
@@ -29,9 +30,11 @@ struct BackupDevice
         : folder(madeFolder(home.filePath(name))),
           db(std::make_unique<DatabaseExecutor>(folder + QStringLiteral("/ledra.sqlite3")), clock),
           prefs(folder + QStringLiteral("/prefs.json")),
+          roster(prefs, clock, [&clock] { return clock.now().date(); }),
           service(db, prefs, [this] { return account; }, [this] { return std::optional<QString>(files()); },
                   [] { return QStringLiteral("2.0.0+7"); })
     {
+        service.setDutyRosterStore(&roster);
     }
 
     QString files() const { return folder + QStringLiteral("/attachments"); }
@@ -60,6 +63,7 @@ struct BackupDevice
     QString folder;
     AppDatabase db;
     PreferenceStore prefs;
+    DutyRosterStore roster;
     BackupAccountInfo account{QStringLiteral("张三"), 7, false};
     BackupService service;
 };
@@ -148,6 +152,27 @@ inline QByteArray backupDocumentWith(const QByteArray &sections, const QByteArra
         data += ",\"kv\":{}";
     const QByteArray top = header.isEmpty() ? QByteArray(R"("formatVersion":1,"schemaVersion":10)") : header;
     return "{" + top + ",\"data\":{" + data + "}}";
+}
+
+// Makes the database refuse to write a task named "坏" (a write failing midway, as a full disk
+// or a damaged file would): an import that meets such a record fails and rolls back.
+inline void refuseBadTasks(AppDatabase &db)
+{
+    waitFor(db.run([](SqlConnection &c) {
+        c.execute(QStringLiteral("CREATE TRIGGER refuse_bad_task BEFORE INSERT ON tasks WHEN NEW.name = '坏' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+}
+
+inline void PrintTo(const TableDiff &d, std::ostream *os)
+{
+    *os << "{added " << d.added << ", updated " << d.updated << ", unchanged " << d.unchanged << ", localOnly "
+        << d.localOnly << ", skipped " << d.skipped << "}";
+}
+
+inline void PrintTo(const TableChange &c, std::ostream *os)
+{
+    *os << "{added " << c.added << ", updated " << c.updated << ", skipped " << c.skipped << "}";
 }
 
 // A fixed moment for every clock of a test.

@@ -10,9 +10,11 @@
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/json_text.h"
 #include "core/platform/ready_future.h"
+#include "core/rules/work_categories.h"
 #include "core/sync/sync_record_codec.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
 
 namespace {
@@ -178,7 +180,7 @@ TEST_F(BackupServiceTest, theDocumentIsCompactJsonInTheFixedKeyOrderWithEveryRec
     for (const auto &[key, value] : document->at("data").items())
         sections.push_back(key);
     EXPECT_EQ(sections, (std::vector<std::string>{"tasks", "moduleItems", "attachments", "cabinetTags", "taskLogs",
-                                                  "deletedRecords", "kv", "folders", "categoryRules"}));
+                                                  "deletedRecords", "kv", "folders", "categoryRules", "dutyRoster"}));
 
     const auto [tasks, attachments] = waitFor(source.db.run([](SqlConnection &c) {
         return std::make_pair(selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")),
@@ -269,19 +271,15 @@ TEST_F(BackupServiceTest, aRecordThatFailsMidwayLeavesTheDatabaseAsItWas)
 {
     const QByteArray document = backupDocumentWith(R"("tasks":[)"
                                                    R"({"id":50,"name":"新","deadline":"2024-05-07T00:00:00.000"},)"
-                                                   R"({"id":"51","name":"坏","deadline":"2024-05-07T00:00:00.000"}],)"
+                                                   R"({"id":51,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],)"
                                                    R"("kv":{"sync_kv_departments":"[\"x\"]"})");
     const QString path = writeTestArchive(home.filePath(QStringLiteral("bad.ombak")),
                                           {{"backup.json", document}, {"checksum.txt", checksumOf(document)}});
+    refuseBadTasks(source.db);
     for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
         const Snapshot before = snapshotOf(source.db);
         QFuture<ImportResult> done = settled(source.service.apply(path, strategy));
-        try {
-            done.waitForFinished();
-            ADD_FAILURE() << "the import succeeded";
-        } catch (const BackupFormatException &error) {
-            EXPECT_EQ(error.message(), "备份文件数据段解析失败，可能已损坏");
-        }
+        EXPECT_ANY_THROW(done.waitForFinished()) << "the import succeeded";
         EXPECT_EQ(snapshotOf(source.db), before);
     }
     EXPECT_FALSE(source.prefs.getInt(QString::fromLatin1(BackupService::kLastImportKey)).has_value());
@@ -307,11 +305,13 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
 
     // The same file in an archive whose records fail: nothing stays, the file neither.
     QFile::remove(target.files() + QStringLiteral("/a60.txt"));
-    const QByteArray bad = backupDocumentWith(R"("tasks":[{"id":"x","name":"坏"}],"attachments":[{"id":60,"localFile":"a60.txt"}])");
+    const QByteArray bad = backupDocumentWith(
+        R"("tasks":[{"id":1,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],"attachments":[{"id":60,"localFile":"a60.txt"}])");
     const QString refused = writeTestArchive(home.filePath(QStringLiteral("refused.ombak")),
                                              {{"backup.json", bad}, {"checksum.txt", checksumOf(bad)}, {"files/60", "fine"}});
+    refuseBadTasks(target.db);
     QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::overwrite));
-    EXPECT_THROW(done.waitForFinished(), BackupFormatException);
+    EXPECT_ANY_THROW(done.waitForFinished());
     EXPECT_FALSE(QFile::exists(target.files() + QStringLiteral("/a60.txt")));
     EXPECT_EQ(QDir(target.files()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -507,7 +507,7 @@ TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTh
     const qint64 fileId = waitFor(source.db.taskDao().insertAttachment(filed));
     ASSERT_TRUE(waitFor(cabinet.moveFile(fileId, year)));
     waitFor(saveCategoryRules(source.db, {{QStringLiteral("r1"), QStringLiteral("发文"), QStringLiteral("公文"), true},
-                                          {QStringLiteral("r2"), QStringLiteral("会议"), QStringLiteral("会务"), false}}));
+                                          {QStringLiteral("r2"), QStringLiteral("开会"), QStringLiteral("会议"), false}}));
     const QString archive = exportFrom(source);
     ASSERT_EQ(foldersOf(source.db).size(), 2);
 
@@ -521,7 +521,7 @@ TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTh
         const Attachment file = waitFor(fresh.db.taskDao().getAttachment(fileId)).value();
         EXPECT_EQ(file.folderId(), year);
         EXPECT_EQ(fileBytes(file.path()), "%PDF-1.4 lease");
-        EXPECT_EQ(rulesOf(fresh.db), QStringList({"r1:发文>公文", "r2:会议>会务 off"}));
+        EXPECT_EQ(rulesOf(fresh.db), QStringList({"r1:发文>公文", "r2:开会>会议 off"}));
         EXPECT_EQ(result.categoryRules, (TableChange{2, 0, 0}));
     }
 }
@@ -537,7 +537,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
         R"({"id":"fl-orphan","parentId":"fl-gone","name":"孤"},{"id":"fl-kid","parentId":"fl-orphan","name":"子"},)"
         R"({"id":"fl-x","parentId":"fl-y","name":"x"},{"id":"fl-y","parentId":"fl-x","name":"y"},{"id":5}],)"
         R"("categoryRules":[{"id":"r1","kw":"改","cat":"公文"},{"id":"r2","kw":"发文","cat":"公文"},)"
-        R"({"id":"r3","kw":"会议","cat":"会务"},{"id":"r4","kw":" "}])");
+        R"({"id":"r3","kw":"开会","cat":"会议"},{"id":"r4","kw":" "}])");
     const QString archive = archiveWithDocument(home, QStringLiteral("tree.ombak"), document);
     const QList<CategoryRule> localRules{{QStringLiteral("r1"), QStringLiteral("通知"), QStringLiteral("公文"), true},
                                          {QStringLiteral("l2"), QStringLiteral("发文"), QStringLiteral("公文"), true}};
@@ -558,7 +558,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
     const ImportResult merge = waitFor(merged.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(foldersOf(merged.db), added);
     EXPECT_EQ(merge.folders, (TableChange{5, 0, 2}));
-    EXPECT_EQ(rulesOf(merged.db), mine + QStringList{"r3:会议>会务"});
+    EXPECT_EQ(rulesOf(merged.db), mine + QStringList{"r3:开会>会议"});
     EXPECT_EQ(merge.categoryRules, (TableChange{1, 0, 3}));
 
     BackupDevice skipped(home, QStringLiteral("skipped"), clock);
@@ -575,7 +575,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
         prepare(other, strategy == ImportStrategy::overwrite);
         waitFor(other.service.apply(archive, strategy));
         EXPECT_EQ(foldersOf(other.db), added);
-        EXPECT_EQ(rulesOf(other.db), QStringList({"r1:改>公文", "r2:发文>公文", "r3:会议>会务"}));
+        EXPECT_EQ(rulesOf(other.db), QStringList({"r1:改>公文", "r2:发文>公文", "r3:开会>会议"}));
     }
 }
 
@@ -607,10 +607,12 @@ TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStart
     // An import that ends, committed or refused, leaves no journal behind.
     waitFor(target.service.apply(archive, ImportStrategy::merge));
     EXPECT_EQ(journalsIn(journals), QStringList());
-    const QByteArray bad = backupDocumentWith(R"("tasks":[{"id":"x"}],"attachments":[{"id":72,"localFile":"a72.txt"}])");
+    const QByteArray bad = backupDocumentWith(
+        R"("tasks":[{"id":1,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],"attachments":[{"id":72,"localFile":"a72.txt"}])");
     const QString refused = archiveWithDocument(home, QStringLiteral("refused2.ombak"), bad, {{"files/72", "x"}});
+    refuseBadTasks(target.db);
     QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::merge));
-    EXPECT_THROW(done.waitForFinished(), BackupFormatException);
+    EXPECT_ANY_THROW(done.waitForFinished());
     EXPECT_EQ(journalsIn(journals), QStringList());
 }
 
@@ -658,4 +660,218 @@ TEST_F(BackupServiceTest, anImportThatDoesNotFitTheFreeSpaceIsRefusedBeforeAnyth
     target.service.setLimits(limits);
     QFuture<ImportPreview> preview = settled(target.service.analyze(archive));
     EXPECT_THROW(preview.waitForFinished(), BackupFormatException);
+}
+
+namespace {
+
+// What the preview of a table promises an import by the strategy: a merge adds the added
+// records, replaces the updated ones and skips the rest; skipNew adds the added ones; an
+// overwrite writes every record that is not skipped.
+TableChange promisedBy(const TableDiff &diff, ImportStrategy strategy)
+{
+    switch (strategy) {
+    case ImportStrategy::merge: return {diff.added, diff.updated, diff.unchanged + diff.skipped};
+    case ImportStrategy::skipNew: return {diff.added, 0, diff.updated + diff.unchanged + diff.skipped};
+    case ImportStrategy::overwrite: return {diff.added + diff.updated + diff.unchanged, 0, diff.skipped};
+    }
+    return {};
+}
+
+// Three tasks (ids 1, 2 and 3, changed at the test's moment to the second) and the tag 合同.
+void seedForAgreement(BackupDevice &device)
+{
+    TaskDao &dao = device.db.taskDao();
+    for (const char *name : {"一", "二", "三"})
+        waitFor(dao.insertTask(TasksCompanion::insert(QString::fromUtf8(name), TaskSource::meeting, backupTestNow(),
+                                                      backupTestNow().addDays(1), TaskStatus::progress,
+                                                      TaskPriority::mid)));
+    waitFor(device.db.run([](SqlConnection &c) {
+        c.execute(QStringLiteral("UPDATE tasks SET updated_at = ?"), {backupTestNow().toSecsSinceEpoch()});
+    }));
+    waitFor(dao.addCabinetTag(QStringLiteral("合同")));
+}
+
+}  // namespace
+
+TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCountedAsInvalid)
+{
+    TempHome home;
+    FixedClock clock{backupTestNow()};
+    const QByteArray deadline = R"("deadline":"2024-05-10T00:00:00.000")";
+    const QByteArray mixed = backupDocumentWith(
+        "\"tasks\":["
+        R"({"id":1,"name":"同一秒",)" + deadline + R"(,"updatedAt":"2024-05-06T07:08:09.500"},)"
+        R"({"id":2,"name":"较新",)" + deadline + R"(,"updatedAt":"2099-01-01T00:00:00.000"},)"
+        R"({"id":2,"name":"重复",)" + deadline + R"(,"updatedAt":"2099-06-01T00:00:00.000"},)"
+        R"({"id":3,"name":"无更新时间",)" + deadline + R"(},)"
+        R"({"id":"4","name":"文本编号",)" + deadline + R"(},)"
+        R"({"id":5,"name":"进度","progress":"一半",)" + deadline + R"(},)"
+        R"({"id":6,"name":"无期限"},)"
+        R"({"id":8,"name":"新",)" + deadline + R"(}],)"
+        R"("attachments":[{"id":"9","name":"文本编号.pdf","folderId":"fl-gone","taskId":404},{"id":10},{"id":9,"name":"重复.pdf"}],)"
+        R"("cabinetTags":[{"name":""},{"name":"合同"},{"name":"新标签"},{"name":"新标签"}],)"
+        R"("taskLogs":[{"id":1,"taskId":1,"timestamp":"2024-05-06T07:00:00.000","content":"记"},)"
+        R"({"id":2,"taskId":1,"timestamp":"2024-05-06T07:00:00.000"}],)"
+        R"("deletedRecords":[{"id":1,"kind":"task","remoteId":5},{"id":"x","kind":"task","remoteId":5}],)"
+        R"("kv":{"sync_kv_departments":"[\"x\"]","device_only":"1"})");
+    // The two archives that once previewed as one and two new tasks and then failed on every
+    // strategy: a task whose id is a text, and a task whose progress is not a number.
+    const QByteArray textId = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline + R"(},)"
+                                                 R"({"id":"9","name":"文本",)" + deadline + "}]");
+    const QByteArray badProgress = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline + R"(},)"
+                                                      R"({"id":9,"name":"进度","progress":"50%",)" + deadline + "}]");
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+    } archives[] = {{"mixed", mixed}, {"text-id", textId}, {"bad-progress", badProgress}};
+
+    for (const auto &archive : archives) {
+        const QString path = writeTestArchive(home.filePath(QString::fromLatin1(archive.name) + ".ombak"),
+                                              {{"backup.json", archive.document},
+                                               {"checksum.txt", checksumOf(archive.document)}});
+        for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+            SCOPED_TRACE(std::string(archive.name) + " / " + labelOf(strategy).toStdString());
+            BackupDevice device(home, QStringLiteral("%1-%2").arg(archive.name).arg(int(strategy)), clock);
+            seedForAgreement(device);
+            const ImportPreview preview = waitFor(device.service.analyze(path));
+            QFuture<ImportResult> done = settled(device.service.apply(path, strategy));
+            ASSERT_NO_THROW(done.waitForFinished());
+            const ImportResult result = done.result();
+            for (const auto &[table, diff] : preview.tables)
+                EXPECT_EQ(result.table(table), promisedBy(diff, strategy)) << table.toStdString();
+            if (strategy == ImportStrategy::merge) {
+                EXPECT_EQ(result.kvWritten, preview.kvChanged);
+            }
+        }
+    }
+
+    BackupDevice device(home, QStringLiteral("explicit"), clock);
+    seedForAgreement(device);
+    const ImportPreview preview = waitFor(device.service.analyze(home.filePath(QStringLiteral("mixed.ombak"))));
+    EXPECT_EQ(preview.table(QStringLiteral("tasks")), (TableDiff{1, 1, 2, 0, 4}));
+    EXPECT_EQ(preview.table(QStringLiteral("attachments")), (TableDiff{1, 0, 0, 0, 2}));
+    EXPECT_EQ(preview.table(QStringLiteral("cabinetTags")), (TableDiff{1, 0, 1, 0, 2}));
+    EXPECT_EQ(preview.table(QStringLiteral("taskLogs")), (TableDiff{1, 0, 0, 0, 1}));
+    EXPECT_EQ(preview.table(QStringLiteral("deletedRecords")), (TableDiff{1, 0, 0, 0, 1}));
+    EXPECT_EQ(preview.kvChanged, 1) << "a setting outside the synchronised documents is never written";
+    const ImportPreview textIdPreview = waitFor(device.service.analyze(home.filePath(QStringLiteral("text-id.ombak"))));
+    EXPECT_EQ(textIdPreview.table(QStringLiteral("tasks")), (TableDiff{1, 0, 0, 3, 1}));
+
+    waitFor(device.service.apply(home.filePath(QStringLiteral("mixed.ombak")), ImportStrategy::merge));
+    const std::vector<Task> tasks = waitFor(device.db.run([](SqlConnection &c) {
+        return selectRows<TasksTable>(c, QStringLiteral("ORDER BY id"));
+    }));
+    QStringList names;
+    for (const Task &task : tasks)
+        names << QStringLiteral("%1:%2").arg(task.id()).arg(task.name());
+    EXPECT_EQ(names, (QStringList{"1:一", "2:较新", "3:三", "8:新"}));
+}
+
+TEST_F(BackupServiceTest, archiveRulesAreHeldToTheRuleSheetsChecksAndABadOneIsSkippedAndCounted)
+{
+    // One good rule, one to a category the archive's settings add, and five the rule sheet
+    // refuses: too long, a direction mark, a control character, an invisible space, a category
+    // nobody offers.
+    QStringList categories = builtinCategories();
+    categories << QStringLiteral("督查");
+    const OrderedJson kv{{"sync_kv_work_categories", encodeCustomCategories(categories).toStdString()}};
+    const QByteArray document = backupDocumentWith(
+        R"("kv":)" + JsonText::dump(kv).toUtf8()
+        + R"(,"categoryRules":[{"id":"ok","kw":"发文","cat":"公文"},{"id":"custom","kw":"督办","cat":"督查"},)"
+          R"({"id":"long","kw":"一二三四五六七八九十一二三四五六七八九十一","cat":"公文"},)"
+          R"({"id":"rtl","kw":"exe.\u202Etxt","cat":"公文"},{"id":"bell","kw":"报\u0007告","cat":"公文"},)"
+          R"({"id":"zw","kw":"会\u200B议","cat":"会议"},{"id":"gone","kw":"采购","cat":"不存在"}])");
+    const QString archive = archiveWithDocument(home, QStringLiteral("rules.ombak"), document);
+
+    const ImportResult merged = waitFor(target.service.apply(archive, ImportStrategy::merge));
+    EXPECT_EQ(rulesOf(target.db), QStringList({"ok:发文>公文", "custom:督办>督查"}));
+    EXPECT_EQ(merged.categoryRules, (TableChange{2, 0, 5}));
+
+    // skipNew leaves the settings alone, so the custom category is not offered here.
+    BackupDevice fresh(home, QStringLiteral("fresh-rules"), clock);
+    const ImportResult skipped = waitFor(fresh.service.apply(archive, ImportStrategy::skipNew));
+    EXPECT_EQ(rulesOf(fresh.db), QStringList({"ok:发文>公文"}));
+    EXPECT_EQ(skipped.categoryRules, (TableChange{1, 0, 6}));
+}
+
+namespace {
+
+// Two rota members and a leader, the user bound, an absence, a swap and a check-in.
+DutyRosterData seedRoster(DutyRosterStore &roster)
+{
+    const QDate day = backupTestNow().date();
+    EXPECT_FALSE(roster.addMember(QStringLiteral("王芳"), false));
+    EXPECT_FALSE(roster.addMember(QStringLiteral("李强"), false));
+    EXPECT_FALSE(roster.addMember(QStringLiteral("赵主任"), true));
+    const QString first = roster.value().config.members[0].id;
+    const QString second = roster.value().config.members[1].id;
+    EXPECT_FALSE(roster.setSelf(first));
+    EXPECT_FALSE(roster.addAbsence(second, day.addDays(3), day.addDays(5), QStringLiteral("年假")));
+    EXPECT_FALSE(roster.addSwap(day.addDays(1), first, second, DutySwapKind::swap));
+    EXPECT_FALSE(roster.checkin(day, first));
+    return roster.value();
+}
+
+}  // namespace
+
+TEST_F(BackupServiceTest, theDutyRosterTravelsInTheArchiveAndComesBackWhereThereIsNone)
+{
+    const DutyRosterData roster = seedRoster(source.roster);
+    const QString archive = exportFrom(source);
+    const auto records = recordsOf(parseBackup(archive));
+    ASSERT_EQ(records.count(BackupSection::dutyRoster), 1u);
+    ASSERT_EQ(records.at(BackupSection::dutyRoster).size(), 1u);
+    EXPECT_EQ(JsonText::dump(records.at(BackupSection::dutyRoster).front()), roster.encode());
+
+    int n = 0;
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        BackupDevice fresh(home, QStringLiteral("roster%1").arg(++n), clock);
+        QSignalSpy changed(&fresh.roster, &DutyRosterStore::changed);
+        const ImportResult result = waitFor(fresh.service.apply(archive, strategy));
+        EXPECT_EQ(result.dutyRoster, DutyRosterRestore::restored);
+        EXPECT_EQ(fresh.roster.value(), roster);
+        EXPECT_EQ(changed.count(), 1) << "the duty screens hear of it";
+        // The next start reads it from the preferences.
+        EXPECT_EQ(DutyRosterStore(fresh.prefs, clock, [] { return QDate(); }).value(), roster);
+    }
+
+    // A home with a roster of its own keeps it unless the import overwrites.
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        BackupDevice other(home, QStringLiteral("own%1").arg(++n), clock);
+        ASSERT_FALSE(other.roster.addMember(QStringLiteral("本机值班员"), false));
+        const DutyRosterData own = other.roster.value();
+        const ImportResult result = waitFor(other.service.apply(archive, strategy));
+        const bool overwrite = strategy == ImportStrategy::overwrite;
+        EXPECT_EQ(result.dutyRoster, overwrite ? DutyRosterRestore::restored : DutyRosterRestore::keptLocal);
+        EXPECT_EQ(other.roster.value(), overwrite ? roster : own);
+    }
+}
+
+TEST_F(BackupServiceTest, anArchiveWithoutARosterLeavesTheLocalOneAndOneThatDoesNotReadIsSkipped)
+{
+    const DutyRosterData own = seedRoster(target.roster);
+    const struct
+    {
+        const char *name;
+        QByteArray sections;
+        DutyRosterRestore outcome;
+    } cases[] = {
+        {"older", R"("tasks":[])", DutyRosterRestore::none},
+        {"empty", R"("dutyRoster":[])", DutyRosterRestore::none},
+        {"no-members", R"("dutyRoster":[{"v":1,"config":{"members":[],"anchor":"2024-05-06","selfId":""}}])",
+         DutyRosterRestore::unreadable},
+        {"no-anchor", R"("dutyRoster":[{"v":1,"config":{"members":[{"id":"m1","name":"甲"}]}}])",
+         DutyRosterRestore::unreadable},
+        {"not-a-roster", R"("dutyRoster":[{"members":"甲"}])", DutyRosterRestore::unreadable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = archiveWithDocument(home, QString::fromLatin1(c.name) + ".ombak", backupDocumentWith(c.sections));
+        const ImportResult result = waitFor(target.service.apply(archive, ImportStrategy::overwrite));
+        EXPECT_EQ(result.dutyRoster, c.outcome);
+        EXPECT_EQ(target.roster.value(), own);
+    }
 }

@@ -32,6 +32,21 @@ QString shapeOf(const std::vector<FolderNode> &nodes)
     return parts.join(QLatin1Char(','));
 }
 
+// The root and a chain of folders d0 .. d(depth-1), each inside the one before; with `loop`
+// the first one's parent is the last one instead of the root.
+std::vector<Folder> folderChain(int depth, bool loop = false)
+{
+    std::vector<Folder> folders{folder(kRoot, std::nullopt)};
+    folders.reserve(std::size_t(depth) + 1);
+    for (int i = 0; i < depth; ++i) {
+        const QString parent = i == 0 ? (loop ? QStringLiteral("d%1").arg(depth - 1) : kRoot) : QStringLiteral("d%1").arg(i - 1);
+        folders.push_back(folder(QStringLiteral("d%1").arg(i), parent));
+    }
+    return folders;
+}
+
+constexpr int kDeepChain = 40'000;
+
 }  // namespace
 
 
@@ -89,6 +104,74 @@ TEST(FolderForest, AListThatRepeatsAnIdAsItsOwnChildStillEnds)
     const std::vector<Folder> folders = {folder(QStringLiteral("d"), std::nullopt),
                                          folder(QStringLiteral("d"), QStringLiteral("d"))};
     EXPECT_EQ(shapeOf(buildFolderForest(folders)), QStringLiteral("d"));
+}
+
+TEST(FolderForest, AChainFortyThousandLevelsDeepIsBuiltWalkedCopiedComparedAndLetGo)
+{
+    const std::vector<Folder> folders = folderChain(kDeepChain);
+    std::vector<FolderNode> forest = buildFolderForest(folders);
+    int nodes = 0;
+    int deepest = -1;
+    walkFolderForest(forest, [&](const FolderNode &node, int depth) {
+        ++nodes;
+        deepest = std::max(deepest, depth);
+        EXPECT_EQ(node.children.size(), depth < kDeepChain ? 1u : 0u);
+        return true;
+    });
+    EXPECT_EQ(nodes, kDeepChain + 1);
+    EXPECT_EQ(deepest, kDeepChain);
+    const FolderNode *bottom = findFolderNode(forest, QStringLiteral("d%1").arg(kDeepChain - 1));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_TRUE(bottom->children.empty());
+
+    const std::vector<FolderNode> copy = forest;
+    EXPECT_EQ(copy, forest);
+    std::vector<Folder> renamed = folders;
+    FoldersCompanion last = FoldersCompanion::insert(renamed.back().id(), QStringLiteral("改名"), 0, 0);
+    last.parentId = renamed.back().parentId();
+    last.sortOrder = 0;
+    last.redFlag = false;
+    renamed.back() = FoldersTable::fromRow(last.toColumns());
+    EXPECT_FALSE(buildFolderForest(renamed) == forest);
+    forest = copy;
+    EXPECT_EQ(forest, copy);
+}
+
+TEST(FolderWalks, SubtreesOfAFortyThousandLevelChainAndOfALoopAreCollectedWhole)
+{
+    const std::vector<Folder> chain = folderChain(kDeepChain);
+    const QStringList all = collectSubtreeIds(QStringLiteral("d0"), chain);
+    ASSERT_EQ(all.size(), kDeepChain);
+    EXPECT_EQ(all.front(), QStringLiteral("d0"));
+    EXPECT_EQ(all.back(), QStringLiteral("d%1").arg(kDeepChain - 1));
+    EXPECT_EQ(collectSubtreeIds(QStringLiteral("d%1").arg(kDeepChain / 2), chain).size(), kDeepChain / 2);
+    const QHash<QString, Folder> byId = indexFoldersById(chain);
+    EXPECT_TRUE(isDescendant(kRoot, byId, QStringLiteral("d%1").arg(kDeepChain - 1)));
+
+    // Every folder of a loop of parents lies below each of them; the walks end.
+    const std::vector<Folder> loop = folderChain(kDeepChain, true);
+    EXPECT_EQ(collectSubtreeIds(QStringLiteral("d7"), loop).size(), kDeepChain);
+    EXPECT_EQ(collectSubtreeIds(kRoot, loop), QStringList{kRoot});
+    EXPECT_FALSE(isDescendant(kRoot, indexFoldersById(loop), QStringLiteral("d7")));
+    EXPECT_EQ(buildFolderForest(loop).size(), 1u);
+}
+
+TEST(FolderWalks, AFolderIsFoundDepthFirstAndAnUnknownIdGivesNothing)
+{
+    const std::vector<FolderNode> forest = buildFolderForest({folder(kRoot, std::nullopt),
+                                                              folder(QStringLiteral("a"), kRoot),
+                                                              folder(QStringLiteral("b"), QStringLiteral("a")),
+                                                              folder(QStringLiteral("top"), std::nullopt)});
+    const FolderNode *node = findFolderNode(forest, QStringLiteral("b"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->folder.name(), QStringLiteral("夹b"));
+    EXPECT_EQ(findFolderNode(forest, QStringLiteral("zz")), nullptr);
+    QStringList visited;
+    walkFolderForest(forest, [&](const FolderNode &n, int depth) {
+        visited << QStringLiteral("%1@%2").arg(n.folder.id()).arg(depth);
+        return n.folder.id() != QStringLiteral("a");
+    });
+    EXPECT_EQ(visited, (QStringList{QStringLiteral("cabinet-root@0"), QStringLiteral("a@1"), QStringLiteral("top@0")}));
 }
 
 TEST(FolderWalks, IsDescendantFollowsParentsAndEndsOnCycles)

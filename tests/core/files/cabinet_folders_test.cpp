@@ -49,6 +49,20 @@ TEST(CabinetFolders, PathChainsStopAtUnknownParentsAndLoops)
     EXPECT_EQ(folderPathText(QStringLiteral("nothing"), byId), QString());
 }
 
+TEST(CabinetFolders, ThePathOfAFolderFortyThousandLevelsDownRunsFromTheRoot)
+{
+    constexpr int kDepth = 40'000;
+    std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("文件柜"))};
+    for (int i = 0; i < kDepth; ++i)
+        folders.push_back(folderRow(QStringLiteral("d%1").arg(i), i == 0 ? kRootFolder : QStringLiteral("d%1").arg(i - 1),
+                                    QStringLiteral("%1").arg(i)));
+    const std::vector<Folder> chain = pathChainOf(QStringLiteral("d%1").arg(kDepth - 1), indexFoldersById(folders));
+    ASSERT_EQ(chain.size(), std::size_t(kDepth) + 1);
+    EXPECT_EQ(chain.front().id(), kRootFolder);
+    EXPECT_EQ(chain[1].id(), QStringLiteral("d0"));
+    EXPECT_EQ(chain.back().id(), QStringLiteral("d%1").arg(kDepth - 1));
+}
+
 TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
 {
     const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("我的文件柜")), folderRow("a", kRootFolder, u8("合同"))};

@@ -133,8 +133,8 @@ TEST(CabinetOrder, FolderNodesRedFlaggedFirstKeepingTheirOrder)
                                         {folderRow("c", "cabinet-root", "C"), {}},
                                         {folderRow("d", "cabinet-root", "D", true), {}}};
     QStringList ids;
-    for (const FolderNode &node : fmSortFolderNodesRedFirst(nodes))
-        ids.append(node.folder.id());
+    for (const FolderNode *node : fmSortFolderNodesRedFirst(nodes))
+        ids.append(node->folder.id());
     EXPECT_EQ(ids, (QStringList{"b", "d", "a", "c"}));
 }
 

@@ -38,27 +38,6 @@ TEST(FmStagingSizeLabel, MegabytesKilobytesAndBytes)
         EXPECT_EQ(fmStagingSizeLabel(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
 }
 
-Folder folder(const QString &id, const std::optional<QString> &parent, const QString &name, bool red = false)
-{
-    FoldersCompanion row = FoldersCompanion::insert(id, name, 0, 0);
-    row.parentId = parent;
-    row.sortOrder = 0;
-    row.redFlag = red;
-    return FoldersTable::fromRow(row.toColumns());
-}
-
-TEST(FmFindNode, FindsANestedFolderAndNothingForAnUnknownId)
-{
-    const std::vector<Folder> folders{folder(QStringLiteral("cabinet-root"), std::nullopt, u("文件柜")),
-                                      folder(QStringLiteral("a"), QStringLiteral("cabinet-root"), u("人事")),
-                                      folder(QStringLiteral("b"), QStringLiteral("a"), u("考勤"))};
-    const std::vector<FolderNode> forest = buildFolderForest(folders);
-    const FolderNode *node = fmFindNode(forest, QStringLiteral("b"));
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->folder.name(), u("考勤"));
-    EXPECT_EQ(fmFindNode(forest, QStringLiteral("zz")), nullptr);
-}
-
 Attachment dueFile(const std::optional<QDateTime> &due, bool done = false, bool ignored = false)
 {
     AttachmentsCompanion row;

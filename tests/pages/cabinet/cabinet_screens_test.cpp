@@ -3,6 +3,7 @@
 // folder (refused into its own subtree), taking in a shared file, the tag chips of the
 // cabinet page. Also renders both for the gallery.
 #include "cabinet_scene.h"
+#include "folder_chain.h"
 #include "core/auth/auth_controller.h"
 #include "support/file_fixtures.h"
 #include "support/qt_test_main.h"
@@ -90,6 +91,20 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("fm-tree-sheet")));
         QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-files-title")), QStringLiteral("📄 文件（1）"));
+    }
+
+    void aFolderFortyThousandLevelsDownOpensWithItsPathAndTheSheetOpensDownToIt()
+    {
+        CabinetScene scene;
+        const QString bottom = addFolderChain(scene.db, 40'000);
+        scene.container->fmCurrentFolderProvider().set(bottom);
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).endsWith(QStringLiteral("层39998 / 层39999")));
+        QVERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).startsWith(QStringLiteral("文件柜 / 层0 / 层1")));
+        QVERIFY(scene.click(QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-sheet")));
+        QTRY_COMPARE(scene.item(QStringLiteral("fm-tree-sheet"))->property("count").toInt(), 40'001);
+        QVERIFY(scene.shot(QStringLiteral("phone_cabinet_deep_folder_sheet_400")));
     }
 
     void searchingListsEveryFolderAndSaysWhenNothingMatches()

@@ -2,9 +2,11 @@
 // breadcrumb, the view switch, the search, the file menu with a move, the due dialog and the
 // detail pane; and renders it for the gallery in light and dark and in its narrow form.
 #include "fm_fixture.h"
+#include "folder_chain.h"
 #include "support/qt_test_main.h"
 
 #include "app/find_item.h"
+#include "pages/cabinet/fm_selection.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 
@@ -365,6 +367,27 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("fm-delete-folder-ok")));
         QTRY_VERIFY2(scene.hasToast(Scene::u8("已删除「档案」（0 个文件）")), qPrintable(scene.toastTexts().join('|')));
         QTRY_VERIFY(!scene.item(node));
+    }
+
+    void aChainOfFortyThousandFoldersOpensDownToTheDeepestOne()
+    {
+        Scene scene;
+        const QString bottom = addFolderChain(scene.db, 40'000);
+        QVERIFY(scene.settle());
+        fmSelectFolder(*scene.container, bottom, indexFoldersById(scene.container->foldersProvider().valueOrEmpty()));
+        QVERIFY(scene.load());
+        QTRY_COMPARE(scene.item(QStringLiteral("fm-breadcrumb"))->property("count").toInt(), 40'001);
+        QTRY_COMPARE(scene.item(QStringLiteral("fm-tree"))->property("count").toInt(), 40'001);
+        // The path ends in sight with the open folder, whole.
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-40000")), Scene::u8("层39999"));
+        QQuickItem *crumbs = scene.item(QStringLiteral("fm-breadcrumb"));
+        QQuickItem *open = scene.item(QStringLiteral("fm-breadcrumb-40000"));
+        QVERIFY(open->mapToItem(crumbs, QPointF(open->width(), 0)).x() <= crumbs->width() + 0.5);
+        QVERIFY(scene.item(QStringLiteral("fm-folder-info")));
+        QVERIFY(scene.shot(QStringLiteral("file-manager-deep-1280")));
+        QVERIFY(scene.click(QStringLiteral("fm-tree-node-cabinet-root")));
+        QTRY_COMPARE(scene.item(QStringLiteral("fm-breadcrumb"))->property("count").toInt(), 1);
+        QCOMPARE(scene.text(QStringLiteral("fm-breadcrumb-0")), Scene::u8("文件柜"));
     }
 
     void galleryInDarkAndNarrow()

@@ -3,6 +3,11 @@
 #include "fm_fixture.h"
 #include "support/utf8_text.h"
 
+#include "core/backup/backup_fixture.h"
+#include "core/backup/backup_service.h"
+#include "pages/cabinet/cabinet_folder_sheet_state.h"
+#include "pages/cabinet/cabinet_view_state.h"
+
 #include "core/db/deleted_records_table.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
@@ -416,6 +421,69 @@ TEST_F(FmStateTest, TheMoveDialogBlocksTheMovingFolderAndItsSubtree)
     EXPECT_TRUE(dialog.chosen().isEmpty());
     for (const FmTreeLine &line : dialog.targets()->lines())
         EXPECT_FALSE(line.blocked) << line.id.toStdString();
+}
+
+TEST_F(FmStateTest, AChainOfFortyThousandNestedFoldersFromABackupOpensInEveryCabinetScreen)
+{
+    // The chain d0 .. d39999 under the root, and two folders that name each other as parent.
+    constexpr int kDepth = 40'000;
+    QByteArray folders = R"("folders":[{"id":"loop-a","parentId":"loop-b","name":"甲"},)"
+                         R"({"id":"loop-b","parentId":"loop-a","name":"乙"})";
+    for (int i = 0; i < kDepth; ++i) {
+        const QByteArray parent = i == 0 ? QByteArray("cabinet-root") : "d" + QByteArray::number(i - 1);
+        folders += R"(,{"id":"d)" + QByteArray::number(i) + R"(","parentId":")" + parent + R"(","name":"层)"
+                   + QByteArray::number(i) + R"("})";
+    }
+    const QByteArray document = backupDocumentWith(folders + "]");
+    const QString archive = writeTestArchive(home.filePath(QStringLiteral("deep.ombak")),
+                                             {{QStringLiteral("backup.json"), document},
+                                              {QStringLiteral("checksum.txt"), checksumOf(document)}});
+    const ImportResult imported = waitFor(container->backupServiceProvider().apply(archive, ImportStrategy::merge));
+    EXPECT_EQ(imported.folders, (TableChange{kDepth + 2, 0, 0}));
+    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == std::size_t(kDepth) + 3; }));
+    const QString bottom = QStringLiteral("d%1").arg(kDepth - 1);
+
+    // Desktop: the tree opens down to the deepest folder, the breadcrumb runs from the root.
+    state.selectFolder(bottom);
+    ASSERT_EQ(state.breadcrumb().size(), kDepth + 1);
+    EXPECT_EQ(state.breadcrumb().back().toMap().value("name").toString(), u8("层%1").arg(kDepth - 1));
+    // The root, the chain and the two folders of the loop, which the import put under the root.
+    EXPECT_EQ(state.tree()->rowCount(), kDepth + 3);
+    EXPECT_EQ(treeLine(state, bottom)->depth, kDepth);
+    state.selectFolder(QStringLiteral("d0"));
+    EXPECT_EQ(state.subfolders()->lines().size(), 1);
+
+    // The move dialog lists every folder and blocks the moving folder's whole subtree.
+    FmMoveDialogState dialog;
+    dialog.attach(*container);
+    dialog.startForFolder(QStringLiteral("d1"), u8("层1"));
+    ASSERT_TRUE(spinUntil([&] { return dialog.targets()->rowCount() == kDepth + 3; }));
+    int blocked = 0;
+    for (const FmTreeLine &line : dialog.targets()->lines())
+        blocked += line.blocked;
+    EXPECT_EQ(blocked, kDepth - 1);
+
+    // Phone: the folder sheet opens at the deepest folder with its ancestors open, and the
+    // cabinet shows its path.
+    CabinetFolderSheetState sheet;
+    sheet.setCurrentFolderId(bottom);
+    sheet.attach(*container);
+    EXPECT_EQ(sheet.rows()->rowCount(), kDepth + 3);
+    CabinetViewState view;
+    view.attach(*container);
+    view.openFolder(bottom);
+    ASSERT_TRUE(spinUntil([&] { return view.currentFolderId() == bottom; }));
+    EXPECT_TRUE(view.breadcrumbText().endsWith(u8("层%1 / 层%2").arg(kDepth - 2).arg(kDepth - 1)));
+
+    // Deleting the top of the chain counts and removes the whole subtree.
+    QSignalSpy asked(&actions, &FmFileActions::deleteFolderAsked);
+    actions.askDeleteFolder(QStringLiteral("d0"));
+    ASSERT_TRUE(spinUntil([&] { return asked.count() == 1; }));
+    EXPECT_EQ(asked.front().at(2).toInt(), kDepth);
+    actions.deleteFolder(QStringLiteral("d0"));
+    ASSERT_TRUE(waitForToast(u8("已删除「层0」（0 个文件）")));
+    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 3; }));
+    EXPECT_EQ(state.selectedFolderId(), kRoot);
 }
 
 TEST(FmContextMenu, TheMenuOpensAtThePointerAndFlipsToStayInside)

@@ -8,6 +8,7 @@
 #include "support/fake_device_services.h"
 
 #include "core/backup/backup_service.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clipboard.h"
@@ -71,6 +72,9 @@ QString seedAndExport(SettingsScene &scene)
     waitFor(dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), now, TaskStatus::done)));
     waitFor(dao.addCabinetTag(u8("合同")));
     waitFor(dao.saveDepartments({u8("办公室"), u8("财务科")}));
+    DutyRosterStore &roster = scene.container->dutyRosterProvider();
+    for (const char *name : {"王芳", "李强"})
+        roster.addMember(u8(name), false);
     const ExportOutcome outcome = waitFor(scene.container->backupServiceProvider().exportAll());
     const QString kept = scene.home.filePath(QStringLiteral("kept.ombak"));
     QFile::copy(outcome.archivePath, kept);
@@ -132,6 +136,8 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("backup-import-done-0"))->property("value").toString(), u8("覆盖（以备份为准）"));
         QCOMPARE(scene.item(QStringLiteral("backup-import-done-1"))->property("value").toString(),
                  u8("新增 4 · 更新 0 · 跳过 0"));
+        QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("label").toString(), u8("值班排班"));
+        QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("value").toString(), u8("已恢复"));
     }
 
     void anEmptyFileEndsInTheErrorViewAndRepickingStartsOver()

@@ -3,6 +3,7 @@
 // the preview, the three strategies with the typed overwrite word, the done view's counts,
 // the settings push after an import, and a guest's backup restored on another guest device.
 #include "core/backup/backup_service.h"
+#include "core/calendar/duty_roster_store.h"
 #include "core/db/app_settings_table.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
@@ -269,7 +270,8 @@ TEST_F(BackupWizardTest, thePreviewComparesEachTableAndCountsFromTheDifferencesW
     addTask(*device, u8("本机任务"));
     const QByteArray document = R"({"formatVersion":1,"schemaVersion":11,"appVersion":"9.0.0+1",)"
                                 R"("createdAt":"2024-03-07T09:05:00.000","account":{"name":"小王","userId":0,"guest":true},)"
-                                R"("data":{"tasks":[{"id":1,"name":"a","updatedAt":"2030-01-01T00:00:00.000"},{"id":77,"name":"b"}],)"
+                                R"("data":{"tasks":[{"id":1,"name":"a","deadline":"2024-03-08T00:00:00.000","updatedAt":"2030-01-01T00:00:00.000"},)"
+                                R"({"id":77,"name":"b","deadline":"2024-03-08T00:00:00.000"}],)"
                                 R"("moduleItems":[],"attachments":[],"cabinetTags":[{"name":"合同"}],"taskLogs":[],)"
                                 R"("deletedRecords":[],"kv":{"sync_kv_departments":"[\"办公室\"]"}}})";
     auto wizard = wizardOn(*device);
@@ -295,9 +297,10 @@ TEST_F(BackupWizardTest, thePreviewComparesEachTableAndCountsFromTheDifferencesW
     EXPECT_EQ(rows[6].toMap().value("title").toString(), u8("配置项"));
     EXPECT_EQ(rows[6].toMap().value("line1").toString(), u8("备份内 1 键 · 其中将变更 1"));
 
-    // The newer data version still imports.
+    // The newer data version still imports, and as the preview said.
     importWith(*wizard, 0);
     EXPECT_EQ(wizard->stage(), u8("done"));
+    EXPECT_EQ(wizard->doneRows()[1].toMap().value("value").toString(), u8("新增 1 · 更新 1 · 跳过 0"));
 }
 
 TEST_F(BackupWizardTest, overwriteIsArmedOnlyByTheTypedWordAndTheWordSurvivesAStrategyChange)
@@ -514,4 +517,24 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
     QFile back(restored.path());
     ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << restored.path().toStdString();
     EXPECT_TRUE(back.readAll() == QByteArray(4000, 'p'));
+}
+
+TEST_F(BackupWizardTest, aClerkMovingToANewMachineGetsTheDutyRosterBack)
+{
+    DutyRosterStore &roster = device->container->dutyRosterProvider();
+    ASSERT_FALSE(roster.addMember(u8("王芳"), false));
+    ASSERT_FALSE(roster.addMember(u8("李强"), false));
+    ASSERT_FALSE(roster.checkin(kNow.date(), roster.value().config.members.front().id));
+    const QString archive = exportFrom(*device, QStringLiteral("roster.ombak"));
+
+    Device fresh(home, QStringLiteral("new-machine"), clock, timers, false);
+    auto wizard = wizardOn(fresh);
+    open(*wizard, archive);
+    ASSERT_EQ(wizard->stage(), u8("preview")) << wizard->errorText().toStdString();
+    importWith(*wizard, 0);
+    ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
+    const QVariantMap last = wizard->doneRows().back().toMap();
+    EXPECT_EQ(last.value("label").toString(), u8("值班排班"));
+    EXPECT_EQ(last.value("value").toString(), u8("已恢复"));
+    EXPECT_EQ(fresh.container->dutyRosterProvider().value(), roster.value());
 }
