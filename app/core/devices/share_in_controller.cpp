@@ -6,16 +6,27 @@
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
 #include <exception>
 
+// The ids of the claimed items. Shared with the claims, which may be let go on a worker
+// thread (with a continuation whose screen has closed) or after the controller.
+struct ShareInController::ClaimedIds
+{
+    QMutex mutex;
+    QSet<QString> ids;
+};
+
 ShareInController::ShareInController(PreferenceStore &prefs, PlatformChannels &channels,
                                      const StoreFactory &storeFactory, const Clock &clock,
                                      QObject *parent)
-    : QObject(parent), m_channels(channels), m_clock(clock)
+    : QObject(parent), m_channels(channels), m_clock(clock), m_claimed(std::make_shared<ClaimedIds>())
 {
     if (storeFactory)
         m_store = storeFactory();
@@ -97,6 +108,28 @@ QFuture<void> ShareInController::removeIds(const QStringList &ids)
     return enqueue([this, ids] {
         m_store->removeIds(ids);
         return readyFuture();
+    });
+}
+
+ShareInClaim ShareInController::claim(const QString &id)
+{
+    const auto listed = std::find_if(m_items.cbegin(), m_items.cend(), [&id](const ShareInItem &item) {
+        return item.id == id;
+    });
+    if (listed == m_items.cend())
+        return nullptr;
+    {
+        const QMutexLocker lock(&m_claimed->mutex);
+        if (m_claimed->ids.contains(id))
+            return nullptr;
+        m_claimed->ids.insert(id);
+    }
+    return ShareInClaim(new ShareInItem(*listed), [claimed = m_claimed](const ShareInItem *item) {
+        {
+            const QMutexLocker lock(&claimed->mutex);
+            claimed->ids.remove(item->id);
+        }
+        delete item;
     });
 }
 

@@ -17,6 +17,9 @@ class PlatformChannels;
 class PreferenceStore;
 class ShareInStore;
 
+// A staged item held by the one caller that is filing it (see ShareInController::claim()).
+using ShareInClaim = std::shared_ptr<const ShareInItem>;
+
 // Holds the list of shared-in files for the screens (the share-in page, the records view),
 // pulls new ones from the native side and removes used ones. It also gathers the files that
 // were offered and not taken in, each with its reason (the native side's refusals and the
@@ -58,6 +61,12 @@ public:
     void reload();
     // Removes the items and their copies, then reloads.
     QFuture<void> removeIds(const QStringList &ids);
+    // The listed item with the id, held for the caller that files it: while any copy of the
+    // claim lives, a further claim of the item gives none, so that a second click while the
+    // first is on its way (a double click) files nothing more. Hold it until the item has
+    // left the list (removeIds() finished) or the filing failed; it may be let go on any
+    // thread and may outlive the controller. None when the item is not listed or is held.
+    ShareInClaim claim(const QString &id);
 
 signals:
     // Emitted after items() changed.
@@ -79,6 +88,8 @@ private:
     QFuture<void> pullNow();
     void addRefusals(const QList<ShareInRefusal> &refusals);
 
+    struct ClaimedIds;
+
     PlatformChannels &m_channels;
     const Clock &m_clock;
     std::unique_ptr<ShareInStore> m_store;
@@ -88,4 +99,5 @@ private:
     bool m_jobRunning = false;
     int m_staging = 0;  // files the running pull took from the native side
     bool m_pullPending = false;
+    std::shared_ptr<ClaimedIds> m_claimed;
 };

@@ -362,30 +362,27 @@ void CabinetViewState::takeIn(const QString &stagedId)
 {
     if (!m_providers)
         return;
-    std::optional<ShareInItem> staged;
-    for (const ShareInItem &item : m_providers->shareInProvider().items()) {
-        if (item.id == stagedId)
-            staged = item;
-    }
-    if (!staged)
+    // A second tap while the first is on its way (a double tap) finds the item claimed.
+    // Every step holds the claim, down to the removal from the list or the failure.
+    const ShareInClaim item = m_providers->shareInProvider().claim(stagedId);
+    if (!item)
         return;
     QPointer<ProviderContainer> providers = m_providers;
-    const ShareInItem item = *staged;
-    const auto fail = [this](const QString &) { say(QStringLiteral("入库失败，请重试"), kToastErrorIcon); };
+    const auto fail = [this, item](const QString &) { say(QStringLiteral("入库失败，请重试"), kToastErrorIcon); };
     settleFuture(
-        readShareInBytes(item.path), this,
+        readShareInBytes(item->path), this,
         [this, providers, item, fail](const std::optional<QByteArray> &bytes) {
             if (!providers)
                 return;
             if (!bytes) {
-                providers->shareInProvider().removeIds({item.id}).then(this, [this] {
+                providers->shareInProvider().removeIds({item->id}).then(this, [this, item] {
                     say(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
                 });
                 return;
             }
             AttachmentDraft draft;
             try {
-                draft = importAttachmentBytes(*bytes, item.name, std::nullopt, std::nullopt, {}, defaultAttachmentStore());
+                draft = importAttachmentBytes(*bytes, item->name, std::nullopt, std::nullopt, {}, defaultAttachmentStore());
             } catch (const std::exception &e) {
                 fail(QString::fromUtf8(e.what()));
                 return;
@@ -396,11 +393,11 @@ void CabinetViewState::takeIn(const QString &stagedId)
                                                if (!providers)
                                                    return QtFuture::makeReadyFuture();
                                                offerAttachmentForUpload(*providers, id);
-                                               return providers->shareInProvider().removeIds({item.id});
+                                               return providers->shareInProvider().removeIds({item->id});
                                            })
                                      .unwrap();
             settleFuture(
-                done, this, [this, item] { say(QStringLiteral("「") + item.name + QStringLiteral("」已入资料库"), kToastSuccessIcon); },
+                done, this, [this, item] { say(QStringLiteral("「") + item->name + QStringLiteral("」已入资料库"), kToastSuccessIcon); },
                 fail);
         },
         fail);

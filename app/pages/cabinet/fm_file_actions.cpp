@@ -288,52 +288,43 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
 {
     if (!providers())
         return;
-    std::optional<ShareInItem> staged;
-    for (const ShareInItem &item : providers()->shareInProvider().items()) {
-        if (item.id == itemId)
-            staged = item;
-    }
-    // A second click while the first is on its way (a double click) files nothing more.
-    if (!staged || m_takingIn.contains(itemId))
+    // A second click while the first is on its way (a double click) finds the item claimed.
+    // Every step holds the claim, down to the removal from the list or the failure.
+    const ShareInClaim item = providers()->shareInProvider().claim(itemId);
+    if (!item)
         return;
-    m_takingIn.insert(itemId);
-    const ShareInItem item = *staged;
     const QString target = folderId.isEmpty() ? QString::fromLatin1(kCabinetRootId) : folderId;
     const QString targetName = folderName(target);
-    const auto failed = [this, itemId](const QString &) {
-        m_takingIn.remove(itemId);
+    const auto failed = [this, item](const QString &) {
         emit toastRequested(QStringLiteral("入库失败，请重试"), kToastErrorIcon);
     };
     settleFuture(
-        readShareInBytes(item.path), this,
+        readShareInBytes(item->path), this,
         [this, item, target, targetName, failed](const std::optional<QByteArray> &bytes) {
             ShareInController &staging = providers()->shareInProvider();
             if (!bytes) {
-                staging.removeIds({item.id}).then(this, [this, item] {
-                    m_takingIn.remove(item.id);
+                staging.removeIds({item->id}).then(this, [this, item] {
                     emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
                 });
                 return;
             }
             settleFuture(
                 providers()->externalAttachmentImporterProvider().importFilesToFolder(
-                    {ExternalDroppedFile(item.name, *bytes)}, target),
+                    {ExternalDroppedFile(item->name, *bytes)}, target),
                 this,
                 [this, item, targetName](const ExternalImportOutcome &outcome) {
                     if (outcome.imported == 0) {
-                        m_takingIn.remove(item.id);
                         emit toastRequested(QStringLiteral("入库失败（类型受限或超 20MB 上限）"),
                                             QStringLiteral("warning_amber"));
                         return;
                     }
-                    const QString name = QStringLiteral("「") + item.name + QStringLiteral("」");
+                    const QString name = QStringLiteral("「") + item->name + QStringLiteral("」");
                     const QString said =
                         outcome.leftInRoot > 0
                             ? fmGoneFolderText(targetName) + QStringLiteral("，") + name + QStringLiteral("已放入「")
                                   + folderName(QString::fromLatin1(kCabinetRootId)) + QStringLiteral("」")
                             : name + QStringLiteral("已放入「") + targetName + QStringLiteral("」");
-                    providers()->shareInProvider().removeIds({item.id}).then(this, [this, item, said] {
-                        m_takingIn.remove(item.id);
+                    providers()->shareInProvider().removeIds({item->id}).then(this, [this, item, said] {
                         emit toastRequested(said, kToastSuccessIcon);
                     });
                 },

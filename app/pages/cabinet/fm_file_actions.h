@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -90,6 +89,4 @@ private:
     QString folderName(const QString &folderId) const;
 
     QPointer<ProviderContainer> m_providers;
-    // The staged files being taken in, until they have left the staging list (or stayed).
-    QSet<QString> m_takingIn;
 };

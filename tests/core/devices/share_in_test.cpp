@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -309,4 +311,31 @@ TEST_F(ShareInTest, ARemovalDuringAPullWaitsAndBothTakeEffect)
     EXPECT_EQ(ids[0], QStringLiteral("old1"));
     EXPECT_TRUE(ids[1].startsWith(QStringLiteral("n_")));
     EXPECT_EQ(controller.items(), ShareInItem::listFromJson(*prefs.getString(kShareInItemsKey)));
+}
+
+// A listed item is claimed by one caller at a time: a second claim while the first is held
+// (a double click) gives nothing, and letting the claim go frees the item again, also on a
+// worker thread and after the controller has gone.
+TEST_F(ShareInTest, AStagedItemIsClaimedOnceAtATime)
+{
+    storeItems(2);
+    PlatformChannels channels;
+    ShareInClaim outlived;
+    {
+        ShareInController controller(prefs, channels, {}, clock);
+        ShareInClaim first = controller.claim(QStringLiteral("old0"));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(*first, controller.items().at(0));
+        EXPECT_FALSE(controller.claim(QStringLiteral("old0")));
+        EXPECT_TRUE(controller.claim(QStringLiteral("old1")));  // the other item stays free
+        EXPECT_FALSE(controller.claim(QStringLiteral("gone")));
+
+        ShareInClaim copy = first;
+        first.reset();
+        EXPECT_FALSE(controller.claim(QStringLiteral("old0")));  // a copy still holds it
+        std::thread([held = std::move(copy)]() mutable { held.reset(); }).join();
+        outlived = controller.claim(QStringLiteral("old0"));
+        EXPECT_TRUE(outlived);
+    }
+    outlived.reset();  // the controller is gone; letting go is harmless
 }

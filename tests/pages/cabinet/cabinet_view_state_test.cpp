@@ -290,6 +290,19 @@ TEST_F(StagingTest, TakingInMakesACabinetFileAtTheRootAndClearsTheStagedItem)
     EXPECT_TRUE(toasts().contains(u8("「红头文件.pdf」已入资料库")));
 }
 
+// 入库 tapped twice in a row (a double tap) files the staged item once.
+TEST_F(StagingTest, AStagedItemTakenInTwiceInARowIsFiledOnce)
+{
+    stage(QStringLiteral("s1"), u8("请示.pdf"), QByteArray("%PDF-1.4"));
+    open();
+    view.takeIn(QStringLiteral("s1"));
+    view.takeIn(QStringLiteral("s1"));
+    ASSERT_TRUE(spinUntil([&] { return view.staging().isEmpty() && toasts().contains(u8("「请示.pdf」已入资料库")); }));
+    settleWorkers();  // a second filing, were one on its way, would now be written
+    EXPECT_EQ(waitFor(db.taskDao().getAllAttachments()).size(), 1u);
+    EXPECT_EQ(toasts().count(u8("「请示.pdf」已入资料库")), 1);
+}
+
 TEST_F(StagingTest, AStagedItemWhoseCopyIsGoneIsDroppedWithAWarning)
 {
     stage(QStringLiteral("s2"), u8("丢失.pdf"), QByteArray("x"), false);

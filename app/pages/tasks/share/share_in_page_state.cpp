@@ -134,9 +134,13 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
 {
     if (!m_providers)
         return;
-    const std::optional<ShareInItem> item = itemOf(itemId);
     const qint64 taskId = qint64(taskIdValue);
-    if (!item || taskId <= 0)
+    if (taskId <= 0)
+        return;
+    // A second pick while the first is on its way (a double click) finds the item claimed.
+    // Every step holds the claim, down to the removal from the list or the failure.
+    const ShareInClaim staged = m_providers->shareInProvider().claim(itemId);
+    if (!staged)
         return;
     QString taskName;
     for (const ShareInCandidate &candidate : m_candidates.candidates()) {
@@ -144,18 +148,17 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
             taskName = candidate.name;
     }
     QPointer<ProviderContainer> providers = m_providers;
-    const ShareInItem staged = *item;
-    readShareInBytes(staged.path).then(this, [this, providers, staged, taskId, taskName](const std::optional<QByteArray> &bytes) {
+    readShareInBytes(staged->path).then(this, [this, providers, staged, taskId, taskName](const std::optional<QByteArray> &bytes) {
         if (!providers)
             return;
         if (!bytes) {
-            providers->shareInProvider().removeIds({staged.id}).then(this, [this] {
+            providers->shareInProvider().removeIds({staged->id}).then(this, [this, staged] {
                 emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
             });
             return;
         }
         providers->externalAttachmentImporterProvider()
-            .importFiles({ExternalDroppedFile(staged.name, *bytes)}, taskId)
+            .importFiles({ExternalDroppedFile(staged->name, *bytes)}, taskId)
             .then(this,
                   [this, providers, staged, taskName](const ExternalImportOutcome &outcome) {
                       if (outcome.taskMissing) {
@@ -169,12 +172,12 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
                       }
                       if (!providers)
                           return;
-                      providers->shareInProvider().removeIds({staged.id}).then(this, [this, taskName] {
+                      providers->shareInProvider().removeIds({staged->id}).then(this, [this, staged, taskName] {
                           emit toastRequested(QStringLiteral("已挂到「") + taskName + QStringLiteral("」"),
                                               QStringLiteral("check_circle_outline"));
                       });
                   })
-            .onFailed(this, [this] {
+            .onFailed(this, [this, staged] {
                 emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"), QStringLiteral("warning_amber"));
             });
     });

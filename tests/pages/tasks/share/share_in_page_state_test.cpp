@@ -84,6 +84,24 @@ TEST_F(ShareInPageTest, AttachingTakesTheFileIntoTheTaskAndTheTileGoes)
     EXPECT_EQ(files.front().name(), u8("议程.pdf"));
 }
 
+// A task picked twice in a row (a double click) gets the staged file once.
+TEST_F(ShareInPageTest, AFileAttachedTwiceInARowIsAttachedOnce)
+{
+    const qint64 task = addTask(u8("接待方案"), kNow.addDays(1));
+    const ShareInItem item = stage(QStringLiteral("s1"), u8("议程.pdf"), QByteArray("%PDF-1.4 agenda"));
+    ShareInPageState page;
+    QSignalSpy toasts(&page, &ShareInPageState::toastRequested);
+    open(page);
+    ASSERT_TRUE(spinUntil([&] { return page.candidateCount() == 1; }));
+
+    page.attachTo(item.id, double(task));
+    page.attachTo(item.id, double(task));
+    ASSERT_TRUE(spinUntil([&] { return page.count() == 0 && toasts.count() >= 1; }));
+    settleWorkers();  // a second attachment, were one on its way, would now be written
+    EXPECT_EQ(waitFor(db.taskDao().getTaskAttachments(task)).size(), 1u);
+    EXPECT_EQ(messagesOf(toasts), QStringList{u8("已挂到「接待方案」")});
+}
+
 TEST_F(ShareInPageTest, ARefusedTypeKeepsTheTileAndAMissingCopyDropsIt)
 {
     const qint64 task = addTask(u8("接待方案"), kNow.addDays(1));
@@ -97,10 +115,13 @@ TEST_F(ShareInPageTest, ARefusedTypeKeepsTheTileAndAMissingCopyDropsIt)
     page.attachTo(refused.id, double(task));
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1; }));
     EXPECT_EQ(page.count(), 2);
-    page.attachTo(lost.id, double(task));
+    drainEvents();
+    page.attachTo(refused.id, double(task));  // a refusal leaves the file free to try again
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 2; }));
-    EXPECT_EQ(messagesOf(toasts),
-              QStringList({u8("挂载失败（类型受限或超 20MB 上限）"), u8("暂存文件已丢失，已移除记录")}));
+    page.attachTo(lost.id, double(task));
+    ASSERT_TRUE(spinUntil([&] { return toasts.count() == 3; }));
+    EXPECT_EQ(messagesOf(toasts), QStringList({u8("挂载失败（类型受限或超 20MB 上限）"), u8("挂载失败（类型受限或超 20MB 上限）"),
+                                               u8("暂存文件已丢失，已移除记录")}));
     EXPECT_EQ(page.count(), 1);
     EXPECT_TRUE(waitFor(db.taskDao().getTaskAttachments(task)).empty());
 }
