@@ -3,7 +3,8 @@ import Ledra
 
 // A modal confirmation over the whole window: a title, one line, a cancelling text button
 // and a confirming filled button (the theme's error colour when destructive). A tap on the
-// scrim counts as cancelling. Call ask(); the answer comes as answered(bool).
+// scrim counts as cancelling and goes no further, in any window. Call ask(); the answer comes
+// as answered(bool).
 Item {
     id: root
 
@@ -43,7 +44,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.withOpacity("black", 0.45)
-        DismissBarrier { onDismissed: root.answer(false) }
+        DismissBarrier { modal: true; onDismissed: root.answer(false) }
     }
 
     GlassContainer {

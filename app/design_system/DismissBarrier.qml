@@ -7,15 +7,19 @@ import QtQuick
 // instead of being lost and having to be repeated; a press on one of the `toggles` (the
 // control that opened a menu or panel) only closes the layer, as a second click on that
 // control would. In a narrow window (the phone layout) a tap on the barrier only closes the
-// layer, once the tap is over. While `closes` is false (the layer is busy) a press does
-// nothing and goes no further.
+// layer, once the tap is over. A question (a confirmation, "内容尚未保存") is `modal`: a tap
+// outside it answers no, once the tap is over, and never goes on, since what lies beneath may
+// be a button that acts at once (a save, a completion) and the layer beneath may ask the same
+// question again. While `closes` is false (the layer is busy) a press does nothing and goes no
+// further.
 MouseArea {
     id: barrier
 
     property bool closes: true
+    property bool modal: false
     // Items.
     property var toggles: []
-    readonly property bool passesOn: barrier.Window.width > 420
+    readonly property bool passesOn: !barrier.modal && barrier.Window.width > 420
 
     signal dismissed()
 

@@ -14,6 +14,8 @@ Item {
     property real barrierOpacity: 0.54
     property real cardRadius: 26
     property real maxHeightFraction: 1
+    // A question (see DismissBarrier.modal): a tap on the barrier answers no and goes no further.
+    property bool modal: false
     readonly property bool wide: width >= 420
     default property alias content: card.content
 
@@ -41,6 +43,7 @@ Item {
         color: Qt.rgba(0, 0, 0, root.barrierOpacity)
 
         DismissBarrier {
+            modal: root.modal
             onDismissed: {
                 root.dismissed();
                 root.close();

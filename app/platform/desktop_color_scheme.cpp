@@ -1,6 +1,7 @@
 #include "platform/desktop_color_scheme.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
@@ -25,12 +26,15 @@ std::optional<uint> schemeNumber(QVariant value)
     return ok ? std::optional<uint>(number) : std::nullopt;
 }
 
-// One answer of the portal's settings: the value, or nothing on any error.
-std::optional<uint> readSetting(const QDBusConnection &bus, const QString &method)
+// One answer of the portal's settings: the value, or nothing on any error. `unknownMethod`
+// (when given) tells whether the portal answered that it has no such method.
+std::optional<uint> readSetting(const QDBusConnection &bus, const QString &method, bool *unknownMethod = nullptr)
 {
     QDBusMessage question = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings, method);
     question << kAppearance << kColorScheme;
     const QDBusMessage answer = bus.call(question, QDBus::Block, kReadTimeoutMs);
+    if (unknownMethod)
+        *unknownMethod = QDBusError(answer).type() == QDBusError::UnknownMethod;
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
         return std::nullopt;
     return schemeNumber(answer.arguments().constFirst());
@@ -93,9 +97,11 @@ void DesktopColorScheme::readPortal()
         setPortalValue(std::nullopt);
         return;
     }
-    // ReadOne is the newer method; portals before it only have Read.
-    std::optional<uint> value = readSetting(m_bus, QStringLiteral("ReadOne"));
-    if (!value)
+    // ReadOne is the newer method; a portal before it has only Read and says so at once. A
+    // portal that does not answer is not asked again: the window waits for each question.
+    bool older = false;
+    std::optional<uint> value = readSetting(m_bus, QStringLiteral("ReadOne"), &older);
+    if (!value && older)
         value = readSetting(m_bus, QStringLiteral("Read"));
     setPortalValue(value);
 }

@@ -868,24 +868,26 @@ private slots:
 
     // The menus and dialogs that a click outside closes: that click, on an entry of the side
     // navigation, closes the layer and chooses the entry at once; Escape closes each of them
-    // too, and the first click after it acts.
+    // too, and the first click after it acts. A question (signing out) is only answered no by
+    // the click outside, which goes no further; the next click acts.
     void theClickThatClosesALayerActsAndEscapeClosesEveryLayer_data()
     {
         QTest::addColumn<bool>("inSettings");
         QTest::addColumn<QStringList>("openers");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("question");
         for (const bool escape : {false, true}) {
             const char *how = escape ? "Escape, then a click" : "a click outside";
             QTest::addRow("filter panel, %s", how) << false << QStringList{QStringLiteral("desktop-filter-funnel")}
-                                                   << QStringLiteral("desktop-filter-panel") << escape;
+                                                   << QStringLiteral("desktop-filter-panel") << escape << false;
             QTest::addRow("account menu, %s", how) << false << QStringList{QStringLiteral("side-account-entry")}
-                                                   << QStringLiteral("account-menu") << escape;
+                                                   << QStringLiteral("account-menu") << escape << false;
             QTest::addRow("sign-out question, %s", how)
                 << false << QStringList{QStringLiteral("side-account-entry"), QStringLiteral("account-menu-logout")}
-                << QStringLiteral("logout-confirm-dialog") << escape;
+                << QStringLiteral("logout-confirm-dialog") << escape << true;
             QTest::addRow("settings group, %s", how) << true << QStringList{QStringLiteral("settings-group-data")}
-                                                     << QStringLiteral("settings-page-dialog-clip") << escape;
+                                                     << QStringLiteral("settings-page-dialog-clip") << escape << false;
         }
     }
 
@@ -895,6 +897,7 @@ private slots:
         QFETCH(QStringList, openers);
         QFETCH(QString, shown);
         QFETCH(bool, escape);
+        QFETCH(bool, question);
         DesktopScene scene;
         waitFor(scene.container->authStateProvider()->enterAsGuest());
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
@@ -913,7 +916,15 @@ private slots:
             QTRY_VERIFY(!scene.item(shown));
             QTRY_VERIFY(!WindowLayers::anyOpen(scene.item(QStringLiteral("desktopShell"))));
         }
+        const DesktopSection before = scene.desktop().section.value();
         scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
+        if (question && !escape) {
+            QTRY_VERIFY(!scene.item(shown));
+            QTest::qWait(100);
+            QCOMPARE(scene.desktop().section.value(), before);
+            QTRY_VERIFY(!WindowLayers::anyOpen(scene.item(QStringLiteral("desktopShell"))));
+            scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
+        }
         QTRY_COMPARE(scene.desktop().section.value(), DesktopSection::dataStats);
         QTRY_VERIFY(!scene.item(shown));
         QVERIFY(scene.container->authStateProvider()->loggedIn());

@@ -34,6 +34,15 @@ Item {
 
     readonly property Item host: Window.window ? Window.window.contentItem : page
     readonly property alias panel: panelPlace.item
+    property int underClicks: 0
+    property int deletions: 0
+
+    // A button of the page that acts at once, under whatever layer is open.
+    Rectangle {
+        objectName: "layers-under-button"
+        width: 120; height: 60
+        MouseArea { anchors.fill: parent; onClicked: page.underClicks++ }
+    }
 
     function open(kind: string): var {
         const overlay = { width: page.host.width, height: page.host.height, opener: page };
@@ -48,6 +57,11 @@ Item {
         case "cabinet-actions":
             return cabinetActions.createObject(page.host, Object.assign({ objectName: "fm-folder-actions", title: "人事", subtitle: "文件夹操作", rows: [] }, overlay));
         case "confirm": confirm.ask(); return confirm;
+        case "delete-tasks": {
+            const dialog = deleteTasks.createObject(page.host, overlay);
+            dialog.confirmed.connect(() => page.deletions++);
+            return dialog;
+        }
         case "records-categories": {
             const sheet = recordsCategories.createObject(page.host);
             sheet.closed.connect(() => sheet.destroy());
@@ -70,6 +84,7 @@ Item {
     Component { id: syncStatus; SyncStatusSheet {} }
     Component { id: search; GlobalSearchSheet {} }
     Component { id: cabinetActions; CabinetActionsSheet {} }
+    Component { id: deleteTasks; DeleteTasksDialog {} }
     AppConfirmDialog { id: confirm; objectName: "layers-confirm"; parent: page.host; title: "删除记录" }
 
     Loader { id: openerPlace; width: 10; height: 10; sourceComponent: Item { objectName: "layers-opener" } }
@@ -284,6 +299,54 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(page->property("clicks").toInt(), clicks);
         QCOMPARE(page->property("dismissals").toInt(), 1);
+    }
+
+    // A question in a wide window: a click outside it, on a button of the page or on the form
+    // that asked, answers no and goes no further (the page's button does not act, the form does
+    // not ask again); the next click acts.
+    void aClickOutsideAQuestionAnswersNoAndGoesNoFurther_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("confirmation") << "confirm" << "layers-confirm" << QString();
+        QTest::newRow("delete question") << "delete-tasks" << "batch-delete-text" << QString();
+        QTest::newRow("unsaved changes") << "module-edit" << "unsaved-form-dialog" << "module-edit-sheet";
+    }
+
+    void aClickOutsideAQuestionAnswersNoAndGoesNoFurther()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, marker);
+        QFETCH(QString, form);
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        scene.window.resize(1280, 800);
+        QTRY_COMPARE(scene.window.contentItem()->width(), 1280.0);
+        QVERIFY(scene.open(kind));
+        if (!form.isEmpty()) {
+            QTRY_VERIFY(scene.item(form));
+            scene.type(QStringLiteral("module-input-title"), QStringLiteral("周例会"));
+            scene.escape();
+        }
+        QTRY_VERIFY(scene.item(marker));
+        QQuickItem *button = scene.item(QStringLiteral("layers-under-button"));
+        QVERIFY(button);
+        const QPoint onButton = button->mapToScene(QPointF(60, 30)).toPoint();
+
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, onButton);
+        QTRY_VERIFY(!scene.item(marker));
+        QTest::qWait(100);
+        QVERIFY(!scene.item(marker));
+        QCOMPARE(scene.page->property("underClicks").toInt(), 0);
+        QCOMPARE(scene.page->property("deletions").toInt(), 0);
+        if (!form.isEmpty()) {
+            QVERIFY(scene.item(form));
+            return;
+        }
+        QTRY_VERIFY(!WindowLayers::anyOpen(scene.page.get()));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, onButton);
+        QTRY_COMPARE(scene.page->property("underClicks").toInt(), 1);
     }
 
     // Escape on a form with changes asks first; Escape on the question keeps editing.

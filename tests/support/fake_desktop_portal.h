@@ -25,6 +25,10 @@ public:
 
     std::atomic<uint> colorScheme = 0;
     std::atomic<bool> hasReadOne = true;
+    // False: a portal that hangs, which takes every question of its settings and never answers.
+    std::atomic<bool> answers = true;
+    // How many questions of its settings it was asked.
+    std::atomic<int> settingsQuestions = 0;
     // Set before serve().
     std::optional<uint> fileChooserVersion;
 
@@ -70,6 +74,11 @@ public:
         const bool asksForScheme = arguments.size() == 2
                                    && arguments.at(0).toString() == QStringLiteral("org.freedesktop.appearance")
                                    && arguments.at(1).toString() == QStringLiteral("color-scheme");
+        if (message.interface() == settings) {
+            ++settingsQuestions;
+            if (!answers)
+                return true;
+        }
         if (message.interface() == settings && message.member() == QStringLiteral("ReadOne") && hasReadOne
             && asksForScheme) {
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(colorScheme.load()))));

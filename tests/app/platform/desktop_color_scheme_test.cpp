@@ -1,6 +1,7 @@
 // The desktop's light or dark preference as the desktop portal keeps it, read through a private
 // message bus from a stand-in portal: at start, while it changes, when the portal comes later
-// or goes, from a portal older than ReadOne, and GTK_THEME where the portal has no preference.
+// or goes, from a portal older than ReadOne, from one that hangs, and GTK_THEME where the portal
+// has no preference.
 #include "platform/desktop_color_scheme.h"
 #include "support/fake_desktop_portal.h"
 #include "support/private_session_bus.h"
@@ -95,6 +96,18 @@ TEST_F(DesktopColorSchemeBus, APortalWithoutReadOneIsReadThroughRead)
     portal->colorScheme = 1;
     ASSERT_TRUE(portal->serve());
     EXPECT_EQ(DesktopColorScheme(programSide, QString()).prefersDark(), true);
+}
+
+// Every question to a hung portal holds the window until it times out: it is asked once, and
+// GTK_THEME decides meanwhile.
+TEST_F(DesktopColorSchemeBus, APortalThatDoesNotAnswerIsAskedOnce)
+{
+    portal->answers = false;
+    ASSERT_TRUE(portal->serve());
+    DesktopColorScheme scheme(programSide, QStringLiteral("Adwaita:dark"));
+    EXPECT_EQ(scheme.portalValue(), std::nullopt);
+    EXPECT_EQ(scheme.prefersDark(), true);
+    EXPECT_EQ(portal->settingsQuestions.load(), 1);
 }
 
 TEST_F(DesktopColorSchemeBus, APortalThatStartsLaterIsReadAndOneThatLeavesNoLongerCounts)

@@ -2,7 +2,7 @@ import QtQuick
 import Ledra
 
 // The confirmation before tasks go to the recycle bin. "删除" answers yes (confirmed);
-// "取消" and any other way of closing answer no.
+// "取消" and any other way of closing answer no; a tap outside it goes no further.
 SheetFrame {
     id: root
 
@@ -10,6 +10,7 @@ SheetFrame {
 
     signal confirmed()
 
+    modal: true
     maxWidth: 340
     narrowMaxWidth: 340
     cardRadius: 20
