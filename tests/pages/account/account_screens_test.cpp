@@ -260,11 +260,7 @@ private slots:
         QVERIFY(scene.signIn());
         scene.files.next = PickedFile{QStringLiteral("IMG_0004.jpg"), photo};
         QVERIFY(scene.load(QStringLiteral("ProfileEditPage.qml")));
-        QSignalSpy settled(AccountScreens::of(&scene.engine), &AccountScreens::avatarChangeSettled);
-        QVERIFY(scene.click(QStringLiteral("profile-edit-avatar-change")));
-        QTRY_VERIFY(scene.item(QStringLiteral("avatar-pick-sheet")));
-        QVERIFY(scene.click(QStringLiteral("avatar-pick-gallery")));
-        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 5000);
+        QVERIFY(scene.changeAvatarFromGallery());
         QTRY_COMPARE(scene.toastText(), u8("头像已更新"));
         const std::optional<QByteArray> bytes = decodeAvatarBase64(scene.auth()->avatar());
         QVERIFY(bytes);
