@@ -2,9 +2,11 @@ import QtQuick
 import Ledra
 
 // A whole picture fitted and centred in its box, read off the GUI thread no larger than it is
-// shown: within the box on the screen's pixels and, while `zoom` is above one and the picture
-// has more to show, once more within the zoomed box, a sharper copy that covers the first
-// once it is read (the first stays beneath it, so a change of zoom never blanks the picture).
+// shown: within the box on the screen's pixels (rounded up to a step, so that a window being
+// resized reads it again only past a step: a layer shows nothing while it reads) and, while
+// `zoom` is above one and the picture has more to show, once more within the zoomed box, a
+// sharper copy that covers the first once it is read (the first stays beneath it, so a change
+// of zoom never blanks the picture).
 // Both bounds keep within Theme.shownPictureBound's longest side, so that a phone's
 // 50-megapixel photo is never read whole. An address of the remote picture provider should
 // be its whole form (wholePictureUrl).

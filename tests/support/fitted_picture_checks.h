@@ -23,9 +23,10 @@ inline QQuickItem *fittedPictureLayer(QQuickItem *picture, const char *layer)
 }
 
 // What is wrong with how a layer shows its picture once read, or nothing: it is painted at a
-// size above nothing, fitted in the viewer's box, and read within `bound` (a pixel's leeway
-// for rounding) and within kMaxShownPictureSide, never at the picture's own size.
-inline QString fittedPictureLayerProblem(QQuickItem *picture, const char *layer, QSizeF bound)
+// size above nothing, fitted in the viewer's box, and read within the bound of the viewer's
+// box at `zoom` (a pixel's leeway for rounding) and within kMaxShownPictureSide, never at the
+// picture's own size.
+inline QString fittedPictureLayerProblem(QQuickItem *picture, const char *layer, qreal zoom)
 {
     QQuickItem *shown = fittedPictureLayer(picture, layer);
     if (!shown)
@@ -36,8 +37,10 @@ inline QString fittedPictureLayerProblem(QQuickItem *picture, const char *layer,
         return QStringLiteral("%1 painted %2 x %3").arg(QLatin1String(layer)).arg(painted.width()).arg(painted.height());
     if (painted.width() > picture->width() + 0.5 || painted.height() > picture->height() + 0.5)
         return QStringLiteral("%1 painted past its box").arg(QLatin1String(layer));
+    const qreal ratio = picture->window() ? picture->window()->effectiveDevicePixelRatio() : 1;
+    const QSize bound = shownPictureBound(picture->size(), zoom, ratio);
     if (read.width() > bound.width() + 1 || read.height() > bound.height() + 1
-        || std::max(read.width(), read.height()) > kMaxShownPictureSide)
+        || std::max(read.width(), read.height()) * ratio > kMaxShownPictureSide + 1)
         return QStringLiteral("%1 read at %2 x %3, past %4 x %5")
             .arg(QLatin1String(layer))
             .arg(read.width())

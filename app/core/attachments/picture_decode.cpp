@@ -77,7 +77,10 @@ qreal pictureReadZoom(qreal zoom)
 QSize shownPictureBound(const QSizeF &box, qreal zoom, qreal devicePixelRatio)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QSizeF bound = box * pictureReadZoom(zoom);
+    const auto stepped = [](qreal length) {
+        return length > 0 ? std::ceil(length / kShownPictureStep) * kShownPictureStep : 0.0;
+    };
+    QSizeF bound = QSizeF(stepped(box.width()), stepped(box.height())) * pictureReadZoom(zoom);
     const qreal longest = std::max(bound.width(), bound.height()) * ratio;
     if (longest > kMaxShownPictureSide)
         bound *= kMaxShownPictureSide / longest;

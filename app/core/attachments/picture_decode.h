@@ -41,11 +41,16 @@ inline constexpr int kMaxShownPictureSide = 4096;
 // (2, 4, 8, ...), so that zooming reads the picture again only a few times.
 qreal pictureReadZoom(qreal zoom);
 
+// How far a viewer's box is rounded up (in its own pixels) before it bounds a read: a viewer
+// shows nothing while it reads its picture again, so that a window being resized reads again
+// only when it passes a step.
+inline constexpr int kShownPictureStep = 256;
+
 // The bound, in the view's own (logical) pixels, that a viewer of `box` at `zoom` reads its
-// picture within: the box times pictureReadZoom(zoom), brought down to fit
-// kMaxShownPictureSide on the screen's pixels (`devicePixelRatio` of them to a logical
-// pixel; the view multiplies the bound by that ratio when it reads). Never less than 1 x 1,
-// so that it never asks for the whole picture.
+// picture within: the box, each side rounded up to kShownPictureStep, times
+// pictureReadZoom(zoom), brought down to fit kMaxShownPictureSide on the screen's pixels
+// (`devicePixelRatio` of them to a logical pixel; the view multiplies the bound by that ratio
+// when it reads). Never less than 1 x 1, so that it never asks for the whole picture.
 QSize shownPictureBound(const QSizeF &box, qreal zoom, qreal devicePixelRatio);
 
 // Whether reading the picture again within `bound` shows more of it than the copy read within

@@ -197,9 +197,9 @@ TEST(PictureDecode, APhonesLargePhotoIsReadWithinItsBound)
     EXPECT_TRUE(decodePictureBytesWithin(QByteArray("no picture"), QSize(100, 100)).isNull());
 }
 
-// A viewer reads its picture within its box at the zoom rounded up to a power of two, on the
-// screen's pixels no longer than kMaxShownPictureSide, and never within nothing (which would
-// read it whole).
+// A viewer reads its picture within its box (rounded up to the step) at the zoom rounded up to
+// a power of two, on the screen's pixels no longer than kMaxShownPictureSide, and never within
+// nothing (which would read it whole).
 TEST(PictureDecode, AViewerReadsWithinItsBoxAtTheZoomAndWithinTheLongestSide)
 {
     const struct
@@ -209,19 +209,21 @@ TEST(PictureDecode, AViewerReadsWithinItsBoxAtTheZoomAndWithinTheLongestSide)
         qreal ratio;
         QSize bound;
     } cases[] = {
-        {{1420, 830}, 1, 1, {1420, 830}},
-        {{1420, 830}, 0.5, 1, {1420, 830}},
-        {{1420, 830}, 1.5, 1, {2840, 1660}},
-        {{1420, 830}, 2, 1, {2840, 1660}},
+        {{1280, 768}, 1, 1, {1280, 768}},
+        {{1420, 830}, 1, 1, {1536, 1024}},
+        {{1300, 780}, 1, 1, {1536, 1024}},
+        {{1420, 830}, 0.5, 1, {1536, 1024}},
+        {{1420, 830}, 1.5, 1, {3072, 2048}},
+        {{1420, 830}, 2, 1, {3072, 2048}},
         // Four times is past the longest side: brought down to it.
-        {{1420, 830}, 3, 1, {4096, 2394}},
-        {{1420, 830}, 8, 1, {4096, 2394}},
+        {{1420, 830}, 3, 1, {4096, 2730}},
+        {{1420, 830}, 8, 1, {4096, 2730}},
         // Twice the screen's pixels: half as many of the view's own.
-        {{1420, 830}, 1, 2, {1420, 830}},
-        {{1420, 830}, 2, 2, {2048, 1197}},
-        {{380, 600}, 5, 1, {2594, 4096}},
+        {{1420, 830}, 1, 2, {1536, 1024}},
+        {{1420, 830}, 2, 2, {2048, 1365}},
+        {{380, 600}, 5, 1, {2730, 4096}},
         {{0, 0}, 1, 1, {1, 1}},
-        {{400, 0}, 2, 1, {800, 1}},
+        {{400, 0}, 2, 1, {1024, 1}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(shownPictureBound(c.box, c.zoom, c.ratio), c.bound)

@@ -299,9 +299,9 @@ private slots:
         QCOMPARE(picture->property("source").toUrl().toString(), address + QStringLiteral("/whole"));
         // The preview asks for the whole picture fitted within its box, read at that size.
         QTRY_COMPARE(picture->property("status").toInt(), 1);
-        QCOMPARE(QSizeF(picture->implicitWidth(), picture->implicitHeight()),
-                 QSizeF(picture->width(), picture->width() * 3 / 4));
-        QCOMPARE(fittedPictureLayerProblem(picture, "fitted-picture", picture->size()), QString());
+        QCOMPARE(fittedPictureLayerProblem(picture, "fitted-picture", 1), QString());
+        QCOMPARE(qRound(picture->implicitWidth() * 3), qRound(picture->implicitHeight() * 4));
+        QCOMPARE(picture->property("paintedWidth").toReal(), picture->width());
         QVERIFY(!scene.item(QStringLiteral("preview-file")));
         QVERIFY(scene.shot(QStringLiteral("attachment_preview_remote_400")));
 

@@ -444,13 +444,13 @@ private slots:
         QQuickItem *shown = scene.item(QStringLiteral("staged-preview-image"));
         QTRY_COMPARE(shown->property("status").toInt(), 1);
         const QSizeF box(shown->width(), shown->height());
-        QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", box), QString());
+        QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", 1), QString());
         QCOMPARE(shown->property("paintedHeight").toReal(), box.height());
 
         wheelOver(scene.window, shown, 4);
         QTRY_VERIFY(shown->scale() > 1);
         QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
-        QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", shownPictureBound(box, shown->scale(), 1)), QString());
+        QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", shown->scale()), QString());
     }
 
     void aBusyPhotoButtonIsDimmedAndIgnoresTaps()

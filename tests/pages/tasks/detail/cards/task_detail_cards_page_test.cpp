@@ -452,16 +452,23 @@ private slots:
             QQuickItem *shown = scene.item(QStringLiteral("preview-image"));
             QTRY_COMPARE(shown->property("status").toInt(), 1);
             const QSizeF box(shown->width(), shown->height());
-            QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", box), QString());
+            QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", 1), QString());
             // Fitted: the photo's 4:3 across the box's height.
             QCOMPARE(shown->property("paintedHeight").toReal(), box.height());
             QCOMPARE(qRound(shown->property("paintedWidth").toReal()), qRound(box.height() * 4 / 3));
             QVERIFY(!fittedPictureLayer(shown, "sharper-picture")->isVisible());
+            // A window resized within a step keeps what it read: a new read would show nothing
+            // until it is done.
+            QQuickItem *page = scene.item(QStringLiteral("attachment-preview-page"));
+            page->setWidth(1240);
+            QCOMPARE(shown->width(), 1240.0);
+            QCOMPARE(shown->property("status").toInt(), 1);
+            page->setWidth(1280);
 
             // Zoomed in twice (1.44 times), it is read again at twice the box.
             wheelOver(scene.window, scene.item(QStringLiteral("preview-viewer")), 2);
             QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
-            QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", box * 2), QString());
+            QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", 2), QString());
             QVERIFY(fittedPictureLayer(shown, "sharper-picture")->implicitHeight() > box.height() * 1.5);
             // Far in (eight times), it is read within the longest side.
             wheelOver(scene.window, scene.item(QStringLiteral("preview-viewer")), 12);
@@ -469,7 +476,7 @@ private slots:
             QCOMPARE(farthest.width(), kMaxShownPictureSide);
             QTRY_COMPARE(qRound(fittedPictureLayer(shown, "sharper-picture")->implicitHeight()), farthest.height());
             QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
-            QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", farthest), QString());
+            QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", 8), QString());
             QVERIFY(scene.shot(QStringLiteral("attachment_preview_large_photo_1280")));
         }
 
@@ -483,13 +490,13 @@ private slots:
         QQuickItem *shown = scene.item(QStringLiteral("ck-zoom-picture-%1").arg(picture));
         QTRY_COMPARE(shown->property("status").toInt(), 1);
         const QSizeF box(shown->width(), shown->height());
-        QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", box), QString());
+        QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", 1), QString());
         QVERIFY(shown->property("paintedWidth").toReal() > box.width() / 2);
 
         wheelOver(scene.window, shown, 1);
         QTRY_VERIFY(shown->scale() > 1);
         QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
-        QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", box * 2), QString());
+        QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", shown->scale()), QString());
         QVERIFY(scene.shot(QStringLiteral("attachment_zoom_large_photo_1280")));
     }
 
