@@ -72,6 +72,7 @@ list(APPEND LEDRA_APP_QML
   design_system/DoneTick.qml
   design_system/GlassContainer.qml
   design_system/GradientDisc.qml
+  design_system/FittedPicture.qml
   design_system/RadialActionMenu.qml
   design_system/SelectTick.qml
   design_system/SoftShadow.qml

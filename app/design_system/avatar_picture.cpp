@@ -1,5 +1,6 @@
 #include "design_system/avatar_picture.h"
 
+#include "core/attachments/picture_decode.h"
 #include "core/files/avatar_image.h"
 
 #include <QPainter>
@@ -16,7 +17,9 @@ void AvatarPicture::setAvatar(const QString &avatar)
     m_avatar = avatar;
     m_image = {};
     if (const std::optional<QByteArray> bytes = decodeAvatarBase64(avatar)) {
-        const QImage image = QImage::fromData(*bytes);
+        // Avatars kept here are 512 pixels square; one from elsewhere is read no larger than
+        // twice that, never whole (a phone's photo passes what Qt allows one picture).
+        const QImage image = decodePictureBytesWithin(*bytes, QSize(2 * kAvatarSide, 2 * kAvatarSide), true);
         if (!image.isNull()) {
             const int side = std::min(image.width(), image.height());
             m_image = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);

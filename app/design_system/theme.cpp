@@ -1,5 +1,6 @@
 #include "design_system/theme.h"
 
+#include "core/attachments/picture_decode.h"
 #include "design_system/fm_tokens.h"
 #include "design_system/module_singleton.h"
 #include "design_system/page_backdrop.h"
@@ -300,4 +301,14 @@ void Theme::rebuild()
     m_timelineHeads.clear();
     for (TimelineBucket bucket : EnumValues<TimelineBucket>::all)
         m_timelineHeads.insert(nameOf(bucket), QVariant::fromValue(timelineHeadLook(bucket, m_data.palette)));
+}
+
+QSize Theme::shownPictureBound(qreal width, qreal height, qreal zoom, qreal devicePixelRatio) const
+{
+    return ::shownPictureBound(QSizeF(width, height), zoom, devicePixelRatio);
+}
+
+bool Theme::pictureShowsMoreWithin(QSize bound, QSize readBound, QSizeF read) const
+{
+    return ::pictureShowsMoreWithin(bound, readBound, read);
 }

@@ -156,6 +156,13 @@ public:
         return ::textShadowImage(text, font, shadow);
     }
 
+    // The bound a picture viewer of that box, zoomed so far, reads its picture within, in its
+    // own pixels (shownPictureBound): FittedPicture's sourceSize.
+    Q_INVOKABLE QSize shownPictureBound(qreal width, qreal height, qreal zoom, qreal devicePixelRatio) const;
+    // Whether reading the picture within `bound` shows more than the copy read within
+    // `readBound`, which came out `read` large (pictureShowsMoreWithin).
+    Q_INVOKABLE bool pictureShowsMoreWithin(QSize bound, QSize readBound, QSizeF read) const;
+
     // True when an AppPageBackgroundScope stands above the item: an enclosing shell already
     // paints the page background.
     Q_INVOKABLE bool pageBackgroundProvidedAbove(QQuickItem *item) const;

@@ -15,8 +15,8 @@
 #include <optional>
 
 
-RemotePictureJob::RemotePictureJob(ProviderContainer *container, qint64 attachmentId, QSize size)
-    : m_container(container), m_attachmentId(attachmentId), m_size(size)
+RemotePictureJob::RemotePictureJob(ProviderContainer *container, qint64 attachmentId, QSize size, bool cover)
+    : m_container(container), m_attachmentId(attachmentId), m_size(size), m_cover(cover)
 {
 }
 
@@ -50,7 +50,8 @@ void RemotePictureJob::start()
 void RemotePictureJob::decode(const QString &path)
 {
     const QSize size = m_size;
-    QtConcurrent::run([path, size] { return decodePictureWithin(path, size, true); }).then(this, [this](const QImage &image) {
+    const bool cover = m_cover;
+    QtConcurrent::run([path, size, cover] { return decodePictureWithin(path, size, cover); }).then(this, [this](const QImage &image) {
         finish(image, image.isNull() ? QStringLiteral("图片无法读取") : QString());
     });
 }
@@ -78,17 +79,24 @@ RemotePictureImageProvider::RemotePictureImageProvider(ProviderContainer *contai
 QQuickImageResponse *RemotePictureImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
     auto *response = new RemotePictureResponse;
+    // "<attachment id>" or "<attachment id>/whole".
+    const QStringList parts = id.split(QLatin1Char('/'));
+    const bool whole = parts.size() == 2 && parts.at(1) == QLatin1String("whole");
     bool numeric = false;
-    const qint64 attachmentId = id.toLongLong(&numeric);
+    const qint64 attachmentId = parts.size() == 1 || whole ? parts.at(0).toLongLong(&numeric) : 0;
     ProviderContainer *container = m_container.data();
     if (!numeric || !container) {
         QMetaObject::invokeMethod(response, "deliver", Qt::QueuedConnection, Q_ARG(QImage, QImage()),
                                   Q_ARG(QString, QStringLiteral("图片不可用")));
         return response;
     }
+    // A view that asks for no size gets the picture within the viewers' longest side, never
+    // a phone's whole photo.
+    const bool sized = requestedSize.width() > 0 || requestedSize.height() > 0;
+    const QSize size = sized ? requestedSize : QSize(kMaxShownPictureSide, kMaxShownPictureSide);
     // The job lives on the container's (UI) thread; its answer crosses back queued, and goes
     // nowhere when the engine dropped the response meanwhile.
-    auto *job = new RemotePictureJob(container, attachmentId, requestedSize);
+    auto *job = new RemotePictureJob(container, attachmentId, size, sized && !whole);
     job->moveToThread(container->thread());
     QObject::connect(job, &RemotePictureJob::done, response, &RemotePictureResponse::deliver);
     QMetaObject::invokeMethod(job, &RemotePictureJob::start, Qt::QueuedConnection);

@@ -35,7 +35,8 @@ class LEDRA_APP_EXPORT RemotePictureJob final : public QObject
 {
     Q_OBJECT
 public:
-    RemotePictureJob(ProviderContainer *container, qint64 attachmentId, QSize size);
+    // cover: the picture covers `size` (thumbnails), else it fits within it.
+    RemotePictureJob(ProviderContainer *container, qint64 attachmentId, QSize size, bool cover);
     void start();
 
 signals:
@@ -48,6 +49,7 @@ private:
     QPointer<ProviderContainer> m_container;
     qint64 m_attachmentId;
     QSize m_size;
+    bool m_cover;
 };
 
 // "image://remote/<attachment id>": the picture of an attachment that exists only on the
@@ -55,7 +57,9 @@ private:
 // names the attachment, never the token: the row's stored address is read from the database,
 // the file comes through remotePictureProvider() (the kept copy, or one request with the
 // sign-in header) and is decoded off the UI thread at the size the view asks for (its
-// sourceSize, covered: the thumbnails crop to fill; the zoom asks for none and gets it all). Registered on the engine by ProviderContainer::install().
+// sourceSize): covered, for the thumbnails that crop it to fill their box; fitted within it
+// for "image://remote/<attachment id>/whole", the viewers' form (wholePictureUrl), and for a
+// view that asks for no size, within kMaxShownPictureSide. Never larger than the picture. Registered on the engine by ProviderContainer::install().
 class LEDRA_APP_EXPORT RemotePictureImageProvider final : public QQuickAsyncImageProvider
 {
 public:

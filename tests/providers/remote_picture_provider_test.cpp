@@ -3,9 +3,12 @@
 // and never with the token in an address; a signed-out container offers no address.
 #include "container_fixture.h"
 
+#include "core/attachments/picture_decode.h"
 #include "core/db/task_dao.h"
 #include "providers/remote_picture_image_provider.h"
 #include "support/file_fixtures.h"
+#include "support/picture_fixtures.h"
+#include "support/qt_printers.h"
 #include "support/stand_in_service.h"
 
 #include <QImage>
@@ -36,7 +39,12 @@ protected:
     // A picture of the given size kept only on the service, with its attachment row.
     Attachment remoteOnlyPicture(int width, int height)
     {
-        remote = service.putFile(kRemoteUser, QStringLiteral("jpg"), pictureBytes(QSize(width, height), "JPG"));
+        return remoteOnlyPicture(pictureBytes(QSize(width, height), "JPG"));
+    }
+
+    Attachment remoteOnlyPicture(const QByteArray &jpeg)
+    {
+        remote = service.putFile(kRemoteUser, QStringLiteral("jpg"), jpeg);
         AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("现场.jpg"), home.filePath("gone.jpg"));
         row.isImage = true;
         row.remoteUrl = remote;
@@ -47,7 +55,12 @@ protected:
     // What the provider delivers for the address's id at the size, after it finished.
     QImage requested(RemotePictureImageProvider &provider, qint64 id, QSize size)
     {
-        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(QString::number(id), size));
+        return requested(provider, QString::number(id), size);
+    }
+
+    QImage requested(RemotePictureImageProvider &provider, const QString &id, QSize size)
+    {
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, size));
         QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
         if (!finished.wait(10'000))
             return {};
@@ -80,8 +93,38 @@ TEST_F(RemotePictureProviderTest, APictureOnlyOnTheServiceShowsAtTheAskedSizeFet
     EXPECT_EQ(asked.front().header("Authorization"), "Bearer " + token.toUtf8());
     EXPECT_TRUE(asked.front().query.isEmpty());
 
-    // The zoom asks for no size and gets the whole picture, from the cache.
+    // A view that asks for no size gets the whole picture (within the longest side), from
+    // the cache.
     EXPECT_EQ(requested(provider, picture.id(), QSize()).size(), QSize(800, 600));
+    EXPECT_EQ(service.requestsTo(remote).size(), 1);
+}
+
+// A viewer asks for the whole form, fitted within its box; a view that asks for no size gets
+// the picture within the viewers' longest side: a phone's 48-megapixel photo, which Qt
+// refuses to read whole, shows either way.
+TEST_F(RemotePictureProviderTest, AViewerGetsTheWholePictureFittedAndNeverReadWhole)
+{
+    ASSERT_EQ(waitFor(wired->authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    const Attachment picture = remoteOnlyPicture(gradientPhotoJpeg(QSize(8000, 6000)));
+    const QString id = QString::number(picture.id());
+    RemotePictureImageProvider provider(wired.get());
+    const struct
+    {
+        QString id;
+        QSize size;
+        QSize expected;
+    } cases[] = {
+        {id + QStringLiteral("/whole"), {1420, 830}, {1107, 830}},
+        {id + QStringLiteral("/whole"), {400, 400}, {400, 300}},
+        {id, {160, 160}, {213, 160}},
+        {id, {}, {kMaxShownPictureSide, 3072}},
+        {id + QStringLiteral("/whole"), {}, {kMaxShownPictureSide, 3072}},
+        // Nothing read for an address of neither form.
+        {id + QStringLiteral("/other"), {400, 400}, {0, 0}},
+        {QStringLiteral("whole/") + id, {400, 400}, {0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(requested(provider, c.id, c.size).size(), c.expected) << c.id.toStdString();
     EXPECT_EQ(service.requestsTo(remote).size(), 1);
 }
 

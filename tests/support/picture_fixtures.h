@@ -2,7 +2,10 @@
 
 // Pictures too large for a QImage to make, for the tests of the limits on pictures.
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
 #include <QSize>
 #include <QtEndian>
 
@@ -48,4 +51,28 @@ inline QByteArray blankPng(QSize size, bool withPixels = true)
         deflateEnd(&stream);
     }
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels) + chunk("IEND", {});
+}
+
+// A colour JPEG photo of the size: a smooth gradient (red across, green down), so that even a
+// phone's 48-megapixel photo (8000 x 6000) takes well under a megabyte. Read whole, such a
+// photo needs 192 MB, past the 128 MB that Qt allows one picture. Made in a moment or two.
+inline QByteArray gradientPhotoJpeg(QSize size)
+{
+    QImage photo(size, QImage::Format_RGB888);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar *line = photo.scanLine(y);
+        const auto green = uchar(255 * y / std::max(1, size.height() - 1));
+        for (int x = 0; x < size.width(); ++x) {
+            line[3 * x] = uchar(255 * x / std::max(1, size.width() - 1));
+            line[3 * x + 1] = green;
+            line[3 * x + 2] = 128;
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    writer.write(photo);
+    return bytes;
 }

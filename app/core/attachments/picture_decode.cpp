@@ -1,5 +1,6 @@
 #include "core/attachments/picture_decode.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 #include <algorithm>
@@ -32,6 +33,17 @@ QSize pictureSizeWithin(QImageReader &reader, const QSize &bound, bool cover)
     return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
 }
 
+// The reader's picture within `bound` (see decodePictureWithin).
+QImage readWithin(QImageReader &reader, const QSize &bound, bool cover)
+{
+    reader.setAutoTransform(true);
+    if (!pictureSizeAllowed(reader))
+        return {};
+    if (const QSize size = pictureSizeWithin(reader, bound, cover); size.isValid())
+        reader.setScaledSize(size);
+    return reader.read();
+}
+
 }  // namespace
 
 bool pictureSizeAllowed(QImageReader &reader)
@@ -43,12 +55,47 @@ bool pictureSizeAllowed(QImageReader &reader)
 QImage decodePictureWithin(const QString &path, const QSize &bound, bool cover)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (!pictureSizeAllowed(reader))
-        return {};
-    if (const QSize size = pictureSizeWithin(reader, bound, cover); size.isValid())
-        reader.setScaledSize(size);
-    return reader.read();
+    return readWithin(reader, bound, cover);
+}
+
+QImage decodePictureBytesWithin(const QByteArray &bytes, const QSize &bound, bool cover)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return readWithin(reader, bound, cover);
+}
+
+qreal pictureReadZoom(qreal zoom)
+{
+    if (!(zoom > 1))
+        return 1;
+    return std::exp2(std::ceil(std::log2(std::min(zoom, 1024.0))));
+}
+
+QSize shownPictureBound(const QSizeF &box, qreal zoom, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const auto stepped = [](qreal length) {
+        return length > 0 ? std::ceil(length / kShownPictureStep) * kShownPictureStep : 0.0;
+    };
+    QSizeF bound = QSizeF(stepped(box.width()), stepped(box.height())) * pictureReadZoom(zoom);
+    const qreal longest = std::max(bound.width(), bound.height()) * ratio;
+    if (longest > kMaxShownPictureSide)
+        bound *= kMaxShownPictureSide / longest;
+    // Rounded down (past the error of the scaling), so that the screen's pixels stay within
+    // the longest side.
+    const auto side = [](qreal length) { return std::max(1, int(std::floor(length + 1e-6))); };
+    return QSize(side(bound.width()), side(bound.height()));
+}
+
+bool pictureShowsMoreWithin(const QSize &bound, const QSize &readBound, const QSizeF &read)
+{
+    const bool larger = bound.width() > readBound.width() || bound.height() > readBound.height();
+    // A pixel's leeway for the rounding of the size read.
+    const bool reduced = read.width() >= readBound.width() - 1 || read.height() >= readBound.height() - 1;
+    return larger && reduced && !read.isEmpty();
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class QImageReader;
@@ -26,6 +28,36 @@ bool pictureSizeAllowed(QImageReader &reader);
 // neither side falls short of it), for views that crop the picture to fill a box. Safe on any
 // thread; a null image when the file cannot be read or is too large (pictureSizeAllowed).
 QImage decodePictureWithin(const QString &path, const QSize &bound, bool cover = false);
+
+// As decodePictureWithin, for a picture held in memory (the format is told by the bytes).
+QImage decodePictureBytesWithin(const QByteArray &bytes, const QSize &bound, bool cover = false);
+
+// The longest side, in the screen's pixels, that a viewer reads a picture at: sharp in a
+// zoomed view on any window, yet at most 64 MB, half of what Qt allows one picture to take
+// (a phone's 50-megapixel photo read whole needs 200 MB and is refused).
+inline constexpr int kMaxShownPictureSide = 4096;
+
+// The zoom a viewer reads its picture for: 1 up to a zoom of 1, else the next power of two
+// (2, 4, 8, ...), so that zooming reads the picture again only a few times.
+qreal pictureReadZoom(qreal zoom);
+
+// How far a viewer's box is rounded up (in its own pixels) before it bounds a read: a viewer
+// shows nothing while it reads its picture again, so that a window being resized reads again
+// only when it passes a step.
+inline constexpr int kShownPictureStep = 256;
+
+// The bound, in the view's own (logical) pixels, that a viewer of `box` at `zoom` reads its
+// picture within: the box, each side rounded up to kShownPictureStep, times
+// pictureReadZoom(zoom), brought down to fit kMaxShownPictureSide on the screen's pixels
+// (`devicePixelRatio` of them to a logical pixel; the view multiplies the bound by that ratio
+// when it reads). Never less than 1 x 1, so that it never asks for the whole picture.
+QSize shownPictureBound(const QSizeF &box, qreal zoom, qreal devicePixelRatio);
+
+// Whether reading the picture again within `bound` shows more of it than the copy read within
+// `readBound`, which came out `read` large (in the same pixels): the bound is larger, and the
+// copy was brought down to its bound (it reaches it on one side; a picture smaller than that
+// bound has nothing more to show).
+bool pictureShowsMoreWithin(const QSize &bound, const QSize &readBound, const QSizeF &read);
 
 // As decodePictureWithin (a bound of a width, a height or both, never scaled up, the camera's
 // turn applied), with every step on the calling thread: JPEG is decoded at the reduced size

@@ -2,13 +2,35 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 constexpr std::array kQualities{80, 66, 52};
+
+// The picture read no larger than the avatar needs: its shorter side brought down to
+// kAvatarSide (never up), so that a phone's photo is never read whole, which passes what Qt
+// allows one picture to take. JPEG decodes only what the smaller size needs.
+QImage readForAvatar(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const int shorter = std::min(size.width(), size.height());
+    if (size.isValid() && shorter > kAvatarSide) {
+        const double scale = double(kAvatarSide) / shorter;
+        reader.setScaledSize(QSize(std::max(kAvatarSide, int(std::lround(size.width() * scale))),
+                                   std::max(kAvatarSide, int(std::lround(size.height() * scale)))));
+    }
+    return reader.read();
+}
 
 QImage centralSquare(const QImage &image)
 {
@@ -37,7 +59,7 @@ std::optional<QString> jpegBase64(const QImage &image, int quality)
 
 std::optional<QString> encodeAvatarBase64(const QByteArray &imageBytes)
 {
-    const QImage image = QImage::fromData(imageBytes);
+    const QImage image = readForAvatar(imageBytes);
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return std::nullopt;
     const QImage square = centralSquare(image);

@@ -36,3 +36,9 @@ QUrl remotePictureUrl(qint64 attachmentId)
 {
     return QUrl(QStringLiteral("image://remote/") + QString::number(attachmentId));
 }
+
+QString wholePictureUrl(const QString &pictureUrl)
+{
+    static const QRegularExpression remote(QStringLiteral("^image://remote/[0-9]+$"));
+    return remote.match(pictureUrl).hasMatch() ? pictureUrl + QStringLiteral("/whole") : pictureUrl;
+}

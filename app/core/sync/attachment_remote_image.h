@@ -20,5 +20,11 @@ std::optional<QString> remoteStoredFileName(const QString &remoteUrl);
 // token in a request header (the address itself never carries it); else nothing.
 std::optional<QUrl> attachmentDisplayImage(const Attachment &attachment, const QString &token);
 
-// "image://remote/<id>".
+// "image://remote/<id>": the picture covering the size a view asks for (thumbnails that crop
+// it to fill their box).
 QUrl remotePictureUrl(qint64 attachmentId);
+
+// The address a viewer shows a whole picture from: "image://remote/<id>" becomes
+// "image://remote/<id>/whole", the whole picture fitted within the size the viewer asks for;
+// any other address (a local file) comes back unchanged.
+QString wholePictureUrl(const QString &pictureUrl);

@@ -1,5 +1,6 @@
 #include "core/sync/upload_bytes.h"
 
+#include "core/attachments/picture_decode.h"
 #include "core/sync/upload_rules.h"
 
 #include <QBuffer>
@@ -48,7 +49,9 @@ PreparedUpload prepareUploadBytes(const QByteArray &bytes, const QString &name)
                        || ext == QLatin1String("webp");
     if (!image || bytes.size() <= kUploadLimitBytes)
         return {bytes, ext};
-    const QImage decoded = QImage::fromData(bytes);
+    // Read no larger than it is sent: a phone's photo read whole passes what Qt allows one
+    // picture.
+    const QImage decoded = decodePictureBytesWithin(bytes, QSize(1600, 1600));
     if (decoded.isNull())
         return {bytes, ext};
     const QImage scaled = resizeToEdge(decoded, 1600);

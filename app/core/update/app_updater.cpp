@@ -1,5 +1,6 @@
 #include "core/update/app_updater.h"
 
+#include "core/network/answer_size_guard.h"
 #include "core/network/request_watchdog.h"
 #include "core/update/download_site.h"
 
@@ -25,6 +26,11 @@ QString updateInstallHint(UpdatePlatform platform)
     return QStringLiteral("Linux 版需到官网下载页获取新版：按页面说明安装即完成升级，数据不受影响。");
 }
 
+QString updateManifestTooLargeMessage()
+{
+    return QStringLiteral("检查失败：更新信息过大，已停止接收");
+}
+
 AppUpdater::AppUpdater(QString downloadSite, const Clock &clock, BrowserOpener openBrowser,
                        QObject *parent)
     : QObject(parent), m_site(std::move(downloadSite)), m_clock(clock),
@@ -47,34 +53,40 @@ QString AppUpdater::manifestUrl() const
     return m_site + QStringLiteral("/downloads/manifest.json?ts=") + QString::number(m_clock.nowMillis());
 }
 
-QFuture<std::optional<UpdateManifest>> AppUpdater::fetchManifest()
+QFuture<UpdateManifestFetch> AppUpdater::fetchManifest()
 {
-    using Result = std::optional<UpdateManifest>;
-    auto promise = std::make_shared<QPromise<Result>>();
+    auto promise = std::make_shared<QPromise<UpdateManifestFetch>>();
     promise->start();
-    QFuture<Result> future = promise->future();
-    const auto settle = [promise](Result result) {
+    QFuture<UpdateManifestFetch> future = promise->future();
+    const auto settle = [promise](UpdateManifestFetch result) {
         promise->addResult(std::move(result));
         promise->finish();
     };
     if (!isConfigured()) {
-        settle(std::nullopt);
+        settle({});
         return future;
     }
     QNetworkRequest request{QUrl(manifestUrl())};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = m_nam.get(request);
-    // No body goes out, so only the connect and receive limits apply.
-    new RequestWatchdog(reply, {m_connectTimeout, m_receiveTimeout, m_receiveTimeout}, false);
-    connect(reply, &QNetworkReply::finished, this, [reply, settle] {
+    // No body goes out, so only the connect and receive limits apply, and the limit on the
+    // whole answer, so that a site that trickles cannot hold the check open.
+    new RequestWatchdog(reply, {m_connectTimeout, m_receiveTimeout, m_receiveTimeout, m_manifestLimits.wholeAnswer},
+                        false);
+    auto *size = new AnswerSizeGuard(reply, m_manifestLimits.maxBytes);
+    connect(reply, &QNetworkReply::finished, this, [reply, size, settle] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
-            settle(std::nullopt);
+        if (size->tripped()) {
+            settle({std::nullopt, updateManifestTooLargeMessage()});
             return;
         }
-        const QString text = QString::fromUtf8(reply->readAll());
-        settle(text.isEmpty() ? std::nullopt : parseUpdateManifest(text));
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+            settle({});
+            return;
+        }
+        const QString text = QString::fromUtf8(size->takeBody());
+        settle({text.isEmpty() ? std::nullopt : parseUpdateManifest(text), std::nullopt});
     });
     return future;
 }

@@ -23,11 +23,33 @@ UpdatePlatform runningUpdatePlatform();
 // What the new-version dialog says about installing on that platform.
 QString updateInstallHint(UpdatePlatform platform);
 
+// How much of the download site's answer a manifest request takes: a manifest is a few
+// kilobytes, so an answer past maxBytes, or still arriving wholeAnswer after the request went
+// out, is cut off.
+struct UpdateManifestLimits
+{
+    qint64 maxBytes = 1024 * 1024;
+    std::chrono::milliseconds wholeAnswer{60'000};
+};
+
+// What one manifest request brought: the usable manifest, or none; with none, `problem` is a
+// ready-to-show reason when the answer itself was refused (too large), and empty for the
+// ordinary failures (no site, the network, the site's status, an unusable manifest).
+struct UpdateManifestFetch
+{
+    std::optional<UpdateManifest> manifest;
+    std::optional<QString> problem;
+};
+
+// What a manifest request says when the site's answer passed UpdateManifestLimits::maxBytes.
+QString updateManifestTooLargeMessage();
+
 // Talks to the download site: fetches the update manifest and opens the download for this
 // platform in the system browser. It has an HTTP client of its own, separate from the service client:
-// no token, connect limit 10 s, receive limit 600 s. Nothing is downloaded or run here; the
-// browser fetches the installer and the user decides to start it. Without a configured site
-// nothing is requested.
+// no token, connect limit 10 s, receive limit 600 s between two pieces of the answer, and the
+// manifest's limits on the answer as a whole (UpdateManifestLimits). Nothing is downloaded or
+// run here; the browser fetches the installer and the user decides to start it. Without a
+// configured site nothing is requested.
 class AppUpdater : public QObject
 {
     Q_OBJECT
@@ -51,8 +73,11 @@ public:
     // answers; empty without a site.
     QString manifestUrl() const;
     // The usable manifest, or nothing for no site, a failed request, a status outside
-    // 200..299, an empty answer or an unusable manifest. Never fails.
-    QFuture<std::optional<UpdateManifest>> fetchManifest();
+    // 200..299, an empty answer, an unusable manifest or an answer past the limits (too large:
+    // with updateManifestTooLargeMessage as the problem). Never fails.
+    QFuture<UpdateManifestFetch> fetchManifest();
+    // The standard limits unless set (tests shorten them).
+    void setManifestLimits(UpdateManifestLimits limits) { m_manifestLimits = limits; }
     // Where this platform's new version is fetched: on Windows winUpdateTargetUrl, elsewhere
     // the download page (empty without a site).
     QString downloadTargetUrl(const UpdateManifest &manifest) const;
@@ -69,4 +94,5 @@ private:
     QNetworkAccessManager m_nam;
     Millis m_connectTimeout{10'000};
     Millis m_receiveTimeout{600'000};
+    UpdateManifestLimits m_manifestLimits;
 };

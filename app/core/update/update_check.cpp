@@ -5,6 +5,11 @@
 
 #include <QDebug>
 
+QString updateCheckFailedMessage()
+{
+    return QStringLiteral("检查失败，请稍后重试");
+}
+
 qint64 localBuildOf(const QString &buildText)
 {
     bool ok = false;
@@ -39,7 +44,8 @@ QFuture<void> UpdateCheckController::silentCheck(AppUpdater &updater)
     const qint64 local = m_localBuild;
     if (local <= 0 || !updater.isConfigured())
         return QtFuture::makeReadyFuture();
-    return updater.fetchManifest().then(this, [this, local](const std::optional<UpdateManifest> &manifest) {
+    return updater.fetchManifest().then(this, [this, local](const UpdateManifestFetch &fetched) {
+        const std::optional<UpdateManifest> &manifest = fetched.manifest;
         qDebug().noquote() << QStringLiteral("[selfupdate] silentCheck: local=%1 remote=%2")
                                   .arg(local)
                                   .arg(manifest ? QString::number(manifest->build) : QStringLiteral("null"));
@@ -66,12 +72,13 @@ QFuture<UpdateCheckPhase> UpdateCheckController::checkNow(AppUpdater &updater)
         return QtFuture::makeReadyFuture(UpdateCheckPhase::error);
     }
     const qint64 local = m_localBuild;
-    return updater.fetchManifest().then(this, [this, local](const std::optional<UpdateManifest> &manifest) {
+    return updater.fetchManifest().then(this, [this, local](const UpdateManifestFetch &fetched) {
+        const std::optional<UpdateManifest> &manifest = fetched.manifest;
         UpdateCheckState next = m_state;
         next.dismissed = true;
         if (!manifest) {
             next.phase = UpdateCheckPhase::error;
-            next.error = QStringLiteral("检查失败，请稍后重试");
+            next.error = fetched.problem.value_or(updateCheckFailedMessage());
         } else {
             next.manifest = manifest;
             next.error.reset();

@@ -26,6 +26,10 @@ struct UpdateCheckState
     bool showsDot() const { return phase == UpdateCheckPhase::available && !dismissed; }
 };
 
+// The error of a user's check whose request failed for an ordinary reason (the network, the
+// site's status, an unusable manifest); an answer that was refused gives its own reason.
+QString updateCheckFailedMessage();
+
 // The local build number as compared with the manifest's: the decimal integer of the
 // platform's build text, reduced modulo 1000 from 1000 up (2106 gives 106); 0 when the text
 // is not a decimal integer. A local build of 0 never counts as older.

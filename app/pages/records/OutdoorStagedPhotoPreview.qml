@@ -40,7 +40,8 @@ Item {
         anchors.fill: parent
         clip: true
 
-        Image {
+        // Read at the size shown, and sharper while zoomed in.
+        FittedPicture {
             id: picture
             objectName: "staged-preview-image"
             x: (viewer.width - width) / 2
@@ -48,8 +49,7 @@ Item {
             width: viewer.width
             height: viewer.height
             source: root.showsPicture ? root.imageUrl : ""
-            fillMode: Image.PreserveAspectFit
-            asynchronous: true
+            zoom: picture.scale
 
             PinchHandler {
                 minimumScale: 1

@@ -75,8 +75,10 @@ void UpdateSectionState::manualCheck()
             // Without a download site nothing was asked of the network.
             if (!m_providers->appUpdaterProvider().isConfigured())
                 emit toast(updatesNotConfiguredMessage(), QStringLiteral("info_outline"));
-            else
+            else if (check->errorText() == updateCheckFailedMessage())
                 emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));
+            else  // The site's answer was refused: its own reason.
+                emit toast(check->errorText(), QStringLiteral("error_outline"));
             break;
         default:
             break;

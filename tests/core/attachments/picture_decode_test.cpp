@@ -164,3 +164,96 @@ TEST(PictureDecode, APictureOfMorePixelsThanTheLimitIsNotDecoded)
     EXPECT_TRUE(decodePictureWithin(path, QSize(160, 160), true).isNull());
     EXPECT_TRUE(decodePictureWithinOnThisThread(path, QSize(160, 0)).isNull());
 }
+
+// A phone's 48-megapixel photo, which Qt refuses to read whole, is read within a viewer's
+// bound (from a file or from memory, fitted or covering), never whole.
+TEST(PictureDecode, APhonesLargePhotoIsReadWithinItsBound)
+{
+    TempHome home;
+    const QByteArray jpeg = gradientPhotoJpeg(QSize(8000, 6000));
+    const QString path = home.filePath(QStringLiteral("phone.jpg"));
+    writeFile(path, jpeg);
+    ASSERT_TRUE(QImageReader(path).read().isNull()) << "read whole, the photo passes Qt's allowance";
+
+    const struct
+    {
+        const char *name;
+        QSize bound;
+        bool cover;
+        QSize expected;
+    } cases[] = {
+        {"the longest side", {kMaxShownPictureSide, kMaxShownPictureSide}, false, {4096, 3072}},
+        {"a wide window", {1420, 830}, false, {1107, 830}},
+        {"a thumbnail, covered", {160, 160}, true, {213, 160}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(decodePictureWithin(path, c.bound, c.cover).size(), c.expected) << c.name;
+        const QImage fromMemory = decodePictureBytesWithin(jpeg, c.bound, c.cover);
+        EXPECT_EQ(fromMemory.size(), c.expected) << c.name;
+        // The gradient survives: red grows across, green down.
+        EXPECT_LT(qRed(fromMemory.pixel(2, 2)), qRed(fromMemory.pixel(fromMemory.width() - 3, 2))) << c.name;
+        EXPECT_LT(qGreen(fromMemory.pixel(2, 2)), qGreen(fromMemory.pixel(2, fromMemory.height() - 3))) << c.name;
+    }
+    EXPECT_TRUE(decodePictureBytesWithin(QByteArray("no picture"), QSize(100, 100)).isNull());
+}
+
+// A viewer reads its picture within its box (rounded up to the step) at the zoom rounded up to
+// a power of two, on the screen's pixels no longer than kMaxShownPictureSide, and never within
+// nothing (which would read it whole).
+TEST(PictureDecode, AViewerReadsWithinItsBoxAtTheZoomAndWithinTheLongestSide)
+{
+    const struct
+    {
+        QSizeF box;
+        qreal zoom;
+        qreal ratio;
+        QSize bound;
+    } cases[] = {
+        {{1280, 768}, 1, 1, {1280, 768}},
+        {{1420, 830}, 1, 1, {1536, 1024}},
+        {{1300, 780}, 1, 1, {1536, 1024}},
+        {{1420, 830}, 0.5, 1, {1536, 1024}},
+        {{1420, 830}, 1.5, 1, {3072, 2048}},
+        {{1420, 830}, 2, 1, {3072, 2048}},
+        // Four times is past the longest side: brought down to it.
+        {{1420, 830}, 3, 1, {4096, 2730}},
+        {{1420, 830}, 8, 1, {4096, 2730}},
+        // Twice the screen's pixels: half as many of the view's own.
+        {{1420, 830}, 1, 2, {1536, 1024}},
+        {{1420, 830}, 2, 2, {2048, 1365}},
+        {{380, 600}, 5, 1, {2730, 4096}},
+        {{0, 0}, 1, 1, {1, 1}},
+        {{400, 0}, 2, 1, {1024, 1}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shownPictureBound(c.box, c.zoom, c.ratio), c.bound)
+            << c.box.width() << "x" << c.box.height() << " at " << c.zoom << ", ratio " << c.ratio;
+
+    EXPECT_EQ(pictureReadZoom(1), 1);
+    EXPECT_EQ(pictureReadZoom(1.01), 2);
+    EXPECT_EQ(pictureReadZoom(4), 4);
+    EXPECT_EQ(pictureReadZoom(5), 8);
+}
+
+// A sharper copy is read only when its bound is larger and the copy shown was brought down to
+// its own bound: a picture smaller than the box has nothing more to show.
+TEST(PictureDecode, ASharperCopyIsReadOnlyWhenThePictureHasMoreToShow)
+{
+    const struct
+    {
+        const char *name;
+        QSize bound;
+        QSize readBound;
+        QSizeF read;
+        bool more;
+    } cases[] = {
+        {"large photo, zoomed", {2840, 1660}, {1420, 830}, {1107, 830}, true},
+        {"panorama, zoomed", {2840, 1660}, {1420, 830}, {1420, 142}, true},
+        {"rounded a pixel short", {2840, 1660}, {1420, 830}, {1106, 829.4}, true},
+        {"small picture, zoomed", {2840, 1660}, {1420, 830}, {640, 480}, false},
+        {"not zoomed", {1420, 830}, {1420, 830}, {1107, 830}, false},
+        {"nothing read yet", {2840, 1660}, {1420, 830}, {0, 0}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pictureShowsMoreWithin(c.bound, c.readBound, c.read), c.more) << c.name;
+}

@@ -1,4 +1,5 @@
 #include "core/files/avatar_image.h"
+#include "support/picture_fixtures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -171,4 +172,21 @@ TEST(AvatarImage, ALargerPictureIsScaledSmoothly)
         EXPECT_GT(grey, 90) << at.x() << "," << at.y();
         EXPECT_LT(grey, 165) << at.x() << "," << at.y();
     }
+}
+
+// A phone's 48-megapixel photo, which Qt refuses to read whole, still becomes the avatar: its
+// central square, read no larger than the avatar needs.
+TEST(AvatarImage, APhonesLargePhotoBecomesTheAvatar)
+{
+    const QByteArray photo = gradientPhotoJpeg(QSize(8000, 6000));
+    ASSERT_TRUE(QImage::fromData(photo).isNull()) << "read whole, the photo passes Qt's allowance";
+    const std::optional<QString> text = encodeAvatarBase64(photo);
+    ASSERT_TRUE(text);
+    const QImage avatar = decodedAvatar(*text);
+    ASSERT_EQ(avatar.size(), QSize(kAvatarSide, kAvatarSide));
+    // The central square of the gradient: red runs from an eighth to seven eighths across it.
+    EXPECT_NEAR(qRed(avatar.pixel(0, 256)), 255 / 8, 12);
+    EXPECT_NEAR(qRed(avatar.pixel(511, 256)), 255 * 7 / 8, 12);
+    EXPECT_NEAR(qGreen(avatar.pixel(256, 0)), 0, 12);
+    EXPECT_NEAR(qGreen(avatar.pixel(256, 511)), 255, 12);
 }

@@ -43,4 +43,11 @@ TEST(AttachmentDisplayImage, prefersTheLocalFileThenTheRemoteAddressWithAToken)
     EXPECT_EQ(attachmentDisplayImage(elsewhere, QStringLiteral("tok")), std::nullopt);
 }
 
+TEST(WholePictureUrl, givesTheRemoteProvidersWholeFormAndLeavesOtherAddressesAlone)
+{
+    EXPECT_EQ(wholePictureUrl(remotePictureUrl(42).toString()), QStringLiteral("image://remote/42/whole"));
+    for (const char *other : {"file:///home/clerk/a.jpg", "image://remote/42/whole", "image://paint/disc/1", ""})
+        EXPECT_EQ(wholePictureUrl(QString::fromUtf8(other)), QString::fromUtf8(other)) << other;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/sync/upload_bytes.h"
 
 #include "core/sync/upload_rules.h"
+#include "support/picture_fixtures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -79,6 +80,18 @@ TEST(PrepareUploadBytes, reencodesAnOversizedImageAsJpegWithinSixteenHundredPixe
     QImageReader reader(&buffer);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), QSize(1600, 1200));
+}
+
+// A phone's 48-megapixel photo past the limit, which Qt refuses to read whole, is sent as a
+// JPEG within 1600 pixels like any other (bytes after a JPEG's end take it past the limit).
+TEST(PrepareUploadBytes, reencodesAPhonesLargePhotoPastTheLimit)
+{
+    const QByteArray photo = gradientPhotoJpeg(QSize(8000, 6000)) + QByteArray(int(kUploadLimitBytes), '\0');
+    ASSERT_TRUE(QImage::fromData(photo).isNull()) << "read whole, the photo passes Qt's allowance";
+    const PreparedUpload prepared = prepareUploadBytes(photo, QStringLiteral("IMG_0001.jpg"));
+    EXPECT_EQ(prepared.ext, QStringLiteral("jpg"));
+    EXPECT_LE(prepared.bytes.size(), kUploadLimitBytes);
+    EXPECT_EQ(QImage::fromData(prepared.bytes).size(), QSize(1600, 1200));
 }
 
 TEST(PrepareUploadBytes, leavesOversizedPdfsAndUndecodableImagesAsTheyAre)

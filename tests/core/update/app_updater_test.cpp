@@ -4,6 +4,7 @@
 #include "download_site_stub.h"
 #include "support/wait_for.h"
 #include "support/qt_printers.h"
+#include "support/unruly_http_server.h"
 
 #include <QUrlQuery>
 
@@ -32,7 +33,7 @@ TEST_F(AppUpdaterTest, fetchesTheManifestFreshFromTheSiteWithoutCredentials)
 {
     site.manifest = manifestText(107, "/downloads/ombrel-setup.exe");
     AppUpdater updater(site.origin(), clock);
-    const std::optional<UpdateManifest> manifest = waitFor(updater.fetchManifest());
+    const std::optional<UpdateManifest> manifest = waitFor(updater.fetchManifest()).manifest;
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->build, 107);
     EXPECT_EQ(manifest->notes, QStringList{"修复若干问题"});
@@ -61,19 +62,80 @@ TEST_F(AppUpdaterTest, anythingButAUsableManifestGivesNone)
     for (const auto &answer : answers) {
         site.status = answer.status;
         site.manifest = answer.body;
-        EXPECT_EQ(waitFor(updater.fetchManifest()), std::nullopt) << answer.status << answer.body.toStdString();
+        const UpdateManifestFetch fetched = waitFor(updater.fetchManifest());
+        EXPECT_EQ(fetched.manifest, std::nullopt) << answer.status << answer.body.toStdString();
+        EXPECT_EQ(fetched.problem, std::nullopt) << answer.status << answer.body.toStdString();
     }
 }
 
 TEST_F(AppUpdaterTest, anUnreachableOrMissingSiteGivesNoneWithoutFailing)
 {
     AppUpdater unreachable(QStringLiteral("http://127.0.0.1:1"), clock);
-    EXPECT_EQ(waitFor(unreachable.fetchManifest()), std::nullopt);
+    EXPECT_EQ(waitFor(unreachable.fetchManifest()).manifest, std::nullopt);
 
     AppUpdater none(QString(), clock);
     EXPECT_FALSE(none.isConfigured());
     EXPECT_EQ(none.manifestUrl(), QString());
-    EXPECT_EQ(waitFor(none.fetchManifest()), std::nullopt);
+    EXPECT_EQ(waitFor(none.fetchManifest()).manifest, std::nullopt);
+}
+
+TEST_F(AppUpdaterTest, AnAnswerTooLargeOrTooSlowIsCutOffAndATooLargeOneSaysSo)
+{
+    using Pace = UnrulyHttpServer::Pace;
+    using Framing = UnrulyHttpServer::Framing;
+    const QByteArray megabyte(1024 * 1024, ' ');
+    const qint64 cap = UpdateManifestLimits().maxBytes;
+    const std::optional<QString> tooLarge = updateManifestTooLargeMessage();
+    struct Case
+    {
+        const char *name;
+        UnrulyHttpServer::Answer answer;
+        std::optional<QString> problem;
+        std::chrono::milliseconds wholeAnswer = UpdateManifestLimits().wholeAnswer;
+    };
+    const Case cases[] = {
+        {"endless", {.body = megabyte, .pace = Pace::endless, .framing = Framing::chunked}, tooLarge},
+        {"endless without framing", {.body = megabyte, .pace = Pace::endless, .framing = Framing::untilClose}, tooLarge},
+        {"endless in small pieces", {.body = QByteArray(4096, ' '), .pace = Pace::endless, .framing = Framing::chunked},
+         tooLarge},
+        // A manifest behind more white space than the cap allows, which alone would parse.
+        {"oversized body", {.body = QByteArray(cap, ' ') + manifestText(107)}, tooLarge},
+        {"oversized body of no length", {.body = QByteArray(cap, ' ') + manifestText(107), .framing = Framing::untilClose},
+         tooLarge},
+        {"huge declared length", {.body = manifestText(107), .declaredLength = 40'000'000'000}, tooLarge},
+        // Each byte well within the pause limit, the whole answer not within its own: an
+        // ordinary failure.
+        {"trickle", {.body = manifestText(107), .pace = Pace::trickle}, std::nullopt, std::chrono::milliseconds(300)},
+    };
+    for (const Case &c : cases) {
+        UnrulyHttpServer unruly(c.answer);
+        ASSERT_TRUE(unruly.start());
+        AppUpdater updater(unruly.origin(), clock);
+        updater.setManifestLimits({cap, c.wholeAnswer});
+        const UpdateManifestFetch fetched = waitFor(updater.fetchManifest());
+        EXPECT_EQ(fetched.manifest, std::nullopt) << c.name;
+        EXPECT_EQ(fetched.problem, c.problem) << c.name;
+        EXPECT_EQ(unruly.requestCount(), 1) << c.name;
+        // Cut off near the cap, whatever the site goes on sending.
+        EXPECT_LT(unruly.bytesSent(), cap + UnrulyHttpServer::kConnectionBuffers) << c.name;
+    }
+}
+
+TEST_F(AppUpdaterTest, AManifestOfExactlyTheCapArrivesAndOneByteMoreIsTooLarge)
+{
+    const QByteArray text = manifestText(107);
+    site.manifest = text;
+    AppUpdater updater(site.origin(), clock);
+    updater.setManifestLimits({text.size(), UpdateManifestLimits().wholeAnswer});
+    const UpdateManifestFetch within = waitFor(updater.fetchManifest());
+    ASSERT_TRUE(within.manifest);
+    EXPECT_EQ(within.manifest->build, 107);
+    EXPECT_EQ(within.problem, std::nullopt);
+
+    updater.setManifestLimits({text.size() - 1, UpdateManifestLimits().wholeAnswer});
+    const UpdateManifestFetch past = waitFor(updater.fetchManifest());
+    EXPECT_EQ(past.manifest, std::nullopt);
+    EXPECT_EQ(past.problem, updateManifestTooLargeMessage());
 }
 
 TEST_F(AppUpdaterTest, theWindowsDownloadOpensInTheBrowserOrSaysWhereToGo)

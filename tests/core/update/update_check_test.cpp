@@ -86,8 +86,22 @@ TEST_F(UpdateCheckTest, theUsersCheckEndsAvailableUpToDateOrInErrorWithTheDotHid
     site.status = 503;
     EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::error);
     EXPECT_EQ(controller.errorText(), QStringLiteral("检查失败，请稍后重试"));
+    EXPECT_EQ(controller.errorText(), updateCheckFailedMessage());
     ASSERT_TRUE(controller.state().manifest) << "the earlier manifest is kept";
     EXPECT_EQ(controller.state().manifest->build, 107);
+}
+
+TEST_F(UpdateCheckTest, aManifestTooLargeEndsTheUsersCheckWithItsOwnReasonAndTheSilentOneWithNothing)
+{
+    // Release notes running past the cap; the manifest would otherwise be usable.
+    site.manifest = manifestText(107).replace("修复若干问题", QByteArray(UpdateManifestLimits().maxBytes, 'x'));
+    UpdateCheckController controller(QStringLiteral("106"));
+    waitFor(controller.silentCheck(updater));
+    EXPECT_EQ(controller.state().phase, UpdateCheckPhase::idle);
+
+    EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::error);
+    EXPECT_EQ(controller.errorText(), QStringLiteral("检查失败：更新信息过大，已停止接收"));
+    EXPECT_EQ(controller.state().manifest, std::nullopt);
 }
 
 TEST_F(UpdateCheckTest, withoutALocalBuildAnyManifestIsUpToDate)

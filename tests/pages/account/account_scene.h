@@ -116,6 +116,18 @@ public:
         return true;
     }
 
+    // On the profile edit page: "更换头像", then the gallery in the source sheet, which takes
+    // files.next; true once the change has settled.
+    bool changeAvatarFromGallery()
+    {
+        QSignalSpy settled(AccountScreens::of(&engine), &AccountScreens::avatarChangeSettled);
+        if (!click(QStringLiteral("profile-edit-avatar-change"))
+            || !QTest::qWaitFor([&] { return item(QStringLiteral("avatar-pick-sheet")) != nullptr; })
+            || !click(QStringLiteral("avatar-pick-gallery")))
+            return false;
+        return QTest::qWaitFor([&] { return settled.count() == 1; }, 5000);
+    }
+
     // Types into the text input inside the named item, as an input method commits text.
     bool type(const QString &field, const QString &inputName, const QString &text)
     {

@@ -3,6 +3,7 @@
 // editor's save and the avatar change. Also renders the account screens for the gallery.
 #include "account_scene.h"
 #include "core/network/token_store.h"
+#include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
@@ -248,6 +249,32 @@ private slots:
         QCOMPARE(document->avatar, scene.auth()->avatar());
         QCOMPARE(scene.pushed, QStringList{QStringLiteral("user_profile")});
         QTRY_COMPARE(scene.toastText(), u8("头像已更新"));
+    }
+
+    // A phone's 48-megapixel photo, which Qt refuses to read whole, becomes the avatar; an
+    // avatar text that is such a photo itself (kept by another program) shows in the viewer.
+    void aPhonesLargePhotoBecomesTheAvatarAndShowsInTheViewer()
+    {
+        const QByteArray photo = gradientPhotoJpeg(QSize(8000, 6000));
+        AccountScene scene(400, 860);
+        QVERIFY(scene.signIn());
+        scene.files.next = PickedFile{QStringLiteral("IMG_0004.jpg"), photo};
+        QVERIFY(scene.load(QStringLiteral("ProfileEditPage.qml")));
+        QVERIFY(scene.changeAvatarFromGallery());
+        QTRY_COMPARE(scene.toastText(), u8("头像已更新"));
+        const std::optional<QByteArray> bytes = decodeAvatarBase64(scene.auth()->avatar());
+        QVERIFY(bytes);
+        QCOMPARE(QImage::fromData(*bytes).size(), QSize(kAvatarSide, kAvatarSide));
+
+        AccountScene viewing(400, 860);
+        QVERIFY(viewing.signIn());
+        viewing.auth()->updateAvatar(QString::fromLatin1(photo.toBase64()));
+        QVERIFY(viewing.load(QStringLiteral("ProfileViewPage.qml")));
+        QVERIFY(AccountScreens::of(&viewing.engine)->openAvatarViewer(viewing.item(QStringLiteral("profile-view-page"))));
+        QTRY_VERIFY(viewing.item(QStringLiteral("avatar-viewer-image")));
+        QQuickItem *shown = viewing.item(QStringLiteral("avatar-viewer-image"));
+        QVERIFY(!shown->childItems().isEmpty());
+        QVERIFY(shown->childItems().first()->property("ready").toBool());
     }
 
     // "拍照" is offered only while a camera is present, and takes the avatar from it.

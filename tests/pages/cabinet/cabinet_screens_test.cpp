@@ -6,6 +6,8 @@
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
 #include "support/file_fixtures.h"
+#include "support/fitted_picture_checks.h"
+#include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 #include "support/stand_in_service.h"
 
@@ -266,8 +268,9 @@ private slots:
         const QString token = scene.container->authStateProvider()->state().token.value_or(QString());
         QVERIFY(!token.isEmpty());
 
+        // A phone's 48-megapixel photo, which Qt refuses to read whole.
         const QString remote =
-            service.putFile(QStringLiteral("clerk"), QStringLiteral("jpg"), pictureBytes(QSize(800, 600), "JPG", Qt::darkRed));
+            service.putFile(QStringLiteral("clerk"), QStringLiteral("jpg"), gradientPhotoJpeg(QSize(8000, 6000)));
         AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("现场照片.jpg"), scene.home.filePath("gone.jpg"));
         row.isImage = true;
         row.remoteUrl = remote;
@@ -293,10 +296,12 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("preview-viewer")));
         QQuickItem *picture = findItem(scene.window.contentItem(), QStringLiteral("preview-image"));
         QVERIFY(picture);
-        QCOMPARE(picture->property("source").toUrl().toString(), address);
-        // The preview asks for the whole picture.
+        QCOMPARE(picture->property("source").toUrl().toString(), address + QStringLiteral("/whole"));
+        // The preview asks for the whole picture fitted within its box, read at that size.
         QTRY_COMPARE(picture->property("status").toInt(), 1);
-        QCOMPARE(QSizeF(picture->implicitWidth(), picture->implicitHeight()), QSizeF(800, 600));
+        QCOMPARE(fittedPictureLayerProblem(picture, "fitted-picture", 1), QString());
+        QCOMPARE(qRound(picture->implicitWidth() * 3), qRound(picture->implicitHeight() * 4));
+        QCOMPARE(picture->property("paintedWidth").toReal(), picture->width());
         QVERIFY(!scene.item(QStringLiteral("preview-file")));
         QVERIFY(scene.shot(QStringLiteral("attachment_preview_remote_400")));
 

@@ -14,9 +14,12 @@
 #include "providers/outdoor_photo_staging.h"
 #include "support/fake_device_services.h"
 #include "support/fake_native_side.h"
+#include "support/fitted_picture_checks.h"
+#include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPromise>
@@ -408,6 +411,46 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("staged-preview-image")));
         QVERIFY(scene.click(QStringLiteral("staged-preview")));
         QTRY_VERIFY(!scene.item(QStringLiteral("staged-preview")));
+    }
+
+    // A phone's 48-megapixel photo, which Qt refuses to read whole, shows in the staged
+    // preview: read at the size shown, and once zoomed in read again, sharper.
+    void aPhonesLargePhotoShowsInTheStagedPreview()
+    {
+        FakeImagePicker camera;
+        FakeFileOpenPicker files;
+        OutdoorStagedPhotos staged;
+        AttachmentsScene scene(1280, 800);
+        const qint64 trip = scene.addRecord(WorkModule::trip, QStringLiteral("外出"));
+        staged.useCamera(camera);
+        staged.useFiles(files);
+        staged.attach(*scene.container);
+        QDir().mkpath(scene.home.filePath(QStringLiteral("pics")));
+        const QString path = scene.home.filePath(QStringLiteral("pics/IMG_0003.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(gradientPhotoJpeg(QSize(8000, 6000)));
+        file.close();
+        AttachmentDraft draft;
+        draft.name = QStringLiteral("IMG_0003.jpg");
+        draft.path = path;
+        draft.isImage = true;
+        staged.append(draft);
+        QVERIFY(scene.show(trip, QStringLiteral("trip"), &staged));
+        QTRY_VERIFY(scene.item(QStringLiteral("outdoor-staged-thumb-0")));
+
+        QVERIFY(scene.click(QStringLiteral("outdoor-staged-thumb-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("staged-preview-image")));
+        QQuickItem *shown = scene.item(QStringLiteral("staged-preview-image"));
+        QTRY_COMPARE(shown->property("status").toInt(), 1);
+        const QSizeF box(shown->width(), shown->height());
+        QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", 1), QString());
+        QCOMPARE(shown->property("paintedHeight").toReal(), box.height());
+
+        wheelOver(scene.window, shown, 4);
+        QTRY_VERIFY(shown->scale() > 1);
+        QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
+        QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", shown->scale()), QString());
     }
 
     void aBusyPhotoButtonIsDimmedAndIgnoresTaps()

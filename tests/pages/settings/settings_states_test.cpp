@@ -237,7 +237,13 @@ TEST_F(SettingsStatesTest, AManualCheckSaysUpToDateWithTheLabelOrThatItFailed)
     site.status = 500;
     section.manualCheck();
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 2; }));
-    EXPECT_EQ(toastTexts(toasts), (QStringList{u8("已是最新版本 v2.2.46 (106)"), u8("检查失败，请检查网络后重试")}));
+    // A manifest past the size cap is refused, and the toast says why.
+    site.status = 200;
+    site.manifest = manifestText(107).replace("修复若干问题", QByteArray(UpdateManifestLimits().maxBytes, 'x'));
+    section.manualCheck();
+    ASSERT_TRUE(spinUntil([&] { return toasts.count() == 3; }));
+    EXPECT_EQ(toastTexts(toasts), (QStringList{u8("已是最新版本 v2.2.46 (106)"), u8("检查失败，请检查网络后重试"),
+                                               u8("检查失败：更新信息过大，已停止接收")}));
     EXPECT_EQ(dialog.count(), 0);
     EXPECT_FALSE(section.checking());
     EXPECT_EQ(section.rowValue(), QString());

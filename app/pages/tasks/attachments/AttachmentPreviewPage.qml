@@ -93,15 +93,15 @@ Rectangle {
                 Translate { x: preview.offsetX; y: preview.offsetY }
             ]
 
-            Image {
+            // Read at the size shown, and sharper while zoomed in.
+            FittedPicture {
                 objectName: "preview-image"
                 anchors.centerIn: parent
                 width: preview.quarterTurns % 2 === 0 ? parent.width : parent.height
                 height: preview.quarterTurns % 2 === 0 ? parent.height : parent.width
                 rotation: preview.quarterTurns * 90
                 source: preview.imageUrl
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
+                zoom: preview.scale
             }
         }
 

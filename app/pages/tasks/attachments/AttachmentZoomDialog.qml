@@ -40,13 +40,14 @@ Item {
             clip: true
             visible: root.source.length > 0
 
-            Image {
+            // Read at the size shown, and sharper while zoomed in.
+            FittedPicture {
                 id: picture
+                objectName: "ck-zoom-picture-" + root.attachmentId
                 width: flick.width
                 height: flick.height
                 source: root.source
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
+                zoom: picture.scale
                 transformOrigin: Item.TopLeft
                 scale: 1
             }

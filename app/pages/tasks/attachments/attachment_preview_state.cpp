@@ -104,8 +104,8 @@ QUrl AttachmentPreviewState::imageUrl() const
     if (!m_row || !m_row->isImage() || !m_providers)
         return {};
     // The file on this device, or a picture kept only on the service through the remote
-    // picture provider (its kept copy, or one request with the sign-in header).
-    return QUrl(m_providers->attachmentPictureUrl(*m_row));
+    // picture provider (its kept copy, or one request with the sign-in header), whole.
+    return QUrl(wholePictureUrl(m_providers->attachmentPictureUrl(*m_row)));
 }
 
 QString AttachmentPreviewState::note() const

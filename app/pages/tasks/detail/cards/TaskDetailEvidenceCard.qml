@@ -41,8 +41,8 @@ TaskDetailSectionCard {
         dialog.ask();
     }
 
-    function zoom(attachmentId: real, name: string, thumbUrl: string) {
-        const view = openOverlay(zoomDialog, { attachmentId: attachmentId, name: name, source: thumbUrl,
+    function zoom(attachmentId: real, name: string, pictureUrl: string) {
+        const view = openOverlay(zoomDialog, { attachmentId: attachmentId, name: name, source: pictureUrl,
                                                canOpen: evidence.opensWithSystem(attachmentId) }) as AttachmentZoomDialog;
         if (view)
             view.openRequested.connect(() => evidence.openWithSystem(attachmentId));
@@ -53,7 +53,7 @@ TaskDetailSectionCard {
         taskId: root.taskId
         stageId: root.stageId
         toast: AppToast
-        onZoomRequested: (attachmentId, name, thumbUrl) => root.zoom(attachmentId, name, thumbUrl)
+        onZoomRequested: (attachmentId, name, pictureUrl) => root.zoom(attachmentId, name, pictureUrl)
         onPlayerRequested: (name, path) => RecordSheets.showRecordingPlayerSheet(root, name, path)
     }
 

@@ -4,6 +4,7 @@
 #include "core/attachments/attachment_pickers.h"
 #include "core/stages/task_stage_rules.h"
 #include "core/stages/task_stages_cache.h"
+#include "core/sync/attachment_remote_image.h"
 #include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
 #include "providers/attachment_opening.h"
@@ -159,7 +160,7 @@ void TaskDetailEvidenceState::open(double attachmentId)
     }
     for (const AttachmentTileEntry &tile : m_model.tiles()) {
         if (tile.id == qint64(attachmentId))
-            emit zoomRequested(attachmentId, tile.name, tile.thumbUrl);
+            emit zoomRequested(attachmentId, tile.name, wholePictureUrl(tile.thumbUrl));
     }
 }
 

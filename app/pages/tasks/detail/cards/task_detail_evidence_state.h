@@ -68,7 +68,8 @@ signals:
     void stageIdChanged();
     void changed();
     void playerRequested(const QString &name, const QString &path);
-    void zoomRequested(double attachmentId, const QString &name, const QString &thumbUrl);
+    // pictureUrl: the whole picture (wholePictureUrl); empty for a file without one.
+    void zoomRequested(double attachmentId, const QString &name, const QString &pictureUrl);
 
 protected:
     void taskChanged() override { rebuild(); }

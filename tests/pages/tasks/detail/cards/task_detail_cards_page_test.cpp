@@ -15,9 +15,12 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "providers/container_fixture.h"
+#include "support/fitted_picture_checks.h"
+#include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -76,6 +79,21 @@ public:
         QDir().mkpath(home.filePath(QStringLiteral("pics")));
         const QString path = home.filePath(QStringLiteral("pics/") + name);
         image.save(path, "PNG");
+        AttachmentsCompanion row = AttachmentsCompanion::insert(name, path);
+        row.taskId = taskId;
+        row.isImage = true;
+        return waitFor(db.taskDao().insertAttachment(row));
+    }
+
+    // A phone's photo attached to the task, from its JPEG bytes.
+    qint64 addPhoto(qint64 taskId, const QString &name, const QByteArray &jpeg)
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("pics")));
+        const QString path = home.filePath(QStringLiteral("pics/") + name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+            return 0;
+        file.close();
         AttachmentsCompanion row = AttachmentsCompanion::insert(name, path);
         row.taskId = taskId;
         row.isImage = true;
@@ -416,6 +434,70 @@ private slots:
                 QVERIFY(scene.shot(QStringLiteral("task_detail_cards_%1_%2").arg(width).arg(dark ? "dark" : "light")));
             }
         }
+    }
+
+    // A phone's 48-megapixel photo, which Qt refuses to read whole, shows in the preview page
+    // and in the zoom that its evidence tile opens: read at the size shown, and once zoomed in
+    // read again, sharper, still within the longest side.
+    void aPhonesLargePhotoShowsInThePreviewAndTheZoom()
+    {
+        const QByteArray photo = gradientPhotoJpeg(QSize(8000, 6000));
+        {
+            CardsScene scene(1280, 800);
+            const qint64 id = scene.addTask(QStringLiteral("现场"));
+            const qint64 picture = scene.addPhoto(id, QStringLiteral("IMG_0001.jpg"), photo);
+            QVERIFY(picture > 0);
+            QVERIFY(scene.openPreview(picture));
+            QTRY_VERIFY(scene.item(QStringLiteral("preview-image")));
+            QQuickItem *shown = scene.item(QStringLiteral("preview-image"));
+            QTRY_COMPARE(shown->property("status").toInt(), 1);
+            const QSizeF box(shown->width(), shown->height());
+            QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", 1), QString());
+            // Fitted: the photo's 4:3 across the box's height.
+            QCOMPARE(shown->property("paintedHeight").toReal(), box.height());
+            QCOMPARE(qRound(shown->property("paintedWidth").toReal()), qRound(box.height() * 4 / 3));
+            QVERIFY(!fittedPictureLayer(shown, "sharper-picture")->isVisible());
+            // A window resized within a step keeps what it read: a new read would show nothing
+            // until it is done.
+            QQuickItem *page = scene.item(QStringLiteral("attachment-preview-page"));
+            page->setWidth(1240);
+            QCOMPARE(shown->width(), 1240.0);
+            QCOMPARE(shown->property("status").toInt(), 1);
+            page->setWidth(1280);
+
+            // Zoomed in twice (1.44 times), it is read again at twice the box.
+            wheelOver(scene.window, scene.item(QStringLiteral("preview-viewer")), 2);
+            QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
+            QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", 2), QString());
+            QVERIFY(fittedPictureLayer(shown, "sharper-picture")->implicitHeight() > box.height() * 1.5);
+            // Far in (eight times), it is read within the longest side.
+            wheelOver(scene.window, scene.item(QStringLiteral("preview-viewer")), 12);
+            const QSize farthest = shownPictureBound(box, 8, 1);
+            QCOMPARE(farthest.width(), kMaxShownPictureSide);
+            QTRY_COMPARE(qRound(fittedPictureLayer(shown, "sharper-picture")->implicitHeight()), farthest.height());
+            QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
+            QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", 8), QString());
+            QVERIFY(scene.shot(QStringLiteral("attachment_preview_large_photo_1280")));
+        }
+
+        CardsScene scene(1280, 800);
+        const qint64 id = scene.addTask(QStringLiteral("现场"));
+        const qint64 picture = scene.addPhoto(id, QStringLiteral("IMG_0002.jpg"), photo);
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("evidence-thumb-%1").arg(picture)));
+        QVERIFY(scene.click(QStringLiteral("evidence-thumb-%1").arg(picture)));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-zoom-picture-%1").arg(picture)));
+        QQuickItem *shown = scene.item(QStringLiteral("ck-zoom-picture-%1").arg(picture));
+        QTRY_COMPARE(shown->property("status").toInt(), 1);
+        const QSizeF box(shown->width(), shown->height());
+        QCOMPARE(fittedPictureLayerProblem(shown, "fitted-picture", 1), QString());
+        QVERIFY(shown->property("paintedWidth").toReal() > box.width() / 2);
+
+        wheelOver(scene.window, shown, 1);
+        QTRY_VERIFY(shown->scale() > 1);
+        QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
+        QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", shown->scale()), QString());
+        QVERIFY(scene.shot(QStringLiteral("attachment_zoom_large_photo_1280")));
     }
 
     void previewGallery()
