@@ -13,6 +13,8 @@ namespace {
 const QString kTime = QStringLiteral("t");
 const QString kPushed = QStringLiteral("p");
 const QString kStamp = QStringLiteral("s");
+// The namespace of the account whose bookkeeping the local change stamps are measured against.
+const QString kStampsAccountRow = QStringLiteral("sync_stamps_account");
 
 QStringList pendingIn(const SyncMetaMap &map, const LocalStamps &stamps)
 {
@@ -196,6 +198,27 @@ void SyncMetaStore::noteInStepIn(SqlConnection &connection, const QStringList &k
             map.set(key, entry);
         }
         writeSettingValue(connection, rowKey, encodeMeta(map));
+    });
+}
+
+QFuture<void> SyncMetaStore::takeOverLocalChanges()
+{
+    const QString rowKey = metaRowKey();
+    const QString account = m_namespace;
+    return m_db.run([rowKey, account](SqlConnection &c) {
+        c.transaction([&] {
+            if (readSettingValue(c, kStampsAccountRow) == account)
+                return;
+            SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
+            for (const auto &[key, entry] : SyncMetaMap(map)) {
+                SyncMetaEntry rest = entry;
+                if (rest.remove(kStamp))
+                    map.set(key, rest);
+            }
+            if (!map.isEmpty())
+                writeSettingValue(c, rowKey, encodeMeta(map));
+            writeSettingValue(c, kStampsAccountRow, account);
+        });
     });
 }
 
