@@ -120,6 +120,12 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
 
 void SyncEngine::reportPushed()
 {
+    // A change noticed while this push was under way has not been sent: its own push follows,
+    // and until then nothing is "已同步".
+    if (!m_dirty.isEmpty()) {
+        schedulePush();
+        return;
+    }
     if (m_pulled)
         setStatus(SyncPhase::synced);
     else

@@ -158,6 +158,27 @@ TEST_F(SyncEngineTest, aDocumentChangedAgainWhileItIsBeingPushedGoesOutAgain)
     EXPECT_TRUE(service.documents(kUser).value(key).contains(QStringLiteral("第二版")));
 }
 
+TEST_F(SyncEngineTest, aChangeNoticedWhilePushingKeepsTheStatusFromSayingSyncedUntilItIsSent)
+{
+    device->signIn(kUser, kPassword);
+    const QString key = QStringLiteral("departments");
+    // Whether the service held the second version each time the status said synced.
+    QList<bool> syncedWithSecond;
+    QObject::connect(&device->status, &SyncStatusNotifier::changed, [&] {
+        if (status().phase == SyncPhase::synced)
+            syncedWithSecond << service.documents(kUser).value(key).contains(QStringLiteral("第二版"));
+    });
+    waitFor(device->dao().saveDepartments({QStringLiteral("第一版")}));
+    engine().requestKvPush(key);
+    device->timers.advance(SyncEngine::kPushDebounceMs);
+    ASSERT_TRUE(engine().isBusy()) << "the push has read the first version";
+    waitFor(device->dao().saveDepartments({QStringLiteral("第二版")}));
+    engine().requestKvPush(key);
+    ASSERT_TRUE(device->settle());
+    ASSERT_FALSE(syncedWithSecond.isEmpty());
+    EXPECT_FALSE(syncedWithSecond.contains(false));
+}
+
 TEST_F(SyncEngineTest, pushesCarryTheConnectionIdOfTheChangeSignal)
 {
     device->signIn(kUser, kPassword);
