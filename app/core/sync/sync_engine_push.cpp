@@ -172,6 +172,16 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localS
             return store->markPushed(pushed, localStamps);
         })
         .unwrap()
+        .then(this, [store] { return store->unsentChanges(); })
+        .unwrap()
+        .then(this, [this, session](const QStringList &unsent) {
+            // Committed since the documents were read, whether or not the watches have told of
+            // it yet (a large table takes them a while): it goes out next.
+            if (isCurrent(session)) {
+                for (const QString &key : unsent)
+                    notePendingHere(key);
+            }
+        })
         .then(this, [push, dao]() -> QFuture<void> {
             return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
         })

@@ -64,6 +64,9 @@ public:
     // The pending keys (by the times or the stamps): those of the map in its order, then the
     // others in the documents' order.
     QFuture<QStringList> pendingKeys();
+    // The keys whose data changed on this device since it was last in step with the service
+    // over them (their stamp moved from "s"), whether or not the engine has heard of it yet.
+    QFuture<QStringList> unsentChanges();
     // Whether the key is pending, read inside the caller's job.
     bool isPendingIn(SqlConnection &connection, const QString &key) const;
     // Inside the caller's job: the device's data of the keys now stands as the service has it

@@ -179,6 +179,20 @@ TEST_F(SyncEngineTest, aChangeNoticedWhilePushingKeepsTheStatusFromSayingSyncedU
     EXPECT_FALSE(syncedWithSecond.contains(false));
 }
 
+TEST_F(SyncEngineTest, aChangeCommittedDuringAPushBeforeTheEngineHearsOfItIsSentBeforeItSaysSynced)
+{
+    device->signIn(kUser, kPassword);
+    const QString key = QStringLiteral("departments");
+    waitFor(device->dao().saveDepartments({QStringLiteral("第一版")}));
+    engine().requestKvPush(key);
+    device->timers.advance(SyncEngine::kPushDebounceMs);
+    ASSERT_TRUE(engine().isBusy()) << "the push has read the first version";
+    // Committed, but the engine is not told (as when the table's watch has not read it yet).
+    waitFor(device->dao().saveDepartments({QStringLiteral("第二版")}));
+    ASSERT_TRUE(device->settle());
+    EXPECT_TRUE(service.documents(kUser).value(key).contains(QStringLiteral("第二版")));
+}
+
 TEST_F(SyncEngineTest, pushesCarryTheConnectionIdOfTheChangeSignal)
 {
     device->signIn(kUser, kPassword);
