@@ -98,8 +98,14 @@ QFuture<void> SyncEngine::start()
     m_pulled = false;
     m_passAfterPush = false;
     m_namespace = syncNamespace(m_deps.auth.state().guest, std::nullopt, m_deps.auth.accountBaseName());
+    // Before the first pass reads what is pending: changes made here for another account are
+    // not this account's.
+    auto store = std::make_shared<SyncMetaStore>(meta());
     return purgeSeedRowsIfUntouched(m_deps.db)
         .then([](bool) {})
+        .onFailed([] {})
+        .then(this, [store] { return store->takeOverLocalChanges(); })
+        .unwrap()
         .onFailed([] {})
         .then(this, [this] {
             if (!m_running)

@@ -120,6 +120,12 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
 
 void SyncEngine::reportPushed()
 {
+    // A change noticed while this push was under way has not been sent: its own push follows,
+    // and until then nothing is "已同步".
+    if (!m_dirty.isEmpty()) {
+        schedulePush();
+        return;
+    }
     if (m_pulled)
         setStatus(SyncPhase::synced);
     else
@@ -166,6 +172,16 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localS
             return store->markPushed(pushed, localStamps);
         })
         .unwrap()
+        .then(this, [store] { return store->unsentChanges(); })
+        .unwrap()
+        .then(this, [this, session](const QStringList &unsent) {
+            // Committed since the documents were read, whether or not the watches have told of
+            // it yet (a large table takes them a while): it goes out next.
+            if (isCurrent(session)) {
+                for (const QString &key : unsent)
+                    notePendingHere(key);
+            }
+        })
         .then(this, [push, dao]() -> QFuture<void> {
             return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
         })

@@ -13,6 +13,8 @@ namespace {
 const QString kTime = QStringLiteral("t");
 const QString kPushed = QStringLiteral("p");
 const QString kStamp = QStringLiteral("s");
+// The namespace of the account whose bookkeeping the local change stamps are measured against.
+const QString kStampsAccountRow = QStringLiteral("sync_stamps_account");
 
 QStringList pendingIn(const SyncMetaMap &map, const LocalStamps &stamps)
 {
@@ -28,18 +30,22 @@ QStringList pendingIn(const SyncMetaMap &map, const LocalStamps &stamps)
     return pending;
 }
 
-}  // namespace
-
-bool isKeyPending(const SyncMetaMap &map, const QString &key, const LocalStamps &stamps)
+// Whether the key's entry has an "s" and the document's stamp differs from it.
+bool stampMoved(const SyncMetaMap &map, const QString &key, const LocalStamps &stamps)
 {
-    if (isKeyPending(map, key))
-        return true;
     const SyncMetaEntry *entry = map.find(key);
     // Without an "s" the device has never been in step with the service over this document
     // (a first sign-in): the pull decides as it always has.
     if (!localChangeNameOf(key) || !entry || !entry->contains(kStamp))
         return false;
     return stamps.value(key) != entry->value(kStamp);
+}
+
+}  // namespace
+
+bool isKeyPending(const SyncMetaMap &map, const QString &key, const LocalStamps &stamps)
+{
+    return isKeyPending(map, key) || stampMoved(map, key, stamps);
 }
 
 LocalStamps localStampsOf(SqlConnection &connection)
@@ -196,6 +202,42 @@ void SyncMetaStore::noteInStepIn(SqlConnection &connection, const QStringList &k
             map.set(key, entry);
         }
         writeSettingValue(connection, rowKey, encodeMeta(map));
+    });
+}
+
+QFuture<QStringList> SyncMetaStore::unsentChanges()
+{
+    const QString rowKey = metaRowKey();
+    return m_db.run([rowKey](SqlConnection &c) {
+        const SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
+        const LocalStamps stamps = localStampsOf(c);
+        QStringList moved;
+        for (const auto &[key, entry] : map) {
+            if (stampMoved(map, key, stamps))
+                moved << key;
+        }
+        return moved;
+    });
+}
+
+QFuture<void> SyncMetaStore::takeOverLocalChanges()
+{
+    const QString rowKey = metaRowKey();
+    const QString account = m_namespace;
+    return m_db.run([rowKey, account](SqlConnection &c) {
+        c.transaction([&] {
+            if (readSettingValue(c, kStampsAccountRow) == account)
+                return;
+            SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
+            for (const auto &[key, entry] : SyncMetaMap(map)) {
+                SyncMetaEntry rest = entry;
+                if (rest.remove(kStamp))
+                    map.set(key, rest);
+            }
+            if (!map.isEmpty())
+                writeSettingValue(c, rowKey, encodeMeta(map));
+            writeSettingValue(c, kStampsAccountRow, account);
+        });
     });
 }
 

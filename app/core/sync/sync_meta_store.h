@@ -64,11 +64,20 @@ public:
     // The pending keys (by the times or the stamps): those of the map in its order, then the
     // others in the documents' order.
     QFuture<QStringList> pendingKeys();
+    // The keys whose data changed on this device since it was last in step with the service
+    // over them (their stamp moved from "s"), whether or not the engine has heard of it yet.
+    QFuture<QStringList> unsentChanges();
     // Whether the key is pending, read inside the caller's job.
     bool isPendingIn(SqlConnection &connection, const QString &key) const;
     // Inside the caller's job: the device's data of the keys now stands as the service has it
     // (a pull applied the documents), so "s" of each becomes its current stamp.
     void noteInStepIn(SqlConnection &connection, const QStringList &keys) const;
+    // As the engine starts for this account: the local change stamps are measured against this
+    // account's "s" members from now on (the row "sync_stamps_account" names the account). When
+    // another account was the last one synchronised here, the data on the device may hold that
+    // account's changes, which must not reach this one: this account's "s" members are dropped,
+    // so that its pull decides as at a first sign-in, by the times alone.
+    QFuture<void> takeOverLocalChanges();
 
     // The greatest tombstone time already applied; nothing when the row is absent or does not
     // hold a whole decimal number.

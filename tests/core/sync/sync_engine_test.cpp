@@ -18,6 +18,7 @@ const QString kUser = QStringLiteral("clerk");
 const QString kPassword = QStringLiteral("secret1");
 const QString kTasks = QStringLiteral("work_tasks_data");
 const QString kDataPath = QStringLiteral("/api/data");
+const QString kDepartments = QStringLiteral("departments");
 
 class SyncEngineTest : public ::testing::Test
 {
@@ -46,6 +47,17 @@ protected:
         for (const auto &request : service.requestsTo(kDataPath))
             n += request.method == method ? 1 : 0;
         return n;
+    }
+
+    // Signs in, saves a first version of the departments and starts its push, which has read
+    // that version and is under way when this returns.
+    void pushFirstVersionOfDepartments()
+    {
+        device->signIn(kUser, kPassword);
+        waitFor(device->dao().saveDepartments({QStringLiteral("第一版")}));
+        engine().requestKvPush(kDepartments);
+        device->timers.advance(SyncEngine::kPushDebounceMs);
+        ASSERT_TRUE(engine().isBusy()) << "the push has read the first version";
     }
 
     // Lets the deliveries of the database and the service in flight arrive.
@@ -146,16 +158,38 @@ TEST_F(SyncEngineTest, editsInQuickSuccessionGiveOnePushHalfASecondAfterTheLast)
 
 TEST_F(SyncEngineTest, aDocumentChangedAgainWhileItIsBeingPushedGoesOutAgain)
 {
-    device->signIn(kUser, kPassword);
-    const QString key = QStringLiteral("departments");
-    waitFor(device->dao().saveDepartments({QStringLiteral("第一版")}));
-    engine().requestKvPush(key);
-    device->timers.advance(SyncEngine::kPushDebounceMs);
-    ASSERT_TRUE(engine().isBusy()) << "the push has read the first version";
+    ASSERT_NO_FATAL_FAILURE(pushFirstVersionOfDepartments());
     waitFor(device->dao().saveDepartments({QStringLiteral("第二版")}));
-    engine().requestKvPush(key);
+    engine().requestKvPush(kDepartments);
     ASSERT_TRUE(device->settle());
-    EXPECT_TRUE(service.documents(kUser).value(key).contains(QStringLiteral("第二版")));
+    EXPECT_TRUE(service.documents(kUser).value(kDepartments).contains(QStringLiteral("第二版")));
+}
+
+TEST_F(SyncEngineTest, aChangeCommittedDuringAPushIsSentBeforeTheStatusSaysSynced)
+{
+    // Told: the change was noticed while the push was under way. Not told: committed, but the
+    // engine has not heard of it yet (as when a large table's watch is still reading it).
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "not told");
+        service.putDocument(kUser, kDepartments, QStringLiteral(R"({"items":[]})"));
+        device = std::make_unique<SyncDevice>(service, QDateTime::currentDateTime().addSecs(-600));
+        // Whether the service held the second version each time the status said synced.
+        QList<bool> syncedWithSecond;
+        const QObject listening;
+        QObject::connect(&device->status, &SyncStatusNotifier::changed, &listening, [&] {
+            if (status().phase == SyncPhase::synced)
+                syncedWithSecond << service.documents(kUser).value(kDepartments).contains(QStringLiteral("第二版"));
+        });
+        ASSERT_NO_FATAL_FAILURE(pushFirstVersionOfDepartments());
+        syncedWithSecond.clear();
+        waitFor(device->dao().saveDepartments({QStringLiteral("第二版")}));
+        if (told)
+            engine().requestKvPush(kDepartments);
+        ASSERT_TRUE(device->settle());
+        EXPECT_TRUE(service.documents(kUser).value(kDepartments).contains(QStringLiteral("第二版")));
+        ASSERT_FALSE(syncedWithSecond.isEmpty());
+        EXPECT_FALSE(syncedWithSecond.contains(false));
+    }
 }
 
 TEST_F(SyncEngineTest, pushesCarryTheConnectionIdOfTheChangeSignal)

@@ -171,4 +171,41 @@ TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
     EXPECT_EQ(a->setting(row), b->setting(row));
 }
 
+// One device, one data folder, two accounts in turn: what one account's data became on the
+// device is sent to that account only.
+TEST(SyncAccountsOnOneDeviceTest, whatAnotherAccountChangedHereIsNotSentToTheFirstWhenItSignsInAgain)
+{
+    StandInService service;
+    ASSERT_TRUE(service.start());
+    const QString other = QStringLiteral("other");
+    service.seedAccount(kTwoDeviceUser, kTwoDevicePassword);
+    service.seedAccount(other, kTwoDevicePassword);
+    const QString departments = QStringLiteral("departments");
+    const QString clerkDepartments = QStringLiteral(R"({"items":["办公室"]})");
+    service.putDocument(kTwoDeviceUser, departments, clerkDepartments);
+    service.putDocument(other, departments, QStringLiteral(R"({"items":["财务科"]})"));
+    SyncDevice device(service, QDateTime::currentDateTime().addSecs(-3'600));
+    const QString row = QString::fromUtf8(kDepartmentsSettingKey);
+
+    device.signIn(kTwoDeviceUser, kTwoDevicePassword);
+    ASSERT_EQ(device.setting(row), clerkDepartments);
+    waitFor(device.auth->logout());
+    device.signIn(other, kTwoDevicePassword);
+    waitFor(device.dao().saveDepartments({QStringLiteral("其他单位科室")}));
+    device.engine->requestKvPush(departments);
+    ASSERT_TRUE(device.settle());
+    ASSERT_TRUE(service.documents(other).value(departments).contains(QStringLiteral("其他单位科室")));
+    waitFor(device.auth->logout());
+
+    device.signIn(kTwoDeviceUser, kTwoDevicePassword);
+    EXPECT_EQ(service.documents(kTwoDeviceUser).value(departments), clerkDepartments);
+    EXPECT_EQ(device.setting(row), clerkDepartments);
+
+    // A change made here while nobody was signed in goes to the account that signs in again.
+    waitFor(device.auth->logout());
+    waitFor(device.dao().saveDepartments({QStringLiteral("离线时改的科室")}));
+    device.signIn(kTwoDeviceUser, kTwoDevicePassword);
+    EXPECT_TRUE(service.documents(kTwoDeviceUser).value(departments).contains(QStringLiteral("离线时改的科室")));
+}
+
 }  // namespace
