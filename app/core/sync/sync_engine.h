@@ -146,8 +146,8 @@ private:
     QFuture<void> sendOutgoing(SyncOutgoing outgoing, LocalStamps localStamps, QHash<QString, quint64> stamps,
                                quint64 session);
     void handlePushFailure(int attempt);
-    // The push has ended: with changes still to send, their push follows; else synced when
-    // the last pull went through, otherwise a pass follows.
+    // The push has ended: a pass follows when the last pull did not go through; else with
+    // changes still to send, their push follows; else synced.
     void reportPushed();
     void enterOffline();
     std::optional<SyncHeaders> wsHeaders() const;

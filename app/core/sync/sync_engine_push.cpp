@@ -120,16 +120,18 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
 
 void SyncEngine::reportPushed()
 {
+    // Until a pull has gone through, a pass follows; it also sends whatever is still dirty.
+    if (!m_pulled) {
+        m_passAfterPush = true;
+        return;
+    }
     // A change noticed while this push was under way has not been sent: its own push follows,
     // and until then nothing is "已同步".
     if (!m_dirty.isEmpty()) {
         schedulePush();
         return;
     }
-    if (m_pulled)
-        setStatus(SyncPhase::synced);
-    else
-        m_passAfterPush = true;
+    setStatus(SyncPhase::synced);
 }
 
 QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localStamps, QHash<QString, quint64> stamps,
