@@ -4,6 +4,7 @@
 #include "platform/qt_camera_picker.h"
 #include "platform/qt_recorder.h"
 
+#include <QCameraDevice>
 #include <QMediaDevices>
 
 ImagePicker *ledraMediaMakeCamera()
