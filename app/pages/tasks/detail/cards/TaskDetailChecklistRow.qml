@@ -171,10 +171,14 @@ Item {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             active: root.editing
+            // Made by the loader in this row's context, where the row's id resolves; Qt 6.4's
+            // linter cannot follow ids into a component that is not bound.
+            // qmllint disable unqualified
             sourceComponent: TaskDetailChecklistEditor {
                 checklist: root.checklist
                 rowId: root.rowId
             }
+            // qmllint enable unqualified
         }
     }
 
