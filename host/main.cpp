@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QQuickGraphicsConfiguration>
 #include <QScreen>
 #include <QTimer>
@@ -25,6 +26,24 @@
 // The version and build number come from the build (the project's version).
 #define LEDRA_TEXT_OF(x) #x
 #define LEDRA_TEXT(x) LEDRA_TEXT_OF(x)
+
+namespace {
+
+// A start that opens no window says why on screen as well: started from a file manager or a
+// launcher, nobody reads its error output. Smoke runs close the notice as soon as it shows.
+void showStartFailure(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ombrel"), text, QMessageBox::Ok);
+    if (qEnvironmentVariableIsSet("OMBREL_CLOSE_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &box, [&box] {
+            std::cout << "Ombrel: notice shown" << std::endl;
+            box.accept();
+        });
+    }
+    box.exec();
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -61,24 +80,26 @@ int main(int argc, char *argv[])
     // The desktop entry the launcher shows the window under.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.Ombrel"));
 
+    // Qt's own texts (standard buttons, file dialogs, text field menus) in Chinese, before
+    // anything shows them.
+    installToolkitTranslations();
+
     // One window per data folder: a later start hands its files and shortcut to the running
-    // window and ends.
+    // window and ends; one that cannot opens no window on the data and says why.
     const LaunchRequest launch =
         parseLaunchArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
-    SingleInstance instance(SingleInstance::programHome());
+    SingleInstance instance(SingleInstance::programHome(), SingleInstance::programSupportFolder());
     switch (instance.start(launch)) {
     case SingleInstance::Role::handedOver:
         std::cout << "Ombrel: " << qPrintable(handOverSummary(launch, instance.receipt())) << std::endl;
         return 0;
     case SingleInstance::Role::failed:
         std::cerr << "Ombrel: " << qPrintable(instance.error()) << std::endl;
+        showStartFailure(instance.error());
         return 1;
     case SingleInstance::Role::primary:
         break;
     }
-    // Qt's own texts (standard buttons, file dialogs, text field menus) in Chinese, before
-    // anything shows them.
-    installToolkitTranslations();
 
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)

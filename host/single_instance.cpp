@@ -1,5 +1,8 @@
 #include "single_instance.h"
 
+#include "start_messages.h"
+
+#include "core/platform/app_paths.h"
 #include "core/platform/private_folder.h"
 
 #include <QCryptographicHash>
@@ -9,7 +12,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -27,6 +32,15 @@ constexpr int kSingleInstanceMaxConnections = 8;
 // The running window's answer: this byte, then (from this version on) the framed receipt.
 constexpr char kHandOverAck = 'k';
 constexpr quint32 kLaunchMaxReceiptBytes = 4096;
+// A later start that finds the data folder held tries this long to reach its window (the
+// holder may be a start that has not begun to listen yet), every so often, giving each
+// attempt to connect this long.
+constexpr int kReachHolderMs = 3000;
+constexpr int kReachRetryMs = 100;
+constexpr int kConnectMs = 1000;
+// The file beside the lock that names the running window's socket, and its longest content.
+const QString kAddressFileName = QStringLiteral("window.address");
+constexpr qint64 kMaxAddressBytes = 4096;
 
 // Whether the other end of a connected local socket runs as this user. Where the system
 // cannot tell, the socket's own access rights are all there is.
@@ -69,18 +83,20 @@ qsizetype filesIn(const QByteArray &message)
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString &home, QObject *parent)
-    : QObject(parent), m_serverName(serverNameFor(home))
+SingleInstance::SingleInstance(const QString &home, const QString &supportFolder, QObject *parent)
+    : QObject(parent), m_home(home), m_supportFolder(supportFolder), m_serverName(serverNameFor(home))
 {
-    const QFileInfo socketInfo(m_serverName);
-    m_lockPath = (socketInfo.isAbsolute() ? socketInfo.absolutePath() : QDir::tempPath())
-                 + QLatin1Char('/') + socketInfo.fileName() + QStringLiteral(".lock");
 }
 
 SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    if (m_dataLock) {
+        if (recordedAddress() == m_serverName)
+            QFile::remove(m_supportFolder + QLatin1Char('/') + kAddressFileName);
+        m_dataLock->unlock();
+    }
 }
 
 QString SingleInstance::programHome()
@@ -89,6 +105,16 @@ QString SingleInstance::programHome()
     if (!home.isEmpty())
         return home;
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString SingleInstance::programSupportFolder()
+{
+    return AppPaths::supportDir();
+}
+
+QString SingleInstance::lockPathIn(const QString &supportFolder)
+{
+    return supportFolder + QStringLiteral("/window.lock");
 }
 
 QString SingleInstance::serverNameFor(const QString &home)
@@ -110,30 +136,71 @@ QString SingleInstance::serverNameFor(const QString &home)
 
 SingleInstance::Role SingleInstance::start(const LaunchRequest &request, int timeoutMs)
 {
-    // Two starts at the same moment must not both listen, nor one remove the other's socket.
-    QLockFile lock(m_lockPath);
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(3000);
-
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (socket.waitForConnected(2000)) {
-        if (!peerIsSameUser(socket)) {
-            m_error = QStringLiteral("本地连接 %1 属于另一个用户").arg(m_serverName);
+    QDir().mkpath(m_supportFolder);
+    const QDeadlineTimer patience(kReachHolderMs);
+    for (;;) {
+        auto lock = std::make_unique<QLockFile>(lockPathIn(m_supportFolder));
+        // Held for as long as the window runs: only the lock of a process that has ended is
+        // stale, however old it is.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0))
+            return holdAndListen(std::move(lock), request, timeoutMs);
+        if (lock->error() != QLockFile::LockFailedError) {
+            m_error = lockRefusedText(m_home, lock->error() == QLockFile::PermissionError, request);
             return Role::failed;
         }
-        if (locked)
-            lock.unlock();
-        if (handOver(socket, request, timeoutMs))
-            return Role::handedOver;
-        return Role::failed;
+        if (const std::optional<Role> role = reachHolder(request, timeoutMs))
+            return *role;
+        if (patience.hasExpired()) {
+            m_error = holderUnreachableText(m_home, request);
+            return Role::failed;
+        }
+        QThread::msleep(kReachRetryMs);
     }
-    if (!locked && socket.error() != QLocalSocket::ServerNotFoundError
-        && socket.error() != QLocalSocket::ConnectionRefusedError) {
-        m_error = QStringLiteral("无法连接正在运行的窗口：%1").arg(socket.errorString());
-        return Role::failed;
+}
+
+SingleInstance::Role SingleInstance::holdAndListen(std::unique_ptr<QLockFile> lock, const LaunchRequest &request,
+                                                   int timeoutMs)
+{
+    // A window of an earlier version holds no lock, yet may listen on this folder's socket.
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (socket.waitForConnected(kConnectMs)) {
+        if (!peerIsSameUser(socket)) {
+            m_error = otherUsersWindowText(m_home, request);
+            return Role::failed;
+        }
+        return handOver(socket, request, timeoutMs) ? Role::handedOver : Role::failed;
     }
-    return listen() ? Role::primary : Role::failed;
+    if (!listen())
+        return Role::failed;
+    m_dataLock = std::move(lock);
+    recordAddress();
+    return Role::primary;
+}
+
+std::optional<SingleInstance::Role> SingleInstance::reachHolder(const LaunchRequest &request, int timeoutMs)
+{
+    // Where the holder wrote that it listens; then where this start's own environment puts
+    // the socket (a holder that has not written yet, or of an earlier version).
+    QStringList addresses{recordedAddress()};
+    if (!addresses.contains(m_serverName))
+        addresses << m_serverName;
+    for (const QString &address : std::as_const(addresses)) {
+        if (address.isEmpty())
+            continue;
+        QLocalSocket socket;
+        socket.connectToServer(address);
+        if (!socket.waitForConnected(kConnectMs))
+            continue;
+        if (!peerIsSameUser(socket)) {
+            m_error = otherUsersWindowText(m_home, request);
+            return Role::failed;
+        }
+        m_serverName = address;
+        return handOver(socket, request, timeoutMs) ? Role::handedOver : Role::failed;
+    }
+    return std::nullopt;
 }
 
 bool SingleInstance::handOver(QLocalSocket &first, const LaunchRequest &request, int timeoutMs)
@@ -152,16 +219,11 @@ bool SingleInstance::handOver(QLocalSocket &first, const LaunchRequest &request,
             reached = next.waitForConnected(timeoutMs) && peerIsSameUser(next);
         }
         std::optional<LaunchReceipt> answer;
-        if (!reached || !sendMessage(socket, messages[i], timeoutMs, &answer)) {
-            const QString why = reached ? m_error : QStringLiteral("正在运行的窗口已不在");
-            if (sent > 0) {
-                m_error = QStringLiteral("已交出 %1 个文件，其余 %2 个没能交给正在运行的窗口（%3）")
-                              .arg(sent)
-                              .arg(request.files.size() - sent)
-                              .arg(why);
-            } else {
-                m_error = why;
-            }
+        bool mayArrive = false;
+        if (!reached)
+            m_trouble = connectionTrouble(next.error());
+        if (!reached || !sendMessage(socket, messages[i], timeoutMs, &answer, &mayArrive)) {
+            m_error = notHandedOverText(request, sent, m_trouble, mayArrive);
             return false;
         }
         sent += filesIn(messages[i]);
@@ -177,13 +239,13 @@ bool SingleInstance::handOver(QLocalSocket &first, const LaunchRequest &request,
 }
 
 bool SingleInstance::sendMessage(QLocalSocket &socket, const QByteArray &message, int timeoutMs,
-                                 std::optional<LaunchReceipt> *answer)
+                                 std::optional<LaunchReceipt> *answer, bool *mayArrive)
 {
     const QDeadlineTimer deadline(timeoutMs);
     socket.write(framed(message));
     while (socket.bytesToWrite() > 0) {
         if (deadline.hasExpired() || !socket.waitForBytesWritten(int(deadline.remainingTime()))) {
-            m_error = QStringLiteral("无法交给正在运行的窗口：%1").arg(socket.errorString());
+            m_trouble = connectionTrouble(deadline.hasExpired() ? QLocalSocket::SocketTimeoutError : socket.error());
             return false;
         }
     }
@@ -202,14 +264,25 @@ bool SingleInstance::sendMessage(QLocalSocket &socket, const QByteArray &message
                 return true;
             }
         }
-        if (socket.state() == QLocalSocket::UnconnectedState || deadline.hasExpired()) {
+        if (socket.state() == QLocalSocket::UnconnectedState) {
             if (!bytes.isEmpty())
                 return true;
-            break;
+            // Closed without a word: the window dropped the message unread.
+            m_trouble = connectionTrouble(QLocalSocket::PeerClosedError);
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            if (!bytes.isEmpty())
+                return true;
+            // The message lies with the window, which may still read it once it is free.
+            m_trouble = connectionTrouble(QLocalSocket::SocketTimeoutError);
+            *mayArrive = true;
+            return false;
         }
         socket.waitForReadyRead(int(deadline.remainingTime()));
     }
-    m_error = QStringLiteral("正在运行的窗口没有回应");
+    m_trouble = QStringLiteral("它的回应无法识别");
+    *mayArrive = true;
     return false;
 }
 
@@ -222,13 +295,33 @@ bool SingleInstance::listen()
         // Nobody answered on it, so the socket is what a start that died left behind.
         QLocalServer::removeServer(m_serverName);
         if (!m_server->listen(m_serverName)) {
-            m_error = QStringLiteral("无法在 %1 上等候后来的启动：%2").arg(m_serverName, m_server->errorString());
+            m_error = QStringLiteral("无法建立本地连接 %1，这次不再打开窗口（%2）。").arg(m_serverName, m_server->errorString());
             m_server.reset();
             return false;
         }
     }
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
+}
+
+void SingleInstance::recordAddress()
+{
+    QSaveFile file(m_supportFolder + QLatin1Char('/') + kAddressFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_serverName.toUtf8() + '\n') < 0 || !file.commit()) {
+        qWarning("%s", qPrintable(QStringLiteral("无法在 %1 中记下本窗口的本地连接：在别的环境中启动的程序只能在它自己的位置找这个窗口")
+                                      .arg(QDir::toNativeSeparators(m_supportFolder))));
+    }
+}
+
+QString SingleInstance::recordedAddress() const
+{
+    QFile file(m_supportFolder + QLatin1Char('/') + kAddressFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString address = QString::fromUtf8(file.read(kMaxAddressBytes)).trimmed();
+    if (address.contains(QLatin1Char('\n')) || address.contains(QChar(0)))
+        return {};
+    return address;
 }
 
 void SingleInstance::accept()
@@ -280,18 +373,4 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     socket->write(QByteArray(1, kHandOverAck) + framed(encodeLaunchReceipt(receipt)));
     socket->flush();
     socket->disconnectFromServer();
-}
-
-QString handOverSummary(const LaunchRequest &request, const std::optional<LaunchReceipt> &receipt)
-{
-    if (!receipt)
-        return QStringLiteral("已交给正在运行的窗口");
-    if (request.files.isEmpty())
-        return QStringLiteral("已切换到正在运行的窗口");
-    const int files = int(request.files.size());
-    if (receipt->refused == 0)
-        return QStringLiteral("已把 %1 个文件交给正在运行的窗口").arg(files);
-    return QStringLiteral("已把 %1 个文件交给正在运行的窗口，其中 %2 个未接收，窗口中列出了每个文件和原因")
-        .arg(files)
-        .arg(receipt->refused);
 }

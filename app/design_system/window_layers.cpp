@@ -243,6 +243,15 @@ bool WindowLayers::anyOpen(QQuickItem *item)
     return anyOpenOn(item ? item->window() : nullptr);
 }
 
+bool WindowLayers::focusIsFreeFor(QQuickItem *item)
+{
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window || !item->isVisible() || anyOpenOn(window))
+        return false;
+    const QQuickItem *focused = window->activeFocusItem();
+    return !focused || focused == window->contentItem() || focused->isAncestorOf(item);
+}
+
 bool WindowLayers::requestClose(QQuickItem *layer)
 {
     if (!layer)

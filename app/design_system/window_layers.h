@@ -35,6 +35,11 @@ public:
     // any window for none.
     Q_INVOKABLE static bool anyOpen(QQuickItem *item = nullptr);
     static bool anyOpenOn(const QQuickWindow *window);
+    // Whether the keyboard focus of `item`'s window is free for `item` to take: `item` is shown,
+    // no layer is open, and the focus rests on the window itself or on an item that holds
+    // `item` (the page stack gives it to the first page when a pushed page goes), not on a
+    // field, a pushed page or anything else.
+    Q_INVOKABLE static bool focusIsFreeFor(QQuickItem *item);
     // Asks the layer to close as Escape does; false when it has no way of closing.
     Q_INVOKABLE static bool requestClose(QQuickItem *layer);
 

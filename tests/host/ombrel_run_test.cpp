@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -176,4 +177,64 @@ TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), QByteArray("PK later start"));
     EXPECT_TRUE(QFileInfo::exists(notice));
+}
+
+// The window was started from the desktop; a later start from a shell without the desktop's
+// runtime folder (su, ssh, a cron job) still hands its file to it instead of opening a second
+// window on the same data. Once the window has been killed (SIGKILL), its lock stops no one:
+// the next start opens its own window.
+TEST(OmbrelProgram, OneWindowPerDataFolderWhateverTheEnvironmentAndAKilledWindowBlocksNothing)
+{
+    TempHome home;
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    QTemporaryDir outside;
+    ASSERT_TRUE(runtime.isValid() && temp.isValid() && outside.isValid());
+    const QString notice = outside.filePath(QStringLiteral("会议通知.pdf"));
+    writeRunFile(notice, "%PDF-1.4");
+
+    QProcess first;
+    first.setProcessEnvironment(runningOmbrelEnvironment(home.path(), runtime.path()));
+    first.start(QStringLiteral(OMBREL_PATH));
+    ASSERT_TRUE(first.waitForStarted());
+    const QString lock = SingleInstance::lockPathIn(home.filePath(QStringLiteral("support")));
+    EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(lock); }, 60000)) << first.readAllStandardError().toStdString();
+
+    QProcessEnvironment shell = runningOmbrelEnvironment(home.path(), runtime.path());
+    shell.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    shell.insert(QStringLiteral("TMPDIR"), temp.path());
+    QProcess later;
+    later.setProcessEnvironment(shell);
+    later.start(QStringLiteral(OMBREL_PATH), {notice});
+    ASSERT_TRUE(later.waitForFinished(30000));
+    EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(later.readAllStandardOutput()).trimmed(),
+              QStringLiteral("Ombrel: 已把 1 个文件交给正在运行的窗口"));
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished());
+    shell.insert(QStringLiteral("OMBREL_CLOSE_WHEN_SHOWN"), QStringLiteral("1"));
+    QProcess next;
+    next.setProcessEnvironment(shell);
+    next.start(QStringLiteral(OMBREL_PATH));
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(next.readAllStandardOutput()).contains(QStringLiteral("window shown")));
+}
+
+// The data folder is held (here by the test) and no window answers: the program opens no
+// window, says why in Chinese on its error output and in a notice on screen, and exits with 1.
+TEST(OmbrelProgram, AStartThatCannotReachTheWindowHoldingTheDataExitsWithOneAndSaysWhy)
+{
+    TempHome home;
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("support"))));
+    QLockFile held(SingleInstance::lockPathIn(home.filePath(QStringLiteral("support"))));
+    ASSERT_TRUE(held.tryLock(0));
+    const RunResult run = runOmbrel(QStringLiteral(OMBREL_PATH), home.path());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("已在另一个窗口中打开，但联系不上那个窗口"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("notice shown"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("window shown")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("support/ledra.sqlite3"))));
 }

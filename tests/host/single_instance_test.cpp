@@ -1,6 +1,8 @@
 // One running window per data folder, over real local sockets: a later start with the same
-// folder hands its request to the first and ends; a socket left by a start that died is
-// taken over; other folders run side by side; a malformed connection changes nothing.
+// folder hands its request to the first and ends, also from another environment; one that
+// cannot reach the window holding the folder opens none and says why; a socket left by a
+// start that died is taken over; other folders run side by side; a malformed connection
+// changes nothing.
 #include "single_instance.h"
 
 #include "support/wait_for.h"
@@ -9,7 +11,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -48,6 +53,14 @@ protected:
     QByteArray previous;
 };
 
+// A start on the data folder `home`, whose support folder lies in it (as under LEDRA_HOME).
+class Start : public SingleInstance
+{
+public:
+    explicit Start(const QString &home) : SingleInstance(home, supportOf(home)) {}
+    static QString supportOf(const QString &home) { return home + QStringLiteral("/support"); }
+};
+
 // What a later start ended with.
 struct LaterStart
 {
@@ -58,13 +71,13 @@ struct LaterStart
 
 // A later start on its own thread (its hand-over blocks until the first start answers,
 // which needs this thread's event loop).
-LaterStart runLater(const QString &home, const LaunchRequest &request)
+LaterStart runLater(const QString &home, const LaunchRequest &request, int timeoutMs = 10000)
 {
     std::atomic<bool> done = false;
     LaterStart result;
     std::thread later([&] {
-        SingleInstance instance(home);
-        result.role = instance.start(request, 10000);
+        Start instance(home);
+        result.role = instance.start(request, timeoutMs);
         result.receipt = instance.receipt();
         result.error = instance.error();
         done = true;
@@ -94,7 +107,7 @@ bool inPrivateFolder(const QString &path)
 
 TEST_F(SingleInstanceTest, ALaterStartHandsItsRequestToTheRunningOneAndEnds)
 {
-    SingleInstance first(home(QStringLiteral("a")));
+    Start first(home(QStringLiteral("a")));
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary) << first.error().toStdString();
     QSignalSpy arrived(&first, &SingleInstance::requestArrived);
 
@@ -110,8 +123,8 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsRequestToTheRunningOneAndEnds)
 
 TEST_F(SingleInstanceTest, StartsWithOtherDataFoldersRunSideBySide)
 {
-    SingleInstance first(home(QStringLiteral("a")));
-    SingleInstance second(home(QStringLiteral("b")));
+    Start first(home(QStringLiteral("a")));
+    Start second(home(QStringLiteral("b")));
     EXPECT_NE(first.serverName(), second.serverName());
     EXPECT_TRUE(first.serverName().startsWith(runtime.path()));
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
@@ -133,7 +146,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByAStartThatDiedIsTakenOver)
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(name));
 
-    SingleInstance first(home(QStringLiteral("a")));
+    Start first(home(QStringLiteral("a")));
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary) << first.error().toStdString();
     QSignalSpy arrived(&first, &SingleInstance::requestArrived);
     EXPECT_EQ(startLater(home(QStringLiteral("a")), {{QStringLiteral("/tmp/x.pdf")}, {}}),
@@ -143,7 +156,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByAStartThatDiedIsTakenOver)
 
 TEST_F(SingleInstanceTest, MalformedOrOversizedMessagesAreDroppedAndTheNextStartStillGetsThrough)
 {
-    SingleInstance first(home(QStringLiteral("a")));
+    Start first(home(QStringLiteral("a")));
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
     QSignalSpy arrived(&first, &SingleInstance::requestArrived);
 
@@ -175,7 +188,7 @@ TEST_F(SingleInstanceTest, MalformedOrOversizedMessagesAreDroppedAndTheNextStart
 // start hears how many the window took and how many it refused.
 TEST_F(SingleInstanceTest, EveryFileOfALongRequestArrivesAndTheLaterStartHearsWhatBecameOfThem)
 {
-    SingleInstance first(home(QStringLiteral("a")));
+    Start first(home(QStringLiteral("a")));
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary) << first.error().toStdString();
     QStringList received;
     QStringList shortcuts;
@@ -260,7 +273,7 @@ TEST_F(SingleInstanceTest, WhatAnotherUserLeftInTheSharedTemporaryFolderCannotSt
         const QString name = QFileInfo(SingleInstance::serverNameFor(home(QStringLiteral("a")))).fileName();
         ASSERT_TRUE(QDir().mkpath(shared.filePath(name)));
 
-        SingleInstance first(home(QStringLiteral("a")));
+        Start first(home(QStringLiteral("a")));
         ASSERT_EQ(first.start({}), SingleInstance::Role::primary) << first.error().toStdString();
         EXPECT_TRUE(inPrivateFolder(first.serverName())) << first.serverName().toStdString();
         EXPECT_FALSE(first.serverName().startsWith(runtime.path()));
@@ -269,5 +282,122 @@ TEST_F(SingleInstanceTest, WhatAnotherUserLeftInTheSharedTemporaryFolderCannotSt
         QDir(shared.filePath(name)).removeRecursively();
         QFile::remove(own);
         QDir(own).removeRecursively();
+    }
+}
+
+namespace {
+
+// Whether a message is ready to show as it is: Chinese, with no English words (of Qt's own
+// errors, say) once the data folder's path is taken out.
+bool readsInChinese(QString message, const QString &home)
+{
+    message.remove(QDir::toNativeSeparators(home));
+    return !message.isEmpty() && !message.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+}  // namespace
+
+// The running window was started from the desktop (with its runtime folder); a later start
+// from su, ssh or a cron job has another runtime folder or none, and another temporary
+// folder. It finds the window through the data folder all the same and hands its files over.
+TEST_F(SingleInstanceTest, ALaterStartFromAnotherEnvironmentFindsTheWindowThatHoldsTheDataFolder)
+{
+    Start first(home(QStringLiteral("a")));
+    ASSERT_EQ(first.start({}), SingleInstance::Role::primary) << first.error().toStdString();
+    QSignalSpy arrived(&first, &SingleInstance::requestArrived);
+
+    QTemporaryDir otherRuntime;
+    QTemporaryDir otherTemp;
+    ASSERT_TRUE(otherRuntime.isValid() && otherTemp.isValid());
+    struct Case
+    {
+        const char *what;
+        QByteArray runtime;  // null: no XDG_RUNTIME_DIR
+        QByteArray temp;
+    };
+    const Case cases[] = {
+        {"no runtime folder", QByteArray(), otherTemp.path().toUtf8()},
+        {"another runtime folder", otherRuntime.path().toUtf8(), qgetenv("TMPDIR")},
+        {"another runtime and temporary folder", otherRuntime.path().toUtf8(), otherTemp.path().toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnvironment temp("TMPDIR", c.temp);
+        ASSERT_NE(SingleInstance::serverNameFor(home(QStringLiteral("a"))), first.serverName());
+        const LaunchRequest sent{{QStringLiteral("/tmp/%1.pdf").arg(QString::fromLatin1(c.what))}, {}};
+        const LaterStart later = runLater(home(QStringLiteral("a")), sent);
+        EXPECT_EQ(later.role, SingleInstance::Role::handedOver) << later.error.toStdString();
+        ASSERT_FALSE(arrived.isEmpty());
+        EXPECT_EQ(arrived.takeLast().at(0).value<LaunchRequest>(), sent);
+    }
+}
+
+// A window holds the data folder (here the test holds its lock) but nothing answers where it
+// said it listens, nor where this start would look: the start opens no second window on the
+// data, and says so in Chinese, naming the files it did not hand over.
+TEST_F(SingleInstanceTest, AStartThatCannotReachTheWindowHoldingTheDataFolderOpensNoneAndSaysWhy)
+{
+    const QString folder = home(QStringLiteral("a"));
+    ASSERT_TRUE(QDir().mkpath(Start::supportOf(folder)));
+    QLockFile held(SingleInstance::lockPathIn(Start::supportOf(folder)));
+    ASSERT_TRUE(held.tryLock(0));
+    QFile address(Start::supportOf(folder) + QStringLiteral("/window.address"));
+    ASSERT_TRUE(address.open(QIODevice::WriteOnly));
+    address.write(runtime.filePath(QStringLiteral("gone")).toUtf8() + '\n');
+    address.close();
+
+    const LaterStart later =
+        runLater(folder, {{QStringLiteral("/tmp/通知.pdf"), QStringLiteral("/tmp/b.xlsx")}, kQuickNoteShortcut});
+    EXPECT_EQ(later.role, SingleInstance::Role::failed);
+    EXPECT_TRUE(later.error.contains(QStringLiteral("联系不上"))) << later.error.toStdString();
+    EXPECT_TRUE(later.error.contains(QStringLiteral("2 个文件没有交出"))) << later.error.toStdString();
+    EXPECT_TRUE(readsInChinese(later.error, folder)) << later.error.toStdString();
+
+    // Once the holder has gone, the next start opens the window.
+    held.unlock();
+    Start next(folder);
+    EXPECT_EQ(next.start({}), SingleInstance::Role::primary) << next.error().toStdString();
+}
+
+// A window that drops the request (busy, its connections all taken) or never answers it: the
+// later start fails with a message in Chinese that says what became of its files, never with
+// a socket's English error.
+TEST_F(SingleInstanceTest, AHandOverThatFailsSaysInChineseThatTheFilesWereNotHandedOver)
+{
+    struct Case
+    {
+        const char *what;
+        bool answers;  // the window reads the message but never answers
+        const char *says;
+    };
+    const Case cases[] = {
+        {"the window closes the connection", false, "这次的 2 个文件没有交给正在运行的窗口"},
+        {"the window never answers", true, "这次的 2 个文件已发给正在运行的窗口，但它没有回应"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir homes;
+        const QString folder = homes.filePath(QStringLiteral("a"));
+        ASSERT_TRUE(QDir().mkpath(Start::supportOf(folder)));
+        QLockFile held(SingleInstance::lockPathIn(Start::supportOf(folder)));
+        ASSERT_TRUE(held.tryLock(0));
+        // The running window, where this start looks for it.
+        QLocalServer window;
+        ASSERT_TRUE(window.listen(SingleInstance::serverNameFor(folder))) << window.errorString().toStdString();
+        QList<QLocalSocket *> kept;
+        QObject::connect(&window, &QLocalServer::newConnection, [&] {
+            while (QLocalSocket *socket = window.nextPendingConnection()) {
+                if (c.answers)
+                    kept << socket;
+                else
+                    socket->abort();
+            }
+        });
+
+        const LaterStart later = runLater(folder, {{QStringLiteral("/tmp/通知.pdf"), QStringLiteral("/tmp/b.xlsx")}, {}}, 1000);
+        EXPECT_EQ(later.role, SingleInstance::Role::failed);
+        EXPECT_TRUE(later.error.contains(QString::fromUtf8(c.says))) << later.error.toStdString();
+        EXPECT_TRUE(readsInChinese(later.error, folder)) << later.error.toStdString();
     }
 }

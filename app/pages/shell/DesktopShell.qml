@@ -45,13 +45,13 @@ FocusScope {
         objectName: "desktop-shell-focus"
     }
 
-    // When a sheet over the shell closes, the focus falls back to the window; it comes back
-    // here, so that the shortcuts keep working.
+    // When a sheet over the shell closes, the focus falls back to the window, and when a page
+    // pushed over it goes, to the page stack's first page; it comes back here, so that the
+    // shortcuts keep working.
     Connections {
         target: root.Window.window
         function onActiveFocusItemChanged() {
-            const window = root.Window.window;
-            if (root.visible && window && (!window.activeFocusItem || window.activeFocusItem === window.contentItem))
+            if (WindowLayers.focusIsFreeFor(root))
                 root.takeFocus();
         }
     }

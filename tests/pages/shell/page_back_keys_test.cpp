@@ -1,12 +1,15 @@
 // Escape over the whole application: it goes back from every page pushed over the home shell
 // (the recycle bin, the settings, the version history, a settings group page and the others),
 // and never from the home shell itself; from the recycle bin opened out of a settings dialog
-// it comes back to that dialog, and a second Escape closes the dialog.
+// it comes back to that dialog, and a second Escape closes the dialog. It also empties the task
+// list's selection, on the narrow window as on the desktop.
 #include "pages/shell/desktop_state.h"
 #include "pages/shell/guest_guide_state.h"
 #include "pages/tasks/share/recycle_share_scene.h"
 #include "providers/app_navigator.h"
 #include "support/qt_test_main.h"
+
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -68,6 +71,55 @@ private slots:
         QTest::keyClick(&scene.window, Qt::Key_Escape);
         QTRY_VERIFY(!scene.item(page));
         QTRY_VERIFY(scene.item(QStringLiteral("homeShell")));
+    }
+
+    // Escape leaves the select mode of the narrow task list, as it empties the desktop's
+    // multi-selection, also after a page pushed over the home shell has gone back; without a
+    // selection it goes nowhere there.
+    void escapeLeavesTheTaskListsSelection_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("rowKey");
+        QTest::addRow("narrow") << 400 << QStringLiteral("tl-row-%1");
+        QTest::addRow("desktop") << 1280 << QStringLiteral("desktop-row-%1");
+    }
+
+    void escapeLeavesTheTaskListsSelection()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, rowKey);
+        RecycleShareScene scene(width, 800);
+        const qint64 id = scene.addTask(QStringLiteral("报送材料"));
+        QVERIFY(loadSignedInApp(scene));
+        QTRY_VERIFY(scene.item(rowKey.arg(id)));
+        const auto selected = [&] {
+            return width > 420 ? DesktopState::of(*scene.container).selection.value().active()
+                               : scene.item(QStringLiteral("sel-bar")) != nullptr;
+        };
+        const auto selectRow = [&] {
+            QQuickItem *row = scene.item(rowKey.arg(id));
+            QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+            QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::ControlModifier,
+                              row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            QTRY_VERIFY(selected());
+        };
+
+        selectRow();
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!selected());
+        QVERIFY(scene.item(QStringLiteral("homeShell")));
+
+        selectRow();
+        QVERIFY(scene.container->navigator()->push(QStringLiteral("/recycle-bin")));
+        QTRY_VERIFY(scene.item(QStringLiteral("recycle-bin-page")));
+        QTest::qWait(450);  // the push has settled
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("recycle-bin-page")));
+        QTest::qWait(450);  // the pop has settled
+        QVERIFY(selected());
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!selected());
+        QVERIFY(scene.item(QStringLiteral("homeShell")));
     }
 
     // The desktop's settings open their groups as dialogs; the recycle bin opened from the data

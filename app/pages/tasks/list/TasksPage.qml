@@ -158,6 +158,29 @@ Item {
 
     Component.onDestruction: pageState.pressCancelled()
 
+    // In select mode the page holds the keyboard focus whenever nothing else does (a field, a
+    // sheet, a pushed page), so that Escape leaves select mode as it empties the desktop's
+    // multi-selection; otherwise the key goes on.
+    Keys.onEscapePressed: event => event.accepted = page.visible && pageState.leaveSelectMode()
+    function takeKeysInSelectMode() {
+        if (pageState.selectMode && WindowLayers.focusIsFreeFor(page))
+            page.forceActiveFocus();
+    }
+    Connections {
+        target: pageState
+        function onSelectionChanged() {
+            page.takeKeysInSelectMode();
+        }
+    }
+    // A sheet that closes or a pushed page that goes leaves the focus to the window or the
+    // page stack: it comes back.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            page.takeKeysInSelectMode();
+        }
+    }
+
     Component { id: radialMenu; RadialActionMenu {} }
     Component { id: deleteDialog; DeleteTasksDialog {} }
     Component { id: postponeSheet; QuickPostponeSheet {} }

@@ -183,6 +183,14 @@ void TasksPageState::exitSelectMode()
     setSelection({}, false);
 }
 
+bool TasksPageState::leaveSelectMode()
+{
+    if (!m_selectMode)
+        return false;
+    exitSelectMode();
+    return true;
+}
+
 RowMenu TasksPageState::menuFor(qint64 id) const
 {
     return buildRowMenu(id, m_selectMode, m_selected, m_statuses);

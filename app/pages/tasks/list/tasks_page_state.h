@@ -86,6 +86,9 @@ public:
     Q_INVOKABLE void enterSelectMode(qint64 id);
     Q_INVOKABLE void selectAllVisible();
     Q_INVOKABLE void exitSelectMode();
+    // Escape on the page: leaves select mode. False (and nothing) when not in it, so that the
+    // key goes on.
+    Q_INVOKABLE bool leaveSelectMode();
 
     // Opens the radial menu over a row at the global position in a window of that size.
     // Held (a long press in a narrow window) or interactive (a right click, or a long

@@ -367,6 +367,41 @@ private slots:
             QCOMPARE(scene.task(id).status(), TaskStatus::progress);
     }
 
+    // Escape leaves select mode, whether it was entered from the radial menu or by a Ctrl
+    // click; without select mode the key goes on (to the window's back action).
+    void escapeLeavesSelectModeAndOtherwiseGoesOn()
+    {
+        TasksScene scene(400, 860);
+        QList<qint64> ids;
+        for (int day = 1; day <= 2; ++day)
+            ids << scene.addTask(QStringLiteral("任务 %1").arg(day), kTasksNow.addDays(day));
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(ids[1])));
+        const auto pressEscape = [&scene] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&scene.window, &press);
+            return press.isAccepted();
+        };
+
+        scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids[0])), Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-select")));
+        scene.click(scene.item(QStringLiteral("radial-item-select")));
+        QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
+        QVERIFY(pressEscape());
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+
+        QQuickItem *row = scene.item(QStringLiteral("tl-row-%1").arg(ids[1]));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::ControlModifier,
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QTRY_COMPARE(scene.text(QStringLiteral("sel-bar-count")), QStringLiteral("已选 1 项"));
+        QVERIFY(pressEscape());
+        QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
+
+        QVERIFY(!pressEscape());
+        for (qint64 id : ids)
+            QCOMPARE(scene.task(id).status(), TaskStatus::progress);
+    }
+
     void searchFindsTasksByKeywordAndDeletingOneAsksFirst()
     {
         TasksScene scene(400, 860);

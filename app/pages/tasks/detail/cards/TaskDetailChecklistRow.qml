@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Shapes
 import Ledra
@@ -6,6 +5,8 @@ import Ledra
 // One checklist row: the drag handle, the tick circle, the numbered text (or its inline
 // editor), the linked photo, and ⋮. Double click on the text edits it; a right click or a long
 // press opens the menu at the pointer.
+// Not a bound file (pragma ComponentBehavior: Bound): Qt 6.4's Loader gives what it makes a
+// context of its own, which a bound component refuses, so the editor would never open.
 Item {
     id: root
 
@@ -170,10 +171,14 @@ Item {
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             active: root.editing
+            // Made by the loader in this row's context, where the row's id resolves; Qt 6.4's
+            // linter cannot follow ids into a component that is not bound.
+            // qmllint disable unqualified
             sourceComponent: TaskDetailChecklistEditor {
                 checklist: root.checklist
                 rowId: root.rowId
             }
+            // qmllint enable unqualified
         }
     }
 

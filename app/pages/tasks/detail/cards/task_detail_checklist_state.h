@@ -103,8 +103,9 @@ public:
     Q_INVOKABLE void addImage(const QString &rowId, const QString &source);
     // A shown row dragged from one position among the shown rows to another.
     Q_INVOKABLE void reorder(int from, int to);
-    // The add field or a row editor gained or lost focus: the paste target of the detail's
-    // importer becomes kPendingNewRow, the row id, or none.
+    // The paste target of the detail's importer: kPendingNewRow while the add field has the
+    // focus (the card calls this as the field gains and loses it), the row's id from
+    // startEdit() to the end of the edit, else none.
     Q_INVOKABLE void setPasteFocus(const QString &target, bool focused);
 
     // Files pasted while the add field has focus: up to 5 become attachments and new rows.

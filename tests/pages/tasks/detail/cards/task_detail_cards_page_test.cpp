@@ -1,5 +1,7 @@
 // The section cards on the real task detail page: adding, ticking and deleting checklist rows
-// by their keys, "添加备注" and the summary's guide line opening their editors on one click, the drop scrim while files hover the window, a task of 200 checklist rows and
+// by their keys, files pasted into a row's editor and into the add field, "添加备注" and the
+// summary's guide line opening their editors on one click, the drop scrim while files hover
+// the window, a task of 200 checklist rows and
 // 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
 // and 1280 wide, light and dark.
 #include "app/find_item.h"
@@ -12,6 +14,7 @@
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "pages/shell/window_file_input.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "providers/container_fixture.h"
@@ -19,8 +22,11 @@
 #include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -348,6 +354,53 @@ private slots:
         scene.container->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
                                                       QVariantMap{{QStringLiteral("enter"), false}});
         QTRY_VERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
+    }
+
+    // The paste keys with a file manager's copy on the clipboard, in the checklist's two places
+    // for pasted files: in the editor of a row (opened from the row's menu) the first file
+    // becomes the row's linked picture and the row keeps its text; in the add field the file
+    // becomes a new row named after it.
+    void thePasteKeysInTheChecklistsFieldsTakeTheCopiedFiles()
+    {
+        CardsScene scene;
+        const qint64 id = scene.addTask(QStringLiteral("粘贴"));
+        waitFor(scene.db.taskDao().saveChecklist(id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("现场"))}));
+        const QString picture = scene.home.filePath(QStringLiteral("现场照片.png"));
+        QImage(8, 8, QImage::Format_RGB32).save(picture, "PNG");
+        WindowFileInput input(scene.container.get());
+        input.watchWindow(&scene.window);
+        QVERIFY(scene.open(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-c1")));
+        QTRY_VERIFY(scene.bodySettled(QStringLiteral("checklist-collapse-body")));
+        const auto copyPicture = [&picture] {
+            auto *mime = new QMimeData;
+            mime->setUrls({QUrl::fromLocalFile(picture)});
+            mime->setText(picture);
+            QGuiApplication::clipboard()->setMimeData(mime);
+        };
+        const auto checklist = [&] { return ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()); };
+
+        QVERIFY(scene.click(QStringLiteral("ck-menu-c1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-menu-edit-c1")));
+        QVERIFY(scene.click(QStringLiteral("ck-menu-edit-c1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-edit-field-c1")) && scene.item(QStringLiteral("ck-edit-field-c1"))->hasActiveFocus());
+        copyPicture();
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(waitFor(scene.db.taskDao().getTaskAttachments(id)).size(), 1u);
+        QTRY_COMPARE(checklist().at(0).attIds().size(), 1);
+        QCOMPARE(scene.item(QStringLiteral("ck-edit-field-c1"))->property("text").toString(), QStringLiteral("现场"));
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("ck-edit-field-c1")));
+
+        scene.item(QStringLiteral("ck-input-field"))->forceActiveFocus();
+        copyPicture();
+        QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(checklist().size(), 2);
+        QCOMPARE(checklist().at(1).text(), QStringLiteral("现场照片"));
+        QCOMPARE(checklist().at(1).attIds().size(), 1);
+        QCOMPARE(checklist().at(0).text(), QStringLiteral("现场"));
+        QCOMPARE(scene.item(QStringLiteral("ck-input-field"))->property("text").toString(), QString());
+        QGuiApplication::clipboard()->clear();
     }
 
     void aLongChecklistMakesOnlyTheRowsInView()
