@@ -6,6 +6,7 @@
 #include "support/wait_for.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
