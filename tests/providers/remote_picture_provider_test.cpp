@@ -62,7 +62,8 @@ protected:
     {
         std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, size));
         QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
-        if (!finished.wait(10'000))
+        // Generous: a loaded machine decodes the 48-megapixel photo slowly; only a hang fails.
+        if (!finished.wait(60'000))
             return {};
         std::unique_ptr<QQuickTextureFactory> texture(response->textureFactory());
         return texture ? texture->image() : QImage();

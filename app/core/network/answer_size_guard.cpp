@@ -6,9 +6,14 @@ AnswerSizeGuard::AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes)
     : QObject(reply), m_reply(reply), m_maxBytes(maxBytes)
 {
     // Qt tells its network thread of the buffer's size only once the request has reached
-    // that thread, which for a request with a body happens in a later turn of the event loop:
-    // the size is given again at the first sign of the request on its way.
+    // that thread; a request with a body (even an empty one) reaches it in a later turn of the
+    // event loop, and a size given before that is lost. So the size is given again in the next
+    // turn, queued behind the start of the request: it then reaches the network thread right
+    // after the request and before any byte of the answer is read. The first signs of the
+    // request on its way give it again for a request that starts later still (a body that is
+    // buffered first).
     reply->setReadBufferSize(kReadBufferBytes);
+    QMetaObject::invokeMethod(this, &AnswerSizeGuard::boundAgain, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::uploadProgress, this, &AnswerSizeGuard::boundAgain);
     connect(reply, &QNetworkReply::requestSent, this, &AnswerSizeGuard::boundAgain);
     connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerSizeGuard::boundAgain);
@@ -22,10 +27,8 @@ AnswerSizeGuard::AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes)
 
 void AnswerSizeGuard::boundAgain()
 {
-    if (m_boundAgain)
-        return;
-    m_boundAgain = true;
-    m_reply->setReadBufferSize(kReadBufferBytes);
+    if (!m_tripped)
+        m_reply->setReadBufferSize(kReadBufferBytes);
 }
 
 QByteArray AnswerSizeGuard::takeBody()

@@ -35,5 +35,4 @@ private:
     qint64 m_maxBytes;
     QByteArray m_body;
     bool m_tripped = false;
-    bool m_boundAgain = false;
 };
