@@ -195,12 +195,22 @@ Item {
     }
 
     // Interactive: hovering lights a sector, a click runs it or closes, a right click closes.
+    // In a wide window (worked with a mouse) a press outside the disc closes the menu and goes
+    // on to what lies beneath, as the barriers of other menus do, so that the click aimed at
+    // the side navigation or a row acts at once instead of being lost.
     MouseArea {
         objectName: "radial-mouse-barrier"
         anchors.fill: parent
         visible: root.session !== null && root.session.interactive && !root.session.closing
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: mouse => {
+            const center = root.session.center;
+            if (root.Window.width > 420 && Math.hypot(mouse.x - center.x, mouse.y - center.y) > 112) {
+                mouse.accepted = false;
+                root.session.cancel();
+            }
+        }
         onPositionChanged: mouse => root.session.handleMove(Qt.point(mouse.x, mouse.y))
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton)

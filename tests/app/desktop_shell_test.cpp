@@ -541,6 +541,37 @@ private slots:
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
     }
 
+    // A click outside a row's radial menu closes it and acts on what it was aimed at: an
+    // entry of the side navigation is chosen at once, and a right click on another row opens
+    // that row's menu.
+    void theClickThatClosesTheRadialMenuActs()
+    {
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+        const QDateTime deadline = scene.task(ids[4]).deadline();
+        scene.click(scene.row(ids[0]), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
+        QTest::qWait(250);
+        scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
+        QTest::qWait(250);
+        QVERIFY(scene.item(QStringLiteral("radial-item-postpone")));
+        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("postpone-1")));
+        QTRY_COMPARE(scene.task(ids[4]).deadline(), deadline.addDays(1));
+        QTRY_VERIFY(!scene.item(QStringLiteral("postpone-1")));
+
+        scene.click(scene.row(ids[0]), Qt::NoModifier, Qt::RightButton);
+        QTRY_VERIFY(scene.item(QStringLiteral("radial-menu")));
+        QTest::qWait(250);
+        scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
+        QTRY_COMPARE(scene.desktop().section.value(), DesktopSection::dataStats);
+        QTRY_VERIFY(!scene.item(QStringLiteral("radial-menu")));
+    }
+
     void aNarrowDesktopWindowKeepsTheTaskColumnInside()
     {
         DesktopScene scene(640, 600);
