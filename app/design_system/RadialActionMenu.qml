@@ -6,7 +6,10 @@ import Ledra
 // Draws one open radial menu over the whole window: a light scrim, the frosted disc with
 // one sector per action, the lit sector and the hub. Made by the screen that opened the
 // session, over the window's content; it fades in over 200 ms, and once the session closes
-// it fades out over 120 ms, tells the session it has finished and goes.
+// (an action, a tap outside or on the hub, a right click, Escape, its opener going) it fades
+// out over 120 ms, tells the session it has finished and goes. A session that goes first
+// (its screen unloaded) takes the disc with it at once. While it is open it is a window
+// layer: it holds the keyboard focus, and Escape closes it without an action.
 Item {
     id: root
 
@@ -15,9 +18,18 @@ Item {
     // frosted disc shows it saturated and blurred. Without it, or where the renderer cannot
     // blur, the disc keeps its flat glass fill.
     property Item backdrop: null
+    // The screen that opened the menu: when it goes (a tab left, the layout switched), the
+    // menu closes.
+    property Item opener: null
     readonly property var items: session ? session.items : []
     readonly property int count: items.length
     property real shown: 0
+    // The session has closed (or gone): the disc is on its way out and takes no input.
+    readonly property bool leaving: !session || session.closing
+    // Shown with a session; being destroyed. Only between the two does the session's
+    // closing take the disc away.
+    property bool opened: false
+    property bool ended: false
 
     objectName: "radialMenuHost"
     z: 1000
@@ -26,27 +38,65 @@ Item {
         return index >= 0 && index < root.count ? root.items[index].color : Theme.palette.primary;
     }
 
-    Component.onCompleted: shown = 1
-
-    Behavior on shown {
-        NumberAnimation {
-            duration: root.session && root.session.closing ? 120 : 200
-        }
+    // Escape, and the opener going: closes without an action.
+    function close() {
+        if (root.session)
+            root.session.cancel();
+        else
+            root.destroy();
     }
 
-    onShownChanged: {
-        if (shown === 0 && session && session.closing) {
-            session.finish();
+    Component.onCompleted: {
+        if (root.leaving)
+            return;
+        root.opened = true;
+        root.session.attachView(root);
+        enter.start();
+        WindowLayers.open(root, root.opener);
+    }
+    // However the disc goes (also with the window), its session finishes.
+    Component.onDestruction: {
+        root.ended = true;
+        if (root.session)
+            root.session.finish();
+    }
+
+    NumberAnimation {
+        id: enter
+        target: root
+        property: "shown"
+        to: 1
+        duration: 200
+    }
+    NumberAnimation {
+        id: exit
+        target: root
+        property: "shown"
+        to: 0
+        duration: 120
+        onFinished: root.destroy()
+    }
+
+    onLeavingChanged: {
+        if (!root.leaving || !root.opened || root.ended)
+            return;
+        if (!root.session) {
+            // Its screen has gone, and the session with it.
             root.destroy();
+            return;
         }
+        // No longer a layer while it fades out: the keys go back to the screen at once (a
+        // screen that enters select mode takes them).
+        WindowLayers.release(root);
+        enter.stop();
+        exit.start();
     }
 
     Connections {
         target: root.session
         function onChanged() {
-            if (root.session.closing)
-                root.shown = 0;
-            canvas.requestPaint();
+            if (!root.ended)
+                canvas.requestPaint();
         }
     }
 
@@ -201,7 +251,7 @@ Item {
     MouseArea {
         objectName: "radial-mouse-barrier"
         anchors.fill: parent
-        visible: root.session !== null && root.session.interactive && !root.session.closing
+        visible: !root.leaving && root.session.interactive
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onPressed: mouse => {
@@ -224,7 +274,7 @@ Item {
     MouseArea {
         objectName: "radial-dwell-barrier"
         anchors.fill: parent
-        visible: root.session !== null && !root.session.interactive && root.session.dwelling && !root.session.closing
+        visible: !root.leaving && !root.session.interactive && root.session.dwelling
         onPressed: mouse => root.session.handleMove(Qt.point(mouse.x, mouse.y))
         onClicked: mouse => root.session.tapAt(Qt.point(mouse.x, mouse.y))
         onCanceled: root.session.clearActive()

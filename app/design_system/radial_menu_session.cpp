@@ -43,6 +43,17 @@ RadialMenuSession::RadialMenuSession(QPointF center, QString title, QList<Radial
 {
 }
 
+RadialMenuSession::~RadialMenuSession()
+{
+    if (m_view)
+        m_view->deleteLater();
+}
+
+void RadialMenuSession::attachView(QObject *view)
+{
+    m_view = view;
+}
+
 QVariantList RadialMenuSession::itemsForView() const
 {
     QVariantList list;
@@ -114,6 +125,11 @@ void RadialMenuSession::tapAt(QPointF position)
 
 void RadialMenuSession::finish()
 {
+    if (m_finished)
+        return;
+    m_finished = true;
+    // A host that goes with its window finishes a session that was still open.
+    cancel();
     emit finished();
     deleteLater();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QVariantList>
@@ -62,6 +63,7 @@ class RadialMenuSession : public QObject
 public:
     RadialMenuSession(QPointF center, QString title, QList<RadialActionItem> items, bool interactive,
                       QObject *parent = nullptr);
+    ~RadialMenuSession() override;
 
     QPointF center() const { return m_center; }
     QString title() const { return m_title; }
@@ -85,7 +87,12 @@ public:
     Q_INVOKABLE void cancel();
     // A primary click or completed tap at the position: runs the sector there, or closes.
     Q_INVOKABLE void tapAt(QPointF position);
-    // Called by the host once the disc has gone.
+    // The host that draws the session. A session that goes first (with the screen that owns
+    // it, when a tab is left or the layout switches while the menu is open) takes it along:
+    // the host was made in that screen's context, which goes too, so it cannot go by itself.
+    Q_INVOKABLE void attachView(QObject *view);
+    // Called by the host once the disc has gone, however it went: closes the session if it
+    // is still open, and deletes it. Later calls do nothing.
     Q_INVOKABLE void finish();
 
 signals:
@@ -102,4 +109,6 @@ private:
     std::optional<int> m_active;
     bool m_closing = false;
     bool m_dwelling = false;
+    bool m_finished = false;
+    QPointer<QObject> m_view;
 };

@@ -78,31 +78,33 @@ QQuickItem *focusTarget(QQuickWindow *window, QQuickItem *previous, QQuickItem *
     return nullptr;
 }
 
+// Gives the focus back where it was before the layer opened, if it is lost (on the window,
+// on nothing shown, or inside the closing layer).
+void giveFocusBack(QQuickWindow *window, QQuickItem *previous, QQuickItem *opener, QQuickItem *closing)
+{
+    QQuickWindow *on = window ? window : previous ? previous->window() : opener ? opener->window() : nullptr;
+    if (!on)
+        return;
+    QQuickItem *focused = on->activeFocusItem();
+    const bool lost = !focused || focused == on->contentItem() || (closing && within(focused, closing))
+        || !focused->isVisible();
+    if (!lost)
+        return;
+    if (QQuickItem *target = focusTarget(on, previous, opener))
+        target->forceActiveFocus(Qt::OtherFocusReason);
+}
+
 void restoreFocus(QPointer<QQuickWindow> window, QPointer<QQuickItem> previous, QPointer<QQuickItem> opener,
                   QPointer<QQuickItem> closing)
 {
     // After the closing item has finished hiding or going (and whatever went with it).
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [window, previous, opener, closing] {
-            QQuickWindow *on = window ? window.data()
-                                      : previous ? previous->window()
-                                      : opener   ? opener->window()
-                                                 : nullptr;
-            if (!on)
-                return;
-            QQuickItem *focused = on->activeFocusItem();
-            const bool lost = !focused || focused == on->contentItem() || (closing && within(focused, closing))
-                || !focused->isVisible();
-            if (!lost)
-                return;
-            if (QQuickItem *target = focusTarget(on, previous, opener))
-                target->forceActiveFocus(Qt::OtherFocusReason);
-        },
+        [window, previous, opener, closing] { giveFocusBack(window, previous, opener, closing); },
         Qt::QueuedConnection);
 }
 
-void forget(const QObject *key, bool alive)
+void forget(const QObject *key, bool alive, bool now = false)
 {
     const auto it = findLayer(key);
     if (it == openLayers().end())
@@ -117,7 +119,10 @@ void forget(const QObject *key, bool alive)
     QPointer<QQuickWindow> window = item ? item->window() : nullptr;
     if (item)
         item->removeEventFilter(escapeFilter());
-    restoreFocus(window, layer.previousFocus, layer.opener, item);
+    if (now)
+        giveFocusBack(window, layer.previousFocus, layer.opener, item);
+    else
+        restoreFocus(window, layer.previousFocus, layer.opener, item);
 }
 
 void openerGone(QPointer<QQuickItem> layer)
@@ -250,6 +255,19 @@ bool WindowLayers::focusIsFreeFor(QQuickItem *item)
         return false;
     const QQuickItem *focused = window->activeFocusItem();
     return !focused || focused == window->contentItem() || focused->isAncestorOf(item);
+}
+
+void WindowLayers::release(QQuickItem *layer)
+{
+    if (!layer || findLayer(layer) == openLayers().end())
+        return;
+    // The layer stays on screen: it lets go of the focus, which then goes back at once.
+    QQuickWindow *window = layer->window();
+    if (QQuickItem *focused = window ? window->activeFocusItem() : nullptr; within(focused, layer)) {
+        focused->setFocus(false);
+        layer->setFocus(false);
+    }
+    forget(layer, true, true);
 }
 
 bool WindowLayers::requestClose(QQuickItem *layer)

@@ -40,6 +40,9 @@ public:
     // `item` (the page stack gives it to the first page when a pushed page goes), not on a
     // field, a pushed page or anything else.
     Q_INVOKABLE static bool focusIsFreeFor(QQuickItem *item);
+    // Makes an open layer stop being one while it stays on screen (a menu that fades out once
+    // it has closed): the focus goes back at once, as if it had gone.
+    Q_INVOKABLE static void release(QQuickItem *layer);
     // Asks the layer to close as Escape does; false when it has no way of closing.
     Q_INVOKABLE static bool requestClose(QQuickItem *layer);
 

@@ -101,4 +101,21 @@ TEST_F(RadialSession, notifiesOnlyWhenTheLitSectorChanges)
     EXPECT_FALSE(session->active());
 }
 
+// A host that goes while its menu is open (with its window) finishes the session: it closes,
+// runs nothing, and says it has finished once.
+TEST_F(RadialSession, finishingAnOpenSessionClosesItWithoutAnActionOnce)
+{
+    QSignalSpy changed(session.get(), &RadialMenuSession::changed);
+    QSignalSpy finished(session.get(), &RadialMenuSession::finished);
+    session->handleMove(polar(80, 90));
+    session->finish();
+    session->finish();
+    EXPECT_TRUE(session->closing());
+    EXPECT_FALSE(session->active());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(finished.count(), 1);
+    session->handleUp();
+    EXPECT_TRUE(runs.isEmpty());
+}
+
 }  // namespace

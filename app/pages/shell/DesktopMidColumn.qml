@@ -30,7 +30,8 @@ Item {
             return;
         const session = midState.openMenu(id, position.x, position.y, window.width, window.height);
         if (session)
-            radialMenu.createObject(root.overlayParent, { session: session, width: window.width, height: window.height, backdrop: root });
+            radialMenu.createObject(root.overlayParent, {
+                session: session, width: window.width, height: window.height, backdrop: root, opener: root });
     }
 
     // "自定义" of the postpone sheet: the calendar card on the current deadline.

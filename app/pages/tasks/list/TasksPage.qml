@@ -82,7 +82,8 @@ Item {
         const session = pageState.openMenu(item.id, position.x, position.y, window.width, window.height, 0,
                                            interactive || page.wideLayout);
         if (session)
-            radialMenu.createObject(page.overlayParent, { session: session, width: window.width, height: window.height, backdrop: page });
+            radialMenu.createObject(page.overlayParent, {
+                session: session, width: window.width, height: window.height, backdrop: page, opener: page });
     }
 
     // Opens the filter panel just under `anchor` (where the header has scrolled to), or
