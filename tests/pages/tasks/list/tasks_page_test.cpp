@@ -102,10 +102,16 @@ public:
     // Clicks the target where it is laid out: a sheet that has just opened places its rows
     // (Column, Row) only before its next frame, and a click aimed at a row before then lands
     // where the row will not be (often on the last row stacked in the same place).
+    // A right click opens a row's radial menu: the menu of an earlier one goes first, so that
+    // its sectors, fading out, are not taken for the new menu's.
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(target);
+        const QPointer<QQuickItem> guard(target);
+        if (button == Qt::RightButton)
+            QTRY_VERIFY(!findItem(window.contentItem(), QStringLiteral("radialMenuHost")));
         QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QVERIFY2(guard, "the item went before it could be clicked");
         const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(&window, button, Qt::NoModifier, center.toPoint());
     }
