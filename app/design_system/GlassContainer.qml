@@ -4,8 +4,9 @@ import Ledra
 // The frosted glass surface that cards, groups, sheets and dialogs sit on. Its level gives
 // fill, border and shadow; g1 blurs what lies behind it unless `blur` says otherwise. Where
 // the renderer cannot blur (the software one) the surface shows its flat fill. A solid surface
-// (every sheet and dialog, g3, and a menu that says so) that draws no blur is opaque: its own
-// text must not have the page's text legible through it, least of all in the dark theme.
+// (every sheet and dialog, g3, and a menu that says so) is opaque: without blur its fill is, with
+// blur an opaque base lies under it. Its own text must not have the page's text legible
+// through it, least of all in the dark theme.
 Item {
     id: root
 
@@ -43,6 +44,16 @@ Item {
         anchors.fill: surface
         shadow: root.look.shadow
         radius: root.radius
+    }
+
+    // Under the blur of a solid surface, the page's own colour, opaque: wherever its backdrop
+    // shows nothing the content beneath the surface must not show through.
+    Rectangle {
+        objectName: "glassBase"
+        anchors.fill: surface
+        radius: root.radius
+        visible: root.solid && blurLoader.active
+        color: Theme.palette.pageGradient.middle
     }
 
     // Made only where it can be drawn and is wanted.

@@ -15,8 +15,8 @@ Item {
 
     property RadialMenuSession session: null
     // What the menu lies over (the screen beneath it, never an ancestor of the menu): the
-    // frosted disc shows it saturated and blurred. Without it, or where the renderer cannot
-    // blur, the disc keeps its flat glass fill.
+    // frosted disc shows it saturated and blurred, over an opaque base. Without it, or where
+    // the renderer cannot blur, the disc keeps its flat glass fill, opaque.
     property Item backdrop: null
     // The screen that opened the menu: when it goes (a tab left, the layout switched), the
     // menu closes.
@@ -118,6 +118,17 @@ Item {
             y: root.session ? root.session.center.y - 112 : 0
             width: 224
             height: 224
+
+            // Under the frost, the page's own colour, opaque: the backdrop (a column or a page
+            // without a background of its own) is transparent where nothing is drawn, and the
+            // rows beneath the disc would show through there, sharp.
+            Rectangle {
+                objectName: "radialDiscBase"
+                anchors.fill: parent
+                radius: 112
+                visible: frost.active
+                color: Theme.palette.pageGradient.middle
+            }
 
             // The backdrop through the palette's saturation matrix, then blurred (sigma 10),
             // cut to the circle; one effect for the whole disc.

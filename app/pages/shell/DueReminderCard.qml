@@ -32,6 +32,8 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, 380)
         level: GlassLevel.G1
+        // Over the pages' text: opaque wherever it draws no blur.
+        solid: true
         radius: 15
         topSheen: true
         padding: 16

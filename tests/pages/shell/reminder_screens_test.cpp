@@ -106,6 +106,10 @@ private slots:
         scene.timers.advance(60'000);
         QTRY_VERIFY(scene.item(QStringLiteral("due-reminder-card")));
         QCOMPARE(scene.item(QStringLiteral("due-reminder-count"))->property("text").toString(), u8("3 项"));
+        // It lies over the pages' text: opaque.
+        QQuickItem *surface = findItem(scene.item(QStringLiteral("due-reminder-card")), QStringLiteral("glassSurface"));
+        QVERIFY(surface);
+        QCOMPARE(surface->property("color").value<QColor>().alpha(), 255);
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
         QVERIFY(scene.shot(QStringLiteral("due_reminder_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("due-reminder-snooze")));
