@@ -135,10 +135,10 @@ int main(int argc, char *argv[])
         });
     }
 
-    const QRect place = probeOptions.windowSize ? QRect(QPoint(), *probeOptions.windowSize)
-                                                : initialWindowGeometry(screen->size());
-    if (!window.open(QStringLiteral("Ombrel"), screen->geometry().topLeft() + place.topLeft(),
-                     place.size()))
+    // The first window fits the screen's free area (panels and docks left out) with its frame.
+    const QRect place = probeOptions.windowSize ? QRect(screen->geometry().topLeft(), *probeOptions.windowSize)
+                                                : initialWindowGeometry(screen->availableGeometry());
+    if (!window.open(QStringLiteral("Ombrel"), place.topLeft(), place.size()))
         return 1;
     window.setQuitOnClose(true);
     if (!launch.isEmpty())
