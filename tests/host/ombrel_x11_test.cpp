@@ -1,5 +1,7 @@
 // The real program on X displays of the tests' own, seen from outside as a window manager
-// sees it: where its first window lies on a laptop's screen.
+// sees it: where its first window lies on a laptop's screen, and how a later start's launcher
+// id brings the running window forward.
+#include "platform/x11_activation.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
 #include "support/x11_desktop.h"
@@ -48,6 +50,20 @@ public:
     qint64 pid() const { return m_first.processId(); }
     QString errors() { return QString::fromUtf8(m_first.readAllStandardError()); }
 
+    // A later start with the launcher's variables; its exit code.
+    int startAgain(const QStringList &variables)
+    {
+        QProcessEnvironment environment = m_environment;
+        for (const QString &variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.start(QStringLiteral(OMBREL_PATH));
+        if (!later.waitForFinished(60000))
+            return -1;
+        return later.exitCode();
+    }
+
 private:
     QProcessEnvironment m_environment;
     QProcess m_first;
@@ -90,6 +106,26 @@ struct ProgramOnScreen
 
 }  // namespace
 
+TEST(LaunchStartupId, TheLaunchersTimeIsReadFromTheEndOfTheId)
+{
+    struct Case
+    {
+        const char *id;
+        quint32 time;
+    };
+    const Case cases[] = {
+        {"gnome-shell/Ombrel/2144-3-desk_TIME88211", 88211},
+        {"xfce4-panel/Ombrel_TIME4294967295", 4294967295u},
+        {"kde/ombrel/1-2-host_TIME", 0},
+        {"no-time-at-all", 0},
+        {"a_TIME12x", 0},
+        {"a_TIME99999999999", 0},  // past 32 bits: no server time
+        {"", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(startupIdTime(QString::fromLatin1(c.id)), c.time) << c.id;
+}
+
 // On the screens of the common laptops the first window, with room for its title bar and
 // borders, lies inside what the desktop's panels leave free, centred: nothing of it off-screen.
 TEST(OmbrelOnX11, TheFirstWindowFitsTheFreeAreaOfALaptopsScreen)
@@ -117,4 +153,43 @@ TEST(OmbrelOnX11, TheFirstWindowFitsTheFreeAreaOfALaptopsScreen)
         EXPECT_EQ(placed, c.window);
         EXPECT_TRUE(c.workArea.contains(placed.marginsAdded(kWindowFrameRoom)));
     }
+}
+
+// A launcher's start of the program while its window runs: the window asks the window
+// manager for the focus with the launcher's time (which lets it past the focus-stealing
+// prevention) and ends the launch's busy feedback.
+TEST(OmbrelOnX11, AHandOverBringsTheRunningWindowForwardWithTheLaunchersStartupId)
+{
+    ProgramOnScreen run(QSize(1600, 1000));
+    if (!run.screen.skipReason().isEmpty())
+        GTEST_SKIP() << run.screen.skipReason().toStdString();
+    ASSERT_TRUE(run.x11.connected());
+    const std::optional<xcb_window_t> window = run.shownWindow();
+    ASSERT_TRUE(window) << run.program.errors().toStdString();
+    X11Client &x11 = run.x11;
+    ProgramOnDisplay &program = run.program;
+
+    x11.watchRoot();
+    (void)x11.takeRootMessages();
+    const QString id = QStringLiteral("xfce4-panel/Ombrel/2144-3-desk_TIME88211");
+    ASSERT_EQ(program.startAgain({QStringLiteral("DESKTOP_STARTUP_ID=") + id,
+                                  QStringLiteral("XDG_ACTIVATION_TOKEN=wayland-only-token")}),
+              0);
+
+    std::optional<RootMessage> activation;
+    QByteArray startupInfo;
+    ASSERT_TRUE(spinUntil([&] {
+        for (const RootMessage &message : x11.takeRootMessages()) {
+            if (message.type == "_NET_ACTIVE_WINDOW" && message.window == *window && message.data32[1] == 88211)
+                activation = message;
+            if (message.type == "_NET_STARTUP_INFO_BEGIN")
+                startupInfo = message.data8;
+            else if (message.type == "_NET_STARTUP_INFO" && !startupInfo.isEmpty())
+                startupInfo += message.data8;
+        }
+        return activation && startupInfo.contains('\0');
+    })) << program.errors().toStdString();
+    EXPECT_EQ(activation->format, 32);
+    EXPECT_EQ(activation->data32[0], 1u) << "asked on the user's behalf";
+    EXPECT_EQ(startupInfo.left(startupInfo.indexOf('\0')), QByteArrayLiteral("remove: ID=") + id.toLatin1());
 }
