@@ -6,12 +6,16 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kShortcutOption = QStringLiteral("--shortcut");
 const QString kVersionKey = QStringLiteral("v");
 const QString kShortcutKey = QStringLiteral("shortcut");
 const QString kFilesKey = QStringLiteral("files");
+const QString kActivationTokenKey = QStringLiteral("activation_token");
+const QString kStartupIdKey = QStringLiteral("startup_id");
 const QString kTakenKey = QStringLiteral("taken");
 const QString kRefusedKey = QStringLiteral("refused");
 // Room in a message for everything but its files.
@@ -42,12 +46,22 @@ bool soundLaunchFile(const QString &file)
     return !file.isEmpty() && file.size() <= kLaunchMaxPathLength + 1 && !file.contains(QChar(0));
 }
 
-QByteArray launchMessage(const QString &shortcut, const QStringList &files)
+QString soundTokenOr(const QString &token)
+{
+    return soundActivationToken(token) ? token : QString();
+}
+
+// A message of the request's files; the first one carries its shortcut and tokens.
+QByteArray launchMessage(const LaunchRequest *first, const QStringList &files)
 {
     QJsonObject object;
     object.insert(kVersionKey, 1);
-    object.insert(kShortcutKey, shortcut);
+    object.insert(kShortcutKey, first ? first->shortcut : QString());
     object.insert(kFilesKey, QJsonArray::fromStringList(files));
+    if (first && !first->activationToken.isEmpty())
+        object.insert(kActivationTokenKey, first->activationToken);
+    if (first && !first->startupId.isEmpty())
+        object.insert(kStartupIdKey, first->startupId);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -58,6 +72,22 @@ qsizetype encodedFileSize(const QString &file)
 }
 
 }  // namespace
+
+bool soundActivationToken(const QString &token)
+{
+    if (token.isEmpty() || token.size() > kLaunchMaxTokenLength)
+        return false;
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') && c != QLatin1Char('\\')
+               && c != QLatin1Char('\'');
+    });
+}
+
+LaunchTokens LaunchTokens::fromEnvironment()
+{
+    return {soundTokenOr(qEnvironmentVariable("XDG_ACTIVATION_TOKEN")),
+            soundTokenOr(qEnvironmentVariable("DESKTOP_STARTUP_ID"))};
+}
 
 LaunchRequest parseLaunchArguments(const QStringList &arguments, const QString &workingDir)
 {
@@ -91,7 +121,7 @@ QList<QByteArray> encodeLaunchMessages(const LaunchRequest &request)
     QStringList files;
     qsizetype bytes = 0;
     const auto flush = [&] {
-        messages.append(launchMessage(messages.isEmpty() ? request.shortcut : QString(), files));
+        messages.append(launchMessage(messages.isEmpty() ? &request : nullptr, files));
         files.clear();
         bytes = 0;
     };
@@ -124,6 +154,8 @@ std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes)
         return std::nullopt;
     LaunchRequest request;
     request.shortcut = knownShortcut(object.value(kShortcutKey).toString());
+    request.activationToken = soundTokenOr(object.value(kActivationTokenKey).toString());
+    request.startupId = soundTokenOr(object.value(kStartupIdKey).toString());
     for (const QJsonValue &file : files) {
         if (!file.isString() || !soundLaunchFile(file.toString()))
             return std::nullopt;
