@@ -3,6 +3,8 @@
 // that all land, a stored list with an unreadable element that is never rewritten, the partners
 // card with its template import, the remark's saving rules, files dropped and pasted onto the
 // detail with their limits and toasts, and the attachment preview's zoom, turn and delete.
+#include "core/db/cabinet_dao.h"
+#include "core/db/folder_tree.h"
 #include "core/db/sql_connection.h"
 #include "core/devices/external_input.h"
 #include "core/models/checklist_item.h"
@@ -824,7 +826,26 @@ TEST_F(DetailCardsTest, collectingAFileTagsItAndSaysSo)
     ASSERT_TRUE(row.has_value());
     EXPECT_FALSE(row->taskId().has_value());
     EXPECT_EQ(row->tags(), QStringLiteral(R"(["合同"])"));
+    EXPECT_FALSE(row->folderId().has_value());
 
+    // Asked inside a folder that is deleted before the file goes in: the file lands in the
+    // root, and the toast says so rather than naming a folder it is not in.
+    const QString folder = waitFor(db.cabinetDao().createFolder(QStringLiteral("2026年公文"), QStringLiteral("cabinet-root")));
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<Folder> &folders = container->foldersProvider().valueOrEmpty();
+        return std::any_of(folders.begin(), folders.end(), [&](const Folder &f) { return f.id() == folder; });
+    }));
+    HeldFileOpenPicker dialog;
+    sheet.useFiles(dialog);
+    sheet.setFolderId(folder);
+    collected = 0;
+    sheet.collect(QStringLiteral("file"));
+    ASSERT_TRUE(dialog.open());
+    waitFor(db.cabinetDao().deleteFolder(folder));
+    dialog.answer(PickedFile{QStringLiteral("通知.pdf"), QByteArray("pdf")});
+    ASSERT_TRUE(spinUntil([&] { return collected != 0; }));
+    EXPECT_TRUE(toasts().contains(QStringLiteral("「2026年公文」已删除，已收录到「文件柜」"))) << toasts().join('|').toStdString();
+    EXPECT_FALSE(waitFor(db.taskDao().getAttachment(collected))->folderId().has_value());
 }
 
 }  // namespace
