@@ -120,6 +120,11 @@ QFuture<bool> XdgDesktopHandlers::runProgram(const QString &name, const QStringL
     return runOnPath(name, arguments, m_settle);
 }
 
+QFuture<bool> XdgDesktopHandlers::openFile(const QString &path) const
+{
+    return runProgram(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()});
+}
+
 QFuture<bool> XdgDesktopHandlers::composeMail(const QString &subject, const QString &body,
                                               const QStringList &attachments)
 {

@@ -38,6 +38,10 @@ public:
 
     QFuture<bool> composeMail(const QString &subject, const QString &body, const QStringList &attachments) override;
     QFuture<bool> revealFiles(const QStringList &paths) override;
+    // The file in the desktop's default program for its type, through xdg-open: false when
+    // xdg-open is missing or ends with an error (it ends with 3 or 4 when no program opens the
+    // type, and says why only on its standard error).
+    QFuture<bool> openFile(const QString &path) const;
 
     // Runs the program found on PATH under that name with the arguments: true when it ends
     // with exit code 0 or is still running after `settle`; false when it is missing, cannot

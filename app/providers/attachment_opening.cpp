@@ -3,10 +3,10 @@
 #include "core/db/attachments_table.h"
 #include "core/devices/recordings.h"
 #include "core/files/external_file_rules.h"
+#include "core/platform/ready_future.h"
 #include "providers/provider_container.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -36,14 +36,14 @@ bool opensWithSystem(const Attachment &row)
            && !runnableName(QFileInfo(row.path()).fileName());
 }
 
-QString openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row)
+QFuture<QString> openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row)
 {
     if (runnableName(row.name()) || runnableName(QFileInfo(row.path()).fileName()))
-        return QStringLiteral("此类文件不能直接打开");
+        return readyFuture(QStringLiteral("此类文件不能直接打开"));
     const QFileInfo file(row.path());
     if (!storedLocally(row) || !file.isFile())
-        return QStringLiteral("文件不在本机，无法打开");
-    if (!providers.openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-        return QStringLiteral("没有可打开此文件的程序");
-    return QString();
+        return readyFuture(QStringLiteral("文件不在本机，无法打开"));
+    return providers.openLocalFile(file.absoluteFilePath()).then([](bool opened) {
+        return opened ? QString() : QStringLiteral("没有可打开此文件的程序");
+    });
 }

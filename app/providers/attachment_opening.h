@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QFuture>
 #include <QString>
 
 class Attachment;
@@ -19,7 +20,7 @@ LEDRA_APP_EXPORT bool playsAsRecording(const Attachment &row);
 // file's name.
 LEDRA_APP_EXPORT bool opensWithSystem(const Attachment &row);
 
-// Hands the file to the desktop's default program through the container's address opener.
-// Gives the ready-to-show reason when it does not: "此类文件不能直接打开", "文件不在本机，无法打开"
-// or "没有可打开此文件的程序"; empty when the file went to its program.
-LEDRA_APP_EXPORT QString openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row);
+// Hands the file to the desktop's default program (ProviderContainer::openLocalFile).
+// Finishes with the ready-to-show reason when it did not go: "此类文件不能直接打开",
+// "文件不在本机，无法打开" or "没有可打开此文件的程序"; empty when the file went to its program.
+LEDRA_APP_EXPORT QFuture<QString> openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row);

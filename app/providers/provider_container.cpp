@@ -26,6 +26,7 @@
 #include "core/platform/keychain_credential_store.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
+#include "core/platform/ready_future.h"
 #include "core/platform/timer_source.h"
 #include "core/sync/attachment_uploader.h"
 #include "core/sync/remote_picture_fetcher.h"
@@ -45,8 +46,10 @@
 #include "core/tasks/record_timeline.h"
 #include "providers/fm_visible_files.h"
 #include "providers/remote_picture_image_provider.h"
+#include "platform/desktop_handlers.h"
 
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -689,6 +692,18 @@ PackageInfo ProviderContainer::packageInfoProvider() const
 bool ProviderContainer::openUrl(const QUrl &url) const
 {
     return m_services.openUrl ? m_services.openUrl(url) : QDesktopServices::openUrl(url);
+}
+
+QFuture<bool> ProviderContainer::openLocalFile(const QString &path) const
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (m_services.openUrl)
+        return readyFuture(m_services.openUrl(url));
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+    if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return XdgDesktopHandlers().openFile(path);
+#endif
+    return readyFuture(QDesktopServices::openUrl(url));
 }
 
 void ProviderContainer::wipeAccountPreferences()

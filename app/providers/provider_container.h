@@ -33,6 +33,7 @@
 #include "providers/theme_controllers.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -272,6 +273,12 @@ public:
     PackageInfo packageInfoProvider() const;
     // Opens an address in the browser or the mail program; false when the system could not.
     bool openUrl(const QUrl &url) const;
+    // Opens a file of this device in the desktop's default program for its type; finishes
+    // with false when no program took it. On a freedesktop.org desktop this waits for
+    // xdg-open's answer (it says through its exit code that no program opens the type, which
+    // QDesktopServices, starting it detached, never hears); ProviderServices::openUrl, when
+    // set, answers instead.
+    QFuture<bool> openLocalFile(const QString &path) const;
 
     // ---- Chat completion and backups ----
     // The chat-completion settings over the preferences and the credential store; the key

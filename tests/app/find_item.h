@@ -58,6 +58,24 @@ inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// Whether a tooltip with that text is shown below `root` (a window's content item): the
+// controls' tooltips are drawn on the window's overlay.
+inline bool tooltipShown(QQuickItem *root, const QString &text, bool inOverlay = false)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const bool overlay = inOverlay || child->inherits("QQuickOverlay");
+        if (overlay && child->property("text").toString() == text)
+            return true;
+        if (tooltipShown(child, text, overlay))
+            return true;
+    }
+    return false;
+}
+
 // Deletes the items on a window's content item before the engine that made them goes. An
 // item can be shown there while another item owns it (the root's toasts), so each goes only
 // if its owner has not already taken it.

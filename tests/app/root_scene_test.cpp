@@ -169,7 +169,8 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("required"), true},      {QStringLiteral("hint"), QStringLiteral("选填")},
                 {QStringLiteral("options"), QStringList{QStringLiteral("发文"), QStringLiteral("收文")}},
                 {QStringLiteral("value"), QStringLiteral("收文")}, {QStringLiteral("display"), QStringLiteral("收文")},
-                {QStringLiteral("error"), QString()},    {QStringLiteral("shown"), true},
+                {QStringLiteral("error"), QString()},    {QStringLiteral("errorRoom"), QString()},
+                {QStringLiteral("shown"), true},
                 {QStringLiteral("counter"), QString()},  {QStringLiteral("overLimit"), false}};
     }
     // The desktop file manager's parts take its state and actions; its rows take their roles.

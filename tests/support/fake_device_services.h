@@ -9,8 +9,10 @@
 #include "core/platform/share_sheet.h"
 
 #include <QList>
+#include <QPromise>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Stand-ins for the platform's dialogs, camera, share sheet and clipboard. Each answers at
@@ -27,6 +29,28 @@ public:
         asked.append(kind);
         return readyFuture(next);
     }
+};
+
+// A file dialog that stays open until the test answers it, so that the test can change things
+// while the clerk is choosing.
+class HeldFileOpenPicker final : public FileOpenPicker
+{
+public:
+    QFuture<std::optional<PickedFile>> pickFile(PickKind) override
+    {
+        m_pending = std::make_shared<QPromise<std::optional<PickedFile>>>();
+        m_pending->start();
+        return m_pending->future();
+    }
+    bool open() const { return m_pending && !m_pending->future().isFinished(); }
+    void answer(std::optional<PickedFile> file)
+    {
+        m_pending->addResult(std::move(file));
+        m_pending->finish();
+    }
+
+private:
+    std::shared_ptr<QPromise<std::optional<PickedFile>>> m_pending;
 };
 
 class FakeFileSaveDialog final : public FileSaveDialog

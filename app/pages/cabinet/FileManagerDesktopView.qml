@@ -270,6 +270,8 @@ Item {
         anchors.fill: parent
         visible: false
         defaultTags: fm.tagFilter.length > 0 ? [fm.tagFilter] : []
+        // Into the folder open in the list, as the phone's cabinet does.
+        folderId: fm.selectedFolderId
     }
 
     TaskDetailDropScrim {

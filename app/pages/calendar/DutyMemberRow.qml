@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import Ledra
 
 // One member of the rotation list: the drag handle, the name with its "带班" and "我" chips
 // (a tap on the name asks for a new one), the "我" link or its close mark, the leader switch
-// and the remove mark. Dragging the handle moves the row; dropping reports the place it
+// under its label "仅带班" (its tooltip says what it does: the member then only records
+// leading shifts and leaves the rotation) and the remove mark. Dragging the handle moves the row; dropping reports the place it
 // landed on, counted as if the row had been taken out first.
 Item {
     id: root
@@ -83,7 +85,7 @@ Item {
             Text {
                 objectName: "duty-member-name-" + root.memberId
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.width - 250)
+                width: Math.min(implicitWidth, root.width - 292)
                 textFormat: Text.PlainText
                 text: root.name
                 elide: Text.ElideRight
@@ -165,28 +167,49 @@ Item {
                 }
             }
 
-            Rectangle {
-                id: leaderSwitch
-                objectName: "duty-leader-switch-" + root.memberId
+            Row {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 38
-                height: 22
-                radius: 11
-                color: root.leaderOnly ? Theme.palette.primary : Theme.withOpacity(Theme.palette.inkTertiary, 0.28)
-                Rectangle {
-                    x: root.leaderOnly ? parent.width - width - 3 : 3
+                spacing: 5
+
+                Text {
+                    objectName: "duty-leader-label-" + root.memberId
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 16
-                    height: 16
-                    radius: 8
-                    color: "white"
-                    border.width: root.leaderOnly ? 0 : 0.5
-                    border.color: Theme.withOpacity("black", 0.12)
-                    Behavior on x { NumberAnimation { duration: 120 } }
+                    textFormat: Text.PlainText
+                    text: "仅带班"
+                    color: root.leaderOnly ? Theme.palette.primary : Theme.palette.inkSecondary
+                    font: Theme.textFont(11, 600)
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.leaderSwitched(root.memberId, !root.leaderOnly)
+                Rectangle {
+                    id: leaderSwitch
+                    objectName: "duty-leader-switch-" + root.memberId
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 38
+                    height: 22
+                    radius: 11
+                    color: root.leaderOnly ? Theme.palette.primary : Theme.withOpacity(Theme.palette.inkTertiary, 0.28)
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: "仅记录带班"
+                    Accessible.checked: root.leaderOnly
+                    Rectangle {
+                        x: root.leaderOnly ? parent.width - width - 3 : 3
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 16
+                        height: 16
+                        radius: 8
+                        color: "white"
+                        border.width: root.leaderOnly ? 0 : 0.5
+                        border.color: Theme.withOpacity("black", 0.12)
+                        Behavior on x { NumberAnimation { duration: 120 } }
+                    }
+                    MouseArea {
+                        id: leaderArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: root.leaderSwitched(root.memberId, !root.leaderOnly)
+                        ToolTip.visible: leaderArea.containsMouse
+                        ToolTip.text: "仅记录带班（领导：不参与排班轮转）"
+                        ToolTip.delay: 500
+                    }
                 }
             }
 

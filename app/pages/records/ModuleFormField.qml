@@ -2,9 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Ledra
 
-// One field of the module edit form: its label (" *" when required), its control by type and,
-// under it, its error. Hidden fields (show-if) take no room. Picker fields ask the sheet to
-// open the calendar picker through pickRequested(key).
+// One field of the module edit form: its label (" *" when required) with, at its right, the
+// length counter of a long typed value, its control by type and, under it, its error. Nothing
+// that typing changes (the counter, a message that typing takes away) changes the field's
+// height: the counter sits on the label's line and a message's room stays until the next save,
+// so the fields below never move while the clerk types. Hidden fields (show-if) take no room.
+// Picker fields ask the sheet to open the calendar picker through pickRequested(key).
 Column {
     id: root
 
@@ -18,6 +21,7 @@ Column {
     required property string value
     required property string display
     required property string error
+    required property string errorRoom
     required property bool shown
     required property string counter
     required property bool overLimit
@@ -37,11 +41,31 @@ Column {
     // A value set from outside the text input (a chip of the category field) reaches it.
     onValueChanged: if (textInput.visible && textInput.text !== value) textInput.text = value
 
-    Text {
-        textFormat: Text.StyledText
-        text: root.label + (root.required ? " <font color=\"" + Theme.palette.danger + "\">*</font>" : "")
-        color: Theme.palette.inkSecondary
-        font: Theme.textFont(12.5, 700)
+    Item {
+        width: parent.width
+        implicitHeight: labelText.implicitHeight
+
+        Text {
+            id: labelText
+            width: parent.width - (counterText.visible ? counterText.implicitWidth + 8 : 0)
+            textFormat: Text.StyledText
+            text: root.label + (root.required ? " <font color=\"" + Theme.palette.danger + "\">*</font>" : "")
+            color: Theme.palette.inkSecondary
+            font: Theme.textFont(12.5, 700)
+            elide: Text.ElideRight
+        }
+        // How much of the most it may hold a long typed value uses, red once it is over.
+        Text {
+            id: counterText
+            objectName: "module-count-" + root.fieldKey
+            visible: root.counter.length > 0
+            anchors.right: parent.right
+            anchors.baseline: labelText.baseline
+            textFormat: Text.PlainText
+            text: root.counter
+            color: root.overLimit ? Theme.palette.danger : Theme.palette.inkTertiary
+            font: Theme.figureFont(11, 500)
+        }
     }
 
     // select and category: a wrap of chips.
@@ -90,18 +114,6 @@ Column {
         }
     }
 
-    // How much of the most it may hold a long typed value uses, red once it is over.
-    Text {
-        objectName: "module-count-" + root.fieldKey
-        visible: root.counter.length > 0
-        width: parent.width
-        horizontalAlignment: Text.AlignRight
-        textFormat: Text.PlainText
-        text: root.counter
-        color: root.overLimit ? Theme.palette.danger : Theme.palette.inkTertiary
-        font: Theme.figureFont(11, 500)
-    }
-
     // datetime, date and time: a box that opens the picker.
     Rectangle {
         objectName: "module-pick-" + root.fieldKey
@@ -134,14 +146,22 @@ Column {
         MouseArea { anchors.fill: parent; onClicked: root.pickRequested(root.fieldKey) }
     }
 
-    Text {
-        objectName: "module-error-" + root.fieldKey
-        visible: root.hasError
+    // The last save's message keeps its room after typing took the message away.
+    Item {
+        visible: root.hasError || root.errorRoom.length > 0
         width: parent.width
-        textFormat: Text.PlainText
-        text: root.error
-        color: Theme.palette.danger
-        font: Theme.textFont(11.5, 600)
-        wrapMode: Text.Wrap
+        implicitHeight: errorText.implicitHeight
+
+        Text {
+            id: errorText
+            objectName: "module-error-" + root.fieldKey
+            visible: root.hasError
+            width: parent.width
+            textFormat: Text.PlainText
+            text: root.hasError ? root.error : root.errorRoom
+            color: Theme.palette.danger
+            font: Theme.textFont(11.5, 600)
+            wrapMode: Text.Wrap
+        }
     }
 }

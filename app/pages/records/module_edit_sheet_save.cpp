@@ -191,6 +191,7 @@ void ModuleEditSheetState::save()
     const ModuleValues current = values();
     const QHash<QString, QString> problems = validateModuleForm(schema(), current);
     m_errors = problems;
+    m_errorRooms = problems;
     if (!problems.isEmpty()) {
         changed();
         return;

@@ -70,6 +70,7 @@ void ModuleEditSheetState::fill(const std::optional<ModuleItem> &existing)
     m_texts = moduleInitialValues(schema(), existing, preset);
     m_initialTexts = m_texts;
     m_errors.clear();
+    m_errorRooms.clear();
     m_fields.reset(&schema(), m_texts);
     m_ready = true;
     emit formChanged();
@@ -149,7 +150,7 @@ ModuleValues ModuleEditSheetState::values() const
 
 void ModuleEditSheetState::changed()
 {
-    m_fields.update(m_texts, m_errors);
+    m_fields.update(m_texts, m_errors, m_errorRooms);
     emit formChanged();
 }
 

@@ -145,6 +145,8 @@ private:
     ModuleValues m_texts;
     ModuleValues m_initialTexts;
     QHash<QString, QString> m_errors;
+    // The last save's messages: their room stays under the fields until the next save.
+    QHash<QString, QString> m_errorRooms;
     ModuleFormModel m_fields;
     QStringList m_categories;
     // A record that an earlier save created before it failed later on: a retry updates it.

@@ -56,6 +56,7 @@ QVariant ModuleFormModel::data(const QModelIndex &index, int role) const
         return formatModuleValue(field, row.value);
     }
     case ErrorRole: return row.error;
+    case ErrorRoomRole: return row.errorRoom;
     case ShownRole: return row.shown;
     case CounterRole: {
         const bool typed = field.fieldType == ModuleFieldType::text || field.fieldType == ModuleFieldType::multiline ||
@@ -75,13 +76,15 @@ QHash<int, QByteArray> ModuleFormModel::roleNames() const
     return {{KeyRole, "fieldKey"},     {LabelRole, "label"},   {TypeRole, "fieldType"},
             {RequiredRole, "required"}, {HintRole, "hint"},     {OptionsRole, "options"},
             {ValueRole, "value"},       {DisplayRole, "display"}, {ErrorRole, "error"},
-            {ShownRole, "shown"},       {CounterRole, "counter"}, {OverLimitRole, "overLimit"}};
+            {ErrorRoomRole, "errorRoom"}, {ShownRole, "shown"},   {CounterRole, "counter"},
+            {OverLimitRole, "overLimit"}};
 }
 
 ModuleFormModel::Row ModuleFormModel::rowFor(const ModuleFieldDef &field, const ModuleValues &values,
-                                             const QHash<QString, QString> &errors) const
+                                             const QHash<QString, QString> &errors,
+                                             const QHash<QString, QString> &errorRooms) const
 {
-    return Row{values.value(field.key), errors.value(field.key), field.shownFor(values)};
+    return Row{values.value(field.key), errors.value(field.key), errorRooms.value(field.key), field.shownFor(values)};
 }
 
 void ModuleFormModel::reset(const ModuleSchema *schema, const ModuleValues &values)
@@ -95,7 +98,7 @@ void ModuleFormModel::reset(const ModuleSchema *schema, const ModuleValues &valu
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             trimmed.insert(it.key(), it.value().trimmed());
         for (const ModuleFieldDef &field : schema->fields) {
-            Row row = rowFor(field, trimmed, {});
+            Row row = rowFor(field, trimmed, {}, {});
             row.value = values.value(field.key);
             m_rows.append(row);
         }
@@ -103,7 +106,8 @@ void ModuleFormModel::reset(const ModuleSchema *schema, const ModuleValues &valu
     endResetModel();
 }
 
-void ModuleFormModel::update(const ModuleValues &values, const QHash<QString, QString> &errors)
+void ModuleFormModel::update(const ModuleValues &values, const QHash<QString, QString> &errors,
+                             const QHash<QString, QString> &errorRooms)
 {
     if (!m_schema)
         return;
@@ -112,7 +116,7 @@ void ModuleFormModel::update(const ModuleValues &values, const QHash<QString, QS
         trimmed.insert(it.key(), it.value().trimmed());
     for (int i = 0; i < m_rows.size(); ++i) {
         const ModuleFieldDef &field = m_schema->fields[i];
-        Row row = rowFor(field, trimmed, errors);
+        Row row = rowFor(field, trimmed, errors, errorRooms);
         row.value = values.value(field.key);
         if (row == m_rows[i])
             continue;

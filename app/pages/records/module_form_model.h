@@ -29,8 +29,12 @@ public:
         // The picker box's text: the formatted value, or its placeholder while empty.
         DisplayRole,
         ErrorRole,
+        // The message the last save left under the field, kept as room under it until the next
+        // save even after typing took the message away, so that nothing below moves while the
+        // clerk types; "" when the last save found nothing wrong with the field.
+        ErrorRoomRole,
         ShownRole,
-        // "n/max" under a typed field once its value has reached four fifths of the most it
+        // "n/max" beside a typed field's label once its value has reached four fifths of the most it
         // may hold (moduleFieldMaxLength); "" before that and for picked or chosen values.
         CounterRole,
         // The value is longer than it may be (the counter shows in the danger colour).
@@ -45,18 +49,22 @@ public:
 
     // Replaces the form (a new schema or new first values).
     void reset(const ModuleSchema *schema, const ModuleValues &values);
-    // Reports the rows whose value, error or visibility differ from what the model last said.
-    void update(const ModuleValues &values, const QHash<QString, QString> &errors);
+    // Reports the rows whose value, error, error room or visibility differ from what the model
+    // last said. `errorRooms` holds the last save's messages (see ErrorRoomRole).
+    void update(const ModuleValues &values, const QHash<QString, QString> &errors,
+                const QHash<QString, QString> &errorRooms);
 
 private:
     struct Row
     {
         QString value;
         QString error;
+        QString errorRoom;
         bool shown = true;
         bool operator==(const Row &) const = default;
     };
-    Row rowFor(const ModuleFieldDef &field, const ModuleValues &values, const QHash<QString, QString> &errors) const;
+    Row rowFor(const ModuleFieldDef &field, const ModuleValues &values, const QHash<QString, QString> &errors,
+               const QHash<QString, QString> &errorRooms) const;
 
     const ModuleSchema *m_schema = nullptr;
     QList<Row> m_rows;

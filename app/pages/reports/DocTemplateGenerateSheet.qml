@@ -2,7 +2,7 @@ import QtQuick
 import Ledra
 
 // Fills one document template and exports it as a Word document: one input per placeholder,
-// the plain-text preview and the export button. Nothing typed is stored. Emits closed() when
+// the plain-text preview (a box of fixed height that scrolls) and the export button. Nothing typed is stored. Emits closed() when
 // it is gone.
 Item {
     id: root
@@ -82,9 +82,13 @@ Item {
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 700)
         }
+        // The preview box has its full height from the start and scrolls inside: grown with the
+        // text, it would push the sheet's fields out from under the pointer at every line the
+        // clerk types.
         Rectangle {
+            objectName: "doc-generate-preview-box"
             width: parent.width
-            height: Math.min(previewText.implicitHeight + 20, 190)
+            height: 190
             radius: 10
             color: Theme.palette.controlFill
             border.width: 1

@@ -45,6 +45,7 @@ Item {
 
     GlassContainer {
         id: card
+        objectName: "report-modal-card"
         level: GlassLevel.G3
         radius: root.sheet ? 24 : 20
         width: Math.min(root.maxWidth, root.width - (root.sheet ? 0 : 32))

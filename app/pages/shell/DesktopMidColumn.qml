@@ -116,6 +116,7 @@ Item {
                 paneGlyph: true
                 glyphSideCollapsed: shellState.sideCollapsed
                 active: shellState.sideCollapsed
+                tooltip: shellState.sideToggleTip
                 onTapped: shellState.toggleSide()
             }
             Text {
@@ -164,6 +165,7 @@ Item {
                 paneGlyph: true
                 glyphMidCollapsed: shellState.midCollapsed
                 active: !shellState.midCollapsed
+                tooltip: shellState.midToggleTip
                 onTapped: shellState.toggleMid()
             }
         }

@@ -2,7 +2,7 @@ import QtQuick
 import Ledra
 
 // The two round buttons that bring hidden columns back, shown at the detail pane's top right
-// while the middle column is hidden.
+// while the middle column is hidden; each says on hover what it does.
 Row {
     id: root
 
@@ -18,6 +18,7 @@ Row {
         paneGlyph: true
         glyphSideCollapsed: shellState.sideCollapsed
         active: shellState.sideCollapsed
+        tooltip: shellState.sideToggleTip
         onTapped: shellState.toggleSide()
     }
     DesktopRoundButton {
@@ -25,6 +26,7 @@ Row {
         paneGlyph: true
         glyphMidCollapsed: shellState.midCollapsed
         active: shellState.midCollapsed
+        tooltip: shellState.midToggleTip
         onTapped: shellState.toggleMid()
     }
 }

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Ledra
 
 // The round 34-pixel button of the desktop headers: an icon, or the pane glyph, on a
-// neutral translucent disc; active, the disc and the icon take the accent colour.
+// neutral translucent disc; active, the disc and the icon take the accent colour. A tooltip,
+// when given, shows while the pointer rests on it.
 Item {
     id: root
 
@@ -17,6 +19,8 @@ Item {
 
     signal tapped()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: root.tooltip
     implicitWidth: 34
     implicitHeight: 34
 
@@ -57,5 +61,8 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()
+        ToolTip.visible: root.tooltip.length > 0 && area.containsMouse
+        ToolTip.text: root.tooltip
+        ToolTip.delay: 500
     }
 }

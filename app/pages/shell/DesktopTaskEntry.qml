@@ -79,6 +79,7 @@ Item {
 
             Text {
                 id: hintText
+                objectName: "desktop-list-hint"
                 width: parent.width
                 topPadding: 16
                 bottomPadding: 28

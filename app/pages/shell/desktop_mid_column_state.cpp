@@ -124,8 +124,16 @@ QString DesktopMidColumnState::emptyText() const
 
 QString DesktopMidColumnState::footerHint() const
 {
-    return todoMode() ? QStringLiteral("最新登记在前 · 点行首圈快速办结/撤销 · ⌘K 搜索")
-                      : QStringLiteral("点击任务行在右侧查看详情 · 右键行弹快捷圆盘 · ⌘K 搜索");
+    // The search shortcut by the key this platform's keyboard names: Command on macOS, Control
+    // elsewhere (the shell takes Ctrl+K and Meta+K alike).
+#ifdef Q_OS_MACOS
+    const QString search = QStringLiteral("⌘K 搜索");
+#else
+    const QString search = QStringLiteral("Ctrl+K 搜索");
+#endif
+    return (todoMode() ? QStringLiteral("最新登记在前 · 点行首圈快速办结/撤销 · ")
+                       : QStringLiteral("点击任务行在右侧查看详情 · 右键行弹快捷圆盘 · "))
+           + search;
 }
 
 QString DesktopMidColumnState::categoryChip() const

@@ -47,6 +47,16 @@ bool DesktopShellState::midCollapsed() const
     return m_state && m_state->layout.state().midCollapsed;
 }
 
+QString DesktopShellState::sideToggleTip() const
+{
+    return sideCollapsed() ? QStringLiteral("显示侧栏") : QStringLiteral("隐藏侧栏");
+}
+
+QString DesktopShellState::midToggleTip() const
+{
+    return midCollapsed() ? QStringLiteral("显示任务列表") : QStringLiteral("隐藏任务列表");
+}
+
 bool DesktopShellState::midKept() const
 {
     return m_state && m_state->layout.state().midCollapsed && m_state->layout.state().midAwayForSection;

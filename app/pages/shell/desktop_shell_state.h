@@ -26,6 +26,9 @@ class LEDRA_APP_EXPORT DesktopShellState : public QObject, public QQmlParserStat
     QML_ELEMENT
     Q_PROPERTY(bool sideCollapsed READ sideCollapsed NOTIFY layoutChanged)
     Q_PROPERTY(bool midCollapsed READ midCollapsed NOTIFY layoutChanged)
+    // The tooltips of the buttons that hide and show the two columns, saying what a click does.
+    Q_PROPERTY(QString sideToggleTip READ sideToggleTip NOTIFY layoutChanged)
+    Q_PROPERTY(QString midToggleTip READ midToggleTip NOTIFY layoutChanged)
     // The middle column is hidden but stays made, because only the chosen section hides it.
     Q_PROPERTY(bool midKept READ midKept NOTIFY layoutChanged)
     Q_PROPERTY(double sideWidth READ sideWidth NOTIFY layoutChanged)
@@ -54,6 +57,8 @@ public:
 
     bool sideCollapsed() const;
     bool midCollapsed() const;
+    QString sideToggleTip() const;
+    QString midToggleTip() const;
     bool midKept() const;
     double sideWidth() const;
     double midWidth() const;

@@ -109,6 +109,28 @@ TEST_F(DesktopHandlersTest, NothingOnThePathTakesNothing)
 {
     EXPECT_FALSE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {})));
     EXPECT_FALSE(waitFor(desktop.revealFiles({folder.filePath(QStringLiteral("a.png"))})));
+    EXPECT_FALSE(waitFor(desktop.openFile(folder.filePath(QStringLiteral("a.pdf")))));
+}
+
+// A file goes to xdg-open by its absolute path, as one argument whatever it holds; xdg-open's
+// exit code says whether a program took it (3: no way to open it, 4: the opener failed).
+TEST_F(DesktopHandlersTest, AFileOpensThroughXdgOpenAndItsExitCodeSaysWhetherAProgramTookIt)
+{
+    const QString file = folder.filePath(QStringLiteral("方案 $(id) ;x.pdf"));
+    struct Case
+    {
+        int exitCode;
+        bool opened;
+    };
+    const Case cases[] = {{0, true}, {3, false}, {4, false}, {2, false}};
+    for (const Case &c : cases) {
+        programs.add(QStringLiteral("xdg-open"), c.exitCode);
+        EXPECT_EQ(waitFor(desktop.openFile(file)), c.opened) << c.exitCode;
+    }
+    const QList<QStringList> calls = programs.calls(QStringLiteral("xdg-open"));
+    ASSERT_EQ(calls.size(), 4);
+    for (const QStringList &call : calls)
+        EXPECT_EQ(call, QStringList{QFileInfo(file).absoluteFilePath()});
 }
 
 TEST_F(DesktopHandlersTest, WithoutAFileManagerOnTheBusEachFolderOpensOnce)

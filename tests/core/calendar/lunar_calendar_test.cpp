@@ -76,9 +76,11 @@ TEST(LunarOf, GivesTheLunarDateOfEveryCoveredDayAndNothingOutside)
         {"2026-04-16", 29, "二月", "丙午", "", "廿九"},
         {"2026-04-17", 1, "三月", "丙午", "", "三月"},
         {"2026-04-18", 2, "三月", "丙午", "", "初二"},
-        {"2026-12-31", 24, "十一月", "丙午", "", "廿四"},
-        {"2027-01-01", 25, "十一月", "丙午", "", "廿五"},
-        {"2027-02-05", 30, "十二月", "丙午", "", "三十"},
+        {"2026-12-08", 30, "十月", "丙午", "", "三十"},
+        {"2026-12-09", 1, "十一月", "丙午", "", "十一月"},
+        {"2026-12-31", 23, "十一月", "丙午", "", "廿三"},
+        {"2027-01-01", 24, "十一月", "丙午", "", "廿四"},
+        {"2027-02-05", 29, "十二月", "丙午", "", "廿九"},
         {"2027-02-06", 1, "正月", "丁未", "", "正月"},
         {"2027-12-22", 25, "十一月", "丁未", "冬至", "冬至"},
         {"2028-01-26", 1, "正月", "戊申", "", "正月"},
@@ -97,6 +99,54 @@ TEST(LunarOf, GivesTheLunarDateOfEveryCoveredDayAndNothingOutside)
             *c.term ? std::optional<QString>(QString::fromUtf8(c.term)) : std::nullopt;
         EXPECT_EQ(*info, (LunarDayInfo{c.day, QString::fromUtf8(c.month), QString::fromUtf8(c.year), term}));
         EXPECT_EQ(info->cellText(), QString::fromUtf8(c.cell));
+    }
+}
+
+// Festivals and terms as the published calendar has them: each festival is the lunar date named,
+// each term falls on the day given, and no other day of the table carries that term.
+TEST(LunarOf, AgreesWithThePublishedFestivalsAndTerms)
+{
+    struct Festival
+    {
+        const char *date;
+        const char *full;
+    };
+    const Festival festivals[] = {
+        {"2026-02-17", "丙午年正月初一"},  // 春节
+        {"2027-02-06", "丁未年正月初一"},
+        {"2026-06-19", "丙午年五月初五"},  // 端午
+        {"2027-06-09", "丁未年五月初五"},
+        {"2026-08-19", "丙午年七月初七"},  // 七夕
+        {"2026-09-25", "丙午年八月十五"},  // 中秋
+        {"2027-09-15", "丁未年八月十五"},
+        {"2026-12-17", "丙午年十一月初九"},
+    };
+    for (const Festival &f : festivals) {
+        SCOPED_TRACE(f.date);
+        const std::optional<LunarDayInfo> info = lunarOf(day(f.date));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->full(), QString::fromUtf8(f.full));
+    }
+
+    struct Term
+    {
+        const char *date;
+        const char *name;
+    };
+    const Term terms[] = {
+        {"2026-12-22", "冬至"}, {"2027-03-21", "春分"}, {"2026-02-18", "雨水"},
+        {"2026-07-23", "大暑"}, {"2027-03-06", "惊蛰"}, {"2027-05-06", "立夏"},
+        {"2027-09-08", "白露"},
+    };
+    for (const Term &t : terms) {
+        SCOPED_TRACE(t.date);
+        const QDate termDay = day(t.date);
+        EXPECT_EQ(lunarOf(termDay)->term, std::optional<QString>(QString::fromUtf8(t.name)));
+        EXPECT_EQ(lunarOf(termDay.addDays(-1))->term, std::nullopt);
+        EXPECT_EQ(lunarOf(termDay.addDays(1))->term, std::nullopt);
+        const std::optional<NextSolarTerm> next = nextTermOf(termDay.addDays(-1));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(*next, (NextSolarTerm{1, QString::fromUtf8(t.name)}));
     }
 }
 

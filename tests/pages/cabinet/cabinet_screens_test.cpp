@@ -5,6 +5,8 @@
 #include "cabinet_scene.h"
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
+#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "support/fake_device_services.h"
 #include "support/file_fixtures.h"
 #include "support/fitted_picture_checks.h"
 #include "support/picture_fixtures.h"
@@ -217,6 +219,30 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("上级文件夹已不存在，未新建")));
         QCOMPARE(waitFor(scene.db.cabinetDao().getFolders()).size(), size_t(1));
+    }
+
+    // "添加" inside a folder collects into it, and the toast names the folder.
+    void collectingInsideAFolderFilesIntoIt()
+    {
+        CabinetScene scene;
+        const QString folder = scene.addFolder(QStringLiteral("2026年公文"));
+        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QTRY_VERIFY(scene.item(QStringLiteral("fm-folder-chip-") + folder));
+        QVERIFY(scene.click(QStringLiteral("fm-folder-chip-") + folder));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 2026年公文"));
+        QVERIFY(scene.click(QStringLiteral("fm-add-btn")));
+        QTRY_VERIFY(scene.item(QStringLiteral("collect-sheet")));
+        auto *sheet = scene.item(QStringLiteral("collect-sheet"))->findChild<CollectSheetState *>();
+        QVERIFY(sheet);
+        FakeFileOpenPicker files;
+        files.next = PickedFile{QStringLiteral("转发通知.pdf"), QByteArray("%PDF-1.4")};
+        sheet->useFiles(files);
+        QVERIFY(scene.click(QStringLiteral("collect-file")));
+        QTRY_VERIFY(scene.hasToast(QStringLiteral("已收录到「2026年公文」")));
+        const std::vector<Attachment> rows = waitFor(scene.db.taskDao().getAllAttachments());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].folderId(), std::optional<QString>(folder));
+        QTRY_COMPARE(scene.text(QStringLiteral("fm-files-title")), QStringLiteral("📄 文件（1）"));
     }
 
     void takingInAStagedFileFilesItAtTheRoot()

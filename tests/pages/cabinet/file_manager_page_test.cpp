@@ -7,6 +7,8 @@
 
 #include "app/find_item.h"
 #include "pages/cabinet/fm_selection.h"
+#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "support/fake_device_services.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 
@@ -336,6 +338,47 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("collect-sheet"))->property("defaultTags").toStringList(),
                  QStringList{Scene::u8("依据")});
         QVERIFY(scene.shot(QStringLiteral("file-manager-collect-1280")));
+    }
+
+    // "收录" with a folder open files into that folder and says so; from the root into the root.
+    void collectingFilesIntoTheOpenFolderAndTheToastNamesIt()
+    {
+        Scene scene;
+        const QString folder = scene.addFolder(Scene::u8("2026年公文"), FmFixture::kRoot);
+        QVERIFY(scene.load());
+        FakeFileOpenPicker files;
+        struct Case
+        {
+            QString node;
+            QString fileName;
+            std::optional<QString> storedFolder;
+            QString toast;
+        };
+        const Case cases[] = {
+            {folder, Scene::u8("转发通知.pdf"), folder, Scene::u8("已收录到「2026年公文」")},
+            {FmFixture::kRoot, Scene::u8("会议纪要.docx"), std::nullopt, Scene::u8("已收录到「文件柜」")},
+        };
+        for (const Case &c : cases) {
+            QVERIFY(scene.click(QStringLiteral("fm-tree-node-") + c.node));
+            QTRY_COMPARE(scene.container->fmSelectedFolderProvider().value(), c.node);
+            QVERIFY(scene.click(QStringLiteral("fm-collect-btn")));
+            QTRY_VERIFY(scene.item(QStringLiteral("collect-sheet")));
+            auto *sheet = scene.item(QStringLiteral("collect-sheet"))->findChild<CollectSheetState *>();
+            QVERIFY(sheet);
+            sheet->useFiles(files);
+            files.next = PickedFile{c.fileName, QByteArray("bytes")};
+            QVERIFY(scene.click(QStringLiteral("collect-file")));
+            QTRY_VERIFY2(scene.hasToast(c.toast), qPrintable(scene.toastTexts().join(QLatin1Char('|'))));
+            std::optional<Attachment> stored;
+            for (const Attachment &row : waitFor(scene.db.taskDao().getAllAttachments())) {
+                if (row.name() == c.fileName)
+                    stored = row;
+            }
+            QVERIFY(stored);
+            QCOMPARE(stored->folderId(), c.storedFolder);
+            // The list of the open folder shows it.
+            QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(stored->id())));
+        }
     }
 
     void foldersAreMadeFromTheTreeAndDeletedFromTheirMenuWithAWarning()

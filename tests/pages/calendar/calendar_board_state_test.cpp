@@ -348,8 +348,8 @@ TEST(CalendarBoardStateTest, holidayBannerCountsTheDaysOfAHolidayRun)
     };
     for (const auto &c : cases)
         EXPECT_EQ(lunarBannerOf(c.day).holiday, c.holiday) << qPrintable(c.day.toString(Qt::ISODate));
-    EXPECT_EQ(lunarBannerOf(QDate(2026, 2, 19)).term, QStringLiteral("今日节气 雨水"));
-    EXPECT_EQ(lunarBannerOf(QDate(2026, 2, 17)).term, QStringLiteral("距 雨水 2 天"));
+    EXPECT_EQ(lunarBannerOf(QDate(2026, 2, 18)).term, QStringLiteral("今日节气 雨水"));
+    EXPECT_EQ(lunarBannerOf(QDate(2026, 2, 16)).term, QStringLiteral("距 雨水 2 天"));
 }
 
 TEST(CalendarBoardStateTest, titleLinesOfTheDayAndTheMonth)

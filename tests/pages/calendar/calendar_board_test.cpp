@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("cal-month-pill-2026-2-11")), QStringLiteral("·"));
         // Lunar new year's day shows the month name, a solar-term day its term.
         QCOMPARE(scene.text(QStringLiteral("cal-month-lunar-2026-2-17")), QStringLiteral("正月"));
-        QCOMPARE(scene.text(QStringLiteral("cal-month-lunar-2026-2-19")), QStringLiteral("雨水"));
+        QCOMPARE(scene.text(QStringLiteral("cal-month-lunar-2026-2-18")), QStringLiteral("雨水"));
         // A make-up workday shows 班, a weekday holiday its name.
         QQuickItem *makeupCell = scene.item(QStringLiteral("cal-month-cell-2026-2-14"));
         QVERIFY(findShownItem(makeupCell, QStringLiteral("cal-makeup-badge")));

@@ -437,6 +437,40 @@ private slots:
         QTRY_COMPARE(scene.roster().value().config.members.at(2).id, li);
     }
 
+    // Each member's leader switch stands under its label in both layouts, clear of the name;
+    // on the desktop its tooltip says what it does; flipping it still sets the flag.
+    void theLeaderSwitchOfEachMemberIsLabelled()
+    {
+        for (const int width : {400, 1280}) {
+            DutyStatsScene scene(width);
+            scene.roster().addMember(QStringLiteral("欧阳建国同志"), false);
+            scene.roster().addMember(QStringLiteral("陈主任"), true);
+            QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+            for (const char *name : {"欧阳建国同志", "陈主任"}) {
+                const QString id = scene.memberId(QString::fromUtf8(name));
+                QTRY_VERIFY(scene.item(QStringLiteral("duty-leader-switch-") + id));
+                QQuickItem *toggle = scene.item(QStringLiteral("duty-leader-switch-") + id);
+                QQuickItem *label = scene.item(QStringLiteral("duty-leader-label-") + id);
+                QQuickItem *memberName = scene.item(QStringLiteral("duty-member-name-") + id);
+                QVERIFY2(label, name);
+                QCOMPARE(label->property("text").toString(), QStringLiteral("仅带班"));
+                const QRectF switchBox = toggle->mapRectToScene(toggle->boundingRect());
+                const QRectF labelBox = label->mapRectToScene(label->boundingRect());
+                const QRectF nameBox = memberName->mapRectToScene(memberName->boundingRect());
+                // The label sits just before the switch, on its line, and the name ends before it.
+                QVERIFY2(labelBox.right() <= switchBox.left() && switchBox.left() - labelBox.right() < 12, name);
+                QVERIFY2(labelBox.top() < switchBox.bottom() && switchBox.top() < labelBox.bottom(), name);
+                QVERIFY2(nameBox.right() < labelBox.left(), name);
+            }
+            const QString member = scene.memberId(QStringLiteral("欧阳建国同志"));
+            QQuickItem *toggle = scene.item(QStringLiteral("duty-leader-switch-") + member);
+            QTest::mouseMove(&scene.window, toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+            QTRY_VERIFY(tooltipShown(scene.window.contentItem(), QStringLiteral("仅记录带班（领导：不参与排班轮转）")));
+            QVERIFY(scene.click(QStringLiteral("duty-leader-switch-") + member));
+            QTRY_VERIFY(scene.roster().value().config.members.at(0).leaderOnly);
+        }
+    }
+
     void theDutyCardsShowTheOwnTurnAndRecordTheCheckin()
     {
         // The user, 王五, is on duty today.

@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +93,13 @@ private:
     int m_height;
     QQuickItem *m_page = nullptr;
 };
+
+// Types the text into the focused field one key at a time, as a clerk does.
+void moduleTypeKeys(QQuickWindow &window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 QDateTime at(int month, int day, int hour, int minute = 0)
 {
@@ -197,6 +205,61 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
         QCOMPARE(scene.records(WorkModule::meeting).size(), size_t(1));
         QCOMPARE(scene.records(WorkModule::meeting)[0].title(), QString(200, u'会'));
+    }
+
+    // The seal form keeps still while the clerk types, on the phone and the desktop: the next
+    // field stays under the pointer and the panel keeps its size, also when typing clears the
+    // message that a save left under a field.
+    void theSealFormKeepsItsFieldsInPlaceWhileTyping()
+    {
+        for (const int width : {400, 1280}) {
+            Scene scene(width, 860);
+            QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("seal")}}));
+            QTRY_VERIFY(scene.item(QStringLiteral("module-empty-create")));
+            scene.click(QStringLiteral("module-empty-create"));
+            QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建用章记录"));
+            struct Step
+            {
+                const char *field;  // typed into
+                const char *next;   // the field below it
+                QString keys;
+                bool saveFirst;  // the save button is pressed before, leaving messages
+            };
+            const Step steps[] = {
+                {"user", "title", QStringLiteral("张明"), false},
+                {"title", "approver", QStringLiteral("党建材料用章"), true},
+                {"approver", "remark", QStringLiteral("李主任"), false},
+                {"remark", "", QStringLiteral("一式三份"), false},
+            };
+            QQuickItem *panel = scene.item(QStringLiteral("module-edit-panel"));
+            QVERIFY(panel);
+            for (const Step &step : steps) {
+                const QString field = QStringLiteral("module-input-") + QString::fromUtf8(step.field);
+                if (step.saveFirst) {
+                    scene.click(QStringLiteral("module-edit-save"));
+                    QTRY_COMPARE(scene.text(QStringLiteral("module-error-title")), QStringLiteral("请填写文件名称"));
+                }
+                QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+                QQuickItem *next = *step.next ? scene.item(QStringLiteral("module-input-") + QString::fromUtf8(step.next))
+                                              : scene.item(QStringLiteral("module-edit-save"));
+                QVERIFY(next);
+                const QPointF nextAt = next->mapToScene(QPointF(0, 0));
+                const QRectF panelBox = panel->mapRectToScene(panel->boundingRect());
+                QQuickItem *editor = findShownItem(scene.item(field), QStringLiteral("formTextEditor"));
+                QVERIFY(editor);
+                editor->forceActiveFocus();
+                moduleTypeKeys(scene.window, step.keys);
+                QTRY_COMPARE(editor->property("text").toString(), step.keys);
+                QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+                QCOMPARE(next->mapToScene(QPointF(0, 0)), nextAt);
+                QCOMPARE(panel->mapRectToScene(panel->boundingRect()), panelBox);
+            }
+            QVERIFY(!scene.item(QStringLiteral("module-error-title")));
+            scene.click(QStringLiteral("module-edit-save"));
+            QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
+            QCOMPARE(scene.records(WorkModule::seal).size(), size_t(1));
+            QCOMPARE(scene.records(WorkModule::seal)[0].title(), QStringLiteral("党建材料用章"));
+        }
     }
 
     void theDetailPageDeletesAfterAskingAndAMissingRecordSaysSo()

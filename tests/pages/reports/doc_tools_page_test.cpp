@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 namespace {
@@ -205,6 +206,24 @@ void docCaretToEnd(QQuickWindow &window, QQuickItem *field)
     QQuickItem *editor = findShownItem(field, QStringLiteral("formTextEditor"));
     editor->forceActiveFocus();
     QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+}
+
+// Types the text into the focused field of the window one key at a time, as a clerk does; a
+// line break is the Return key.
+void docTypeKeys(QQuickWindow &window, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(&window, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The top of the item in the window.
+qreal docSceneTop(QQuickItem *item)
+{
+    return item ? item->mapToScene(QPointF(0, 0)).y() : -1;
 }
 
 }  // namespace
@@ -421,6 +440,48 @@ private slots:
         QTRY_VERIFY(docCaretIsShown(agenda));
         QVERIFY(findShownItem(agenda, QStringLiteral("formTextScroller"))->property("contentY").toReal() > 0);
         QVERIFY(agenda->height() < 7 * 13 * 1.45 + 18);
+    }
+
+    // The generation sheet keeps still while the clerk types: the field under the pointer
+    // stays there, whatever the preview below does with the text.
+    void theGenerationSheetKeepsItsFieldsInPlaceWhileTyping()
+    {
+        Scene scene(1280, 860);
+        QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-1")));
+        QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-template-card-0")));
+        QVERIFY(scene.click(QStringLiteral("doc-template-generate-0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("doc-generate-field-3")));
+        QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+        struct Case
+        {
+            int field;  // typed into
+            QString keys;
+            bool sheetKeepsItsHeight;  // a multi-line field grows by its own new lines
+        };
+        const Case cases[] = {
+            {0, QStringLiteral("关于做好节日值班工作的通知"), true},
+            {1, QStringLiteral("区政办发〔2026〕12号"), true},
+            {2, QStringLiteral("一、提高认识\n二、压实责任\n三、做好保障"), false},
+        };
+        QQuickItem *card = scene.item(QStringLiteral("report-modal-card"));
+        QVERIFY(card);
+        for (const Case &c : cases) {
+            QQuickItem *field = scene.item(QStringLiteral("doc-generate-field-%1").arg(c.field));
+            QQuickItem *next = scene.item(QStringLiteral("doc-generate-field-%1").arg(c.field + 1));
+            QVERIFY(field && next);
+            const qreal nextTop = docSceneTop(next);
+            const qreal cardHeight = card->height();
+            const QString before = scene.text(QStringLiteral("doc-generate-preview"));
+            findShownItem(field, QStringLiteral("formTextEditor"))->forceActiveFocus();
+            docTypeKeys(scene.window, c.keys);
+            QTRY_VERIFY(scene.text(QStringLiteral("doc-generate-preview")) != before);
+            QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+            QCOMPARE(field->property("text").toString(), c.keys);
+            QCOMPARE(docSceneTop(next), nextTop);
+            if (c.sheetKeepsItsHeight)
+                QCOMPARE(card->height(), cardHeight);
+        }
     }
 
     void notifyTemplatesAreCreatedAndApplied()

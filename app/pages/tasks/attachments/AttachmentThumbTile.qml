@@ -1,13 +1,17 @@
 import QtQuick
+import QtQuick.Controls
 import Ledra
 
 // One attachment as a small square: its picture when it is on this device, else an image or
-// a file icon. tapped() and longPressed() report the taps.
+// a file icon, with the file's name as its tooltip (a document and a recording draw the same
+// icon). tapped() and longPressed() report the taps.
 Rectangle {
     id: root
 
     property string imageSource
     property bool image: false
+    // The file's name, shown while the pointer rests on the tile.
+    property string tooltip
 
     signal tapped()
     signal longPressed()
@@ -36,10 +40,18 @@ Rectangle {
         size: 22
         color: Theme.palette.inkSecondary
     }
+    Accessible.role: Accessible.Button
+    Accessible.name: root.tooltip
+
     MouseArea {
+        id: area
         anchors.fill: parent
+        hoverEnabled: true
         pressAndHoldInterval: 500
         onClicked: root.tapped()
         onPressAndHold: root.longPressed()
+        ToolTip.visible: root.tooltip.length > 0 && area.containsMouse
+        ToolTip.text: root.tooltip
+        ToolTip.delay: 500
     }
 }

@@ -112,10 +112,12 @@ QString AttachmentPreviewState::note() const
 {
     if (!m_row)
         return QString();
+    // The page shows the file by its name; the storage path inside the data folder means
+    // nothing to the clerk.
     if (recording())
-        return QStringLiteral("录音 · 仅存本机\n") + m_row->path();
+        return QStringLiteral("录音 · 仅存本机");
     if (!m_row->path().isEmpty())
-        return QStringLiteral("非图片文件 · 已存本地\n") + m_row->path();
+        return QStringLiteral("非图片文件 · 已存本地");
     if (m_row->remoteUrl() && !m_row->remoteUrl()->isEmpty())
         return QStringLiteral("非图片文件 · 云端副本（其他设备可见）");
     return QStringLiteral("仅存在于原设备（未上传云端，其他设备不可见）");
@@ -146,9 +148,10 @@ void AttachmentPreviewState::openWithSystem()
 {
     if (!m_row || !m_providers)
         return;
-    const QString refused = openAttachmentWithSystem(*m_providers, *m_row);
-    if (!refused.isEmpty() && m_toast)
-        m_toast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
+    onFutureResult(openAttachmentWithSystem(*m_providers, *m_row), this, [this](const QString &refused) {
+        if (!refused.isEmpty() && m_toast)
+            m_toast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
+    });
 }
 
 QString AttachmentPreviewState::cloudCopyPath() const
@@ -264,8 +267,12 @@ void AttachmentPreviewState::openCloudCopy()
                     m_toast->show(QStringLiteral("云端副本保存失败：") + error.message(), AppToast::Options{kToastErrorIcon, {}, {}});
                 return;
             }
-            if (m_providers && !m_providers->openUrl(QUrl::fromLocalFile(target)) && m_toast)
-                m_toast->show(QStringLiteral("没有可打开此文件的程序"), AppToast::Options{kToastErrorIcon, {}, {}});
+            if (!m_providers)
+                return;
+            onFutureResult(m_providers->openLocalFile(target), this, [this](bool opened) {
+                if (!opened && m_toast)
+                    m_toast->show(QStringLiteral("没有可打开此文件的程序"), AppToast::Options{kToastErrorIcon, {}, {}});
+            });
         },
         [this](const QString &error) {
             m_fetching = false;

@@ -16,10 +16,12 @@ class ImagePicker;
 class ProviderContainer;
 
 // "收录到文件柜": takes a photo, a picture or a file into the file cabinet as a file of no task,
-// with the default tags and, when given, into a folder; then queues it for upload and says
-// "已收录". "识别文字" says it is not on this platform. Every failure of picking, storing,
-// inserting, moving or queueing ends in one toast "收录失败：…"; a file inserted before the
-// failure stays.
+// with the default tags and, when given, into a folder (the one open where the clerk asked;
+// "cabinet-root" is the root); then queues it for upload and says where it went: "已收录" without
+// a folder, else "已收录到「<folder>」", or, when the folder was deleted meanwhile, that it went
+// to the root instead. "识别文字" says it is not on this platform. Every failure of picking,
+// storing, inserting, moving or queueing ends in one toast "收录失败：…"; a file inserted before
+// the failure stays.
 class LEDRA_APP_EXPORT CollectSheetState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

@@ -180,6 +180,7 @@ TaskDetailSectionCard {
                 height: grid.cellHeight - 5
                 imageSource: thumbUrl
                 image: isImage
+                tooltip: name
                 onTapped: evidence.open(attachmentId)
                 onLongPressed: root.askDelete(attachmentId)
             }

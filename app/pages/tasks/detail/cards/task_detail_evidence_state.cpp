@@ -175,9 +175,10 @@ void TaskDetailEvidenceState::openWithSystem(double attachmentId)
     const Attachment *attachment = attachmentOf(attachmentId);
     if (!attachment || !providers())
         return;
-    const QString refused = openAttachmentWithSystem(*providers(), *attachment);
-    if (!refused.isEmpty())
-        showToast(refused, kToastErrorIcon);
+    onFutureResult(openAttachmentWithSystem(*providers(), *attachment), this, [this](const QString &refused) {
+        if (!refused.isEmpty())
+            showToast(refused, kToastErrorIcon);
+    });
 }
 
 QString TaskDetailEvidenceState::deletePrompt(double attachmentId) const

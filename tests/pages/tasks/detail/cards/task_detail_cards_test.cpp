@@ -3,6 +3,8 @@
 // that all land, a stored list with an unreadable element that is never rewritten, the partners
 // card with its template import, the remark's saving rules, files dropped and pasted onto the
 // detail with their limits and toasts, and the attachment preview's zoom, turn and delete.
+#include "core/db/cabinet_dao.h"
+#include "core/db/folder_tree.h"
 #include "core/db/sql_connection.h"
 #include "core/devices/external_input.h"
 #include "core/models/checklist_item.h"
@@ -24,6 +26,7 @@
 #include "pages/tasks/detail/cards/task_detail_remark_state.h"
 #include "providers/container_fixture.h"
 #include "support/fake_device_services.h"
+#include "support/stub_programs.h"
 
 #include <QDir>
 #include <QFile>
@@ -696,31 +699,62 @@ TEST_F(DetailCardsTest, theAttachmentPreviewOffersThePlayerOrTheDesktopsProgram)
     EXPECT_TRUE(played->recording());
     EXPECT_FALSE(played->canOpenWithSystem());
     EXPECT_EQ(played->path(), home.filePath(QStringLiteral("documents/attachments/录音_0105_090307.m4a")));
-    EXPECT_TRUE(played->note().startsWith(QStringLiteral("录音 · 仅存本机\n")));
+    // Where the file lives is said in words; the storage path is no business of the clerk's.
+    EXPECT_EQ(played->note(), QStringLiteral("录音 · 仅存本机"));
 
     const qint64 pdf = addAttachment(task, QStringLiteral("实施方案.pdf"), false);
     auto document = previewOf(pdf);
     EXPECT_FALSE(document->recording());
+    EXPECT_EQ(document->name(), QStringLiteral("实施方案.pdf"));
+    EXPECT_EQ(document->note(), QStringLiteral("非图片文件 · 已存本地"));
     ASSERT_TRUE(document->canOpenWithSystem());
     document->openWithSystem();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(home.filePath(QStringLiteral("documents/attachments/实施方案.pdf")))});
     programFound = false;
     document->openWithSystem();
-    EXPECT_TRUE(toasts().contains(QStringLiteral("没有可打开此文件的程序")));
+    EXPECT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("没有可打开此文件的程序")); }));
     QFile::remove(document->path());
     document->openWithSystem();
-    EXPECT_TRUE(toasts().contains(QStringLiteral("文件不在本机，无法打开")));
+    EXPECT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("文件不在本机，无法打开")); }));
 
     opened.clear();
+    std::vector<std::unique_ptr<AttachmentPreviewState>> runnables;
     for (const QString &name : {QStringLiteral("安装.sh"), QStringLiteral("启动器.desktop"), QStringLiteral("setup.EXE")}) {
-        auto runnable = previewOf(addAttachment(task, name, false));
-        EXPECT_FALSE(runnable->canOpenWithSystem()) << name.toStdString();
-        runnable->openWithSystem();
+        runnables.push_back(previewOf(addAttachment(task, name, false)));
+        EXPECT_FALSE(runnables.back()->canOpenWithSystem()) << name.toStdString();
+        runnables.back()->openWithSystem();
     }
+    EXPECT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("此类文件不能直接打开")); }));
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_TRUE(toasts().contains(QStringLiteral("此类文件不能直接打开")));
     // A picture shows in the page itself.
     EXPECT_FALSE(previewOf(addAttachment(task, QStringLiteral("图.png")))->canOpenWithSystem());
+}
+
+// Without a stand-in opener the file goes to the desktop through xdg-open, whose exit code
+// tells whether a program took it: when none opens the type the clerk is told so, instead of
+// nothing happening (xdg-open's own message goes to its standard error).
+TEST_F(DetailCardsTest, aFileNoProgramOpensIsToldWhenTheDesktopsOpenerGivesUp)
+{
+    StubPrograms programs;
+    ProviderContainer desktop(&db, &prefs, fixtureServices(clock, timers, credentials));
+    const qint64 task = addTask(QStringLiteral("预览"));
+    const qint64 pdf = addAttachment(task, QStringLiteral("实施方案.pdf"), false);
+    AttachmentPreviewState preview;
+    preview.setToast(&toast);
+    preview.setAttachmentIdValue(double(pdf));
+    preview.attach(desktop);
+    ASSERT_TRUE(spinUntil([&] { return preview.loaded(); }));
+    ASSERT_TRUE(preview.canOpenWithSystem());
+
+    programs.add(QStringLiteral("xdg-open"), 3);
+    preview.openWithSystem();
+    EXPECT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("没有可打开此文件的程序")); }));
+    EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")),
+              QList<QStringList>{{home.filePath(QStringLiteral("documents/attachments/实施方案.pdf"))}});
+
+    // A program that takes the file: the opener says it went.
+    programs.add(QStringLiteral("xdg-open"), 0);
+    EXPECT_TRUE(waitFor(desktop.openLocalFile(preview.path())));
 }
 
 TEST_F(DetailCardsTest, aFileThatWasNeverUploadedSaysSo)
@@ -792,6 +826,26 @@ TEST_F(DetailCardsTest, collectingAFileTagsItAndSaysSo)
     ASSERT_TRUE(row.has_value());
     EXPECT_FALSE(row->taskId().has_value());
     EXPECT_EQ(row->tags(), QStringLiteral(R"(["合同"])"));
+    EXPECT_FALSE(row->folderId().has_value());
+
+    // Asked inside a folder that is deleted before the file goes in: the file lands in the
+    // root, and the toast says so rather than naming a folder it is not in.
+    const QString folder = waitFor(db.cabinetDao().createFolder(QStringLiteral("2026年公文"), QStringLiteral("cabinet-root")));
+    ASSERT_TRUE(spinUntil([&] {
+        const std::vector<Folder> &folders = container->foldersProvider().valueOrEmpty();
+        return std::any_of(folders.begin(), folders.end(), [&](const Folder &f) { return f.id() == folder; });
+    }));
+    HeldFileOpenPicker dialog;
+    sheet.useFiles(dialog);
+    sheet.setFolderId(folder);
+    collected = 0;
+    sheet.collect(QStringLiteral("file"));
+    ASSERT_TRUE(dialog.open());
+    waitFor(db.cabinetDao().deleteFolder(folder));
+    dialog.answer(PickedFile{QStringLiteral("通知.pdf"), QByteArray("pdf")});
+    ASSERT_TRUE(spinUntil([&] { return collected != 0; }));
+    EXPECT_TRUE(toasts().contains(QStringLiteral("「2026年公文」已删除，已收录到「文件柜」"))) << toasts().join('|').toStdString();
+    EXPECT_FALSE(waitFor(db.taskDao().getAttachment(collected))->folderId().has_value());
 }
 
 }  // namespace
