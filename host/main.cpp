@@ -9,6 +9,8 @@
 #include "toolkit_translations.h"
 #include "window_geometry.h"
 
+#include "core/platform/data_folder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -83,6 +85,15 @@ int main(int argc, char *argv[])
     // Qt's own texts (standard buttons, file dialogs, text field menus) in Chinese, before
     // anything shows them.
     installToolkitTranslations();
+
+    // A data folder that cannot hold the data (a file in its place, a folder that cannot be
+    // written) is named with its cause before anything else; one that can is made the user's
+    // alone, and what the user owns of an existing one is tightened.
+    if (const std::optional<QString> unusable = DataFolder::prepare()) {
+        std::cerr << "Ombrel: " << qPrintable(*unusable) << std::endl;
+        showStartFailure(*unusable);
+        return 1;
+    }
 
     // One window per data folder: a later start hands its files and shortcut to the running
     // window and ends; one that cannot opens no window on the data and says why.
