@@ -10,6 +10,7 @@
 #include "window_geometry.h"
 
 #include "core/platform/data_folder.h"
+#include "core/platform/native_path.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,16 @@ void showStartFailure(const QString &text)
         });
     }
     box.exec();
+}
+
+// The arguments after the program path (those Qt took for itself are gone) as native paths:
+// a file name that is not UTF-8 keeps its bytes, so that it still leads to its file.
+QStringList nativeArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << NativePath::fromBytes(QByteArray(argv[i]));
+    return arguments;
 }
 
 }  // namespace
@@ -97,8 +108,7 @@ int main(int argc, char *argv[])
 
     // One window per data folder: a later start hands its files and shortcut to the running
     // window and ends; one that cannot opens no window on the data and says why.
-    const LaunchRequest launch =
-        parseLaunchArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    const LaunchRequest launch = parseLaunchArguments(nativeArguments(argc, argv), QDir::currentPath());
     SingleInstance instance(SingleInstance::programHome(), SingleInstance::programSupportFolder());
     switch (instance.start(launch)) {
     case SingleInstance::Role::handedOver:

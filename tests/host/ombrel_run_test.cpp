@@ -1,5 +1,6 @@
 // Starts the real program as a user would and checks how it ends.
 #include "single_instance.h"
+#include "support/file_fixtures.h"
 #include "support/file_modes.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
@@ -186,6 +187,35 @@ TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(original.readAll(), QByteArray("PK later start"));
     EXPECT_TRUE(QFileInfo::exists(notice));
+}
+
+// The file manager opens a file whose name is not UTF-8 (the Latin-1 "caf\xe9.txt" of an old
+// archive) and one whose name is blanks alone: both are staged, under names that can be read.
+TEST(OmbrelProgram, FilesWhoseNamesAreNotUtf8OrBlankAreStagedUnderReadableNames)
+{
+    TempHome home;
+    QTemporaryDir runtime;
+    QTemporaryDir outside;
+    ASSERT_TRUE(runtime.isValid() && outside.isValid());
+    writeRunFile(home.filePath(QStringLiteral("support/prefs.json")), R"({"auth_guest": true})");
+    writeFileOfBytePath(QFile::encodeName(outside.path()) + "/caf\xe9.txt", "latin");
+    writeRunFile(outside.filePath(QStringLiteral("   ")), "blank");
+
+    // The name's own bytes reach the program as a file manager passes them, through a shell.
+    QProcess window;
+    window.setProcessEnvironment(runningOmbrelEnvironment(home.path(), runtime.path()));
+    window.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%s/caf\\351.txt' \"$1\")\" \"$1/   \""),
+                                        QStringLiteral(OMBREL_PATH), outside.path()});
+    ASSERT_TRUE(window.waitForStarted());
+    QStringList staged;
+    EXPECT_TRUE(spinUntil([&] {
+        staged = stagedNamesIn(home.path());
+        return staged.size() >= 2;
+    }, 60000)) << window.readAllStandardError().toStdString();
+    window.kill();
+    window.waitForFinished();
+
+    EXPECT_EQ(staged, (QStringList{QStringLiteral("café.txt"), QStringLiteral("未命名文件")}));
 }
 
 // The window was started from the desktop; a later start from a shell without the desktop's
