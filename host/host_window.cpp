@@ -1,9 +1,13 @@
 #include "host_window.h"
 
 #include "platform/system_theme.h"
+#ifndef Q_OS_WIN
+#include "platform/x11_activation.h"
+#endif
 #include "program_icon.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 bool HostWindow::open(const QString &title, QPoint origin, QSize size)
 {
@@ -15,12 +19,28 @@ bool HostWindow::open(const QString &title, QPoint origin, QSize size)
     return afterCreate();
 }
 
-void HostWindow::bringToFront()
+void HostWindow::bringToFront(const QString &activationToken, const QString &startupId)
 {
     if (windowStates() & Qt::WindowMinimized)
         setWindowStates(windowStates() & ~Qt::WindowMinimized);
     raise();
-    requestActivate();
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland && !activationToken.isEmpty()) {
+        // Qt's Wayland platform hands the compositor the token it finds in the environment
+        // when the window asks for the focus, and takes it out again; it is removed here too
+        // so that no program started later inherits it.
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+        requestActivate();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    } else {
+        requestActivate();
+    }
+#ifndef Q_OS_WIN
+    if (!wayland)
+        activateForLaunch(this, startupId);
+#else
+    Q_UNUSED(startupId);
+#endif
     // Cleared by the toolkit once the window is active; a refused activation leaves it on.
     if (!isActive())
         alert(0);

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kShortcutOption = QStringLiteral("--shortcut");
@@ -17,6 +19,8 @@ const QString kFilesKey = QStringLiteral("files");
 // Beside "files", for names that are not UTF-8: the Base64 of each path's own bytes, or "" for
 // a path that "files" holds whole. A window of an earlier version reads "files" alone.
 const QString kNativeFilesKey = QStringLiteral("nativeFiles");
+const QString kActivationTokenKey = QStringLiteral("activation_token");
+const QString kStartupIdKey = QStringLiteral("startup_id");
 const QString kTakenKey = QStringLiteral("taken");
 const QString kRefusedKey = QStringLiteral("refused");
 // Room in a message for everything but its files.
@@ -61,11 +65,17 @@ QString shownFileText(const QString &file)
     return QString::fromUtf8(NativePath::toBytes(file));
 }
 
-QByteArray launchMessage(const QString &shortcut, const QStringList &files)
+QString soundTokenOr(const QString &token)
+{
+    return soundActivationToken(token) ? token : QString();
+}
+
+// A message of the request's files; the first one carries its shortcut and tokens.
+QByteArray launchMessage(const LaunchRequest *first, const QStringList &files)
 {
     QJsonObject object;
     object.insert(kVersionKey, 1);
-    object.insert(kShortcutKey, shortcut);
+    object.insert(kShortcutKey, first ? first->shortcut : QString());
     QJsonArray shown;
     QJsonArray native;
     bool anyNative = false;
@@ -77,6 +87,10 @@ QByteArray launchMessage(const QString &shortcut, const QStringList &files)
     object.insert(kFilesKey, shown);
     if (anyNative)
         object.insert(kNativeFilesKey, native);
+    if (first && !first->activationToken.isEmpty())
+        object.insert(kActivationTokenKey, first->activationToken);
+    if (first && !first->startupId.isEmpty())
+        object.insert(kStartupIdKey, first->startupId);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -98,6 +112,22 @@ std::optional<QString> nativeFileOf(const QJsonValue &value)
 }
 
 }  // namespace
+
+bool soundActivationToken(const QString &token)
+{
+    if (token.isEmpty() || token.size() > kLaunchMaxTokenLength)
+        return false;
+    return std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') && c != QLatin1Char('\\')
+               && c != QLatin1Char('\'');
+    });
+}
+
+LaunchTokens LaunchTokens::fromEnvironment()
+{
+    return {soundTokenOr(qEnvironmentVariable("XDG_ACTIVATION_TOKEN")),
+            soundTokenOr(qEnvironmentVariable("DESKTOP_STARTUP_ID"))};
+}
 
 LaunchRequest parseLaunchArguments(const QStringList &arguments, const QString &workingDir)
 {
@@ -131,7 +161,7 @@ QList<QByteArray> encodeLaunchMessages(const LaunchRequest &request)
     QStringList files;
     qsizetype bytes = 0;
     const auto flush = [&] {
-        messages.append(launchMessage(messages.isEmpty() ? request.shortcut : QString(), files));
+        messages.append(launchMessage(messages.isEmpty() ? &request : nullptr, files));
         files.clear();
         bytes = 0;
     };
@@ -165,6 +195,8 @@ std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes)
     const QJsonArray native = object.value(kNativeFilesKey).toArray();
     LaunchRequest request;
     request.shortcut = knownShortcut(object.value(kShortcutKey).toString());
+    request.activationToken = soundTokenOr(object.value(kActivationTokenKey).toString());
+    request.startupId = soundTokenOr(object.value(kStartupIdKey).toString());
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QJsonValue &file = files.at(i);
         if (!file.isString() || !soundLaunchFile(file.toString()))

@@ -8,11 +8,16 @@
 #include <optional>
 
 // What one start of the program asks of the running window: files to take in (from the file
-// manager's "Open with") and a launcher shortcut ("quick_note" or "quick_record").
+// manager's "Open with") and a launcher shortcut ("quick_note" or "quick_record"), with the
+// launcher's tokens that let the running window come to the front in its stead.
 struct LaunchRequest
 {
     QStringList files;  // the files as given, in order (see parseLaunchArguments)
     QString shortcut;   // empty, "quick_note" or "quick_record"
+    // The launch's activation token on Wayland (XDG_ACTIVATION_TOKEN) and its startup
+    // notification id on X11 (DESKTOP_STARTUP_ID); empty when the start had none.
+    QString activationToken = {};
+    QString startupId = {};
 
     bool isEmpty() const { return files.isEmpty() && shortcut.isEmpty(); }
     friend bool operator==(const LaunchRequest &, const LaunchRequest &) = default;
@@ -27,6 +32,23 @@ struct LaunchReceipt
 
     friend bool operator==(const LaunchReceipt &, const LaunchReceipt &) = default;
 };
+
+// The launcher's tokens of this start, from its environment; empty where a token is missing or
+// is not sound (see soundActivationToken). Read them before the application object exists:
+// Qt's X11 platform takes DESKTOP_STARTUP_ID out of the environment.
+struct LaunchTokens
+{
+    QString activationToken;
+    QString startupId;
+
+    static LaunchTokens fromEnvironment();
+};
+
+// A token as it may travel: 1 to kLaunchMaxTokenLength printable ASCII characters without
+// blanks, quotes or backslashes (what launchers make; nothing that needs quoting on its way to
+// the window manager).
+inline constexpr qsizetype kLaunchMaxTokenLength = 512;
+bool soundActivationToken(const QString &token);
 
 // The launcher shortcuts the program knows.
 inline const QString kQuickNoteShortcut = QStringLiteral("quick_note");
@@ -55,12 +77,13 @@ LaunchRequest parseLaunchArguments(const QStringList &arguments, const QString &
 // The request as it travels between two starts of the program: the messages, in order, each
 // within kLaunchFilesPerMessage files and kLaunchMaxMessageBytes bytes; the shortcut travels
 // in the first. A request without files is one message. Each message reads as a request of
-// its own.
+// its own. The tokens travel in the first message too.
 QList<QByteArray> encodeLaunchMessages(const LaunchRequest &request);
 // One message, read as untrusted: anything malformed gives nothing (not JSON, another
 // version, more than kLaunchFilesPerMessage files, a file that is not a non-empty text
 // without NUL characters of at most kLaunchMaxPathLength + 1 characters), never a part of
-// the files; an unknown shortcut becomes none.
+// the files; an unknown shortcut becomes none, and so does a token that is not sound (the
+// window then comes forward as it can without it).
 std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes);
 
 // The running window's answer to one message, and back; malformed bytes give nothing.

@@ -81,6 +81,9 @@ int main(int argc, char *argv[])
     // dialog_platform_theme.h). Programs started from this one make their own choice.
     const bool dialogThemeChosen = chooseDialogPlatformTheme();
 #endif
+    // The launcher's tokens go to the running window with a hand-over; Qt's X11 platform takes
+    // the startup id out of the environment when the application object is made.
+    const LaunchTokens tokens = LaunchTokens::fromEnvironment();
     QApplication application(argc, argv);
 #ifndef Q_OS_WIN
     if (dialogThemeChosen)
@@ -108,7 +111,9 @@ int main(int argc, char *argv[])
 
     // One window per data folder: a later start hands its files and shortcut to the running
     // window and ends; one that cannot opens no window on the data and says why.
-    const LaunchRequest launch = parseLaunchArguments(nativeArguments(argc, argv), QDir::currentPath());
+    LaunchRequest launch = parseLaunchArguments(nativeArguments(argc, argv), QDir::currentPath());
+    launch.activationToken = tokens.activationToken;
+    launch.startupId = tokens.startupId;
     SingleInstance instance(SingleInstance::programHome(), SingleInstance::programSupportFolder());
     switch (instance.start(launch)) {
     case SingleInstance::Role::handedOver:
@@ -156,17 +161,17 @@ int main(int argc, char *argv[])
         });
     }
 
-    const QRect place = probeOptions.windowSize ? QRect(QPoint(), *probeOptions.windowSize)
-                                                : initialWindowGeometry(screen->size());
-    if (!window.open(QStringLiteral("Ombrel"), screen->geometry().topLeft() + place.topLeft(),
-                     place.size()))
+    // The first window fits the screen's free area (panels and docks left out) with its frame.
+    const QRect place = probeOptions.windowSize ? QRect(screen->geometry().topLeft(), *probeOptions.windowSize)
+                                                : initialWindowGeometry(screen->availableGeometry());
+    if (!window.open(QStringLiteral("Ombrel"), place.topLeft(), place.size()))
         return 1;
     window.setQuitOnClose(true);
     if (!launch.isEmpty())
         window.deliverLaunch(launch);
     instance.setRequestHandler([&window](const LaunchRequest &request) {
         const LaunchReceipt receipt = window.deliverLaunch(request);
-        window.bringToFront();
+        window.bringToFront(request.activationToken, request.startupId);
         return receipt;
     });
     return application.exec();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-QRect initialWindowGeometry(QSize screen)
+QRect initialWindowGeometry(const QRect &available, const QMargins &frameRoom)
 {
-    const int w = std::min(screen.width(), 1440);
-    const int h = std::min(screen.height(), 900);
-    return QRect((screen.width() - w) / 2, (screen.height() - h) / 2, w, h);
+    const QRect inner = available.marginsRemoved(frameRoom);
+    const int w = std::clamp(inner.width(), 1, 1440);
+    const int h = std::clamp(inner.height(), 1, 900);
+    return QRect(inner.x() + std::max(inner.width() - w, 0) / 2, inner.y() + std::max(inner.height() - h, 0) / 2, w, h);
 }

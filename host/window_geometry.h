@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
-#include <QSize>
 
-// The first geometry of the main window on a screen of the given size: at most
-// 1440 x 900, centred (the odd pixel of the margin is dropped). Screen size and result
-// are in the same unit, so the window never outgrows the screen.
-QRect initialWindowGeometry(QSize screen);
+// Room kept around the first window for the frame that the window manager draws (its title
+// bar and borders), which is unknown until the window is shown: the title bars of the common
+// desktops are 24 to 38 pixels high. The window is placed by its client area, and the window
+// manager draws the frame around it.
+inline constexpr QMargins kWindowFrameRoom{8, 40, 8, 8};
+
+// The first geometry (the client area) of the main window in a screen's available area (the
+// screen less its panels, in the unit of the result): at most 1440 x 900 and small enough that
+// the frame room fits around it inside the area, and the framed window centred in the area
+// (the odd pixel of a margin dropped). So the title bar never lies off-screen or under a panel.
+QRect initialWindowGeometry(const QRect &available, const QMargins &frameRoom = kWindowFrameRoom);

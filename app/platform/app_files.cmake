@@ -7,6 +7,8 @@ list(APPEND LEDRA_APP_SOURCES
   platform/desktop_color_scheme.cpp
   platform/desktop_handlers.h
   platform/desktop_handlers.cpp
+  platform/file_type_filters.h
+  platform/file_type_filters.cpp
   platform/qt_file_dialogs.h
   platform/qt_file_dialogs.cpp
   platform/qt_share_sheet.h

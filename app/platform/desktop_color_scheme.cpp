@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -13,8 +14,9 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kColorScheme = QStringLiteral("color-scheme");
-// A running portal answers at once; this only bounds a portal that hangs.
-constexpr int kReadTimeoutMs = 1000;
+// A running portal answers at once; this only bounds a portal that hangs, which then holds
+// the start no longer than this.
+constexpr int kReadTimeoutMs = 100;
 
 // The number inside a value that may come wrapped in variants (Read wraps it twice).
 std::optional<uint> schemeNumber(QVariant value)
@@ -26,18 +28,24 @@ std::optional<uint> schemeNumber(QVariant value)
     return ok ? std::optional<uint>(number) : std::nullopt;
 }
 
-// One answer of the portal's settings: the value, or nothing on any error. `unknownMethod`
-// (when given) tells whether the portal answered that it has no such method.
-std::optional<uint> readSetting(const QDBusConnection &bus, const QString &method, bool *unknownMethod = nullptr)
+QDBusMessage settingQuestion(const QString &method)
 {
     QDBusMessage question = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings, method);
     question << kAppearance << kColorScheme;
-    const QDBusMessage answer = bus.call(question, QDBus::Block, kReadTimeoutMs);
-    if (unknownMethod)
-        *unknownMethod = QDBusError(answer).type() == QDBusError::UnknownMethod;
+    return question;
+}
+
+// The value in an answer of the portal's settings, or nothing for an error.
+std::optional<uint> answeredValue(const QDBusMessage &answer)
+{
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
         return std::nullopt;
     return schemeNumber(answer.arguments().constFirst());
+}
+
+bool isUnknownMethod(const QDBusMessage &answer)
+{
+    return QDBusError(answer).type() == QDBusError::UnknownMethod;
 }
 
 }  // namespace
@@ -56,9 +64,9 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection &bus, const QString
                                             QDBusServiceWatcher::WatchForRegistration
                                                 | QDBusServiceWatcher::WatchForUnregistration,
                                             this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &DesktopColorScheme::readPortal);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { askPortal(QStringLiteral("ReadOne")); });
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setPortalValue(std::nullopt); });
-    readPortal();
+    readAtStart();
 }
 
 DesktopColorScheme *DesktopColorScheme::ofSession(QObject *parent)
@@ -70,7 +78,12 @@ std::optional<bool> DesktopColorScheme::prefersDark() const
 {
     if (const std::optional<bool> portal = fromPortalValue(m_portalValue))
         return portal;
-    return fromGtkTheme(m_gtkTheme);
+    if (const std::optional<bool> named = fromGtkTheme(m_gtkTheme))
+        return named;
+    // The portal answered without a preference: the desktop's default look, which is light.
+    if (m_portalValue)
+        return false;
+    return std::nullopt;
 }
 
 std::optional<bool> DesktopColorScheme::fromPortalValue(std::optional<uint> value)
@@ -90,20 +103,42 @@ std::optional<bool> DesktopColorScheme::fromGtkTheme(const QString &gtkTheme)
     return theme.endsWith(QStringLiteral(":dark"), Qt::CaseInsensitive);
 }
 
-void DesktopColorScheme::readPortal()
+void DesktopColorScheme::readAtStart()
 {
     QDBusConnectionInterface *names = m_bus.interface();
     if (!names || !names->isServiceRegistered(kPortalService).value()) {
-        setPortalValue(std::nullopt);
+        // Not running (yet): the question starts it where the bus can (D-Bus activation), as
+        // a desktop session starts it for the first program that needs it. Its answer comes
+        // later and changes the look then.
+        askPortal(QStringLiteral("ReadOne"));
         return;
     }
-    // ReadOne is the newer method; a portal before it has only Read and says so at once. A
-    // portal that does not answer is not asked again: the window waits for each question.
-    bool older = false;
-    std::optional<uint> value = readSetting(m_bus, QStringLiteral("ReadOne"), &older);
-    if (!value && older)
-        value = readSetting(m_bus, QStringLiteral("Read"));
-    setPortalValue(value);
+    // A running portal is read before the first frame, so that the window opens in the right
+    // look. ReadOne is the newer method; a portal before it has only Read and says so at once.
+    // A portal that does not answer is not asked again: the window waits for each question.
+    QDBusMessage answer = m_bus.call(settingQuestion(QStringLiteral("ReadOne")), QDBus::Block, kReadTimeoutMs);
+    if (isUnknownMethod(answer))
+        answer = m_bus.call(settingQuestion(QStringLiteral("Read")), QDBus::Block, kReadTimeoutMs);
+    setPortalValue(answeredValue(answer));
+}
+
+void DesktopColorScheme::askPortal(const QString &method)
+{
+    const int changesBefore = m_changesSeen;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(settingQuestion(method)), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method, changesBefore](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusMessage answer = call->reply();
+        if (isUnknownMethod(answer) && method == QLatin1String("ReadOne")) {
+            askPortal(QStringLiteral("Read"));
+            return;
+        }
+        // A change the portal announced meanwhile is newer than this answer.
+        if (m_changesSeen != changesBefore)
+            return;
+        if (const std::optional<uint> value = answeredValue(answer))
+            setPortalValue(value);
+    });
 }
 
 void DesktopColorScheme::setPortalValue(std::optional<uint> value)
@@ -116,6 +151,9 @@ void DesktopColorScheme::setPortalValue(std::optional<uint> value)
 
 void DesktopColorScheme::onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value)
 {
-    if (group == kAppearance && key == kColorScheme)
-        setPortalValue(schemeNumber(value.variant()));
+    if (group != kAppearance || key != kColorScheme)
+        return;
+    ++m_changesSeen;
+    // A value the program cannot read counts as no preference: the portal still runs.
+    setPortalValue(schemeNumber(value.variant()).value_or(0));
 }

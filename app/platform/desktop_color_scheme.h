@@ -14,19 +14,22 @@ class QDBusVariant;
 // desktops it is the XDG desktop portal's setting color-scheme of org.freedesktop.appearance
 // (1 dark, 2 light, 0 no preference), which GNOME, KDE and the other desktops keep for their
 // programs: read when made and followed while it changes (its SettingChanged signal), also
-// when the portal starts later or goes away. Where the portal states no preference, GTK_THEME
-// decides (a theme named with the ":dark" variant is dark, another is light).
+// when the portal starts later or goes away. A portal that is installed but not running is
+// started by the question (D-Bus activation). Where the portal states no preference, GTK_THEME
+// decides (a theme named with the ":dark" variant is dark, another is light), and without
+// GTK_THEME the desktop's default look, light.
 class LEDRA_APP_EXPORT DesktopColorScheme : public QObject
 {
     Q_OBJECT
 public:
-    // Reads the portal on the bus now when it runs; none is started for the question.
-    // `gtkTheme` stands for GTK_THEME.
+    // Reads the portal on the bus now when it runs (waiting at most 100 ms for its answer);
+    // else asks the bus to start it and takes its answer when it comes. `gtkTheme` stands for
+    // GTK_THEME.
     DesktopColorScheme(const QDBusConnection &bus, const QString &gtkTheme, QObject *parent = nullptr);
     // The session bus and this program's GTK_THEME.
     static DesktopColorScheme *ofSession(QObject *parent);
 
-    // True for dark, false for light, nothing when the desktop says neither.
+    // True for dark, false for light, nothing while neither a portal nor GTK_THEME speaks.
     std::optional<bool> prefersDark() const;
     // The portal's value as last read; nothing while no portal answers.
     std::optional<uint> portalValue() const { return m_portalValue; }
@@ -46,10 +49,13 @@ public slots:
     void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
-    void readPortal();
+    void readAtStart();
+    // Asks without waiting; the answer sets the value unless a change came meanwhile.
+    void askPortal(const QString &method);
     void setPortalValue(std::optional<uint> value);
 
     QDBusConnection m_bus;
     QString m_gtkTheme;
     std::optional<uint> m_portalValue;
+    int m_changesSeen = 0;
 };

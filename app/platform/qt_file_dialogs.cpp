@@ -2,27 +2,22 @@
 
 #include "core/documents/doc_text_extract.h"
 #include "core/platform/ready_future.h"
+#include "platform/file_type_filters.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
-
-// Both letter cases: name filters follow the file system's case rules.
-const QString kImageFilter = QStringLiteral(
-    "图片 (*.jpg *.jpeg *.png *.gif *.webp *.heic *.bmp "
-    "*.JPG *.JPEG *.PNG *.GIF *.WEBP *.HEIC *.BMP)");
-const QString kAnyFilter = QStringLiteral("所有文件 (*)");
-const QString kDocumentFilter = QStringLiteral(
-    "文档 (*.txt *.md *.markdown *.docx *.pdf *.TXT *.MD *.MARKDOWN *.DOCX *.PDF)");
 
 // Qt names a folder's type with a text that its Chinese catalogue lacks; files keep the
 // shared MIME database's description, which Qt reads in the program's language.
@@ -77,8 +72,34 @@ QString QtFileDialogs::openStartFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+QWindow *QtFileDialogs::ownerWindow()
+{
+    if (QWindow *focused = QGuiApplication::focusWindow())
+        return focused;
+    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (window->isVisible() && window->type() != Qt::ToolTip && window->type() != Qt::Popup)
+            return window;
+    }
+    return nullptr;
+}
+
+void QtFileDialogs::belongTo(QFileDialog &dialog, QWindow *owner)
+{
+    // A dialog without a parent widget finds its transient parent through its own window
+    // handle: the in-process dialogs (Qt's and GTK's) are made transient for that window, and
+    // the portal is handed its id as the chooser's parent.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!owner)
+        return;
+    dialog.winId();
+    if (QWindow *handle = dialog.windowHandle(); handle && handle != owner)
+        handle->setTransientParent(owner);
+}
+
 void QtFileDialogs::prepare(QFileDialog &dialog)
 {
+    belongTo(dialog, ownerWindow());
     // Both calls change only Qt's own dialog; with the desktop's dialog it has no list of its own.
     dialog.setIconProvider(&chineseFileTypes());
     if (!dialog.proxyModel())
@@ -93,9 +114,10 @@ void QtFileDialogs::prepare(QFileDialog &dialog)
     }
 }
 
-QString QtFileDialogs::chooseOpenPath(const QString &title, const QString &filter)
+QString QtFileDialogs::chooseOpenPath(const QString &title, const QStringList &filters)
 {
-    QFileDialog dialog(nullptr, title, openStartFolder(), filter);
+    QFileDialog dialog(nullptr, title, openStartFolder());
+    dialog.setNameFilters(filters);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepare(dialog);
@@ -108,8 +130,10 @@ QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
 {
     // The dialog is modal on the window's thread; the file is read on a worker.
     const bool images = kind == PickKind::images;
-    const QString filter = images ? kImageFilter : kind == PickKind::documents ? kDocumentFilter : kAnyFilter;
-    const QString path = QtFileDialogs::chooseOpenPath(images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), filter);
+    const QStringList filters = images                         ? FileTypeFilters::images()
+                                : kind == PickKind::documents ? FileTypeFilters::documents()
+                                                              : FileTypeFilters::attachments();
+    const QString path = QtFileDialogs::chooseOpenPath(images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), filters);
     if (path.isEmpty())
         return readyFuture(std::optional<PickedFile>());
     const qint64 maxBytes = kind == PickKind::documents ? DocTextLimits::maxFileBytes : -1;
@@ -122,7 +146,9 @@ QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &
                                                                  const QString &suggestedName)
 {
     return settledFuture([&title, &suggestedName]() -> std::optional<QString> {
-        QFileDialog dialog(nullptr, title, startPath(suggestedName), kAnyFilter);
+        QFileDialog dialog(nullptr, title, startPath(suggestedName));
+        dialog.setNameFilters(FileTypeFilters::forSaving(suggestedName));
+        dialog.setDefaultSuffix(FileTypeFilters::defaultSuffix(suggestedName));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         QtFileDialogs::prepare(dialog);

@@ -1,9 +1,8 @@
 #include "platform/dialog_platform_theme.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
 
@@ -43,16 +42,28 @@ QString dialogPlatformTheme(const DialogThemeInputs &inputs)
 
 bool portalFileChooserRuns(const QDBusConnection &bus, int timeoutMs)
 {
-    if (!bus.isConnected() || !bus.interface())
+    if (!bus.isConnected())
         return false;
-    const QDBusReply<bool> owned = bus.interface()->isServiceRegistered(kPortalService);
-    if (!owned.isValid() || !owned.value())
+    // Both questions share the time: a bus or a portal that does not answer holds the start no
+    // longer than that.
+    QElapsedTimer clock;
+    clock.start();
+    QDBusMessage owner = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("/org/freedesktop/DBus"),
+                                                        QStringLiteral("org.freedesktop.DBus"),
+                                                        QStringLiteral("NameHasOwner"));
+    owner << kPortalService;
+    const QDBusMessage owned = bus.call(owner, QDBus::Block, timeoutMs);
+    if (owned.type() != QDBusMessage::ReplyMessage || !owned.arguments().value(0).toBool())
+        return false;
+    const int left = timeoutMs - int(clock.elapsed());
+    if (left <= 0)
         return false;
     QDBusMessage question = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
                                                            QStringLiteral("org.freedesktop.DBus.Properties"),
                                                            QStringLiteral("Get"));
     question << QStringLiteral("org.freedesktop.portal.FileChooser") << QStringLiteral("version");
-    return bus.call(question, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+    return bus.call(question, QDBus::Block, left).type() == QDBusMessage::ReplyMessage;
 }
 
 DialogThemeInputs currentDialogThemeInputs()

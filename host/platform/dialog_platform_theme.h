@@ -26,8 +26,9 @@ struct DialogThemeInputs
 QString dialogPlatformTheme(const DialogThemeInputs &inputs);
 
 // True when the portal service has an owner on the bus (it is not started for the question)
-// and answers for its file chooser within `timeoutMs`.
-bool portalFileChooserRuns(const QDBusConnection &bus, int timeoutMs = 1000);
+// and answers for its file chooser, both within `timeoutMs` together: a running portal answers
+// at once, and one that hangs holds the start no longer than that.
+bool portalFileChooserRuns(const QDBusConnection &bus, int timeoutMs = 100);
 
 // The inputs of this start: the environment, the session bus (through a connection of its own
 // that is closed again) and Qt's plugin folder. Safe before the application object exists.

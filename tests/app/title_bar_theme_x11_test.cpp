@@ -5,73 +5,25 @@
 #include "platform/title_bar_theme.h"
 #include "private_x_display.h"
 #include "support/qt_test_main.h"
+#include "support/x11_desktop.h"
 
 #include <QQuickWindow>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
 namespace {
 
-// Reads one window property as an outside client of the display; the type's name and the
-// text, or empty texts when the window has no such property.
-struct TitleBarHint
-{
-    QByteArray type;
-    QByteArray value;
-};
-
+// Reads the hint as an outside client of the display (as a window manager would): the type's
+// name and the text, or empty texts when the window has no such property.
 class TitleBarObserver
 {
 public:
-    TitleBarObserver() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~TitleBarObserver() { xcb_disconnect(m_connection); }
-
-    bool connected() const { return !xcb_connection_has_error(m_connection); }
-
-    TitleBarHint read(WId window)
+    bool connected() const { return m_x11.connected(); }
+    X11Client::Property read(WId window)
     {
-        TitleBarHint hint;
-        const xcb_atom_t variant = atom("_GTK_THEME_VARIANT");
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, static_cast<xcb_window_t>(window), variant, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-            nullptr);
-        if (!reply)
-            return hint;
-        if (reply->type != XCB_ATOM_NONE) {
-            hint.type = atomName(reply->type);
-            hint.value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                                    xcb_get_property_value_length(reply));
-        }
-        std::free(reply);
-        return hint;
+        return m_x11.property(static_cast<xcb_window_t>(window), "_GTK_THEME_VARIANT");
     }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
-
-    QByteArray atomName(xcb_atom_t atom)
-    {
-        xcb_get_atom_name_reply_t *reply =
-            xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atom), nullptr);
-        if (!reply)
-            return {};
-        const QByteArray name(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
-        std::free(reply);
-        return name;
-    }
-
-    xcb_connection_t *m_connection;
+    X11Client m_x11;
 };
 
 }  // namespace

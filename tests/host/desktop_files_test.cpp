@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "support/stub_programs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,13 +64,16 @@ QHash<QString, DesktopGroup> readDesktopEntry(const QString &path)
     return groups;
 }
 
-// Runs `cmake --install` of the desktop's files under `prefix` with that PATH; its output.
-QString installDesktopFiles(const QString &prefix, const QString &path)
+// Runs `cmake --install` of the desktop's files under `prefix` with that PATH (and staged
+// under `destdir` when given); its output.
+QString installDesktopFiles(const QString &prefix, const QString &path, const QString &destdir = QString())
 {
     QProcess install;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PATH"), path);
     environment.remove(QStringLiteral("DESTDIR"));
+    if (!destdir.isEmpty())
+        environment.insert(QStringLiteral("DESTDIR"), destdir);
     install.setProcessEnvironment(environment);
     install.start(QStringLiteral(CMAKE_COMMAND_PATH),
                   {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER), QStringLiteral("--prefix"), prefix,
@@ -165,4 +170,44 @@ TEST(DesktopFilesInstall, TheEntryNamesTheProgramAsTheLauncherFindsItBesideIcons
         EXPECT_LT(middle.green(), 80) << size;
     }
     EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/metainfo/com.corvane.Ombrel.metainfo.xml")));
+}
+
+// Installed under a live prefix, the program is in "Open with" and its icon shows at once: the
+// desktop database and the icon cache are refreshed where their tools are on PATH. A staged
+// install (a package being built) leaves that to the package.
+TEST(DesktopFilesInstall, ALivePrefixGetsItsDesktopDatabaseAndIconCacheRefreshed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath(QStringLiteral("usr/local"));
+    struct Case
+    {
+        const char *what;
+        QString destdir;
+        bool toolsOnPath;
+        qsizetype calls;
+    };
+    const Case cases[] = {
+        {"a live prefix", QString(), true, 1},
+        {"a staged install", root.filePath(QStringLiteral("stage")), true, 0},
+        {"no tools", QString(), false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StubPrograms tools;
+        if (c.toolsOnPath) {
+            tools.add(QStringLiteral("update-desktop-database"));
+            tools.add(QStringLiteral("gtk-update-icon-cache"));
+        }
+        // The stand-ins alone on PATH: without them the install finds no tools.
+        ASSERT_FALSE(installDesktopFiles(prefix, tools.folder(), c.destdir).isEmpty());
+        const QList<QStringList> database = tools.calls(QStringLiteral("update-desktop-database"));
+        const QList<QStringList> icons = tools.calls(QStringLiteral("gtk-update-icon-cache"));
+        ASSERT_EQ(database.size(), c.calls);
+        ASSERT_EQ(icons.size(), c.calls);
+        if (c.calls == 0)
+            continue;
+        EXPECT_EQ(database.first().last(), prefix + QStringLiteral("/share/applications"));
+        EXPECT_EQ(icons.first().last(), prefix + QStringLiteral("/share/icons/hicolor"));
+    }
 }

@@ -48,6 +48,14 @@ TEST(DialogPlatformTheme, APortalCountsOnlyWhenItRunsAndServesItsFileChooser)
         EXPECT_FALSE(portalFileChooserRuns(program)) << "a portal whose backends choose no files";
         withoutChooser.leave();
 
+        // Registered but silent: the start does not wait for it beyond its short bound.
+        FakeDesktopPortal silent(portalSide);
+        silent.fileChooserVersion = 3;
+        silent.answers = false;
+        ASSERT_TRUE(silent.serve());
+        EXPECT_FALSE(portalFileChooserRuns(program)) << "a portal that does not answer";
+        silent.leave();
+
         FakeDesktopPortal portal(portalSide);
         portal.fileChooserVersion = 3;
         ASSERT_TRUE(portal.serve());

@@ -92,7 +92,8 @@ TEST(LaunchRequestMessage, ALongRequestGoesOverInMessagesThatTogetherCarryEveryF
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        LaunchRequest request{{}, kQuickNoteShortcut};
+        LaunchRequest request{{}, kQuickNoteShortcut, QStringLiteral("a1b2-c3"),
+                              QStringLiteral("gnome-shell/Ombrel/2144-3-desk_TIME88211")};
         for (int i = 0; i < c.files; ++i)
             request.files << QStringLiteral("/srv/%1/").arg(i) + QString(c.nameLength, QChar(0x62a5));
         const QList<QByteArray> messages = encodeLaunchMessages(request);
@@ -106,11 +107,16 @@ TEST(LaunchRequestMessage, ALongRequestGoesOverInMessagesThatTogetherCarryEveryF
             const std::optional<LaunchRequest> part = decodeLaunchRequest(messages[i]);
             ASSERT_TRUE(part) << "message " << i;
             EXPECT_LE(part->files.size(), kLaunchFilesPerMessage);
-            // The shortcut once, with the first message.
+            // The shortcut and the launcher's tokens once, with the first message.
             EXPECT_EQ(part->shortcut, i == 0 ? kQuickNoteShortcut : QString());
+            EXPECT_EQ(part->activationToken.isEmpty(), i > 0);
+            EXPECT_EQ(part->startupId.isEmpty(), i > 0);
             back.files += part->files;
-            if (i == 0)
+            if (i == 0) {
                 back.shortcut = part->shortcut;
+                back.activationToken = part->activationToken;
+                back.startupId = part->startupId;
+            }
         }
         EXPECT_EQ(back, request);
     }
@@ -171,6 +177,43 @@ TEST(LaunchRequestMessage, ANameThatIsNotUtf8KeepsItsBytesOnTheWay)
         ASSERT_TRUE(kept) << bad;
         EXPECT_EQ(kept->files, QStringList{QStringLiteral("/tmp/a.pdf")}) << bad;
     }
+}
+
+// A token reaches the window manager in a message of its own; one that could break out of it
+// (quotes, blanks, control characters) or is absurdly long is dropped on either side, and the
+// request's files still go over.
+TEST(LaunchRequestMessage, OnlySoundLauncherTokensTravel)
+{
+    struct Case
+    {
+        const char *what;
+        QString token;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"a startup id", QStringLiteral("xfce4-panel/Ombrel/1234-5-desk_TIME4242"), true},
+        {"an activation token", QStringLiteral("8d4f0c2e-1a7b-4a53-9a0c-5f7f0c6b9e11"), true},
+        {"the longest", QString(kLaunchMaxTokenLength, QLatin1Char('t')), true},
+        {"empty", QString(), false},
+        {"too long", QString(kLaunchMaxTokenLength + 1, QLatin1Char('t')), false},
+        {"a blank", QStringLiteral("id with_TIME1"), false},
+        {"a quote", QStringLiteral("id\"_TIME1"), false},
+        {"a backslash", QStringLiteral("id\\_TIME1"), false},
+        {"a line break", QStringLiteral("id\nNAME=x"), false},
+        {"not ASCII", QStringLiteral("启动_TIME1"), false},
+    };
+    const auto message = [](const QJsonObject &object) { return QJsonDocument(object).toJson(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(soundActivationToken(c.token), c.sound);
+        const std::optional<LaunchRequest> got = decodeLaunchRequest(message(
+            {{"v", 1}, {"files", QJsonArray{"/tmp/a.pdf"}}, {"activation_token", c.token}, {"startup_id", c.token}}));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->files, QStringList{QStringLiteral("/tmp/a.pdf")});
+        EXPECT_EQ(got->activationToken, c.sound ? c.token : QString());
+        EXPECT_EQ(got->startupId, c.sound ? c.token : QString());
+    }
+    EXPECT_TRUE(decodeLaunchRequest(message({{"v", 1}, {"files", QJsonArray{}}, {"startup_id", 42}}))->startupId.isEmpty());
 }
 
 TEST(LaunchRequestMessage, TheRunningWindowsReceiptComesBackAsSentOrNotAtAll)

@@ -10,12 +10,13 @@
 // A message bus of the test's own. By default nothing on it can be started by the bus, so that
 // no real desktop service (a file manager, the desktop portal) is ever reached; with
 // `desktopServices` the bus starts the session services installed on this machine, as a
-// desktop session's bus does. Can be made before the application object exists. Ends with the
-// object; needs dbus-daemon (scripts/install adds it).
+// desktop session's bus does. With `serviceFolder` it starts the services described there
+// (files NAME.service naming a program of the tests). Can be made before the application object
+// exists. Ends with the object; needs dbus-daemon (scripts/install adds it).
 class PrivateSessionBus
 {
 public:
-    explicit PrivateSessionBus(bool desktopServices = false)
+    explicit PrivateSessionBus(bool desktopServices = false, const QString &serviceFolder = QString())
     {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty() || !m_dir.isValid())
@@ -30,13 +31,15 @@ public:
   <listen>unix:dir=%1</listen>
   <auth>EXTERNAL</auth>
   %2
+  %3
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
   </policy>
 </busconfig>
-)").arg(m_dir.path(), desktopServices ? QStringLiteral("<standard_session_servicedirs/>") : QString()).toUtf8());
+)").arg(m_dir.path(), desktopServices ? QStringLiteral("<standard_session_servicedirs/>") : QString(),
+       serviceFolder.isEmpty() ? QString() : QStringLiteral("<servicedir>%1</servicedir>").arg(serviceFolder)).toUtf8());
         config.close();
         m_address = QString::fromStdString(
             m_daemon.start(QFile::encodeName(daemon).toStdString(),
@@ -48,6 +51,17 @@ public:
     QString address() const { return m_address; }
     // A folder that lives as long as the bus.
     QString folder() const { return m_dir.path(); }
+
+    // Describes a service that a bus started with `folder` as its service folder starts on
+    // demand by running `command` (a program and its arguments, as one line).
+    static bool describeService(const QString &folder, const QString &name, const QString &command)
+    {
+        QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".service"));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(name, command).toUtf8());
+        return true;
+    }
 
 private:
     QTemporaryDir m_dir;

@@ -34,6 +34,9 @@ public:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // The folder that holds the programs (PATH while the object lives).
+    QString folder() const { return m_dir.path(); }
+
     // The arguments of each call of the program, in order.
     QList<QStringList> calls(const QString &name) const
     {

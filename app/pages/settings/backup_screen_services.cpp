@@ -2,19 +2,20 @@
 
 #include "core/platform/clipboard.h"
 #include "core/platform/ready_future.h"
+#include "platform/file_type_filters.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
 
 namespace {
 
-// The program's open-file dialog (modal), for one file of any type.
+// The program's open-file dialog (modal), for one backup archive (any file can still be chosen).
 class QtBackupPathChooser final : public BackupPathChooser
 {
 public:
     QFuture<std::optional<QString>> chooseOpenPath(const QString &title) override
     {
         return settledFuture([&title]() -> std::optional<QString> {
-            const QString path = QtFileDialogs::chooseOpenPath(title, QStringLiteral("所有文件 (*)"));
+            const QString path = QtFileDialogs::chooseOpenPath(title, FileTypeFilters::backups());
             if (path.isEmpty())
                 return std::nullopt;
             return path;

@@ -1,13 +1,15 @@
 // The desktop's light or dark preference as the desktop portal keeps it, read through a private
-// message bus from a stand-in portal: at start, while it changes, when the portal comes later
-// or goes, from a portal older than ReadOne, from one that hangs, and GTK_THEME where the portal
-// has no preference.
+// message bus from a stand-in portal: at start, while it changes in any order, when the portal
+// comes later or goes, from a portal that the bus starts for the question, from a portal older
+// than ReadOne, from one that hangs, and GTK_THEME where the portal has no preference.
 #include "platform/desktop_color_scheme.h"
 #include "support/fake_desktop_portal.h"
 #include "support/private_session_bus.h"
 #include "support/wait_for.h"
 
+#include <QDBusConnectionInterface>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +63,9 @@ TEST(DesktopColorSchemeValues, ThePortalsNumberDecidesElseGtkThemesDarkVariant)
     EXPECT_EQ(DesktopColorScheme(none, QString()).prefersDark(), std::nullopt);
 }
 
-TEST_F(DesktopColorSchemeBus, TheSettingIsReadAtStartAndFollowedWhenTheUserSwitches)
+// GNOME's "Dark", "Default" and "Light" are 1, 0 and 2: the default look is light, whatever
+// came before it.
+TEST_F(DesktopColorSchemeBus, TheSettingIsReadAtStartAndEverySwitchEndsInItsLook)
 {
     portal->colorScheme = 1;
     ASSERT_TRUE(portal->serve());
@@ -69,25 +73,58 @@ TEST_F(DesktopColorSchemeBus, TheSettingIsReadAtStartAndFollowedWhenTheUserSwitc
     EXPECT_EQ(scheme.portalValue(), 1u);
     EXPECT_EQ(scheme.prefersDark(), true);
 
-    QSignalSpy changed(&scheme, &DesktopColorScheme::changed);
-    portal->switchColorScheme(2);
-    ASSERT_TRUE(spinUntil([&] { return changed.count() == 1; }));
-    EXPECT_EQ(scheme.prefersDark(), false);
-
-    // No preference: GTK_THEME's variant is the fallback, here none.
-    portal->switchColorScheme(0);
-    ASSERT_TRUE(spinUntil([&] { return changed.count() == 2; }));
-    EXPECT_EQ(scheme.prefersDark(), std::nullopt);
+    struct Switch
+    {
+        uint value;
+        bool dark;
+    };
+    const Switch switches[] = {{0, false}, {1, true}, {2, false}, {0, false}, {1, true}, {2, false}, {1, true}};
+    for (const Switch &to : switches) {
+        SCOPED_TRACE(to.value);
+        portal->switchColorScheme(to.value);
+        ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == to.value; }));
+        EXPECT_EQ(scheme.prefersDark(), to.dark);
+    }
 }
 
-TEST_F(DesktopColorSchemeBus, WithoutAPreferenceGtkThemesDarkVariantDecides)
+TEST_F(DesktopColorSchemeBus, WithoutAPreferenceGtkThemesDarkVariantDecidesElseTheLookIsLight)
 {
     portal->colorScheme = 0;
     ASSERT_TRUE(portal->serve());
     EXPECT_EQ(DesktopColorScheme(programSide, QStringLiteral("Adwaita:dark")).prefersDark(), true);
+    EXPECT_EQ(DesktopColorScheme(programSide, QStringLiteral("Adwaita")).prefersDark(), false);
+    EXPECT_EQ(DesktopColorScheme(programSide, QString()).prefersDark(), false);
     // A stated preference wins over GTK_THEME.
     portal->colorScheme = 2;
     EXPECT_EQ(DesktopColorScheme(programSide, QStringLiteral("Adwaita:dark")).prefersDark(), false);
+}
+
+// A desktop session's bus starts the portal for the first program that asks it; a program
+// that only looks whether it runs would stay light under a dark desktop until something else
+// started it.
+TEST(DesktopColorSchemeActivation, APortalThatIsInstalledButNotRunningIsStartedByTheQuestion)
+{
+    QTemporaryDir services;
+    ASSERT_TRUE(services.isValid());
+    ASSERT_TRUE(PrivateSessionBus::describeService(services.path(), FakeDesktopPortal::service,
+                                                   QStringLiteral(PORTAL_STAND_IN " --color-scheme 1")));
+    PrivateSessionBus bus(false, services.path());
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed (scripts/install adds it)";
+    const QString name = QStringLiteral("ledra-test-activating-reader");
+    {
+        const QDBusConnection program = QDBusConnection::connectToBus(bus.address(), name);
+        ASSERT_TRUE(program.isConnected());
+        ASSERT_FALSE(program.interface()->isServiceRegistered(FakeDesktopPortal::service).value());
+
+        DesktopColorScheme scheme(program, QString());
+        QSignalSpy changed(&scheme, &DesktopColorScheme::changed);
+        ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == 1u; }));
+        EXPECT_EQ(scheme.prefersDark(), true);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(program.interface()->isServiceRegistered(FakeDesktopPortal::service).value());
+    }
+    QDBusConnection::disconnectFromBus(name);
 }
 
 TEST_F(DesktopColorSchemeBus, APortalWithoutReadOneIsReadThroughRead)

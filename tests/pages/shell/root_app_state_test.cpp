@@ -9,6 +9,8 @@
 #include "support/fake_desktop_portal.h"
 #include "support/private_session_bus.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 
 namespace {
@@ -49,6 +51,31 @@ protected:
 
     QStringList pushed;
     static constexpr qint64 kLocal = 1'715'000'000'000;
+};
+
+// A private bus with a stand-in desktop portal that prefers dark, and the program's connection.
+struct DarkDesktop
+{
+    PrivateSessionBus bus;
+    QDBusConnection portalSide{QString()};
+    QDBusConnection programSide{QString()};
+    std::unique_ptr<FakeDesktopPortal> portal;
+
+    bool serve()
+    {
+        portalSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-root-portal"));
+        programSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-root-program"));
+        portal = std::make_unique<FakeDesktopPortal>(portalSide);
+        portal->colorScheme = 1;
+        return portal->serve();
+    }
+
+    ~DarkDesktop()
+    {
+        portal.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("ledra-root-portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("ledra-root-program"));
+    }
 };
 
 }  // namespace
@@ -137,16 +164,13 @@ TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChang
 
 TEST_F(RootAppStateTest, FollowingTheSystemFollowsTheDesktopsColourSchemeWhileItChanges)
 {
-    PrivateSessionBus bus;
-    if (bus.address().isEmpty())
+    DarkDesktop desktop;
+    if (desktop.bus.address().isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed (scripts/install adds it)";
-    QDBusConnection portalSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-root-portal"));
-    QDBusConnection programSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-root-program"));
+    ASSERT_TRUE(desktop.serve());
+    FakeDesktopPortal &portal = *desktop.portal;
     {
-        FakeDesktopPortal portal(portalSide);
-        portal.colorScheme = 1;
-        ASSERT_TRUE(portal.serve());
-        DesktopColorScheme scheme(programSide, QString());
+        DesktopColorScheme scheme(desktop.programSide, QString());
         auto wired = wiredContainer();  // a fresh installation follows the system
         Theme theme;
         RootAppState root(*wired, &theme, nullptr);
@@ -171,8 +195,46 @@ TEST_F(RootAppStateTest, FollowingTheSystemFollowsTheDesktopsColourSchemeWhileIt
         ASSERT_TRUE(spinUntil([&] { return desktopSwitches.count() == 2; }));
         EXPECT_FALSE(theme.dark());
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("ledra-root-portal"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("ledra-root-program"));
+}
+
+// Qt's GTK theme fixes a dark palette when the program starts under a dark desktop and keeps
+// it; the desktop's "Default" afterwards means light all the same.
+TEST_F(RootAppStateTest, TheDesktopsDefaultIsLightWhateverPaletteQtKeptFromTheStart)
+{
+    DarkDesktop desktop;
+    if (desktop.bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed (scripts/install adds it)";
+    ASSERT_TRUE(desktop.serve());
+    FakeDesktopPortal &portal = *desktop.portal;
+    const struct KeptPalette
+    {
+        QPalette palette = QGuiApplication::palette();
+        ~KeptPalette() { QGuiApplication::setPalette(palette); }
+    } kept;
+    QPalette dark = kept.palette;
+    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    QGuiApplication::setPalette(dark);
+    {
+        DesktopColorScheme scheme(desktop.programSide, QString());
+        auto wired = wiredContainer();
+        Theme theme;
+        RootAppState root(*wired, &theme, nullptr);
+        root.followDesktopColorScheme(&scheme);
+        EXPECT_TRUE(theme.dark());
+
+        struct Switch
+        {
+            uint value;
+            bool dark;
+        };
+        for (const Switch to : {Switch{0, false}, Switch{1, true}, Switch{2, false}, Switch{0, false}}) {
+            SCOPED_TRACE(to.value);
+            portal.switchColorScheme(to.value);
+            ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == to.value; }));
+            EXPECT_EQ(theme.dark(), to.dark);
+        }
+    }
 }
 
 TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
