@@ -1,6 +1,7 @@
 #include "app_entry.h"
 
 #include "core/devices/share_in_controller.h"
+#include "core/platform/native_path.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
@@ -88,7 +89,7 @@ int ledraAppReceiveLaunch(const char *shortcut, int fileCount, const char *const
     QStringList paths;
     for (int i = 0; files && i < fileCount; ++i) {
         if (files[i])
-            paths.append(QString::fromUtf8(files[i]));
+            paths.append(NativePath::fromBytes(QByteArray(files[i])));
     }
     return DesktopLaunchInbox::program().receive(shortcut ? QString::fromUtf8(shortcut) : QString(), paths);
 }

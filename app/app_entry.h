@@ -15,7 +15,8 @@ extern "C" LEDRA_APP_EXPORT bool ledraAppStart(QQmlEngine *engine, QQuickWindow 
 // What a start of the program asks of the running application, handed over by the host after
 // ledraAppStart (for the start that opened the window) and again for each later start of the
 // program with the same data folder: `shortcut` is null, "quick_note" or "quick_record";
-// `files` are `fileCount` paths in UTF-8 as the start was given them, not yet checked. The
+// `files` are `fileCount` paths as the system's bytes (UTF-8 for most names; a name that is
+// not UTF-8 keeps its own bytes), as the start was given them, not yet checked. The
 // application keeps the files it can take for its "ledra/share_in" and "ledra/shortcuts"
 // channels, names the others in the window, and returns how many it refused.
 extern "C" LEDRA_APP_EXPORT int ledraAppReceiveLaunch(const char *shortcut, int fileCount,

@@ -1,6 +1,7 @@
 #include "app_window.h"
 
 #include "app_entry.h"
+#include "core/platform/native_path.h"
 
 #include <QLibrary>
 #include <QPointer>
@@ -83,7 +84,7 @@ LaunchReceipt AppWindow::deliverLaunch(const LaunchRequest &request)
     std::vector<QByteArray> files;
     files.reserve(request.files.size());
     for (const QString &file : request.files)
-        files.push_back(file.toUtf8());
+        files.push_back(NativePath::toBytes(file));
     std::vector<const char *> argv;
     argv.reserve(files.size());
     for (const QByteArray &file : files)

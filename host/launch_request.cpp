@@ -1,5 +1,7 @@
 #include "launch_request.h"
 
+#include "core/platform/native_path.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +16,9 @@ const QString kShortcutOption = QStringLiteral("--shortcut");
 const QString kVersionKey = QStringLiteral("v");
 const QString kShortcutKey = QStringLiteral("shortcut");
 const QString kFilesKey = QStringLiteral("files");
+// Beside "files", for names that are not UTF-8: the Base64 of each path's own bytes, or "" for
+// a path that "files" holds whole. A window of an earlier version reads "files" alone.
+const QString kNativeFilesKey = QStringLiteral("nativeFiles");
 const QString kActivationTokenKey = QStringLiteral("activation_token");
 const QString kStartupIdKey = QStringLiteral("startup_id");
 const QString kTakenKey = QStringLiteral("taken");
@@ -34,7 +39,8 @@ QString launchFilePath(const QString &argument, const QString &workingDir)
         if (!url.isValid() || !url.isLocalFile()
             || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
             return argument;
-        path = url.toLocalFile();
+        // The address's bytes kept as they are: a name that is not UTF-8 still leads to its file.
+        path = NativePath::fromLocalUrl(url);
         if (path.isEmpty())
             return argument;
     }
@@ -44,6 +50,19 @@ QString launchFilePath(const QString &argument, const QString &workingDir)
 bool soundLaunchFile(const QString &file)
 {
     return !file.isEmpty() && file.size() <= kLaunchMaxPathLength + 1 && !file.contains(QChar(0));
+}
+
+// The path's own bytes in Base64 when it holds bytes that are not UTF-8, else "".
+QString nativeFileText(const QString &file)
+{
+    return NativePath::hasRawBytes(file) ? QString::fromLatin1(NativePath::toBytes(file).toBase64()) : QString();
+}
+
+// The path as the text of "files": one that holds bytes that are not UTF-8 is shown there as
+// an earlier version would have read it (each such byte as U+FFFD).
+QString shownFileText(const QString &file)
+{
+    return QString::fromUtf8(NativePath::toBytes(file));
 }
 
 QString soundTokenOr(const QString &token)
@@ -57,7 +76,17 @@ QByteArray launchMessage(const LaunchRequest *first, const QStringList &files)
     QJsonObject object;
     object.insert(kVersionKey, 1);
     object.insert(kShortcutKey, first ? first->shortcut : QString());
-    object.insert(kFilesKey, QJsonArray::fromStringList(files));
+    QJsonArray shown;
+    QJsonArray native;
+    bool anyNative = false;
+    for (const QString &file : files) {
+        shown.append(shownFileText(file));
+        native.append(nativeFileText(file));
+        anyNative = anyNative || NativePath::hasRawBytes(file);
+    }
+    object.insert(kFilesKey, shown);
+    if (anyNative)
+        object.insert(kNativeFilesKey, native);
     if (first && !first->activationToken.isEmpty())
         object.insert(kActivationTokenKey, first->activationToken);
     if (first && !first->startupId.isEmpty())
@@ -65,10 +94,21 @@ QByteArray launchMessage(const LaunchRequest *first, const QStringList &files)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The bytes one file adds to a message (its JSON text and a comma).
+// The bytes one file adds to a message (its JSON texts and their commas).
 qsizetype encodedFileSize(const QString &file)
 {
-    return QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact).size() - 1;
+    return QJsonDocument(QJsonArray{shownFileText(file), nativeFileText(file)}).toJson(QJsonDocument::Compact).size() - 1;
+}
+
+// The path a message's native bytes give, or nothing when there are none or they are unsound.
+std::optional<QString> nativeFileOf(const QJsonValue &value)
+{
+    if (!value.isString() || value.toString().isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0'))
+        return std::nullopt;
+    return NativePath::fromBytes(decoded.decoded);
 }
 
 }  // namespace
@@ -152,14 +192,17 @@ std::optional<LaunchRequest> decodeLaunchRequest(const QByteArray &bytes)
     const QJsonArray files = object.value(kFilesKey).toArray();
     if (files.size() > kLaunchFilesPerMessage)
         return std::nullopt;
+    const QJsonArray native = object.value(kNativeFilesKey).toArray();
     LaunchRequest request;
     request.shortcut = knownShortcut(object.value(kShortcutKey).toString());
     request.activationToken = soundTokenOr(object.value(kActivationTokenKey).toString());
     request.startupId = soundTokenOr(object.value(kStartupIdKey).toString());
-    for (const QJsonValue &file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QJsonValue &file = files.at(i);
         if (!file.isString() || !soundLaunchFile(file.toString()))
             return std::nullopt;
-        request.files.append(file.toString());
+        const std::optional<QString> own = native.size() == files.size() ? nativeFileOf(native.at(i)) : std::nullopt;
+        request.files.append(own && soundLaunchFile(*own) ? *own : file.toString());
     }
     return request;
 }

@@ -71,6 +71,9 @@ inline constexpr qsizetype kLaunchMaxPathLength = 4096;
 // name.
 LaunchRequest parseLaunchArguments(const QStringList &arguments, const QString &workingDir);
 
+// Files are native paths (see NativePath): a name that is not UTF-8 keeps its own bytes, and
+// travels with them between two starts.
+//
 // The request as it travels between two starts of the program: the messages, in order, each
 // within kLaunchFilesPerMessage files and kLaunchMaxMessageBytes bytes; the shortcut travels
 // in the first. A request without files is one message. Each message reads as a request of

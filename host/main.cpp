@@ -9,6 +9,9 @@
 #include "toolkit_translations.h"
 #include "window_geometry.h"
 
+#include "core/platform/data_folder.h"
+#include "core/platform/native_path.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -41,6 +44,16 @@ void showStartFailure(const QString &text)
         });
     }
     box.exec();
+}
+
+// The arguments after the program path (those Qt took for itself are gone) as native paths:
+// a file name that is not UTF-8 keeps its bytes, so that it still leads to its file.
+QStringList nativeArguments(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << NativePath::fromBytes(QByteArray(argv[i]));
+    return arguments;
 }
 
 }  // namespace
@@ -87,9 +100,18 @@ int main(int argc, char *argv[])
     // anything shows them.
     installToolkitTranslations();
 
+    // A data folder that cannot hold the data (a file in its place, a folder that cannot be
+    // written) is named with its cause before anything else; one that can is made the user's
+    // alone, and what the user owns of an existing one is tightened.
+    if (const std::optional<QString> unusable = DataFolder::prepare()) {
+        std::cerr << "Ombrel: " << qPrintable(*unusable) << std::endl;
+        showStartFailure(*unusable);
+        return 1;
+    }
+
     // One window per data folder: a later start hands its files and shortcut to the running
     // window and ends; one that cannot opens no window on the data and says why.
-    LaunchRequest launch = parseLaunchArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    LaunchRequest launch = parseLaunchArguments(nativeArguments(argc, argv), QDir::currentPath());
     launch.activationToken = tokens.activationToken;
     launch.startupId = tokens.startupId;
     SingleInstance instance(SingleInstance::programHome(), SingleInstance::programSupportFolder());

@@ -3,6 +3,7 @@
 #include "start_messages.h"
 
 #include "core/platform/app_paths.h"
+#include "core/platform/data_folder.h"
 #include "core/platform/private_folder.h"
 
 #include <QCryptographicHash>
@@ -101,10 +102,7 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::programHome()
 {
-    const QString home = qEnvironmentVariable("LEDRA_HOME");
-    if (!home.isEmpty())
-        return home;
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return AppPaths::dataHome();
 }
 
 QString SingleInstance::programSupportFolder()
@@ -121,7 +119,7 @@ QString SingleInstance::serverNameFor(const QString &home)
 {
     // The same folder reached by another spelling (a trailing slash, a symbolic link) is
     // the same folder.
-    QDir().mkpath(home);
+    PrivateFolder::makePath(home);
     QString folder = QFileInfo(home).canonicalFilePath();
     if (folder.isEmpty())
         folder = QDir::cleanPath(QFileInfo(home).absoluteFilePath());
@@ -136,7 +134,7 @@ QString SingleInstance::serverNameFor(const QString &home)
 
 SingleInstance::Role SingleInstance::start(const LaunchRequest &request, int timeoutMs)
 {
-    QDir().mkpath(m_supportFolder);
+    PrivateFolder::makePath(m_supportFolder);
     const QDeadlineTimer patience(kReachHolderMs);
     for (;;) {
         auto lock = std::make_unique<QLockFile>(lockPathIn(m_supportFolder));
@@ -146,7 +144,12 @@ SingleInstance::Role SingleInstance::start(const LaunchRequest &request, int tim
         if (lock->tryLock(0))
             return holdAndListen(std::move(lock), request, timeoutMs);
         if (lock->error() != QLockFile::LockFailedError) {
-            m_error = lockRefusedText(m_home, lock->error() == QLockFile::PermissionError, request);
+            // The folder says why when it can; the lock's own account is all there is else.
+            QString cause = DataFolder::problemOf(m_supportFolder);
+            if (cause.isEmpty())
+                cause = lock->error() == QLockFile::PermissionError ? QStringLiteral("没有写入权限")
+                                                                     : QStringLiteral("锁文件无法写入");
+            m_error = lockRefusedText(m_home, cause, request);
             return Role::failed;
         }
         if (const std::optional<Role> role = reachHolder(request, timeoutMs))
@@ -174,6 +177,9 @@ SingleInstance::Role SingleInstance::holdAndListen(std::unique_ptr<QLockFile> lo
     }
     if (!listen())
         return Role::failed;
+    // The lock file names this process and machine: its user's alone, like the rest of the
+    // support folder.
+    PrivateFolder::narrowToOwner(lockPathIn(m_supportFolder));
     m_dataLock = std::move(lock);
     recordAddress();
     return Role::primary;
@@ -307,7 +313,8 @@ bool SingleInstance::listen()
 void SingleInstance::recordAddress()
 {
     QSaveFile file(m_supportFolder + QLatin1Char('/') + kAddressFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_serverName.toUtf8() + '\n') < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFolder::restrictToOwner(file)
+        || file.write(m_serverName.toUtf8() + '\n') < 0 || !file.commit()) {
         qWarning("%s", qPrintable(QStringLiteral("无法在 %1 中记下本窗口的本地连接：在别的环境中启动的程序只能在它自己的位置找这个窗口")
                                       .arg(QDir::toNativeSeparators(m_supportFolder))));
     }

@@ -31,10 +31,9 @@ QString otherUsersWindowText(const QString &home, const LaunchRequest &request)
     return notOpened(QStringLiteral("数据文件夹 %1 已在另一个用户的窗口中打开，这次不再打开窗口。"), home, request);
 }
 
-QString lockRefusedText(const QString &home, bool permissionDenied, const LaunchRequest &request)
+QString lockRefusedText(const QString &home, const QString &cause, const LaunchRequest &request)
 {
-    const QString why = permissionDenied ? QStringLiteral("没有写入权限") : QStringLiteral("未知错误");
-    return notOpened(QStringLiteral("无法在数据文件夹 %1 中建立锁文件（") + why
+    return notOpened(QStringLiteral("无法在数据文件夹 %1 中建立锁文件（") + cause
                          + QStringLiteral("）。为免两个窗口同时改动同一份数据，这次不再打开窗口。"),
                      home, request);
 }

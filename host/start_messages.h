@@ -14,8 +14,8 @@
 QString holderUnreachableText(const QString &home, const LaunchRequest &request);
 // The data folder is held by another user's window.
 QString otherUsersWindowText(const QString &home, const LaunchRequest &request);
-// The lock file cannot be made in the data folder's support folder.
-QString lockRefusedText(const QString &home, bool permissionDenied, const LaunchRequest &request);
+// The lock file cannot be made in the data folder's support folder, for the cause given.
+QString lockRefusedText(const QString &home, const QString &cause, const LaunchRequest &request);
 
 // Why a connection to the running window ended before its answer, in words ("它…": the
 // window is named by the sentence around it).

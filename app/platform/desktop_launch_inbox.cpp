@@ -86,10 +86,13 @@ int DesktopLaunchInbox::receive(const QString &shortcut, const QStringList &file
             ++refused;
             continue;
         }
+        // The path as the system holds it, to read the file by; the name as it can be shown
+        // and kept (a name that is not UTF-8 is read in its likely encoding).
+        const QString name = externalFileName(path);
         QVariantMap entry;
         entry.insert(QStringLiteral("path"), path);
-        entry.insert(QStringLiteral("name"), QFileInfo(path).fileName());
-        entry.insert(QStringLiteral("mime"), mimeTypes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name());
+        entry.insert(QStringLiteral("name"), name);
+        entry.insert(QStringLiteral("mime"), mimeTypes.mimeTypeForFile(name, QMimeDatabase::MatchExtension).name());
         m_files.append(entry);
     }
     if (!files.isEmpty()) {

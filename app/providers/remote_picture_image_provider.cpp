@@ -1,11 +1,13 @@
 #include "providers/remote_picture_image_provider.h"
 
 #include "core/attachments/picture_decode.h"
+#include "core/attachments/whole_picture.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/sync/remote_picture_fetcher.h"
 #include "providers/provider_container.h"
 
+#include <QFile>
 #include <QMetaObject>
 #include <QQuickTextureFactory>
 #include <QThread>
@@ -40,20 +42,31 @@ void RemotePictureJob::start()
                   // Every outcome answers the view, so that no picture waits for ever.
                   container->remotePictureProvider()
                       .picturePath(remote)
-                      .then(this, [this](const QString &path) { decode(path); })
+                      .then(this, [this, remote](const QString &path) { decode(remote, path); })
                       .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); })
                       .onCanceled(this, [this] { finish({}, QStringLiteral("图片不可用")); });
               })
         .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); });
 }
 
-void RemotePictureJob::decode(const QString &path)
+void RemotePictureJob::decode(const QString &remote, const QString &path)
 {
     const QSize size = m_size;
     const bool cover = m_cover;
-    QtConcurrent::run([path, size, cover] { return decodePictureWithin(path, size, cover); }).then(this, [this](const QImage &image) {
-        finish(image, image.isNull() ? QStringLiteral("图片无法读取") : QString());
-    });
+    QtConcurrent::run([path, size, cover] {
+        // A kept copy is at most an upload's size, read whole to check its data before it is
+        // decoded.
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return pictureDataComplete(bytes) ? decodePictureBytesWithin(bytes, size, cover) : QImage();
+    })
+        .then(this, [this, remote](const QImage &image) {
+            // A kept copy that does not decode (kept by an earlier version, or damaged on the
+            // disk) is dropped, so that the next ask fetches the picture again.
+            if (image.isNull() && m_container)
+                m_container->remotePictureProvider().forget(remote);
+            finish(image, image.isNull() ? kPictureUnreadableText : QString());
+        });
 }
 
 void RemotePictureJob::finish(const QImage &image, const QString &error)

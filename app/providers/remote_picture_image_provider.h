@@ -43,7 +43,7 @@ signals:
     void done(const QImage &image, const QString &error);
 
 private:
-    void decode(const QString &path);
+    void decode(const QString &remote, const QString &path);
     void finish(const QImage &image, const QString &error);
 
     QPointer<ProviderContainer> m_container;

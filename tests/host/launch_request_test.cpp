@@ -2,6 +2,8 @@
 // two starts, where what arrives is untrusted.
 #include "launch_request.h"
 
+#include "core/platform/native_path.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -147,6 +149,34 @@ TEST(LaunchRequestMessage, UntrustedBytesGiveAWholeMessageOrNothing)
     EXPECT_EQ(kept->files, (QStringList{QStringLiteral("/tmp/ok.pdf"), QStringLiteral("relative.pdf"),
                                         QStringLiteral("file://server/x")}));
     EXPECT_TRUE(kept->shortcut.isEmpty());
+}
+
+// A file whose name is not UTF-8 keeps its bytes from the command line (as such or as a file
+// address) to the running window; a window of an earlier version reads its name with U+FFFD.
+TEST(LaunchRequestMessage, ANameThatIsNotUtf8KeepsItsBytesOnTheWay)
+{
+    const QString latin1 = NativePath::fromBytes("/tmp/caf\xe9.txt");
+    const LaunchRequest parsed = parseLaunchArguments(
+        {NativePath::fromBytes("caf\xe9.txt"), QStringLiteral("file:///tmp/caf%E9.txt"), QStringLiteral("/tmp/报告.pdf")},
+        QStringLiteral("/tmp"));
+    ASSERT_EQ(parsed.files, (QStringList{latin1, latin1, QStringLiteral("/tmp/报告.pdf")}));
+
+    const QList<QByteArray> messages = encodeLaunchMessages(parsed);
+    ASSERT_EQ(messages.size(), 1);
+    const std::optional<LaunchRequest> arrived = decodeLaunchRequest(messages.front());
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(NativePath::toBytes(arrived->files.front()), QByteArray("/tmp/caf\xe9.txt"));
+    EXPECT_EQ(arrived->files, parsed.files);
+    const QJsonArray shown = QJsonDocument::fromJson(messages.front()).object().value(QStringLiteral("files")).toArray();
+    EXPECT_EQ(shown.at(0).toString(), QStringLiteral("/tmp/caf\uFFFD.txt"));
+
+    // Bytes that are no Base64, or hold a NUL, leave the file as "files" has it.
+    for (const char *bad : {"%%%", "L3RtcC9hAGI="}) {
+        const QJsonObject object{{"v", 1}, {"files", QJsonArray{"/tmp/a.pdf"}}, {"nativeFiles", QJsonArray{bad}}};
+        const std::optional<LaunchRequest> kept = decodeLaunchRequest(QJsonDocument(object).toJson());
+        ASSERT_TRUE(kept) << bad;
+        EXPECT_EQ(kept->files, QStringList{QStringLiteral("/tmp/a.pdf")}) << bad;
+    }
 }
 
 // A token reaches the window manager in a message of its own; one that could break out of it

@@ -1,5 +1,7 @@
 // Starts the real program as a user would and checks how it ends.
 #include "single_instance.h"
+#include "support/file_fixtures.h"
+#include "support/file_modes.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
 
@@ -16,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct RunResult
@@ -26,7 +31,9 @@ struct RunResult
     QString err;
 };
 
-RunResult runOmbrel(const QString &program, const QString &home)
+// Runs the program on the data folder, through `wrapper` (a command that ends by running
+// the program given after its own arguments) when one is given.
+RunResult runOmbrel(const QString &program, const QString &home, const QStringList &wrapper = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,7 +42,10 @@ RunResult runOmbrel(const QString &program, const QString &home)
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     env.insert(QStringLiteral("OMBREL_CLOSE_WHEN_SHOWN"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
-    process.start(program, {QStringLiteral("--ignored-argument")});
+    if (wrapper.isEmpty())
+        process.start(program, {QStringLiteral("--ignored-argument")});
+    else
+        process.start(wrapper.front(), wrapper.mid(1) + QStringList{program, QStringLiteral("--ignored-argument")});
     RunResult result;
     result.finished = process.waitForFinished(60000);
     if (!result.finished)
@@ -179,6 +189,35 @@ TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
     EXPECT_TRUE(QFileInfo::exists(notice));
 }
 
+// The file manager opens a file whose name is not UTF-8 (the Latin-1 "caf\xe9.txt" of an old
+// archive) and one whose name is blanks alone: both are staged, under names that can be read.
+TEST(OmbrelProgram, FilesWhoseNamesAreNotUtf8OrBlankAreStagedUnderReadableNames)
+{
+    TempHome home;
+    QTemporaryDir runtime;
+    QTemporaryDir outside;
+    ASSERT_TRUE(runtime.isValid() && outside.isValid());
+    writeRunFile(home.filePath(QStringLiteral("support/prefs.json")), R"({"auth_guest": true})");
+    writeFileOfBytePath(QFile::encodeName(outside.path()) + "/caf\xe9.txt", "latin");
+    writeRunFile(outside.filePath(QStringLiteral("   ")), "blank");
+
+    // The name's own bytes reach the program as a file manager passes them, through a shell.
+    QProcess window;
+    window.setProcessEnvironment(runningOmbrelEnvironment(home.path(), runtime.path()));
+    window.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%s/caf\\351.txt' \"$1\")\" \"$1/   \""),
+                                        QStringLiteral(OMBREL_PATH), outside.path()});
+    ASSERT_TRUE(window.waitForStarted());
+    QStringList staged;
+    EXPECT_TRUE(spinUntil([&] {
+        staged = stagedNamesIn(home.path());
+        return staged.size() >= 2;
+    }, 60000)) << window.readAllStandardError().toStdString();
+    window.kill();
+    window.waitForFinished();
+
+    EXPECT_EQ(staged, (QStringList{QStringLiteral("café.txt"), QStringLiteral("未命名文件")}));
+}
+
 // The window was started from the desktop; a later start from a shell without the desktop's
 // runtime folder (su, ssh, a cron job) still hands its file to it instead of opening a second
 // window on the same data. Once the window has been killed (SIGKILL), its lock stops no one:
@@ -237,4 +276,100 @@ TEST(OmbrelProgram, AStartThatCannotReachTheWindowHoldingTheDataExitsWithOneAndS
     EXPECT_TRUE(run.out.contains(QStringLiteral("notice shown"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("window shown")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("support/ledra.sqlite3"))));
+}
+
+namespace {
+
+// What a start on an unusable data folder must show: no window, exit 1, and on the error
+// output and in a notice the folder with the cause.
+void expectNamedUnusable(const RunResult &run, const QString &folder, const QString &cause)
+{
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("无法使用数据文件夹 %1：%2").arg(folder, cause))) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("未知错误"))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("notice shown"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("window shown")));
+}
+
+}  // namespace
+
+// A file where the data folder should be, and an empty data folder that this user may not
+// write into (as another user when the test runs as root, who may write anywhere).
+TEST(OmbrelProgram, ADataFolderThatIsAFileOrCannotBeWrittenIsNamedWithItsCause)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+
+    const QString file = root.filePath(QStringLiteral("a-file"));
+    writeRunFile(file, "not a folder");
+    expectNamedUnusable(runOmbrel(QStringLiteral(OMBREL_PATH), file), file, QStringLiteral("那里是一个文件，不是文件夹"));
+
+    const QString locked = root.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    QStringList asAnotherUser;
+    if (::geteuid() == 0)
+        asAnotherUser = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                         QStringLiteral("--clear-groups")};
+    expectNamedUnusable(runOmbrel(QStringLiteral(OMBREL_PATH), locked, asAnotherUser), locked,
+                        QStringLiteral("没有写入权限"));
+    EXPECT_TRUE(QDir(locked).isEmpty());
+}
+
+// An empty data folder on a disk mounted read-only, which stops root too. The mount is made
+// in a mount namespace of the program's own, so nothing outside sees it.
+TEST(OmbrelProgram, AnEmptyDataFolderOnAReadOnlyDiskIsNamedWithItsCause)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString mountThenRun = QStringLiteral("mount -t tmpfs -o ro,size=1m ombrel-test \"$0\" && exec \"$@\"");
+    const QStringList readOnly{QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                               QStringLiteral("-c"), mountThenRun, folder};
+    QProcess probe;
+    probe.start(readOnly.front(), readOnly.mid(1) + QStringList{QStringLiteral("true")});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "a read-only disk cannot be mounted here (it needs unshare and the right to mount): "
+                     << probe.readAllStandardError().toStdString();
+
+    expectNamedUnusable(runOmbrel(QStringLiteral(OMBREL_PATH), folder, readOnly), folder,
+                        QStringLiteral("所在的磁盘是只读的"));
+}
+
+// Under the usual umask 022, with a data folder an earlier version left open to others' reading:
+// while the window runs, the data folder and its folders are the user's alone, and so are the
+// database, the preferences and the window's lock and address.
+TEST(OmbrelProgram, WhileTheWindowRunsTheDataIsTheUsersAloneWhateverTheUmask)
+{
+    TempHome home;
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const ScopedUmask umask(022);
+    writeRunFile(home.filePath(QStringLiteral("support/prefs.json")), "{}");
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("documents/attachments"))));
+    const auto loosen = [&home](const char *relative, mode_t mode) {
+        return ::chmod(QFile::encodeName(home.filePath(QString::fromUtf8(relative))).constData(), mode) == 0;
+    };
+    for (const char *folder : {"", "support", "documents", "documents/attachments"})
+        ASSERT_TRUE(loosen(folder, 0755)) << folder;
+    ASSERT_TRUE(loosen("support/prefs.json", 0644));
+
+    QProcess window;
+    window.setProcessEnvironment(runningOmbrelEnvironment(home.path(), runtime.path()));
+    window.start(QStringLiteral(OMBREL_PATH));
+    ASSERT_TRUE(window.waitForStarted());
+    const QString address = home.filePath(QStringLiteral("support/window.address"));
+    const QString database = home.filePath(QStringLiteral("support/ledra.sqlite3"));
+    EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(address) && QFileInfo::exists(database); }, 60000))
+        << window.readAllStandardError().toStdString();
+
+    for (const char *folder : {"", "support", "documents", "documents/attachments"})
+        EXPECT_EQ(permissionBitsOf(home.filePath(QString::fromUtf8(folder))), 0700u) << folder;
+    for (const char *file : {"support/ledra.sqlite3", "support/prefs.json", "support/window.lock", "support/window.address"})
+        EXPECT_EQ(permissionBitsOf(home.filePath(QString::fromUtf8(file))), 0600u) << file;
+    window.kill();
+    window.waitForFinished();
 }

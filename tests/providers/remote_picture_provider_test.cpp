@@ -5,12 +5,15 @@
 
 #include "core/attachments/picture_decode.h"
 #include "core/db/task_dao.h"
+#include "core/sync/remote_picture_fetcher.h"
 #include "providers/remote_picture_image_provider.h"
 #include "support/file_fixtures.h"
 #include "support/picture_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/stand_in_service.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QQuickTextureFactory>
 #include <QSignalSpy>
@@ -126,6 +129,29 @@ TEST_F(RemotePictureProviderTest, AViewerGetsTheWholePictureFittedAndNeverReadWh
     };
     for (const auto &c : cases)
         EXPECT_EQ(requested(provider, c.id, c.size).size(), c.expected) << c.id.toStdString();
+    EXPECT_EQ(service.requestsTo(remote).size(), 1);
+}
+
+// A kept copy that does not decode (kept by an earlier version, or damaged on the disk) says
+// "图片无法读取" once and is dropped: the next view fetches the picture again and shows it.
+TEST_F(RemotePictureProviderTest, AKeptCopyThatDoesNotDecodeIsDroppedAndFetchedAgain)
+{
+    ASSERT_EQ(waitFor(wired->authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    const Attachment picture = remoteOnlyPicture(40, 30);
+    const QString kept = QDir(wired->remotePictureProvider().cache().folder()).filePath(remote.section(QLatin1Char('/'), -1));
+    // A JPEG cut short, which Qt alone would show with its lower part grey.
+    const QByteArray jpeg = gradientPhotoJpeg(QSize(200, 150));
+    writeFile(kept, jpeg.left(jpeg.size() * 3 / 4));
+    RemotePictureImageProvider provider(wired.get());
+
+    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(QString::number(picture.id()), QSize(40, 40)));
+    QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+    ASSERT_TRUE(finished.wait(60'000));
+    EXPECT_EQ(response->errorString(), kPictureUnreadableText);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_TRUE(service.requestsTo(remote).isEmpty());
+
+    EXPECT_EQ(requested(provider, picture.id(), QSize(40, 40)).size(), QSize(40, 30));
     EXPECT_EQ(service.requestsTo(remote).size(), 1);
 }
 

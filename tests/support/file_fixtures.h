@@ -2,6 +2,7 @@
 
 // Helpers of the tests that write and read files.
 
+#include "core/platform/native_path.h"
 #include "support/test_file.h"
 
 #include <QBuffer>
@@ -17,10 +18,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // The whole content of a file; empty when it cannot be read.
 inline QByteArray contentOf(const QString &path)
 {
     return testFileContent(path);
+}
+
+// Writes a new file whose path is given as the system's own bytes (a name that is not UTF-8,
+// which QFile cannot reach), and gives the path as native text (see NativePath).
+inline QString writeFileOfBytePath(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    EXPECT_GE(fd, 0) << path.toStdString();
+    if (fd >= 0) {
+        EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    return NativePath::fromBytes(path);
 }
 
 // Writes a file, creating its folder.

@@ -76,6 +76,6 @@ std::unique_ptr<DatabaseExecutor> openAppDatabaseConnection()
 {
     return std::make_unique<DatabaseExecutor>(std::function<QString()>([] {
         const QString dir = AppPaths::supportDir();
-        return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("ledra.sqlite3"));
+        return dir.isEmpty() ? QString() : QDir(dir).filePath(AppPaths::kDatabaseFileName);
     }));
 }

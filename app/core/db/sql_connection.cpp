@@ -2,11 +2,37 @@
 
 #include "core/db/sql_error.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
 #include <cmath>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// A new database file is its owner's alone. SQLite gives the journal, WAL and shared-memory
+// files the rights of the database file, yet makes a new database file after the umask (0644
+// under the usual 022): so a missing file is made here, owner-only, before SQLite opens it.
+void createOwnerOnly(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
 
 // Resets a cached statement however the caller leaves.
 struct StatementReset
@@ -136,6 +162,7 @@ std::optional<QString> SqlResultRow::optText(int column) const
 
 SqlConnection::SqlConnection(const QString &path) : m_path(path)
 {
+    createOwnerOnly(path);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

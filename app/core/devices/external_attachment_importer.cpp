@@ -74,6 +74,11 @@ void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
             ++run->outcome.systemFiles;
             continue;
         }
+        // A program is refused by what it is, whatever its name.
+        if (file.refusedType()) {
+            ++run->outcome.refused;
+            continue;
+        }
         switch (screenExternalFile(file.name, file.size)) {
         case ExternalFileVerdict::refusedType:
             ++run->outcome.refused;

@@ -19,7 +19,7 @@ struct ExternalImportOutcome
 {
     int imported = 0;            // files that became attachments
     int oversized = 0;           // files refused for their size
-    int refused = 0;             // files refused for their name or type
+    int refused = 0;             // files refused for their name or type, or as programs by what they are
     QList<qint64> attachmentIds; // the new attachment rows, in input order
     bool taskMissing = false;    // the task does not exist or is in the recycle bin: nothing written
     int leftInRoot = 0;          // of the imported cabinet files, those whose folder was gone
@@ -30,7 +30,8 @@ struct ExternalImportOutcome
 };
 
 // Turns dropped and shared-in files into attachments of one task, or into cabinet files of
-// one folder: refuses executable types and files over 20 MiB, stores each other file in the
+// one folder: refuses executable types and programs (by what they are, whatever their name)
+// and files over 20 MiB, stores each other file in the
 // attachment store, inserts its row, offers it to the upload service, and can link the first
 // new attachment to a checklist entry of the task. A task that does not exist or is in the
 // recycle bin gets nothing, and no row is written without its owner. Files are handled one at

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/external_file_rules.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +18,8 @@ struct ExternalDroppedFile
     bool read = true;
     // In /proc, /sys or /dev, or a link into them: the state of the system, never read.
     bool systemFile = false;
+    // A program by what it is (its first bytes), whatever it is named: never read whole.
+    bool isProgram = false;
 
     ExternalDroppedFile(QString fileName, QByteArray content)
         : name(std::move(fileName)), bytes(std::move(content)), size(bytes.size())
@@ -29,6 +33,21 @@ struct ExternalDroppedFile
         file.size = fileSize;
         file.read = false;
         return file;
+    }
+
+    // A program by what it is (see looksLikeProgram), kept out unread.
+    static ExternalDroppedFile program(QString fileName, qint64 fileSize)
+    {
+        ExternalDroppedFile file = unread(std::move(fileName), fileSize);
+        file.isProgram = true;
+        return file;
+    }
+
+    // Whether the file is kept out for its type: its name is refused (externalFileAllowed), it
+    // is a program by what it is, or its bytes begin as a program's.
+    bool refusedType() const
+    {
+        return isProgram || !externalFileAllowed(name) || (read && looksLikeProgram(bytes));
     }
 
     // A file that lies in the system's trees (see inSystemTree), kept out unread.

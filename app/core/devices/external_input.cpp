@@ -1,6 +1,7 @@
 #include "core/devices/external_input.h"
 
 #include "core/files/external_file_rules.h"
+#include "core/files/native_file.h"
 #include "core/platform/channel_values.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"
@@ -17,32 +18,36 @@ namespace {
 // Nothing when the path cannot be taken at all.
 std::optional<ExternalDroppedFile> readDroppedFile(const QString &path)
 {
-    const QFileInfo info(path);
-    // Follows links to their end: a link that leads nowhere has no canonical path.
-    const QString target = info.canonicalFilePath();
-    if (target.isEmpty())
+    // Through the system's own bytes of the name (a name that is not UTF-8 is found too),
+    // links followed to their end: a link that leads nowhere is not there.
+    const NativeFileFacts facts = nativeFileFacts(path);
+    if (!facts.exists)
         return std::nullopt;
     const QString name = externalFileName(path);
     if (name.isEmpty())
         return std::nullopt;
     // What /proc, /sys and /dev hold is the state of the system (a process's environment, a
     // device), whatever a link that leads there is named: never read.
-    if (inSystemTree(target))
+    if (inSystemTree(facts.canonical))
         return ExternalDroppedFile::inSystemTree(name);
-    if (!QFileInfo(target).isFile())
+    if (!facts.isFile)
         return std::nullopt;
-    const qint64 size = QFileInfo(target).size();
+    const qint64 size = facts.size;
     if (name.startsWith(QLatin1Char('.')))
         return ExternalDroppedFile::unread(name, size);
     // A link named like a picture may lead to a program: the name it leads to counts too.
-    const QString targetName = externalFileName(target);
-    if (info.isSymLink() && !externalFileAllowed(targetName))
+    const QString targetName = externalFileName(facts.canonical);
+    if (facts.isLink && !externalFileAllowed(targetName))
         return ExternalDroppedFile::unread(targetName, size);
     if (screenExternalFile(name, size) != ExternalFileVerdict::accepted)
         return ExternalDroppedFile::unread(name, size);
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openNativeForReading(file, facts.canonical))
         return std::nullopt;
+    // What the file is counts, whatever it and a link to it are named: a program is kept out
+    // on its first bytes, never read whole.
+    if (fileIsProgram(file))
+        return ExternalDroppedFile::program(name, size);
     // One byte over the limit is enough to know that a file that grew is too large.
     QByteArray bytes = file.read(kExternalFileMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)

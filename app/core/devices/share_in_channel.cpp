@@ -76,8 +76,11 @@ QList<ShareInIncoming> parseShareInPayload(const QVariant &raw, const Clock &clo
         const QVariant path = map.value(QStringLiteral("path"));
         if (!isNonEmptyText(path))
             continue;
+        // A given name of blanks alone is no name: the path's own is taken then.
         const QVariant givenName = map.value(QStringLiteral("name"));
-        QString name = isText(givenName) ? externalFileName(givenName.toString()) : QString();
+        QString name = isText(givenName) && !givenName.toString().trimmed().isEmpty()
+                           ? externalFileName(givenName.toString())
+                           : QString();
         if (name.isEmpty())
             name = externalFileName(path.toString());
         if (name.isEmpty())

@@ -4,6 +4,7 @@
 #include "core/files/external_file_rules.h"
 #include "core/files/file_io.h"
 #include "core/files/file_names.h"
+#include "core/files/native_file.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/worker.h"
@@ -28,8 +29,8 @@ ScreenedFile screenAndRead(const QString &path)
     const ExternalPathVerdict verdict = screenExternalPath(path);
     if (verdict != ExternalPathVerdict::accepted)
         return {verdict, {}};
-    QFile file(QFileInfo(path).canonicalFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openNativeForReading(file, nativeFileFacts(path).canonical))
         return {ExternalPathVerdict::unreadable, {}};
     QByteArray bytes = file.read(kExternalFileMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
@@ -133,7 +134,8 @@ void ShareInStore::absorbNext(const std::shared_ptr<Run> &run)
                       if (file.verdict != ExternalPathVerdict::accepted) {
                           if (file.verdict == ExternalPathVerdict::oversized)
                               ++run->outcome.oversized;
-                          else if (file.verdict == ExternalPathVerdict::refusedType)
+                          else if (file.verdict == ExternalPathVerdict::refusedType
+                                   || file.verdict == ExternalPathVerdict::program)
                               ++run->outcome.refused;
                           else
                               ++run->outcome.skipped;

@@ -51,7 +51,7 @@ inline const QString kShareInCopyFailedReason = QStringLiteral("无法复制到�
 struct ShareInAbsorbOutcome
 {
     int added = 0;
-    int refused = 0;    // names refused by externalFileAllowed
+    int refused = 0;    // names refused by externalFileAllowed, and programs by what they are
     int oversized = 0;  // files over 20 MiB, never read
     int overLimit = 0;  // beyond the first 10 entries, or no room left in the store
     int skipped = 0;    // missing, empty, unreadable or system files, and copies that failed

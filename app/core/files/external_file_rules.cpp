@@ -1,21 +1,33 @@
 #include "core/files/external_file_rules.h"
 
 #include "core/files/file_names.h"
+#include "core/files/native_file.h"
+#include "core/platform/native_path.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 
 namespace {
 
+// The last component, readable: bytes of a name that is not UTF-8 are read as the name's
+// likely encoding (see NativePath::readableName).
 QString lastComponent(const QString &pathOrName)
 {
     const qsizetype slash = std::max(pathOrName.lastIndexOf(QLatin1Char('/')),
                                      pathOrName.lastIndexOf(QLatin1Char('\\')));
-    return pathOrName.mid(slash + 1);
+    return NativePath::readableName(pathOrName.mid(slash + 1));
+}
+
+bool blankName(const QString &name)
+{
+    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.isSpace() && c.category() != QChar::Other_Control;
+    });
 }
 
 const QSet<QString> &refusedExtensions()
@@ -61,23 +73,24 @@ QString externalFileName(const QString &pathOrName)
     const QString component = raw.trimmed();
     if (component.startsWith(QLatin1Char('.')))
         return component;
-    // Spaces alone are a blank name; a line break or another control character is a name
-    // that cannot be written.
-    const bool blank = std::all_of(raw.cbegin(), raw.cend(),
-                                   [](QChar c) { return c.isSpace() && c.category() != QChar::Other_Control; });
+    // A path that ends in a separator names no file.
+    if (raw.isEmpty())
+        return {};
     // A long name is cut before its extension, which says what the file is.
     const QString extension = storedExtension(component);
     const QString base = safeFileNameComponent(component.chopped(extension.size()), QString());
     if (!base.isEmpty())
         return base + extension;
-    return blank ? QString() : kUnnamedExternalFile + extension;
+    return kUnnamedExternalFile + extension;
 }
 
 QString externalShownName(const QString &path)
 {
     QString name = lastComponent(path);
+    if (blankName(name))
+        return kUnnamedExternalFile;
     if (name.isEmpty())
-        name = path;
+        name = NativePath::readableName(path);
     for (QChar &c : name) {
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
             c = QChar::ReplacementCharacter;
@@ -94,35 +107,61 @@ bool inSystemTree(const QString &canonicalPath)
     return false;
 }
 
+bool looksLikeProgram(const QByteArray &head)
+{
+    if (head.startsWith("\x7f" "ELF") || head.startsWith("#!"))
+        return true;
+    // Mach-O, 32 and 64 bits in either byte order, and universal binaries (and Java classes).
+    for (const char *magic : {"\xfe\xed\xfa\xce", "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe", "\xcf\xfa\xed\xfe",
+                              "\xca\xfe\xba\xbe"}) {
+        if (head.startsWith(QByteArray(magic, 4)))
+            return true;
+    }
+    // A Windows program: "MZ", and at the offset its header gives, "PE" and two zero bytes (a
+    // text that merely begins with "MZ" is none).
+    if (head.startsWith("MZ") && head.size() >= 0x40) {
+        const quint32 offset = qFromLittleEndian<quint32>(head.constData() + 0x3C);
+        return offset <= quint32(head.size() - 4) && head.mid(offset, 4) == QByteArray("PE\0\0", 4);
+    }
+    return false;
+}
+
+bool fileIsProgram(QIODevice &file)
+{
+    return looksLikeProgram(file.peek(kProgramHeadBytes));
+}
+
 ExternalPathVerdict screenExternalPath(const QString &path)
 {
     if (!QDir::isAbsolutePath(path))
         return ExternalPathVerdict::notLocal;
     if (path.size() > kExternalMaxPathLength)
         return ExternalPathVerdict::pathTooLong;
-    const QFileInfo info(path);
-    // Follows links to their end: a link that leads nowhere has no canonical path.
-    const QString target = info.canonicalFilePath();
-    if (target.isEmpty())
+    // Through the system's own bytes of the name, so that a name that is not UTF-8 is found;
+    // links followed to their end (one that leads nowhere is not there).
+    const NativeFileFacts facts = nativeFileFacts(path);
+    if (!facts.exists)
         return ExternalPathVerdict::vanished;
-    if (inSystemTree(target))
+    if (inSystemTree(facts.canonical))
         return ExternalPathVerdict::systemFile;
-    const QFileInfo real(target);
-    if (real.isDir())
+    if (facts.isDir)
         return ExternalPathVerdict::folder;
-    if (!real.isFile())
+    if (!facts.isFile)
         return ExternalPathVerdict::special;
     // A link named like a document may lead to a program: the name it leads to counts too.
     if (!externalFileAllowed(externalFileName(path))
-        || (info.isSymLink() && !externalFileAllowed(externalFileName(target))))
+        || (facts.isLink && !externalFileAllowed(externalFileName(facts.canonical))))
         return ExternalPathVerdict::refusedType;
-    QFile file(target);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openNativeForReading(file, facts.canonical))
         return ExternalPathVerdict::unreadable;
     if (file.size() == 0)
         return ExternalPathVerdict::empty;
     if (file.size() > kExternalFileMaxBytes)
         return ExternalPathVerdict::oversized;
+    // What the file is counts, whatever its name: only its first bytes are read.
+    if (fileIsProgram(file))
+        return ExternalPathVerdict::program;
     return ExternalPathVerdict::accepted;
 }
 
@@ -145,6 +184,8 @@ QString externalPathVerdictText(ExternalPathVerdict verdict)
         return QStringLiteral("不是普通文件");
     case ExternalPathVerdict::refusedType:
         return QStringLiteral("类型受限");
+    case ExternalPathVerdict::program:
+        return QStringLiteral("是可执行程序，不能接收");
     case ExternalPathVerdict::unreadable:
         return QStringLiteral("无法读取（没有权限）");
     case ExternalPathVerdict::empty:

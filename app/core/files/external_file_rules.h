@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+class QIODevice;
 
 // Which files from outside the application (dropped on the window, shared in by another
 // application) may become attachments, and the names they are kept under.
@@ -25,20 +28,34 @@ enum class ExternalFileVerdict {
 ExternalFileVerdict screenExternalFile(const QString &name, qint64 size);
 
 // The name an outside file is known by: the last component of a path or name (split at
-// both "/" and "\"), trimmed, then made a safe file name (see safeFileNameComponent) that
-// keeps its stored extension (see storedExtension) when a long name is cut. A component that
-// begins with "." is kept as it is, so that externalFileAllowed still refuses it. A component
-// of nothing but blanks gives an empty name; one whose characters are all dropped (control
-// characters such as a line break) is kUnnamedExternalFile with its extension.
+// both "/" and "\"), readable (a native path's bytes that are not UTF-8 are read as the
+// name's likely encoding, see NativePath::readableName), trimmed, then made a safe file name
+// (see safeFileNameComponent) that keeps its stored extension (see storedExtension) when a
+// long name is cut. A component that begins with "." is kept as it is, so that
+// externalFileAllowed still refuses it. A component of nothing but blanks, or whose
+// characters are all dropped (control characters such as a line break), is
+// kUnnamedExternalFile with its extension; a path that ends in a separator names no file and
+// gives an empty name.
 QString externalFileName(const QString &pathOrName);
 
 // The name of a file whose own name has nothing that can be kept.
 inline const QString kUnnamedExternalFile = QStringLiteral("未命名文件");
 
-// The name to show for a path in a message: its last component (the whole text when it has
-// none), with control and format characters shown as U+FFFD, so that a name holding a line
-// break stays on its line and one holding a direction mark cannot pass for another.
+// The name to show for a path in a message: its last component, readable (the whole text
+// when it has none; kUnnamedExternalFile for one of blanks alone), with control and format
+// characters shown as U+FFFD, so that a name holding a line break stays on its line and one
+// holding a direction mark cannot pass for another.
 QString externalShownName(const QString &path);
+
+// How much of a file is looked at to know whether it is a program.
+inline constexpr qint64 kProgramHeadBytes = 4096;
+
+// Whether the first bytes of a file are those of a program, whatever it is named: an ELF
+// program or library, a Windows program ("MZ" with its "PE" header), a Mach-O program, or a
+// script that names its interpreter ("#!").
+bool looksLikeProgram(const QByteArray &head);
+// The same for an open file, from its first kProgramHeadBytes (peeked: nothing more is read).
+bool fileIsProgram(QIODevice &file);
 
 // The longest path taken from outside.
 inline constexpr qsizetype kExternalMaxPathLength = 4096;
@@ -59,13 +76,15 @@ enum class ExternalPathVerdict {
     folder,
     special,      // a pipe, socket or device
     refusedType,  // refused by externalFileAllowed, by its own name or the name it links to
+    program,      // a program by what it is (looksLikeProgram), whatever it is named
     unreadable,   // no permission, or it cannot be opened
     empty,
     oversized,    // over kExternalFileMaxBytes
 };
 
-// Looks at what is at `path` without changing it; a regular file is opened for reading only
-// to learn that it can be. Blocking.
+// Looks at what is at `path` (a native path, see NativePath) without changing it; a regular
+// file is opened for reading only to learn that it can be, and its first bytes are looked at
+// to know whether it is a program. Blocking.
 ExternalPathVerdict screenExternalPath(const QString &path);
 
 // Why a file is not taken in, ready to show after its name ("是空文件"); empty for accepted.

@@ -2,6 +2,7 @@
 
 #include "core/files/file_names.h"
 #include "core/platform/device_error.h"
+#include "core/platform/private_folder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -57,7 +58,7 @@ bool copyInto(QIODevice &source, QFileDevice &target)
 bool writeNewFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (QFileInfo::exists(path))
             return false;
         throw DeviceError(fileWriteFailureText(path, &file));
@@ -101,7 +102,7 @@ QString fileWriteFailureText(const QString &path, const QFileDevice *device)
 
 void ensureFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (!PrivateFolder::makePath(path))
         throw DeviceError(QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(path)));
 }
 

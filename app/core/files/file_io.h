@@ -16,7 +16,8 @@ class QIODevice;
 // null when nothing was opened.
 QString fileWriteFailureText(const QString &path, const QFileDevice *device = nullptr);
 
-// Creates the folder with any missing parents.
+// Creates the folder with any missing parents, each owner-only (0700): the program's own
+// folders (attachments, recordings, staged and share copies) are its user's alone.
 void ensureFolder(const QString &path);
 
 // Writes the bytes to the path atomically: the old file, if any, is replaced only once the
@@ -29,6 +30,7 @@ void copyToFileReplacing(const QString &path, QIODevice &source);
 // Writes the bytes into a new file of the folder (which must exist) named prefix + number +
 // extension, where number is the first of firstNumber, firstNumber + 1, ... whose name is
 // free: a file already there is never overwritten. The extension must be safe (see
-// storedExtension). Gives the new file's path; a failed write leaves no partial file.
+// storedExtension). The file is its owner's alone (0600), as it lies in the data folder.
+// Gives the new file's path; a failed write leaves no partial file.
 QString writeNumberedNewFile(const QString &folder, const QString &prefix, qint64 firstNumber,
                              const QString &extension, const QByteArray &bytes);

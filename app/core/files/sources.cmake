@@ -8,5 +8,6 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/external_file_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/native_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/save_as.cpp
 )

@@ -2,6 +2,8 @@
 
 #include <QNetworkReply>
 
+#include <algorithm>
+
 AnswerSizeGuard::AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes)
     : QObject(reply), m_reply(reply), m_maxBytes(maxBytes)
 {
@@ -18,6 +20,9 @@ AnswerSizeGuard::AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes)
     connect(reply, &QNetworkReply::requestSent, this, &AnswerSizeGuard::boundAgain);
     connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerSizeGuard::boundAgain);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (m_errorPagesLimited && status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+            m_maxBytes = std::min(m_maxBytes, kErrorBodyBytes);
         const QVariant declared = m_reply->header(QNetworkRequest::ContentLengthHeader);
         check(0, declared.isValid() ? declared.toLongLong() : -1);
     });

@@ -18,7 +18,15 @@ public:
     // What the reply may hold between two reads.
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
+    // The most of an error page (a status outside 200..299) that limitErrorPages() lets in:
+    // the service's own message fits many times over.
+    static constexpr qint64 kErrorBodyBytes = 64 * 1024;
+
     AnswerSizeGuard(QNetworkReply *reply, qint64 maxBytes);
+
+    // From now on an answer whose status is an error is held to kErrorBodyBytes (or the
+    // limit, when that is smaller): nobody reads further into an error page.
+    void limitErrorPages() { m_errorPagesLimited = true; }
 
     // True once the answer passed the limit (the reply was aborted).
     bool tripped() const { return m_tripped; }
@@ -33,6 +41,7 @@ private:
 
     QNetworkReply *m_reply;
     qint64 m_maxBytes;
+    bool m_errorPagesLimited = false;
     QByteArray m_body;
     bool m_tripped = false;
 };

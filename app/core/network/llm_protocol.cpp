@@ -112,6 +112,7 @@ QString llmFailureText(ServiceFailure kind, int status, const QByteArray &body)
     case ServiceFailure::connectionTimeout:
     case ServiceFailure::sendTimeout:
     case ServiceFailure::receiveTimeout:
+    case ServiceFailure::answerTooSlow:
     case ServiceFailure::notConfigured:
         break;
     }

@@ -8,7 +8,7 @@ RequestWatchdog::RequestWatchdog(QNetworkReply *reply, Limits limits, bool hasBo
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &RequestWatchdog::onTimeout);
     m_wholeAnswer.setSingleShot(true);
-    connect(&m_wholeAnswer, &QTimer::timeout, this, [this] { expire(ServiceFailure::receiveTimeout); });
+    connect(&m_wholeAnswer, &QTimer::timeout, this, [this] { expire(ServiceFailure::answerTooSlow); });
 
     const Phase afterConnecting = hasBody ? Phase::sending : Phase::receiving;
     if (reply->url().scheme() == QLatin1String("https")) {

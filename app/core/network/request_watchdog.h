@@ -20,7 +20,8 @@ class QNetworkReply;
 // A request without a body is waiting for its answer as soon as it is connected. The receive
 // limit restarts with each piece of the answer (a long download that keeps moving is fine);
 // a limit on the whole answer, when given, runs from the end of sending beside it, so that a
-// trickle cannot hold the request open. Lives as a child of the reply.
+// trickle cannot hold the request open (it ends as ServiceFailure::answerTooSlow: the answer
+// was coming, only too slowly). Lives as a child of the reply.
 class RequestWatchdog : public QObject
 {
     Q_OBJECT

@@ -96,6 +96,8 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
                 request.receiveTimeout.value_or(m_config.receiveTimeout), request.wholeAnswerTimeout},
         !body.isEmpty());
     AnswerSizeGuard *size = request.maxAnswerBytes ? new AnswerSizeGuard(reply, *request.maxAnswerBytes) : nullptr;
+    if (size)
+        size->limitErrorPages();
     const auto bodyOf = [reply, size] { return size ? size->takeBody() : reply->readAll(); };
     if (request.uploadProgress) {
         connect(reply, &QNetworkReply::uploadProgress, this,
@@ -108,7 +110,14 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
         reply->deleteLater();
         std::optional<ServiceError> failure;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (size && size->tripped()) {
+        const bool refused = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
+        const bool cutOff = (size && size->tripped()) || watchdog->expired();
+        if (refused && cutOff) {
+            // The service said no before its answer was cut off: that is the cause, whatever
+            // the size or pace of the error page that came with it.
+            failure.emplace(ServiceFailure::badResponse,
+                            ServiceResponse::fromBytes(status.toInt(), reply->rawHeader("Content-Type"), {}));
+        } else if (size && size->tripped()) {
             failure.emplace(ServiceFailure::tooLarge);
         } else if (const auto timeout = watchdog->expired()) {
             failure.emplace(*timeout);

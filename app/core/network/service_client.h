@@ -34,8 +34,10 @@ struct ServiceRequest
     std::optional<ServiceConfig::Millis> receiveTimeout;
     // For downloads: the longest the whole answer may take from the end of sending (beside
     // the limit on each pause), and the most bytes it may have. An answer that passes either
-    // is cut off and fails (a receive timeout, or ServiceFailure::tooLarge as soon as its
-    // declared length or its bytes pass the size).
+    // is cut off and fails (ServiceFailure::answerTooSlow, or ServiceFailure::tooLarge as soon
+    // as its declared length or its bytes pass the size). An error status outside 200..299
+    // takes at most AnswerSizeGuard::kErrorBodyBytes of its page, and its failure is the
+    // status (badResponse) even when the page was cut off.
     std::optional<ServiceConfig::Millis> wholeAnswerTimeout;
     std::optional<qint64> maxAnswerBytes;
     // Called on the UI thread with the bytes of the body sent so far and the total.

@@ -28,6 +28,8 @@ QString describe(ServiceFailure kind, const std::optional<ServiceResponse> &resp
     }
     case ServiceFailure::tooLarge:
         return QStringLiteral("返回的内容过大，已停止接收");
+    case ServiceFailure::answerTooSlow:
+        return QStringLiteral("服务器响应太慢，已停止接收，请稍后重试");
     case ServiceFailure::cancelled:
         return QStringLiteral("请求已取消");
     case ServiceFailure::connectionError:

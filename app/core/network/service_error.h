@@ -19,6 +19,9 @@ enum class ServiceFailure {
     badResponse,
     // The answer passed the request's size limit and was cut off.
     tooLarge,
+    // The answer kept coming but not all of it within the request's limit on the whole
+    // answer (a trickle): the service is too slow, not the network gone.
+    answerTooSlow,
     cancelled,
     connectionError,
     // Anything the client cannot classify.

@@ -9,7 +9,7 @@ namespace {
 
 QString ensured(const QString &path)
 {
-    QDir().mkpath(path);
+    PrivateFolder::makePath(path);
     return QDir::cleanPath(path);
 }
 
@@ -25,6 +25,13 @@ namespace AppPaths {
 QString ledraHome()
 {
     return qEnvironmentVariable("LEDRA_HOME");
+}
+
+QString dataHome()
+{
+    if (!ledraHome().isEmpty())
+        return ledraHome();
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
 QString supportDir()

@@ -1,6 +1,7 @@
 #include "core/platform/preference_store.h"
 
 #include "core/platform/app_paths.h"
+#include "core/platform/private_folder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,6 +52,8 @@ bool writePreferenceFile(const QString &path, const QByteArray &bytes, QString *
         *error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
         return false;
     }
+    // Before anything is written: the new file takes the place of the old one as it is.
+    PrivateFolder::restrictToOwner(file);
     file.write(bytes);
     if (!file.commit()) {
         *error = QStringLiteral("偏好设置无法保存：%1").arg(file.errorString());
@@ -82,7 +85,7 @@ void PreferenceStore::BackgroundWrites::run(const QString &path)
 
 PreferenceStore PreferenceStore::openDefault()
 {
-    return PreferenceStore(AppPaths::supportDir() + QStringLiteral("/prefs.json"));
+    return PreferenceStore(AppPaths::supportDir() + QLatin1Char('/') + AppPaths::kPreferenceFileName);
 }
 
 PreferenceStore::PreferenceStore(QString filePath) : m_path(std::move(filePath))

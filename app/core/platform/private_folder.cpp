@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -93,6 +94,64 @@ QString socketFolder()
 {
     const QString runtime = runtimeFolder();
     return runtime.isEmpty() ? userTempFolder() : runtime;
+}
+
+bool makePath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    const QFileInfo info(clean);
+    if (info.isDir())
+        return true;
+    if (info.exists() || info.isSymLink()) {
+        errno = ENOTDIR;
+        return false;
+    }
+    const QString parent = info.path();
+    if (parent != clean && !makePath(parent))
+        return false;
+    const QByteArray native = QFile::encodeName(clean);
+    if (::mkdir(native.constData(), 0700) != 0) {
+        const int error = errno;
+        if (error == EEXIST && QFileInfo(clean).isDir())
+            return true;
+        errno = error;
+        return false;
+    }
+    // A umask that takes the owner's own rights would leave a folder the program cannot use.
+    ::chmod(native.constData(), 0700);
+    return true;
+#else
+    return QDir().mkpath(path);
+#endif
+}
+
+void narrowToOwner(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    // The handle is of the entry itself (never what a link leads to), so nothing can be
+    // swapped in between the look and the change; a pipe is not waited on.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid()) {
+        if (S_ISDIR(status.st_mode) && (status.st_mode & 0777) != 0700)
+            ::fchmod(fd, 0700);
+        else if (S_ISREG(status.st_mode) && (status.st_mode & 0077) != 0)
+            ::fchmod(fd, status.st_mode & 0700);
+    }
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+bool restrictToOwner(QFileDevice &file)
+{
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace PrivateFolder

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 // Folders that only this user can enter, for what must not be shared with the other users of
 // the machine: the socket that keeps the program to one window, and the short-lived files
 // (recordings being made, backups being built, share copies). A name in the shared temporary
@@ -26,5 +28,19 @@ QString userTempFolder();
 
 // Where the program's local sockets live: the runtime folder, else userTempFolder().
 QString socketFolder();
+
+// Makes `path` with any missing parents, each folder it makes with mode 0700 whatever the
+// umask; folders that exist are left as they are. False when it cannot be made (errno then
+// says why).
+bool makePath(const QString &path);
+
+// Narrows what this user owns at `path` to the owner alone: a folder to 0700, a regular file
+// to the owner's own rights (0644 becomes 0600; one the user made read-only stays so). A link
+// (never followed), what another user owns and anything else is left alone.
+void narrowToOwner(const QString &path);
+
+// Narrows `file` (open, or a QSaveFile being written) to its owner alone (0600), for a file
+// that is made in the data folder; false when the system refused.
+bool restrictToOwner(QFileDevice &file);
 
 }  // namespace PrivateFolder

@@ -1,5 +1,7 @@
 #include "core/sync/remote_picture_cache.h"
 
+#include "core/platform/private_folder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,11 +27,12 @@ std::optional<QString> RemotePictureCache::find(const QString &storedName) const
 
 std::optional<QString> RemotePictureCache::store(const QString &storedName, const QByteArray &bytes) const
 {
-    if (bytes.isEmpty() || bytes.size() > m_capBytes || !QDir().mkpath(m_folder))
+    if (bytes.isEmpty() || bytes.size() > m_capBytes || !PrivateFolder::makePath(m_folder))
         return std::nullopt;
     const QString path = QDir(m_folder).filePath(storedName);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFolder::restrictToOwner(file) || file.write(bytes) != bytes.size()
+        || !file.commit())
         return std::nullopt;
     trim(path);
     return path;

@@ -8,7 +8,9 @@
 // Pictures of the service kept on this device so that a thumbnail shown again needs no
 // network: one file per stored file name (remoteStoredFileName) in one folder, at most
 // `capBytes` in all. A hit marks the file as just used (its modification time); storing a new
-// file removes the least recently used ones until the folder fits again. Used on one thread.
+// file removes the least recently used ones until the folder fits again. Each file is written
+// whole under its name (a save file), so a copy may store from a worker thread while finds
+// run elsewhere; a copy that such a store trims away is fetched again when next asked for.
 class RemotePictureCache
 {
 public:

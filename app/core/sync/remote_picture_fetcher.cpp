@@ -1,9 +1,11 @@
 #include "core/sync/remote_picture_fetcher.h"
 
 #include "core/attachments/picture_decode.h"
+#include "core/attachments/whole_picture.h"
 #include "core/network/service_client.h"
 #include "core/network/service_error.h"
 #include "core/network/token_store.h"
+#include "core/platform/worker.h"
 #include "core/sync/attachment_remote_image.h"
 
 #include <QBuffer>
@@ -41,6 +43,49 @@ bool keptCopyIsPicture(const QString &path)
     return file.open(QIODevice::ReadOnly) && !pictureProblem(&file);
 }
 
+// Keeps fetched bytes that are a whole picture and gives the kept copy's path. Blocking: the
+// picture is decoded to know that it is whole.
+QString keepWholePicture(const RemotePictureCache &cache, const QString &storedName, const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (const std::optional<QString> problem = pictureProblem(&buffer))
+        throw RemotePictureError(*problem);
+    if (!pictureDecodesWhole(bytes))
+        throw RemotePictureError(kPictureUnreadableText);
+    if (const std::optional<QString> path = cache.store(storedName, bytes))
+        return *path;
+    throw RemotePictureError(QStringLiteral("云端图片无法保存到本机"));
+}
+
+// What the service's answer was, or why there is none in words that name the cause: the
+// service's refusal with its status (and its own message when it gave one), an answer too
+// large, or one too slow; other failures keep the client's text.
+QByteArray answeredBytes(QFuture<ServiceResponse> &reply)
+{
+    try {
+        return reply.result().raw;
+    } catch (const ServiceError &error) {
+        switch (error.kind()) {
+        case ServiceFailure::tooLarge:
+            throw RemotePictureError(QStringLiteral("云端图片过大，已停止接收"));
+        case ServiceFailure::answerTooSlow:
+            throw RemotePictureError(QStringLiteral("服务器发送云端图片太慢，已停止接收，请稍后重试"));
+        case ServiceFailure::badResponse:
+            if (error.status() > 0) {
+                const std::optional<QString> said = serverMessage(error.response() ? &*error.response() : nullptr);
+                throw RemotePictureError(QStringLiteral("云端图片读取失败：服务器返回错误 %1").arg(error.status())
+                                         + (said ? QStringLiteral("（%1）").arg(*said) : QString()));
+            }
+            break;
+        default:
+            break;
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 RemotePictureFetcher::RemotePictureFetcher(ServiceClient &client, TokenStore &tokens, RemotePictureCache cache,
@@ -69,19 +114,21 @@ QFuture<QString> RemotePictureFetcher::picturePath(const QString &remoteUrl)
     request.path = remoteUrl;
     request.maxAnswerBytes = m_limits.maxBytes;
     request.wholeAnswerTimeout = m_limits.wholeAnswer;
-    // Every way the request ends leaves the pending list, so that those who shared it hear
-    // the outcome and the next ask after a failure asks again.
+    // The picture is checked (decoded whole) and kept on a worker thread. Every way the
+    // request ends leaves the pending list, so that those who shared it hear the outcome and
+    // the next ask after a failure asks again.
     QFuture<QString> fetched = m_client.send(request)
                                    .then(this,
-                                         [this, key = *name](QFuture<ServiceResponse> reply) {
+                                         [cache = m_cache, key = *name](QFuture<ServiceResponse> reply) {
+                                             return runOnWorker([cache, key, bytes = answeredBytes(reply)] {
+                                                 return keepWholePicture(cache, key, bytes);
+                                             });
+                                         })
+                                   .unwrap()
+                                   .then(this,
+                                         [this, key = *name](QFuture<QString> kept) {
                                              m_pending.remove(key);
-                                             try {
-                                                 return keep(key, reply.result().raw);
-                                             } catch (const ServiceError &error) {
-                                                 if (error.kind() == ServiceFailure::tooLarge)
-                                                     throw RemotePictureError(QStringLiteral("云端图片过大，已停止接收"));
-                                                 throw;
-                                             }
+                                             return kept.result();
                                          })
                                    .onCanceled(this, [this, key = *name]() -> QString {
                                        m_pending.remove(key);
@@ -93,14 +140,8 @@ QFuture<QString> RemotePictureFetcher::picturePath(const QString &remoteUrl)
     return fetched;
 }
 
-QString RemotePictureFetcher::keep(const QString &storedName, const QByteArray &bytes) const
+void RemotePictureFetcher::forget(const QString &remoteUrl)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    if (const std::optional<QString> problem = pictureProblem(&buffer))
-        throw RemotePictureError(*problem);
-    if (const std::optional<QString> path = m_cache.store(storedName, bytes))
-        return *path;
-    throw RemotePictureError(QStringLiteral("云端图片无法保存到本机"));
+    if (const std::optional<QString> name = remoteStoredFileName(remoteUrl))
+        m_cache.remove(*name);
 }

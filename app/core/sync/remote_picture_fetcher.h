@@ -29,14 +29,20 @@ struct RemotePictureLimits
     std::chrono::milliseconds wholeAnswer{120'000};
 };
 
+// What is shown for a picture that does not decode whole.
+inline const QString kPictureUnreadableText = QStringLiteral("图片无法读取");
+
 // Brings pictures that exist only on the service to this device: the kept copy when the
 // cache has one (no network), else one GET of the stored address through the service client,
 // which sends the sign-in token in the Authorization header (never in the address), and the
 // bytes go into the cache. Asks only while a token is stored: a guest or a signed-out user
 // sends nothing. Two asks for the same file while it is on its way share one request, and
 // both hear how it ended; the next ask after a failure asks again. An answer is cut off past
-// the limits, and only a JPEG, PNG or WebP picture of at most kMaxPicturePixels is kept (a
-// kept copy that is none is dropped and fetched again). Lives on the UI thread.
+// the limits, and only a whole JPEG, PNG or WebP picture of at most kMaxPicturePixels is kept:
+// the fetched bytes are decoded on a worker thread first (pictureDecodesWhole), so that a
+// picture with broken data or cut short fails with kPictureUnreadableText, is never kept, and
+// is fetched again at the next ask. A kept copy that is no picture is dropped and fetched
+// again; one that turns out not to decode is dropped by forget(). Lives on the UI thread.
 class RemotePictureFetcher : public QObject
 {
     Q_OBJECT
@@ -46,16 +52,18 @@ public:
 
     // The path of the kept copy of the file at remoteUrl ("/api/files/<name>"). Fails with a
     // RemotePictureError for an address that names no stored file, without a token, for an
-    // answer that is too large or no picture, and with the client's ServiceError when the
-    // service refuses, cannot be reached or takes too long.
+    // answer that is too large or too slow, no picture or not a whole one, and for the
+    // service's refusal (with its status); with the client's ServiceError when the service
+    // cannot be reached.
     QFuture<QString> picturePath(const QString &remoteUrl);
+
+    // Drops the kept copy of the file at remoteUrl (one that did not decode when shown), so
+    // that the next ask fetches it again.
+    void forget(const QString &remoteUrl);
 
     const RemotePictureCache &cache() const { return m_cache; }
 
 private:
-    // Keeps the fetched bytes when they are a picture that can be shown, and gives its path.
-    QString keep(const QString &storedName, const QByteArray &bytes) const;
-
     ServiceClient &m_client;
     TokenStore &m_tokens;
     RemotePictureCache m_cache;

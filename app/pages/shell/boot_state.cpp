@@ -10,6 +10,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/app_paths.h"
 #include "core/platform/clock.h"
+#include "core/platform/data_folder.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "core/update/package_info.h"
@@ -86,13 +87,12 @@ BootState::Environment BootState::programEnvironment()
     Environment env;
     env.openPrefs = [] {
         const QString folder = AppPaths::supportDir();
-        const QFileInfo info(folder);
-        if (!info.isDir() || !info.isWritable())
-            throw std::runtime_error(QStringLiteral("数据文件夹不可写：%1").arg(folder).toStdString());
+        if (const QString cause = DataFolder::problemOf(folder); !cause.isEmpty())
+            throw std::runtime_error(DataFolder::unusableText(folder, cause).toStdString());
         return std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
     };
     env.openDatabase = [] { return std::make_unique<AppDatabase>(openAppDatabaseConnection()); };
-    env.databasePath = [] { return AppPaths::supportDir() + QStringLiteral("/ledra.sqlite3"); };
+    env.databasePath = [] { return AppPaths::supportDir() + QLatin1Char('/') + AppPaths::kDatabaseFileName; };
     env.tidyUp = [] { removeUnfinishedBackupFiles(AppPaths::tempDir(), attachmentsDir()); };
     env.makeContainer = [](AppDatabase &db, PreferenceStore &prefs) {
         return std::make_unique<ProviderContainer>(&db, &prefs, programServices());

@@ -1,6 +1,7 @@
 #include "pages/shell/window_file_input.h"
 
 #include "core/devices/external_input.h"
+#include "core/platform/native_path.h"
 #include "core/platform/platform_channels.h"
 #include "design_system/app_toast.h"
 #include "providers/provider_container.h"
@@ -23,12 +24,13 @@ namespace {
 
 const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
 
+// The local paths of the addresses, as native paths: a name that is not UTF-8 keeps its bytes.
 QStringList localPaths(const QList<QUrl> &urls)
 {
     QStringList paths;
     for (const QUrl &url : urls) {
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << NativePath::fromLocalUrl(url);
     }
     return paths;
 }

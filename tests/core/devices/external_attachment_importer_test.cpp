@@ -47,10 +47,14 @@ TEST_F(ExternalAttachmentImporterTest, AMixedBatchIsCountedAndTheNewIdsKeepInput
         named("a.jpg", "photo a"),
         ExternalDroppedFile::inSystemTree(QStringLiteral("env.txt")),
         named("b.png", "photo b"),
+        // Programs by what they are, whatever their names: one kept out unread, one whose
+        // bytes came another way.
+        ExternalDroppedFile::program(QStringLiteral("picture.png"), 151'000),
+        named("notes.txt", "#!/bin/sh\necho notes\n"),
     });
     EXPECT_EQ(outcome.imported, 2);
     EXPECT_EQ(outcome.oversized, 1);
-    EXPECT_EQ(outcome.refused, 1);
+    EXPECT_EQ(outcome.refused, 3);
     EXPECT_EQ(outcome.systemFiles, 1);
     EXPECT_EQ(outcome.attachmentIds, (QList<qint64>{100, 101}));
     EXPECT_EQ(rows.offered, (QList<qint64>{100, 101}));

@@ -1,5 +1,6 @@
 #include "core/devices/external_input.h"
 #include "core/files/external_file_rules.h"
+#include "core/platform/native_path.h"
 #include "core/platform/platform_channels.h"
 #include "support/file_fixtures.h"
 #include "support/wait_for.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -215,6 +218,33 @@ TEST_F(ExternalInputTest, DroppedNamesAreOneSafeComponentWhateverTheSeparator)
     const QString backslashed = file(QStringLiteral("dir\\.hidden"), "x");
     EXPECT_EQ(readDroppedFiles({backslashed}).files,
               QList<ExternalDroppedFile>{ExternalDroppedFile::unread(QStringLiteral(".hidden"), 1)});
+}
+
+// A dropped file is judged by what it is: a picture.png that is a link to a program, and a
+// document whose bytes are a program's, are kept out on their first bytes, never read whole.
+// A name that is not UTF-8 is read under its readable form, a name of blanks as unnamed.
+TEST_F(ExternalInputTest, DroppedFilesAreJudgedByWhatTheyAreAndReadWhateverTheirNames)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("env"));
+    ASSERT_FALSE(program.isEmpty());
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QFile::link(program, picture));
+    const QByteArray elf = QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(1000, '\0');
+    const QString report = file(QStringLiteral("report.pdf"), elf);
+    const QString blank = file(QStringLiteral("  "), "blank");
+    const QString latin1 = writeFileOfBytePath(QFile::encodeName(dir.path()) + "/caf\xe9.txt", "latin");
+
+    const DroppedFiles read = readDroppedFiles({picture, report, blank, latin1});
+
+    EXPECT_EQ(read.unreadable, 0);
+    EXPECT_EQ(read.files, (QList<ExternalDroppedFile>{ExternalDroppedFile::program(QStringLiteral("picture.png"), QFileInfo(program).size()),
+                                                      ExternalDroppedFile::program(QStringLiteral("report.pdf"), elf.size()),
+                                                      {kUnnamedExternalFile, "blank"},
+                                                      {QStringLiteral("café.txt"), "latin"}}));
+    for (const ExternalDroppedFile &file : read.files)
+        EXPECT_EQ(file.refusedType(), file.isProgram) << file.name.toStdString();
+    // A file whose bytes came some other way is judged by them too.
+    EXPECT_TRUE(ExternalDroppedFile(QStringLiteral("notes.txt"), "#!/bin/sh\necho notes\n").refusedType());
 }
 
 TEST_F(ExternalInputTest, TheListenerIsLookedUpAgainWhenTheFilesHaveBeenRead)

@@ -3,9 +3,12 @@
 // /sys or /dev is read whatever a link to it is called; and the names such files are known
 // and shown by, a name with a line break included.
 #include "core/files/external_file_rules.h"
+#include "core/platform/native_path.h"
+#include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,46 @@ TEST(ExternalPath, EachPathIsJudgedByWhatItLeadsTo)
     EXPECT_TRUE(externalPathVerdictText(ExternalPathVerdict::accepted).isEmpty());
 }
 
+// A file is judged by what it is, whatever it and a link to it are called, and found
+// whatever the bytes of its name: a picture.png that leads to a program is a program, a name
+// that is not UTF-8 is no missing file, a name of blanks is a file too.
+TEST(ExternalPath, AFileIsJudgedByWhatItIsAndFoundWhateverItsName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto at = [&](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("env"));
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_TRUE(QFile::link(program, at("picture.png")));
+    writeOfferedFile(at("report.pdf"), QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(4096, '\0'));
+    writeOfferedFile(at("notes.txt"), "#!/bin/sh\necho notes\n");
+    QByteArray windows = "MZ" + QByteArray(0x3A, '\0') + QByteArray::fromHex("80000000") + QByteArray(0x40, '\0') + QByteArray("PE\0\0", 4);
+    writeOfferedFile(at("setup"), windows);
+    writeOfferedFile(at("mz.txt"), "MZ 部门年度总结");
+    writeOfferedFile(at("   "), "blank name");
+    // A file whose name is the Latin-1 bytes of "café.txt", made through the system's bytes.
+    const QString latin1 = writeFileOfBytePath(QFile::encodeName(dir.path()) + "/caf\xe9.txt", "x");
+
+    const struct
+    {
+        QString path;
+        ExternalPathVerdict expected;
+    } cases[] = {
+        {at("picture.png"), ExternalPathVerdict::program},
+        {at("report.pdf"), ExternalPathVerdict::program},
+        {at("notes.txt"), ExternalPathVerdict::program},
+        {at("setup"), ExternalPathVerdict::program},
+        {at("mz.txt"), ExternalPathVerdict::accepted},
+        {at("   "), ExternalPathVerdict::accepted},
+        {latin1, ExternalPathVerdict::accepted},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(externalShownName(c.path).toStdString());
+        EXPECT_EQ(screenExternalPath(c.path), c.expected);
+    }
+    EXPECT_EQ(externalPathVerdictText(ExternalPathVerdict::program), QStringLiteral("是可执行程序，不能接收"));
+}
+
 TEST(ExternalPath, OnlyTheSystemsOwnTreesCount)
 {
     for (const char *inside : {"/proc", "/proc/1/mem", "/sys/class", "/dev", "/dev/shm/x"})
@@ -117,11 +160,14 @@ TEST(ExternalPath, OddAndLongNamesAreKeptWithTheirExtensionAndShownOnOneLine)
         {QStringLiteral("/d/会议\n纪要.docx"), QStringLiteral("会议纪要.docx"), QStringLiteral("会议") + odd + QStringLiteral("纪要.docx")},
         {QStringLiteral("/d/\n"), kUnnamedExternalFile, QString(odd)},
         {QStringLiteral("/d/\t\r\n"), kUnnamedExternalFile, QString(3, odd)},
-        {QStringLiteral("/d/   "), QString(), QStringLiteral("   ")},
+        {QStringLiteral("/d/   "), kUnnamedExternalFile, kUnnamedExternalFile},
         {QStringLiteral("/d/"), QString(), QStringLiteral("/d/")},
         {QStringLiteral("/d/.env"), QStringLiteral(".env"), QStringLiteral(".env")},
         {QStringLiteral("/d/\u202Efdp.exe"), QStringLiteral("fdp.exe"), odd + QStringLiteral("fdp.exe")},
         {QStringLiteral("/d/\x01.pdf"), kUnnamedExternalFile + QStringLiteral(".pdf"), odd + QStringLiteral(".pdf")},
+        // Names whose bytes are not UTF-8 read in their likely encoding.
+        {NativePath::fromBytes("/d/caf\xe9.txt"), QStringLiteral("café.txt"), QStringLiteral("café.txt")},
+        {NativePath::fromBytes("/d/\xb1\xa8\xb8\xe6.txt"), QStringLiteral("报告.txt"), QStringLiteral("报告.txt")},
         // A long name is cut to 150 bytes before its extension, not through it.
         {QStringLiteral("/d/") + QString(80, QChar(0x957f)) + QStringLiteral(".pdf"),
          QString(50, QChar(0x957f)) + QStringLiteral(".pdf"), QString(80, QChar(0x957f)) + QStringLiteral(".pdf")},

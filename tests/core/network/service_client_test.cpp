@@ -1,6 +1,7 @@
 #include "core/network/service_client.h"
 #include "core/network/service_error.h"
 #include "support/service_harness.h"
+#include "support/unruly_http_server.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -267,6 +268,53 @@ TEST(ServiceClientTransport, BrokenConnectionsAndUnreadableAnswersAreFailuresWit
         ASSERT_TRUE(failure.has_value()) << c.text;
         EXPECT_EQ(failure->kind(), c.kind) << c.text;
         EXPECT_EQ(failure->message(), QString::fromUtf8(c.text));
+    }
+}
+
+// A download cut off for its size or its pace fails for that, unless the service had already
+// refused it: then the refusal is the cause, with its status, however large or slow the error
+// page that came with it.
+TEST(ServiceClientTransport, ADownloadCutOffFailsForItsCauseAndARefusalKeepsItsStatus)
+{
+    using Pace = UnrulyHttpServer::Pace;
+    using Framing = UnrulyHttpServer::Framing;
+    const QByteArray megabyte(1 << 20, 'x');
+    struct Case
+    {
+        const char *name;
+        UnrulyHttpServer::Answer answer;
+        ServiceFailure kind;
+        int status;
+    };
+    const Case cases[] = {
+        {"large picture", {.body = QByteArray(3 << 20, 'x')}, ServiceFailure::tooLarge, 0},
+        {"trickling picture", {.body = megabyte, .pace = Pace::trickle}, ServiceFailure::answerTooSlow, 0},
+        {"large error page", {.status = 500, .body = QByteArray(3 << 20, 'x')}, ServiceFailure::badResponse, 500},
+        {"endless error page", {.status = 502, .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+         ServiceFailure::badResponse, 502},
+        {"trickling error page", {.status = 503, .body = megabyte, .pace = Pace::trickle}, ServiceFailure::badResponse, 503},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        UnrulyHttpServer server(c.answer);
+        ASSERT_TRUE(server.start());
+        ServiceHarness harness;
+        ServiceConfig config = configFor(server.origin());
+        config.receiveTimeout = ServiceConfig::Millis(5'000);
+        harness.restart(config);
+        ServiceRequest download;
+        download.path = QStringLiteral("/api/files/a.png");
+        download.maxAnswerBytes = 2 << 20;
+        download.wholeAnswerTimeout = ServiceConfig::Millis(400);
+
+        const auto failure = failureOf(harness.client().send(download));
+
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->kind(), c.kind);
+        EXPECT_EQ(failure->status(), c.status);
+        if (c.kind == ServiceFailure::answerTooSlow) {
+            EXPECT_EQ(failure->message(), QStringLiteral("服务器响应太慢，已停止接收，请稍后重试"));
+        }
     }
 }
 

@@ -126,9 +126,20 @@ TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRef
         {"huge declared length",
          {.contentType = "image/png", .body = pictureBytes(QSize(4, 4)), .declaredLength = 1'000'000'000},
          "云端图片过大，已停止接收"},
-        // Each byte well within the pause limit, the whole answer not within its own.
+        // Each byte well within the pause limit, the whole answer not within its own: the
+        // service is too slow, the network is there.
         {"trickle", {.contentType = "image/png", .body = pictureBytes(QSize(40, 30)), .pace = Pace::trickle},
-         "连接超时，请检查网络后重试", std::chrono::milliseconds(500)},
+         "服务器发送云端图片太慢，已停止接收，请稍后重试", std::chrono::milliseconds(500)},
+        // The service's error page, however large or slow, is the service's error.
+        {"30 MB error page", {.status = 500, .contentType = "text/html", .body = QByteArray(30 << 20, 'x')},
+         "云端图片读取失败：服务器返回错误 500"},
+        {"endless error page",
+         {.status = 503, .contentType = "text/html", .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+         "云端图片读取失败：服务器返回错误 503"},
+        {"trickling error page", {.status = 500, .contentType = "text/html", .body = megabyte, .pace = Pace::trickle},
+         "云端图片读取失败：服务器返回错误 500", std::chrono::milliseconds(500)},
+        {"error with the service's message", {.status = 404, .body = R"({"ok":false,"error":"文件不存在"})"},
+         "云端图片读取失败：服务器返回错误 404（文件不存在）"},
         {"html page", {.contentType = "text/html", .body = "<!doctype html><html><body>登录已过期</body></html>"},
          "云端文件不是可显示的图片"},
         {"60000 x 60000 PNG header", {.contentType = "image/png", .body = blankPng(QSize(60'000, 60'000), false)},
@@ -168,6 +179,44 @@ TEST_F(RemotePictureFetcherTest, AFailedFetchReleasesEveryoneWaitingOnItAndTheNe
 
     EXPECT_FALSE(failureOf(fetcher.picturePath(remote)).isEmpty());
     EXPECT_EQ(unruly.requestCount(), 2);
+}
+
+// The PNG with the bytes of its picture data (within its data chunk) overwritten.
+QByteArray withBrokenData(QByteArray png)
+{
+    const qsizetype data = png.indexOf("IDAT") + 4;
+    const qsizetype length = png.indexOf("IEND") - 8 - data;
+    png.replace(data, length, QByteArray(length, 'x'));
+    return png;
+}
+
+// A picture whose header is sound but whose data is broken or cut short fails as unreadable,
+// is never kept, and is fetched again at the next ask.
+TEST_F(RemotePictureFetcherTest, OnlyWholePicturesAreKeptAndABrokenOneIsFetchedAgainNextTime)
+{
+    signIn();
+    const QByteArray png = pictureBytes(QSize(40, 30));
+    // A photo whose data lies well past its header and tables.
+    const QByteArray jpeg = gradientPhotoJpeg(QSize(200, 150));
+    const struct
+    {
+        const char *name;
+        const char *ext;
+        QByteArray bytes;
+    } cases[] = {
+        // A PNG whose header is whole and whose picture data is not its own.
+        {"png header with broken data", "png", withBrokenData(png)},
+        {"jpeg cut short", "jpg", jpeg.left(jpeg.size() * 3 / 4)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString remote = harness.service().putFile(kPictureUser, QString::fromLatin1(c.ext), c.bytes);
+        RemotePictureFetcher fetcher(harness.client(), harness.tokens(), RemotePictureCache(cacheFolder()));
+        EXPECT_EQ(failureOf(fetcher.picturePath(remote)), kPictureUnreadableText);
+        EXPECT_EQ(RemotePictureCache(cacheFolder()).sizeBytes(), 0);
+        EXPECT_EQ(failureOf(fetcher.picturePath(remote)), kPictureUnreadableText);
+        EXPECT_EQ(harness.service().requestsTo(remote).size(), 2);
+    }
 }
 
 TEST_F(RemotePictureFetcherTest, AKeptCopyThatIsNoPictureIsDroppedAndFetchedAgain)

@@ -72,7 +72,7 @@ DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files, int unr
     for (const ExternalDroppedFile &file : files.mid(0, kDropBatchLimit)) {
         if (file.systemFile)
             ++system;
-        else if (!externalFileAllowed(file.name))
+        else if (file.refusedType())
             ++refused;
         else if (file.size > kExternalFileMaxBytes)
             ++tooLarge;

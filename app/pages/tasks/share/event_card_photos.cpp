@@ -14,6 +14,13 @@
 
 #include <exception>
 
+namespace {
+
+// Photos are known by their source: "file|<path>|<time>" or this followed by the address.
+const QString kRemoteKeyPrefix = QStringLiteral("remote|");
+
+}  // namespace
+
 // The photos are decoded one after another on a thread of their own. Qt's raster painting
 // and its smooth scaling share one internal thread pool: every decode's scaling step fans out
 // into it, and the UI thread, when it paints anything large (the sheet's shadow, the card),
@@ -48,7 +55,7 @@ QImage EventCardPhotos::image(const Attachment &attachment)
         return {};
     // A file changed in place is a new photo.
     const QString key = local ? QStringLiteral("file|%1|%2").arg(file.absoluteFilePath()).arg(file.lastModified().toMSecsSinceEpoch())
-                              : QStringLiteral("remote|") + remote;
+                              : kRemoteKeyPrefix + remote;
     if (const auto done = m_done.constFind(key); done != m_done.cend())
         return *done;
     if (m_pending.contains(key))
@@ -78,6 +85,10 @@ void EventCardPhotos::decode(const QString &key, const QString &path)
 void EventCardPhotos::settle(const QString &key, const QImage &image)
 {
     m_pending.remove(key);
+    // A kept copy of the service's picture that does not decode is dropped, so that the next
+    // card fetches it again.
+    if (image.isNull() && m_remote && key.startsWith(kRemoteKeyPrefix))
+        m_remote->forget(key.mid(kRemoteKeyPrefix.size()));
     m_done.insert(key, image);
     emit arrived();
 }
