@@ -314,8 +314,10 @@ Item {
                         }
                     }
 
+                    // One input per field of the category. The rows follow the form in place,
+                    // so an input stays as it is (focus, caret, composition) while it is typed in.
                     Column {
-                        visible: form.fieldRows.length > 0
+                        visible: form.fieldRows.count > 0
                         width: parent.width
                         spacing: 6
                         SheetCaption { objectName: "task-edit-fields-caption"; text: form.fieldsCaption }
@@ -323,24 +325,27 @@ Item {
                             model: form.fieldRows
                             Row {
                                 id: fieldRow
-                                required property var modelData
+                                required property string label
+                                required property string hint
+                                required property bool numeric
+                                required property string value
                                 width: morePanel.width
                                 spacing: 8
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 64
                                     textFormat: Text.PlainText
-                                    text: fieldRow.modelData.label
+                                    text: fieldRow.label
                                     color: Theme.palette.inkSecondary
                                     font: Theme.textFont(12.5, 600)
                                 }
                                 FormTextField {
-                                    objectName: "task-edit-field-" + fieldRow.modelData.label
+                                    objectName: "task-edit-field-" + fieldRow.label
                                     width: parent.width - 72
-                                    hint: fieldRow.modelData.hint
-                                    numeric: fieldRow.modelData.numeric
-                                    text: fieldRow.modelData.value
-                                    onEdited: function(value) { form.setFieldValue(fieldRow.modelData.label, value); }
+                                    hint: fieldRow.hint
+                                    numeric: fieldRow.numeric
+                                    text: fieldRow.value
+                                    onEdited: function(value) { form.setFieldValue(fieldRow.label, value); }
                                 }
                             }
                         }
