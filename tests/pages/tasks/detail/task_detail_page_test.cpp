@@ -1,10 +1,11 @@
 // Drives the real task detail page over a container on a temporary database: "任务不存在",
 // completing and undoing from the action bar, adding and deleting stages through their
 // dialogs, a stage's summary shown as soon as it is saved, stage pills that follow the
-// progress and not the focused stage, a phone's strip that shows its card whole, a work
-// summary typed and saved after the idle pause that is there again when the page is opened
-// anew, category fields typed key by key from the detail, and the stored section order.
-// Renders the page for the gallery.
+// progress and not the focused stage, a phone's strip that shows its card whole, the
+// highlighted stage always the card shown and the one written to, a work summary typed and
+// saved after the idle pause that is there again when the page is opened anew, category
+// fields typed key by key from the detail, and the stored section order. Renders the page
+// for the gallery.
 #include "app/find_item.h"
 #include "core/db/task_dao.h"
 #include "core/models/checklist_item.h"
@@ -12,6 +13,7 @@
 #include "core/custom_fields/task_fields.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "core/rules/notify_templates.h"
 #include "core/stages/task_stage_store.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/sync/sync_settings_rows.h"
@@ -23,6 +25,7 @@
 #include "support/qt_test_main.h"
 #include "support/shown_as_typed.h"
 #include "support/typed_keys.h"
+#include "stage_strip_checks.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -478,6 +481,70 @@ private slots:
         QVERIFY(scene.shot(QStringLiteral("task_detail_stages_400_light")));
         QVERIFY(scene.click(QStringLiteral("stage-tab-") + second));
         QTRY_VERIFY(shownWhole(second));
+    }
+
+    // On a phone the strip shows one card at a time. After a sideways wheel against the strip's
+    // start and a stage added through its dialog, the highlighted tab is the stage whose card
+    // is shown, and a notify template applied in that card goes to that stage. Tabs picked
+    // show their stage's card, and a remark typed there goes to that stage.
+    void theHighlightedStageIsTheCardShownAndTakesItsWrites()
+    {
+        Scene scene(420, 860);
+        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("报送"),
+                                                                      {{QStringLiteral("财政局"), {}}}}})));
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("年度预算报送"), {});
+        const QString key = QString::number(id);
+        const QString first = stages.at(0);
+        QVERIFY(scene.open(id, QStringLiteral("stage-card-") + first));
+        // A mouse's sideways wheel, turned against the strip's start, moves nothing.
+        QQuickItem *strip = scene.item(QStringLiteral("stage-pageview"));
+        const QPoint over = strip->mapToScene(QPointF(strip->width() / 2, 300)).toPoint();
+        QWheelEvent wheel(over, scene.window.mapToGlobal(over), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&scene.window, &wheel);
+        // The strip has taken the wheel (and calls itself moving from then on).
+        QTRY_VERIFY(strip->property("moving").toBool());
+
+        QVERIFY(scene.click(QStringLiteral("stage-add-tab")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-name-field")));
+        QQuickItem *nameEditor = findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"));
+        QTRY_VERIFY(nameEditor->hasActiveFocus());
+        QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(typeKeyByKey(scene.window, QStringLiteral("审核报送")));
+        QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
+        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(key)->list().size(), 2);
+        const QString added = scene.container->taskStagesCacheProvider().record(key)->list().at(1).id();
+        QCOMPARE(scene.container->taskStagesCacheProvider().record(key)->list().at(1).name(), QStringLiteral("审核报送"));
+        const QStringList both{first, added};
+        QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+        QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});
+
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("partners-template-entry")), QStringLiteral("partners-template-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-apply-0")));
+        QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
+        QTRY_COMPARE(storedStageRecord(scene.db, id)->notices().value(added).size(), 1);
+        QVERIFY(storedStageRecord(scene.db, id)->notices().value(first).isEmpty());
+        QVERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + first));
+        QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, first));
+        QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{first});
+
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + added));
+        QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+        QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});
+
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("remark-empty-entry")), QStringLiteral("remark-empty-entry")));
+        QTRY_VERIFY(scene.inStage(added, QStringLiteral("detail-remark-field")));
+        QTRY_VERIFY(findShownItem(scene.inStage(added, QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"))
+                        ->hasActiveFocus());
+        QVERIFY(typeKeyByKey(scene.window, QStringLiteral("口径 v2")));
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("detail-remark-save")), QStringLiteral("detail-remark-save")));
+        QTRY_COMPARE(storedStageRecord(scene.db, id)->remark().value(added), QStringLiteral("口径 v2"));
+        QCOMPARE(storedStageRecord(scene.db, id)->remark().value(first), QString());
+        QVERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+        QVERIFY(scene.shot(QStringLiteral("task_detail_stages_picked_420")));
     }
 
     // The fields card only shows the category's fields; they are typed in the edit sheet that
