@@ -8,27 +8,6 @@
 #include "support/qt_test_main.h"
 #include "support/typed_keys.h"
 
-namespace {
-
-// Whether the whole of the item is drawn: inside the window and inside every ancestor that
-// clips what it holds.
-bool shownWhole(QQuickItem *item)
-{
-    if (!item || !item->isVisible())
-        return false;
-    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const QRectF window(QPointF(0, 0), item->window()->size());
-    if (!window.contains(rect))
-        return false;
-    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-        if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 class DesktopPaneFitTest : public QObject
 {
     Q_OBJECT

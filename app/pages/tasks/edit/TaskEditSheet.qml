@@ -80,6 +80,22 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
+            // Scrolls just enough to show the item whole, with a little room around it.
+            function reveal(item: Item) {
+                const box = item.mapToItem(contentItem, 0, 0, item.width, item.height);
+                if (box.y + box.height + 8 > contentY + height)
+                    contentY = Math.min(Math.max(0, contentHeight - height), box.y + box.height + 8 - height);
+                else if (box.y - 8 < contentY)
+                    contentY = Math.max(0, box.y - 8);
+            }
+            // The sub-task input stays in sight while it is typed in: when it opens and as each
+            // Enter puts a sub-task in the list above it.
+            function keepSubtaskInputInView() {
+                if (ckInput.editing)
+                    reveal(ckInput);
+            }
+            onContentHeightChanged: keepSubtaskInputInView()
+
             Column {
                 id: fields
                 width: scroller.width
@@ -450,8 +466,10 @@ Item {
                             visible: form.ckQuickOpen
                             width: parent.width
                             spacing: 8
+                            onYChanged: scroller.keepSubtaskInputInView()
                             FormTextField {
                                 id: ckInput
+                                onEditingChanged: scroller.keepSubtaskInputInView()
                                 objectName: "task-edit-subtask-field"
                                 width: parent.width - 42
                                 hint: "添加子任务，回车或点＋入列"

@@ -185,6 +185,47 @@ private slots:
             QCOMPARE(stored.value(labels[i]), typed[i]);
     }
 
+    // Enter in a new task's sub-task input puts the sub-task in the list above it; the input
+    // stays in sight, with the focus, however many are added, on a phone and on a desktop.
+    void theSubtaskInputStaysInSightAsEnterAddsRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("420x860") << 420 << 860;
+        QTest::newRow("1440x900") << 1440 << 900;
+    }
+
+    void theSubtaskInputStaysInSightAsEnterAddsRows()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        TaskSheetScene scene(width, height);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QQuickItem *holder = findItem(sheet, QStringLiteral("task-edit-more-holder"));
+        QQuickItem *panel = findItem(sheet, QStringLiteral("task-edit-more-panel"));
+        QTRY_VERIFY(panel->implicitHeight() > 0 && holder->height() == panel->implicitHeight());
+        scene.click(QStringLiteral("task-edit-subtask-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-field")));
+        QQuickItem *field = scene.item(QStringLiteral("task-edit-subtask-field"));
+        QQuickItem *editor = findShownItem(field, QStringLiteral("formTextEditor"));
+        QTRY_VERIFY(editor->hasActiveFocus());
+        for (int i = 1; i <= 16; ++i) {
+            QVERIFY(typeKeyByKey(scene.window(), QStringLiteral("item %1").arg(i)));
+            QTest::keyClick(&scene.window(), Qt::Key_Return);
+            QCOMPARE(formOf(sheet)->checklistLines().size(), i);
+            QVERIFY(editor->hasActiveFocus());
+            QCOMPARE(editor->property("text").toString(), QString());
+            QTRY_VERIFY2(shownWhole(field), qPrintable(QStringLiteral("after %1 rows").arg(i)));
+        }
+        QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+        QVERIFY(scene.window().grabWindow().save(
+            QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-subtasks-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
     void aNameWithMarkupCharactersIsKeptAndShownAsTyped()
     {
         TaskSheetScene scene;
