@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 // The item of that name in the visual tree below `root` (delegates of repeaters included,
 // which are not QObject children of anything in the tree), nearest levels first.
@@ -102,5 +103,22 @@ inline bool commitTextInto(QQuickItem *root, const QString &field, const QString
     QInputMethodEvent event;
     event.setCommitString(value);
     QCoreApplication::sendEvent(editor, &event);
+    return true;
+}
+
+// Whether the whole of the item is drawn: it is shown, inside the window and inside every
+// ancestor that clips what it holds (a scrolled list, a sheet's form).
+inline bool shownWhole(QQuickItem *item)
+{
+    if (!item || !item->isVisible() || !item->window())
+        return false;
+    const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF window(QPointF(0, 0), item->window()->size());
+    if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+        return false;
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+            return false;
+    }
     return true;
 }

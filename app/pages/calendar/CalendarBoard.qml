@@ -144,22 +144,23 @@ Item {
         anchors.bottom: parent.bottom
         width: root.desktop ? root.width - 318 - 14 : root.width
 
-        // A new view fades in while rising from 2 % of its height; the day board fills the
-        // area (its list scrolls), the others scroll with the area.
+        // A new view fades in while rising from 2 % of its height. The day and year boards
+        // fill the area (their lists scroll inside them, the year's totals stay in sight);
+        // the others scroll with the area.
         Flickable {
             id: scroller
+            readonly property bool filled: boardState.view === 0 || boardState.view === 3
             anchors.fill: parent
             clip: true
             contentWidth: width
-            contentHeight: boardState.view === 0 ? height : mainColumn.height + 12
+            contentHeight: filled ? height : mainColumn.height + 12
             boundsBehavior: Flickable.StopAtBounds
 
             Item {
                 id: mainColumn
                 width: scroller.width
-                height: boardState.view === 0 ? scroller.height
-                      : boardState.view === 1 ? weekView.implicitHeight
-                      : boardState.view === 2 ? monthView.implicitHeight : yearView.implicitHeight
+                height: scroller.filled ? scroller.height
+                      : boardState.view === 1 ? weekView.implicitHeight : monthView.implicitHeight
 
                 DayViewBoard {
                     id: dayView
@@ -194,6 +195,7 @@ Item {
                     objectName: "cal-main-year"
                     visible: boardState.view === 3
                     width: parent.width
+                    height: scroller.height
                     board: boardState
                     // Four on a desktop wide enough for cards of 170 pixels or more, fewer (down
                     // to one) on a narrow one so that the month headers and days keep their room;

@@ -94,14 +94,48 @@ Item {
     readonly property real stageCardWidth: Math.min(380, body.width)
     readonly property real stageItemWidth: root.stageCardWidth + 18
 
-    // A stage focused from the tabs brings its card into view; the strip's own scrolling
-    // focuses the stage under it.
+    // The highlighted tab is always a stage whose card shows whole. A stage focused from the
+    // tabs, the chevrons, or by adding or deleting a stage brings its card into view; any
+    // other move of the strip (the clerk's dragging, flicking or wheel, the strip changing
+    // size or losing a card) focuses the stage at its start. The strip's moves made here are
+    // not reported back, and a focus reported by the strip does not move it again.
     readonly property int focusedIndex: stagesState.focusedIndex
+    property bool placingStrip: false
+    property bool followingStrip: false
     onFocusedIndexChanged: {
-        const strip = stripView.itemAt(0) as ListView;
-        if (strip && !strip.moving)
-            strip.positionViewAtIndex(root.focusedIndex, ListView.Beginning);
+        if (!root.followingStrip)
+            root.showFocusedCard();
     }
+
+    function showFocusedCard() {
+        const strip = stripView.itemAt(0) as ListView;
+        if (!strip || strip.dragging || strip.count === 0)
+            return;
+        // The focused stage is shown from here on; a move of the strip noted before is not
+        // taken up after it.
+        reportLater.stop();
+        const offset = strip.contentX - strip.originX;
+        const start = stagesState.stripStartFor(offset, strip.width, root.stageItemWidth, root.stageCardWidth);
+        if (Math.abs(offset - start * root.stageItemWidth) < 0.5)
+            return;
+        root.placingStrip = true;
+        strip.positionViewAtIndex(start, ListView.Beginning);
+        root.placingStrip = false;
+    }
+
+    function reportStrip() {
+        const strip = stripView.itemAt(0) as ListView;
+        if (!strip)
+            return;
+        root.followingStrip = true;
+        stagesState.stripScrolled(strip.contentX - strip.originX, root.stageItemWidth);
+        root.followingStrip = false;
+    }
+
+    // The strip's moves and changes are taken up once the change in hand is through (a card
+    // leaving the strip moves it while the stages are being rebuilt).
+    Timer { id: reportLater; interval: 0; onTriggered: root.reportStrip() }
+    Timer { id: placeLater; interval: 0; onTriggered: root.showFocusedCard() }
 
     Component { id: nameDialog; TaskDetailStageNameDialog {} }
     Component { id: actionsSheet; TaskDetailStageActions {} }
@@ -159,14 +193,19 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 reuseItems: true
                 clip: true
+                // No current item: the view never scrolls to one of its own accord.
+                currentIndex: -1
                 model: stagesState.stages
-                // Only the strip's own scrolling reports; bringing a focused stage into view
-                // does not report back.
+                // Room after the last card, so that every card can rest at the strip's start
+                // and no card shows cut at its left edge.
+                rightMargin: Math.max(0, width - root.stageItemWidth)
                 onContentXChanged: {
-                    if (strip.moving)
-                        stagesState.stripScrolled(strip.contentX - strip.originX, root.stageItemWidth);
+                    if (!root.placingStrip)
+                        reportLater.start();
                 }
-                onMovementEnded: stagesState.stripScrolled(strip.contentX - strip.originX, root.stageItemWidth)
+                onWidthChanged: placeLater.start()
+                onCountChanged: placeLater.start()
+                Component.onCompleted: placeLater.start()
 
                 delegate: TaskDetailStageCard {
                     required stageId

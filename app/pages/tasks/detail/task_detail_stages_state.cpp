@@ -112,6 +112,17 @@ void TaskDetailStagesState::stripScrolled(qreal offset, qreal itemWidth)
     setFocused(int(std::floor(offset / itemWidth + 0.5)));
 }
 
+int TaskDetailStagesState::stripStartFor(qreal offset, qreal viewWidth, qreal itemWidth, qreal cardWidth) const
+{
+    if (stageCount() == 0 || itemWidth <= 0)
+        return 0;
+    const int focused = focusedIndex();
+    // How many cards show whole in a strip that starts on a card's edge; at least the one.
+    const int whole = std::max(1, int(std::floor((viewWidth - cardWidth) / itemWidth)) + 1);
+    const int nearest = int(std::floor(offset / itemWidth + 0.5));
+    return std::clamp(nearest, std::max(0, focused - whole + 1), focused);
+}
+
 void TaskDetailStagesState::applyRecord(const std::optional<TaskStageRecord> &record)
 {
     providers()->taskStagesCacheProvider().setTask(idText(), record);

@@ -67,6 +67,11 @@ public:
     // The card strip, of cards `itemWidth` apart, scrolled to `offset`: the stage under it is
     // focused.
     Q_INVOKABLE void stripScrolled(qreal offset, qreal itemWidth = kStageItemWidth);
+    // The card the strip, now scrolled to `offset`, should start with so that the focused
+    // stage's card shows whole, resting on a card's edge as the strip's own scrolling does:
+    // of the starts that show the focused card whole, the one nearest to `offset`. Cards
+    // are `itemWidth` apart and `cardWidth` wide in a strip `viewWidth` wide.
+    Q_INVOKABLE int stripStartFor(qreal offset, qreal viewWidth, qreal itemWidth, qreal cardWidth) const;
 
 signals:
     void changed();

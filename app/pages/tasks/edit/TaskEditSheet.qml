@@ -80,6 +80,22 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
+            // Scrolls just enough to show the item whole, with a little room around it.
+            function reveal(item: Item) {
+                const box = item.mapToItem(contentItem, 0, 0, item.width, item.height);
+                if (box.y + box.height + 8 > contentY + height)
+                    contentY = Math.min(Math.max(0, contentHeight - height), box.y + box.height + 8 - height);
+                else if (box.y - 8 < contentY)
+                    contentY = Math.max(0, box.y - 8);
+            }
+            // The sub-task input stays in sight while it is typed in: when it opens and as each
+            // Enter puts a sub-task in the list above it.
+            function keepSubtaskInputInView() {
+                if (ckInput.editing)
+                    reveal(ckInput);
+            }
+            onContentHeightChanged: keepSubtaskInputInView()
+
             Column {
                 id: fields
                 width: scroller.width
@@ -314,8 +330,10 @@ Item {
                         }
                     }
 
+                    // One input per field of the category. The rows follow the form in place,
+                    // so an input stays as it is (focus, caret, composition) while it is typed in.
                     Column {
-                        visible: form.fieldRows.length > 0
+                        visible: form.fieldRows.count > 0
                         width: parent.width
                         spacing: 6
                         SheetCaption { objectName: "task-edit-fields-caption"; text: form.fieldsCaption }
@@ -323,24 +341,27 @@ Item {
                             model: form.fieldRows
                             Row {
                                 id: fieldRow
-                                required property var modelData
+                                required property string label
+                                required property string hint
+                                required property bool numeric
+                                required property string value
                                 width: morePanel.width
                                 spacing: 8
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 64
                                     textFormat: Text.PlainText
-                                    text: fieldRow.modelData.label
+                                    text: fieldRow.label
                                     color: Theme.palette.inkSecondary
                                     font: Theme.textFont(12.5, 600)
                                 }
                                 FormTextField {
-                                    objectName: "task-edit-field-" + fieldRow.modelData.label
+                                    objectName: "task-edit-field-" + fieldRow.label
                                     width: parent.width - 72
-                                    hint: fieldRow.modelData.hint
-                                    numeric: fieldRow.modelData.numeric
-                                    text: fieldRow.modelData.value
-                                    onEdited: function(value) { form.setFieldValue(fieldRow.modelData.label, value); }
+                                    hint: fieldRow.hint
+                                    numeric: fieldRow.numeric
+                                    text: fieldRow.value
+                                    onEdited: function(value) { form.setFieldValue(fieldRow.label, value); }
                                 }
                             }
                         }
@@ -445,8 +466,10 @@ Item {
                             visible: form.ckQuickOpen
                             width: parent.width
                             spacing: 8
+                            onYChanged: scroller.keepSubtaskInputInView()
                             FormTextField {
                                 id: ckInput
+                                onEditingChanged: scroller.keepSubtaskInputInView()
                                 objectName: "task-edit-subtask-field"
                                 width: parent.width - 42
                                 hint: "添加子任务，回车或点＋入列"

@@ -470,16 +470,13 @@ QString TaskEditSheetState::fieldsCaption() const
     return taskFieldSpecsFor(m_category).isEmpty() ? QString() : m_category + QStringLiteral("专项信息");
 }
 
-QVariantList TaskEditSheetState::fieldRows() const
+QList<TaskEditFieldEntry> TaskEditSheetState::fieldEntries() const
 {
-    QVariantList rows;
+    QList<TaskEditFieldEntry> rows;
     for (const CategoryFieldSpec &field : taskFieldSpecsFor(m_category)) {
         const bool date = field.type == CategoryFieldType::date;
-        rows.append(QVariantMap{{QStringLiteral("label"), field.label},
-                                {QStringLiteral("hint"), date ? QStringLiteral("如 2026-10-07")
-                                                               : QStringLiteral("填写") + field.label},
-                                {QStringLiteral("numeric"), field.type == CategoryFieldType::number},
-                                {QStringLiteral("value"), m_fieldValues.value(field.label)}});
+        rows.append({field.label, date ? QStringLiteral("如 2026-10-07") : QStringLiteral("填写") + field.label,
+                     field.type == CategoryFieldType::number, m_fieldValues.value(field.label)});
     }
     return rows;
 }

@@ -10,6 +10,7 @@
 #include "core/models/checklist_item.h"
 #include "core/models/partner_unit.h"
 #include "providers/outdoor_photo_staging.h"
+#include "pages/tasks/edit/task_edit_field_model.h"
 #include "pages/tasks/edit/task_edit_rules.h"
 
 #include <QDateTime>
@@ -71,7 +72,8 @@ class LEDRA_APP_EXPORT TaskEditSheetState : public QObject, public ExternalInput
     Q_PROPERTY(QStringList unitLines READ unitLines NOTIFY formChanged)
     Q_PROPERTY(QStringList checklistLines READ checklistLines NOTIFY formChanged)
     Q_PROPERTY(QString fieldsCaption READ fieldsCaption NOTIFY formChanged)
-    Q_PROPERTY(QVariantList fieldRows READ fieldRows NOTIFY formChanged)
+    // The inputs of the category's custom fields, updated in place.
+    Q_PROPERTY(TaskEditFieldModel *fieldRows READ fieldRows CONSTANT)
 
     Q_PROPERTY(bool showOutdoor READ showOutdoor NOTIFY formChanged)
     Q_PROPERTY(QStringList stagedPhotoPaths READ stagedPhotoPaths NOTIFY formChanged)
@@ -133,7 +135,7 @@ public:
     QStringList unitLines() const;
     QStringList checklistLines() const;
     QString fieldsCaption() const;
-    QVariantList fieldRows() const;
+    TaskEditFieldModel *fieldRows() { return &m_fieldRows; }
 
     bool showOutdoor() const;
     QStringList stagedPhotoPaths() const;
@@ -199,6 +201,7 @@ private:
     void applyInitialValues(const std::optional<Task> &task);
     void loadFieldValues();
     void ensureFieldInputs(const QString &category);
+    QList<TaskEditFieldEntry> fieldEntries() const;
     QString snapshot() const;
     std::optional<QString> autoCategoryIfUntouched(const QString &title) const;
     TasksCompanion editedColumns(const QString &name, const QDateTime &now) const;
@@ -209,6 +212,7 @@ private:
     {
         if (m_stagedPhotoRows.rows() != m_stagedOutdoorPhotos)
             m_stagedPhotoRows.setRows(m_stagedOutdoorPhotos);
+        m_fieldRows.setEntries(fieldEntries());
         emit formChanged();
     }
 
@@ -236,6 +240,7 @@ private:
     QList<ChecklistItem> m_checklist;
     QStringList m_fieldLabels;  // in the order the inputs were made
     QHash<QString, QString> m_fieldValues;
+    TaskEditFieldModel m_fieldRows;
 
     QList<AttachmentDraft> m_stagedOutdoorPhotos;
     OutdoorStagedPhotoModel m_stagedPhotoRows;

@@ -1,14 +1,19 @@
 // Drives the real task detail page over a container on a temporary database: "任务不存在",
 // completing and undoing from the action bar, adding and deleting stages through their
 // dialogs, a stage's summary shown as soon as it is saved, stage pills that follow the
-// progress and not the focused stage, a phone's strip that shows its card whole, a work summary typed and saved after the idle pause that is there again when the
-// page is opened anew, and the stored section order. Renders the page for the gallery.
+// progress and not the focused stage, a phone's strip that shows its card whole, the
+// highlighted stage always the card shown and the one written to, a work summary typed and
+// saved after the idle pause that is there again when the page is opened anew, category
+// fields typed key by key from the detail, and the stored section order. Renders the page
+// for the gallery.
 #include "app/find_item.h"
 #include "core/db/task_dao.h"
 #include "core/models/checklist_item.h"
 #include "core/custom_fields/task_field_store.h"
+#include "core/custom_fields/task_fields.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "core/rules/notify_templates.h"
 #include "core/stages/task_stage_store.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/sync/sync_settings_rows.h"
@@ -19,6 +24,8 @@
 #include "providers/monotonic_status.h"
 #include "support/qt_test_main.h"
 #include "support/shown_as_typed.h"
+#include "support/typed_keys.h"
+#include "stage_strip_checks.h"
 
 #include <QDir>
 #include <QInputMethodEvent>
@@ -474,6 +481,120 @@ private slots:
         QVERIFY(scene.shot(QStringLiteral("task_detail_stages_400_light")));
         QVERIFY(scene.click(QStringLiteral("stage-tab-") + second));
         QTRY_VERIFY(shownWhole(second));
+    }
+
+    // On a phone the strip shows one card at a time. After a sideways wheel against the strip's
+    // start and a stage added through its dialog, the highlighted tab is the stage whose card
+    // is shown, and a notify template applied in that card goes to that stage. Tabs picked
+    // show their stage's card, and a remark typed there goes to that stage.
+    void theHighlightedStageIsTheCardShownAndTakesItsWrites()
+    {
+        Scene scene(420, 860);
+        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("报送"),
+                                                                      {{QStringLiteral("财政局"), {}}}}})));
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("年度预算报送"), {});
+        const QString key = QString::number(id);
+        const QString first = stages.at(0);
+        QVERIFY(scene.open(id, QStringLiteral("stage-card-") + first));
+        // A mouse's sideways wheel, turned against the strip's start, moves nothing.
+        QQuickItem *strip = scene.item(QStringLiteral("stage-pageview"));
+        const QPoint over = strip->mapToScene(QPointF(strip->width() / 2, 300)).toPoint();
+        QWheelEvent wheel(over, scene.window.mapToGlobal(over), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&scene.window, &wheel);
+        // The strip has taken the wheel (and calls itself moving from then on).
+        QTRY_VERIFY(strip->property("moving").toBool());
+
+        QVERIFY(scene.click(QStringLiteral("stage-add-tab")));
+        QTRY_VERIFY(scene.item(QStringLiteral("stage-name-field")));
+        QQuickItem *nameEditor = findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"));
+        QTRY_VERIFY(nameEditor->hasActiveFocus());
+        QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(typeKeyByKey(scene.window, QStringLiteral("审核报送")));
+        QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
+        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(key)->list().size(), 2);
+        const QString added = scene.container->taskStagesCacheProvider().record(key)->list().at(1).id();
+        QCOMPARE(scene.container->taskStagesCacheProvider().record(key)->list().at(1).name(), QStringLiteral("审核报送"));
+        const QStringList both{first, added};
+        QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+        QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});
+
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("partners-template-entry")), QStringLiteral("partners-template-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("notify-template-apply-0")));
+        QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
+        QTRY_COMPARE(storedStageRecord(scene.db, id)->notices().value(added).size(), 1);
+        QVERIFY(storedStageRecord(scene.db, id)->notices().value(first).isEmpty());
+        QVERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + first));
+        QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, first));
+        QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{first});
+
+        QVERIFY(scene.click(QStringLiteral("stage-tab-") + added));
+        QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+        QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});
+
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("remark-empty-entry")), QStringLiteral("remark-empty-entry")));
+        QTRY_VERIFY(scene.inStage(added, QStringLiteral("detail-remark-field")));
+        QTRY_VERIFY(findShownItem(scene.inStage(added, QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"))
+                        ->hasActiveFocus());
+        QVERIFY(typeKeyByKey(scene.window, QStringLiteral("口径 v2")));
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("detail-remark-save")), QStringLiteral("detail-remark-save")));
+        QTRY_COMPARE(storedStageRecord(scene.db, id)->remark().value(added), QStringLiteral("口径 v2"));
+        QCOMPARE(storedStageRecord(scene.db, id)->remark().value(first), QString());
+        QVERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
+        QVERIFY(scene.shot(QStringLiteral("task_detail_stages_picked_420")));
+    }
+
+    // The fields card only shows the category's fields; they are typed in the edit sheet that
+    // "编辑" opens over the detail. A stored value loads into its field and keeps each key
+    // added to it; the other field takes each key typed; the save stores both and the card
+    // shows them.
+    void categoryFieldsTypedFromTheDetailAreStoredAndShownOnItsCard_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("会议") << QStringLiteral("会议") << QStringLiteral("王芳") << QStringList{QStringLiteral("、Li Lei"), QStringLiteral("B-301")};
+        QTest::newRow("外出") << QStringLiteral("外出") << QStringLiteral("合肥") << QStringList{QStringLiteral(" 2 days"), QStringLiteral("赵明")};
+        QTest::newRow("用章") << QStringLiteral("用章") << QStringLiteral("公章") << QStringList{QStringLiteral("+seal"), QStringLiteral("12")};
+        QTest::newRow("物资") << QStringLiteral("物资") << QStringLiteral("A4") << QStringList{QStringLiteral(" 纸"), QStringLiteral("30")};
+        QTest::newRow("公文") << QStringLiteral("公文") << QStringLiteral("办字") << QStringList{QStringLiteral("-2026-15"), QStringLiteral("2026-12-15")};
+        QTest::newRow("文件收发") << QStringLiteral("文件收发") << QStringLiteral("财") << QStringList{QStringLiteral("〔2026〕7号"), QStringLiteral("abc")};
+    }
+
+    void categoryFieldsTypedFromTheDetailAreStoredAndShownOnItsCard()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, typed);
+        Scene scene(420, 860);
+        const QStringList labels = taskFieldKeysFor(category);
+        QCOMPARE(labels.size(), typed.size());
+        const qint64 id = scene.addTask(QStringLiteral("登记") + category, kNow.addDays(2), category);
+        waitFor(saveTaskCustomFields(scene.db, QString::number(id), TaskFieldValues{{labels[0], stored}}));
+        QVERIFY(scene.open(id, QStringLiteral("detail-cf-") + labels[0]));
+
+        QVERIFY(scene.click(QStringLiteral("detail-action-edit")));
+        const QStringList expected{stored + typed[0], typed[1]};
+        for (int i = 0; i < labels.size(); ++i) {
+            const QString field = QStringLiteral("task-edit-field-") + labels[i];
+            QTRY_COMPARE(scene.text(field), i == 0 ? stored : QString());
+            QVERIFY(scene.click(field));
+            QQuickItem *editor = findShownItem(scene.item(field), QStringLiteral("formTextEditor"));
+            QTRY_VERIFY2(editor && editor->hasActiveFocus(), qPrintable(field));
+            QTest::keyClick(&scene.window, Qt::Key_End);
+            QVERIFY2(typeKeyByKey(scene.window, typed[i]), qPrintable(field));
+            QCOMPARE(editor->property("text").toString(), expected[i]);
+        }
+        QVERIFY(scene.click(QStringLiteral("task-edit-save")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
+        const TaskFieldsMap fields = waitFor(getTaskFieldsOnce(scene.db));
+        for (int i = 0; i < labels.size(); ++i) {
+            QCOMPARE(fields.value(QString::number(id)).value(labels[i]), expected[i]);
+            QTRY_VERIFY(showsPlainText(scene.item(QStringLiteral("detail-cf-") + labels[i]), expected[i]));
+        }
     }
 
     void theStoredSectionOrderIsShownAndADragStoresANewOne()

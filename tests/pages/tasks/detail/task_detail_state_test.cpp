@@ -529,6 +529,37 @@ TEST_F(TaskDetailTest, stagesAreAddedRenamedAndDeletedAndTheLastOneCannotGo)
     EXPECT_EQ(stored.find(QString::number(id))->list().size(), 2);
 }
 
+// Where the strip of stage cards rests so that the focused stage's card shows whole: on a
+// card's edge, as near to where it is as it can.
+TEST_F(TaskDetailTest, theStripRestsOnACardsEdgeWithTheFocusedCardWhole)
+{
+    const qint64 id = addTask(u8("专项整治"), kNow.addDays(9));
+    const QString key = QString::number(id);
+    waitFor(enableMultiStages(db, key));
+    for (const QString &name : {u8("整改"), u8("验收"), u8("总结")})
+        waitFor(addStage(db, key, name));
+    auto stages = attached<TaskDetailStagesState>(id);
+    ASSERT_TRUE(spinUntil([&] { return stages->stageCount() == 4; }));
+    struct Case
+    {
+        int focused;
+        qreal offset;
+        qreal viewWidth;
+        int start;
+    };
+    // Cards 380 wide, 398 apart: a phone's strip holds one, a 716-wide pane one, a
+    // 1174-wide pane two.
+    const Case cases[] = {
+        {0, 0, 392, 0},      {1, 0, 392, 1},     {3, 0, 392, 3},    {0, 1194, 392, 0},
+        {1, 80, 716, 1},     {0, 80, 716, 0},    {2, 398, 716, 2},  {1, 0, 1174, 0},
+        {2, 0, 1174, 1},     {1, 796, 1174, 1},  {2, 398, 1174, 1}, {3, 380, 1174, 2},
+    };
+    for (const Case &c : cases) {
+        stages->focusStage(c.focused);
+        EXPECT_EQ(stages->stripStartFor(c.offset, c.viewWidth, 398, 380), c.start) << "case " << (&c - cases);
+    }
+}
+
 TEST_F(TaskDetailTest, goingBackToOneStageIsRefusedWhileALaterStageHoldsContent)
 {
     const qint64 id = addTask(u8("专项检查"), kNow.addDays(9));

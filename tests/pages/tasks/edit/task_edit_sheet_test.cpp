@@ -1,9 +1,12 @@
 // Drives the real task edit sheet: typing, the save button, Enter, rules and held files.
 #include "core/categories/category_rule_store.h"
+#include "core/custom_fields/task_field_store.h"
+#include "core/custom_fields/task_fields.h"
 #include "pages/tasks/edit/task_edit_sheet_state.h"
 #include "pages/tasks/task_sheet_fixture.h"
 #include "support/qt_test_main.h"
 #include "support/shown_as_typed.h"
+#include "support/typed_keys.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -137,6 +140,90 @@ private slots:
         const std::vector<Task> tasks = tasksIn(scene.db);
         QCOMPARE(tasks.size(), size_t(1));
         QVERIFY(tasks[0].checklist().value_or(QString()).contains(QStringLiteral("子项14")));
+    }
+
+    // Each field of each category keeps every key typed into it, one at a time, with its focus
+    // and caret, and the save stores what was typed.
+    void everyCategoryFieldKeepsEachKeyTypedIntoIt_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("会议") << QStringLiteral("会议") << QStringList{QStringLiteral("Li Lei、王芳"), QStringLiteral("3楼 301")};
+        QTest::newRow("外出") << QStringLiteral("外出") << QStringList{QStringLiteral("Hefei 合肥"), QStringLiteral("abc")};
+        QTest::newRow("用章") << QStringLiteral("用章") << QStringList{QStringLiteral("公章"), QStringLiteral("12")};
+        QTest::newRow("物资") << QStringLiteral("物资") << QStringList{QStringLiteral("A4 纸"), QStringLiteral("30")};
+        QTest::newRow("公文") << QStringLiteral("公文") << QStringList{QStringLiteral("abc-15"), QStringLiteral("2026-12-15")};
+        QTest::newRow("文件收发") << QStringLiteral("文件收发") << QStringList{QStringLiteral("办〔2026〕7号"), QStringLiteral("市财政局")};
+    }
+
+    void everyCategoryFieldKeepsEachKeyTypedIntoIt()
+    {
+        QFETCH(QString, category);
+        QFETCH(QStringList, typed);
+        TaskSheetScene scene(420, 860);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
+                                       {{QStringLiteral("initialCategory"), category}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("登记") + category);
+        const QStringList labels = taskFieldKeysFor(category);
+        QCOMPARE(labels.size(), typed.size());
+        for (int i = 0; i < labels.size(); ++i) {
+            const QString field = QStringLiteral("task-edit-field-") + labels[i];
+            scene.click(field);
+            QQuickItem *editor = findShownItem(scene.item(field), QStringLiteral("formTextEditor"));
+            QTRY_VERIFY2(editor && editor->hasActiveFocus(), qPrintable(field));
+            QVERIFY2(typeKeyByKey(scene.window(), typed[i]), qPrintable(field));
+            QCOMPARE(editor->property("text").toString(), typed[i]);
+            QCOMPARE(editor->property("cursorPosition").toInt(), int(typed[i].size()));
+        }
+        scene.click(QStringLiteral("task-edit-save"));
+        QTRY_VERIFY(!sheet->isVisible());
+        const std::vector<Task> tasks = tasksIn(scene.db);
+        QCOMPARE(tasks.size(), size_t(1));
+        const TaskFieldValues stored = waitFor(getTaskFieldsOnce(scene.db)).value(QString::number(tasks[0].id()));
+        for (int i = 0; i < labels.size(); ++i)
+            QCOMPARE(stored.value(labels[i]), typed[i]);
+    }
+
+    // Enter in a new task's sub-task input puts the sub-task in the list above it; the input
+    // stays in sight, with the focus, however many are added, on a phone and on a desktop.
+    void theSubtaskInputStaysInSightAsEnterAddsRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("420x860") << 420 << 860;
+        QTest::newRow("1440x900") << 1440 << 900;
+    }
+
+    void theSubtaskInputStaysInSightAsEnterAddsRows()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        TaskSheetScene scene(width, height);
+        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QVERIFY(sheet);
+        scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
+        scene.click(QStringLiteral("task-edit-more-toggle"));
+        QQuickItem *holder = findItem(sheet, QStringLiteral("task-edit-more-holder"));
+        QQuickItem *panel = findItem(sheet, QStringLiteral("task-edit-more-panel"));
+        QTRY_VERIFY(panel->implicitHeight() > 0 && holder->height() == panel->implicitHeight());
+        scene.click(QStringLiteral("task-edit-subtask-toggle"));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-field")));
+        QQuickItem *field = scene.item(QStringLiteral("task-edit-subtask-field"));
+        QQuickItem *editor = findShownItem(field, QStringLiteral("formTextEditor"));
+        QTRY_VERIFY(editor->hasActiveFocus());
+        for (int i = 1; i <= 16; ++i) {
+            QVERIFY(typeKeyByKey(scene.window(), QStringLiteral("item %1").arg(i)));
+            QTest::keyClick(&scene.window(), Qt::Key_Return);
+            QCOMPARE(formOf(sheet)->checklistLines().size(), i);
+            QVERIFY(editor->hasActiveFocus());
+            QCOMPARE(editor->property("text").toString(), QString());
+            QTRY_VERIFY2(shownWhole(field), qPrintable(QStringLiteral("after %1 rows").arg(i)));
+        }
+        QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+        QVERIFY(scene.window().grabWindow().save(
+            QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-subtasks-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     void aNameWithMarkupCharactersIsKeptAndShownAsTyped()
