@@ -12,13 +12,18 @@ QString newStamp(const QString &nameExpression)
         .arg(nameExpression);
 }
 
-// The trigger of one table and kind of write, firing only for this device's own writes.
-QString trigger(const QString &table, const QString &event, const QString &condition, const QString &body)
+// The trigger that stamps the data set named by the SQL expression at the first write of this
+// device's own to it in a transaction (local_change_due, sql_connection.h): each later row of
+// the transaction costs the trigger's test alone. The condition (which rows count) is tested
+// first, so that rows that do not count leave the data set due.
+void installTrigger(SqlConnection &connection, const QString &name, const QString &table, const QString &event,
+                    const QString &condition, const QString &nameExpression)
 {
-    return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS local_change_%1_%2 AFTER %3 ON main.%1 WHEN local_write()%4 "
-                          "BEGIN %5 END")
-        .arg(table, event.toLower(), event, condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
-             body);
+    connection.execute(
+        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS local_change_%1 AFTER %2 ON main.%3 WHEN %4local_change_due(%5) "
+                       "BEGIN %6 END")
+            .arg(name, event, table, condition.isEmpty() ? QString() : condition + QStringLiteral(" AND "),
+                 nameExpression, newStamp(nameExpression)));
 }
 
 }  // namespace
@@ -30,21 +35,23 @@ void install(SqlConnection &connection)
     // A table of its own, beside the versioned schema: older versions pass it by.
     connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS local_changes (name TEXT PRIMARY KEY NOT NULL, "
                                       "stamp TEXT NOT NULL)"));
-    const QString tasksName = QStringLiteral("'tasks'");
-    const QString attachmentsName = QStringLiteral("'attachments'");
     const QString settingsKey = QStringLiteral("%1.key LIKE 'sync\\_kv\\_%' ESCAPE '\\'");
     for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}) {
         const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
-        connection.execute(trigger(QStringLiteral("tasks"), event, {}, newStamp(tasksName)));
-        connection.execute(trigger(QStringLiteral("attachments"), event, {}, newStamp(attachmentsName)));
-        // A record that moves to another module changes both.
-        QString modules = newStamp(QStringLiteral("'module_items:' || %1.module").arg(row));
-        if (event == QLatin1String("UPDATE"))
-            modules += newStamp(QStringLiteral("'module_items:' || OLD.module"));
-        connection.execute(trigger(QStringLiteral("module_items"), event, {}, modules));
-        connection.execute(trigger(QStringLiteral("app_settings"), event, settingsKey.arg(row),
-                                   newStamp(QStringLiteral("%1.key").arg(row))));
+        const QString suffix = event.toLower();
+        installTrigger(connection, QStringLiteral("tasks_") + suffix, QStringLiteral("tasks"), event, {},
+                       QStringLiteral("'tasks'"));
+        installTrigger(connection, QStringLiteral("attachments_") + suffix, QStringLiteral("attachments"), event, {},
+                       QStringLiteral("'attachments'"));
+        installTrigger(connection, QStringLiteral("module_items_") + suffix, QStringLiteral("module_items"), event, {},
+                       QStringLiteral("'module_items:' || %1.module").arg(row));
+        installTrigger(connection, QStringLiteral("app_settings_") + suffix, QStringLiteral("app_settings"), event,
+                       settingsKey.arg(row), QStringLiteral("%1.key").arg(row));
     }
+    // A record that moves to another module changes the one it leaves too.
+    installTrigger(connection, QStringLiteral("module_items_update_old"), QStringLiteral("module_items"),
+                   QStringLiteral("UPDATE"), QStringLiteral("OLD.module IS NOT NEW.module"),
+                   QStringLiteral("'module_items:' || OLD.module"));
 }
 
 QHash<QString, QString> stamps(SqlConnection &connection)

@@ -173,16 +173,34 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_update_hook(m_db, &SqlConnection::rowChanged, this);
-    sqlite3_create_function_v2(m_db, "local_write", 0, SQLITE_UTF8, this, &SqlConnection::localWrite, nullptr,
-                               nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "local_change_due", 1, SQLITE_UTF8, this, &SqlConnection::localChangeDue,
+                               nullptr, nullptr, nullptr);
+    // Whatever ends a transaction ends its stamps. (SQLite calls these inside its own work: they
+    // only touch the list.)
+    sqlite3_commit_hook(m_db, [](void *self) {
+        static_cast<SqlConnection *>(self)->forgetStamped();
+        return 0;
+    }, this);
+    sqlite3_rollback_hook(m_db, [](void *self) { static_cast<SqlConnection *>(self)->forgetStamped(); }, this);
 }
 
-void SqlConnection::localWrite(sqlite3_context *context, int argc, sqlite3_value **argv)
+void SqlConnection::localChangeDue(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    (void)argc;
-    (void)argv;
-    const auto *connection = static_cast<const SqlConnection *>(sqlite3_user_data(context));
-    sqlite3_result_int(context, connection->m_remoteWrites == 0 ? 1 : 0);
+    auto *connection = static_cast<SqlConnection *>(sqlite3_user_data(context));
+    if (connection->m_remoteWrites > 0 || argc != 1) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const std::string_view name = text ? std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))) : std::string_view();
+    for (const std::string &stamped : connection->m_stamped) {
+        if (stamped == name) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+    }
+    connection->m_stamped.emplace_back(name);
+    sqlite3_result_int(context, 1);
 }
 
 SqlConnection::~SqlConnection()
@@ -200,7 +218,9 @@ void SqlConnection::rowChanged(void *self, int operation, const char *database, 
     if (!connection->m_lastRows || connection->m_lastRowsTable != table) {
         connection->m_lastRowsTable = table;
         connection->m_lastRows = &connection->m_changedRows[connection->m_lastRowsTable];
+        connection->m_lastWriteCount = &connection->m_writeCounts[connection->m_lastRowsTable];
     }
+    ++*connection->m_lastWriteCount;
     ChangedRows &rows = *connection->m_lastRows;
     if (rows.all)
         return;
@@ -213,6 +233,7 @@ void SqlConnection::rowChanged(void *self, int operation, const char *database, 
 
 void SqlConnection::markAllRowsChanged(const QString &table)
 {
+    ++m_writeCounts[table.toStdString()];
     ChangedRows &rows = m_changedRows[table.toStdString()];
     rows.all = true;
     rows.ids = {};
@@ -280,8 +301,11 @@ void SqlConnection::run(sqlite3_stmt *statement, const SqlParams &params, const 
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        // Its writes, stamps included, were undone.
+        forgetStamped();
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+    }
 }
 
 void SqlConnection::forEachRow(const QString &sql, const SqlParams &params,
@@ -294,8 +318,10 @@ void SqlConnection::forEachRow(const QString &sql, const SqlParams &params,
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
         onRow(row);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
+        forgetStamped();
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+    }
 }
 
 std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
@@ -447,6 +473,8 @@ void SqlConnection::transaction(const std::function<void()> &body)
         --m_depth;
         m_pending.pop_back();
         m_lastTouchedLevel = kNoLevel;
+        // A savepoint rolled back takes the stamps written since it with it.
+        forgetStamped();
         if (m_depth == 0) {
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
@@ -558,4 +586,10 @@ int SqlConnection::changes() const
 qint64 SqlConnection::totalChanges() const
 {
     return sqlite3_total_changes64(m_db);
+}
+
+qint64 SqlConnection::writesTo(const QString &table) const
+{
+    const auto found = m_writeCounts.find(table.toStdString());
+    return found == m_writeCounts.end() ? 0 : found->second;
 }

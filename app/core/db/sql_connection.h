@@ -114,10 +114,14 @@ public:
     // Rows inserted, updated or deleted through this connection since it opened: while it
     // stays the same, no table has changed.
     qint64 totalChanges() const;
+    // The same for one table: while it stays the same, the table has not changed (a write
+    // that was rolled back counts too). Raw statements that empty a table at once are not
+    // seen.
+    qint64 writesTo(const QString &table) const;
 
     // While one lives, the writes of the connection copy in what was changed elsewhere (a
-    // pull from the service) rather than changes of this device: SQL's local_write() gives 0,
-    // so the local change stamps (local_changes.h) stay as they are. Scopes nest.
+    // pull from the service) rather than changes of this device: SQL's local_change_due()
+    // gives 0, so the local change stamps (local_changes.h) stay as they are. Scopes nest.
     class RemoteWriteScope
     {
     public:
@@ -164,8 +168,14 @@ private:
     [[noreturn]] void fail(const QString &what, int code);
     // SQLite's update hook: one row of a table inserted, updated or deleted.
     static void rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId);
-    // SQL's local_write(): 1 unless a RemoteWriteScope is open.
-    static void localWrite(sqlite3_context *context, int argc, sqlite3_value **argv);
+    // SQL's local_change_due(name): 1 when a write of this device (no RemoteWriteScope open)
+    // is the first of the open transaction to the data set of that name, which then gets
+    // its new stamp; 0 for every later write to it until the transaction ends.
+    static void localChangeDue(sqlite3_context *context, int argc, sqlite3_value **argv);
+    // The transaction ended (committed or rolled back), or a statement or savepoint was
+    // rolled back and may have taken a stamp with it: the next write of each data set
+    // stamps it again.
+    void forgetStamped() { m_stamped.clear(); }
     void markAllRowsChanged(const QString &table);
 
     QString m_path;
@@ -183,6 +193,11 @@ private:
     int m_depth = 0;
     // Open RemoteWriteScopes.
     int m_remoteWrites = 0;
+    // The data sets stamped in the open transaction (a handful, so a plain list).
+    std::vector<std::string> m_stamped;
+    // Rows written to each table since the connection opened (writesTo).
+    std::unordered_map<std::string, qint64> m_writeCounts;
+    qint64 *m_lastWriteCount = nullptr;
     // The rows written since the last takeTableChanges, by table; the table noted last is kept
     // at hand (a bulk write notes many rows of one table in a row).
     std::unordered_map<std::string, ChangedRows> m_changedRows;
