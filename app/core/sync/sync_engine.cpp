@@ -163,13 +163,17 @@ void SyncEngine::subscribe()
     m_tasksSub = m_deps.db
                      .watch({TasksTable::schema().name},
                             [mark = m_tasksReadMark](SqlConnection &c) -> std::optional<std::vector<Task>> {
-                                if (c.totalChanges() == mark->changes.load())
+                                const qint64 noted = mark->writes.load();
+                                if (noted == ReadMark::kNotRead
+                                    || c.writesTo(TasksTable::schema().name) == noted)
                                     return std::nullopt;
                                 return watchedTasks(c);
                             })
-                     .listen(this, [this](const std::optional<std::vector<Task>> &rows) {
+                     .listen(this, [this, mark = m_tasksReadMark](const std::optional<std::vector<Task>> &rows) {
                          if (rows)
                              onTasksSnapshot(*rows);
+                         else if (m_running && mark->writes.load() == ReadMark::kNotRead)
+                             checkOwnChanges(kTasksDocumentKey);
                      });
     m_modulesSub = dao.watchAllModuleItems().listen(this, [this](const std::vector<ModuleItem> &rows) {
         onModulesSnapshot(rows);
@@ -224,14 +228,31 @@ void SyncEngine::checkDirty(const QString &key, const QString &text)
     if (!m_running)
         return;
     const auto copy = m_serverCopies.constFind(key);
-    if (copy != m_serverCopies.cend() && *copy == text)
-        return;
-    if (copy == m_serverCopies.cend() && text == QLatin1String("[]")) {
-        m_serverCopies.insert(key, text);
+    if (copy == m_serverCopies.cend()) {
+        if (text == QLatin1String("[]"))
+            m_serverCopies.insert(key, text);
+        else
+            checkOwnChanges(key);
         return;
     }
+    if (*copy == text)
+        return;
     markDirty(key);
     schedulePush();
+}
+
+void SyncEngine::checkOwnChanges(const QString &key)
+{
+    const quint64 session = m_session;
+    meta()
+        .hasOwnChanges(key)
+        .then(this, [this, key, session](bool own) {
+            if (!own || !isCurrent(session))
+                return;
+            markDirty(key);
+            schedulePush();
+        })
+        .onFailed([] {});
 }
 
 void SyncEngine::markDirty(const QString &key)

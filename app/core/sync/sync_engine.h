@@ -120,6 +120,10 @@ private:
     void onAttachmentsSnapshot(const std::vector<Attachment> &rows);
     void onTaskStagesKvSnapshot(const std::optional<QString> &value);
     void checkDirty(const QString &key, const QString &text);
+    // A change of the document that cannot be measured against a server copy (none is known
+    // yet after a start): dirty when the local change stamps say the device has changes of
+    // its own that the service has not had, never for the mere presence of data.
+    void checkOwnChanges(const QString &key);
     void markDirty(const QString &key);
     // Adds the key to the dirty set, without a new mark in the bookkeeping.
     void notePendingHere(const QString &key);
@@ -187,13 +191,16 @@ private:
     quint64 m_session = 0;
 
     QHash<QString, QString> m_serverCopies;
-    // The connection's count of changed rows when a pull read the tasks back as their server
-    // copy, or -1. A run of the tasks watch that finds the count unchanged reads nothing: the
-    // table holds the very rows of that copy. One per start, so that a job of a stopped
-    // session cannot set the mark of the next.
+    // The connection's count of rows written to the tasks table when a pull read the tasks
+    // back as their server copy, or kNotRead before any pull of this start has. A run of the
+    // tasks watch reads nothing before that (the local change stamps tell whether the device
+    // changed them) nor while the count is unchanged (the table holds the very rows of that
+    // copy). One per start, so that a job of a stopped session cannot set the mark of the
+    // next.
     struct ReadMark
     {
-        std::atomic<qint64> changes{-1};
+        static constexpr qint64 kNotRead = -1;
+        std::atomic<qint64> writes{kNotRead};
     };
     std::shared_ptr<ReadMark> m_tasksReadMark = std::make_shared<ReadMark>();
     // Insertion-ordered dirty keys, and how often each was marked: a key marked again while

@@ -39,12 +39,13 @@ QFuture<void> SyncEngine::pullThenPush()
     m_busy = true;
     setStatus(SyncPhase::pulling);
     const quint64 session = m_session;
+    auto pulled = std::make_shared<bool>(false);
     return doPull(session)
-        .then(this, [this, session] {
+        .then(this, [this, session, pulled] {
             if (!isCurrent(session))
                 return;
             m_pulled = true;
-            doPushWithRetry(0);
+            *pulled = true;
         })
         .onFailed(this, [this, session](const ServiceError &error) {
             // An expired sign-in stops the engine through the sign-in state.
@@ -59,9 +60,14 @@ QFuture<void> SyncEngine::pullThenPush()
             m_pulled = false;
             enterOffline();
         })
-        .then(this, [this, session] {
-            if (session == m_session)
-                m_busy = false;
+        .then(this, [this, session, pulled] {
+            if (session != m_session)
+                return;
+            m_busy = false;
+            // The push follows at once: "已同步" as soon as the pull's writes and what is left
+            // to send are done.
+            if (*pulled && isCurrent(session))
+                schedulePush(true);
         });
 }
 
@@ -92,9 +98,11 @@ QFuture<void> SyncEngine::doPull(quint64 session)
             run->tombstones = tombstones;
             // The array documents one after another: tasks, the modules in their order, then
             // attachments. Each applied one's server copy becomes the local rows' text. A
-            // document this device changed and has not pushed keeps its rows until the push
-            // merges them; only the records it lacks come in, so that a pull that ended
-            // half-way is completed by the next one whatever the bookkeeping says.
+            // document this device changed and has not pushed keeps the rows it changed (unless
+            // the service's record is newer, which the push's merge would keep too) until the
+            // push merges them; the records it lacks or holds older come in, so that a pull
+            // that ended half-way is completed by the next one whatever the bookkeeping says,
+            // and a later edit here starts from the newest record.
             auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                       + QStringList{kAttachmentsDocumentKey});
             return FutureLoop::run(this, [this, run, keys, store, session]() -> QFuture<bool> {
@@ -108,7 +116,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                     return readyFuture(false);
                 const bool pending = run->pending.contains(key);
                 ApplyOptions options;
-                options.onlyMissing = pending;
+                options.keepUnsent = pending;
                 // The server copy is read with the records, in the order the watch gives,
                 // before the watch's own read of them arrives: the rows the pull wrote are
                 // then not taken for a change of this device.
@@ -122,7 +130,7 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                         store->noteInStepIn(c, {key});
                         QString copy = watchedArrayDocument(c, key);
                         if (mark)
-                            mark->changes = c.totalChanges();
+                            mark->writes = c.writesTo(TasksTable::schema().name);
                         return copy;
                     };
                 }
@@ -212,13 +220,18 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
     // The settings documents the service holds and this device has not changed since its
     // last push, written in one job.
     std::vector<std::pair<QString, QString>> rows;
+    // Those the service does not hold at all: what the device holds of them now is the
+    // device's own state, which its next change moves away from.
+    QStringList absent;
     std::optional<TaskStagesMap> pulledStages;
     for (const SyncDocument &document : syncDocuments()) {
         if (document.store != SyncDocumentStore::settingsRow || pendingKeys.contains(document.key))
             continue;
         const std::optional<QString> text = syncDocumentText(documents, document.key);
-        if (!text)
+        if (!text) {
+            absent << document.key;
             continue;
+        }
         if (document.key == stagesKey) {
             // A stages document that cannot be read leaves the stored stages and the cache as
             // they are; the local document differs from the server's then, and goes up again.
@@ -232,7 +245,7 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
     const std::optional<QString> serverStages = syncDocumentText(documents, stagesKey);
     const bool serverHasStages = serverStages && tryDecodeTaskStagesKv(*serverStages).has_value();
     auto store = std::make_shared<SyncMetaStore>(meta());
-    QFuture<QStringList> written_rows = m_deps.db.run([rows, store](SqlConnection &c) {
+    QFuture<QStringList> written_rows = m_deps.db.run([rows, absent, store](SqlConnection &c) {
         QStringList written;
         const SqlConnection::RemoteWriteScope remote(c);
         c.transaction([&] {
@@ -243,7 +256,14 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
                 upsertSettingRow(c, syncSettingsRowKey(key), text);
                 written << key;
             }
-            store->noteInStepIn(c, written);
+            // From here on a change of these is measured by its stamp, so that one the program
+            // never gets to mark (it ends first) still counts as unsent at the next start.
+            QStringList inStep = written;
+            for (const QString &key : absent) {
+                if (!store->isPendingIn(c, key))
+                    inStep << key;
+            }
+            store->noteInStepIn(c, inStep);
         });
         return written;
     });

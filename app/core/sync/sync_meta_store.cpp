@@ -226,18 +226,50 @@ QFuture<void> SyncMetaStore::takeOverLocalChanges()
     const QString account = m_namespace;
     return m_db.run([rowKey, account](SqlConnection &c) {
         c.transaction([&] {
-            if (readSettingValue(c, kStampsAccountRow) == account)
-                return;
-            SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
-            for (const auto &[key, entry] : SyncMetaMap(map)) {
-                SyncMetaEntry rest = entry;
-                if (rest.remove(kStamp))
-                    map.set(key, rest);
+            const std::optional<QString> stored = readSettingValue(c, rowKey);
+            SyncMetaMap map = decodeMeta(stored);
+            if (readSettingValue(c, kStampsAccountRow) != account) {
+                for (const auto &[key, entry] : SyncMetaMap(map)) {
+                    SyncMetaEntry rest = entry;
+                    if (rest.remove(kStamp))
+                        map.set(key, rest);
+                }
+                writeSettingValue(c, kStampsAccountRow, account);
             }
-            if (!map.isEmpty())
-                writeSettingValue(c, rowKey, encodeMeta(map));
-            writeSettingValue(c, kStampsAccountRow, account);
+            // A data set this device has never changed has nothing of its own to send: its
+            // first change from now on counts as unsent even when the program ends before
+            // the engine hears of it.
+            const LocalStamps stamps = localStampsOf(c);
+            bool noted = false;
+            for (const SyncDocument &document : syncDocuments()) {
+                if (!localChangeNameOf(document.key) || stamps.contains(document.key))
+                    continue;
+                SyncMetaEntry entry = map.value(document.key);
+                if (entry.contains(kStamp))
+                    continue;
+                entry.set(kStamp, QString());
+                map.set(document.key, entry);
+                noted = true;
+            }
+            const QString text = encodeMeta(map);
+            if (noted || (!map.isEmpty() && stored != text))
+                writeSettingValue(c, rowKey, text);
         });
+    });
+}
+
+QFuture<bool> SyncMetaStore::hasOwnChanges(const QString &key)
+{
+    const QString rowKey = metaRowKey();
+    return m_db.run([rowKey, key](SqlConnection &c) {
+        const SyncMetaMap map = decodeMeta(readSettingValue(c, rowKey));
+        const LocalStamps stamps = localStampsOf(c);
+        if (isKeyPending(map, key, stamps))
+            return true;
+        // Changed here before the device was ever in step with the service over it (data of
+        // a guest before the first sign-in): it goes up, merged with the service's copy.
+        const SyncMetaEntry *entry = map.find(key);
+        return stamps.contains(key) && (!entry || !entry->contains(kStamp));
     });
 }
 

@@ -76,8 +76,14 @@ public:
     // account's "s" members from now on (the row "sync_stamps_account" names the account). When
     // another account was the last one synchronised here, the data on the device may hold that
     // account's changes, which must not reach this one: this account's "s" members are dropped,
-    // so that its pull decides as at a first sign-in, by the times alone.
+    // so that its pull decides as at a first sign-in, by the times alone. Then every document
+    // whose data was never changed on this device and that has no "s" gets the empty "s", so
+    // that any change from now on is pending by its stamp alone.
     QFuture<void> takeOverLocalChanges();
+    // Whether the device holds changes of its own to the document that the service has not
+    // had: it is pending, or its data was changed here before the device was ever in step
+    // with the service over it (it has a stamp and no "s").
+    QFuture<bool> hasOwnChanges(const QString &key);
 
     // The greatest tombstone time already applied; nothing when the row is absent or does not
     // hold a whole decimal number.

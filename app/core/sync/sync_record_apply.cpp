@@ -52,13 +52,10 @@ using Decoder = std::function<std::optional<Companion>(const OrderedJson &, cons
 template<class Companion>
 using Writer = bool (*)(SqlConnection &, const Companion &, qint64, const QDateTime &);
 
-// Whether the device holds a row of the record, or removed it for good and has not pushed
-// that yet (its tombstone waits in deleted_records).
-template<class Table>
-bool heldOrDeletedHere(SqlConnection &c, const QString &group, qint64 id)
+// Whether the device removed the record for good and has not pushed that yet (its tombstone
+// waits in deleted_records).
+bool deletedHere(SqlConnection &c, const QString &group, qint64 id)
 {
-    if (selectRow<Table>(c, QStringLiteral("WHERE id = ?"), {id}))
-        return true;
     if (group == QLatin1String("module")) {
         return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind NOT IN ('task', 'attachment') AND remote_id = ?"),
                                               {id})
@@ -99,7 +96,7 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
         // records: a document with changes of this device that have not been sent keeps them.
         if (options.locallyPending && options.locallyPending(c)) {
             count.locallyPending = true;
-            options.onlyMissing = true;
+            options.keepUnsent = true;
             options.readAfter = nullptr;
         }
         // What comes from the service is no change of this device's own.
@@ -136,7 +133,7 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                     const std::optional<QDateTime> remote = remoteTime(record);
                     if (!row || killedByTombstone(tombstones, *id, remote))
                         continue;
-                    if (options.onlyMissing && heldOrDeletedHere<Table>(c, group, *id))
+                    if (options.keepUnsent && deletedHere(c, group, *id))
                         continue;
                     if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt())))
                         ++count.written;

@@ -35,7 +35,7 @@ struct AppliedRecords
     int skipped = 0;
     // What ApplyOptions::readAfter read.
     std::optional<QString> readAfter;
-    // ApplyOptions::locallyPending said yes: the document was applied as with onlyMissing.
+    // ApplyOptions::locallyPending said yes: the document was applied as with keepUnsent.
     bool locallyPending = false;
     bool operator==(const AppliedRecords &) const = default;
 };
@@ -43,16 +43,17 @@ struct AppliedRecords
 // How a pulled array document is written.
 struct ApplyOptions
 {
-    // Only records of which this device holds no row, and whose removal for good it has not
-    // yet pushed, are written: the rows of a document this device changed and has not pushed
-    // stay as they are until the push has merged them with the service's copy, but records
-    // the device lacks (those of a pull that ended half-way, or new ones) still come in.
-    bool onlyMissing = false;
+    // The document holds changes of this device that the service has not had: records whose
+    // removal for good this device has not pushed yet stay away. The other records still
+    // come in through the guarded upsert, which keeps every row changed here that is not
+    // strictly older than the service's record (the records the push's merge keeps too), so
+    // the device never goes on from an older record than the service holds.
+    bool keepUnsent = false;
     // Read in the same job after the last record, so that no other write comes between: the
     // caller's text of the table as the document now stands.
     std::function<QString(SqlConnection &)> readAfter;
     // Asked first, in the same job: true when the table holds changes of this device that the
-    // service has not had yet. Then the document applies as with onlyMissing and readAfter is
+    // service has not had yet. Then the document applies as with keepUnsent and readAfter is
     // not read.
     std::function<bool(SqlConnection &)> locallyPending;
 };

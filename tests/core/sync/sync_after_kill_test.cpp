@@ -1,6 +1,8 @@
-// Task edits of a device that is killed (SIGKILL) soon after committing them: the next start
-// pushes them before it says "已同步". The device runs as a child process (sync_kill_device)
-// against the stand-in service of this test, one data folder through every run.
+// Devices of one account that each run as a child process (sync_kill_device) against the
+// stand-in service of this test and start again from their data folders. Edits of a device
+// that is killed (SIGKILL) soon after committing them: the next start pushes them before it
+// says "已同步". A device started again takes what another device changed meanwhile before it
+// says "已同步", and its own next edit goes up on top of it.
 #include "core/platform/json_text.h"
 #include "support/stand_in_service.h"
 #include "support/wait_for.h"
@@ -37,13 +39,15 @@ protected:
         service.seedAccount(kKillUser, kKillPassword);
     }
 
-    // Runs the device program on this test's folder; the event loop runs meanwhile, so the
-    // stand-in service answers it.
-    DeviceRun runDevice(const QStringList &command)
+    // Runs the device program on a data folder (this test's own unless given); the event loop
+    // runs meanwhile, so the stand-in service answers it.
+    DeviceRun runDevice(const QStringList &command, const QString &dataFolder = {})
     {
         QProcess process;
         process.start(QStringLiteral(SYNC_KILL_DEVICE_PATH),
-                      QStringList{folder.path(), service.origin(), kKillUser, kKillPassword} + command);
+                      QStringList{dataFolder.isEmpty() ? folder.path() : dataFolder, service.origin(), kKillUser,
+                                  kKillPassword}
+                          + command);
         DeviceRun run;
         run.finished = process.waitForStarted()
                        && spinUntil([&] { return process.state() == QProcess::NotRunning; }, 120'000);
@@ -83,6 +87,8 @@ protected:
             return serviceDocument("departments").contains(QStringLiteral("新部门"));
         if (what == QLatin1String("stages"))
             return serviceDocument("task_stages").contains(QStringLiteral("新阶段"));
+        if (what == QLatin1String("categories"))
+            return serviceDocument("work_categories").contains(QStringLiteral("新类别"));
         return serviceTaskNames().filter(QRegularExpression(QStringLiteral("^改 "))).size() == 3;
     }
 
@@ -111,9 +117,62 @@ TEST_P(SyncAfterKillTest, aChangeCommittedBeforeAKillReachesTheServiceOnTheNextS
     EXPECT_EQ(serviceTaskNames().size(), kKillTaskCount);
 }
 
+class SyncRestartTest : public SyncAfterKillTest
+{
+protected:
+    // Runs the device program to its end on a data folder, or fails the test.
+    QString runToEnd(const QStringList &command, const QString &dataFolder)
+    {
+        const DeviceRun run = runDevice(command, dataFolder);
+        EXPECT_TRUE(run.finished && !run.killed && run.exitCode == 0)
+            << command.join(u' ').toStdString() << ": " << run.err.toStdString();
+        return run.out;
+    }
+
+    // The lines "task|...", "record|..." and "attachment|..." a showing device printed.
+    static QStringList shown(const QString &out)
+    {
+        QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString &line) { return !line.contains(u'|'); });
+        return lines;
+    }
+
+    // What a showing device prints of a first task with that name and remark, a first
+    // meeting record with that title and detail and a first attachment with that name and
+    // tags.
+    static QStringList rows(const QString &name, const QString &remark, const QString &detail, const QString &tags)
+    {
+        return {QStringLiteral("task|%1|%2").arg(name, remark), QStringLiteral("record|%1|%2").arg(name, detail),
+                QStringLiteral("attachment|%1|%2").arg(name, tags)};
+    }
+
+    QTemporaryDir other;
+    QTemporaryDir fresh;
+};
+
+TEST_F(SyncRestartTest, aRestartedDeviceHoldsTheOtherDevicesEditsAtItsFirstSyncedAndEditsOnTopOfThem)
+{
+    // Device A holds 20 tasks, meeting records and attachments; device B renames the first of
+    // each, and the renames reach the service.
+    runToEnd({QStringLiteral("records"), QStringLiteral("20")}, folder.path());
+    const QString renamed = QStringLiteral("B 改的名");
+    runToEnd({QStringLiteral("rename"), renamed}, other.path());
+
+    // A starts again: at its first "已同步" its rows hold B's names; the remark it writes then
+    // goes up on top of them.
+    const QString remark = QStringLiteral("A 的备注");
+    const QString atSynced = runToEnd({QStringLiteral("remark"), remark}, folder.path());
+    EXPECT_EQ(shown(atSynced), rows(renamed, QString(), QStringLiteral("{}"), QStringLiteral("[]")));
+
+    // A device new to the account reads B's names with A's remarks.
+    const QString read = runToEnd({QStringLiteral("show")}, fresh.path());
+    EXPECT_EQ(shown(read), rows(renamed, remark, QStringLiteral(R"({"remark":"%1"})").arg(remark),
+                                QStringLiteral(R"(["%1"])").arg(remark)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KillPoints, SyncAfterKillTest,
-    ::testing::Combine(::testing::Values("tasks", "departments", "stages"),
+    ::testing::Combine(::testing::Values("tasks", "departments", "categories", "stages"),
                        ::testing::Values("committed", "noticed", "pushing", "later:200")),
     [](const ::testing::TestParamInfo<std::tuple<const char *, const char *>> &info) {
         QString name = QString::fromLatin1(std::get<0>(info.param)) + u'_' + QString::fromLatin1(std::get<1>(info.param));

@@ -205,3 +205,40 @@ TEST_F(SyncMetaStoreTest, aChangeAfterThePushOrThePullIsPendingThoughNoMarkFollo
     saveDepartmentsUnmarked(db, QStringLiteral("[\"c\"]"));
     EXPECT_TRUE(waitFor(db.run([this, departments](SqlConnection &c) { return store.isPendingIn(c, departments); })));
 }
+
+namespace {
+
+// What the engine's start leaves of the bookkeeping, asked about the departments after a
+// change the program never got to mark.
+struct StartCase
+{
+    const char *what;
+    // Whether the departments row was changed here before the start (guest data, say).
+    bool changedBefore;
+    // Whether the change after the start counts as pending and as the device's own.
+    bool pendingAfterChange;
+};
+
+}  // namespace
+
+TEST_F(SyncMetaStoreTest, fromTheStartOnAChangeOfADocumentNeverChangedHereIsPendingByItsStampAlone)
+{
+    const QString departments = QStringLiteral("departments");
+    for (const StartCase &c : {StartCase{"never changed here", false, true},
+                               StartCase{"changed here before the device was in step", true, false}}) {
+        TempHome folder;
+        AppDatabase fresh(std::make_unique<DatabaseExecutor>(folder.filePath(QStringLiteral("start.sqlite3"))), clock);
+        SyncMetaStore account(fresh, QStringLiteral("zhang"), clock);
+        if (c.changedBefore)
+            saveDepartmentsUnmarked(fresh, QStringLiteral("[\"访客\"]"));
+        waitFor(account.takeOverLocalChanges());
+        EXPECT_TRUE(waitFor(account.pendingKeys()).isEmpty()) << c.what;
+        // Data of the device's own from before it was ever in step goes up (merged) when the
+        // engine sees it; untouched data does not.
+        EXPECT_EQ(waitFor(account.hasOwnChanges(departments)), c.changedBefore) << c.what;
+
+        saveDepartmentsUnmarked(fresh, QStringLiteral("[\"新科室\"]"));
+        EXPECT_EQ(waitFor(account.pendingKeys()).contains(departments), c.pendingAfterChange) << c.what;
+        EXPECT_TRUE(waitFor(account.hasOwnChanges(departments))) << c.what;
+    }
+}

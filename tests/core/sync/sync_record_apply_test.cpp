@@ -109,24 +109,37 @@ TEST_F(SyncRecordApplyTest, aTextThatIsNotAnArrayWritesNothing)
     EXPECT_EQ(nameOf(5), QString());
 }
 
-TEST_F(SyncRecordApplyTest, aDocumentChangedHereBringsInOnlyTheRecordsTheDeviceLacks)
+TEST_F(SyncRecordApplyTest, aDocumentChangedHereKeepsItsNewerRowsAndRemovalsAndTakesTheRest)
 {
-    // Task 1 was removed for good here and its tombstone has not gone out yet; task 2 is held.
+    // Task 1 was removed for good here and its tombstone has not gone out yet; tasks 2 and 4
+    // are held, changed here before and after the service's record of them.
     waitFor(db.taskDao().deleteTask(1));
-    TasksCompanion kept = TasksCompanion::insert(QStringLiteral("本机改过"), TaskSource::other, kNow, kNow,
-                                                 TaskStatus::progress, TaskPriority::mid);
-    kept.id = 2;
-    kept.updatedAt = kNow;
-    waitFor(db.taskDao().insertTask(kept));
-    const QString text = QLatin1Char('[') + taskRecord(1, QStringLiteral("删掉的"), QStringLiteral("2026-03-02T10:00:00.000"))
-                         + QLatin1Char(',') + taskRecord(2, QStringLiteral("远端更新"), QStringLiteral("2026-03-02T10:00:00.000"))
-                         + QLatin1Char(',') + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
-                         + QLatin1Char(']');
-    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.onlyMissing = true, .readAfter = {}, .locallyPending = {}}));
-    EXPECT_EQ(applied.written, 1);
-    EXPECT_EQ(nameOf(1), QString()) << "removed here, not yet pushed: stays removed";
-    EXPECT_EQ(nameOf(2), QStringLiteral("本机改过")) << "held here: the push merges it";
-    EXPECT_EQ(nameOf(3), QStringLiteral("本机没有"));
+    for (const auto &[id, updatedAt] : {std::pair<qint64, QDateTime>{2, kNow.addSecs(7200)}, {4, kNow}}) {
+        TasksCompanion held = TasksCompanion::insert(QStringLiteral("本机改过"), TaskSource::other, kNow, kNow,
+                                                     TaskStatus::progress, TaskPriority::mid);
+        held.id = id;
+        held.updatedAt = updatedAt;
+        waitFor(db.taskDao().insertTask(held));
+    }
+    const QString remoteTime = QStringLiteral("2026-03-02T10:00:00.000");
+    const QString text = QLatin1Char('[') + taskRecord(1, QStringLiteral("删掉的"), remoteTime) + QLatin1Char(',')
+                         + taskRecord(2, QStringLiteral("远端较旧"), remoteTime) + QLatin1Char(',')
+                         + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
+                         + QLatin1Char(',') + taskRecord(4, QStringLiteral("远端较新"), remoteTime) + QLatin1Char(']');
+    const AppliedRecords applied =
+        waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.keepUnsent = true, .readAfter = {}, .locallyPending = {}}));
+    EXPECT_EQ(applied.written, 2);
+    struct Expected
+    {
+        qint64 id;
+        QString name;
+        const char *why;
+    };
+    for (const Expected &e : {Expected{1, QString(), "removed here, not yet pushed: stays removed"},
+                              Expected{2, QStringLiteral("本机改过"), "changed here after the service's record: kept"},
+                              Expected{3, QStringLiteral("本机没有"), "missing here: comes in"},
+                              Expected{4, QStringLiteral("远端较新"), "the service's record is newer: taken"}})
+        EXPECT_EQ(nameOf(e.id), e.name) << e.why;
 }
 
 TEST_F(SyncRecordApplyTest, aDatabaseFailureFailsTheApplyAndKeepsTheBatchesWrittenBeforeIt)

@@ -135,7 +135,7 @@ TEST_F(SyncTwoDevicesTest, ofTwoConcurrentEditsTheNewerOneWinsOnBothDevices)
     }
 }
 
-TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
+TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAloneUnlessTheServiceHoldsANewerRecord)
 {
     const qint64 id = sharedTask(QStringLiteral("原标题"));
     // B changes a task and a settings document; neither has been pushed yet.
@@ -150,13 +150,15 @@ TEST_F(SyncTwoDevicesTest, aPullLeavesWhatIsWaitingToBePushedAlone)
     a->engine->requestKvPush(QStringLiteral("departments"));
     ASSERT_TRUE(a->push(kTasksDocument));
 
-    // B's pass after the signal keeps B's own pending state.
+    // B's pass after the signal keeps B's own pending settings document; of the task, whose
+    // records carry their times, the newer record of the service comes in at once (the push's
+    // merge would keep it too), so that nothing B edits next starts from the older one.
     ASSERT_TRUE(spinUntil([&] { return b->engine->signalPending(); }));
     b->timers.advance(SyncEngine::kSignalDebounceMs);
     ASSERT_TRUE(b->engine->isBusy()) << "the pass has started";
-    ASSERT_TRUE(spinUntil([&] { return !b->engine->isBusy(); }));
+    ASSERT_TRUE(spinUntil([&] { return b->status.state().phase != SyncPhase::pulling; }));
     const QString row = QString::fromUtf8(kDepartmentsSettingKey);
-    EXPECT_EQ(b->task(id)->name(), QStringLiteral("B 未推送的标题"));
+    EXPECT_EQ(b->task(id)->name(), QStringLiteral("A 更新的标题"));
     EXPECT_TRUE(b->setting(row)->contains(QStringLiteral("B 的科室")));
 
     // Once B has pushed, the newer record of the task wins on both devices; the settings
