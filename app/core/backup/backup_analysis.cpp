@@ -3,6 +3,10 @@
 #include "core/backup/backup_import.h"
 #include "core/backup/backup_records.h"
 #include "core/db/app_migration.h"
+#include "core/db/folder_tree.h"
+#include "core/db/folders_table.h"
+#include "core/db/settings_row.h"
+#include "core/rules/work_categories.h"
 #include "core/db/attachments_table.h"
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
@@ -13,6 +17,8 @@
 #include "core/sync/sync_documents.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,7 +123,7 @@ bool accountsMismatch(const BackupAccountInfo &current, const BackupAccountInfo 
 }
 
 ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const BackupAccountInfo &current,
-                            const QDateTime &now)
+                            const QDateTime &now, int localRosterMembers)
 {
     ImportPreview preview;
     preview.manifest = bundle.manifest;
@@ -131,6 +137,14 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
     KeyedTable<qint64> logs(localIds<TaskLogsTable>(c));
     KeyedTable<qint64> tombstones(localIds<DeletedRecordsTable>(c));
     const auto idOf = [](const auto &row) { return row.id.value(); };
+    QSet<QString> localFolders;
+    for (const Folder &folder : selectRows<FoldersTable>(c))
+        localFolders.insert(folder.id());
+    QSet<QString> archiveFolders;
+    TableDiff &folders = preview.folders;
+    std::vector<OrderedJson> rules;
+    RosterPreview &roster = preview.dutyRoster;
+    roster.localMembers = localRosterMembers;
     // The archive's side, record by record, read as the import reads it.
     BackupRecordReader reader(now);
     forEachBackupRecord(bundle, [&](BackupSection section, const OrderedJson &record) {
@@ -142,11 +156,31 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
             return tags.note(reader.cabinetTag(record), [](const CabinetTagsCompanion &row) { return row.name.value(); });
         case BackupSection::taskLogs: return logs.note(reader.taskLog(record), idOf);
         case BackupSection::deletedRecords: return tombstones.note(reader.deletedRecord(record), idOf);
-        // Folders and rules only ever add to what is here, and the roster goes where there is
-        // none (or in an overwrite); the preview does not list them.
-        case BackupSection::folders:
-        case BackupSection::categoryRules:
-        case BackupSection::dutyRoster: return;
+        case BackupSection::folders: {
+            const std::optional<FoldersCompanion> row = backupFolderRow(record, now.toMSecsSinceEpoch());
+            if (!row || archiveFolders.contains(row->id.value()))
+                ++folders.skipped;
+            else if (localFolders.contains(row->id.value()))
+                ++folders.unchanged;
+            else
+                ++folders.added;
+            if (row)
+                archiveFolders.insert(row->id.value());
+            return;
+        }
+        case BackupSection::categoryRules: rules.push_back(record); return;
+        case BackupSection::dutyRoster:
+            if (++roster.records > 1) {
+                ++roster.skipped;
+                return;
+            }
+            if (const BackupRoster read = readBackupRoster(record); read.roster) {
+                roster.members = int(read.roster->config.members.size());
+            } else {
+                roster.problem = read.problem;
+                ++roster.skipped;
+            }
+            return;
         }
     });
     preview.tables = {
@@ -157,7 +191,26 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
         {QStringLiteral("taskLogs"), logs.diff()},
         {QStringLiteral("deletedRecords"), tombstones.diff()},
     };
+    // The cabinet's root is no folder of the clerk's: it is not counted as one of this device.
+    const QString root = QString::fromLatin1(kCabinetRootId);
+    folders.localOnly = int(localFolders.size()) - folders.unchanged
+                        - (localFolders.contains(root) && !archiveFolders.contains(root) ? 1 : 0);
     const QHash<QString, QString> local = userKv(c);
+    // The rules as a merge meets them: against the categories the archive's settings offer,
+    // or this device's when the archive carries none.
+    const QString categoriesKey = QString::fromLatin1(kWorkCategoriesSettingKey);
+    std::optional<QString> categoriesRow = readSettingValue(c, categoriesKey);
+    for (const auto &[key, value] : bundle.kv) {
+        if (key == categoriesKey)
+            categoriesRow = value;
+    }
+    const FixedClock clock(now.toMSecsSinceEpoch() * 1000);
+    const QList<CategoryRule> localRules =
+        decodeCategoryRules(readSettingValue(c, QString::fromLatin1(kCategoryRulesSettingKey)).value_or(QString()), clock);
+    const BackupRulesMerge merged = mergeBackupRules(std::move(rules), localRules, categoriesOfRow(categoriesRow), now);
+    preview.categoryRules = {merged.added, 0, merged.known, std::max(0, int(localRules.size()) - merged.known),
+                             merged.invalid};
+    preview.skippedSections = bundle.misshapenSections;
     preview.kvTotal = int(bundle.kv.size());
     for (const auto &[key, value] : bundle.kv) {
         // Only synchronised documents are ever written (as the import does).

@@ -531,6 +531,7 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
     try {
         bundle.manifest = manifestOfDocument(header);
         bundle.kv = std::move(read.outline.kv);
+        bundle.misshapenSections = read.outline.misshapen;
         qint64 fileBytes = 0;
         for (const BackupFileEntry &file : files) {
             if (file.size > limits.file)

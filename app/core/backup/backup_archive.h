@@ -106,6 +106,8 @@ struct BackupBundle
     qint64 documentBytes = 0;
     BackupManifest manifest;
     std::vector<std::pair<QString, QString>> kv;
+    // The later sections that are there but not lists: passed by, each on its own.
+    BackupSections misshapenSections = 0;
     std::vector<BackupFileEntry> files;
     // The first attachment record of each numeric id that has a file here (its names cut to
     // what naming the restored file needs).

@@ -206,6 +206,13 @@ private:
                     m_section = section;
                     return open(kind);
                 }
+                // A later section of another shape is passed by alone; one of the six, or a
+                // section met twice, leaves the document without a usable "data".
+                if (!(bit & kRequiredSections) && !(m_sectionsSeen & bit)) {
+                    m_sectionsSeen |= bit;
+                    m_outline.misshapen |= bit;
+                    return skip(kind);
+                }
                 m_badShape = true;
                 return skip(kind);
             }

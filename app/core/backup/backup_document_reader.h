@@ -54,8 +54,11 @@ struct BackupDocumentOutline
     // The top-level members other than "data" (the manifest's members), in document order.
     OrderedJson header = OrderedJson::object();
     // "data" was an object holding the six sections every backup has as arrays and "kv" as an
-    // object (folders, categoryRules and dutyRoster, when present, are arrays too).
+    // object.
     bool dataShaped = false;
+    // The later sections (folders, categoryRules, dutyRoster) whose value is not an array: each
+    // is passed by on its own, the rest of the document is read as usual.
+    BackupSections misshapen = 0;
     // The members of "kv": key and the text form of the value.
     std::vector<std::pair<QString, QString>> kv;
 };

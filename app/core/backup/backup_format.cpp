@@ -284,10 +284,12 @@ std::optional<FoldersCompanion> decodeBackupFolderCompanion(const OrderedJson &r
     FoldersCompanion row = FoldersCompanion::insert(JsonText::textForm(*id), JsonText::textForm(*name),
                                                     numberOf("createdAt").value_or(nowMillis),
                                                     numberOf("updatedAt").value_or(nowMillis));
+    // A top-level folder has a null (or no) parent; any other parent is a folder's id.
     const OrderedJson *parent = member(record, "parentId");
-    row.parentId = parent && parent->is_string() && !parent->get_ref<const std::string &>().empty()
-                       ? std::optional<QString>(JsonText::textForm(*parent))
-                       : std::nullopt;
+    if (parent && !parent->is_null()
+        && (!parent->is_string() || parent->get_ref<const std::string &>().empty()))
+        return std::nullopt;
+    row.parentId = parent && parent->is_string() ? std::optional<QString>(JsonText::textForm(*parent)) : std::nullopt;
     row.sortOrder = numberOf("sortOrder").value_or(0);
     row.redFlag = JsonFields::isTrue(member(record, "redFlag"));
     return row;

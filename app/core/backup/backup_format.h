@@ -119,8 +119,9 @@ OrderedJson encodeBackupFolder(const Folder &folder);
 
 // Nothing when the record is unusable; the row sets every column, its key included.
 std::optional<TaskLogsCompanion> decodeTaskLogCompanion(const OrderedJson &record);
-// Needs a non-empty text id and a text name; a parent that is not a non-empty text is none, a
-// missing sort order 0, a missing flag false, a missing time nowMillis.
+// Needs a non-empty text id, a text name and a parent that is a non-empty text, null or
+// missing (none: a top-level folder); a missing sort order is 0, a missing flag false, a
+// missing time nowMillis.
 std::optional<FoldersCompanion> decodeBackupFolderCompanion(const OrderedJson &record, qint64 nowMillis);
 std::optional<CabinetTagsCompanion> decodeCabinetTagCompanion(const OrderedJson &record, const QDateTime &now);
 std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const OrderedJson &record, const QDateTime &now);

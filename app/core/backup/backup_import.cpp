@@ -9,10 +9,12 @@
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
 #include "core/db/module_items_table.h"
+#include "core/db/table_schema.h"
 #include "core/db/task_dao.h"
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
 #include "core/db/settings_row.h"
+#include "core/models/sync_keys.h"
 #include "core/sync/sync_documents.h"
 
 #include "core/platform/json_text.h"
@@ -91,6 +93,8 @@ public:
             settings();
         attachAddedFolders();
         categoryRules();
+        dropTombstonesOfKeptRecords();
+        result.skippedSections = bundle.misshapenSections;
         return result;
     }
 
@@ -144,20 +148,24 @@ private:
         }
     }
 
-    // The archive's roster: its first record, read as a roster with members (a later record
-    // is passed by). It takes the place of the local roster (or not) after the commit, where
-    // the roster lives.
+    // The archive's roster: its first record, held to the roster page's rules (a later
+    // record is skipped and counted, as is a first one that fails them). It takes the place of
+    // the local roster (or not) after the commit, where the roster lives.
     void dutyRoster(const OrderedJson &record)
     {
-        if (result.dutyRoster != DutyRosterRestore::none)
-            return;
-        DutyRosterData roster = record.dump().size() <= kLongestRoster ? DutyRosterData::fromDocument(record)
-                                                                         : DutyRosterData::empty();
-        if (roster.isEmpty()) {
-            result.dutyRoster = DutyRosterRestore::unreadable;
+        if (result.dutyRoster != DutyRosterRestore::none) {
+            ++result.dutyRosterSkipped;
             return;
         }
-        result.dutyRosterData = std::move(roster);
+        BackupRoster read = readBackupRoster(record);
+        if (!read.roster) {
+            result.dutyRoster = DutyRosterRestore::unreadable;
+            result.dutyRosterError = read.problem;
+            ++result.dutyRosterSkipped;
+            return;
+        }
+        result.dutyRosterMembers = int(read.roster->config.members.size());
+        result.dutyRosterData = std::move(read.roster);
         result.dutyRoster = DutyRosterRestore::restored;
     }
 
@@ -165,8 +173,8 @@ private:
     // before from the same archive, stays as it is).
     void folder(const OrderedJson &record)
     {
-        const std::optional<FoldersCompanion> row = decodeBackupFolderCompanion(record, now.toMSecsSinceEpoch());
-        if (!row || row->id.value().size() > kLongestFolderId || addedFolders.size() >= kMostFoldersAdded
+        const std::optional<FoldersCompanion> row = backupFolderRow(record, now.toMSecsSinceEpoch());
+        if (!row || addedFolders.size() >= kMostFoldersAdded
             || localFolders.contains(row->id.value())) {
             ++result.folders.skipped;
             return;
@@ -226,43 +234,57 @@ private:
         if (ruleRecords.empty())
             return;
         const int offered = int(ruleRecords.size());
-        OrderedJson list = OrderedJson::array();
-        for (OrderedJson &record : ruleRecords)
-            list.push_back(std::move(record));
-        ruleRecords.clear();
-        const FixedClock clock(now.toMSecsSinceEpoch() * 1000);
-        const QList<CategoryRule> incoming =
-            decodeCategoryRules(JsonText::dump(OrderedJson{{"v", 1}, {"rules", std::move(list)}}), clock);
         const QString key = QString::fromLatin1(kCategoryRulesSettingKey);
-        QList<CategoryRule> rules = decodeCategoryRules(readSettingValue(c, key).value_or(QString()), clock);
+        const FixedClock clock(now.toMSecsSinceEpoch() * 1000);
+        QList<CategoryRule> mine = decodeCategoryRules(readSettingValue(c, key).value_or(QString()), clock);
         TableChange &change = result.categoryRules;
-        // Rules that do not read as rules count as skipped.
-        change.skipped += offered - int(incoming.size());
-        if (strategy == ImportStrategy::skipNew && !rules.isEmpty()) {
-            change.skipped += int(incoming.size());
+        if (strategy == ImportStrategy::skipNew && !mine.isEmpty()) {
+            // Those that do not read count as skipped all the same.
+            change.skipped += offered;
+            ruleRecords.clear();
             return;
         }
         // Held to the rule sheet's checks, against the categories offered once the archive's
         // settings are in.
         const QStringList categories =
             categoriesOfRow(readSettingValue(c, QString::fromLatin1(kWorkCategoriesSettingKey)));
-        for (const CategoryRule &rule : incoming) {
-            if (validateRule(rule.keyword, rule.category, categories)) {
-                ++change.skipped;
+        BackupRulesMerge merge = mergeBackupRules(std::move(ruleRecords), std::move(mine), categories, now);
+        ruleRecords.clear();
+        change.added += merge.added;
+        change.skipped += merge.known + merge.invalid;
+        if (merge.added > 0)
+            writeSettingValue(c, key, encodeCategoryRules(merge.rules));
+    }
+
+    // A record the import leaves in place is not deleted: a pending tombstone that names it
+    // (this device's own, or one the archive brought) would take it out of the documents the
+    // next push sends and, through the shared deletion log, off every device, this one
+    // included. The tombstone goes; one the archive brought counts as skipped.
+    void dropTombstonesOfKeptRecords()
+    {
+        TableChange &change = result.tables[QStringLiteral("deletedRecords")];
+        for (const DeletedRecord &tombstone : selectRows<DeletedRecordsTable>(c)) {
+            if (!recordIsHere(tombstone.kind(), tombstone.remoteId()))
                 continue;
-            }
-            const bool known = std::any_of(rules.cbegin(), rules.cend(), [&rule](const CategoryRule &mine) {
-                return mine.id == rule.id || (mine.keyword == rule.keyword && mine.category == rule.category);
-            });
-            if (known) {
+            c.remove(DeletedRecordsTable::schema(), QStringLiteral("id = ?"), {tombstone.id()});
+            if (!local.tombstones.contains(tombstone.id())) {
+                --change.added;
                 ++change.skipped;
-                continue;
             }
-            rules.append(rule);
-            ++change.added;
         }
-        if (change.added > 0)
-            writeSettingValue(c, key, encodeCategoryRules(rules));
+    }
+
+    // Whether the row a tombstone names is in the database: a task (the recycle bin's too), an
+    // attachment, or for a synchronised module's kind a module record of that id (the pull
+    // removes a module record by its id alone).
+    bool recordIsHere(const QString &kind, qint64 id)
+    {
+        if (!syncKeyOfKind(kind))
+            return false;
+        const TableSchema &table = kind == QLatin1String("task")         ? TasksTable::schema()
+                                   : kind == QLatin1String("attachment") ? AttachmentsTable::schema()
+                                                                         : ModuleItemsTable::schema();
+        return c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table.name)), {id}).has_value();
     }
 
     // An attachment row takes the path of its restored file.
@@ -352,14 +374,11 @@ private:
         }
     }
 
-    // Ids are short generated texts; the ids of added folders are kept until the end of the
-    // document, so how many an archive may add is bounded too.
-    static constexpr qsizetype kLongestFolderId = 128;
+    // The ids of added folders are kept until the end of the document, so how many an archive
+    // may add is bounded.
     static constexpr qsizetype kMostFoldersAdded = 100'000;
     static constexpr std::size_t kMostRules = 10'000;
     static constexpr std::size_t kLongestRule = 4096;
-    // Years of daily check-ins of a large office take a few hundred kilobytes.
-    static constexpr std::size_t kLongestRoster = 4 * 1024 * 1024;
 
     SqlConnection &c;
     const BackupBundle &bundle;

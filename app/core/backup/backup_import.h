@@ -19,8 +19,9 @@ enum class ImportStrategy { merge, overwrite, skipNew };
 QString labelOf(ImportStrategy strategy);
 
 // What became of the duty roster an archive carries: none (it carries none), restored, kept
-// the local one (a merge or skipNew where a roster is kept already), unreadable (its record does
-// not read as a roster with members), failed (it could not be saved).
+// the local one (a merge or skipNew where a roster is kept already), unreadable (its record is
+// not a roster the roster page could have kept, readBackupRoster), failed (it could not be
+// saved).
 enum class DutyRosterRestore { none, restored, keptLocal, unreadable, failed };
 
 // The outcome for one table.
@@ -51,7 +52,8 @@ struct ImportResult
     // Rules: overwrite takes the archive's list, merge adds the archive's rules that are not
     // here (by id, or by keyword and category), skipNew writes them only where there are none.
     // A rule the rule sheet would refuse (validateRule, against the categories offered after
-    // the import) is skipped and counted.
+    // the import) is skipped and counted (mergeBackupRules). A folder that does not read (a
+    // parent that is neither a text nor null among others) is skipped and counted.
     TableChange folders;
     TableChange categoryRules;
     // The duty roster the archive carries (older archives carry none). The import reads it;
@@ -60,8 +62,15 @@ struct ImportResult
     // two rosters cannot be mixed).
     std::optional<DutyRosterData> dutyRosterData;
     DutyRosterRestore dutyRoster = DutyRosterRestore::none;
-    // Why the roster could not be saved (failed).
+    // The members of the archive's roster when it reads (restored or keptLocal).
+    int dutyRosterMembers = 0;
+    // Roster records skipped: one that does not read, and every record after the first (a
+    // backup holds one roster).
+    int dutyRosterSkipped = 0;
+    // Why the roster could not be saved (failed), or why it does not read (unreadable).
     QString dutyRosterError;
+    // The later sections of the archive that are not lists, passed by (the rest is imported).
+    BackupSections skippedSections = 0;
 
     TableChange table(const QString &key) const;
 };
@@ -71,6 +80,10 @@ struct ImportResult
 // a failure midway rolls every write back and goes on to the caller. restored maps attachment
 // ids to restored file paths. The records are taken as BackupRecordReader reads them (the way
 // the preview counts them): one that does not read, or repeats a key met before, is skipped.
+// Whatever the strategy, no pending tombstone names a task, module record or attachment that
+// is there once the import is done: this device's own ones for records the archive brings
+// back, and the archive's ones for records the import keeps, are dropped (those the archive
+// brought count as skipped), so what the import leaves in place is pushed and stays.
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const QHash<qint64, QString> &restored, const QDateTime &now);
 // The same, with the restored paths given when the first attachment record needs them (so

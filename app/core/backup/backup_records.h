@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/calendar/duty_roster.h"
+#include "core/categories/classification_rules.h"
 #include "core/db/attachments_table.h"
+#include "core/db/folders_table.h"
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
 #include "core/db/module_items_table.h"
@@ -13,6 +16,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The records of a backup's six data sections as an import takes them. The preview reads the
 // archive through the same reader, so that what it counts is what the import then does:
@@ -50,3 +54,34 @@ QDateTime backupComparedTime(const OrderedJson &record);
 
 // True when the archive's time is later than the local row's, in whole seconds.
 bool backupIsNewer(const QDateTime &archive, const QDateTime &local);
+
+// The cabinet folder a folders record adds: a record decodeBackupFolderCompanion reads whose
+// id is of a usable length; nothing otherwise.
+std::optional<FoldersCompanion> backupFolderRow(const OrderedJson &record, qint64 nowMillis);
+
+// The duty roster of a dutyRoster record, when it is one the roster page could have kept:
+// an object of version 1 (as the roster store writes it) whose config, members, absences,
+// swap records and check-ins all read, and that dutyRosterProblem accepts. Otherwise
+// problem says why, ready to show.
+struct BackupRoster
+{
+    std::optional<DutyRosterData> roster;
+    QString problem;
+};
+BackupRoster readBackupRoster(const OrderedJson &record);
+
+// How the keyword rules of an archive meet the local list: each record is read as a rule,
+// held to the rule sheet's checks (validateRule against the categories offered), and added
+// unless a rule of its id, or of its keyword and category, is in the list already (the local
+// ones and those added before it).
+struct BackupRulesMerge
+{
+    QList<CategoryRule> rules;
+    int added = 0;
+    // Already in the list.
+    int known = 0;
+    // Do not read as rules, or the rule sheet refuses them.
+    int invalid = 0;
+};
+BackupRulesMerge mergeBackupRules(std::vector<OrderedJson> records, QList<CategoryRule> local,
+                                  const QStringList &categories, const QDateTime &now);

@@ -185,9 +185,12 @@ QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
     AppDatabase *db = &m_db;
     const BackupLimits limits = limitsNow();
     const QDateTime now = m_db.clock().now();
+    const int rosterMembers = m_roster ? int(m_roster->value().config.members.size()) : 0;
     return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
-        .then(this, [db, current, now](const std::shared_ptr<BackupBundle> &bundle) {
-            return db->run([bundle, current, now](SqlConnection &c) { return analyzeBackup(c, *bundle, current, now); });
+        .then(this, [db, current, now, rosterMembers](const std::shared_ptr<BackupBundle> &bundle) {
+            return db->run([bundle, current, now, rosterMembers](SqlConnection &c) {
+                return analyzeBackup(c, *bundle, current, now, rosterMembers);
+            });
         })
         .unwrap();
 }

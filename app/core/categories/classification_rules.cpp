@@ -1,6 +1,7 @@
 #include "core/categories/classification_rules.h"
 
 #include "core/platform/json_text.h"
+#include "core/utils/hidden_characters.h"
 
 #include <atomic>
 
@@ -9,25 +10,6 @@ namespace {
 constexpr int kMaxKeywordLength = 20;
 
 std::atomic<qint64> ruleIdSequence{0};
-
-// Control characters, line and paragraph separators, and the invisible format marks, the
-// direction marks among them (U+202E turns what follows round): a keyword holding one does
-// not look like what it matches.
-bool hasHiddenCharacter(const QString &text)
-{
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
 
 std::optional<CategoryRule> ruleFromJson(const OrderedJson &value, const Clock &clock)
 {

@@ -1,6 +1,7 @@
 #include "pages/calendar/duty_roster_page_state.h"
 
 #include "core/calendar/day_key.h"
+#include "core/calendar/duty_roster_rules.h"
 #include "core/calendar/duty_roster_store.h"
 #include "core/calendar/duty_rotation.h"
 #include "core/utils/date_utils.h"
@@ -192,16 +193,31 @@ void DutyRosterPageState::refuse(const QString &message)
     emit toastRequested(message, kInfoIcon);
 }
 
+bool DutyRosterPageState::refusedName(const QString &name)
+{
+    const std::optional<QString> problem = dutyNameProblem(name);
+    if (problem)
+        refuse(*problem);
+    return problem.has_value();
+}
+
 bool DutyRosterPageState::addMember(const QString &name, bool leaderOnly)
 {
-    return !m_store || stored(m_store->addMember(name, leaderOnly));
+    // A blank name closes the sheet without adding anybody.
+    if (!m_store || name.trimmed().isEmpty())
+        return true;
+    if (const std::optional<QString> full = dutyMemberRoomProblem(roster().config)) {
+        refuse(*full);
+        return false;
+    }
+    return !refusedName(name) && stored(m_store->addMember(name, leaderOnly));
 }
 
 bool DutyRosterPageState::renameMember(const QString &id, const QString &name)
 {
     if (!m_store || name.trimmed().isEmpty())
         return true;
-    return stored(m_store->updateMember(id, name, std::nullopt));
+    return !refusedName(name) && stored(m_store->updateMember(id, name, std::nullopt));
 }
 
 bool DutyRosterPageState::setLeaderOnly(const QString &id, bool on)

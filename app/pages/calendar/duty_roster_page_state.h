@@ -91,7 +91,9 @@ public:
     QString swapFirstCaption() const;
     QString swapSecondCaption() const;
 
-    // Members. Each returns whether the change was stored (or needed no write).
+    // Members. Each returns whether the change was stored (or needed no write). A name the
+    // roster's rules refuse (dutyNameProblem), or a member past the most a roster holds, is
+    // refused with its reason.
     Q_INVOKABLE bool addMember(const QString &name, bool leaderOnly);
     Q_INVOKABLE bool renameMember(const QString &id, const QString &name);
     Q_INVOKABLE bool setLeaderOnly(const QString &id, bool on);
@@ -133,6 +135,8 @@ private:
     const DutyRosterData &roster() const;
     bool stored(const std::optional<QString> &failure);
     void refuse(const QString &message);
+    // True (after the refusal toast) when the roster's rules refuse the name.
+    bool refusedName(const QString &name);
     void rebuild();
     QString nameOrDash(const QString &id) const;
 

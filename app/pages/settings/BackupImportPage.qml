@@ -193,7 +193,7 @@ AppPageBackground {
                             title: entry2.modelData.title
                             line1: entry2.modelData.line1
                             line2: entry2.modelData.line2
-                            last: entry2.index === 6
+                            last: entry2.index === wizard.comparisonRows.length - 1
                         }
                     }
                 }
@@ -224,6 +224,14 @@ AppPageBackground {
                     description: "只补本机没有的条目，已有的不动"
                     chosen: wizard.strategy === 2
                     onTapped: wizard.chooseStrategy(2)
+                }
+                BkNoticeCard {
+                    objectName: "backup-import-overwrite-roster"
+                    visible: wizard.strategy === 1 && wizard.overwriteRosterNotice.length > 0
+                    width: parent.width
+                    icon: "event_busy"
+                    tone: Theme.palette.warning
+                    text: wizard.overwriteRosterNotice
                 }
                 SettingsTextField {
                     id: confirmField

@@ -34,6 +34,74 @@ QVariantMap row(const QString &label, const QString &value)
 
 constexpr int kSkippedLinesShown = 5;
 
+// The later sections of an archive, with their labels.
+const std::array<std::pair<BackupSection, const char *>, 3> kLaterSections{{
+    {BackupSection::folders, "文件柜文件夹"},
+    {BackupSection::categoryRules, "分类规则"},
+    {BackupSection::dutyRoster, "值班排班"},
+}};
+
+QString laterLabel(BackupSection section)
+{
+    for (const auto &[value, label] : kLaterSections) {
+        if (value == section)
+            return QString::fromUtf8(label);
+    }
+    return {};
+}
+
+bool skippedSection(BackupSections sections, BackupSection section)
+{
+    return (sections & backupSectionBit(section)) != 0;
+}
+
+QVariantMap compareRow(const QString &title, const QString &line1, const QString &line2)
+{
+    return {{QStringLiteral("title"), title}, {QStringLiteral("line1"), line1}, {QStringLiteral("line2"), line2}};
+}
+
+const QString kMisshapenSection = QStringLiteral("备份中这一部分格式不对，将跳过（其余数据照常导入）");
+
+QString invalidNote(int skipped)
+{
+    return skipped > 0 ? QStringLiteral(" · 无效或重复 %1（将跳过）").arg(skipped) : QString();
+}
+
+// A row of a later section: how many the archive and this device hold, then the changes and
+// the invalid ones.
+QVariantMap countedRow(BackupSection section, const QString &unit, const TableDiff &diff, const QString &changes)
+{
+    return compareRow(laterLabel(section),
+                      QStringLiteral("备份内 %1 %3 · 本机 %2 %3")
+                          .arg(diff.added + diff.unchanged + diff.skipped)
+                          .arg(diff.unchanged + diff.localOnly)
+                          .arg(unit),
+                      changes + invalidNote(diff.skipped));
+}
+
+// The duty roster's row of the comparison.
+QVariantMap rosterRow(const RosterPreview &roster)
+{
+    const QString title = laterLabel(BackupSection::dutyRoster);
+    const QString local = QStringLiteral("本机 %1 人").arg(roster.localMembers);
+    if (roster.records == 0)
+        return compareRow(title, QStringLiteral("备份内无排班 · ") + local, QStringLiteral("导入不改动本机排班"));
+    QString second;
+    if (!roster.problem.isEmpty())
+        second = QStringLiteral("备份中的排班不合规（%1），将跳过").arg(roster.problem);
+    else if (roster.localMembers > 0)
+        second = QStringLiteral("合并、跳过：保留本机排班 · 覆盖：以备份排班替换本机排班");
+    else
+        second = QStringLiteral("将恢复备份中的排班");
+    const int extra = roster.skipped - (roster.problem.isEmpty() ? 0 : 1);
+    if (extra > 0)
+        second += QStringLiteral(" · 多余的排班记录 %1 份（将跳过）").arg(extra);
+    const QString first = roster.problem.isEmpty() ? QStringLiteral("备份内 %1 人 · ").arg(roster.members) + local
+                                                   : QStringLiteral("备份内排班不可用 · ") + local;
+    return compareRow(title, first, second);
+}
+
+
 }  // namespace
 
 BackupImportState::BackupImportState(QObject *parent) : QObject(parent) {}
@@ -144,8 +212,7 @@ QVariantList BackupImportState::comparisonRows() const
                                    .arg(diff.unchanged)
                                    .arg(diff.localOnly);
         // Records that no strategy imports, so the counts above add up to what an import does.
-        if (diff.skipped > 0)
-            second += QStringLiteral(" · 无效或重复 %1（将跳过）").arg(diff.skipped);
+        second += invalidNote(diff.skipped);
         rows.append(QVariantMap{{QStringLiteral("title"), QString::fromUtf8(label)},
                                 {QStringLiteral("line1"), first},
                                 {QStringLiteral("line2"), second}});
@@ -155,7 +222,44 @@ QVariantList BackupImportState::comparisonRows() const
         {QStringLiteral("line1"),
          QStringLiteral("备份内 %1 键 · 其中将变更 %2").arg(m_preview->kvTotal).arg(m_preview->kvChanged)},
         {QStringLiteral("line2"), QString()}});
+    // A later section that is no list has its own line saying it is skipped.
+    const auto later = [&rows, misshapen = m_preview->skippedSections](BackupSection section, const QVariantMap &row,
+                                                                       const QString &whenSkipped) {
+        rows.append(skippedSection(misshapen, section) ? compareRow(laterLabel(section), kMisshapenSection, whenSkipped)
+                                                       : row);
+    };
+    const TableDiff &folders = m_preview->folders;
+    later(BackupSection::folders,
+          countedRow(BackupSection::folders, QStringLiteral("个"), folders,
+                     QStringLiteral("新增 %1 · 已有 %2（不改动） · 仅本机 %3")
+                         .arg(folders.added)
+                         .arg(folders.unchanged)
+                         .arg(folders.localOnly)),
+          QString());
+    const TableDiff &rules = m_preview->categoryRules;
+    later(BackupSection::categoryRules,
+          countedRow(BackupSection::categoryRules, QStringLiteral("条"), rules,
+                     QStringLiteral("新增 %1 · 已有 %2").arg(rules.added).arg(rules.unchanged)),
+          QString());
+    later(BackupSection::dutyRoster, rosterRow(m_preview->dutyRoster),
+          QStringLiteral("本机 %1 人，不改动").arg(m_preview->dutyRoster.localMembers));
     return rows;
+}
+
+QString BackupImportState::overwriteRosterNotice() const
+{
+    if (!m_preview)
+        return {};
+    const RosterPreview &roster = m_preview->dutyRoster;
+    if (roster.members > 0 && roster.localMembers > 0)
+        return QStringLiteral("覆盖还会以备份中的值班排班（%1 人）替换本机现有排班（%2 人）")
+            .arg(roster.members)
+            .arg(roster.localMembers);
+    if (roster.members > 0)
+        return QStringLiteral("覆盖还会恢复备份中的值班排班（%1 人）").arg(roster.members);
+    if (roster.localMembers > 0)
+        return QStringLiteral("备份中没有可用的值班排班，覆盖后保留本机排班（%1 人）").arg(roster.localMembers);
+    return {};
 }
 
 QVariantList BackupImportState::doneRows() const
@@ -175,24 +279,38 @@ QVariantList BackupImportState::doneRows() const
     const auto addedSkipped = [](const TableChange &change) {
         return QStringLiteral("新增 %1 · 跳过 %2").arg(change.added).arg(change.skipped);
     };
-    rows.append(row(QStringLiteral("文件柜文件夹"), addedSkipped(m_result->folders)));
-    rows.append(row(QStringLiteral("分类规则"), addedSkipped(m_result->categoryRules)));
+    const BackupSections misshapen = m_result->skippedSections;
+    const QString misshapenDone = QStringLiteral("备份中这一部分格式不对，已跳过");
+    rows.append(row(laterLabel(BackupSection::folders), skippedSection(misshapen, BackupSection::folders)
+                                                            ? misshapenDone
+                                                            : addedSkipped(m_result->folders)));
+    rows.append(row(laterLabel(BackupSection::categoryRules), skippedSection(misshapen, BackupSection::categoryRules)
+                                                                  ? misshapenDone
+                                                                  : addedSkipped(m_result->categoryRules)));
+    QString roster;
     switch (m_result->dutyRoster) {
     case DutyRosterRestore::none:
+        if (skippedSection(misshapen, BackupSection::dutyRoster))
+            roster = misshapenDone;
         break;
     case DutyRosterRestore::restored:
-        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("已恢复")));
+        roster = QStringLiteral("已恢复（%1 人）").arg(m_result->dutyRosterMembers);
         break;
     case DutyRosterRestore::keptLocal:
-        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("本机已有排班，未替换")));
+        roster = QStringLiteral("本机已有排班，未替换");
         break;
     case DutyRosterRestore::unreadable:
-        rows.append(row(QStringLiteral("值班排班"), QStringLiteral("备份中的排班无法读取，已跳过")));
+        roster = QStringLiteral("备份中的排班不合规（%1），已跳过").arg(m_result->dutyRosterError);
         break;
     case DutyRosterRestore::failed:
-        rows.append(row(QStringLiteral("值班排班"), m_result->dutyRosterError));
+        roster = m_result->dutyRosterError;
         break;
     }
+    const int extra = m_result->dutyRosterSkipped - (m_result->dutyRoster == DutyRosterRestore::unreadable ? 1 : 0);
+    if (extra > 0)
+        roster += QStringLiteral(" · 多余的排班记录 %1 份已跳过").arg(extra);
+    if (!roster.isEmpty())
+        rows.append(row(laterLabel(BackupSection::dutyRoster), roster));
     return rows;
 }
 

@@ -42,8 +42,11 @@ class LEDRA_APP_EXPORT BackupImportState : public QObject, public QQmlParserStat
     // Empty unless the archive comes from another account.
     Q_PROPERTY(QString accountWarning READ accountWarning NOTIFY changed)
     Q_PROPERTY(bool newerWarning READ newerWarning NOTIFY changed)
-    // Preview: {title, line1, line2} per table and a last one for the settings.
+    // Preview: {title, line1, line2} per table, one for the settings, then the cabinet folders,
+    // the keyword rules and the duty roster.
     Q_PROPERTY(QVariantList comparisonRows READ comparisonRows NOTIFY changed)
+    // Preview: what an overwrite does to the duty roster (which lives outside the tables).
+    Q_PROPERTY(QString overwriteRosterNotice READ overwriteRosterNotice NOTIFY changed)
     // Done: {label, value} rows of the result card.
     Q_PROPERTY(QVariantList doneRows READ doneRows NOTIFY changed)
     // Done: "有 N 个附件文件未恢复" and the first reasons; empty when every file came back.
@@ -76,6 +79,7 @@ public:
     QString accountWarning() const;
     bool newerWarning() const { return m_preview && m_preview->schemaNewer; }
     QVariantList comparisonRows() const;
+    QString overwriteRosterNotice() const;
     QVariantList doneRows() const;
     QString skippedNotice() const;
     QStringList skippedLines() const;

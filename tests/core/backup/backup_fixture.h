@@ -7,6 +7,7 @@
 #include "core/platform/preference_store.h"
 #include "support/wait_for.h"
 #include "support/qt_printers.h"
+#include "support/utf8_text.h"
 #include "support/temp_home.h"
 
 #include <QCryptographicHash>

@@ -875,3 +875,181 @@ TEST_F(BackupServiceTest, anArchiveWithoutARosterLeavesTheLocalOneAndOneThatDoes
         EXPECT_EQ(target.roster.value(), own);
     }
 }
+
+namespace {
+
+// The roster seedRoster makes, as the document the store writes, changed by edit.
+QByteArray rosterRecordOf(const DutyRosterData &roster, const std::function<void(OrderedJson &)> &edit)
+{
+    OrderedJson record = JsonText::parse(roster.encode()).value();
+    edit(record);
+    return JsonText::dump(record).toUtf8();
+}
+
+}  // namespace
+
+TEST_F(BackupServiceTest, aRosterThePageCouldNotHaveKeptIsSkippedCountedAndNamedInThePreview)
+{
+    const DutyRosterData own = seedRoster(target.roster);
+    BackupDevice maker(home, QStringLiteral("maker"), clock);
+    const DutyRosterData made = seedRoster(maker.roster);
+    const auto memberName = [](const QString &name) {
+        return [name](OrderedJson &r) { r["config"]["members"][0]["name"] = JsonText::string(name); };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(OrderedJson &)> edit;
+        QString problem;
+    } cases[] = {
+        {"a name of 100,000 characters", memberName(QString(100'000, QChar(0x738B))), u8("成员姓名限 20 字以内")},
+        {"a direction override", memberName(u8("王\u202E芳")), u8("成员姓名不能含控制字符或方向字符")},
+        {"a name of control characters", memberName(QStringLiteral("\x07\x1B")), u8("成员姓名不能含控制字符或方向字符")},
+        {"an empty name", memberName(QString()), u8("排班中有无法读取的条目")},
+        {"a member id twice",
+         [](OrderedJson &r) { r["config"]["members"][1]["id"] = r["config"]["members"][0]["id"]; },
+         u8("成员编号无效或重复")},
+        {"a user who is no member", [](OrderedJson &r) { r["config"]["selfId"] = "m-nobody"; },
+         u8("「我」对应的成员不在名单中")},
+        {"50,000 members",
+         [](OrderedJson &r) {
+             OrderedJson members = OrderedJson::array();
+             for (int i = 0; i < 50'000; ++i)
+                 members.push_back(OrderedJson{{"id", "m" + std::to_string(i)}, {"name", "成员"}});
+             r["config"]["members"] = std::move(members);
+             r["config"]["selfId"] = "";
+             r["absences"] = r["swaps"] = r["checkins"] = OrderedJson::array();
+         },
+         u8("名单超过 100 人")},
+        {"version 99", [](OrderedJson &r) { r["v"] = 99; }, u8("排班数据版本不受支持")},
+        {"a swap with a stranger", [](OrderedJson &r) { r["swaps"][0]["bId"] = "m-stranger"; }, u8("换班记录与名单不符")},
+        {"an absence ending before it starts", [](OrderedJson &r) { r["absences"][0]["end"] = "2000-01-01"; },
+         u8("离岗记录与名单不符")},
+        {"a check-in twice", [](OrderedJson &r) { r["checkins"].push_back(r["checkins"][0]); }, u8("打卡记录与名单不符")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray deadline = R"("deadline":"2024-05-10T00:00:00.000")";
+        const QString archive = archiveWithDocument(
+            home, QStringLiteral("bad-roster%1.ombak").arg(++n),
+            backupDocumentWith(R"("tasks":[{"id":41,"name":"同行的任务",)" + deadline + R"(}],"dutyRoster":[)"
+                               + rosterRecordOf(made, c.edit) + "]"));
+
+        const ImportPreview preview = waitFor(target.service.analyze(archive));
+        EXPECT_EQ(preview.dutyRoster, (RosterPreview{1, 0, c.problem, 1, 3}));
+        const ImportResult result = waitFor(target.service.apply(archive, ImportStrategy::overwrite));
+        EXPECT_EQ(result.dutyRoster, DutyRosterRestore::unreadable);
+        EXPECT_EQ(result.dutyRosterError, c.problem);
+        EXPECT_EQ(result.dutyRosterSkipped, 1);
+        EXPECT_EQ(target.roster.value(), own) << "the local roster stays";
+        EXPECT_TRUE(waitFor(target.db.taskDao().getById(41)).has_value()) << "the rest of the archive comes in";
+    }
+
+    // A second roster record is skipped and counted; the first one comes back.
+    const QByteArray first = rosterRecordOf(made, [](OrderedJson &) {});
+    const QByteArray second = rosterRecordOf(made, [](OrderedJson &r) { r["config"]["members"].erase(2); });
+    const QString twice = archiveWithDocument(home, QStringLiteral("two-rosters.ombak"),
+                                              backupDocumentWith(R"("dutyRoster":[)" + first + "," + second + "]"));
+    BackupDevice fresh(home, QStringLiteral("fresh-roster"), clock);
+    EXPECT_EQ(waitFor(fresh.service.analyze(twice)).dutyRoster, (RosterPreview{2, 3, QString(), 1, 0}));
+    const ImportResult result = waitFor(fresh.service.apply(twice, ImportStrategy::merge));
+    EXPECT_EQ(result.dutyRoster, DutyRosterRestore::restored);
+    EXPECT_EQ(result.dutyRosterMembers, 3);
+    EXPECT_EQ(result.dutyRosterSkipped, 1);
+    EXPECT_EQ(fresh.roster.value(), made);
+}
+
+TEST_F(BackupServiceTest, aLaterSectionThatIsNoListIsSkippedAloneAndTheRestIsImported)
+{
+    const QByteArray task = R"("tasks":[{"id":41,"name":"同行的任务","deadline":"2024-05-10T00:00:00.000"}])";
+    const struct
+    {
+        const char *what;
+        QByteArray section;
+        BackupSections skipped;
+    } cases[] = {
+        {"rules as an object", R"("categoryRules":{"id":"r1","kw":"发文","cat":"公文"})",
+         backupSectionBit(BackupSection::categoryRules)},
+        {"roster as an object", R"("dutyRoster":{"v":1})", backupSectionBit(BackupSection::dutyRoster)},
+        {"folders as a text", R"("folders":"fl-a")", backupSectionBit(BackupSection::folders)},
+        {"rules and roster", R"("categoryRules":{},"dutyRoster":7)",
+         backupSectionBit(BackupSection::categoryRules) | backupSectionBit(BackupSection::dutyRoster)},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupDevice device(home, QStringLiteral("shapes%1").arg(++n), clock);
+        const QString archive = archiveWithDocument(home, QStringLiteral("shapes%1.ombak").arg(n),
+                                                    backupDocumentWith(task + "," + c.section));
+        EXPECT_EQ(waitFor(device.service.analyze(archive)).skippedSections, c.skipped);
+        const ImportResult result = waitFor(device.service.apply(archive, ImportStrategy::merge));
+        EXPECT_EQ(result.skippedSections, c.skipped);
+        EXPECT_EQ(result.table(QStringLiteral("tasks")), (TableChange{1, 0, 0}));
+        EXPECT_TRUE(waitFor(device.db.taskDao().getById(41)).has_value());
+    }
+
+    // One of the six sections of another shape still leaves the archive without its data.
+    const QString broken = archiveWithDocument(home, QStringLiteral("tasks-object.ombak"),
+                                               backupDocumentWith(R"("tasks":{"id":1})"));
+    QFuture<ImportResult> refused = settled(target.service.apply(broken, ImportStrategy::merge));
+    try {
+        refused.waitForFinished();
+        ADD_FAILURE() << "the archive was imported";
+    } catch (const BackupFormatException &e) {
+        EXPECT_EQ(e.message(), BackupMessages::missingData());
+    }
+}
+
+TEST_F(BackupServiceTest, aFolderWhoseParentIsNeitherAnIdNorNullIsInvalid)
+{
+    const struct
+    {
+        const char *parent;
+        bool taken;
+    } cases[] = {
+        {R"("parentId":5,)", false},        {R"("parentId":{"id":"fl-a"},)", false}, {R"("parentId":"",)", false},
+        {R"("parentId":true,)", false},     {R"("parentId":null,)", true},           {"", true},
+        {R"("parentId":"cabinet-root",)", true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.parent);
+        BackupDevice device(home, QStringLiteral("parent%1").arg(++n), clock);
+        const QString archive = archiveWithDocument(
+            home, QStringLiteral("parent%1.ombak").arg(n),
+            backupDocumentWith(QByteArray(R"("folders":[{"id":"fl-p",)") + c.parent + R"("name":"公文"}])"));
+        const ImportPreview preview = waitFor(device.service.analyze(archive));
+        EXPECT_EQ(preview.folders.added, c.taken ? 1 : 0);
+        EXPECT_EQ(preview.folders.skipped, c.taken ? 0 : 1);
+        const ImportResult result = waitFor(device.service.apply(archive, ImportStrategy::merge));
+        EXPECT_EQ(result.folders, (c.taken ? TableChange{1, 0, 0} : TableChange{0, 0, 1}));
+        EXPECT_EQ(foldersOf(device.db).join(' ').contains(QStringLiteral("fl-p")), c.taken);
+    }
+}
+
+TEST_F(BackupServiceTest, aTombstoneNeverOutlivesTheRecordAnImportKeeps)
+{
+    // The archive holds a meeting record with its attachment and, from a later deletion that
+    // was undone by a restore, tombstones of both and of a task that is gone for good.
+    const QByteArray document = backupDocumentWith(
+        R"("moduleItems":[{"id":7,"module":"meeting","title":"周例会","date":"2024-05-06T09:00:00.000","status":"progress","updatedAt":"2024-05-06T07:00:00.000"}],)"
+        R"("attachments":[{"id":8,"name":"纪要.docx","moduleId":7,"updatedAt":"2024-05-06T07:00:00.000"}],)"
+        R"("deletedRecords":[{"id":1,"kind":"meeting","remoteId":7,"deletedAt":"2024-05-06T08:00:00.000"},)"
+        R"({"id":2,"kind":"attachment","remoteId":8,"deletedAt":"2024-05-06T08:00:00.000"},)"
+        R"({"id":3,"kind":"task","remoteId":99,"deletedAt":"2024-05-06T08:00:00.000"}])");
+    const QString archive = archiveWithDocument(home, QStringLiteral("tombstones.ombak"), document);
+    int n = 0;
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        BackupDevice device(home, QStringLiteral("kept%1").arg(++n), clock);
+        const ImportResult result = waitFor(device.service.apply(archive, strategy));
+        ASSERT_TRUE(waitFor(device.db.taskDao().getModuleItem(7)).has_value());
+        ASSERT_TRUE(waitFor(device.db.taskDao().getAttachment(8)).has_value());
+        QStringList pending;
+        for (const DeletedRecord &record : waitFor(device.db.taskDao().pendingDeletes()))
+            pending << record.kind() + QString::number(record.remoteId());
+        EXPECT_EQ(pending, QStringList{QStringLiteral("task99")});
+        EXPECT_EQ(result.table(QStringLiteral("deletedRecords")), (TableChange{1, 0, 2}));
+    }
+}

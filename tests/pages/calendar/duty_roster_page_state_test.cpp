@@ -132,6 +132,57 @@ TEST_F(DutyStatesTest, AFailedWriteShowsTheFailureAndKeepsTheOpenSheet)
     EXPECT_EQ(page.swaps()->count(), 1);
 }
 
+TEST_F(DutyStatesTest, NamesThatCouldNotBeReadRightAreRefusedWhenAddedAndWhenRenamed)
+{
+    addThree();
+    const QString zhang = idOf(QStringLiteral("张三"));
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString refusal;
+    } cases[] = {
+        {"longer than twenty characters", QString(21, QChar(0x738B)), QStringLiteral("姓名限 20 字以内")},
+        {"a direction override", QStringLiteral("王\u202E芳"), QStringLiteral("姓名不能含控制字符或方向字符")},
+        {"control characters only", QStringLiteral("\x07\x08"), QStringLiteral("姓名不能含控制字符或方向字符")},
+        {"a line separator", QStringLiteral("王\u2028芳"), QStringLiteral("姓名不能含控制字符或方向字符")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy toasts(&page, &DutyRosterPageState::toastRequested);
+        const DutyRosterData before = store.value();
+        EXPECT_FALSE(page.addMember(c.name, false)) << "the sheet stays open";
+        EXPECT_FALSE(page.renameMember(zhang, c.name)) << "the rename comes back";
+        ASSERT_EQ(toasts.count(), 2);
+        EXPECT_EQ(toasts[0][0].toString(), c.refusal);
+        EXPECT_EQ(toasts[1][0].toString(), c.refusal);
+        EXPECT_EQ(toasts[0][1].toString(), QStringLiteral("info_outline"));
+        EXPECT_EQ(store.value(), before);
+    }
+
+    // Twenty characters, and a name typed with blanks around it, are names.
+    EXPECT_TRUE(page.addMember(QString(20, QChar(0x738B)), false));
+    EXPECT_TRUE(page.renameMember(zhang, QStringLiteral(" 张三丰 ")));
+    EXPECT_EQ(store.value().config.members.size(), 4);
+    EXPECT_EQ(store.value().config.memberById(zhang)->name, QStringLiteral(" 张三丰 "));
+}
+
+TEST_F(DutyStatesTest, TheListTakesAtMostAHundredMembers)
+{
+    QList<DutyMember> members;
+    for (int i = 0; i < 99; ++i)
+        members.append({QStringLiteral("m%1").arg(i), QStringLiteral("成员%1").arg(i), false});
+    ASSERT_FALSE(store.setMembers(members));
+    QSignalSpy toasts(&page, &DutyRosterPageState::toastRequested);
+
+    EXPECT_TRUE(page.addMember(QStringLiteral("第一百人"), false));
+    EXPECT_FALSE(page.addMember(QStringLiteral("第一百零一人"), false));
+    ASSERT_EQ(toasts.count(), 1);
+    EXPECT_EQ(toasts[0][0].toString(), QStringLiteral("名单最多 100 人"));
+    EXPECT_EQ(store.value().config.members.size(), 100);
+    EXPECT_EQ(store.value().config.members.back().name, QStringLiteral("第一百人"));
+}
+
 TEST_F(DutyStatesTest, ThePreviewShowsTheNextFourteenDaysWithTheirOrigins)
 {
     // An empty roster: nobody can be on duty.

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("backup-import-done-1"))->property("value").toString(),
                  u8("新增 4 · 更新 0 · 跳过 0"));
         QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("label").toString(), u8("值班排班"));
-        QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("value").toString(), u8("已恢复"));
+        QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("value").toString(), u8("已恢复（2 人）"));
     }
 
     void anEmptyFileEndsInTheErrorViewAndRepickingStartsOver()

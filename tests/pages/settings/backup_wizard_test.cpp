@@ -287,7 +287,7 @@ TEST_F(BackupWizardTest, thePreviewComparesEachTableAndCountsFromTheDifferencesW
     EXPECT_EQ(wizard->accountWarning(), u8("备份来自账号「小王」，与当前账号可能不是同一人，导入后数据将混入本机。"));
 
     const QVariantList rows = wizard->comparisonRows();
-    ASSERT_EQ(rows.size(), 7);
+    ASSERT_EQ(rows.size(), 10);
     const QVariantMap tasks = rows[0].toMap();
     EXPECT_EQ(tasks.value("title").toString(), u8("任务"));
     EXPECT_EQ(tasks.value("line1").toString(), u8("备份内 2 条 · 本机 1 条")) << "counted from the differences";
@@ -535,6 +535,88 @@ TEST_F(BackupWizardTest, aClerkMovingToANewMachineGetsTheDutyRosterBack)
     ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
     const QVariantMap last = wizard->doneRows().back().toMap();
     EXPECT_EQ(last.value("label").toString(), u8("值班排班"));
-    EXPECT_EQ(last.value("value").toString(), u8("已恢复"));
+    EXPECT_EQ(last.value("value").toString(), u8("已恢复（2 人）"));
     EXPECT_EQ(fresh.container->dutyRosterProvider().value(), roster.value());
+}
+
+TEST_F(BackupWizardTest, thePreviewCountsFoldersRulesAndTheRosterAndSaysWhatOverwriteDoesToTheRoster)
+{
+    DutyRosterStore &roster = device->container->dutyRosterProvider();
+    ASSERT_FALSE(roster.addMember(u8("本机值班员"), false));
+    const QByteArray good = R"({"v":1,"config":{"members":[{"id":"m1","name":"王芳"},{"id":"m2","name":"李强"}],)"
+                            R"("anchor":"2024-05-06","selfId":"m1"},"absences":[],"swaps":[],"checkins":[]})";
+    const QByteArray newer = R"({"v":99,"config":{"members":[{"id":"m1","name":"王芳"}],"anchor":"2024-05-06",)"
+                             R"("selfId":""},"absences":[],"swaps":[],"checkins":[]})";
+    const QString misshapen = u8("备份中这一部分格式不对，将跳过（其余数据照常导入）");
+    const QString keeps = u8("备份中没有可用的值班排班，覆盖后保留本机排班（1 人）");
+    const struct
+    {
+        const char *what;
+        QByteArray later;
+        QStringList folders, rules, duty;
+        QString notice;
+    } cases[] = {
+        {"a roster given twice, a folder and a rule of each kind",
+         R"("folders":[{"id":"fl-1","parentId":null,"name":"公文"},{"id":"fl-2","parentId":5,"name":"坏"}],)"
+         R"("categoryRules":[{"id":"r1","kw":"发文","cat":"公文"},{"id":"r2","kw":"会\u202E议","cat":"会议"}],)"
+         R"("dutyRoster":[)" + good + "," + good + "]",
+         {u8("备份内 2 个 · 本机 0 个"), u8("新增 1 · 已有 0（不改动） · 仅本机 0 · 无效或重复 1（将跳过）")},
+         {u8("备份内 2 条 · 本机 0 条"), u8("新增 1 · 已有 0 · 无效或重复 1（将跳过）")},
+         {u8("备份内 2 人 · 本机 1 人"),
+          u8("合并、跳过：保留本机排班 · 覆盖：以备份排班替换本机排班 · 多余的排班记录 1 份（将跳过）")},
+         u8("覆盖还会以备份中的值班排班（2 人）替换本机现有排班（1 人）")},
+        {"a roster of version 99", R"("dutyRoster":[)" + newer + "]",
+         {u8("备份内 0 个 · 本机 0 个"), u8("新增 0 · 已有 0（不改动） · 仅本机 0")},
+         {u8("备份内 0 条 · 本机 0 条"), u8("新增 0 · 已有 0")},
+         {u8("备份内排班不可用 · 本机 1 人"), u8("备份中的排班不合规（排班数据版本不受支持），将跳过")},
+         keeps},
+        {"sections that are no lists", R"("folders":{},"categoryRules":{"kw":"发文"},"dutyRoster":{"v":1})",
+         {misshapen, QString()}, {misshapen, QString()}, {misshapen, u8("本机 1 人，不改动")}, keeps},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray document =
+            R"({"formatVersion":1,"schemaVersion":10,"data":{"tasks":[],"moduleItems":[],"attachments":[],)"
+            R"("cabinetTags":[],"taskLogs":[],"deletedRecords":[],"kv":{},)" + c.later + "}}";
+        auto wizard = wizardOn(*device);
+        open(*wizard, archiveOf(QStringLiteral("later%1.ombak").arg(++n), document));
+        ASSERT_EQ(wizard->stage(), u8("preview")) << wizard->errorText().toStdString();
+        const QVariantList rows = wizard->comparisonRows();
+        ASSERT_EQ(rows.size(), 10);
+        const auto lines = [&rows](int i) {
+            const QVariantMap row = rows[i].toMap();
+            return QStringList{row.value("line1").toString(), row.value("line2").toString()};
+        };
+        EXPECT_EQ(rows[7].toMap().value("title").toString(), u8("文件柜文件夹"));
+        EXPECT_EQ(lines(7), c.folders);
+        EXPECT_EQ(rows[8].toMap().value("title").toString(), u8("分类规则"));
+        EXPECT_EQ(lines(8), c.rules);
+        EXPECT_EQ(rows[9].toMap().value("title").toString(), u8("值班排班"));
+        EXPECT_EQ(lines(9), c.duty);
+        EXPECT_EQ(wizard->overwriteRosterNotice(), c.notice);
+    }
+
+    // The overwrite does what its notice said; the done view names the record it skipped.
+    auto wizard = wizardOn(*device);
+    open(*wizard, home.filePath(QStringLiteral("later1.ombak")));
+    importWith(*wizard, 1, u8("覆盖"));
+    ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
+    const QVariantMap last = wizard->doneRows().back().toMap();
+    EXPECT_EQ(last.value("label").toString(), u8("值班排班"));
+    EXPECT_EQ(last.value("value").toString(), u8("已恢复（2 人） · 多余的排班记录 1 份已跳过"));
+    ASSERT_EQ(roster.value().config.members.size(), 2);
+    EXPECT_EQ(roster.value().config.members[0].name, u8("王芳"));
+
+    // Sections that are no lists are named as skipped once the rest is in.
+    wizard = wizardOn(*device);
+    open(*wizard, home.filePath(QStringLiteral("later3.ombak")));
+    importWith(*wizard, 0);
+    ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
+    const QVariantList done = wizard->doneRows();
+    QStringList later;
+    for (qsizetype i = done.size() - 3; i < done.size(); ++i)
+        later << done[i].toMap().value("label").toString() + QLatin1Char('=') + done[i].toMap().value("value").toString();
+    EXPECT_EQ(later, (QStringList{u8("文件柜文件夹=备份中这一部分格式不对，已跳过"), u8("分类规则=备份中这一部分格式不对，已跳过"),
+                                  u8("值班排班=备份中这一部分格式不对，已跳过")}));
 }
