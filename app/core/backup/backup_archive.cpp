@@ -1,5 +1,7 @@
 #include "core/backup/backup_archive.h"
 
+#include "core/backup/backup_archive_file.h"
+
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
 
@@ -17,6 +19,8 @@
 #include <quazip/unzip.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <istream>
 #include <limits>
 #include <memory>
@@ -53,12 +57,22 @@ bool storedAsIs(const QString &path)
     return dot > 0 && compressed.contains(name.mid(dot + 1).toLower());
 }
 
-QuaZipNewInfo entryInfo(const QString &name)
+// What every entry of one archive shares: mode 0644 and the moment the archive's writing
+// began (reading the clock and the time zone for each of thousands of entries costs more than
+// a small file's bytes).
+QuaZipNewInfo sharedEntryInfo()
 {
-    QuaZipNewInfo info(name);
+    QuaZipNewInfo info{QString()};
     info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
      | QFile::ReadOther);
     info.dateTime = QDateTime::currentDateTime();
+    return info;
+}
+
+QuaZipNewInfo entryInfo(const QString &name, const QuaZipNewInfo &shared)
+{
+    QuaZipNewInfo info = shared;
+    info.name = name;
     return info;
 }
 
@@ -67,10 +81,10 @@ QuaZipNewInfo entryInfo(const QString &name)
 // time is what the person waits for.
 constexpr int kDeflateLevel = Z_BEST_SPEED;
 
-void writeEntry(QuaZip &zip, const QString &name, const QByteArray &bytes)
+void writeEntry(QuaZip &zip, const QString &name, const QByteArray &bytes, const QuaZipNewInfo &shared)
 {
     QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, entryInfo(name), nullptr, 0, Z_DEFLATED, kDeflateLevel)
+    if (!entry.open(QIODevice::WriteOnly, entryInfo(name, shared), nullptr, 0, Z_DEFLATED, kDeflateLevel)
         || entry.write(bytes) != bytes.size())
         throw std::runtime_error("the archive entry " + name.toStdString() + " cannot be written");
     entry.close();
@@ -238,24 +252,55 @@ DocumentRead readDocument(QuaZip &zip, const BackupLimits &limits, const BackupR
     return read;
 }
 
+// The name of the directory's current entry: UTF-8 when the entry says so or the name is
+// plain ASCII, else as the ZIP wrapper decodes it.
+QString entryName(QuaZip &zip, const unz_file_info64 &info, const char *name)
+{
+    const QByteArrayView bytes(name, qsizetype(info.size_filename));
+    if (info.flag & UNZ_ENCODING_UTF8)
+        return QString::fromUtf8(bytes);
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    return zip.getCurrentFileName();
+}
+
+// Walks every entry of the central directory in order through the ZIP library's own calls
+// (the wrapper's walk also converts each entry's time and indexes its name, which costs more
+// than the entry's bytes for a small file), handing each with its name to visit, which may
+// read the entry. False when the directory cannot be walked to its end.
+bool walkEntries(QuaZip &zip, const std::function<void(const QString &, const unz_file_info64 &)> &visit)
+{
+    unzFile file = zip.getUnzFile();
+    unz_global_info64 global{};
+    if (file == nullptr || unzGetGlobalInfo64(file, &global) != UNZ_OK)
+        return false;
+    ZPOS64_T walked = 0;
+    std::array<char, 1024> name{};
+    int status = unzGoToFirstFile(file);
+    while (status == UNZ_OK) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(file, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        ++walked;
+        visit(info.size_filename < name.size() ? entryName(zip, info, name.data()) : zip.getCurrentFileName(), info);
+        status = unzGoToNextFile(file);
+    }
+    return status == UNZ_END_OF_LIST_OF_FILE && walked == global.number_entry;
+}
+
 // The files/ entries, walking the whole central directory; the damaged-archive message when
 // it cannot be walked to its end. hasDocument and hasChecksum tell whether those entries exist.
 std::vector<BackupFileEntry> listEntries(QuaZip &zip, bool *hasDocument, bool *hasChecksum)
 {
     std::vector<BackupFileEntry> files;
     *hasDocument = *hasChecksum = false;
-    int walked = 0;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
-            throw BackupFormatException(BackupMessages::damagedArchive());
-        ++walked;
-        *hasDocument = *hasDocument || info.name == kDocument;
-        *hasChecksum = *hasChecksum || info.name == kChecksum;
-        if (info.name.startsWith(kFilesPrefix) && info.name.size() > kFilesPrefix.size())
-            files.push_back({info.name.mid(kFilesPrefix.size()), qint64(info.uncompressedSize)});
-    }
-    if (zip.getZipError() != 0 || walked != zip.getEntriesCount())
+    const bool walked = walkEntries(zip, [&](const QString &name, const unz_file_info64 &info) {
+        *hasDocument = *hasDocument || name == kDocument;
+        *hasChecksum = *hasChecksum || name == kChecksum;
+        if (name.startsWith(kFilesPrefix) && name.size() > kFilesPrefix.size())
+            files.push_back({name.mid(kFilesPrefix.size()), qint64(info.uncompressed_size)});
+    });
+    if (!walked)
         throw BackupFormatException(BackupMessages::damagedArchive());
     return files;
 }
@@ -297,10 +342,28 @@ QSet<qint64> fileIds(const std::vector<BackupFileEntry> &files)
     return ids;
 }
 
-std::unique_ptr<QuaZip> openArchive(const QString &path)
+}  // namespace
+
+// An archive opened for reading: the ZIP reader over the archive's own positional file.
+class BackupReadArchive
 {
-    auto zip = std::make_unique<QuaZip>(path);
-    if (!zip->open(QuaZip::mdUnzip)) {
+public:
+    explicit BackupReadArchive(const QString &path) : m_file(path), m_zip(&m_file) {}
+
+    QuaZip &zip() { return m_zip; }
+    BackupArchiveFile &file() { return m_file; }
+
+private:
+    BackupArchiveFile m_file;
+    QuaZip m_zip;
+};
+
+namespace {
+
+std::unique_ptr<BackupReadArchive> openArchive(const QString &path)
+{
+    auto archive = std::make_unique<BackupReadArchive>(path);
+    if (!archive->zip().open(QuaZip::mdUnzip)) {
         // A file that begins as a ZIP archive but whose directory cannot be found was cut
         // short (a download or copy that stopped), not a wrong file.
         QFile file(path);
@@ -308,7 +371,7 @@ std::unique_ptr<QuaZip> openArchive(const QString &path)
             throw BackupFormatException(BackupMessages::damagedArchive());
         throw BackupFormatException(BackupMessages::notAnArchive());
     }
-    return zip;
+    return archive;
 }
 
 // One attachment file read completely before it goes into the archive: small files into the
@@ -334,12 +397,14 @@ bool readToEnd(QFile &source, QByteArray &buffer, qint64 *got)
                 return true;
             buffer.resize(std::min<qint64>(std::max<qint64>(buffer.size() * 2, kSlice), kInMemoryStage + 1));
         }
-        const qint64 read = source.read(buffer.data() + *got, buffer.size() - *got);
+        const qint64 wanted = buffer.size() - *got;
+        const qint64 read = source.read(buffer.data() + *got, wanted);
         if (read < 0)
             return false;
-        if (read == 0)
-            return true;
         *got += read;
+        // The file reads on until its end or the count asked for, so less means the end.
+        if (read < wanted)
+            return true;
     }
 }
 
@@ -419,8 +484,9 @@ QStringList packBackupZip(const QByteArray &document, std::vector<BackupFileSour
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdCreate))
         throw std::runtime_error("the archive cannot be created");
-    writeEntry(zip, kDocument, document);
-    writeEntry(zip, kChecksum, QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex());
+    const QuaZipNewInfo shared = sharedEntryInfo();
+    writeEntry(zip, kDocument, document, shared);
+    writeEntry(zip, kChecksum, QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex(), shared);
     advance(document.size());
 
     QStringList left;
@@ -436,7 +502,7 @@ QStringList packBackupZip(const QByteArray &document, std::vector<BackupFileSour
         }
         QuaZipFile entry(&zip);
         const int method = storedAsIs(file.path) ? 0 : Z_DEFLATED;
-        if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key), nullptr, 0, method,
+        if (!entry.open(QIODevice::WriteOnly, entryInfo(kFilesPrefix + file.key, shared), nullptr, 0, method,
                         method == 0 ? 0 : kDeflateLevel))
             throw std::runtime_error("the archive cannot be written");
         qint64 written = 0;
@@ -472,7 +538,8 @@ QStringList packBackupZip(const QByteArray &document, std::vector<BackupFileSour
 
 BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
 {
-    std::unique_ptr<QuaZip> zip = openArchive(archivePath);
+    const std::unique_ptr<BackupReadArchive> archive = openArchive(archivePath);
+    QuaZip *zip = &archive->zip();
     BackupBundle bundle;
     bundle.archivePath = archivePath;
     bundle.limits = limits;
@@ -552,7 +619,8 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
 
 void forEachBackupRecord(const BackupBundle &bundle, const BackupRecordVisitor &visit)
 {
-    std::unique_ptr<QuaZip> zip = openArchive(bundle.archivePath);
+    const std::unique_ptr<BackupReadArchive> archive = openArchive(bundle.archivePath);
+    QuaZip *zip = &archive->zip();
     if (!zip->setCurrentFile(kDocument, QuaZip::csSensitive))
         throw BackupFormatException(BackupMessages::damagedData());
     // The document's size is known by now; the files restored since may have taken the room.
@@ -564,7 +632,7 @@ void forEachBackupRecord(const BackupBundle &bundle, const BackupRecordVisitor &
 }
 
 BackupArchiveReader::BackupArchiveReader(const QString &archivePath, const BackupLimits &limits)
-    : m_zip(openArchive(archivePath)), m_limits(limits), m_raw(archivePath)
+    : m_archive(openArchive(archivePath)), m_limits(limits)
 {
 }
 
@@ -573,93 +641,93 @@ BackupArchiveReader::~BackupArchiveReader() = default;
 void BackupArchiveReader::forEachFile(const std::function<QIODevice *(const BackupFileEntry &)> &target,
                                       const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done)
 {
-    for (bool more = m_zip->goToFirstFile(); more; more = m_zip->goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!m_zip->getCurrentFileInfo(&info))
-            throw BackupFormatException(BackupMessages::damagedArchive());
-        if (!info.name.startsWith(kFilesPrefix) || info.name.size() <= kFilesPrefix.size())
-            continue;
-        const BackupFileEntry entry{info.name.mid(kFilesPrefix.size()), qint64(info.uncompressedSize)};
+    const bool walked = walkEntries(m_archive->zip(), [&](const QString &name, const unz_file_info64 &info) {
+        if (!name.startsWith(kFilesPrefix) || name.size() <= kFilesPrefix.size())
+            return;
+        const BackupFileEntry entry{name.mid(kFilesPrefix.size()), qint64(info.uncompressed_size)};
         if (entry.size > m_limits.file)
-            throw BackupFormatException(BackupMessages::entryTooLarge(info.name));
+            throw BackupFormatException(BackupMessages::entryTooLarge(name));
         QIODevice *out = target(entry);
         if (out == nullptr)
-            continue;
-        done(entry, inflateInto(entry, info, *out));
-    }
-    if (m_zip->getZipError() != 0)
+            return;
+        done(entry, info.compression_method == 0 ? copyStored(entry, info, *out) : inflateInto(entry, *out));
+    });
+    if (!walked)
         throw BackupFormatException(BackupMessages::damagedArchive());
 }
 
-BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out)
+QByteArray &BackupArchiveReader::slice()
 {
-    if (info.method == 0)
-        return copyStored(entry, info, out);
-    QuaZipFile file(m_zip.get());
-    if (!file.open(QIODevice::ReadOnly))
-        return BackupFileCheck::unreadable;
     if (m_slice.size() < kSlice)
         m_slice.resize(kSlice);
+    return m_slice;
+}
+
+BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, QIODevice &out)
+{
+    unzFile file = m_archive->zip().getUnzFile();
+    if (unzOpenCurrentFile(file) != UNZ_OK)
+        return BackupFileCheck::unreadable;
+    QByteArray &buffer = slice();
     qint64 total = 0;
     bool written = true;
+    int readError = UNZ_OK;
     while (true) {
         // One byte past the declared size is enough to tell a longer entry.
-        const qint64 read = file.read(m_slice.data(), std::min<qint64>(kSlice, entry.size - total + 1));
+        const int read = unzReadCurrentFile(file, buffer.data(), unsigned(std::min<qint64>(kSlice, entry.size - total + 1)));
+        if (read < 0)
+            readError = read;
         if (read <= 0)
             break;
         total += read;
         if (total > entry.size)
             break;
-        written = written && out.write(m_slice.constData(), read) == read;
+        written = written && out.write(buffer.constData(), read) == read;
     }
-    const int readError = file.getZipError();
-    file.close();
-    const int closeError = file.getZipError();
-    if (readError != 0 && readError != UNZ_CRCERROR)
+    const int closeError = unzCloseCurrentFile(file);
+    if (readError != UNZ_OK && readError != UNZ_CRCERROR)
         return BackupFileCheck::unreadable;
     if (total != entry.size)
         return BackupFileCheck::sizeMismatch;
     if (readError == UNZ_CRCERROR || closeError == UNZ_CRCERROR)
         return BackupFileCheck::crcMismatch;
-    if (closeError != 0)
+    if (closeError != UNZ_OK)
         return BackupFileCheck::unreadable;
     return written ? BackupFileCheck::ok : BackupFileCheck::notWritten;
 }
 
 // A stored entry's bytes lie in the archive as they are: they are copied straight out of
 // the archive file a slice at a time and checked against the entry's CRC here, where the ZIP
-// library would hand them over a byte at a time in small reads.
-BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out)
+// library would hand them over through its own small reads.
+BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, const unz_file_info64 &info, QIODevice &out)
 {
     // An encrypted entry cannot be read without its password.
-    if (info.flags & 1)
+    if (info.flag & 1)
         return BackupFileCheck::unreadable;
-    QuaZipFile file(m_zip.get());
+    unzFile file = m_archive->zip().getUnzFile();
     int method = 0;
     int level = 0;
     // Opening checks the entry's local header and finds where its bytes begin.
-    if (!file.open(QIODevice::ReadOnly, &method, &level, true))
+    if (unzOpenCurrentFile2(file, &method, &level, 1) != UNZ_OK)
         return BackupFileCheck::unreadable;
-    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(m_zip->getUnzFile());
-    file.close();
-    if (start == 0 || (!m_raw.isOpen() && !m_raw.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        || !m_raw.seek(qint64(start)))
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(file);
+    unzCloseCurrentFile(file);
+    if (start == 0)
         return BackupFileCheck::unreadable;
     // The declared size is read, or what the entry holds when that is less (a short copy).
-    const qint64 wanted = std::min<qint64>(entry.size, qint64(info.compressedSize));
-    if (m_slice.size() < kSlice)
-        m_slice.resize(kSlice);
+    const qint64 wanted = std::min<qint64>(entry.size, qint64(info.compressed_size));
+    QByteArray &buffer = slice();
     uLong crc = crc32(0L, Z_NULL, 0);
     qint64 total = 0;
     bool written = true;
     while (total < wanted) {
-        const qint64 read = m_raw.read(m_slice.data(), std::min<qint64>(kSlice, wanted - total));
+        const qint64 read = m_archive->file().readAt(qint64(start) + total, buffer.data(), std::min<qint64>(kSlice, wanted - total));
         if (read < 0)
             return BackupFileCheck::unreadable;
         if (read == 0)
             break;
-        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(m_slice.constData()), std::size_t(read));
-        written = written && out.write(m_slice.constData(), read) == read;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(buffer.constData()), std::size_t(read));
+        written = written && out.write(buffer.constData(), read) == read;
         total += read;
     }
     if (total != entry.size)

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-class QuaZip;
-struct QuaZipFileInfo64;
+class BackupReadArchive;
+struct unz_file_info64_s;
 
 // The .ombak archive: a ZIP file with "backup.json", "checksum.txt" (the SHA-256 of the exact
 // bytes of backup.json in lower-case hex) and "files/<attachment id>" entries. Attachment
@@ -163,13 +163,12 @@ public:
                      const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done);
 
 private:
-    BackupFileCheck inflateInto(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out);
-    BackupFileCheck copyStored(const BackupFileEntry &entry, const QuaZipFileInfo64 &info, QIODevice &out);
-
-    std::unique_ptr<QuaZip> m_zip;
-    BackupLimits m_limits;
-    // The archive again, for copying stored entries straight out of it.
-    QFile m_raw;
+    BackupFileCheck inflateInto(const BackupFileEntry &entry, QIODevice &out);
+    BackupFileCheck copyStored(const BackupFileEntry &entry, const unz_file_info64_s &info, QIODevice &out);
     // One slice, reused from entry to entry.
+    QByteArray &slice();
+
+    std::unique_ptr<BackupReadArchive> m_archive;
+    BackupLimits m_limits;
     QByteArray m_slice;
 };

@@ -232,10 +232,19 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
     qint64 done = 0;
 
     std::unique_ptr<QTemporaryFile> temporary;
+    // The file being written in place, under its own name.
+    std::unique_ptr<QFile> direct;
     QString name;
     std::optional<qint64> id;
     const auto skip = [&restored](const BackupFileEntry &entry, const QString &reason) {
         restored.skipped.push_back({entry.key, reason});
+    };
+    const auto restoredAt = [&](const QString &place, bool created) {
+        if (created)
+            restored.created << place;
+        restored.paths.insert(*id, place);
+        if (progress)
+            progress(done, total);
     };
     const QString unusableReason = QStringLiteral("附件文件夹不可用，文件无法写入");
     // Hands the verified copy to the fallback store; false when that fails too.
@@ -257,18 +266,34 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
                 throw std::runtime_error("not stored");
             if (journal)
                 journal->note(place);
-            restored.created << place;
-            restored.paths.insert(*id, place);
-            if (progress)
-                progress(done, total);
+            restoredAt(place, true);
         } catch (...) {
             skip(entry, usable ? reasonOf(BackupFileCheck::notWritten) : unusableReason);
         }
     };
+    bool spareMade = false;
     const auto openTemporary = [&](const QString &inFolder) {
-        QDir().mkpath(inFolder);
+        if (inFolder == spare && !spareMade)
+            spareMade = QDir().mkpath(inFolder);
         temporary = std::make_unique<QTemporaryFile>(QDir(inFolder).absoluteFilePath(kRestorePrefix + QStringLiteral("XXXXXX")));
         return temporary->open();
+    };
+    // A name that is free is written in place, the file its owner's alone: noted in the
+    // journal first and made only if still free, so what an import killed midway left is
+    // found at the next start. A taken name goes through a temporary copy (placeFor), and so
+    // does every file when the journal could not be made (only temporary copies are found
+    // without it).
+    const auto openDirect = [&](const QString &path) {
+        if ((journal && !journal->active()) || QFileInfo::exists(path))
+            return false;
+        if (journal)
+            journal->note(path);
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+        direct = std::move(file);
+        return true;
     };
     const auto target = [&](const BackupFileEntry &entry) -> QIODevice * {
         done += entry.size;
@@ -280,13 +305,30 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
             skip(entry, QStringLiteral("文件名无效，未恢复"));
             return nullptr;
         }
+        if (usable && openDirect(folder.absoluteFilePath(name)))
+            return direct.get();
         if ((usable && openTemporary(folder.absolutePath())) || (fallback && openTemporary(spare)))
             return temporary.get();
         temporary.reset();
         skip(entry, usable ? reasonOf(BackupFileCheck::notWritten) : unusableReason);
         return nullptr;
     };
+    const auto finishedDirect = [&](const BackupFileEntry &entry, BackupFileCheck check) {
+        const QString place = direct->fileName();
+        direct->close();
+        if (check == BackupFileCheck::ok && direct->error() != QFileDevice::NoError)
+            check = BackupFileCheck::notWritten;
+        direct.reset();
+        if (check != BackupFileCheck::ok) {
+            QFile::remove(place);
+            skip(entry, reasonOf(check));
+            return;
+        }
+        restoredAt(place, true);
+    };
     const auto finished = [&](const BackupFileEntry &entry, BackupFileCheck check) {
+        if (direct)
+            return finishedDirect(entry, check);
         if (check == BackupFileCheck::ok && !temporary->flush())
             check = BackupFileCheck::notWritten;
         if (check != BackupFileCheck::ok) {
@@ -310,17 +352,19 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
                 return;
             }
             temporary->setAutoRemove(false);
-            restored.created << place;
         }
         temporary.reset();
-        restored.paths.insert(*id, place);
-        if (progress)
-            progress(done, total);
+        restoredAt(place, !reuse);
     };
     try {
         BackupArchiveReader(bundle.archivePath, bundle.limits).forEachFile(target, finished);
     } catch (...) {
         temporary.reset();
+        if (direct) {
+            const QString partial = direct->fileName();
+            direct.reset();
+            QFile::remove(partial);
+        }
         removeRestoredFiles(restored);
         throw;
     }

@@ -53,6 +53,8 @@ public:
     RestoreJournal &operator=(const RestoreJournal &) = delete;
 
     void note(const QString &path);
+    // False when no journal file could be made (nothing noted is kept).
+    bool active() const { return m_file != nullptr; }
     // Removes the journal: the import committed, or the files it noted are gone again.
     void discard();
 
@@ -81,7 +83,9 @@ using BackupFileFallback = std::function<QString(const QByteArray &bytes, const 
 // a fresh name, so no other attachment's file is ever replaced. A name that would leave the
 // folder is refused. Throws BackupFormatException when an entry is above its size limit or
 // the archive cannot be walked; the files it had created are removed first.
-// Every file created is noted in the journal first, when one is given.
+// A file whose name is free is written in place (removed again when it fails its checks);
+// one whose name is taken is written beside it first. Every file created is noted in the
+// journal first, when one is given.
 RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional<QString> &directory,
                                  const BackupProgress &progress = {}, const BackupFileFallback &fallback = {},
                                  RestoreJournal *journal = nullptr);

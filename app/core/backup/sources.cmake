@@ -1,6 +1,7 @@
 target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/backup_format.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_archive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/backup_archive_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_document_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/backup_import.cpp

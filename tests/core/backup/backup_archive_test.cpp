@@ -3,6 +3,7 @@
 #include "core/backup/backup_archive.h"
 #include "core/backup/backup_files.h"
 #include "core/update/installer_space.h"
+#include "support/file_modes.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
 
@@ -484,6 +485,32 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
     EXPECT_EQ(fresh.readAll(), "new picture");
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("evil"))));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 6);  // no temporary left
+}
+
+// A restored file lies in the data folder: it is its owner's alone, whether its name was free
+// (written in place) or taken (written beside it first), whatever the umask.
+TEST(BackupArchiveTest, restoredFilesAreTheirOwnersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        TempHome home;
+        const ScopedUmask umask(mask);
+        const QString folder = home.filePath(QStringLiteral("attachments"));
+        QDir().mkpath(folder);
+        QFile taken(folder + QStringLiteral("/taken.png"));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("someone else's picture");
+        taken.close();
+        const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"free.png"},)"
+                                                       R"({"id":2,"localFile":"taken.png"}])");
+        Entries entries = validEntries(document);
+        entries.insert(entries.end(), {{"files/1", "free"}, {"files/2", "new picture"}});
+        const RestoredFiles files = restoreBackupFiles(parseBackup(archiveOf(home, entries)), folder);
+        ASSERT_EQ(files.paths.size(), 2) << mask;
+        EXPECT_EQ(files.paths.value(1), folder + QStringLiteral("/free.png"));
+        EXPECT_EQ(files.paths.value(2), folder + QStringLiteral("/taken-1.png"));
+        for (const QString &path : files.paths)
+            EXPECT_EQ(permissionBitsOf(path), mode_t(0600)) << path.toStdString() << " umask " << mask;
+    }
 }
 
 TEST(BackupArchiveTest, filesLargerThanOneSliceComeBackByteForByteFromThisAndTheEarlierWriter)
