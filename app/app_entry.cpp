@@ -51,12 +51,12 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
         ProviderContainer::install(engine, container);
         // The desktop's side of the recorder and the audio player, made on their first call;
         // they live as long as the container.
-        MediaModule::serveRecorderAndPlayer(container->platformChannels(), container);
+        MediaModule::serveRecorderAndPlayer(container->devices().platformChannels(), container);
         auto *root = new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
         // "跟随系统" follows the desktop's light or dark setting, and with it the title bar.
         root->followDesktopColorScheme(DesktopColorScheme::ofSession(root));
-        inbox->attach(container->platformChannels(),
-                      [container] { return container->shareInProvider().stagingRoom(); });
+        inbox->attach(container->devices().platformChannels(),
+                      [container] { return container->devices().shareInProvider().stagingRoom(); });
     });
     QObject::connect(boot, &QObject::destroyed, inbox, [inbox] { inbox->detach(); });
 

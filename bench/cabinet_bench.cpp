@@ -118,13 +118,13 @@ int main(int argc, char **argv)
     // own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
-    auto &folders = container.foldersProvider();
-    auto &files = container.cabinetFilesProvider();
-    auto rootLease = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+    auto &folders = container.cabinet().foldersProvider();
+    auto &files = container.cabinet().cabinetFilesProvider();
+    auto rootLease = container.cabinet().folderFilesProvider(QStringLiteral("cabinet-root"));
     auto &root = *rootLease;
-    auto &all = container.allAttachmentsProvider();
-    container.starredCabinetFilesProvider();
-    container.dueCabinetFilesProvider();
+    auto &all = container.tasks().allAttachmentsProvider();
+    container.cabinet().starredCabinetFilesProvider();
+    container.cabinet().dueCabinetFilesProvider();
     if (!spinUntil([&] { return !folders.isLoading() && !files.isLoading() && !root.isLoading() && !all.isLoading(); })) {
         std::fprintf(stderr, "the cabinet did not load\n");
         return 1;

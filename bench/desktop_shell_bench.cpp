@@ -77,10 +77,10 @@ int main(int argc, char **argv)
     // The task list's data first, so that the shell's own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
-    auto &tasks = container.tasksProvider();
+    auto &tasks = container.tasks().tasksProvider();
     if (!spinUntil([&] { return tasks.hasValue(); }))
         return 1;
-    container.timelineGroupsProvider().value();
+    container.taskList().timelineGroupsProvider().value();
     const qint64 dataMs = timer.restart();
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));

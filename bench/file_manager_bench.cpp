@@ -77,9 +77,9 @@ int main(int argc, char **argv)
     // view's own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
-    auto &folders = container.foldersProvider();
-    auto &files = container.cabinetFilesProvider();
-    auto rootLease = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+    auto &folders = container.cabinet().foldersProvider();
+    auto &files = container.cabinet().cabinetFilesProvider();
+    auto rootLease = container.cabinet().folderFilesProvider(QStringLiteral("cabinet-root"));
     auto &rootFiles = *rootLease;
     if (!spinUntil([&] { return folders.hasValue() && files.hasValue() && rootFiles.hasValue(); }))
         return 1;

@@ -250,11 +250,11 @@ int runOne(int count, int samples, const QStringList &only)
 
     const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
-    (void)container.authStateProvider();
-    waitFor(container.loadCredentials());
+    (void)container.account().authStateProvider();
+    waitFor(container.account().loadCredentials());
     // LEDRA_BENCH_TODO=1: the task column in its to-do mode.
     if (qEnvironmentVariableIntValue("LEDRA_BENCH_TODO") == 1)
-        container.taskListModeProvider()->set(TaskListMode::todo);
+        container.taskList().taskListModeProvider()->set(TaskListMode::todo);
     // The program's font and text drawing, and its window without a depth buffer.
     Theme::applyApplicationFont();
     QQmlEngine engine;
@@ -363,7 +363,7 @@ int runOne(int count, int samples, const QStringList &only)
     }
 
     // The task that the write actions work on: the first open row of the list.
-    const std::vector<Task> &live = container.tasksProvider().valueOrEmpty();
+    const std::vector<Task> &live = container.tasks().tasksProvider().valueOrEmpty();
     const auto open = std::find_if(live.begin(), live.end(),
                                    [](const Task &task) { return task.status() != TaskStatus::done; });
     if (open == live.end()) {
@@ -398,7 +398,7 @@ int runOne(int count, int samples, const QStringList &only)
         // "1" keeps the task named 1 at one task and about a third of them at 10,000.
         desktop.search.set(QStringLiteral("1"));
         settle(db, 400);
-        const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
+        const std::vector<Task> &tasks = container.tasks().tasksProvider().valueOrEmpty();
         const auto found = std::find_if(tasks.begin(), tasks.end(), [](const Task &task) {
             return task.status() != TaskStatus::done && task.name().contains(QLatin1Char('1'));
         });
@@ -441,7 +441,7 @@ int runOne(int count, int samples, const QStringList &only)
     // ---- Opening a task's detail in the detail pane (a row tap) ----
     if (wanted(QStringLiteral("open_detail"))) {
         ActionResult result(QStringLiteral("open_detail"));
-        const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
+        const std::vector<Task> &tasks = container.tasks().tasksProvider().valueOrEmpty();
         for (int i = 0; i < samples; ++i) {
             desktop.selectedTask.set(std::nullopt);
             settle(db, 200);

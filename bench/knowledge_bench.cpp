@@ -89,9 +89,9 @@ int main(int argc, char **argv)
     // own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
-    auto &files = container.allAttachmentsProvider();
-    auto &tasks = container.tasksProvider();
-    auto &records = container.allModuleItemsProvider();
+    auto &files = container.tasks().allAttachmentsProvider();
+    auto &tasks = container.tasks().tasksProvider();
+    auto &records = container.reports().allModuleItemsProvider();
     if (!spinUntil([&] { return files.hasValue() && tasks.hasValue() && records.hasValue(); }))
         return 1;
     const qint64 dataMs = timer.restart();

@@ -150,12 +150,12 @@ bool openAndCloseDetails(QQmlEngine &engine, QQuickWindow &window, const std::ve
 bool browseFolders(ProviderContainer &container, const QStringList &folders, bool &framed)
 {
     for (const QString &folder : folders) {
-        container.fmSelectedFolderProvider().set(folder);
+        container.cabinetView().fmSelectedFolderProvider().set(folder);
         if (!waitForFrame(framed))
             return false;
         deleteLetGoObjects();
     }
-    container.fmSelectedFolderProvider().set(QStringLiteral("cabinet-root"));
+    container.cabinetView().fmSelectedFolderProvider().set(QStringLiteral("cabinet-root"));
     return waitForFrame(framed);
 }
 

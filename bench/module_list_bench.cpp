@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     // too, but apart from the page's own work).
     QElapsedTimer timer;
     timer.start();
-    auto &records = container.moduleItemsProvider(WorkModule::supply);
+    auto &records = container.records().moduleItemsProvider(WorkModule::supply);
     if (!spinUntil([&] { return records.hasValue(); }))
         return 1;
     const qint64 dataMs = timer.restart();

@@ -86,9 +86,9 @@ int main(int argc, char **argv)
     // own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
-    auto &tasks = container.tasksProvider();
-    auto &attachments = container.allAttachmentsProvider();
-    auto &categories = container.allCategoriesProvider();
+    auto &tasks = container.tasks().tasksProvider();
+    auto &attachments = container.tasks().allAttachmentsProvider();
+    auto &categories = container.tasks().allCategoriesProvider();
     if (!spinUntil([&] { return tasks.hasValue() && attachments.hasValue() && categories.hasValue(); }))
         return 1;
     const qint64 dataMs = timer.restart();
@@ -100,9 +100,9 @@ int main(int argc, char **argv)
         RecordsViewState probe;
         probe.attach(container);
         stateMs = timer.restart();
-        if (!spinUntil([&] { return !container.taskFieldsCacheProvider().state().isEmpty(); }))
+        if (!spinUntil([&] { return !container.tasks().taskFieldsCacheProvider().state().isEmpty(); }))
             return 1;
-        (void)container.recordsTimelineGroupsProvider().value();
+        (void)container.records().recordsTimelineGroupsProvider().value();
         drainEvents();
     }
     const qint64 fieldsMs = timer.restart();

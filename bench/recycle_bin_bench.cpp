@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     // The bin's data first, so that the page's own share of the time shows apart.
     QElapsedTimer timer;
     timer.start();
-    auto &bin = container.recycleBinProvider();
+    auto &bin = container.tasks().recycleBinProvider();
     if (!spinUntil([&] { return bin.hasValue(); })) {
         std::fprintf(stderr, "the bin was never read\n");
         return 1;

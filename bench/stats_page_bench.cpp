@@ -115,21 +115,21 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    auto &tasks = container.tasksProvider();
-    auto &attachments = container.allAttachmentsProvider();
-    auto &templates = container.docTemplatesProvider();
+    auto &tasks = container.tasks().tasksProvider();
+    auto &attachments = container.tasks().allAttachmentsProvider();
+    auto &templates = container.reports().docTemplatesProvider();
     if (!spinUntil([&] { return tasks.hasValue() && attachments.hasValue() && templates.hasValue(); }))
         return 1;
     const qint64 queryMs = timer.restart();
-    container.activityStatsProvider().value();
-    container.activityYearProvider().value();
-    container.domainCardsProvider().value();
-    container.taskStatsProvider().value();
+    container.calendar().activityStatsProvider().value();
+    container.calendar().activityYearProvider().value();
+    container.calendar().domainCardsProvider().value();
+    container.tasks().taskStatsProvider().value();
     const qint64 statsMs = timer.elapsed();
 
     std::unique_ptr<QQuickItem> first;
     const qint64 firstMs = openPage(engine, window, first);
-    const quint64 revision = container.activityStatsProvider().revision();
+    const quint64 revision = container.calendar().activityStatsProvider().revision();
     first.reset();
     std::unique_ptr<QQuickItem> second;
     const qint64 secondMs = openPage(engine, window, second);
@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     std::printf("page to its first full frame: %lld ms\n", static_cast<long long>(firstMs));
     std::printf("second page over the shared values: %lld ms (values recomputed: %s)\n",
                 static_cast<long long>(secondMs),
-                container.activityStatsProvider().revision() == revision ? "no" : "yes");
+                container.calendar().activityStatsProvider().revision() == revision ? "no" : "yes");
     std::printf("peak RSS: %.1f MB\n", peakRssMb());
     return 0;
 }

@@ -43,7 +43,7 @@ QFuture<QString> openAttachmentWithSystem(ProviderContainer &providers, const At
     const QFileInfo file(row.path());
     if (!storedLocally(row) || !file.isFile())
         return readyFuture(QStringLiteral("文件不在本机，无法打开"));
-    return providers.openLocalFile(file.absoluteFilePath()).then([](bool opened) {
+    return providers.foundation().openLocalFile(file.absoluteFilePath()).then([](bool opened) {
         return opened ? QString() : QStringLiteral("没有可打开此文件的程序");
     });
 }

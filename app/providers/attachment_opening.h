@@ -20,7 +20,7 @@ LEDRA_APP_EXPORT bool playsAsRecording(const Attachment &row);
 // file's name.
 LEDRA_APP_EXPORT bool opensWithSystem(const Attachment &row);
 
-// Hands the file to the desktop's default program (ProviderContainer::openLocalFile).
+// Hands the file to the desktop's default program (ProviderFoundation::openLocalFile).
 // Finishes with the ready-to-show reason when it did not go: "此类文件不能直接打开",
 // "文件不在本机，无法打开" or "没有可打开此文件的程序"; empty when the file went to its program.
 LEDRA_APP_EXPORT QFuture<QString> openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row);

@@ -13,9 +13,11 @@ class ProgramSyncEngine final : public SyncEngineLink
 {
 public:
     explicit ProgramSyncEngine(ProviderContainer &c)
-        : m_engine(SyncEngineDeps{c.dbProvider(), *c.authStateProvider(), c.syncApiProvider(),
-                                  *c.syncStatusProvider(), c.taskStagesCacheProvider(), c.timers(), c.clock(),
-                                  c.serviceClient().origin(), c.syncWsEnabledProvider()})
+        : m_engine(SyncEngineDeps{c.foundation().dbProvider(), *c.account().authStateProvider(),
+                                  c.sync().syncApiProvider(), *c.sync().syncStatusProvider(),
+                                  c.tasks().taskStagesCacheProvider(), c.foundation().timers(),
+                                  c.foundation().clock(), c.account().serviceClient().origin(),
+                                  c.sync().syncWsEnabledProvider()})
     {
     }
 
@@ -27,6 +29,33 @@ private:
 };
 
 }  // namespace
+
+// The one place where the provider groups are wired: each is built over the foundation and the
+// groups it uses, in an order where every group comes after those it holds.
+ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, ProviderServices services,
+                                     QObject *parent)
+    : QObject(parent)
+{
+    m_foundation = std::make_unique<ProviderFoundation>(db, prefs, services);
+    ProviderFoundation &foundation = *m_foundation;
+    m_account = std::make_unique<AccountProviders>(foundation, services.service);
+    SyncProviders::EngineMaker makeEngine;
+    if (services.syncEngine)
+        makeEngine = [this, make = services.syncEngine] { return make(*this); };
+    m_sync = std::make_unique<SyncProviders>(foundation, *m_account, std::move(makeEngine), services.syncWsEnabled);
+    m_tasks = std::make_unique<TaskProviders>(foundation);
+    m_taskList = std::make_unique<TaskListProviders>(foundation, *m_tasks, *m_account);
+    m_records = std::make_unique<RecordProviders>(foundation, *m_tasks, *m_account);
+    m_cabinet = std::make_unique<CabinetProviders>(foundation);
+    m_cabinetView = std::make_unique<CabinetViewProviders>(*m_cabinet);
+    m_reports = std::make_unique<ReportProviders>(foundation);
+    m_calendar = std::make_unique<CalendarProviders>(foundation, *m_tasks, *m_reports);
+    m_settings = std::make_unique<SettingsProviders>(foundation, *m_account, *m_calendar, services.llmChat,
+                                                     services.appVersion);
+    m_devices = std::make_unique<DeviceProviders>(foundation, *m_sync);
+    m_shell = std::make_unique<ShellProviders>(foundation, services.downloadSite, services.buildText,
+                                               services.appVersion, services.openUrl);
+}
 
 QString buildNumberOf(const QString &applicationVersion)
 {

@@ -2,29 +2,30 @@
 
 #include "core/files/cabinet_order.h"
 #include "core/tasks/task_search.h"
-#include "providers/provider_container.h"
+#include "providers/cabinet_providers.h"
+#include "providers/cabinet_view_providers.h"
 
-FmVisibleFiles::FmVisibleFiles(ProviderContainer &providers, QObject *parent)
-    : ProviderNotifier(parent), m_providers(providers)
+FmVisibleFiles::FmVisibleFiles(CabinetProviders &cabinet, CabinetViewProviders &view, QObject *parent)
+    : ProviderNotifier(parent), m_cabinet(cabinet), m_view(view)
 {
     const auto invalidate = [this] {
         m_dirty = true;
         emit changed();
     };
-    connect(&providers.fmSelectedFolderProvider(), &ProviderNotifier::changed, this, [this, invalidate] {
+    connect(&view.fmSelectedFolderProvider(), &ProviderNotifier::changed, this, [this, invalidate] {
         followFolder();
         invalidate();
     });
-    connect(&providers.fmSearchQueryProvider(), &ProviderNotifier::changed, this, invalidate);
-    connect(&providers.fmTagFilterProvider(), &ProviderNotifier::changed, this, invalidate);
-    connect(&providers.fmSortModeProvider(), &ProviderNotifier::changed, this, invalidate);
+    connect(&view.fmSearchQueryProvider(), &ProviderNotifier::changed, this, invalidate);
+    connect(&view.fmTagFilterProvider(), &ProviderNotifier::changed, this, invalidate);
+    connect(&view.fmSortModeProvider(), &ProviderNotifier::changed, this, invalidate);
     followFolder();
 }
 
 void FmVisibleFiles::followFolder()
 {
     disconnect(m_folderFiles);
-    m_folder = m_providers.folderFilesProvider(m_providers.fmSelectedFolderProvider().value());
+    m_folder = m_cabinet.folderFilesProvider(m_view.fmSelectedFolderProvider().value());
     m_folderFiles = connect(m_folder.get(), &ProviderNotifier::changed, this, [this] {
         m_dirty = true;
         emit changed();
@@ -37,9 +38,9 @@ const std::vector<Attachment> &FmVisibleFiles::value()
         return m_value;
     m_dirty = false;
     const std::vector<Attachment> &files = m_folder->valueOrEmpty();
-    m_value = sortCabinetFiles(filterFilesByTag(filterFilesByName(files, m_providers.fmSearchQueryProvider().value()),
-                                                m_providers.fmTagFilterProvider().value()),
-                               m_providers.fmSortModeProvider().value());
+    m_value = sortCabinetFiles(filterFilesByTag(filterFilesByName(files, m_view.fmSearchQueryProvider().value()),
+                                                m_view.fmTagFilterProvider().value()),
+                               m_view.fmSortModeProvider().value());
     return m_value;
 }
 

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-class ProviderContainer;
+class CabinetProviders;
+class CabinetViewProviders;
 
 // The files that the desktop file list shows: the selected folder's files (the root's include
 // those without a known folder; none while they load), those whose name holds the search text,
@@ -19,14 +20,15 @@ class ProviderContainer;
 class LEDRA_APP_EXPORT FmVisibleFiles final : public ProviderNotifier
 {
 public:
-    explicit FmVisibleFiles(ProviderContainer &providers, QObject *parent = nullptr);
+    FmVisibleFiles(CabinetProviders &cabinet, CabinetViewProviders &view, QObject *parent = nullptr);
 
     const std::vector<Attachment> &value();
 
 private:
     void followFolder();
 
-    ProviderContainer &m_providers;
+    CabinetProviders &m_cabinet;
+    CabinetViewProviders &m_view;
     // The selected folder's files, held while it is selected.
     ProviderLease<StreamProvider<std::vector<Attachment>>> m_folder;
     QMetaObject::Connection m_folderFiles;

@@ -4,7 +4,7 @@ std::optional<Task> listedTask(ProviderContainer &providers, qint64 id)
 {
     if (id <= 0)
         return std::nullopt;
-    const std::vector<Task> *tasks = providers.tasksProvider().latest();
+    const std::vector<Task> *tasks = providers.tasks().tasksProvider().latest();
     if (!tasks)
         return std::nullopt;
     // The parts of one detail ask for the same task one after another: the place found last

@@ -119,7 +119,7 @@ void OutdoorStagedPhotos::pick(const QString &source)
     };
     // The continuation runs only while this list lives; a list that is gone stores nothing.
     settleFuture(
-        pickAttachmentFile(source, camera(), files(), providers()->clock()), this,
+        pickAttachmentFile(source, camera(), files(), providers()->foundation().clock()), this,
         [self, done, fail](const std::optional<PickedFile> &file) {
             if (!file || self->m_closed)
                 return done();

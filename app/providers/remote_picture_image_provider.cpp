@@ -29,7 +29,7 @@ void RemotePictureJob::start()
         return;
     }
     ProviderContainer *container = m_container;
-    container->dbProvider()
+    container->foundation().dbProvider()
         .taskDao()
         .getAttachment(m_attachmentId)
         .then(this,
@@ -40,7 +40,7 @@ void RemotePictureJob::start()
                       return;
                   }
                   // Every outcome answers the view, so that no picture waits for ever.
-                  container->remotePictureProvider()
+                  container->account().remotePictureProvider()
                       .picturePath(remote)
                       .then(this, [this, remote](const QString &path) { decode(remote, path); })
                       .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); })
@@ -64,7 +64,7 @@ void RemotePictureJob::decode(const QString &remote, const QString &path)
             // A kept copy that does not decode (kept by an earlier version, or damaged on the
             // disk) is dropped, so that the next ask fetches the picture again.
             if (image.isNull() && m_container)
-                m_container->remotePictureProvider().forget(remote);
+                m_container->account().remotePictureProvider().forget(remote);
             finish(image, image.isNull() ? kPictureUnreadableText : QString());
         });
 }

@@ -47,8 +47,8 @@ QFuture<void> inTurn(QObject *context, int count, std::function<QFuture<void>(in
 
 QFuture<void> deleteTaskAttachments(ProviderContainer &providers, qint64 taskId, const QList<qint64> &attachmentIds)
 {
-    AppDatabase *db = &providers.dbProvider();
-    QPointer<TaskStagesCacheNotifier> cache(&providers.taskStagesCacheProvider());
+    AppDatabase *db = &providers.foundation().dbProvider();
+    QPointer<TaskStagesCacheNotifier> cache(&providers.tasks().taskStagesCacheProvider());
     const QString taskText = QString::number(taskId);
     return inTurn(db, int(attachmentIds.size()), [db, cache, taskText, attachmentIds](int i) {
         const qint64 id = attachmentIds[i];
@@ -80,15 +80,15 @@ QFuture<qint64> insertAttachmentDraft(ProviderContainer &providers, const Attach
     row.moduleItemId = draft.moduleItemId;
     row.tags = draft.tags;
     row.isImage = draft.isImage;
-    return providers.dbProvider().taskDao().insertAttachment(row);
+    return providers.foundation().dbProvider().taskDao().insertAttachment(row);
 }
 
 void offerAttachmentForUpload(ProviderContainer &providers, qint64 attachmentId)
 {
     QPointer<ProviderContainer> container(&providers);
-    providers.dbProvider().taskDao().getAttachment(attachmentId).then(&providers, [container](const std::optional<Attachment> &row) {
+    providers.foundation().dbProvider().taskDao().getAttachment(attachmentId).then(&providers, [container](const std::optional<Attachment> &row) {
         if (container && row)
-            container->attachmentUploadProvider().onAttachmentSaved(*row);
+            container->sync().attachmentUploadProvider().onAttachmentSaved(*row);
     });
 }
 
@@ -97,8 +97,8 @@ QFuture<void> bindAttachmentsToStage(ProviderContainer &providers, qint64 taskId
 {
     if (stageId.isEmpty() || attachmentIds.isEmpty())
         return QtFuture::makeReadyFuture();
-    AppDatabase *db = &providers.dbProvider();
-    QPointer<TaskStagesCacheNotifier> cache(&providers.taskStagesCacheProvider());
+    AppDatabase *db = &providers.foundation().dbProvider();
+    QPointer<TaskStagesCacheNotifier> cache(&providers.tasks().taskStagesCacheProvider());
     const QString taskText = QString::number(taskId);
     return inTurn(db, int(attachmentIds.size()), [db, cache, taskText, attachmentIds, stageId](int i) {
         return setAttachmentStage(*db, taskText, attachmentIds[i], stageId)

@@ -66,8 +66,8 @@ private slots:
         QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(typeKeyByKey(scene.window, QStringLiteral("审核报送")));
         QTest::keyClick(&scene.window, Qt::Key_Return);
-        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(key)->list().size(), 2);
-        const QString added = scene.container->taskStagesCacheProvider().record(key)->list().at(1).id();
+        QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(key)->list().size(), 2);
+        const QString added = scene.container->tasks().taskStagesCacheProvider().record(key)->list().at(1).id();
         const QStringList both{first, added};
         QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
         scene.saveScreen(QStringLiteral("desktop_detail_stage_added_1440.png"));

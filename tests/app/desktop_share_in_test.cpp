@@ -77,9 +77,9 @@ private slots:
         QTemporaryDir outside;
         const QString minutes = writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->platformChannels());
+        inbox.attach(scene.container->devices().platformChannels());
         inbox.receive({}, {minutes});
-        ShareInController &staging = scene.container->shareInProvider();
+        ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE(staging.items().size(), 1);
         const QString staged = staging.items().first().id;
         QTRY_COMPARE(scene.text(QStringLiteral("share-in-banner-text")), QStringLiteral("收到 1 个外来文件，点此查看"));
@@ -89,7 +89,7 @@ private slots:
         QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_share_in_banner_1440_light.png"));
 
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         scene.click(scene.item(QStringLiteral("share-in-banner-text")));
         QCOMPARE(pushed.size(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/share-in"))->page);
@@ -125,9 +125,9 @@ private slots:
         QVERIFY(scene.load());
         QTemporaryDir outside;
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->platformChannels());
+        inbox.attach(scene.container->devices().platformChannels());
         inbox.receive({}, {writeShareInFile(outside.filePath(QStringLiteral("请示.docx")), QByteArray(4096, 'q'))});
-        ShareInController &staging = scene.container->shareInProvider();
+        ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE(staging.items().size(), 1);
         const QString staged = staging.items().first().id;
         scene.click(scene.item(QStringLiteral("share-in-banner-cabinet")));
@@ -151,7 +151,7 @@ private slots:
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-node-") + folder));
         scene.click(scene.item(QStringLiteral("fm-tree-node-") + folder));
-        QTRY_COMPARE(scene.container->fmSelectedFolderProvider().value(), folder);
+        QTRY_COMPARE(scene.container->cabinetView().fmSelectedFolderProvider().value(), folder);
 
         QTemporaryDir dir;
         const QString scan = writeShareInFile(dir.filePath(QStringLiteral("扫描件.pdf")), "%PDF");
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(!rows.front().folderId());
         QCOMPARE(waitFor(deleted), 0);
         // The file manager went back to the root, where the file is listed.
-        QTRY_COMPARE(scene.container->fmSelectedFolderProvider().value(), QStringLiteral("cabinet-root"));
+        QTRY_COMPARE(scene.container->cabinetView().fmSelectedFolderProvider().value(), QStringLiteral("cabinet-root"));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(rows.front().id())));
     }
 
@@ -183,7 +183,7 @@ private slots:
         DesktopScene scene(kShareInWidth, kShareInHeight);
         const qint64 recording = addLocalAttachment(scene, QStringLiteral("录音_1216_093005.m4a"), std::nullopt);
         const qint64 plan = addLocalAttachment(scene, QStringLiteral("实施方案.pdf"), std::nullopt);
-        FakeNativeSide audio(scene.container->platformChannels(), ChannelNames::audio);
+        FakeNativeSide audio(scene.container->devices().platformChannels(), ChannelNames::audio);
         audio.answer(QStringLiteral("play"), 65000);
         QVERIFY(scene.load());
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
@@ -195,7 +195,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("m23-player-sheet")));
         QVERIFY(!scene.item(QStringLiteral("m23-unsupported")));
         QTRY_COMPARE(scene.text(QStringLiteral("m23-total")), QStringLiteral("01:05"));
-        scene.container->platformChannels().sendEvent(ChannelNames::audioPosition, qint64(5000));
+        scene.container->devices().platformChannels().sendEvent(ChannelNames::audioPosition, qint64(5000));
         QTRY_COMPARE(scene.text(QStringLiteral("m23-pos")), QStringLiteral("00:05"));
         QCOMPARE(audio.calls.first().method, QStringLiteral("play"));
         QCOMPARE(audio.calls.first().arguments.toMap().value(QStringLiteral("path")).toString(),
@@ -216,7 +216,7 @@ private slots:
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(40, 40));
         QTRY_VERIFY(!scene.item(QStringLiteral("m23-player-sheet")));
 
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         scene.click(scene.item(QStringLiteral("fm-file-row-%1").arg(plan)));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-detail-open-%1").arg(plan)));
         scene.click(scene.item(QStringLiteral("fm-detail-open-%1").arg(plan)));
@@ -233,7 +233,7 @@ private slots:
         const qint64 task = scene.addTask(QStringLiteral("座谈会"), kDesktopNow.addDays(1));
         const qint64 recording = addLocalAttachment(scene, QStringLiteral("座谈会录音.m4a"), task);
         const qint64 plan = addLocalAttachment(scene, QStringLiteral("座谈提纲.docx"), task);
-        FakeNativeSide audio(scene.container->platformChannels(), ChannelNames::audio);
+        FakeNativeSide audio(scene.container->devices().platformChannels(), ChannelNames::audio);
         audio.answer(QStringLiteral("play"), 125000);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(task));
@@ -262,7 +262,7 @@ private slots:
         QVERIFY(scene.load());
         QTemporaryDir outside;
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->platformChannels());
+        inbox.attach(scene.container->devices().platformChannels());
         inbox.receive({}, {writeShareInFile(outside.filePath(QStringLiteral("值班表.xlsx")), QByteArray(30000, 'x')),
                            writeShareInFile(outside.filePath(QStringLiteral("通知.pdf")), QByteArray(2048, 'p'))});
         QTRY_COMPARE(scene.text(QStringLiteral("share-in-banner-text")), QStringLiteral("收到 2 个外来文件，点此查看"));

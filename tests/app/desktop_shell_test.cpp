@@ -211,8 +211,8 @@ private slots:
         // task list, once the roster has people.
         QVERIFY(!scene.item(QStringLiteral("detail-duty-ledger")));
         QVERIFY(!scene.item(QStringLiteral("desktop-duty-bar")));
-        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("张三"), false));
-        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("李四"), false));
+        QVERIFY(!scene.container->calendar().dutyRosterProvider().addMember(QStringLiteral("张三"), false));
+        QVERIFY(!scene.container->calendar().dutyRosterProvider().addMember(QStringLiteral("李四"), false));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-duty-ledger")));
         QVERIFY(scene.item(QStringLiteral("desktop-duty-bar")));
         QTest::qWait(300);
@@ -649,7 +649,7 @@ private slots:
         // Only the done group is left, folded as it starts.
         QVERIFY(scene.item(QStringLiteral("desktop-head-done")));
         QVERIFY(!scene.item(QStringLiteral("desktop-head-later")));
-        QCOMPARE(scene.container->taskFilterProvider()->value(), TaskFilter::done);
+        QCOMPARE(scene.container->taskList().taskFilterProvider()->value(), TaskFilter::done);
         QCOMPARE(scene.item(QStringLiteral("desktop-active-chip-status"))->property("label").toString(), QStringLiteral("办结"));
         scene.saveScreen(QStringLiteral("desktop_filter_panel_1280_light.png"));
 
@@ -930,7 +930,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(bool, question);
         DesktopScene scene;
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
         QVERIFY(scene.load());
         if (inSettings)
@@ -958,7 +958,7 @@ private slots:
         }
         QTRY_COMPARE(scene.desktop().section.value(), DesktopSection::dataStats);
         QTRY_VERIFY(!scene.item(shown));
-        QVERIFY(scene.container->authStateProvider()->loggedIn());
+        QVERIFY(scene.container->account().authStateProvider()->loggedIn());
     }
 
     // A click on the control that opened a menu or panel closes it, as a second click on a
@@ -966,7 +966,7 @@ private slots:
     void theControlThatOpenedAMenuClosesIt()
     {
         DesktopScene scene;
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
         QVERIFY(scene.load());
         const std::pair<QString, QString> toggles[] = {
@@ -987,7 +987,7 @@ private slots:
     void aGuestsAccountMenuOffersOnlySignOut()
     {
         DesktopScene scene;
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         QVERIFY(scene.load());
         QCOMPARE(scene.text(QStringLiteral("side-account-name")), QStringLiteral("游客"));
         scene.click(scene.item(QStringLiteral("side-account-entry")));
@@ -999,7 +999,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-cancel")));
         scene.click(scene.item(QStringLiteral("logout-confirm-cancel")));
         QTRY_VERIFY(!scene.item(QStringLiteral("logout-confirm-dialog")));
-        QVERIFY(scene.container->authStateProvider()->loggedIn());
+        QVERIFY(scene.container->account().authStateProvider()->loggedIn());
         QVERIFY(scene.item(QStringLiteral("desktopShell")));
 
         // Confirming signs the guest out.
@@ -1008,7 +1008,7 @@ private slots:
         scene.click(scene.item(QStringLiteral("account-menu-logout")));
         QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-ok")));
         scene.click(scene.item(QStringLiteral("logout-confirm-ok")));
-        QTRY_VERIFY(!scene.container->authStateProvider()->loggedIn());
+        QTRY_VERIFY(!scene.container->account().authStateProvider()->loggedIn());
     }
 
     void deletingTheShownTaskFromTheBatchMenuOrTheSelectionBarEmptiesThePane()
@@ -1062,7 +1062,7 @@ private slots:
 
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
-        scene.container->fmSelectedFolderProvider().set(folder);
+        scene.container->cabinetView().fmSelectedFolderProvider().set(folder);
         QTemporaryDir dir;
         const QString scan = dir.filePath(QStringLiteral("扫描件.pdf"));
         QFile file(scan);
@@ -1133,7 +1133,7 @@ private slots:
         // The folder name field of the file manager, its folder open.
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
-        scene.container->fmSelectedFolderProvider().set(folder);
+        scene.container->cabinetView().fmSelectedFolderProvider().set(folder);
         QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-new-btn")));
         scene.click(scene.item(QStringLiteral("fm-tree-new-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-name-field")));
@@ -1177,7 +1177,7 @@ private slots:
         scene.saveScreen(QStringLiteral("desktop_calendar_paste_toast_1280_light.png"));
 
         // A file dropped there is not even read.
-        QSignalSpy unclaimed(&scene.container->externalInputProvider(), &ExternalInput::unclaimedDrop);
+        QSignalSpy unclaimed(&scene.container->devices().externalInputProvider(), &ExternalInput::unclaimedDrop);
         QTemporaryDir dir;
         const QString report = dir.filePath(QStringLiteral("报告.docx"));
         QFile file(report);
@@ -1210,7 +1210,7 @@ private slots:
         QFETCH(bool, dark);
         DesktopScene scene(width, height, dark);
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
         const QString tag = QStringLiteral("%1x%2_%3").arg(width).arg(height).arg(dark ? "dark" : "light");
@@ -1321,7 +1321,7 @@ private slots:
                 DesktopScene scene(width, 860, dark);
                 // The guest's first-run card would take the tap on the first row.
                 scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-                waitFor(scene.container->authStateProvider()->enterAsGuest());
+                waitFor(scene.container->account().authStateProvider()->enterAsGuest());
                 const qint64 shown = scene.addTask(QStringLiteral("报送年度工作总结材料"), kDesktopNow.addDays(-2),
                                                    TaskStatus::progress, QStringLiteral("公文"));
                 scene.addTask(QStringLiteral("周例会纪要整理"), QDateTime(kDesktopNow.date(), QTime(23, 59, 59)),

@@ -170,7 +170,7 @@ private slots:
         QFETCH(bool, dark);
         DesktopScene scene(1440, 900, dark);
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         QList<qint64> ids;
         for (int i = 0; i < 24; ++i) {
             ids << scene.addTask(QStringLiteral("Task %1 报送年度工作总结材料 MWMW 督办").arg(800 + i),

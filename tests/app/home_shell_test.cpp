@@ -59,13 +59,13 @@ struct FakeHost
 // One home shell state attached to a fixture's container, the way the QML shell makes it.
 struct StateScene
 {
-    StateScene() : host(fixture.container().platformChannels())
+    StateScene() : host(fixture.container().devices().platformChannels())
     {
         state = std::make_unique<HomeShellState>();
         state->attach(fixture.container());
         // The share-in controller pulls once by itself when it is made.
         QTRY_COMPARE(host.shareInPulls, 1);
-        QTRY_VERIFY(!fixture.container().shareInProvider().busy());
+        QTRY_VERIFY(!fixture.container().devices().shareInProvider().busy());
         host.shareInPulls = 0;
     }
 
@@ -151,7 +151,7 @@ private slots:
     void theHostsShortcutNoticeRunsThePullUntilTheShellIsGone()
     {
         StateScene scene;
-        PlatformChannels &channels = scene.fixture.container().platformChannels();
+        PlatformChannels &channels = scene.fixture.container().devices().platformChannels();
         QSignalSpy note(scene.state.get(), &HomeShellState::minimalTaskSheetRequested);
         scene.host.shortcut = QStringLiteral("quick_note");
         channels.invokeApp(ChannelNames::shortcuts, QStringLiteral("onShortcut"));
@@ -172,7 +172,7 @@ private slots:
         scene.host.shortcut = QStringLiteral("quick_call");
         scene.state->pullPendingShortcut();
         QTRY_COMPARE(scene.host.shortcutPulls, 1);
-        scene.fixture.container().platformChannels().setPlatformHandler(ChannelNames::shortcuts, {});
+        scene.fixture.container().devices().platformChannels().setPlatformHandler(ChannelNames::shortcuts, {});
         scene.state->pullPendingShortcut();
         QTest::qWait(10);
         QCOMPARE(record.size() + note.size(), 0);
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(loads.size(), 1);
         QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("homeShell"));
 
-        waitFor(fixture.container().authStateProvider()->logout());
+        waitFor(fixture.container().account().authStateProvider()->logout());
         QTRY_COMPARE(loads.size(), 2);
         QTest::qWait(20);
         QCOMPARE(loads.size(), 2);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(findShownItem(banner, QStringLiteral("share-in-banner-text"))->property("text").toString(),
                  QStringLiteral("收到 3 个外来文件，点此查看"));
 
-        QSignalSpy pushed(fixture.container().navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(fixture.container().shell().navigator(), &AppNavigator::pushRequested);
         QTest::mouseClick(&window, Qt::LeftButton, {}, banner->mapToScene(QPointF(60, 20)).toPoint());
         QCOMPARE(pushed.size(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/share-in"))->page);
@@ -252,7 +252,7 @@ private slots:
         QStringList ids;
         for (const ShareInItem &item : stagedFiles(3))
             ids << item.id;
-        fixture.container().shareInProvider().removeIds(ids);
+        fixture.container().devices().shareInProvider().removeIds(ids);
         QTRY_VERIFY(!findShownItem(shell.get(), QStringLiteral("share-in-banner")));
         QCOMPARE(banner->height(), 0.0);
     }

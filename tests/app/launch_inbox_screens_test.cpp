@@ -95,14 +95,14 @@ private slots:
         const QString file = writeLaunchedFile(outside, QStringLiteral("微信转发-值班表.xlsx"), QByteArray(3000, 'x'));
         QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("照片")));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->platformChannels());
+        inbox.attach(scene.container->devices().platformChannels());
         QVERIFY(scene.load(QStringLiteral("pages/cabinet/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
         QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
         QVERIFY(!scene.item(QStringLiteral("refused-files-dialog")));
 
         inbox.receive({}, {file, outside.filePath(QStringLiteral("照片"))});
-        ShareInController &staging = scene.container->shareInProvider();
+        ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE(staging.items().size(), 1);
         const QString id = staging.items().first().id;
         QTRY_VERIFY(scene.item(QStringLiteral("fm-stage-row-") + id));
@@ -129,12 +129,12 @@ private slots:
             files << writeLaunchedFile(outside, QStringLiteral("扫描件%1.pdf").arg(i, 3, 10, QLatin1Char('0')), "%PDF");
         QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), outside.filePath(QStringLiteral("环境.txt"))));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->platformChannels());
+        inbox.attach(scene.container->devices().platformChannels());
         QVERIFY(scene.load(QStringLiteral("pages/cabinet/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
 
         QCOMPARE(inbox.receive({}, QStringList{outside.filePath(QStringLiteral("环境.txt"))} + files), 401);
-        ShareInController &staging = scene.container->shareInProvider();
+        ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE_WITH_TIMEOUT(staging.items().size(), 100, 60000);
         QTRY_COMPARE(scene.text(QStringLiteral("refused-files-title")), QStringLiteral("401 个文件未接收"));
         QVERIFY(rowShows(scene, 0, QStringLiteral("环境.txt"), QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")));
@@ -157,8 +157,8 @@ private slots:
         QTemporaryDir outside;
         const QString file = writeLaunchedFile(outside, QStringLiteral("会议纪要.docx"), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
-        inbox.attach(scene.container->platformChannels());
-        ShareInController &staging = scene.container->shareInProvider();
+        inbox.attach(scene.container->devices().platformChannels());
+        ShareInController &staging = scene.container->devices().shareInProvider();
         inbox.receive({}, {file});
         QTRY_COMPARE(staging.items().size(), 1);
         const QString id = staging.items().first().id;
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, notOpened);
         AppFixture fixture;
         DesktopLaunchInbox inbox;
-        inbox.attach(fixture.container().platformChannels());
+        inbox.attach(fixture.container().devices().platformChannels());
         LaunchShellWindow scene(fixture);
         QVERIFY(scene.shell && QTest::qWaitForWindowExposed(&scene.window));
         QTRY_VERIFY(findShownItem(scene.shell.get(), QStringLiteral("home-glass-tab-bar")));

@@ -51,7 +51,7 @@ QImage backgroundsSettledGrab(QQuickWindow &window)
 bool backgroundsLoadGuestDesktop(DesktopScene &scene)
 {
     scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-    waitFor(scene.container->authStateProvider()->enterAsGuest());
+    waitFor(scene.container->account().authStateProvider()->enterAsGuest());
     return scene.load();
 }
 
@@ -257,7 +257,7 @@ private slots:
     {
         DesktopScene scene(400, 860);
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         scene.addTask(QStringLiteral("报送年度工作总结材料"), kDesktopNow.addDays(2));
         QVERIFY(scene.load());
         if (!Theme::rendererCanBlur())

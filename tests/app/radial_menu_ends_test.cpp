@@ -95,7 +95,7 @@ private slots:
         QFETCH(Ending, ending);
         QFETCH(QString, action);
         RadialScene scene(width);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
         const QList<qint64> ids = addFiveDesktopTasks(scene);
         QVERIFY(scene.load());
@@ -174,7 +174,7 @@ private slots:
         // it, or in select mode selects it.
         QTest::qWait(50);
         QTRY_VERIFY(scene.taskRow(ids[4]));
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         const QString selectedBefore = scene.text(QStringLiteral("sel-bar-count"));
         scene.click(scene.taskRow(ids[4]));
         if (scene.phone()) {

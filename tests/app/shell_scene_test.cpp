@@ -97,7 +97,7 @@ private slots:
         QVERIFY(bootApp);
         auto *boot = qvariant_cast<BootState *>(bootApp->property("boot"));
         QVERIFY(boot && boot->container());
-        AppDatabase &db = boot->container()->dbProvider();
+        AppDatabase &db = boot->container()->foundation().dbProvider();
         const QStringList stored = categoriesOfRow(
             db.run([](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); })
                 .result());

@@ -61,7 +61,7 @@ private slots:
     void theFirstThemeIsSetWithoutAFade()
     {
         Scene scene;
-        scene.fixture.container().themeControllerProvider()->setMode(AppThemeMode::dark);
+        scene.fixture.container().settings().themeControllerProvider()->setMode(AppThemeMode::dark);
         QVERIFY(start(scene));
         QVERIFY(Theme::of(&scene.engine)->dark());
         QVERIFY(!scene.fade->isVisible());
@@ -72,10 +72,10 @@ private slots:
         QTest::addColumn<ContainerChange>("change");
         QTest::addColumn<bool>("dark");
         QTest::newRow("mode") << ContainerChange([](ProviderContainer &c) {
-            c.themeControllerProvider()->setMode(AppThemeMode::dark);
+            c.settings().themeControllerProvider()->setMode(AppThemeMode::dark);
         }) << true;
         QTest::newRow("accent") << ContainerChange([](ProviderContainer &c) {
-            c.accentControllerProvider()->set(AppAccent::green);
+            c.settings().accentControllerProvider()->set(AppAccent::green);
         }) << false;
     }
 
@@ -84,7 +84,7 @@ private slots:
         QFETCH(ContainerChange, change);
         QFETCH(bool, dark);
         Scene scene;
-        scene.fixture.container().themeControllerProvider()->setMode(AppThemeMode::light);
+        scene.fixture.container().settings().themeControllerProvider()->setMode(AppThemeMode::light);
         QVERIFY(start(scene));
         Theme *theme = Theme::of(&scene.engine);
         QVERIFY(!theme->dark());

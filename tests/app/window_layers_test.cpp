@@ -237,14 +237,14 @@ private slots:
         QFETCH(QString, marker);
         LayersScene scene;
         QVERIFY(scene.ready());
-        QSignalSpy pops(scene.fixture.container().navigator(), &AppNavigator::popRequested);
+        QSignalSpy pops(scene.fixture.container().shell().navigator(), &AppNavigator::popRequested);
 
         QVERIFY(scene.open(kind));
         QTRY_VERIFY(scene.item(marker));
         QQuickItem *layer = scene.layerOf(scene.item(marker));
         QTRY_VERIFY(scene.focusIn(layer));
         QVERIFY(WindowLayers::anyOpen(scene.page.get()));
-        QVERIFY(!scene.fixture.container().navigator()->back());
+        QVERIFY(!scene.fixture.container().shell().navigator()->back());
 
         // Laid over the window, it keeps to the window's size.
         scene.window.resize(380, 700);
@@ -386,7 +386,7 @@ private slots:
         QMetaObject::invokeMethod(scene.page.get(), "dropOpener");
         QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
 
-        QTRY_VERIFY(scene.fixture.container().docTemplatesProvider().hasValue());
+        QTRY_VERIFY(scene.fixture.container().reports().docTemplatesProvider().hasValue());
         QVERIFY(scene.open(QStringLiteral("doc-template-edit")));
         QTRY_VERIFY(scene.item(QStringLiteral("doc-template-edit-sheet")));
         scene.type(QStringLiteral("doc-template-name"), QStringLiteral("值班通知"));
@@ -399,7 +399,7 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-edit-sheet")));
         const auto names = [&scene] {
             QStringList out;
-            for (const DocTemplate &item : scene.fixture.container().docTemplatesProvider().valueOrEmpty())
+            for (const DocTemplate &item : scene.fixture.container().reports().docTemplatesProvider().valueOrEmpty())
                 out << item.name;
             return out;
         };
@@ -419,12 +419,12 @@ private slots:
         QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-recycle-bin-entry")));
         QTRY_VERIFY(scene.focusIn(dialog));
 
-        QSignalSpy pushes(scene.fixture.container().navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.fixture.container().shell().navigator(), &AppNavigator::pushRequested);
         scene.click(QStringLiteral("settings-recycle-bin-entry"));
         QTRY_COMPARE(pushes.size(), 1);
         QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("RecycleBinPage.qml")));
         QVERIFY(!dialog->isVisible());
-        QVERIFY(scene.fixture.container().navigator()->back());
+        QVERIFY(scene.fixture.container().shell().navigator()->back());
         QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
         QTRY_VERIFY(scene.focusIn(dialog));
         // Laid over the window, it follows a narrower window too.
@@ -441,7 +441,7 @@ private slots:
     {
         LayersScene scene;
         QVERIFY(scene.ready());
-        AppNavigator *navigator = scene.fixture.container().navigator();
+        AppNavigator *navigator = scene.fixture.container().shell().navigator();
         QVERIFY(scene.open(QStringLiteral("about")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-about-dialog")));
         QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-about-dialog")));

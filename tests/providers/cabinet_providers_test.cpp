@@ -40,13 +40,13 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     const qint64 inContracts = addFile(QStringLiteral("b.pdf"), contracts);
     const qint64 lost = addFile(QStringLiteral("c.pdf"), QStringLiteral("fl-gone"));
 
-    StreamLease<std::vector<Attachment>> rootLease = container.folderFilesProvider(kRoot);
-    StreamLease<std::vector<Attachment>> folderLease = container.folderFilesProvider(contracts);
+    StreamLease<std::vector<Attachment>> rootLease = container.cabinet().folderFilesProvider(kRoot);
+    StreamLease<std::vector<Attachment>> folderLease = container.cabinet().folderFilesProvider(contracts);
     StreamProvider<std::vector<Attachment>> &root = *rootLease;
     StreamProvider<std::vector<Attachment>> &folder = *folderLease;
-    ComputedProvider<std::vector<FolderNode>> &tree = container.folderTreeProvider();
-    ComputedProvider<std::optional<Folder>> &rootRow = container.cabinetRootFolderProvider();
-    ASSERT_TRUE(spinUntil([&] { return root.hasValue() && folder.hasValue() && container.foldersProvider().hasValue(); }));
+    ComputedProvider<std::vector<FolderNode>> &tree = container.cabinet().folderTreeProvider();
+    ComputedProvider<std::optional<Folder>> &rootRow = container.cabinet().cabinetRootFolderProvider();
+    ASSERT_TRUE(spinUntil([&] { return root.hasValue() && folder.hasValue() && container.cabinet().foldersProvider().hasValue(); }));
 
     std::vector<qint64> rootIds = idsOf(*root.latest());
     std::sort(rootIds.begin(), rootIds.end());
@@ -57,7 +57,7 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     ASSERT_EQ(tree.value().size(), 1u);
     ASSERT_EQ(tree.value().front().children.size(), 1u);
     EXPECT_EQ(tree.value().front().children.front().folder.id(), contracts);
-    EXPECT_EQ(container.folderFilesProvider(kRoot).get(), &root);
+    EXPECT_EQ(container.cabinet().folderFilesProvider(kRoot).get(), &root);
 
     // A move reaches both folders' lists and the tree after a new folder.
     ASSERT_TRUE(waitFor(dao.moveFile(inRoot, contracts)));
@@ -66,7 +66,7 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     ASSERT_TRUE(spinUntil([&] { return !tree.value().front().children.front().children.empty(); }));
     EXPECT_EQ(tree.value().front().children.front().children.front().folder.id(), sub);
 
-    StreamLease<std::optional<Folder>> byId = container.folderByIdProvider(sub);
+    StreamLease<std::optional<Folder>> byId = container.cabinet().folderByIdProvider(sub);
     ASSERT_TRUE(spinUntil([&] { return byId->hasValue(); }));
     EXPECT_EQ((*byId->latest())->name(), u8("子"));
 }
@@ -79,9 +79,9 @@ TEST_F(CabinetProvidersTest, DueGroupsAndStarredFilesFollowTheCabinetFiles)
     addFile(QStringLiteral("later.pdf"), std::nullopt, kNow.addDays(10));
     const qint64 plain = addFile(QStringLiteral("plain.pdf"), std::nullopt);
 
-    ComputedProvider<CabinetDueGroups> &due = container.dueCabinetFilesProvider();
-    ComputedProvider<std::vector<Attachment>> &starred = container.starredCabinetFilesProvider();
-    ASSERT_TRUE(spinUntil([&] { return container.cabinetFilesProvider().hasValue(); }));
+    ComputedProvider<CabinetDueGroups> &due = container.cabinet().dueCabinetFilesProvider();
+    ComputedProvider<std::vector<Attachment>> &starred = container.cabinet().starredCabinetFilesProvider();
+    ASSERT_TRUE(spinUntil([&] { return container.cabinet().cabinetFilesProvider().hasValue(); }));
     EXPECT_EQ(idsOf(due.value().overdue), std::vector<qint64>{overdue});
     EXPECT_EQ(idsOf(due.value().soon), std::vector<qint64>{soon});
     EXPECT_TRUE(starred.value().empty());
@@ -106,11 +106,11 @@ TEST_F(CabinetProvidersTest, VisibleFilesFollowTheFolderSearchTagAndOrder)
     waitFor(dao.toggleRed(red));
     const qint64 filed = addFile(QStringLiteral("report-1.pdf"), contracts);
 
-    ProviderNotifier &visible = container.fmVisibleFilesProvider();
+    ProviderNotifier &visible = container.cabinetView().fmVisibleFilesProvider();
     int changes = 0;
     QObject::connect(&visible, &ProviderNotifier::changed, [&changes] { ++changes; });
-    ASSERT_TRUE(spinUntil([&] { return container.fmVisibleFiles().size() == 3; }));
-    EXPECT_EQ(idsOf(container.fmVisibleFiles()), (std::vector<qint64>{red, basis, near}));
+    ASSERT_TRUE(spinUntil([&] { return container.cabinetView().fmVisibleFiles().size() == 3; }));
+    EXPECT_EQ(idsOf(container.cabinetView().fmVisibleFiles()), (std::vector<qint64>{red, basis, near}));
 
     struct Step
     {
@@ -127,24 +127,24 @@ TEST_F(CabinetProvidersTest, VisibleFilesFollowTheFolderSearchTagAndOrder)
         {"   ", "", FmSortMode::date, {red, basis, near}},
     };
     for (const Step &step : steps) {
-        container.fmSearchQueryProvider().set(u8(step.search));
-        container.fmTagFilterProvider().set(u8(step.tag));
-        container.fmSortModeProvider().set(step.sort);
-        EXPECT_EQ(idsOf(container.fmVisibleFiles()), step.expected) << step.search << "/" << step.tag;
+        container.cabinetView().fmSearchQueryProvider().set(u8(step.search));
+        container.cabinetView().fmTagFilterProvider().set(u8(step.tag));
+        container.cabinetView().fmSortModeProvider().set(step.sort);
+        EXPECT_EQ(idsOf(container.cabinetView().fmVisibleFiles()), step.expected) << step.search << "/" << step.tag;
     }
 
     // Another folder's stream takes over when the selection moves; the old one no longer counts.
-    container.fmSelectedFolderProvider().set(contracts);
-    ASSERT_TRUE(spinUntil([&] { return container.fmVisibleFiles().size() == 1; }));
-    EXPECT_EQ(container.fmVisibleFiles().front().id(), filed);
+    container.cabinetView().fmSelectedFolderProvider().set(contracts);
+    ASSERT_TRUE(spinUntil([&] { return container.cabinetView().fmVisibleFiles().size() == 1; }));
+    EXPECT_EQ(container.cabinetView().fmVisibleFiles().front().id(), filed);
     EXPECT_GT(changes, 0);
 
     // The selected row is the stored row, and none once the file is gone.
-    container.fmSelectedFileProvider().set(filed);
-    ComputedProvider<std::optional<Attachment>> &row = container.fmSelectedFileRowProvider();
+    container.cabinetView().fmSelectedFileProvider().set(filed);
+    ComputedProvider<std::optional<Attachment>> &row = container.cabinetView().fmSelectedFileRowProvider();
     ASSERT_TRUE(spinUntil([&] { return row.value().has_value(); }));
     EXPECT_EQ(row.value()->name(), QStringLiteral("report-1.pdf"));
     waitFor(db.taskDao().deleteAttachment(filed));
     ASSERT_TRUE(spinUntil([&] { return !row.value().has_value(); }));
-    EXPECT_EQ(container.fmSelectedFileProvider().value(), std::optional<qint64>(filed));
+    EXPECT_EQ(container.cabinetView().fmSelectedFileProvider().value(), std::optional<qint64>(filed));
 }

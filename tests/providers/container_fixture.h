@@ -39,9 +39,10 @@ inline void storeFixtureSignIn(InMemoryCredentialStore &credentials, const Prefe
                     QStringLiteral(R"({"id":5,"username":"clerk"})"));
 }
 
-// A provider container over a temporary database and preference file, without a service
-// or a download site, on a clock that stands at a Wednesday morning.
-class ContainerTest : public ::testing::Test
+// The fakes the providers stand on: a temporary database and preference file, manual timers,
+// an in-memory credential store, and a clock that stands at a Wednesday morning; no service
+// and no download site.
+class ProviderFakesTest : public ::testing::Test
 {
 protected:
     static inline const QDateTime kNow{QDate(2024, 5, 15), QTime(10, 0)};
@@ -67,5 +68,11 @@ protected:
     InMemoryCredentialStore credentials;
     PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
+};
+
+// A provider container over the fakes.
+class ContainerTest : public ProviderFakesTest
+{
+protected:
     ProviderContainer container{&db, &prefs, services(clock, timers, credentials)};
 };

@@ -30,9 +30,9 @@ protected:
         s.service->apiOrigin = service.origin();
         s.syncEngine = programSyncEngine();
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->loadCredentials());
-        ASSERT_NE(wired->syncEngineProvider(), nullptr);
-        engine = wired->syncEngineProvider()->engine();
+        waitFor(wired->account().loadCredentials());
+        ASSERT_NE(wired->sync().syncEngineProvider(), nullptr);
+        engine = wired->sync().syncEngineProvider()->engine();
         ASSERT_NE(engine, nullptr);
     }
 
@@ -56,23 +56,23 @@ protected:
 
 TEST_F(ContainerSyncTest, ASignedInContainerPushesANewTaskToTheService)
 {
-    EXPECT_EQ(waitFor(wired->authStateProvider()->login(kUser, kPassword)), std::nullopt);
+    EXPECT_EQ(waitFor(wired->account().authStateProvider()->login(kUser, kPassword)), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isRunning() && !engine->isBusy(); }, 15'000));
 
-    wired->requestKvPush(QStringLiteral("departments"));
+    wired->sync().requestKvPush(QStringLiteral("departments"));
     EXPECT_TRUE(engine->dirtyKeys().contains(QStringLiteral("departments")));
 
     addTask(u8("整理季度报表"), kNow.addDays(2));
     EXPECT_TRUE(runUntil([&] { return pushedTasks().contains(u8("整理季度报表")); }));
     // The status the container hands out is the engine's.
-    EXPECT_TRUE(runUntil([&] { return wired->syncStatusProvider()->state().phase == SyncPhase::synced; }));
+    EXPECT_TRUE(runUntil([&] { return wired->sync().syncStatusProvider()->state().phase == SyncPhase::synced; }));
 }
 
 TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
 {
-    waitFor(wired->authStateProvider()->enterAsGuest());
+    waitFor(wired->account().authStateProvider()->enterAsGuest());
     addTask(u8("整理季度报表"), kNow.addDays(2));
-    wired->requestKvPush(QStringLiteral("departments"));
+    wired->sync().requestKvPush(QStringLiteral("departments"));
     for (int round = 0; round < 20; ++round) {
         timers.advance(SyncEngine::kPushDebounceMs);
         QTest::qWait(10);
@@ -83,8 +83,8 @@ TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
 
 TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 {
-    LlmConfigNotifier *config = container.llmConfigProvider();
-    ASSERT_EQ(config, container.llmConfigProvider());
+    LlmConfigNotifier *config = container.settings().llmConfigProvider();
+    ASSERT_EQ(config, container.settings().llmConfigProvider());
     waitFor(config->save(LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"),
                                    QStringLiteral("model-a"))));
     EXPECT_EQ(credentials.entries().value(config->credentialEntry()), QStringLiteral("sk-123"));
@@ -96,7 +96,7 @@ TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 
 TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
 {
-    EXPECT_TRUE(static_cast<bool>(container.llmChatProvider()));
+    EXPECT_TRUE(static_cast<bool>(container.settings().llmChatProvider()));
 
     QString seenPrompt;
     ProviderServices s = services(clock, timers, credentials);
@@ -105,7 +105,7 @@ TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
         return QtFuture::makeReadyFuture(QStringLiteral("reply"));
     };
     ProviderContainer replaced(&db, &prefs, s);
-    EXPECT_EQ(waitFor(replaced.llmChatProvider()(LlmConfig(), QStringLiteral("polish"), QStringLiteral("text"))),
+    EXPECT_EQ(waitFor(replaced.settings().llmChatProvider()(LlmConfig(), QStringLiteral("polish"), QStringLiteral("text"))),
               QStringLiteral("reply"));
     EXPECT_EQ(seenPrompt, QStringLiteral("polish"));
 }
@@ -115,10 +115,10 @@ TEST_F(ContainerTest, ABackupRecordsTheProgramVersionAndTheSignedInGuest)
     ProviderServices s = services(clock, timers, credentials);
     s.appVersion = QStringLiteral("2.2.46+106");
     ProviderContainer versioned(&db, &prefs, s);
-    waitFor(versioned.loadCredentials());
-    waitFor(versioned.authStateProvider()->enterAsGuest());
-    BackupService &backup = versioned.backupServiceProvider();
-    ASSERT_EQ(&backup, &versioned.backupServiceProvider());
+    waitFor(versioned.account().loadCredentials());
+    waitFor(versioned.account().authStateProvider()->enterAsGuest());
+    BackupService &backup = versioned.settings().backupServiceProvider();
+    ASSERT_EQ(&backup, &versioned.settings().backupServiceProvider());
 
     const ExportOutcome outcome = waitFor(backup.exportAll());
     const ImportPreview preview = waitFor(backup.analyze(outcome.archivePath));

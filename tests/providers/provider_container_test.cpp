@@ -21,33 +21,33 @@ TEST(ProviderContainerInjection, ReadingTheDatabaseOrThePreferencesWithoutThemFa
 {
     ProviderContainer empty(nullptr, nullptr);
     try {
-        empty.dbProvider();
+        empty.foundation().dbProvider();
         ADD_FAILURE() << "no error";
     } catch (const ProviderError &error) {
         EXPECT_EQ(QString::fromStdString(error.what()), u8("dbProvider 必须在启动时 override 注入"));
     }
     try {
-        empty.prefsProvider();
+        empty.foundation().prefsProvider();
         ADD_FAILURE() << "no error";
     } catch (const ProviderError &error) {
         EXPECT_EQ(QString::fromStdString(error.what()), u8("prefsProvider 必须在启动时 override 注入"));
     }
-    EXPECT_THROW(empty.tasksProvider(), ProviderError);
+    EXPECT_THROW(empty.tasks().tasksProvider(), ProviderError);
 }
 
 TEST_F(ContainerTest, ATaskWrittenThroughTheDataAccessObjectReachesTheWatchingProviders)
 {
-    StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
+    StreamProvider<std::vector<Task>> &tasks = container.tasks().tasksProvider();
     waitForValue(tasks);
     EXPECT_TRUE(tasks.latest()->empty());
-    EXPECT_EQ(container.taskStatsProvider().value().dueToday, 0);
+    EXPECT_EQ(container.tasks().taskStatsProvider().value().dueToday, 0);
 
     const qint64 id = addTask(u8("报送材料"), kNow.addSecs(3600));
     ASSERT_TRUE(spinUntil([&tasks] { return tasks.latest()->size() == 1; }));
     EXPECT_EQ(tasks.latest()->front().id(), id);
-    EXPECT_EQ(container.taskStatsProvider().value().dueToday, 1);
+    EXPECT_EQ(container.tasks().taskStatsProvider().value().dueToday, 1);
 
-    StreamLease<std::optional<Task>> byId = container.taskByIdProvider(id);
+    StreamLease<std::optional<Task>> byId = container.tasks().taskByIdProvider(id);
     waitForValue(*byId);
     EXPECT_EQ((*byId->latest())->name(), u8("报送材料"));
 }
@@ -59,10 +59,10 @@ TEST_F(ContainerTest, AFamilyProviderAndItsWatchGoWhenItsLastViewerLetsGo)
     const int watchesBefore = liveWatchCount(db);
     const int familyBefore = container.familyProviderCount();
     {
-        StreamLease<std::optional<Task>> first = container.taskByIdProvider(id);
-        StreamLease<std::optional<Task>> second = container.taskByIdProvider(id);
-        StreamLease<std::vector<Attachment>> files = container.taskAttachmentsProvider(id);
-        StreamLease<std::vector<Attachment>> folder = container.folderFilesProvider(QStringLiteral("cabinet-root"));
+        StreamLease<std::optional<Task>> first = container.tasks().taskByIdProvider(id);
+        StreamLease<std::optional<Task>> second = container.tasks().taskByIdProvider(id);
+        StreamLease<std::vector<Attachment>> files = container.tasks().taskAttachmentsProvider(id);
+        StreamLease<std::vector<Attachment>> folder = container.cabinet().folderFilesProvider(QStringLiteral("cabinet-root"));
         EXPECT_EQ(first.get(), second.get());
         waitForValue(*first);
         waitForValue(*files);
@@ -83,7 +83,7 @@ TEST_F(ContainerTest, AFamilyProviderAndItsWatchGoWhenItsLastViewerLetsGo)
         // Let go and taken up again before the event loop turns: the same provider, its value kept.
         StreamProvider<std::vector<Attachment>> *held = files.get();
         files.reset();
-        files = container.taskAttachmentsProvider(id);
+        files = container.tasks().taskAttachmentsProvider(id);
         QCoreApplication::processEvents();
         EXPECT_EQ(files.get(), held);
         EXPECT_TRUE(files->hasValue());
@@ -94,26 +94,26 @@ TEST_F(ContainerTest, AFamilyProviderAndItsWatchGoWhenItsLastViewerLetsGo)
 
 TEST_F(ContainerTest, EachProviderAndEachFamilyMemberIsMadeOnce)
 {
-    EXPECT_EQ(&container.tasksProvider(), &container.tasksProvider());
-    const StreamLease<std::optional<Task>> three = container.taskByIdProvider(3);
-    EXPECT_EQ(three.get(), container.taskByIdProvider(3).get());
-    EXPECT_NE(three.get(), container.taskByIdProvider(4).get());
-    EXPECT_EQ(&container.moduleItemsProvider(WorkModule::meeting), &container.moduleItemsProvider(WorkModule::meeting));
-    EXPECT_NE(&container.moduleItemsProvider(WorkModule::meeting), &container.moduleItemsProvider(WorkModule::trip));
-    EXPECT_EQ(container.authStateProvider(), container.authStateProvider());
+    EXPECT_EQ(&container.tasks().tasksProvider(), &container.tasks().tasksProvider());
+    const StreamLease<std::optional<Task>> three = container.tasks().taskByIdProvider(3);
+    EXPECT_EQ(three.get(), container.tasks().taskByIdProvider(3).get());
+    EXPECT_NE(three.get(), container.tasks().taskByIdProvider(4).get());
+    EXPECT_EQ(&container.records().moduleItemsProvider(WorkModule::meeting), &container.records().moduleItemsProvider(WorkModule::meeting));
+    EXPECT_NE(&container.records().moduleItemsProvider(WorkModule::meeting), &container.records().moduleItemsProvider(WorkModule::trip));
+    EXPECT_EQ(container.account().authStateProvider(), container.account().authStateProvider());
 }
 
 TEST_F(ContainerTest, NowIsTheMomentOfTheFirstReadForTheWholeRun)
 {
-    const QDateTime first = container.nowProvider();
+    const QDateTime first = container.foundation().nowProvider();
     clock.advanceMillis(86'400'000);
-    EXPECT_EQ(container.nowProvider(), first);
+    EXPECT_EQ(container.foundation().nowProvider(), first);
     EXPECT_EQ(first, kNow);
 }
 
 TEST_F(ContainerTest, TheCategoryChoicesAreTheSevenDefaultsUntilTheStoredListArrives)
 {
-    ComputedProvider<QStringList> &options = container.categoryOptionsProvider();
+    ComputedProvider<QStringList> &options = container.tasks().categoryOptionsProvider();
     EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")}));
     waitFor(db.taskDao().saveCustomCategories({u8("任务"), u8("调研")}));
     ASSERT_TRUE(spinUntil([&options] { return options.value().size() == 2; }));
@@ -128,8 +128,8 @@ TEST_F(ContainerTest, OnlyAttachmentsOfTasksCountAsTaskAttachments)
     waitFor(db.taskDao().insertAttachment(ofTask));
     waitFor(db.taskDao().insertAttachment(AttachmentsCompanion::insert(QStringLiteral("b.pdf"), QStringLiteral("/tmp/b.pdf"))));
 
-    ComputedProvider<QSet<qint64>> &ids = container.taskAttachmentIdsProvider();
-    ASSERT_TRUE(spinUntil([this] { return container.allAttachmentsProvider().latest() && container.allAttachmentsProvider().latest()->size() == 2; }));
+    ComputedProvider<QSet<qint64>> &ids = container.tasks().taskAttachmentIdsProvider();
+    ASSERT_TRUE(spinUntil([this] { return container.tasks().allAttachmentsProvider().latest() && container.tasks().allAttachmentsProvider().latest()->size() == 2; }));
     EXPECT_EQ(ids.value(), QSet<qint64>{task});
 }
 
@@ -138,20 +138,20 @@ TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
     waitFor(db.run([](SqlConnection &c) {
         writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral(R"({"tasks":[3,4.0,"x"],"modules":[9]})"));
     }));
-    waitFor(container.loadCredentials());
-    ComputedProvider<QSet<qint64>> &tasks = container.guestDemoTaskIdsProvider();
-    ASSERT_TRUE(spinUntil([this] { return container.demoSeedIdsProvider().hasValue(); }));
+    waitFor(container.account().loadCredentials());
+    ComputedProvider<QSet<qint64>> &tasks = container.account().guestDemoTaskIdsProvider();
+    ASSERT_TRUE(spinUntil([this] { return container.account().demoSeedIdsProvider().hasValue(); }));
     EXPECT_TRUE(tasks.value().isEmpty());
 
-    waitFor(container.authStateProvider()->enterAsGuest());
+    waitFor(container.account().authStateProvider()->enterAsGuest());
     EXPECT_EQ(tasks.value(), (QSet<qint64>{3, 4}));
-    EXPECT_EQ(container.guestDemoModuleIdsProvider().value(), QSet<qint64>{9});
+    EXPECT_EQ(container.account().guestDemoModuleIdsProvider().value(), QSet<qint64>{9});
 }
 
 TEST_F(ContainerTest, AnUnreadableDemoMarkerCountsAsNone)
 {
     waitFor(db.run([](SqlConnection &c) { writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral("[1,2]")); }));
-    StreamProvider<std::optional<SeedRowIds>> &marker = container.demoSeedIdsProvider();
+    StreamProvider<std::optional<SeedRowIds>> &marker = container.account().demoSeedIdsProvider();
     waitForValue(marker);
     EXPECT_FALSE(marker.error());
     EXPECT_FALSE(*marker.latest());
@@ -161,24 +161,24 @@ TEST_F(ContainerTest, TheListViewsAndCountsFollowTheFilters)
 {
     addTask(u8("周例会"), kNow.addDays(1), u8("会议"));
     addTask(u8("报送材料"), kNow.addDays(2));
-    StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
+    StreamProvider<std::vector<Task>> &tasks = container.tasks().tasksProvider();
     ASSERT_TRUE(spinUntil([&tasks] { return tasks.latest() && tasks.latest()->size() == 2; }));
 
-    ComputedProvider<QList<TaskLineItem>> &todo = container.todoItemsProvider();
-    ComputedProvider<NamedCounts> &categoryCounts = container.categoryFilterCountsProvider();
+    ComputedProvider<QList<TaskLineItem>> &todo = container.taskList().todoItemsProvider();
+    ComputedProvider<NamedCounts> &categoryCounts = container.taskList().categoryFilterCountsProvider();
     EXPECT_EQ(todo.value().size(), 2);
-    container.categoryFilterProvider()->set(u8(" 会议 "));
+    container.taskList().categoryFilterProvider()->set(u8(" 会议 "));
     ASSERT_EQ(todo.value().size(), 1);
     EXPECT_EQ(todo.value().front().title(), u8("周例会"));
     EXPECT_EQ(categoryCounts.value().all, 2);
-    EXPECT_EQ(container.timelineGroupsProvider().value().size(), 1);
-    EXPECT_EQ(container.taskFilterCountsProvider().value()[0].second, 1);
+    EXPECT_EQ(container.taskList().timelineGroupsProvider().value().size(), 1);
+    EXPECT_EQ(container.taskList().taskFilterCountsProvider().value()[0].second, 1);
 }
 
 TEST_F(ContainerTest, PushRequestsWithoutASyncEngineDoNothing)
 {
-    EXPECT_EQ(container.syncEngineProvider(), nullptr);
-    container.requestKvPush(QStringLiteral("user_profile"));
+    EXPECT_EQ(container.sync().syncEngineProvider(), nullptr);
+    container.sync().requestKvPush(QStringLiteral("user_profile"));
 }
 
 TEST_F(ContainerTest, AWiredSyncEngineIsMadeOnceAndReceivesPushRequests)
@@ -197,17 +197,17 @@ TEST_F(ContainerTest, AWiredSyncEngineIsMadeOnceAndReceivesPushRequests)
         return std::make_unique<Recorder>(&keys);
     };
     ProviderContainer wired(&db, &prefs, s);
-    wired.requestKvPush(QStringLiteral("departments"));
-    wired.requestKvPush(QStringLiteral("user_profile"));
+    wired.sync().requestKvPush(QStringLiteral("departments"));
+    wired.sync().requestKvPush(QStringLiteral("user_profile"));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(keys, (QStringList{QStringLiteral("departments"), QStringLiteral("user_profile")}));
 }
 
 TEST_F(ContainerTest, TheDeviceServicesAndCachesAreMadeOnce)
 {
-    EXPECT_EQ(&container.shareInProvider(), &container.shareInProvider());
-    EXPECT_TRUE(container.shareInProvider().items().isEmpty());
-    EXPECT_EQ(&container.taskFieldsCacheProvider(), &container.taskFieldsCacheProvider());
-    EXPECT_EQ(&container.taskStagesCacheProvider(), &container.taskStagesCacheProvider());
-    EXPECT_EQ(&container.externalAttachmentImporterProvider(), &container.externalAttachmentImporterProvider());
+    EXPECT_EQ(&container.devices().shareInProvider(), &container.devices().shareInProvider());
+    EXPECT_TRUE(container.devices().shareInProvider().items().isEmpty());
+    EXPECT_EQ(&container.tasks().taskFieldsCacheProvider(), &container.tasks().taskFieldsCacheProvider());
+    EXPECT_EQ(&container.tasks().taskStagesCacheProvider(), &container.tasks().taskStagesCacheProvider());
+    EXPECT_EQ(&container.devices().externalAttachmentImporterProvider(), &container.devices().externalAttachmentImporterProvider());
 }

@@ -36,7 +36,7 @@ protected:
         s.service = ServiceConfig{};
         s.service->apiOrigin = service.origin();
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->loadCredentials());
+        waitFor(wired->account().loadCredentials());
     }
 
     // A picture of the given size kept only on the service, with its attachment row.
@@ -79,12 +79,12 @@ protected:
 
 TEST_F(RemotePictureProviderTest, APictureOnlyOnTheServiceShowsAtTheAskedSizeFetchedOnceWithTheHeader)
 {
-    ASSERT_EQ(waitFor(wired->authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(800, 600);
 
-    const QString address = wired->attachmentPictureUrl(picture);
+    const QString address = wired->account().attachmentPictureUrl(picture);
     EXPECT_EQ(address, QStringLiteral("image://remote/%1").arg(picture.id()));
-    const QString token = wired->authStateProvider()->state().token.value_or(QString());
+    const QString token = wired->account().authStateProvider()->state().token.value_or(QString());
     ASSERT_FALSE(token.isEmpty());
     EXPECT_FALSE(address.contains(token));
 
@@ -108,7 +108,7 @@ TEST_F(RemotePictureProviderTest, APictureOnlyOnTheServiceShowsAtTheAskedSizeFet
 // refuses to read whole, shows either way.
 TEST_F(RemotePictureProviderTest, AViewerGetsTheWholePictureFittedAndNeverReadWhole)
 {
-    ASSERT_EQ(waitFor(wired->authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(gradientPhotoJpeg(QSize(8000, 6000)));
     const QString id = QString::number(picture.id());
     RemotePictureImageProvider provider(wired.get());
@@ -136,9 +136,9 @@ TEST_F(RemotePictureProviderTest, AViewerGetsTheWholePictureFittedAndNeverReadWh
 // "图片无法读取" once and is dropped: the next view fetches the picture again and shows it.
 TEST_F(RemotePictureProviderTest, AKeptCopyThatDoesNotDecodeIsDroppedAndFetchedAgain)
 {
-    ASSERT_EQ(waitFor(wired->authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(40, 30);
-    const QString kept = QDir(wired->remotePictureProvider().cache().folder()).filePath(remote.section(QLatin1Char('/'), -1));
+    const QString kept = QDir(wired->account().remotePictureProvider().cache().folder()).filePath(remote.section(QLatin1Char('/'), -1));
     // A JPEG cut short, which Qt alone would show with its lower part grey.
     const QByteArray jpeg = gradientPhotoJpeg(QSize(200, 150));
     writeFile(kept, jpeg.left(jpeg.size() * 3 / 4));
@@ -158,7 +158,7 @@ TEST_F(RemotePictureProviderTest, AKeptCopyThatDoesNotDecodeIsDroppedAndFetchedA
 TEST_F(RemotePictureProviderTest, WithoutASignInThereIsNoAddressAndNothingIsAsked)
 {
     const Attachment picture = remoteOnlyPicture(40, 30);
-    EXPECT_EQ(wired->attachmentPictureUrl(picture), QString());
+    EXPECT_EQ(wired->account().attachmentPictureUrl(picture), QString());
     RemotePictureImageProvider provider(wired.get());
     EXPECT_TRUE(requested(provider, picture.id(), QSize(40, 40)).isNull());
     EXPECT_TRUE(service.requestsTo(remote).isEmpty());

@@ -144,7 +144,7 @@ void AccountScreens::storeAvatar(QPointer<QQuickItem> from, const QString &avata
         emit avatarChangeSettled();
         return;
     }
-    AuthController *auth = container->authStateProvider();
+    AuthController *auth = container->account().authStateProvider();
     const bool account = auth->state().isAccount();
     std::optional<UserProfileKv> document;
     try {
@@ -162,9 +162,9 @@ void AccountScreens::storeAvatar(QPointer<QQuickItem> from, const QString &avata
         return;
     }
     settleFuture(
-        container->dbProvider().taskDao().saveUserProfileKv(*document), this,
+        container->foundation().dbProvider().taskDao().saveUserProfileKv(*document), this,
         [this, from, container] {
-            container->requestKvPush(QStringLiteral("user_profile"));
+            container->sync().requestKvPush(QStringLiteral("user_profile"));
             if (from)
                 toast(QStringLiteral("头像已更新"), kToastSuccessIcon);
             emit avatarChangeSettled();

@@ -15,10 +15,10 @@ void LoginPageState::setContainer(ProviderContainer *container)
     if (container == m_container)
         return;
     if (m_container)
-        m_container->authStateProvider()->disconnect(this);
+        m_container->account().authStateProvider()->disconnect(this);
     m_container = container;
     if (m_container) {
-        connect(m_container->authStateProvider(), &AuthController::credentialNoticeChanged, this,
+        connect(m_container->account().authStateProvider(), &AuthController::credentialNoticeChanged, this,
                 &LoginPageState::credentialNoticeChanged);
     }
     emit containerChanged();
@@ -27,7 +27,7 @@ void LoginPageState::setContainer(ProviderContainer *container)
 
 QString LoginPageState::credentialNotice() const
 {
-    return m_container ? m_container->authStateProvider()->credentialNotice() : QString();
+    return m_container ? m_container->account().authStateProvider()->credentialNotice() : QString();
 }
 
 void LoginPageState::setUserName(const QString &text)
@@ -108,7 +108,7 @@ void LoginPageState::submit()
         return;
     }
     setMessage(true, QString());
-    AuthController *auth = m_container->authStateProvider();
+    AuthController *auth = m_container->account().authStateProvider();
     QFuture<AuthController::MaybeText> request =
         m_registerMode ? auth->registerAccount(name, m_password) : auth->login(name, m_password);
     request.then(this, [this](const AuthController::MaybeText &failure) {
@@ -117,7 +117,7 @@ void LoginPageState::submit()
             return;
         }
         // Busy stays set: the page goes away with the stack.
-        m_container->navigator()->replaceAll(QStringLiteral("/"));
+        m_container->shell().navigator()->replaceAll(QStringLiteral("/"));
     });
 }
 
@@ -126,16 +126,16 @@ void LoginPageState::enterGuest()
     // A sign-in under way finishes first: its result would otherwise replace the guest.
     if (m_busy || !m_container)
         return;
-    m_container->authStateProvider()->enterAsGuest().then(this, [this] {
-        m_container->navigator()->replaceAll(QStringLiteral("/"));
+    m_container->account().authStateProvider()->enterAsGuest().then(this, [this] {
+        m_container->shell().navigator()->replaceAll(QStringLiteral("/"));
     });
 }
 
 void LoginPageState::showExpiredNotice()
 {
-    if (!m_container || !m_container->authStateProvider()->expired())
+    if (!m_container || !m_container->account().authStateProvider()->expired())
         return;
-    setUserName(m_container->authStateProvider()->name());
+    setUserName(m_container->account().authStateProvider()->name());
     setMessage(m_busy, kExpiredNotice);
 }
 

@@ -23,13 +23,13 @@ void ProfileEditState::load()
 {
     if (!m_container)
         return;
-    const AuthState &state = m_container->authStateProvider()->state();
+    const AuthState &state = m_container->account().authStateProvider()->state();
     m_account = state.isAccount();
     m_name = state.name;
     m_org = state.org;
     m_role = state.role;
     const ProfileResume resume =
-        AuthController::profileResumeFromPrefs(m_container->prefsProvider()).value_or(ProfileResume());
+        AuthController::profileResumeFromPrefs(m_container->foundation().prefsProvider()).value_or(ProfileResume());
     m_bio = resume.bio.left(kBioLimit);
     m_birthDate = resume.birthDate;
     m_political = resume.political;
@@ -172,7 +172,7 @@ void ProfileEditState::save()
             resume.works.append(record);
     }
 
-    AuthController *auth = m_container->authStateProvider();
+    AuthController *auth = m_container->account().authStateProvider();
     const bool account = auth->state().isAccount();
     std::optional<UserProfileKv> document;
     try {
@@ -189,9 +189,9 @@ void ProfileEditState::save()
     QPointer<ProfileEditState> self(this);
     ProviderContainer *container = m_container;
     settleFuture(
-        container->dbProvider().taskDao().saveUserProfileKv(*document), container,
+        container->foundation().dbProvider().taskDao().saveUserProfileKv(*document), container,
         [self, container] {
-            container->requestKvPush(QStringLiteral("user_profile"));
+            container->sync().requestKvPush(QStringLiteral("user_profile"));
             if (self)
                 emit self->saved();
         },

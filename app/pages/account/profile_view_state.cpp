@@ -35,7 +35,7 @@ void ProfileViewState::reload()
 {
     if (!m_container)
         return;
-    const std::optional<ProfileResume> resume = AuthController::profileResumeFromPrefs(m_container->prefsProvider());
+    const std::optional<ProfileResume> resume = AuthController::profileResumeFromPrefs(m_container->foundation().prefsProvider());
     const ProfileResume shown = resume.value_or(ProfileResume());
     m_empty = shown.isEmpty();
     m_infoCells = infoCellsOf(shown);

@@ -41,8 +41,8 @@ void CabinetActionsState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     // Loaded before any sheet asks for a row.
-    providers.foldersProvider();
-    providers.cabinetFilesProvider();
+    providers.cabinet().foldersProvider();
+    providers.cabinet().cabinetFilesProvider();
 }
 
 void CabinetActionsState::say(const QString &message, const QString &icon) const
@@ -60,7 +60,7 @@ QVariantMap CabinetActionsState::folderSnapshot(const QString &folderId) const
 {
     if (!m_providers)
         return {};
-    for (const Folder &folder : m_providers->foldersProvider().valueOrEmpty()) {
+    for (const Folder &folder : m_providers->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() != folderId)
             continue;
         const bool root = folder.id() == QString::fromLatin1(kCabinetRootId);
@@ -98,7 +98,7 @@ QVariantMap CabinetActionsState::fileSnapshot(double fileId) const
 {
     if (!m_providers)
         return {};
-    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() != qint64(fileId))
             continue;
         return {{QStringLiteral("id"), double(file.id())},
@@ -142,7 +142,7 @@ void CabinetActionsState::createFolder(const QString &parentId, const QString &n
     if (trimmed.isEmpty() || !m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().createFolder(trimmed, parentId.isEmpty() ? std::nullopt : std::optional(parentId)),
+        m_providers->foundation().dbProvider().cabinetDao().createFolder(trimmed, parentId.isEmpty() ? std::nullopt : std::optional(parentId)),
         this, [this, trimmed](const QString &) { say(QStringLiteral("已新建「") + trimmed + QStringLiteral("」"), kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -153,7 +153,7 @@ void CabinetActionsState::renameFolder(const QString &folderId, const QString &n
     if (trimmed.isEmpty() || !m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().renameFolder(folderId, trimmed), this,
+        m_providers->foundation().dbProvider().cabinetDao().renameFolder(folderId, trimmed), this,
         [this, trimmed](bool renamed) {
             if (renamed)
                 say(QStringLiteral("已重命名为「") + trimmed + QStringLiteral("」"), kToastSuccessIcon);
@@ -168,7 +168,7 @@ void CabinetActionsState::toggleFolderRed(const QString &folderId, bool wasRed)
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().toggleFolderRed(folderId), this,
+        m_providers->foundation().dbProvider().cabinetDao().toggleFolderRed(folderId), this,
         [this, wasRed](bool) { say(wasRed ? QStringLiteral("已取消标红") : QStringLiteral("已标红置顶"), kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -178,7 +178,7 @@ void CabinetActionsState::askDeleteFolder(const QString &folderId, const QString
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().subtreeStats(folderId), this,
+        m_providers->foundation().dbProvider().cabinetDao().subtreeStats(folderId), this,
         [this, folderId, name](const SubtreeStats &stats) {
             const QString text = stats.folders > 1 || stats.files > 0
                                      ? QStringLiteral("删除「%1」及其 %2 个文件夹（含自身）与 %3 个文件？均不可恢复。")
@@ -196,7 +196,7 @@ void CabinetActionsState::deleteFolder(const QString &folderId, const QString &n
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().deleteFolder(folderId), this,
+        m_providers->foundation().dbProvider().cabinetDao().deleteFolder(folderId), this,
         [this, name](int files) {
             say(files == 0 ? QStringLiteral("已删除「%1」").arg(name) : QStringLiteral("已删除「%1」（含 %2 个文件）").arg(name).arg(files),
                 kToastSuccessIcon);
@@ -209,7 +209,7 @@ void CabinetActionsState::renameFile(double fileId, const QString &oldName, cons
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == oldName || !m_providers)
         return;
-    settleFuture(m_providers->dbProvider().taskDao().renameAttachment(qint64(fileId), trimmed), this, [] {},
+    settleFuture(m_providers->foundation().dbProvider().taskDao().renameAttachment(qint64(fileId), trimmed), this, [] {},
                  [this](const QString &error) { fail(error); });
 }
 
@@ -218,7 +218,7 @@ void CabinetActionsState::toggleStar(double fileId, bool wasStarred)
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().toggleStar(qint64(fileId)), this,
+        m_providers->foundation().dbProvider().cabinetDao().toggleStar(qint64(fileId)), this,
         [this, wasStarred] { say(wasStarred ? QStringLiteral("已移出常用") : QStringLiteral("已加入常用"), kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -228,7 +228,7 @@ void CabinetActionsState::toggleRed(double fileId, bool wasRed)
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().toggleRed(qint64(fileId)), this,
+        m_providers->foundation().dbProvider().cabinetDao().toggleRed(qint64(fileId)), this,
         [this, wasRed] { say(wasRed ? QStringLiteral("已取消标红") : QStringLiteral("已标红置顶"), kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -243,7 +243,7 @@ void CabinetActionsState::deleteFile(double fileId)
     if (!m_providers)
         return;
     std::optional<Attachment> row;
-    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() == qint64(fileId))
             row = file;
     }
@@ -251,7 +251,7 @@ void CabinetActionsState::deleteFile(double fileId)
         return;
     const QString name = row->name();
     settleFuture(
-        deleteCabinetFile(m_providers->dbProvider(), *row), this,
+        deleteCabinetFile(m_providers->foundation().dbProvider(), *row), this,
         [this, name] { say(QStringLiteral("已删除「") + name + QStringLiteral("」"), kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -261,7 +261,7 @@ void CabinetActionsState::moveFile(double fileId, const QString &targetId, const
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().moveFile(qint64(fileId), targetId), this,
+        m_providers->foundation().dbProvider().cabinetDao().moveFile(qint64(fileId), targetId), this,
         [this, targetName](bool moved) {
             if (moved)
                 say(QStringLiteral("已移动到「") + targetName + QStringLiteral("」"), kToastSuccessIcon);
@@ -274,7 +274,7 @@ void CabinetActionsState::moveFolder(const QString &folderId, const QString &tar
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().moveFolder(folderId, targetId), this,
+        m_providers->foundation().dbProvider().cabinetDao().moveFolder(folderId, targetId), this,
         [this, targetName](bool moved) {
             if (moved)
                 say(QStringLiteral("文件夹已移动到「") + targetName + QStringLiteral("」"), kToastSuccessIcon);
@@ -290,7 +290,7 @@ void CabinetActionsState::setDueDate(double fileId, const QDateTime &day)
         return;
     const QDateTime start = startOfDay(day);
     settleFuture(
-        m_providers->dbProvider().cabinetDao().setDueDate(qint64(fileId), start), this,
+        m_providers->foundation().dbProvider().cabinetDao().setDueDate(qint64(fileId), start), this,
         [this, start] { say(QStringLiteral("已设期限：") + fmtDate(start), kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -300,7 +300,7 @@ void CabinetActionsState::toggleDone(double fileId, bool wasDone, const QString 
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().setFileDone(qint64(fileId), !wasDone), this,
+        m_providers->foundation().dbProvider().cabinetDao().setFileDone(qint64(fileId), !wasDone), this,
         [this, wasDone, name] { say(wasDone ? QStringLiteral("已撤销办结") : QStringLiteral("已办结：") + name, kToastSuccessIcon); },
         [this](const QString &error) { fail(error); });
 }
@@ -310,7 +310,7 @@ void CabinetActionsState::clearDueDate(double fileId)
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this,
+        m_providers->foundation().dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this,
         [this] { say(QStringLiteral("已清除办理期限"), kToastSuccessIcon); }, [this](const QString &error) { fail(error); });
 }
 

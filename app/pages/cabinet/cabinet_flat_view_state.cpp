@@ -91,13 +91,13 @@ void CabinetFlatViewState::attach(ProviderContainer &providers)
     m_providers = &providers;
     QPointer<ProviderContainer> pictures(&providers);
     m_files.usePictureUrl([pictures](const Attachment &file) {
-        return pictures ? pictures->attachmentPictureUrl(file) : QString();
+        return pictures ? pictures->account().attachmentPictureUrl(file) : QString();
     });
     // A picture kept only on the service shows while someone is signed in.
-    if (AuthController *auth = providers.authStateProvider())
+    if (AuthController *auth = providers.account().authStateProvider())
         connect(auth, &AuthController::stateChanged, this, [this] { m_files.refreshPictures(); });
-    connect(&providers.allAttachmentsProvider(), &ProviderNotifier::changed, this, [this] { rebuild(); });
-    connect(&providers.cabinetTagsProvider(), &ProviderNotifier::changed, this, [this] { readTags(); });
+    connect(&providers.tasks().allAttachmentsProvider(), &ProviderNotifier::changed, this, [this] { rebuild(); });
+    connect(&providers.cabinet().cabinetTagsProvider(), &ProviderNotifier::changed, this, [this] { readTags(); });
     readTags();
     rebuild();
 }
@@ -138,7 +138,7 @@ void CabinetFlatViewState::readTags()
     if (!m_providers)
         return;
     QStringList names;
-    for (const CabinetTag &tag : m_providers->cabinetTagsProvider().valueOrEmpty())
+    for (const CabinetTag &tag : m_providers->cabinet().cabinetTagsProvider().valueOrEmpty())
         names.append(tag.name());
     if (names == m_tags)
         return;
@@ -150,7 +150,7 @@ void CabinetFlatViewState::rebuild()
 {
     if (!m_providers)
         return;
-    StreamProvider<std::vector<Attachment>> &files = m_providers->allAttachmentsProvider();
+    StreamProvider<std::vector<Attachment>> &files = m_providers->tasks().allAttachmentsProvider();
     m_loading = files.isLoading();
     apply();
 }
@@ -158,7 +158,7 @@ void CabinetFlatViewState::rebuild()
 void CabinetFlatViewState::apply()
 {
     if (m_providers) {
-        const std::vector<Attachment> &all = m_providers->allAttachmentsProvider().valueOrEmpty();
+        const std::vector<Attachment> &all = m_providers->tasks().allAttachmentsProvider().valueOrEmpty();
         const std::vector<Attachment> shown =
             filterCabinetFiles(all, m_search, m_tag.isEmpty() ? std::nullopt : std::optional<QString>(m_tag));
         QList<CabinetFlatRow> rows;
@@ -175,7 +175,7 @@ void CabinetFlatViewState::addTag(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !m_providers)
         return;
-    m_providers->dbProvider().taskDao().addCabinetTag(trimmed);
+    m_providers->foundation().dbProvider().taskDao().addCabinetTag(trimmed);
 }
 
 void CabinetFlatViewState::removeTag(const QString &name)
@@ -184,7 +184,7 @@ void CabinetFlatViewState::removeTag(const QString &name)
         return;
     if (m_tag == name)
         setSelectedTag(QString());
-    m_providers->dbProvider().taskDao().removeCabinetTag(name);
+    m_providers->foundation().dbProvider().taskDao().removeCabinetTag(name);
 }
 
 QString CabinetFlatViewState::removePrompt(const QString &name) const

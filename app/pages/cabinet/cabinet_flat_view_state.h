@@ -34,7 +34,7 @@ struct CabinetFlatLine
 };
 
 // How a row finds its picture's address: the file on this device, or for a picture kept only
-// on the service "image://remote/<id>" (ProviderContainer::attachmentPictureUrl).
+// on the service "image://remote/<id>" (AccountProviders::attachmentPictureUrl).
 using CabinetPictureUrl = std::function<QString(const Attachment &)>;
 
 // The row's texts; without `pictureUrl` the picture is the stored file on this device.

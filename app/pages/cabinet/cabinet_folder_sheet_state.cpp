@@ -79,7 +79,7 @@ void CabinetFolderSheetState::componentComplete()
 void CabinetFolderSheetState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinet().foldersProvider(), &ProviderNotifier::changed, this, [this] {
         if (!m_started)
             start();
         else
@@ -133,7 +133,7 @@ void CabinetFolderSheetState::start()
 {
     if (!m_providers)
         return;
-    const StreamProvider<std::vector<Folder>> &folders = m_providers->foldersProvider();
+    const StreamProvider<std::vector<Folder>> &folders = m_providers->cabinet().foldersProvider();
     m_started = folders.hasValue();
     const std::vector<Folder> &all = folders.valueOrEmpty();
     if (m_mode == QLatin1String("move"))
@@ -153,7 +153,7 @@ void CabinetFolderSheetState::rebuild()
     if (!m_providers)
         return;
     const QString current = m_mode == QLatin1String("move") ? QString() : m_current;
-    m_rows.replace(cabinetFolderRows(m_providers->folderTreeProvider().value(), m_expanded, current, m_blocked));
+    m_rows.replace(cabinetFolderRows(m_providers->cabinet().folderTreeProvider().value(), m_expanded, current, m_blocked));
 }
 
 void CabinetFolderSheetState::toggle(const QString &folderId)

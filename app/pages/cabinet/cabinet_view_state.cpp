@@ -59,26 +59,26 @@ void CabinetViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     const auto update = [this] { rebuild(); };
-    connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.cabinetFilesProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinet().foldersProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinet().cabinetFilesProvider(), &ProviderNotifier::changed, this, update);
     // The due badges of the rows count from today (the due groups follow through their provider).
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, update);
-    connect(&providers.fmCurrentFolderProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinetView().fmCurrentFolderProvider(), &ProviderNotifier::changed, this, [this] {
         watchFolderFiles();
         emit folderChanged();
     });
-    connect(&providers.fmRecordsSortProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinetView().fmRecordsSortProvider(), &ProviderNotifier::changed, this, [this] {
         emit sortChanged();
         rebuild();
     });
-    connect(&providers.fmRecordsSearchProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinetView().fmRecordsSearchProvider(), &ProviderNotifier::changed, this, [this] {
         emit searchChanged();
         rebuild();
     });
     const auto stars = [this] { rebuildStarsAndDue(); };
-    connect(&providers.starredCabinetFilesProvider(), &ProviderNotifier::changed, this, stars);
-    connect(&providers.dueCabinetFilesProvider(), &ProviderNotifier::changed, this, stars);
-    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this, [this] {
+    connect(&providers.cabinet().starredCabinetFilesProvider(), &ProviderNotifier::changed, this, stars);
+    connect(&providers.cabinet().dueCabinetFilesProvider(), &ProviderNotifier::changed, this, stars);
+    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this, [this] {
         rebuildStaging();
         rebuild();
     });
@@ -92,40 +92,40 @@ void CabinetViewState::watchFolderFiles()
     if (!m_providers)
         return;
     disconnect(m_folderFilesLink);
-    m_folderFiles = m_providers->folderFilesProvider(currentFolderId());
+    m_folderFiles = m_providers->cabinet().folderFilesProvider(currentFolderId());
     m_folderFilesLink = connect(m_folderFiles.get(), &ProviderNotifier::changed, this, [this] { rebuild(); });
     rebuild();
 }
 
 QString CabinetViewState::currentFolderId() const
 {
-    return m_providers ? m_providers->fmCurrentFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
+    return m_providers ? m_providers->cabinetView().fmCurrentFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
 }
 
 QString CabinetViewState::searchText() const
 {
-    return m_providers ? m_providers->fmRecordsSearchProvider().value() : QString();
+    return m_providers ? m_providers->cabinetView().fmRecordsSearchProvider().value() : QString();
 }
 
 void CabinetViewState::setSearchText(const QString &text)
 {
     if (m_providers)
-        m_providers->fmRecordsSearchProvider().set(text);
+        m_providers->cabinetView().fmRecordsSearchProvider().set(text);
 }
 
 QString CabinetViewState::sortName() const
 {
-    return nameOf(m_providers ? m_providers->fmRecordsSortProvider().value() : FmSortMode::name);
+    return nameOf(m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name);
 }
 
 QString CabinetViewState::sortLabel() const
 {
-    return labelOf(m_providers ? m_providers->fmRecordsSortProvider().value() : FmSortMode::name);
+    return labelOf(m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name);
 }
 
 QVariantList CabinetViewState::sortOptions() const
 {
-    const FmSortMode current = m_providers ? m_providers->fmRecordsSortProvider().value() : FmSortMode::name;
+    const FmSortMode current = m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name;
     QVariantList options;
     for (FmSortMode mode : EnumValues<FmSortMode>::all) {
         options.append(QVariantMap{
@@ -139,13 +139,13 @@ QVariantList CabinetViewState::sortOptions() const
 void CabinetViewState::setSort(const QString &name)
 {
     if (const std::optional<FmSortMode> mode = fmSortModeFromName(name); mode && m_providers)
-        m_providers->fmRecordsSortProvider().set(*mode);
+        m_providers->cabinetView().fmRecordsSortProvider().set(*mode);
 }
 
 void CabinetViewState::openFolder(const QString &folderId)
 {
     if (m_providers && !folderId.isEmpty())
-        m_providers->fmCurrentFolderProvider().set(folderId);
+        m_providers->cabinetView().fmCurrentFolderProvider().set(folderId);
 }
 
 QString CabinetViewState::filesTitle() const
@@ -172,7 +172,7 @@ QString CabinetViewState::emptyTitle() const
 {
     if (!m_providers)
         return QString();
-    for (const Folder &folder : m_providers->foldersProvider().valueOrEmpty()) {
+    for (const Folder &folder : m_providers->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() != QString::fromLatin1(kCabinetRootId))
             return QStringLiteral("此文件夹暂无内容");
     }
@@ -189,7 +189,7 @@ bool CabinetViewState::leaveMissingFolder(const QHash<QString, Folder> &byId)
 {
     const QString current = currentFolderId();
     // Only a loaded folder list tells that a folder is gone.
-    if (!m_providers->foldersProvider().hasValue() || current == QLatin1String(kCabinetRootId) || byId.contains(current))
+    if (!m_providers->cabinet().foldersProvider().hasValue() || current == QLatin1String(kCabinetRootId) || byId.contains(current))
         return false;
     QString target = QString::fromLatin1(kCabinetRootId);
     if (!m_openPath.isEmpty() && m_openPath.constLast() == current) {
@@ -201,7 +201,7 @@ bool CabinetViewState::leaveMissingFolder(const QHash<QString, Folder> &byId)
         }
     }
     m_openPath.clear();
-    m_providers->fmCurrentFolderProvider().set(target);
+    m_providers->cabinetView().fmCurrentFolderProvider().set(target);
     return true;
 }
 
@@ -209,10 +209,10 @@ void CabinetViewState::rebuild()
 {
     if (!m_providers)
         return;
-    const QDateTime now = m_providers->nowProvider();
-    const std::vector<Folder> &folders = m_providers->foldersProvider().valueOrEmpty();
+    const QDateTime now = m_providers->foundation().nowProvider();
+    const std::vector<Folder> &folders = m_providers->cabinet().foldersProvider().valueOrEmpty();
     const QString current = currentFolderId();
-    const FmSortMode sort = m_providers->fmRecordsSortProvider().value();
+    const FmSortMode sort = m_providers->cabinetView().fmRecordsSortProvider().value();
 
     // The breadcrumb: the path's names, or the root's name alone.
     const QHash<QString, Folder> byId = indexFoldersById(folders);
@@ -244,7 +244,7 @@ void CabinetViewState::rebuild()
     QList<CabinetRow> lines;
     if (searching()) {
         const std::vector<Attachment> found = sortCabinetFiles(
-            filterFilesByName(m_providers->cabinetFilesProvider().valueOrEmpty(), searchText()), sort);
+            filterFilesByName(m_providers->cabinet().cabinetFilesProvider().valueOrEmpty(), searchText()), sort);
         lines.reserve(qsizetype(found.size()));
         const QString rootName = cabinetRootName(byId);
         for (const Attachment &file : found) {
@@ -272,13 +272,13 @@ void CabinetViewState::rebuildStarsAndDue()
 {
     if (!m_providers)
         return;
-    const QDateTime now = m_providers->nowProvider();
+    const QDateTime now = m_providers->foundation().nowProvider();
     QList<CabinetRow> stars;
-    for (const Attachment &file : m_providers->starredCabinetFilesProvider().value())
+    for (const Attachment &file : m_providers->cabinet().starredCabinetFilesProvider().value())
         stars.append(CabinetRow{file.id(), CabinetRow::Kind::file, file, {}, {}, now, {}});
     m_starred.replace(stars);
 
-    const CabinetDueGroups &groups = m_providers->dueCabinetFilesProvider().value();
+    const CabinetDueGroups &groups = m_providers->cabinet().dueCabinetFilesProvider().value();
     m_overdue = int(groups.overdue.size());
     m_soon = int(groups.soon.size());
     QList<CabinetRow> due;
@@ -302,7 +302,7 @@ void CabinetViewState::rebuildStaging()
     if (!m_providers)
         return;
     m_staging.clear();
-    for (const ShareInItem &item : m_providers->shareInProvider().items()) {
+    for (const ShareInItem &item : m_providers->devices().shareInProvider().items()) {
         m_staging.append(QVariantMap{{QStringLiteral("id"), item.id},
                                      {QStringLiteral("name"), item.name},
                                      {QStringLiteral("sizeText"), fmStagingSizeLabel(item.size)}});
@@ -313,7 +313,7 @@ std::optional<Attachment> CabinetViewState::fileOf(qint64 id) const
 {
     if (!m_providers)
         return std::nullopt;
-    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() == id)
             return file;
     }
@@ -331,7 +331,7 @@ void CabinetViewState::openFile(double fileId)
     const std::optional<Attachment> file = fileOf(qint64(fileId));
     if (!file)
         return;
-    m_providers->dbProvider().cabinetDao().recordOpen(file->id());
+    m_providers->foundation().dbProvider().cabinetDao().recordOpen(file->id());
     if (isRecordingName(file->name()))
         emit playerRequested(fileId, file->name(), file->path());
     else
@@ -342,7 +342,7 @@ void CabinetViewState::openFilePreview(double fileId)
 {
     if (!m_providers)
         return;
-    m_providers->dbProvider().cabinetDao().recordOpen(qint64(fileId));
+    m_providers->foundation().dbProvider().cabinetDao().recordOpen(qint64(fileId));
     emit previewRequested(fileId);
 }
 
@@ -353,7 +353,7 @@ void CabinetViewState::finishFile(double fileId)
         return;
     const QString name = file->name();
     settleFuture(
-        m_providers->dbProvider().cabinetDao().setFileDone(file->id(), true), this,
+        m_providers->foundation().dbProvider().cabinetDao().setFileDone(file->id(), true), this,
         [this, name] { say(QStringLiteral("已办结：") + name, kToastSuccessIcon); },
         [this](const QString &error) { say(error, kToastErrorIcon); });
 }
@@ -364,7 +364,7 @@ void CabinetViewState::takeIn(const QString &stagedId)
         return;
     // A second tap while the first is on its way (a double tap) finds the item claimed.
     // Every step holds the claim, down to the removal from the list or the failure.
-    const ShareInClaim item = m_providers->shareInProvider().claim(stagedId);
+    const ShareInClaim item = m_providers->devices().shareInProvider().claim(stagedId);
     if (!item)
         return;
     QPointer<ProviderContainer> providers = m_providers;
@@ -375,7 +375,7 @@ void CabinetViewState::takeIn(const QString &stagedId)
             if (!providers)
                 return;
             if (!bytes) {
-                providers->shareInProvider().removeIds({item->id}).then(this, [this, item] {
+                providers->devices().shareInProvider().removeIds({item->id}).then(this, [this, item] {
                     say(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
                 });
                 return;
@@ -393,7 +393,7 @@ void CabinetViewState::takeIn(const QString &stagedId)
                                                if (!providers)
                                                    return QtFuture::makeReadyFuture();
                                                offerAttachmentForUpload(*providers, id);
-                                               return providers->shareInProvider().removeIds({item->id});
+                                               return providers->devices().shareInProvider().removeIds({item->id});
                                            })
                                      .unwrap();
             settleFuture(

@@ -33,19 +33,19 @@ void DesktopFileDetailState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     const auto update = [this] { refresh(); };
-    connect(&providers.fmSelectedFileRowProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.fmSelectedFolderProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.fmDetailTabProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, update);
-    connect(&providers.fmSelectedFileProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinetView().fmSelectedFileRowProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinetView().fmSelectedFolderProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinetView().fmDetailTabProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinet().foldersProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, update);
+    connect(&providers.cabinetView().fmSelectedFileProvider(), &ProviderNotifier::changed, this, [this] {
         // Every newly selected file (or none) opens on "信息".
-        if (m_providers->fmSelectedFileProvider().value() != m_shownSelection)
-            m_providers->fmDetailTabProvider().set(FmDetailTab::info);
-        m_shownSelection = m_providers->fmSelectedFileProvider().value();
+        if (m_providers->cabinetView().fmSelectedFileProvider().value() != m_shownSelection)
+            m_providers->cabinetView().fmDetailTabProvider().set(FmDetailTab::info);
+        m_shownSelection = m_providers->cabinetView().fmSelectedFileProvider().value();
         refresh();
     });
-    m_shownSelection = providers.fmSelectedFileProvider().value();
+    m_shownSelection = providers.cabinetView().fmSelectedFileProvider().value();
     refresh();
 }
 
@@ -53,14 +53,14 @@ void DesktopFileDetailState::refresh()
 {
     if (!m_providers)
         return;
-    m_file = m_providers->fmSelectedFileRowProvider().value();
+    m_file = m_providers->cabinetView().fmSelectedFileRowProvider().value();
     m_sizeText = m_file ? fileSizeText(*m_file) : QString();
     // The folder card's file count follows the selected folder's stream, and no other folder's.
-    const QString folderId = m_providers->fmSelectedFolderProvider().value();
+    const QString folderId = m_providers->cabinetView().fmSelectedFolderProvider().value();
     if (!m_folderFiles || folderId != m_folderFilesOf) {
         disconnect(m_folderFilesLink);
         m_folderFilesOf = folderId;
-        m_folderFiles = m_providers->folderFilesProvider(folderId);
+        m_folderFiles = m_providers->cabinet().folderFilesProvider(folderId);
         m_folderFilesLink = connect(m_folderFiles.get(), &ProviderNotifier::changed, this, &DesktopFileDetailState::refresh);
     }
     emit changed();
@@ -70,8 +70,8 @@ QString DesktopFileDetailState::folderName() const
 {
     if (!m_providers)
         return QString();
-    const QHash<QString, Folder> byId = indexFoldersById(m_providers->foldersProvider().valueOrEmpty());
-    const auto found = byId.constFind(m_providers->fmSelectedFolderProvider().value());
+    const QHash<QString, Folder> byId = indexFoldersById(m_providers->cabinet().foldersProvider().valueOrEmpty());
+    const auto found = byId.constFind(m_providers->cabinetView().fmSelectedFolderProvider().value());
     return found != byId.constEnd() ? found->name() : QStringLiteral("文件柜");
 }
 
@@ -79,8 +79,8 @@ bool DesktopFileDetailState::folderRed() const
 {
     if (!m_providers)
         return false;
-    const QString id = m_providers->fmSelectedFolderProvider().value();
-    for (const Folder &folder : m_providers->foldersProvider().valueOrEmpty()) {
+    const QString id = m_providers->cabinetView().fmSelectedFolderProvider().value();
+    for (const Folder &folder : m_providers->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() == id)
             return folder.redFlag();
     }
@@ -91,8 +91,8 @@ QVariantList DesktopFileDetailState::folderRows() const
 {
     if (!m_providers)
         return {};
-    const QString id = m_providers->fmSelectedFolderProvider().value();
-    const std::vector<Folder> &folders = m_providers->foldersProvider().valueOrEmpty();
+    const QString id = m_providers->cabinetView().fmSelectedFolderProvider().value();
+    const std::vector<Folder> &folders = m_providers->cabinet().foldersProvider().valueOrEmpty();
     const QHash<QString, Folder> byId = indexFoldersById(folders);
     int children = 0;
     for (const Folder &folder : folders) {
@@ -138,7 +138,7 @@ QVariantList DesktopFileDetailState::infoRows() const
     if (!m_file || !m_providers)
         return {};
     const Attachment &file = *m_file;
-    const QHash<QString, Folder> byId = indexFoldersById(m_providers->foldersProvider().valueOrEmpty());
+    const QHash<QString, Folder> byId = indexFoldersById(m_providers->cabinet().foldersProvider().valueOrEmpty());
     QVariantList rows{
         kv(QStringLiteral("类型"), typeCategoryLabel(fileExtOf(file.name()))),
         kv(QStringLiteral("大小"), m_sizeText),
@@ -151,7 +151,7 @@ QVariantList DesktopFileDetailState::infoRows() const
            file.redFlag() ? QStringLiteral("danger") : QString()),
     };
     if (file.dueDate()) {
-        const std::optional<FmDueBadge> badge = fmDueBadgeOf(file, m_providers->nowProvider());
+        const std::optional<FmDueBadge> badge = fmDueBadgeOf(file, m_providers->foundation().nowProvider());
         rows.append(kv(QStringLiteral("到期状态"),
                        fmtDue(*file.dueDate()) + QStringLiteral(" · ") + (badge ? badge->text : QStringLiteral("期限内"))));
     }
@@ -184,7 +184,7 @@ QVariantList DesktopFileDetailState::tabs() const
 
 QString DesktopFileDetailState::tab() const
 {
-    return nameOf(m_providers ? m_providers->fmDetailTabProvider().value() : FmDetailTab::info);
+    return nameOf(m_providers ? m_providers->cabinetView().fmDetailTabProvider().value() : FmDetailTab::info);
 }
 
 void DesktopFileDetailState::setTab(const QString &name)
@@ -193,6 +193,6 @@ void DesktopFileDetailState::setTab(const QString &name)
         return;
     for (FmDetailTab tab : {FmDetailTab::info, FmDetailTab::indexed, FmDetailTab::summary, FmDetailTab::history}) {
         if (nameOf(tab) == name)
-            m_providers->fmDetailTabProvider().set(tab);
+            m_providers->cabinetView().fmDetailTabProvider().set(tab);
     }
 }

@@ -24,33 +24,33 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
     m_providers = &providers;
     // The search field starts empty each time the view is made; the kept search text is
     // cleared with it, so that what is filtered is always what the field shows.
-    providers.fmSearchQueryProvider().set(QString());
+    providers.cabinetView().fmSearchQueryProvider().set(QString());
     const auto tree = [this] { rebuildTree(); };
-    connect(&providers.foldersProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinet().foldersProvider(), &ProviderNotifier::changed, this, [this] {
         rebuildTree();
         rebuildArea();
     });
-    connect(&providers.cabinetFilesProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinet().cabinetFilesProvider(), &ProviderNotifier::changed, this, [this] {
         rebuildTree();
         rebuildArea();
     });
-    connect(&providers.fmExpandedFoldersProvider(), &ProviderNotifier::changed, this, tree);
-    connect(&providers.fmSelectedFolderProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.cabinetView().fmExpandedFoldersProvider(), &ProviderNotifier::changed, this, tree);
+    connect(&providers.cabinetView().fmSelectedFolderProvider(), &ProviderNotifier::changed, this, [this] {
         emit selectionChanged();
         rebuildTree();
         rebuildArea();
     });
-    connect(&providers.fmSelectedFileProvider(), &ProviderNotifier::changed, this,
+    connect(&providers.cabinetView().fmSelectedFileProvider(), &ProviderNotifier::changed, this,
             &FileManagerDesktopState::selectionChanged);
-    connect(&providers.fmVisibleFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
+    connect(&providers.cabinetView().fmVisibleFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
     // The due badges of the files count from today (the due groups follow through their provider).
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
     for (ProviderNotifier *choice : std::initializer_list<ProviderNotifier *>{
-             &providers.fmViewModeProvider(), &providers.fmSortModeProvider(), &providers.fmSearchQueryProvider(),
-             &providers.fmTagFilterProvider(), &providers.cabinetTagsProvider()})
+             &providers.cabinetView().fmViewModeProvider(), &providers.cabinetView().fmSortModeProvider(), &providers.cabinetView().fmSearchQueryProvider(),
+             &providers.cabinetView().fmTagFilterProvider(), &providers.cabinet().cabinetTagsProvider()})
         connect(choice, &ProviderNotifier::changed, this, &FileManagerDesktopState::choicesChanged);
-    connect(&providers.dueCabinetFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildDue(); });
-    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this, [this] { rebuildStaging(); });
+    connect(&providers.cabinet().dueCabinetFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildDue(); });
+    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this, [this] { rebuildStaging(); });
     rebuildStaging();
     rebuildTree();
     rebuildArea();
@@ -62,14 +62,14 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
 
 const std::vector<Folder> &FileManagerDesktopState::folders() const
 {
-    return m_providers->foldersProvider().valueOrEmpty();
+    return m_providers->cabinet().foldersProvider().valueOrEmpty();
 }
 
 bool FileManagerDesktopState::leaveMissingFolder()
 {
     const QString selected = selectedFolderId();
     // Only a loaded folder list tells that a folder is gone.
-    if (!m_providers->foldersProvider().hasValue() || selected == QLatin1String(kCabinetRootId)
+    if (!m_providers->cabinet().foldersProvider().hasValue() || selected == QLatin1String(kCabinetRootId)
         || m_foldersById.contains(selected))
         return false;
     // The nearest folder above it on the path last shown, the root at last.
@@ -94,8 +94,8 @@ void FileManagerDesktopState::rebuildTree()
     // selection's change rebuilds the tree.
     if (leaveMissingFolder())
         return;
-    const QHash<QString, int> counts = fmDirectCounts(m_providers->cabinetFilesProvider().valueOrEmpty(), folders());
-    m_tree.replace(fmTreeLines(m_providers->folderTreeProvider().value(), m_providers->fmExpandedFoldersProvider().value(),
+    const QHash<QString, int> counts = fmDirectCounts(m_providers->cabinet().cabinetFilesProvider().valueOrEmpty(), folders());
+    m_tree.replace(fmTreeLines(m_providers->cabinet().folderTreeProvider().value(), m_providers->cabinetView().fmExpandedFoldersProvider().value(),
                                counts));
     m_breadcrumb.clear();
     for (const Folder &folder : pathChainOf(selectedFolderId(), m_foldersById))
@@ -107,8 +107,8 @@ void FileManagerDesktopState::rebuildArea()
 {
     if (!m_providers)
         return;
-    const FolderNode *node = findFolderNode(m_providers->folderTreeProvider().value(), selectedFolderId());
-    const QHash<QString, int> direct = directFileCounts(m_providers->cabinetFilesProvider().valueOrEmpty());
+    const FolderNode *node = findFolderNode(m_providers->cabinet().folderTreeProvider().value(), selectedFolderId());
+    const QHash<QString, int> direct = directFileCounts(m_providers->cabinet().cabinetFilesProvider().valueOrEmpty());
     QList<FmFolderCardLine> cards;
     if (node) {
         for (const FolderNode *child : fmSortFolderNodesRedFirst(node->children))
@@ -122,9 +122,9 @@ void FileManagerDesktopState::rebuildFiles()
 {
     if (!m_providers)
         return;
-    const QDateTime now = m_providers->nowProvider();
+    const QDateTime now = m_providers->foundation().nowProvider();
     QList<FmFileLine> lines;
-    const std::vector<Attachment> &visible = m_providers->fmVisibleFiles();
+    const std::vector<Attachment> &visible = m_providers->cabinetView().fmVisibleFiles();
     lines.reserve(qsizetype(visible.size()));
     for (const Attachment &file : visible)
         lines.append(m_lines.line(file, now));
@@ -136,8 +136,8 @@ void FileManagerDesktopState::rebuildDue()
 {
     if (!m_providers)
         return;
-    const CabinetDueGroups &groups = m_providers->dueCabinetFilesProvider().value();
-    const QDateTime now = m_providers->nowProvider();
+    const CabinetDueGroups &groups = m_providers->cabinet().dueCabinetFilesProvider().value();
+    const QDateTime now = m_providers->foundation().nowProvider();
     QList<FmDueLine> lines;
     const auto addGroup = [&](const std::vector<Attachment> &files, qint64 key, const QString &group,
                               const QString &title) {
@@ -159,7 +159,7 @@ void FileManagerDesktopState::rebuildStaging()
     if (!m_providers)
         return;
     const int before = stagingCount();
-    m_staging.setItems(m_providers->shareInProvider().items());
+    m_staging.setItems(m_providers->devices().shareInProvider().items());
     if (stagingCount() != before)
         emit stagingChanged();
 }
@@ -171,41 +171,41 @@ QString FileManagerDesktopState::stagingTitle() const
 
 QString FileManagerDesktopState::selectedFolderId() const
 {
-    return m_providers ? m_providers->fmSelectedFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
+    return m_providers ? m_providers->cabinetView().fmSelectedFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
 }
 
 double FileManagerDesktopState::selectedFileId() const
 {
-    if (!m_providers || !m_providers->fmSelectedFileProvider().value())
+    if (!m_providers || !m_providers->cabinetView().fmSelectedFileProvider().value())
         return -1;
-    return double(*m_providers->fmSelectedFileProvider().value());
+    return double(*m_providers->cabinetView().fmSelectedFileProvider().value());
 }
 
 QString FileManagerDesktopState::viewMode() const
 {
-    return nameOf(m_providers ? m_providers->fmViewModeProvider().value() : FmViewMode::basic);
+    return nameOf(m_providers ? m_providers->cabinetView().fmViewModeProvider().value() : FmViewMode::basic);
 }
 
 void FileManagerDesktopState::setViewMode(const QString &name)
 {
     if (const std::optional<FmViewMode> mode = fmViewModeFromName(name); mode && m_providers)
-        m_providers->fmViewModeProvider().set(*mode);
+        m_providers->cabinetView().fmViewModeProvider().set(*mode);
 }
 
 QString FileManagerDesktopState::sortMode() const
 {
-    return nameOf(m_providers ? m_providers->fmSortModeProvider().value() : FmSortMode::name);
+    return nameOf(m_providers ? m_providers->cabinetView().fmSortModeProvider().value() : FmSortMode::name);
 }
 
 void FileManagerDesktopState::setSortMode(const QString &name)
 {
     if (const std::optional<FmSortMode> mode = fmSortModeFromName(name); mode && m_providers)
-        m_providers->fmSortModeProvider().set(*mode);
+        m_providers->cabinetView().fmSortModeProvider().set(*mode);
 }
 
 QString FileManagerDesktopState::sortLabel() const
 {
-    return labelOf(m_providers ? m_providers->fmSortModeProvider().value() : FmSortMode::name);
+    return labelOf(m_providers ? m_providers->cabinetView().fmSortModeProvider().value() : FmSortMode::name);
 }
 
 QVariantList FileManagerDesktopState::viewModes() const
@@ -226,24 +226,24 @@ QVariantList FileManagerDesktopState::sortModes() const
 
 QString FileManagerDesktopState::searchQuery() const
 {
-    return m_providers ? m_providers->fmSearchQueryProvider().value() : QString();
+    return m_providers ? m_providers->cabinetView().fmSearchQueryProvider().value() : QString();
 }
 
 void FileManagerDesktopState::setSearchQuery(const QString &text)
 {
     if (m_providers)
-        m_providers->fmSearchQueryProvider().set(text);
+        m_providers->cabinetView().fmSearchQueryProvider().set(text);
 }
 
 QString FileManagerDesktopState::tagFilter() const
 {
-    return m_providers ? m_providers->fmTagFilterProvider().value() : QString();
+    return m_providers ? m_providers->cabinetView().fmTagFilterProvider().value() : QString();
 }
 
 void FileManagerDesktopState::setTagFilter(const QString &tag)
 {
     if (m_providers)
-        m_providers->fmTagFilterProvider().set(tag);
+        m_providers->cabinetView().fmTagFilterProvider().set(tag);
 }
 
 QVariantList FileManagerDesktopState::tagChips() const
@@ -257,7 +257,7 @@ QVariantList FileManagerDesktopState::tagChips() const
     };
     chip(QStringLiteral("全部"), QStringLiteral("all"), filter.isEmpty());
     if (m_providers) {
-        for (const CabinetTag &tag : m_providers->cabinetTagsProvider().valueOrEmpty())
+        for (const CabinetTag &tag : m_providers->cabinet().cabinetTagsProvider().valueOrEmpty())
             chip(tag.name(), QStringLiteral("tag"), !filter.isEmpty() && filter == tag.name());
     }
     chip(QStringLiteral("＋ 标签"), QStringLiteral("add"), false);
@@ -289,10 +289,10 @@ void FileManagerDesktopState::toggleExpanded(const QString &folderId)
 {
     if (!m_providers)
         return;
-    QSet<QString> expanded = m_providers->fmExpandedFoldersProvider().value();
+    QSet<QString> expanded = m_providers->cabinetView().fmExpandedFoldersProvider().value();
     if (!expanded.remove(folderId))
         expanded.insert(folderId);
-    m_providers->fmExpandedFoldersProvider().set(expanded);
+    m_providers->cabinetView().fmExpandedFoldersProvider().set(expanded);
 }
 
 void FileManagerDesktopState::selectFolder(const QString &folderId)
@@ -304,14 +304,14 @@ void FileManagerDesktopState::selectFolder(const QString &folderId)
 void FileManagerDesktopState::selectFile(double fileId)
 {
     if (m_providers)
-        m_providers->fmSelectedFileProvider().set(fileId < 0 ? std::nullopt : std::optional<qint64>(qint64(fileId)));
+        m_providers->cabinetView().fmSelectedFileProvider().set(fileId < 0 ? std::nullopt : std::optional<qint64>(qint64(fileId)));
 }
 
 void FileManagerDesktopState::locateFile(double fileId)
 {
     if (!m_providers)
         return;
-    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() == qint64(fileId)) {
             fmLocateFile(*m_providers, file, folders());
             return;
@@ -352,7 +352,7 @@ QVariantMap FileManagerDesktopState::fileInfo(double fileId) const
     QVariantMap info{{QStringLiteral("name"), QString()}, {QStringLiteral("star"), false}, {QStringLiteral("red"), false}};
     if (!m_providers)
         return info;
-    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() == qint64(fileId)) {
             info[QStringLiteral("name")] = file.name();
             info[QStringLiteral("star")] = file.starFlag();

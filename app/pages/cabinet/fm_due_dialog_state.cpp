@@ -21,10 +21,10 @@ void FmDueDialogState::attach(ProviderContainer &providers)
         return;
     m_providers = &providers;
     // A dialog left open over midnight offers the new day's quick dates; the day picked stays.
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] {
         if (!m_now.isValid() || !m_providers)
             return;
-        m_now = m_providers->nowProvider();
+        m_now = m_providers->foundation().nowProvider();
         emit changed();
     });
 }
@@ -37,14 +37,14 @@ void FmDueDialogState::start(double fileId)
     m_name.clear();
     m_due = QDateTime();
     m_dueSource.clear();
-    for (const Attachment &file : m_providers->cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() == m_fileId) {
             m_name = file.name();
             m_due = file.dueDate().value_or(QDateTime());
             m_dueSource = file.dueSource();
         }
     }
-    m_now = m_providers->nowProvider();
+    m_now = m_providers->foundation().nowProvider();
     m_pending = startOfDay(m_due.isValid() ? m_due : m_now);
     emit changed();
 }

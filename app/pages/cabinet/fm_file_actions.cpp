@@ -25,7 +25,7 @@ const QString kRefusedMove = QStringLiteral("目标不能是其自身或其子�
 
 std::optional<Attachment> cabinetFile(ProviderContainer &providers, qint64 id)
 {
-    for (const Attachment &file : providers.cabinetFilesProvider().valueOrEmpty()) {
+    for (const Attachment &file : providers.cabinet().cabinetFilesProvider().valueOrEmpty()) {
         if (file.id() == id)
             return file;
     }
@@ -45,7 +45,7 @@ void FmFileActions::componentComplete()
 void FmFileActions::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    providers.cabinetFilesProvider();
+    providers.cabinet().cabinetFilesProvider();
 }
 
 bool FmFileActions::createFolder(const QString &parentId, const QString &name)
@@ -57,7 +57,7 @@ bool FmFileActions::createFolder(const QString &parentId, const QString &name)
     }
     if (!providers())
         return false;
-    settleFuture(providers()->dbProvider().cabinetDao().createFolder(trimmed, parentId), this, [](const QString &) {},
+    settleFuture(providers()->foundation().dbProvider().cabinetDao().createFolder(trimmed, parentId), this, [](const QString &) {},
                  [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
     return true;
 }
@@ -71,7 +71,7 @@ bool FmFileActions::renameFolder(const QString &folderId, const QString &name)
     }
     if (!providers())
         return false;
-    settleFuture(providers()->dbProvider().cabinetDao().renameFolder(folderId, trimmed), this, [](bool) {},
+    settleFuture(providers()->foundation().dbProvider().cabinetDao().renameFolder(folderId, trimmed), this, [](bool) {},
                  [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
     return true;
 }
@@ -79,7 +79,7 @@ bool FmFileActions::renameFolder(const QString &folderId, const QString &name)
 void FmFileActions::toggleFolderRed(const QString &folderId)
 {
     if (providers())
-        onFutureResult(providers()->dbProvider().cabinetDao().toggleFolderRed(folderId), this, [](bool) {});
+        onFutureResult(providers()->foundation().dbProvider().cabinetDao().toggleFolderRed(folderId), this, [](bool) {});
 }
 
 void FmFileActions::askDeleteFolder(const QString &folderId)
@@ -91,12 +91,12 @@ void FmFileActions::askDeleteFolder(const QString &folderId)
     if (!providers())
         return;
     QString name = QStringLiteral("…");
-    for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
+    for (const Folder &folder : providers()->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() == folderId)
             name = folder.name();
     }
     settleFuture(
-        providers()->dbProvider().cabinetDao().subtreeStats(folderId), this,
+        providers()->foundation().dbProvider().cabinetDao().subtreeStats(folderId), this,
         [this, folderId, name](const SubtreeStats &stats) {
             emit deleteFolderAsked(folderId, name, int(stats.folders), int(stats.files));
         },
@@ -109,19 +109,19 @@ void FmFileActions::deleteFolder(const QString &folderId)
         return;
     QString name;
     QString parent = QString::fromLatin1(kCabinetRootId);
-    for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
+    for (const Folder &folder : providers()->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() == folderId) {
             name = folder.name();
             if (folder.parentId() && !folder.parentId()->isEmpty())
                 parent = *folder.parentId();
         }
     }
-    CabinetDao &dao = providers()->dbProvider().cabinetDao();
+    CabinetDao &dao = providers()->foundation().dbProvider().cabinetDao();
     settleFuture(
         dao.deleteFolder(folderId), this,
         [this, name, parent](int count) {
             settleFuture(
-                providers()->dbProvider().cabinetDao().getFolders(), this,
+                providers()->foundation().dbProvider().cabinetDao().getFolders(), this,
                 [this, name, parent, count](const std::vector<Folder> &folders) {
                     fmSelectFolder(*providers(), parent, indexFoldersById(folders));
                     emit toastRequested(QStringLiteral("已删除「%1」（%2 个文件）").arg(name).arg(count),
@@ -137,12 +137,12 @@ void FmFileActions::moveFolder(const QString &folderId, const QString &targetId)
     if (!providers())
         return;
     QString name;
-    for (const Folder &folder : providers()->foldersProvider().valueOrEmpty()) {
+    for (const Folder &folder : providers()->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() == folderId)
             name = folder.name();
     }
     settleFuture(
-        providers()->dbProvider().cabinetDao().moveFolder(folderId, targetId), this,
+        providers()->foundation().dbProvider().cabinetDao().moveFolder(folderId, targetId), this,
         [this, name](bool moved) {
             if (moved)
                 emit toastRequested(QStringLiteral("已移动「%1」").arg(name), QStringLiteral("check_circle"));
@@ -156,24 +156,24 @@ void FmFileActions::openFile(double fileId)
 {
     if (!providers())
         return;
-    onFutureResult(providers()->dbProvider().cabinetDao().recordOpen(qint64(fileId)), this, [] {});
+    onFutureResult(providers()->foundation().dbProvider().cabinetDao().recordOpen(qint64(fileId)), this, [] {});
     const std::optional<Attachment> file = cabinetFile(*providers(), qint64(fileId));
     if (file && playsAsRecording(*file))
         emit playerRequested(file->name(), file->path());
     else
-        providers()->navigator()->push(QStringLiteral("/attachment-preview"), fileId);
+        providers()->shell().navigator()->push(QStringLiteral("/attachment-preview"), fileId);
 }
 
 void FmFileActions::toggleStar(double fileId)
 {
     if (providers())
-        onFutureResult(providers()->dbProvider().cabinetDao().toggleStar(qint64(fileId)), this, [] {});
+        onFutureResult(providers()->foundation().dbProvider().cabinetDao().toggleStar(qint64(fileId)), this, [] {});
 }
 
 void FmFileActions::toggleRed(double fileId)
 {
     if (providers())
-        onFutureResult(providers()->dbProvider().cabinetDao().toggleRed(qint64(fileId)), this, [] {});
+        onFutureResult(providers()->foundation().dbProvider().cabinetDao().toggleRed(qint64(fileId)), this, [] {});
 }
 
 void FmFileActions::moveFile(double fileId, const QString &targetId)
@@ -187,7 +187,7 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
     // The file and the target are looked up first: a file moved into a folder that was
     // deleted meanwhile would silently land in the root.
     settleFuture(
-        providers()->dbProvider().taskDao().getAttachment(id), this,
+        providers()->foundation().dbProvider().taskDao().getAttachment(id), this,
         [this, id, targetId, failed](const std::optional<Attachment> &file) {
             if (!file) {
                 emit toastRequested(QStringLiteral("移动失败：文件已不存在"), kToastErrorIcon);
@@ -195,14 +195,14 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
             }
             const QString name = file->name();
             settleFuture(
-                providers()->dbProvider().cabinetDao().getFolder(targetId), this,
+                providers()->foundation().dbProvider().cabinetDao().getFolder(targetId), this,
                 [this, id, name, targetId, failed](const std::optional<Folder> &target) {
                     if (!target) {
                         emit toastRequested(QStringLiteral("移动失败：目标文件夹已不存在"), kToastErrorIcon);
                         return;
                     }
                     settleFuture(
-                        providers()->dbProvider().cabinetDao().moveFile(id, targetId), this,
+                        providers()->foundation().dbProvider().cabinetDao().moveFile(id, targetId), this,
                         [this, name](bool moved) {
                             if (moved)
                                 emit toastRequested(QStringLiteral("已移动「%1」").arg(name),
@@ -220,7 +220,7 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
 void FmFileActions::setDone(double fileId, bool done)
 {
     if (providers())
-        onFutureResult(providers()->dbProvider().cabinetDao().setFileDone(qint64(fileId), done), this, [] {});
+        onFutureResult(providers()->foundation().dbProvider().cabinetDao().setFileDone(qint64(fileId), done), this, [] {});
 }
 
 void FmFileActions::finishFromBanner(double fileId)
@@ -228,7 +228,7 @@ void FmFileActions::finishFromBanner(double fileId)
     if (!providers())
         return;
     settleFuture(
-        providers()->dbProvider().cabinetDao().setFileDone(qint64(fileId), true), this,
+        providers()->foundation().dbProvider().cabinetDao().setFileDone(qint64(fileId), true), this,
         [this] { emit toastRequested(QStringLiteral("已办结"), QStringLiteral("check_circle")); },
         [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
@@ -239,7 +239,7 @@ void FmFileActions::setDueDate(double fileId, const QDateTime &day)
         return;
     const QDateTime midnight = day.date().startOfDay();
     settleFuture(
-        providers()->dbProvider().cabinetDao().setDueDate(qint64(fileId), midnight), this,
+        providers()->foundation().dbProvider().cabinetDao().setDueDate(qint64(fileId), midnight), this,
         [this, fileId, midnight] {
             emit dueSet(fileId);
             emit toastRequested(QStringLiteral("已设置办理期限 ") + fmtDue(midnight), QStringLiteral("alarm"));
@@ -252,7 +252,7 @@ void FmFileActions::clearDueDate(double fileId)
     if (!providers())
         return;
     settleFuture(
-        providers()->dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this, [this, fileId] { emit dueCleared(fileId); },
+        providers()->foundation().dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this, [this, fileId] { emit dueCleared(fileId); },
         [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
 
@@ -266,10 +266,10 @@ void FmFileActions::deleteFile(double fileId)
     const QString name = file->name();
     const qint64 id = file->id();
     settleFuture(
-        deleteCabinetFile(providers()->dbProvider(), *file), this,
+        deleteCabinetFile(providers()->foundation().dbProvider(), *file), this,
         [this, id, name] {
-            if (providers()->fmSelectedFileProvider().value() == id)
-                providers()->fmSelectedFileProvider().set(std::nullopt);
+            if (providers()->cabinetView().fmSelectedFileProvider().value() == id)
+                providers()->cabinetView().fmSelectedFileProvider().set(std::nullopt);
             emit toastRequested(QStringLiteral("已删除「%1」").arg(name), QStringLiteral("delete_outline"));
         },
         [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kToastErrorIcon); });
@@ -277,7 +277,7 @@ void FmFileActions::deleteFile(double fileId)
 
 QString FmFileActions::folderName(const QString &folderId) const
 {
-    const QHash<QString, Folder> byId = indexFoldersById(providers()->foldersProvider().valueOrEmpty());
+    const QHash<QString, Folder> byId = indexFoldersById(providers()->cabinet().foldersProvider().valueOrEmpty());
     if (folderId == QLatin1String(kCabinetRootId))
         return cabinetRootName(byId);
     const auto found = byId.constFind(folderId);
@@ -290,7 +290,7 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
         return;
     // A second click while the first is on its way (a double click) finds the item claimed.
     // Every step holds the claim, down to the removal from the list or the failure.
-    const ShareInClaim item = providers()->shareInProvider().claim(itemId);
+    const ShareInClaim item = providers()->devices().shareInProvider().claim(itemId);
     if (!item)
         return;
     const QString target = folderId.isEmpty() ? QString::fromLatin1(kCabinetRootId) : folderId;
@@ -301,7 +301,7 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
     settleFuture(
         readShareInBytes(item->path), this,
         [this, item, target, targetName, failed](const std::optional<QByteArray> &bytes) {
-            ShareInController &staging = providers()->shareInProvider();
+            ShareInController &staging = providers()->devices().shareInProvider();
             if (!bytes) {
                 staging.removeIds({item->id}).then(this, [this, item] {
                     emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
@@ -309,7 +309,7 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
                 return;
             }
             settleFuture(
-                providers()->externalAttachmentImporterProvider().importFilesToFolder(
+                providers()->devices().externalAttachmentImporterProvider().importFilesToFolder(
                     {ExternalDroppedFile(item->name, *bytes)}, target),
                 this,
                 [this, item, targetName](const ExternalImportOutcome &outcome) {
@@ -324,7 +324,7 @@ void FmFileActions::takeInStaged(const QString &itemId, const QString &folderId)
                             ? fmGoneFolderText(targetName) + QStringLiteral("，") + name + QStringLiteral("已放入「")
                                   + folderName(QString::fromLatin1(kCabinetRootId)) + QStringLiteral("」")
                             : name + QStringLiteral("已放入「") + targetName + QStringLiteral("」");
-                    providers()->shareInProvider().removeIds({item->id}).then(this, [this, item, said] {
+                    providers()->devices().shareInProvider().removeIds({item->id}).then(this, [this, item, said] {
                         emit toastRequested(said, kToastSuccessIcon);
                     });
                 },
@@ -338,14 +338,14 @@ void FmFileActions::addTag(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !providers())
         return;
-    onFutureResult(providers()->dbProvider().taskDao().addCabinetTag(trimmed), this, [] {});
+    onFutureResult(providers()->foundation().dbProvider().taskDao().addCabinetTag(trimmed), this, [] {});
 }
 
 void FmFileActions::removeTag(const QString &name)
 {
     if (!providers())
         return;
-    if (providers()->fmTagFilterProvider().value() == name)
-        providers()->fmTagFilterProvider().set(QString());
-    onFutureResult(providers()->dbProvider().taskDao().removeCabinetTag(name), this, [](int) {});
+    if (providers()->cabinetView().fmTagFilterProvider().value() == name)
+        providers()->cabinetView().fmTagFilterProvider().set(QString());
+    onFutureResult(providers()->foundation().dbProvider().taskDao().removeCabinetTag(name), this, [](int) {});
 }

@@ -21,7 +21,7 @@ FmFileDropState::FmFileDropState(QObject *parent) : QObject(parent) {}
 FmFileDropState::~FmFileDropState()
 {
     if (m_providers)
-        m_providers->externalInputProvider().externalInputDeactivate(this);
+        m_providers->devices().externalInputProvider().externalInputDeactivate(this);
 }
 
 void FmFileDropState::componentComplete()
@@ -35,7 +35,7 @@ void FmFileDropState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    providers.externalInputProvider().externalInputActivate(this);
+    providers.devices().externalInputProvider().externalInputActivate(this);
 }
 
 void FmFileDropState::setFolderId(const QString &folderId)
@@ -101,15 +101,15 @@ void FmFileDropState::importFiles(const QList<ExternalDroppedFile> &files, int u
     const QList<ExternalDroppedFile> taken = files.mid(0, kImportFileLimit);
     const int overLimit = int(std::max<qsizetype>(0, files.size() - kImportFileLimit));
     // A folder already gone from the list has no name left to tell.
-    const std::vector<Folder> &folders = m_providers->foldersProvider().valueOrEmpty();
-    const bool known = m_folderId == QLatin1String(kCabinetRootId) || !m_providers->foldersProvider().hasValue()
+    const std::vector<Folder> &folders = m_providers->cabinet().foldersProvider().valueOrEmpty();
+    const bool known = m_folderId == QLatin1String(kCabinetRootId) || !m_providers->cabinet().foldersProvider().hasValue()
                        || std::any_of(folders.begin(), folders.end(), [this](const Folder &f) { return f.id() == m_folderId; });
     const QString folderName = known ? m_folderName : QString();
     settleFuture(
-        m_providers->externalAttachmentImporterProvider().importFilesToFolder(taken, m_folderId), this,
+        m_providers->devices().externalAttachmentImporterProvider().importFilesToFolder(taken, m_folderId), this,
         [this, folderName, overLimit, unreadable](const ExternalImportOutcome &outcome) {
             setImporting(false);
-            const QString rootName = cabinetRootName(indexFoldersById(m_providers->foldersProvider().valueOrEmpty()));
+            const QString rootName = cabinetRootName(indexFoldersById(m_providers->cabinet().foldersProvider().valueOrEmpty()));
             say(toastText(folderName, rootName, outcome, overLimit, unreadable),
                 outcome.imported == 0 ? kToastInfoIcon : kToastSuccessIcon);
         },

@@ -57,7 +57,7 @@ void FmMoveDialogState::load()
         return;
     const QString moving = m_folderId;
     settleFuture(
-        m_providers->dbProvider().cabinetDao().getFolders(), this,
+        m_providers->foundation().dbProvider().cabinetDao().getFolders(), this,
         [this, moving](const std::vector<Folder> &folders) {
             if (moving == m_folderId)
                 m_targets.replace(fmMoveTargetLines(buildFolderForest(folders), moving));

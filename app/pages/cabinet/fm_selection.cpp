@@ -6,19 +6,19 @@
 
 void fmSelectFolder(ProviderContainer &providers, const QString &folderId, const QHash<QString, Folder> &foldersById)
 {
-    providers.fmSelectedFolderProvider().set(folderId);
-    providers.fmSelectedFileProvider().set(std::nullopt);
-    QSet<QString> expanded = providers.fmExpandedFoldersProvider().value();
+    providers.cabinetView().fmSelectedFolderProvider().set(folderId);
+    providers.cabinetView().fmSelectedFileProvider().set(std::nullopt);
+    QSet<QString> expanded = providers.cabinetView().fmExpandedFoldersProvider().value();
     for (const Folder &folder : pathChainOf(folderId, foldersById)) {
         if (folder.id() != folderId)
             expanded.insert(folder.id());
     }
-    providers.fmExpandedFoldersProvider().set(expanded);
+    providers.cabinetView().fmExpandedFoldersProvider().set(expanded);
 }
 
 void fmLocateFile(ProviderContainer &providers, const Attachment &file, const std::vector<Folder> &folders)
 {
     const QHash<QString, Folder> byId = indexFoldersById(folders);
     fmSelectFolder(providers, listingFolderOf(file, byId), byId);
-    providers.fmSelectedFileProvider().set(file.id());
+    providers.cabinetView().fmSelectedFileProvider().set(file.id());
 }

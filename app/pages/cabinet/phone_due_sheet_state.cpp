@@ -38,12 +38,12 @@ void PhoneDueSheetState::componentComplete()
 
 void PhoneDueSheetState::attach(ProviderContainer &providers)
 {
-    setNow(providers.nowProvider());
+    setNow(providers.foundation().nowProvider());
     // A sheet left open over midnight offers the new day's quick dates; the due shown stays.
     QPointer<ProviderContainer> container = &providers;
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, container] {
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this, container] {
         if (container)
-            setNow(container->nowProvider());
+            setNow(container->foundation().nowProvider());
     });
 }
 

@@ -97,16 +97,16 @@ void CalendarBoardState::componentComplete()
 void CalendarBoardState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    PreferenceStore &prefs = providers.prefsProvider();
+    PreferenceStore &prefs = providers.foundation().prefsProvider();
     m_weekMode = prefs.getBool(kWeekModeKey).value_or(true);
     m_dutyEnabled = prefs.getBool(kDutyEnabledKey).value_or(false);
     // The roster as the duty roster page keeps it, followed as it changes.
-    DutyRosterStore &roster = providers.dutyRosterProvider();
+    DutyRosterStore &roster = providers.calendar().dutyRosterProvider();
     m_roster = roster.value();
     connect(&roster, &DutyRosterStore::changed, this, [this, &roster] { setRoster(roster.value()); });
 
-    auto &tasks = providers.tasksProvider();
-    auto &schedules = providers.moduleItemsProvider(WorkModule::schedule);
+    auto &tasks = providers.tasks().tasksProvider();
+    auto &schedules = providers.records().moduleItemsProvider(WorkModule::schedule);
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
         m_tasks = calendarTasksOf(tasks.valueOrEmpty());
         m_baseStale = true;
@@ -121,7 +121,7 @@ void CalendarBoardState::attach(ProviderContainer &providers)
     m_schedules = calendarItemsOf(schedules.valueOrEmpty());
     m_baseStale = true;
     if (m_dutyEnabled) {
-        auto &duties = providers.moduleItemsProvider(WorkModule::duty);
+        auto &duties = providers.records().moduleItemsProvider(WorkModule::duty);
         connect(&duties, &ProviderNotifier::changed, this, [this, &duties] {
             m_duties = calendarItemsOf(duties.valueOrEmpty());
             m_baseStale = true;
@@ -129,9 +129,9 @@ void CalendarBoardState::attach(ProviderContainer &providers)
         });
         m_duties = calendarItemsOf(duties.valueOrEmpty());
     }
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this,
-            [this, &providers] { moveToday(providers.nowProvider().date()); });
-    setToday(providers.nowProvider().date());
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this,
+            [this, &providers] { moveToday(providers.foundation().nowProvider().date()); });
+    setToday(providers.foundation().nowProvider().date());
 }
 
 void CalendarBoardState::setInputs(const QList<CalendarTask> &tasks, const QList<CalendarModuleItem> &schedules,
@@ -382,7 +382,7 @@ void CalendarBoardState::persistWeekMode()
 {
     // A failed write is ignored: the flag has flipped all the same.
     if (m_providers)
-        m_providers->prefsProvider().setBool(kWeekModeKey, m_weekMode);
+        m_providers->foundation().prefsProvider().setBool(kWeekModeKey, m_weekMode);
 }
 
 // ---- Quick entry and row actions ----
@@ -415,19 +415,19 @@ void CalendarBoardState::openEntry(const QString &key)
     const DayEntry entry = *found;
     if (entry.kind == DayEntryKind::task) {
         if (m_providers)
-            m_providers->navigator()->push(QStringLiteral("/task-detail"), entry.id);
+            m_providers->shell().navigator()->push(QStringLiteral("/task-detail"), entry.id);
         return;
     }
     if (entry.id < 0) {
         if (m_providers)
-            m_providers->navigator()->push(QStringLiteral("/duty-roster"));
+            m_providers->shell().navigator()->push(QStringLiteral("/duty-roster"));
         return;
     }
     if (!m_providers)
         return;
     const QString module = entry.kind == DayEntryKind::duty ? QStringLiteral("duty") : QStringLiteral("schedule");
     // A record that vanished since the tap is ignored.
-    m_providers->dbProvider()
+    m_providers->foundation().dbProvider()
         .taskDao()
         .getModuleItem(entry.id)
         .then(this, [this, module](const std::optional<ModuleItem> &item) {
@@ -441,7 +441,7 @@ void CalendarBoardState::deleteRecord(qint64 id)
 {
     if (!m_providers || id <= 0)
         return;
-    TaskDao &dao = m_providers->dbProvider().taskDao();
+    TaskDao &dao = m_providers->foundation().dbProvider().taskDao();
     dao.getModuleItem(id)
         .then(this, [this, &dao](const std::optional<ModuleItem> &item) {
             if (!item)

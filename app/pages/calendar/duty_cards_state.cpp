@@ -44,9 +44,9 @@ void DutyCardsState::componentComplete()
 void DutyCardsState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    attach(providers.dutyRosterProvider(), providers.nowProvider().date());
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
-        m_today = providers.nowProvider().date();
+    attach(providers.calendar().dutyRosterProvider(), providers.foundation().nowProvider().date());
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_today = providers.foundation().nowProvider().date();
         rebuild();
     });
 }
@@ -146,7 +146,7 @@ void DutyCardsState::rebuild()
 void DutyCardsState::openRoster()
 {
     if (m_providers)
-        m_providers->navigator()->push(QStringLiteral("/duty-roster"));
+        m_providers->shell().navigator()->push(QStringLiteral("/duty-roster"));
 }
 
 void DutyCardsState::openCheckin()

@@ -58,9 +58,9 @@ void DutyRosterPageState::componentComplete()
 
 void DutyRosterPageState::attach(ProviderContainer &providers)
 {
-    attach(providers.dutyRosterProvider(), providers.nowProvider().date());
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
-        m_today = providers.nowProvider().date();
+    attach(providers.calendar().dutyRosterProvider(), providers.foundation().nowProvider().date());
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_today = providers.foundation().nowProvider().date();
         rebuild();
     });
 }

@@ -100,11 +100,11 @@ void StatsViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     for (ProviderNotifier *input : std::initializer_list<ProviderNotifier *>{
-             &providers.taskStatsProvider(), &providers.activityStatsProvider(), &providers.activityYearProvider(),
-             &providers.domainCardsProvider()}) {
+             &providers.tasks().taskStatsProvider(), &providers.calendar().activityStatsProvider(), &providers.calendar().activityYearProvider(),
+             &providers.calendar().domainCardsProvider()}) {
         connect(input, &ProviderNotifier::changed, this, &StatsViewState::scheduleRefresh, Qt::UniqueConnection);
     }
-    connect(providers.heatmapGranularityProvider(), &EnumChoiceNotifier::stateChanged, this,
+    connect(providers.calendar().heatmapGranularityProvider(), &EnumChoiceNotifier::stateChanged, this,
             &StatsViewState::granularityChanged);
     refresh();
     emit granularityChanged();
@@ -126,8 +126,8 @@ void StatsViewState::refresh()
     if (!m_providers)
         return;
     ProviderContainer &p = *m_providers;
-    setInputs(p.taskStatsProvider().value(), p.activityStatsProvider().value(), p.activityYearProvider().value(),
-              p.domainCardsProvider().value(), p.nowProvider());
+    setInputs(p.tasks().taskStatsProvider().value(), p.calendar().activityStatsProvider().value(), p.calendar().activityYearProvider().value(),
+              p.calendar().domainCardsProvider().value(), p.foundation().nowProvider());
 }
 
 void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &activity, int year,
@@ -185,13 +185,13 @@ void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &
 
 int StatsViewState::heatmapGranularity() const
 {
-    return m_providers ? m_providers->heatmapGranularityProvider()->index() : m_ownGranularity.index();
+    return m_providers ? m_providers->calendar().heatmapGranularityProvider()->index() : m_ownGranularity.index();
 }
 
 void StatsViewState::setHeatmapGranularity(int index)
 {
     if (m_providers) {
-        m_providers->heatmapGranularityProvider()->setIndex(index);
+        m_providers->calendar().heatmapGranularityProvider()->setIndex(index);
         return;
     }
     const int before = m_ownGranularity.index();
@@ -207,17 +207,17 @@ QStringList StatsViewState::heatmapLabels() const
 
 EnumChoiceNotifier *StatsViewState::trendRange() const
 {
-    return m_providers ? m_providers->trendRangeProvider() : nullptr;
+    return m_providers ? m_providers->calendar().trendRangeProvider() : nullptr;
 }
 
 EnumChoiceNotifier *StatsViewState::trendGranularity() const
 {
-    return m_providers ? m_providers->trendGranularityProvider() : nullptr;
+    return m_providers ? m_providers->calendar().trendGranularityProvider() : nullptr;
 }
 
 TrendSeriesNotifier *StatsViewState::trendSeries() const
 {
-    return m_providers ? m_providers->trendSeriesProvider() : nullptr;
+    return m_providers ? m_providers->calendar().trendSeriesProvider() : nullptr;
 }
 
 bool StatsViewState::openDomain(const QString &key)
@@ -225,14 +225,14 @@ bool StatsViewState::openDomain(const QString &key)
     if (!m_providers)
         return false;
     if (const std::optional<QString> category = taskCategoryOfDomain(key)) {
-        m_providers->categoryFilterProvider()->set(*category);
+        m_providers->taskList().categoryFilterProvider()->set(*category);
         TabIndexNotifier::of(*m_providers).setIndex(0);
         return true;
     }
     if (key == QStringLiteral("cabinet")) {
-        m_providers->navigator()->push(QStringLiteral("/cabinet"));
+        m_providers->shell().navigator()->push(QStringLiteral("/cabinet"));
     } else if (key == QStringLiteral("knowledge")) {
-        m_providers->navigator()->push(QStringLiteral("/knowledge"));
+        m_providers->shell().navigator()->push(QStringLiteral("/knowledge"));
     }
     return false;
 }
@@ -243,7 +243,7 @@ void StatsViewState::openDomainOnDesktop(const QString &key)
         return;
     DesktopState &desktop = DesktopState::of(*m_providers);
     if (const std::optional<QString> category = taskCategoryOfDomain(key)) {
-        m_providers->categoryFilterProvider()->set(*category);
+        m_providers->taskList().categoryFilterProvider()->set(*category);
         desktop.section.set(DesktopSection::workbench);
     } else if (key == QStringLiteral("cabinet")) {
         desktop.section.set(DesktopSection::cabinet);

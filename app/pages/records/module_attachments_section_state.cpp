@@ -84,7 +84,7 @@ QString ModuleAttachmentsSectionState::addedToastText(bool tripRecord, const QSt
 void ModuleAttachmentsSectionState::attached()
 {
     // Pictures only on the service show while someone is signed in.
-    connect(providers()->authStateProvider(), &AuthController::stateChanged, this,
+    connect(providers()->account().authStateProvider(), &AuthController::stateChanged, this,
             &ModuleAttachmentsSectionState::rebuild);
     follow();
 }
@@ -94,7 +94,7 @@ void ModuleAttachmentsSectionState::follow()
     if (!providers())
         return;
     disconnect(m_connection);
-    m_attachments = providers()->moduleAttachmentsProvider(m_moduleItemId);
+    m_attachments = providers()->records().moduleAttachmentsProvider(m_moduleItemId);
     m_connection = connect(m_attachments.get(), &ProviderNotifier::changed, this,
                            &ModuleAttachmentsSectionState::rebuild);
     rebuild();
@@ -117,7 +117,7 @@ void ModuleAttachmentsSectionState::rebuild()
             for (const Attachment *row : rows) {
                 const Attachment &attachment = *row;
                 tiles.append({attachment.id(), attachment.name(), attachment.isImage(),
-                              providers()->attachmentPictureUrl(attachment)});
+                              providers()->account().attachmentPictureUrl(attachment)});
             }
         }
     }
@@ -138,7 +138,7 @@ void ModuleAttachmentsSectionState::pick(const QString &source)
             self->showToast(QStringLiteral("添加失败：") + error, kToastErrorIcon);
     };
     settleFuture(
-        pickAttachmentFile(source, camera(), files(), container->clock()), this,
+        pickAttachmentFile(source, camera(), files(), container->foundation().clock()), this,
         [self, container, recordId, tripRecord, source, fail](const std::optional<PickedFile> &file) {
             if (!file)
                 return;
@@ -191,7 +191,7 @@ void ModuleAttachmentsSectionState::deleteAttachment(double attachmentId)
 {
     if (!providers())
         return;
-    AppDatabase *db = &providers()->dbProvider();
+    AppDatabase *db = &providers()->foundation().dbProvider();
     const qint64 id = qint64(attachmentId);
     QPointer<ModuleAttachmentsSectionState> self(this);
     QFuture<void> deleted =

@@ -74,7 +74,7 @@ void ModuleDetailState::follow()
     if (!m_providers)
         return;
     disconnect(m_connection);
-    m_recordRow = m_providers->moduleItemByIdProvider(m_recordId);
+    m_recordRow = m_providers->records().moduleItemByIdProvider(m_recordId);
     m_connection = connect(m_recordRow.get(), &ProviderNotifier::changed, this, [this] { read(); });
     read();
 }
@@ -170,7 +170,7 @@ void ModuleDetailState::deleteRecord()
     emit changed();
     QPointer<ModuleDetailState> self(this);
     settleFuture(
-        m_providers->dbProvider().taskDao().deleteModuleItem(*m_record), this,
+        m_providers->foundation().dbProvider().taskDao().deleteModuleItem(*m_record), this,
         [self] {
             self->m_deleting = false;
             emit self->changed();

@@ -89,7 +89,7 @@ struct ModuleEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
     int attached = 0;
     qint64 recordId = 0;
 
-    TaskDao &dao() const { return providers->dbProvider().taskDao(); }
+    TaskDao &dao() const { return providers->foundation().dbProvider().taskDao(); }
     bool sheetOpen() const { return sheet && sheet->m_open; }
 
     void start()
@@ -135,12 +135,12 @@ struct ModuleEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
         auto self = shared_from_this();
         QPointer<ProviderContainer> container = providers;
         settleFuture(
-            attachStagedModulePhotos(providers->dbProvider(), recordId, photos,
+            attachStagedModulePhotos(providers->foundation().dbProvider(), recordId, photos,
                                      [self, container](const Attachment &saved) {
                                          ++self->attached;
                                          // Started without waiting: the record is saved whatever the upload does.
                                          if (container)
-                                             container->attachmentUploadProvider().onAttachmentSaved(saved);
+                                             container->sync().attachmentUploadProvider().onAttachmentSaved(saved);
                                      }),
             providers.data(), [self] { self->finish(); }, [self](const QString &error) { self->fail(error); });
     }

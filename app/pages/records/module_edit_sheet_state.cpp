@@ -30,7 +30,7 @@ void ModuleEditSheetState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    ComputedProvider<QStringList> &categories = providers.categoryOptionsProvider();
+    ComputedProvider<QStringList> &categories = providers.tasks().categoryOptionsProvider();
     m_categories = categories.value();
     connect(&categories, &ProviderNotifier::changed, this, [this, &categories] {
         if (categories.value() == m_categories)
@@ -44,7 +44,7 @@ void ModuleEditSheetState::attach(ProviderContainer &providers)
     }
     QPointer<ModuleEditSheetState> self(this);
     settleFuture(
-        providers.dbProvider().taskDao().getModuleItem(m_recordId), this,
+        providers.foundation().dbProvider().taskDao().getModuleItem(m_recordId), this,
         [self](const std::optional<ModuleItem> &item) {
             if (!item) {
                 self->m_loadError = QStringLiteral("记录不存在");
@@ -156,7 +156,7 @@ void ModuleEditSheetState::changed()
 
 QDateTime ModuleEditSheetState::now() const
 {
-    return m_providers ? m_providers->clock().now() : QDateTime::currentDateTime();
+    return m_providers ? m_providers->foundation().clock().now() : QDateTime::currentDateTime();
 }
 
 void ModuleEditSheetState::setText(const QString &key, const QString &text)

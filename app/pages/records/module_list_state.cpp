@@ -96,8 +96,8 @@ void ModuleListState::listen()
     disconnect(m_recordsConnection);
     disconnect(m_demoConnection);
     const auto update = [this] { rebuild(); };
-    m_recordsConnection = connect(&m_providers->moduleItemsProvider(m_module), &ProviderNotifier::changed, this, update);
-    m_demoConnection = connect(&m_providers->guestDemoModuleIdsProvider(), &ProviderNotifier::changed, this, update);
+    m_recordsConnection = connect(&m_providers->records().moduleItemsProvider(m_module), &ProviderNotifier::changed, this, update);
+    m_demoConnection = connect(&m_providers->account().guestDemoModuleIdsProvider(), &ProviderNotifier::changed, this, update);
     rebuild();
 }
 
@@ -171,8 +171,8 @@ void ModuleListState::rebuild()
 {
     if (!m_providers)
         return;
-    const auto &records = m_providers->moduleItemsProvider(m_module).valueOrEmpty();
-    m_all = moduleRowLines(records, m_providers->guestDemoModuleIdsProvider().value());
+    const auto &records = m_providers->records().moduleItemsProvider(m_module).valueOrEmpty();
+    m_all = moduleRowLines(records, m_providers->account().guestDemoModuleIdsProvider().value());
     m_searchTexts.clear();
     apply();
 }

@@ -77,10 +77,10 @@ void RecordSheetState::start()
     QPointer<ProviderContainer> container(providers());
     // Followed on the container: a recorder that starts after the sheet went must not keep
     // the microphone on.
-    onFutureResult(startRecording(container->platformChannels()), container.data(), [self, container](RecordingStart answer) {
+    onFutureResult(startRecording(container->devices().platformChannels()), container.data(), [self, container](RecordingStart answer) {
         if (!self || !self->m_shown || self->m_closing || self->m_phase != Phase::Idle) {
             if (answer == RecordingStart::started && container)
-                cancelRecording(container->platformChannels());
+                cancelRecording(container->devices().platformChannels());
             return;
         }
         switch (answer) {
@@ -105,7 +105,7 @@ void RecordSheetState::armTicker()
     if (!providers())
         return;
     QPointer<RecordSheetState> self(this);
-    m_ticker = providers()->timers().startOneShot(1000, [self] {
+    m_ticker = providers()->foundation().timers().startOneShot(1000, [self] {
         if (!self)
             return;
         self->m_ticker = 0;
@@ -120,7 +120,7 @@ void RecordSheetState::armTicker()
 void RecordSheetState::stopTicker()
 {
     if (m_ticker && providers())
-        providers()->timers().cancel(m_ticker);
+        providers()->foundation().timers().cancel(m_ticker);
     m_ticker = 0;
 }
 
@@ -134,7 +134,7 @@ void RecordSheetState::stop()
     const std::optional<qint64> recordId = m_moduleItemId > 0 ? std::optional<qint64>(m_moduleItemId) : std::nullopt;
     QPointer<RecordSheetState> self(this);
     onFutureResult(
-        stopRecording(container->platformChannels()), this,
+        stopRecording(container->devices().platformChannels()), this,
         [self, container, recordId](const std::optional<RecordingStopResult> &result) {
             if (!self->m_shown)
                 return;
@@ -146,10 +146,10 @@ void RecordSheetState::stop()
             }
             // Store and insert run to their end on the container even when the sheet goes
             // meanwhile, so that a copied recording never lacks its row.
-            const QString name = recordingDisplayName(container->clock().now());
+            const QString name = recordingDisplayName(container->foundation().clock().now());
             QPointer<ProviderContainer> containerRef(container);
             QFuture<void> saved =
-                storeRecordingFile(result->path, name, container->clock())
+                storeRecordingFile(result->path, name, container->foundation().clock())
                     .then(container,
                           [containerRef, name, recordId](const QString &storedPath) {
                               if (!containerRef)
@@ -190,7 +190,7 @@ void RecordSheetState::cancel()
     // No start or stop while the recorder discards the clip.
     m_closing = true;
     QPointer<RecordSheetState> self(this);
-    onFutureResult(cancelRecording(providers()->platformChannels()), this, [self] {
+    onFutureResult(cancelRecording(providers()->devices().platformChannels()), this, [self] {
         if (self->m_shown) {
             self->m_phase = Phase::Idle;
             self->close(false);
@@ -215,6 +215,6 @@ void RecordSheetState::dispose()
     if (wasRecording) {
         m_phase = Phase::Idle;
         if (providers())
-            cancelRecording(providers()->platformChannels());
+            cancelRecording(providers()->devices().platformChannels());
     }
 }

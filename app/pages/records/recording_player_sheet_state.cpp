@@ -85,14 +85,14 @@ void RecordingPlayerSheetState::start()
     ProviderContainer *container = providers();
     QPointer<RecordingPlayerSheetState> self(this);
     QPointer<ProviderContainer> containerRef(container);
-    QFuture<qint64> played = audioPlay(container->platformChannels(), m_path);
+    QFuture<qint64> played = audioPlay(container->devices().platformChannels(), m_path);
     // Followed on the container: playback that starts after the sheet went is stopped again.
     whenSettled(played, container, [self, containerRef, played]() mutable {
         if (!containerRef)
             return;
         if (!self || !self->m_shown) {
             if (played.isValid() && !played.isCanceled() && played.resultCount() > 0)
-                audioStop(containerRef->platformChannels()).onFailed([] {});
+                audioStop(containerRef->devices().platformChannels()).onFailed([] {});
             return;
         }
         try {
@@ -109,7 +109,7 @@ void RecordingPlayerSheetState::start()
         self->m_playing = true;
         emit self->changed();
         self->m_positions = audioPositionStream(
-            containerRef->platformChannels(),
+            containerRef->devices().platformChannels(),
             [self](qint64 position) {
                 if (!self || !self->m_shown)
                     return;
@@ -132,7 +132,7 @@ void RecordingPlayerSheetState::toggle()
 {
     if (!providers() || !m_shown)
         return;
-    PlatformChannels &channels = providers()->platformChannels();
+    PlatformChannels &channels = providers()->devices().platformChannels();
     const bool pausing = m_playing;
     QPointer<RecordingPlayerSheetState> self(this);
     onFutureResult(pausing ? audioPause(channels) : audioResume(channels), this, [self, pausing] {
@@ -148,7 +148,7 @@ void RecordingPlayerSheetState::seek(qint64 target)
     if (!providers() || !m_shown)
         return;
     QPointer<RecordingPlayerSheetState> self(this);
-    onFutureResult(audioSeek(providers()->platformChannels(), target), this, [self, target] {
+    onFutureResult(audioSeek(providers()->devices().platformChannels(), target), this, [self, target] {
         if (!self->m_shown)
             return;
         self->m_position = target;
@@ -173,5 +173,5 @@ void RecordingPlayerSheetState::dispose()
     m_shown = false;
     m_positions.cancel();
     if (m_started && providers())
-        audioStop(providers()->platformChannels()).onFailed([] {});
+        audioStop(providers()->devices().platformChannels()).onFailed([] {});
 }

@@ -27,13 +27,13 @@ void RecordsCategorySheetState::componentComplete()
 void RecordsCategorySheetState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.categoryOptionsProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.tasks().categoryOptionsProvider(), &ProviderNotifier::changed, this, [this] {
         // Once the writes are done, the stored list is the one shown again.
         if (m_pendingWrites == 0)
             m_pending.reset();
         emit rowsChanged();
     });
-    connect(&providers.categoryTaskCountsProvider(), &ProviderNotifier::changed, this,
+    connect(&providers.records().categoryTaskCountsProvider(), &ProviderNotifier::changed, this,
             &RecordsCategorySheetState::rowsChanged);
     emit rowsChanged();
 }
@@ -42,12 +42,12 @@ QStringList RecordsCategorySheetState::names() const
 {
     if (m_pending)
         return *m_pending;
-    return m_providers ? m_providers->categoryOptionsProvider().value() : QStringList();
+    return m_providers ? m_providers->tasks().categoryOptionsProvider().value() : QStringList();
 }
 
 int RecordsCategorySheetState::countOf(const QString &name) const
 {
-    return m_providers ? m_providers->categoryTaskCountsProvider().value().value(name.trimmed()) : 0;
+    return m_providers ? m_providers->records().categoryTaskCountsProvider().value().value(name.trimmed()) : 0;
 }
 
 QVariantList RecordsCategorySheetState::rows() const
@@ -135,17 +135,17 @@ void RecordsCategorySheetState::write(const QStringList &list, const std::option
     emit rowsChanged();
     if (removal)
         setBusy(true);
-    TaskDao &dao = m_providers->dbProvider().taskDao();
+    TaskDao &dao = m_providers->foundation().dbProvider().taskDao();
     QFuture<void> written = from ? dao.saveCategoriesMovingTasks(list, *from, to).then([](int) {})
                                  : dao.saveCustomCategories(list);
     ProviderContainer *providers = m_providers;
     // The push goes out once the write has committed, also when the sheet has closed by then.
-    onFutureResult(written, providers, [providers] { providers->requestKvPush(kPushKey); });
+    onFutureResult(written, providers, [providers] { providers->sync().requestKvPush(kPushKey); });
     settleFuture(
         written, this,
         [this, providers, done, removal] {
             // The pending list stays shown until the stored list arrives through the watch.
-            if (--m_pendingWrites == 0 && m_pending == providers->categoryOptionsProvider().value())
+            if (--m_pendingWrites == 0 && m_pending == providers->tasks().categoryOptionsProvider().value())
                 m_pending.reset();
             if (removal)
                 setBusy(false);

@@ -20,14 +20,14 @@ void RecordsPageState::componentComplete()
 void RecordsPageState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(providers.recordsModeProvider(), &ProviderNotifier::changed, this, &RecordsPageState::changed,
+    connect(providers.records().recordsModeProvider(), &ProviderNotifier::changed, this, &RecordsPageState::changed,
             Qt::UniqueConnection);
     emit changed();
 }
 
 QString RecordsPageState::mode() const
 {
-    return m_providers ? m_providers->recordsModeProvider()->modeName() : nameOf(RecordsMode::tasks);
+    return m_providers ? m_providers->records().recordsModeProvider()->modeName() : nameOf(RecordsMode::tasks);
 }
 
 QString RecordsPageState::subtitle() const
@@ -39,7 +39,7 @@ QString RecordsPageState::subtitle() const
 void RecordsPageState::setMode(const QString &mode)
 {
     if (m_providers)
-        m_providers->recordsModeProvider()->setModeName(mode);
+        m_providers->records().recordsModeProvider()->setModeName(mode);
 }
 
 QVariantList RecordsPageState::modules()
@@ -64,5 +64,5 @@ QVariantList RecordsPageState::modules()
 void RecordsPageState::openModule(const QString &module)
 {
     if (m_providers)
-        m_providers->navigator()->push(QStringLiteral("/module"), module);
+        m_providers->shell().navigator()->push(QStringLiteral("/module"), module);
 }

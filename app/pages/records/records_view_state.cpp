@@ -20,16 +20,16 @@ void RecordsViewState::componentComplete()
 void RecordsViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    const std::vector<ProviderNotifier *> inputs{&providers.recordsTimelineGroupsProvider(),
-                                                 &providers.recordCategoriesProvider(),
-                                                 providers.recordsCategoryProvider(),
-                                                 &providers.categoryTaskCountsProvider()};
+    const std::vector<ProviderNotifier *> inputs{&providers.records().recordsTimelineGroupsProvider(),
+                                                 &providers.records().recordCategoriesProvider(),
+                                                 providers.records().recordsCategoryProvider(),
+                                                 &providers.records().categoryTaskCountsProvider()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &RecordsViewState::scheduleReload, Qt::UniqueConnection);
     // The stored field values are read afresh each time the view is made; only a view that
     // is still there hands them to the cache.
-    TaskFieldsCacheNotifier *cache = &providers.taskFieldsCacheProvider();
-    onFutureResult(getTaskFieldsOnce(providers.dbProvider()), this,
+    TaskFieldsCacheNotifier *cache = &providers.tasks().taskFieldsCacheProvider();
+    onFutureResult(getTaskFieldsOnce(providers.foundation().dbProvider()), this,
                    [cache](const TaskFieldsMap &fields) { cache->setState(fields); });
     reload();
 }
@@ -47,16 +47,16 @@ void RecordsViewState::reload()
     m_reloadPending = false;
     if (!m_providers)
         return;
-    const QStringList &categories = m_providers->recordCategoriesProvider().value();
-    const QHash<QString, int> &counts = m_providers->categoryTaskCountsProvider().value();
+    const QStringList &categories = m_providers->records().recordCategoriesProvider().value();
+    const QHash<QString, int> &counts = m_providers->records().categoryTaskCountsProvider().value();
     QVariantList chips;
     chips.reserve(categories.size());
     for (const QString &name : categories)
         chips.append(QVariantMap{{QStringLiteral("label"), name}, {QStringLiteral("count"), counts.value(name)}});
     m_chips = chips;
-    m_selectedIndex = clampedRecordIndex(m_providers->recordsCategoryProvider()->value(), categories.size());
+    m_selectedIndex = clampedRecordIndex(m_providers->records().recordsCategoryProvider()->value(), categories.size());
     m_category = recordCategoryAt(m_selectedIndex, categories);
-    ComputedProvider<QList<TimelineGroupData>> &groups = m_providers->recordsTimelineGroupsProvider();
+    ComputedProvider<QList<TimelineGroupData>> &groups = m_providers->records().recordsTimelineGroupsProvider();
     if (m_groupsRevision != groups.revision()) {
         m_groups.setGroups(groups.value());
         m_groupsRevision = groups.revision();
@@ -77,11 +77,11 @@ QString RecordsViewState::emptyHint() const
 void RecordsViewState::selectCategory(int index)
 {
     if (m_providers)
-        m_providers->recordsCategoryProvider()->set(index);
+        m_providers->records().recordsCategoryProvider()->set(index);
 }
 
 void RecordsViewState::openTask(qint64 id)
 {
     if (m_providers)
-        m_providers->navigator()->push(QStringLiteral("/task-detail"), id);
+        m_providers->shell().navigator()->push(QStringLiteral("/task-detail"), id);
 }

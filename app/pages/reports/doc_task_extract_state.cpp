@@ -122,9 +122,9 @@ void DocTaskExtractState::extract(const DocTextResult &text)
         emit stateChanged();
         return;
     }
-    const std::optional<LlmConfig> config = m_providers->llmConfigProvider()->state();
+    const std::optional<LlmConfig> config = m_providers->settings().llmConfigProvider()->state();
     settleFuture(
-        extractTasksWithLlm(text.text, m_chat ? m_chat : m_providers->llmChatProvider(), config, m_providers->clock().now()), this,
+        extractTasksWithLlm(text.text, m_chat ? m_chat : m_providers->settings().llmChatProvider(), config, m_providers->foundation().clock().now()), this,
         [this](const DocExtractOutcome &outcome) { finish(outcome); },
         [this](const QString &error) {
             // The service never fails; should it, the sheet says so rather than spin.
@@ -222,7 +222,7 @@ QDateTime DocTaskExtractState::deadlineStart(int row) const
 
 QDateTime DocTaskExtractState::now() const
 {
-    return m_providers ? m_providers->clock().now() : QDateTime::currentDateTime();
+    return m_providers ? m_providers->foundation().clock().now() : QDateTime::currentDateTime();
 }
 
 void DocTaskExtractState::pickDeadline(int row, const QDateTime &picked)
@@ -257,7 +257,7 @@ void DocTaskExtractState::generate()
     m_generating = true;
     emit selectionChanged();
     settleFuture(
-        insertSuggestionsAsTasks(m_providers->dbProvider().taskDao(), chosen, m_providers->clock().now()), this,
+        insertSuggestionsAsTasks(m_providers->foundation().dbProvider().taskDao(), chosen, m_providers->foundation().clock().now()), this,
         [this](const QList<qint64> &ids) {
             if (!m_open)
                 return;

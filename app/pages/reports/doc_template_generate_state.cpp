@@ -92,8 +92,8 @@ void DocTemplateGenerateState::setDocTemplate(const QVariantMap &docTemplate)
 void DocTemplateGenerateState::seed()
 {
     m_names = extractDocPlaceholders(m_template.body);
-    const QString org = m_providers ? m_providers->authStateProvider()->org() : QString();
-    const QDate today = m_providers ? m_providers->clock().now().date() : QDate::currentDate();
+    const QString org = m_providers ? m_providers->account().authStateProvider()->org() : QString();
+    const QDate today = m_providers ? m_providers->foundation().clock().now().date() : QDate::currentDate();
     const DocPlaceholderValues defaults = defaultDocPlaceholderValues(m_names, org, today);
     m_initial.clear();
     for (const QString &name : std::as_const(m_names))
@@ -173,7 +173,7 @@ void DocTemplateGenerateState::exportWord()
     }
     setExporting(true);
     const QByteArray bytes = buildTemplateDocxBytes(m_template.body, m_template.cat, m_template.name, valueMap());
-    const QDateTime now = m_providers ? m_providers->clock().now() : QDateTime::currentDateTime();
+    const QDateTime now = m_providers ? m_providers->foundation().clock().now() : QDateTime::currentDateTime();
     const QString fileName = docTemplateFileName(m_template.name, now.date());
     settleFuture(
         saveDocxBytes(m_services->saveDialog(), bytes, fileName, QStringLiteral("导出文档 Word")), this,
@@ -189,7 +189,7 @@ void DocTemplateGenerateState::exportWord()
             emit exported(*path);
         },
         [this](const QString &error) {
-            const qint64 micros = m_providers ? m_providers->clock().nowMicros()
+            const qint64 micros = m_providers ? m_providers->foundation().clock().nowMicros()
                                               : QDateTime::currentMSecsSinceEpoch() * 1000;
             appendDocxErrorLog(errorLogPath(), QDateTime::fromMSecsSinceEpoch(micros / 1000), int(micros % 1'000'000),
                                error);

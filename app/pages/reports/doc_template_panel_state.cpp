@@ -89,15 +89,15 @@ void DocTemplatePanelState::componentComplete()
 void DocTemplatePanelState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    auto &stream = providers.docTemplatesProvider();
+    auto &stream = providers.reports().docTemplatesProvider();
     QPointer<ProviderContainer> container(&providers);
     m_editor = std::make_unique<StoredListEditor<DocTemplate>>(this, stream, [container](const QList<DocTemplate> &list) {
         if (!container)
             return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(std::runtime_error("closed")));
         QPointer<ProviderContainer> pushTo = container;
-        return container->dbProvider().taskDao().saveDocTemplates(list).then([pushTo] {
+        return container->foundation().dbProvider().taskDao().saveDocTemplates(list).then([pushTo] {
             if (pushTo)
-                pushTo->requestKvPush(kDocumentKey);
+                pushTo->sync().requestKvPush(kDocumentKey);
         });
     });
     connect(&stream, &ProviderNotifier::changed, this, &DocTemplatePanelState::refresh);
@@ -121,7 +121,7 @@ void DocTemplatePanelState::refresh()
 {
     if (!m_providers)
         return;
-    auto &stream = m_providers->docTemplatesProvider();
+    auto &stream = m_providers->reports().docTemplatesProvider();
     m_cards.replace(stream.hasValue() ? *stream.latest() : builtinDocTemplates());
     emit listChanged();
 }
@@ -242,6 +242,6 @@ QVariantMap DocTemplateEditState::save()
     }
     static const SystemClock wallClock;
     const ProviderContainer *providers = m_panel ? m_panel->providers() : nullptr;
-    const QString id = m_id ? *m_id : DocTemplate::newId(providers ? providers->clock() : wallClock);
+    const QString id = m_id ? *m_id : DocTemplate::newId(providers ? providers->foundation().clock() : wallClock);
     return docTemplateToMap(DocTemplate{id, m_name.trimmed(), m_cat, m_body});
 }

@@ -125,9 +125,9 @@ KnowledgeBaseCache &KnowledgeBaseCache::of(ProviderContainer &providers)
 
 std::shared_ptr<const std::vector<KnowledgeLine>> KnowledgeBaseCache::lines()
 {
-    auto &attachments = m_providers.allAttachmentsProvider();
-    auto &records = m_providers.allModuleItemsProvider();
-    auto &tasks = m_providers.tasksProvider();
+    auto &attachments = m_providers.tasks().allAttachmentsProvider();
+    auto &records = m_providers.reports().allModuleItemsProvider();
+    auto &tasks = m_providers.tasks().tasksProvider();
     const std::pair<quint64, quint64> filesInputs{attachments.revision(), records.revision()};
     const bool filesChanged = m_filesInputs != filesInputs;
     bool changed = false;
@@ -208,9 +208,9 @@ void KnowledgeViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     const auto update = [this] { rebuild(); };
-    connect(&providers.allAttachmentsProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.allModuleItemsProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.tasks().allAttachmentsProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.tasks().tasksProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.reports().allModuleItemsProvider(), &ProviderNotifier::changed, this, update);
     rebuild();
 }
 
@@ -280,7 +280,7 @@ bool KnowledgeViewState::takeBase()
 {
     if (!m_providers)
         return false;
-    const bool loading = m_providers->allAttachmentsProvider().isLoading();
+    const bool loading = m_providers->tasks().allAttachmentsProvider().isLoading();
     auto base = KnowledgeBaseCache::of(*m_providers).lines();
     if (base == m_base && loading == m_loading)
         return false;

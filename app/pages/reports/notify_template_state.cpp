@@ -88,16 +88,16 @@ void NotifyTemplateSheetState::componentComplete()
 void NotifyTemplateSheetState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    auto &stream = providers.notifyTemplatesProvider();
+    auto &stream = providers.reports().notifyTemplatesProvider();
     QPointer<ProviderContainer> container(&providers);
     m_editor = std::make_unique<StoredListEditor<NotifyTemplate>>(
         this, stream, [container](const QList<NotifyTemplate> &list) {
             if (!container)
                 return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(std::runtime_error("closed")));
             QPointer<ProviderContainer> pushTo = container;
-            return container->dbProvider().taskDao().saveNotifyTemplates(list).then([pushTo] {
+            return container->foundation().dbProvider().taskDao().saveNotifyTemplates(list).then([pushTo] {
                 if (pushTo)
-                    pushTo->requestKvPush(kDocumentKey);
+                    pushTo->sync().requestKvPush(kDocumentKey);
             });
         });
     connect(&stream, &ProviderNotifier::changed, this, &NotifyTemplateSheetState::refresh);
@@ -116,7 +116,7 @@ void NotifyTemplateSheetState::refresh()
 {
     if (!m_providers)
         return;
-    m_lines.replace(m_providers->notifyTemplatesProvider().valueOrEmpty());
+    m_lines.replace(m_providers->reports().notifyTemplatesProvider().valueOrEmpty());
     emit listChanged();
 }
 
@@ -289,7 +289,7 @@ QVariantMap NotifyTemplateEditState::save()
     NotifyTemplate item;
     static const SystemClock wallClock;
     const ProviderContainer *providers = m_sheet ? m_sheet->providers() : nullptr;
-    item.id = m_id ? *m_id : NotifyTemplate::newId(providers ? providers->clock() : wallClock);
+    item.id = m_id ? *m_id : NotifyTemplate::newId(providers ? providers->foundation().clock() : wallClock);
     item.name = m_name.trimmed();
     QSet<QString> seen;
     for (const NotifyUnitRowsModel::Row &row : m_units.rows()) {

@@ -11,7 +11,7 @@ WeeklyTemplateDialogState::WeeklyTemplateDialogState(QObject *parent) : QObject(
 void WeeklyTemplateDialogState::componentComplete()
 {
     if (ProviderContainer *providers = installedProviders(this))
-        attach(*providers->weeklyTemplateProvider());
+        attach(*providers->reports().weeklyTemplateProvider());
 }
 
 void WeeklyTemplateDialogState::attach(WeeklyTemplateNotifier &notifier)

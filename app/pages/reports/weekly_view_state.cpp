@@ -44,7 +44,7 @@ WeeklyInputCache &WeeklyInputCache::of(ProviderContainer &providers)
 
 const QStringList &WeeklyInputCache::options()
 {
-    auto &tasks = m_providers.tasksProvider();
+    auto &tasks = m_providers.tasks().tasksProvider();
     if (m_optionsTasks != tasks.revision()) {
         m_options = weeklyCategoryOptions(tasks.valueOrEmpty());
         m_optionsTasks = tasks.revision();
@@ -54,8 +54,8 @@ const QStringList &WeeklyInputCache::options()
 
 const QHash<QString, int> &WeeklyInputCache::counts(const QDateTime &start, const QDateTime &end)
 {
-    auto &tasks = m_providers.tasksProvider();
-    auto &records = m_providers.allModuleItemsProvider();
+    auto &tasks = m_providers.tasks().tasksProvider();
+    auto &records = m_providers.reports().allModuleItemsProvider();
     const std::pair<quint64, quint64> inputs{tasks.revision(), records.revision()};
     if (m_countsInputs != inputs || m_countsStart != start || m_countsEnd != end) {
         m_counts = countWeeklyMaterial(tasks.valueOrEmpty(), records.valueOrEmpty(), start, end);
@@ -80,21 +80,21 @@ void WeeklyViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     const auto update = [this] { recompute(); };
-    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.allModuleItemsProvider(), &ProviderNotifier::changed, this, update);
-    connect(providers.weeklyRangeProvider(), &WeeklyRangeNotifier::rangeChanged, this, update);
-    connect(providers.weeklyCatFilterProvider(), &WeeklyCatFilterNotifier::chosenChanged, this, update);
-    connect(providers.weeklyTemplateProvider(), &WeeklyTemplateNotifier::templateChanged, this, update);
+    connect(&providers.tasks().tasksProvider(), &ProviderNotifier::changed, this, update);
+    connect(&providers.reports().allModuleItemsProvider(), &ProviderNotifier::changed, this, update);
+    connect(providers.reports().weeklyRangeProvider(), &WeeklyRangeNotifier::rangeChanged, this, update);
+    connect(providers.reports().weeklyCatFilterProvider(), &WeeklyCatFilterNotifier::chosenChanged, this, update);
+    connect(providers.reports().weeklyTemplateProvider(), &WeeklyTemplateNotifier::templateChanged, this, update);
     // A new day: the default range moves first (and collects again); a range the user picked
     // is collected again at the new "now".
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
-        if (m_providers->nowProvider() != m_collectedAt)
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        if (m_providers->foundation().nowProvider() != m_collectedAt)
             recompute();
     });
     // The stage summaries of multi-stage tasks are material of the draft (not of the counts):
     // they are read from the stage cache, which is loaded here when no task detail has loaded
     // it yet.
-    providers.taskStagesCacheProvider().ensureLoaded(providers.dbProvider()).onFailed(this, [] {});
+    providers.tasks().taskStagesCacheProvider().ensureLoaded(providers.foundation().dbProvider()).onFailed(this, [] {});
     recompute();
 }
 
@@ -110,15 +110,15 @@ void WeeklyViewState::recompute()
 {
     if (!m_providers)
         return;
-    auto &tasks = m_providers->tasksProvider();
-    auto &records = m_providers->allModuleItemsProvider();
+    auto &tasks = m_providers->tasks().tasksProvider();
+    auto &records = m_providers->reports().allModuleItemsProvider();
     m_loading = tasks.isLoading() || records.isLoading();
     WeeklyInputCache &cache = WeeklyInputCache::of(*m_providers);
     m_options = cache.options();
-    const auto [start, end] = m_providers->weeklyRangeProvider()->range();
-    m_collectedAt = m_providers->nowProvider();
+    const auto [start, end] = m_providers->reports().weeklyRangeProvider()->range();
+    m_collectedAt = m_providers->foundation().nowProvider();
     const QHash<QString, int> &counts = cache.counts(start, end);
-    const QStringList chosen = m_providers->weeklyCatFilterProvider()->chosen();
+    const QStringList chosen = m_providers->reports().weeklyCatFilterProvider()->chosen();
     m_chips.clear();
     m_preview.clear();
     m_materialCount = 0;
@@ -138,12 +138,12 @@ void WeeklyViewState::recompute()
 
 QDateTime WeeklyViewState::startDate() const
 {
-    return m_providers ? m_providers->weeklyRangeProvider()->start() : QDateTime();
+    return m_providers ? m_providers->reports().weeklyRangeProvider()->start() : QDateTime();
 }
 
 QDateTime WeeklyViewState::endDate() const
 {
-    return m_providers ? m_providers->weeklyRangeProvider()->end() : QDateTime();
+    return m_providers ? m_providers->reports().weeklyRangeProvider()->end() : QDateTime();
 }
 
 QString WeeklyViewState::startLabel() const
@@ -158,7 +158,7 @@ QString WeeklyViewState::endLabel() const
 
 QString WeeklyViewState::selectionBadge() const
 {
-    const QStringList chosen = m_providers ? m_providers->weeklyCatFilterProvider()->chosen() : QStringList();
+    const QStringList chosen = m_providers ? m_providers->reports().weeklyCatFilterProvider()->chosen() : QStringList();
     return QStringLiteral("%1/%2").arg(effectiveWeeklyCats(m_options, chosen).size()).arg(m_options.size());
 }
 
@@ -169,43 +169,43 @@ QString WeeklyViewState::materialText() const
 
 QString WeeklyViewState::templateName() const
 {
-    return m_providers ? m_providers->weeklyTemplateProvider()->name() : QString();
+    return m_providers ? m_providers->reports().weeklyTemplateProvider()->name() : QString();
 }
 
 QString WeeklyViewState::templateCaption() const
 {
-    const int sections = m_providers ? m_providers->weeklyTemplateProvider()->sectionCount() : 0;
+    const int sections = m_providers ? m_providers->reports().weeklyTemplateProvider()->sectionCount() : 0;
     return QStringLiteral("%1 节 · JSON 可编辑").arg(sections);
 }
 
 void WeeklyViewState::resetToThisWeek()
 {
     if (m_providers)
-        m_providers->weeklyRangeProvider()->resetToThisWeek();
+        m_providers->reports().weeklyRangeProvider()->resetToThisWeek();
 }
 
 QDateTime WeeklyViewState::now()
 {
-    return m_providers ? m_providers->nowProvider() : QDateTime::currentDateTime();
+    return m_providers ? m_providers->foundation().nowProvider() : QDateTime::currentDateTime();
 }
 
 void WeeklyViewState::pickStart(const QDateTime &day)
 {
     if (m_providers && day.isValid())
-        m_providers->weeklyRangeProvider()->set(day, endDate());
+        m_providers->reports().weeklyRangeProvider()->set(day, endDate());
 }
 
 void WeeklyViewState::pickEnd(const QDateTime &day)
 {
     if (m_providers && day.isValid())
-        m_providers->weeklyRangeProvider()->set(startDate(), day);
+        m_providers->reports().weeklyRangeProvider()->set(startDate(), day);
 }
 
 void WeeklyViewState::toggleCategory(const QString &category)
 {
     if (!m_providers)
         return;
-    WeeklyCatFilterNotifier *filter = m_providers->weeklyCatFilterProvider();
+    WeeklyCatFilterNotifier *filter = m_providers->reports().weeklyCatFilterProvider();
     QStringList next = filter->chosen().isEmpty() ? m_options : filter->chosen();
     if (next.contains(category))
         next.removeAll(category);
@@ -217,21 +217,21 @@ void WeeklyViewState::toggleCategory(const QString &category)
 void WeeklyViewState::selectAll()
 {
     if (m_providers)
-        m_providers->weeklyCatFilterProvider()->setAll(m_options);
+        m_providers->reports().weeklyCatFilterProvider()->setAll(m_options);
 }
 
 void WeeklyViewState::generate()
 {
     if (!m_providers)
         return;
-    const std::vector<Task> &tasks = m_providers->tasksProvider().valueOrEmpty();
+    const std::vector<Task> &tasks = m_providers->tasks().tasksProvider().valueOrEmpty();
     const QStringList &options = WeeklyInputCache::of(*m_providers).options();
-    const QStringList effective = effectiveWeeklyCats(options, m_providers->weeklyCatFilterProvider()->chosen());
-    const auto [start, end] = m_providers->weeklyRangeProvider()->range();
+    const QStringList effective = effectiveWeeklyCats(options, m_providers->reports().weeklyCatFilterProvider()->chosen());
+    const auto [start, end] = m_providers->reports().weeklyRangeProvider()->range();
     const WeeklyMaterial material = collectWeeklyMaterial(
-        tasks, m_providers->allModuleItemsProvider().valueOrEmpty(), start, end, effective, m_providers->nowProvider(),
-        m_providers->taskStagesCacheProvider().state());
-    const GovDocument document = buildWeeklyDoc(material, m_providers->weeklyTemplateProvider()->state());
+        tasks, m_providers->reports().allModuleItemsProvider().valueOrEmpty(), start, end, effective, m_providers->foundation().nowProvider(),
+        m_providers->tasks().taskStagesCacheProvider().state());
+    const GovDocument document = buildWeeklyDoc(material, m_providers->reports().weeklyTemplateProvider()->state());
     QList<EditableBlock> blocks;
     blocks.reserve(document.size());
     for (const GovBlock &block : document) {
@@ -333,7 +333,7 @@ void WeeklyViewState::exportWord()
     for (const EditableBlock &block : blocks)
         document.append({block.kind, block.text});
     const QByteArray bytes = buildWeeklyDocxBytes(document, title, subtitle);
-    const auto [start, end] = m_providers->weeklyRangeProvider()->range();
+    const auto [start, end] = m_providers->reports().weeklyRangeProvider()->range();
     saveDocxBytes(m_services->saveDialog(), bytes, weeklyDocxFileName(start, end))
         .then(this,
               [this](const std::optional<QString> &path) {
@@ -379,8 +379,8 @@ void WeeklyViewState::openPolish(PolishFlowState *flow)
         const EditableBlock &block = m_blocks.blocks()[*input.focused];
         input.selection = PolishSelection{block.selectionStart, block.selectionEnd};
     }
-    input.config = m_providers->llmConfigProvider()->state();
-    input.chat = m_providers->llmChatProvider();
+    input.config = m_providers->settings().llmConfigProvider()->state();
+    input.chat = m_providers->settings().llmChatProvider();
     QList<int> ids;
     for (const EditableBlock &block : m_blocks.blocks())
         ids.append(block.id);

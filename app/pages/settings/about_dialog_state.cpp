@@ -27,7 +27,7 @@ QString AboutDialogState::versionLabel() const
 {
     if (!m_providers)
         return kFallbackVersionLabel;
-    return ::versionLabel(m_providers->packageInfoProvider());
+    return ::versionLabel(m_providers->shell().packageInfoProvider());
 }
 
 QUrl AboutDialogState::feedbackMailUrl()
@@ -41,7 +41,7 @@ QUrl AboutDialogState::feedbackMailUrl()
 
 bool AboutDialogState::open(const QUrl &url) const
 {
-    return m_providers && m_providers->openUrl(url);
+    return m_providers && m_providers->foundation().openUrl(url);
 }
 
 void AboutDialogState::openSite()

@@ -29,7 +29,7 @@ void AccountDialogState::componentComplete()
 void AccountDialogState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(providers.authStateProvider(), &AuthController::stateChanged, this, &AccountDialogState::changed);
+    connect(providers.account().authStateProvider(), &AuthController::stateChanged, this, &AccountDialogState::changed);
     emit changed();
 }
 
@@ -84,14 +84,14 @@ bool AccountDialogState::canSubmit() const
 
 bool AccountDialogState::phoneBound() const
 {
-    return m_providers && !m_providers->authStateProvider()->phone().isEmpty();
+    return m_providers && !m_providers->account().authStateProvider()->phone().isEmpty();
 }
 
 QString AccountDialogState::currentPhoneLine() const
 {
     if (!phoneBound())
         return QString();
-    return QStringLiteral("当前绑定：") + SettingsGroupState::maskPhone(m_providers->authStateProvider()->phone());
+    return QStringLiteral("当前绑定：") + SettingsGroupState::maskPhone(m_providers->account().authStateProvider()->phone());
 }
 
 QString AccountDialogState::title() const
@@ -121,7 +121,7 @@ void AccountDialogState::submit()
     m_busy = true;
     m_error.clear();
     emit changed();
-    AuthController *auth = m_providers->authStateProvider();
+    AuthController *auth = m_providers->account().authStateProvider();
     QFuture<std::optional<QString>> request;
     if (m_kind == kPhone)
         request = auth->setPhone(m_phone);
@@ -150,7 +150,7 @@ void AccountDialogState::finish(const std::optional<QString> &failure)
     emit changed();
     if (m_kind == kDelete) {
         if (m_providers)
-            m_providers->navigator()->replaceAll(QStringLiteral("/login"));
+            m_providers->shell().navigator()->replaceAll(QStringLiteral("/login"));
         emit succeeded(QString());
     } else if (m_kind == kPhone) {
         emit succeeded(QStringLiteral("手机号已绑定，之后可用手机号登录"));

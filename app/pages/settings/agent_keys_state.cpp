@@ -46,7 +46,7 @@ void AgentAccessState::reload()
 {
     if (!m_providers)
         return;
-    onFutureResult(m_providers->agentKeyServiceProvider().list(), this,
+    onFutureResult(m_providers->account().agentKeyServiceProvider().list(), this,
                    [this](const ServiceResult<QList<AgentKeyInfo>> &result) {
                        m_count = result.value ? int(result.value->size()) : 0;
                        emit changed();
@@ -64,7 +64,7 @@ void AgentKeysState::componentComplete()
 void AgentKeysState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.categoryOptionsProvider(), &ProviderNotifier::changed, this, &AgentKeysState::changed);
+    connect(&providers.tasks().categoryOptionsProvider(), &ProviderNotifier::changed, this, &AgentKeysState::changed);
     reload();
 }
 
@@ -115,7 +115,7 @@ QVariantList AgentKeysState::createOptions() const
 {
     if (!m_providers)
         return {};
-    return optionRows(createOptionsFrom(m_providers->categoryOptionsProvider().value()), m_chosen);
+    return optionRows(createOptionsFrom(m_providers->tasks().categoryOptionsProvider().value()), m_chosen);
 }
 
 QString AgentKeysState::editTitle() const
@@ -170,7 +170,7 @@ void AgentKeysState::reload()
     if (!m_providers)
         return;
     settleFuture(
-        m_providers->agentKeyServiceProvider().list(), this,
+        m_providers->account().agentKeyServiceProvider().list(), this,
         [this](const ServiceResult<QList<AgentKeyInfo>> &result) {
             m_loading = false;
             if (result.value) {
@@ -225,7 +225,7 @@ void AgentKeysState::create()
     m_error.clear();
     emit changed();
     settleFuture(
-        m_providers->agentKeyServiceProvider().create(name, m_chosen), this,
+        m_providers->account().agentKeyServiceProvider().create(name, m_chosen), this,
         [this](const ServiceResult<AgentKeyCreated> &result) {
             m_busy = false;
             if (result.value) {
@@ -276,7 +276,7 @@ void AgentKeysState::startEdit(qint64 id)
         return;
     m_editId = id;
     m_editName = key->name;
-    m_editOptions = editOptionsFrom(m_providers->categoryOptionsProvider().value(), key->categories);
+    m_editOptions = editOptionsFrom(m_providers->tasks().categoryOptionsProvider().value(), key->categories);
     m_editChosen = key->categories;
     emit changed();
 }
@@ -304,7 +304,7 @@ void AgentKeysState::saveEdit()
     const QStringList categories = m_editChosen;
     cancelEdit();
     settleFuture(
-        m_providers->agentKeyServiceProvider().updateCategories(id, categories), this,
+        m_providers->account().agentKeyServiceProvider().updateCategories(id, categories), this,
         [this](const ServiceResult<AgentKeyInfo> &result) {
             if (result.value) {
                 emit toast(QStringLiteral("类目白名单已更新：") + result.value->categories.join(QStringLiteral("、")),
@@ -331,7 +331,7 @@ void AgentKeysState::revoke(qint64 id)
         return;
     const QString name = key->name;
     settleFuture(
-        m_providers->agentKeyServiceProvider().revoke(id), this,
+        m_providers->account().agentKeyServiceProvider().revoke(id), this,
         [this, name](const std::optional<QString> &error) {
             if (!error) {
                 emit toast(QStringLiteral("已吊销「") + name + QStringLiteral("」"), QStringLiteral("key_off"));

@@ -115,7 +115,7 @@ void BackupImportState::componentComplete()
 void BackupImportState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.backupServiceProvider(), &BackupService::progress, this, [this](qint64 done, qint64 total) {
+    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this, [this](qint64 done, qint64 total) {
         if (m_stage != Stage::applying || total <= 0)
             return;
         m_progress = double(done) / double(total);
@@ -374,7 +374,7 @@ void BackupImportState::openArchive(const QString &path)
     emit changed();
     const int run = m_run;
     settleFuture(
-        m_providers->backupServiceProvider().analyze(path), this,
+        m_providers->settings().backupServiceProvider().analyze(path), this,
         [this, run](const ImportPreview &preview) {
             if (run != m_run)
                 return;
@@ -413,7 +413,7 @@ void BackupImportState::startImport()
     emit changed();
     const int run = m_run;
     settleFuture(
-        m_providers->backupServiceProvider().apply(m_archive, m_strategy), this,
+        m_providers->settings().backupServiceProvider().apply(m_archive, m_strategy), this,
         [this, run](const ImportResult &result) {
             if (run != m_run)
                 return;
@@ -433,13 +433,13 @@ void BackupImportState::requestSettingsPush(const ImportResult &result)
 {
     if (result.kvKeys.isEmpty() || !m_providers)
         return;
-    const AuthState &auth = m_providers->authStateProvider()->state();
+    const AuthState &auth = m_providers->account().authStateProvider()->state();
     if (!auth.loggedIn || auth.guest)
         return;
     const QString prefix = QStringLiteral("sync_kv_");
     for (const QString &key : result.kvKeys) {
         if (key.startsWith(prefix))
-            m_providers->requestKvPush(key.mid(prefix.size()));
+            m_providers->sync().requestKvPush(key.mid(prefix.size()));
     }
 }
 

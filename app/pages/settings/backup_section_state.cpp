@@ -18,7 +18,7 @@ void BackupSectionState::componentComplete()
 void BackupSectionState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.backupServiceProvider(), &BackupService::progress, this, [this](qint64 done, qint64 total) {
+    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this, [this](qint64 done, qint64 total) {
         if (!m_busy || total <= 0)
             return;
         m_progress = double(done) / double(total);
@@ -50,7 +50,7 @@ void BackupSectionState::exportData()
     m_busy = true;
     m_progress = 0;
     emit changed();
-    BackupService &service = m_providers->backupServiceProvider();
+    BackupService &service = m_providers->settings().backupServiceProvider();
     QPointer<BackupScreenServices> services = m_services;
     QFuture<std::optional<QString>> saved =
         service.exportAll()

@@ -42,16 +42,16 @@ void DataCleanupState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     // Every category offered when the dialog opens starts selected; later ones do not.
-    m_options = providers.categoryOptionsProvider().value();
+    m_options = providers.tasks().categoryOptionsProvider().value();
     for (const QString &name : m_options)
         m_selected.insert(name);
-    connect(&providers.categoryOptionsProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&providers.tasks().categoryOptionsProvider(), &ProviderNotifier::changed, this, [this] {
         if (!m_providers)
             return;
-        m_options = m_providers->categoryOptionsProvider().value();
+        m_options = m_providers->tasks().categoryOptionsProvider().value();
         recount();
     });
-    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, &DataCleanupState::recount);
+    connect(&providers.tasks().tasksProvider(), &ProviderNotifier::changed, this, &DataCleanupState::recount);
     recount();
 }
 
@@ -146,7 +146,7 @@ void DataCleanupState::execute()
     m_busy = true;
     emit changed();
     settleFuture(
-        m_providers->dbProvider().taskDao().softDeleteRange(selectedCategories(), m_cutoff), this,
+        m_providers->foundation().dbProvider().taskDao().softDeleteRange(selectedCategories(), m_cutoff), this,
         [this](int changedRows) {
             m_busy = false;
             emit changed();
@@ -165,8 +165,8 @@ void DataCleanupState::recount()
 {
     int count = 0;
     if (m_providers) {
-        m_cutoff = cleanupCutoffFrom(m_scope, m_providers->clock().now());
-        if (const std::vector<Task> *tasks = m_providers->tasksProvider().latest()) {
+        m_cutoff = cleanupCutoffFrom(m_scope, m_providers->foundation().clock().now());
+        if (const std::vector<Task> *tasks = m_providers->tasks().tasksProvider().latest()) {
             for (const Task &task : *tasks) {
                 if (m_selected.contains(task.category()) && (!m_cutoff || task.deadline() <= *m_cutoff))
                     ++count;

@@ -63,7 +63,7 @@ QString PkgSpaceState::versionValue() const
             }
         }
     }
-    const QString running = m_providers ? m_providers->packageInfoProvider().version : QString();
+    const QString running = m_providers ? m_providers->shell().packageInfoProvider().version : QString();
     if (!running.isEmpty())
         return QStringLiteral("v") + running + (newest ? QStringLiteral(" · 包源 ") + newest->versionLabel() : QString());
     return newest ? newest->versionLabel() : QStringLiteral("—");

@@ -19,11 +19,11 @@ void SettingsGroupState::componentComplete()
 void SettingsGroupState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(providers.authStateProvider(), &AuthController::stateChanged, this, &SettingsGroupState::changed);
-    connect(providers.syncStatusProvider(), &SyncStatusNotifier::changed, this, &SettingsGroupState::changed);
-    connect(providers.themeControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
-    connect(providers.accentControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
-    connect(&providers.dutyRosterProvider(), &DutyRosterStore::changed, this, &SettingsGroupState::changed);
+    connect(providers.account().authStateProvider(), &AuthController::stateChanged, this, &SettingsGroupState::changed);
+    connect(providers.sync().syncStatusProvider(), &SyncStatusNotifier::changed, this, &SettingsGroupState::changed);
+    connect(providers.settings().themeControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
+    connect(providers.settings().accentControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
+    connect(&providers.calendar().dutyRosterProvider(), &DutyRosterStore::changed, this, &SettingsGroupState::changed);
     emit changed();
 }
 
@@ -43,12 +43,12 @@ QString SettingsGroupState::themeLabel(const QString &modeName)
 
 bool SettingsGroupState::guest() const
 {
-    return !m_providers || m_providers->authStateProvider()->guest();
+    return !m_providers || m_providers->account().authStateProvider()->guest();
 }
 
 bool SettingsGroupState::phoneBound() const
 {
-    return m_providers && !m_providers->authStateProvider()->phone().isEmpty();
+    return m_providers && !m_providers->account().authStateProvider()->phone().isEmpty();
 }
 
 QString SettingsGroupState::phoneRowTitle() const
@@ -58,19 +58,19 @@ QString SettingsGroupState::phoneRowTitle() const
 
 QString SettingsGroupState::phoneRowValue() const
 {
-    return phoneBound() ? maskPhone(m_providers->authStateProvider()->phone()) : QStringLiteral("未绑定 · 可用于登录");
+    return phoneBound() ? maskPhone(m_providers->account().authStateProvider()->phone()) : QStringLiteral("未绑定 · 可用于登录");
 }
 
 QString SettingsGroupState::syncValue() const
 {
     if (guest())
         return QStringLiteral("游客本地模式");
-    return m_providers->syncStatusProvider()->badgeText();
+    return m_providers->sync().syncStatusProvider()->badgeText();
 }
 
 QString SettingsGroupState::syncTone() const
 {
-    const SyncPhase phase = m_providers ? m_providers->syncStatusProvider()->state().phase : SyncPhase::idle;
+    const SyncPhase phase = m_providers ? m_providers->sync().syncStatusProvider()->state().phase : SyncPhase::idle;
     if (phase == SyncPhase::offline)
         return QStringLiteral("warning");
     return phase == SyncPhase::idle ? QStringLiteral("neutral") : QStringLiteral("success");
@@ -78,22 +78,22 @@ QString SettingsGroupState::syncTone() const
 
 QString SettingsGroupState::themeValue() const
 {
-    return themeLabel(m_providers ? m_providers->themeControllerProvider()->modeName() : QStringLiteral("system"));
+    return themeLabel(m_providers ? m_providers->settings().themeControllerProvider()->modeName() : QStringLiteral("system"));
 }
 
 QString SettingsGroupState::accentName() const
 {
-    return nameOf(m_providers ? m_providers->accentControllerProvider()->value() : AppAccent::blue);
+    return nameOf(m_providers ? m_providers->settings().accentControllerProvider()->value() : AppAccent::blue);
 }
 
 QString SettingsGroupState::accentLabel() const
 {
-    return accentColors(m_providers ? m_providers->accentControllerProvider()->value() : AppAccent::blue).label;
+    return accentColors(m_providers ? m_providers->settings().accentControllerProvider()->value() : AppAccent::blue).label;
 }
 
 bool SettingsGroupState::dutyEnabled() const
 {
-    return m_providers && m_providers->prefsProvider().getBool(kDutyKey).value_or(false);
+    return m_providers && m_providers->foundation().prefsProvider().getBool(kDutyKey).value_or(false);
 }
 
 QString SettingsGroupState::dutyValue() const
@@ -104,7 +104,7 @@ QString SettingsGroupState::dutyValue() const
 void SettingsGroupState::toggleTheme()
 {
     if (m_providers)
-        m_providers->themeControllerProvider()->toggle();
+        m_providers->settings().themeControllerProvider()->toggle();
 }
 
 void SettingsGroupState::chooseAccent(const QString &name)
@@ -112,19 +112,19 @@ void SettingsGroupState::chooseAccent(const QString &name)
     if (!m_providers)
         return;
     if (const std::optional<AppAccent> accent = accentFromName(name))
-        m_providers->accentControllerProvider()->set(*accent);
+        m_providers->settings().accentControllerProvider()->set(*accent);
 }
 
 QString SettingsGroupState::dutyRosterValue() const
 {
-    const qsizetype members = m_providers ? m_providers->dutyRosterProvider().value().config.members.size() : 0;
+    const qsizetype members = m_providers ? m_providers->calendar().dutyRosterProvider().value().config.members.size() : 0;
     return members == 0 ? QStringLiteral("未配置 · 去设置") : QStringLiteral("%1 人轮班").arg(members);
 }
 
 void SettingsGroupState::openDutyRoster()
 {
     if (m_providers)
-        m_providers->navigator()->push(QStringLiteral("/duty-roster"));
+        m_providers->shell().navigator()->push(QStringLiteral("/duty-roster"));
 }
 
 void SettingsGroupState::setDutyEnabled(bool enabled)
@@ -132,7 +132,7 @@ void SettingsGroupState::setDutyEnabled(bool enabled)
     if (!m_providers)
         return;
     // The value counts at once; a failed write of the file is retried by the next change.
-    m_providers->prefsProvider().setBool(kDutyKey, enabled);
+    m_providers->foundation().prefsProvider().setBool(kDutyKey, enabled);
     emit changed();
     emit toast(enabled ? QStringLiteral("已开启：日历快录可录值班") : QStringLiteral("已关闭值班带班"),
                enabled ? QStringLiteral("check_circle") : QStringLiteral("shield"));

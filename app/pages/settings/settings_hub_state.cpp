@@ -16,7 +16,7 @@ void SettingsHubState::componentComplete()
 void SettingsHubState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    m_auth = providers.authStateProvider();
+    m_auth = providers.account().authStateProvider();
     connect(m_auth, &AuthController::stateChanged, this, &SettingsHubState::changed);
     emit changed();
 }
@@ -32,6 +32,6 @@ void SettingsHubState::logoutConfirmed()
         return;
     onFutureResult(m_auth->logout(), this, [this] {
         if (m_providers)
-            m_providers->navigator()->replaceAll(QStringLiteral("/login"));
+            m_providers->shell().navigator()->replaceAll(QStringLiteral("/login"));
     });
 }

@@ -19,9 +19,9 @@ void SyncStatusSheetState::componentComplete()
 void SyncStatusSheetState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(providers.syncStatusProvider(), &SyncStatusNotifier::changed, this, &SyncStatusSheetState::changed);
-    connect(providers.authStateProvider(), &AuthController::stateChanged, this, &SyncStatusSheetState::changed);
-    connect(providers.uploadProgress(), &AttachmentUploadProgressNotifier::changed, this, &SyncStatusSheetState::changed);
+    connect(providers.sync().syncStatusProvider(), &SyncStatusNotifier::changed, this, &SyncStatusSheetState::changed);
+    connect(providers.account().authStateProvider(), &AuthController::stateChanged, this, &SyncStatusSheetState::changed);
+    connect(providers.sync().uploadProgress(), &AttachmentUploadProgressNotifier::changed, this, &SyncStatusSheetState::changed);
     emit changed();
     refresh();
 }
@@ -30,7 +30,7 @@ bool SyncStatusSheetState::accountMode() const
 {
     if (!m_providers)
         return false;
-    const AuthState &auth = m_providers->authStateProvider()->state();
+    const AuthState &auth = m_providers->account().authStateProvider()->state();
     return auth.loggedIn && !auth.guest;
 }
 
@@ -38,7 +38,7 @@ QString SyncStatusSheetState::phaseText() const
 {
     if (!m_providers)
         return QStringLiteral("本地模式");
-    switch (m_providers->syncStatusProvider()->state().phase) {
+    switch (m_providers->sync().syncStatusProvider()->state().phase) {
     case SyncPhase::offline:
         return QStringLiteral("离线待同步");
     case SyncPhase::pulling:
@@ -56,7 +56,7 @@ QString SyncStatusSheetState::phaseTone() const
 {
     if (!m_providers)
         return QStringLiteral("neutral");
-    switch (m_providers->syncStatusProvider()->state().phase) {
+    switch (m_providers->sync().syncStatusProvider()->state().phase) {
     case SyncPhase::offline:
         return QStringLiteral("warning");
     case SyncPhase::pulling:
@@ -72,19 +72,19 @@ QString SyncStatusSheetState::phaseTone() const
 
 QString SyncStatusSheetState::badgeText() const
 {
-    return m_providers ? m_providers->syncStatusProvider()->badgeText() : SyncStatus::initial().badgeText();
+    return m_providers ? m_providers->sync().syncStatusProvider()->badgeText() : SyncStatus::initial().badgeText();
 }
 
 QString SyncStatusSheetState::accountText() const
 {
     if (!accountMode())
         return QStringLiteral("未登录（游客数据仅存本机）");
-    return m_providers->authStateProvider()->state().name;
+    return m_providers->account().authStateProvider()->state().name;
 }
 
 QString SyncStatusSheetState::lastPushText() const
 {
-    return pushTimeText(m_lastPush, m_providers ? m_providers->clock().now() : QDateTime::currentDateTime());
+    return pushTimeText(m_lastPush, m_providers ? m_providers->foundation().clock().now() : QDateTime::currentDateTime());
 }
 
 QString SyncStatusSheetState::channelText() const
@@ -96,22 +96,22 @@ QString SyncStatusSheetState::channelText() const
 
 QString SyncStatusSheetState::uploadText() const
 {
-    return m_providers ? m_providers->uploadProgress()->summaryLabel() : QString();
+    return m_providers ? m_providers->sync().uploadProgress()->summaryLabel() : QString();
 }
 
 bool SyncStatusSheetState::uploading() const
 {
-    return m_providers && m_providers->uploadProgress()->state().fraction().has_value();
+    return m_providers && m_providers->sync().uploadProgress()->state().fraction().has_value();
 }
 
 double SyncStatusSheetState::uploadFraction() const
 {
-    return m_providers ? m_providers->uploadProgress()->state().fraction().value_or(0.0) : 0.0;
+    return m_providers ? m_providers->sync().uploadProgress()->state().fraction().value_or(0.0) : 0.0;
 }
 
 QString SyncStatusSheetState::skippedNotice() const
 {
-    return m_providers ? m_providers->syncStatusProvider()->skippedNotice() : QString();
+    return m_providers ? m_providers->sync().syncStatusProvider()->skippedNotice() : QString();
 }
 
 QString SyncStatusSheetState::pushTimeText(const std::optional<QDateTime> &time, const QDateTime &now)
@@ -132,10 +132,10 @@ void SyncStatusSheetState::refresh()
 {
     if (!m_providers)
         return;
-    SyncEngineLink *link = m_providers->syncEngineProvider();
+    SyncEngineLink *link = m_providers->sync().syncEngineProvider();
     SyncEngine *engine = link ? link->engine() : nullptr;
     const bool channel = engine && engine->wsConnected();
-    const std::optional<QDateTime> statusTime = m_providers->syncStatusProvider()->state().lastSyncedAt;
+    const std::optional<QDateTime> statusTime = m_providers->sync().syncStatusProvider()->state().lastSyncedAt;
     const int refresh = ++m_refreshes;
     if (!accountMode()) {
         m_lastPush.reset();
@@ -143,9 +143,9 @@ void SyncStatusSheetState::refresh()
         emit changed();
         return;
     }
-    AuthController *auth = m_providers->authStateProvider();
-    SyncMetaStore store(m_providers->dbProvider(), syncNamespace(false, std::nullopt, auth->accountBaseName()),
-                        m_providers->clock());
+    AuthController *auth = m_providers->account().authStateProvider();
+    SyncMetaStore store(m_providers->foundation().dbProvider(), syncNamespace(false, std::nullopt, auth->accountBaseName()),
+                        m_providers->foundation().clock());
     const auto apply = [this, refresh, channel, statusTime](std::optional<QDateTime> latest) {
         if (refresh != m_refreshes)
             return;
@@ -174,14 +174,14 @@ void SyncStatusSheetState::syncNow()
 {
     if (m_syncing || !m_providers)
         return;
-    SyncEngineLink *link = m_providers->syncEngineProvider();
+    SyncEngineLink *link = m_providers->sync().syncEngineProvider();
     SyncEngine *engine = link ? link->engine() : nullptr;
     m_syncing = true;
     emit changed();
     const auto done = [this] {
         if (!m_providers)
             return;
-        const bool offline = m_providers->syncStatusProvider()->state().phase == SyncPhase::offline;
+        const bool offline = m_providers->sync().syncStatusProvider()->state().phase == SyncPhase::offline;
         refresh();
         m_syncing = false;
         emit changed();
@@ -201,8 +201,8 @@ void SyncStatusSheetState::goSignIn()
 {
     if (!m_providers)
         return;
-    AppNavigator *navigator = m_providers->navigator();
-    QFuture<void> signedOut = m_providers->authStateProvider()->logout();
+    AppNavigator *navigator = m_providers->shell().navigator();
+    QFuture<void> signedOut = m_providers->account().authStateProvider()->logout();
     // The sheet is gone by then: the navigator carries the last step.
     onFutureResult(signedOut, navigator, [navigator] { navigator->replaceAll(QStringLiteral("/login")); });
     emit closeRequested();

@@ -16,7 +16,7 @@ void UpdateDialogState::componentComplete()
 void UpdateDialogState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    UpdateCheckController *check = providers.updateCheckProvider();
+    UpdateCheckController *check = providers.shell().updateCheckProvider();
     m_manifest = check->state().manifest;
     check->dismissDot();
     emit changed();
@@ -39,12 +39,12 @@ QStringList UpdateDialogState::notes() const
 
 QString UpdateDialogState::installHint() const
 {
-    return updateInstallHint(m_providers ? m_providers->appUpdaterProvider().platform() : runningUpdatePlatform());
+    return updateInstallHint(m_providers ? m_providers->shell().appUpdaterProvider().platform() : runningUpdatePlatform());
 }
 
 QString UpdateDialogState::openDownload()
 {
     if (!m_providers || !m_manifest)
         return QString();
-    return m_providers->appUpdaterProvider().openDownload(*m_manifest).value_or(QString());
+    return m_providers->shell().appUpdaterProvider().openDownload(*m_manifest).value_or(QString());
 }

@@ -19,7 +19,7 @@ void UpdateSectionState::componentComplete()
 void UpdateSectionState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(providers.updateCheckProvider(), &UpdateCheckController::stateChanged, this, &UpdateSectionState::changed);
+    connect(providers.shell().updateCheckProvider(), &UpdateCheckController::stateChanged, this, &UpdateSectionState::changed);
     emit changed();
 }
 
@@ -27,7 +27,7 @@ QString UpdateSectionState::rowValue() const
 {
     if (!m_providers)
         return QString();
-    const UpdateCheckState &state = m_providers->updateCheckProvider()->state();
+    const UpdateCheckState &state = m_providers->shell().updateCheckProvider()->state();
     switch (state.phase) {
     case UpdateCheckPhase::checking:
         return QStringLiteral("正在检查…");
@@ -40,17 +40,17 @@ QString UpdateSectionState::rowValue() const
 
 bool UpdateSectionState::prominent() const
 {
-    return m_providers && m_providers->updateCheckProvider()->state().showsDot();
+    return m_providers && m_providers->shell().updateCheckProvider()->state().showsDot();
 }
 
 bool UpdateSectionState::checking() const
 {
-    return m_providers && m_providers->updateCheckProvider()->checking();
+    return m_providers && m_providers->shell().updateCheckProvider()->checking();
 }
 
 QString UpdateSectionState::historyValue() const
 {
-    const QString version = m_providers ? m_providers->packageInfoProvider().version : QString();
+    const QString version = m_providers ? m_providers->shell().packageInfoProvider().version : QString();
     return QStringLiteral("v") + (version.isEmpty() ? PackageInfo::ofBuild().version : version) + QStringLiteral(" 起");
 }
 
@@ -58,13 +58,13 @@ void UpdateSectionState::manualCheck()
 {
     if (!m_providers || checking())
         return;
-    UpdateCheckController *check = m_providers->updateCheckProvider();
-    onFutureResult(check->checkNow(m_providers->appUpdaterProvider()), this, [this, check](UpdateCheckPhase phase) {
+    UpdateCheckController *check = m_providers->shell().updateCheckProvider();
+    onFutureResult(check->checkNow(m_providers->shell().appUpdaterProvider()), this, [this, check](UpdateCheckPhase phase) {
         if (!m_providers)
             return;
         switch (phase) {
         case UpdateCheckPhase::upToDate:
-            emit toast(QStringLiteral("已是最新版本 v") + versionLabel(m_providers->packageInfoProvider()),
+            emit toast(QStringLiteral("已是最新版本 v") + versionLabel(m_providers->shell().packageInfoProvider()),
                        QStringLiteral("check_circle"));
             break;
         case UpdateCheckPhase::available:
@@ -73,7 +73,7 @@ void UpdateSectionState::manualCheck()
             break;
         case UpdateCheckPhase::error:
             // Without a download site nothing was asked of the network.
-            if (!m_providers->appUpdaterProvider().isConfigured())
+            if (!m_providers->shell().appUpdaterProvider().isConfigured())
                 emit toast(updatesNotConfiguredMessage(), QStringLiteral("info_outline"));
             else if (check->errorText() == updateCheckFailedMessage())
                 emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));

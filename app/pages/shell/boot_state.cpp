@@ -236,7 +236,7 @@ void BootState::finishSteps()
 {
     m_container = m_env.makeContainer(*m_db, *m_prefs);
     QFuture<void> loading;
-    const QString error = messageOfCall([&] { loading = m_container->loadCredentials(); });
+    const QString error = messageOfCall([&] { loading = m_container->account().loadCredentials(); });
     if (!error.isEmpty()) {
         fail(QStringLiteral("读取登录信息"), error);
         return;

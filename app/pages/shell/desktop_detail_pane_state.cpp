@@ -19,7 +19,7 @@ void DesktopDetailPaneState::attach(ProviderContainer &providers)
     m_desktop = &DesktopState::of(providers);
     connect(&m_desktop->section, &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
     connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopDetailPaneState::follow);
-    connect(providers.taskFilterProvider(), &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
+    connect(providers.taskList().taskFilterProvider(), &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
     follow();
 }
 
@@ -30,7 +30,7 @@ void DesktopDetailPaneState::follow()
     m_task.reset();
     m_listed.reset();
     if (const std::optional<qint64> id = selectedId()) {
-        m_task = m_providers->taskByIdProvider(*id);
+        m_task = m_providers->tasks().taskByIdProvider(*id);
         // The row the task column listed shows the task in the frame that marks it chosen,
         // not a frame after its own stream has read it.
         if (!m_task->hasValue() && !m_task->error())
@@ -135,7 +135,7 @@ QString DesktopDetailPaneState::breadcrumb() const
 {
     if (!taskShown())
         return QString();
-    return QStringLiteral("工作台") + labelOf(m_providers->taskFilterProvider()->value()) + QStringLiteral("  ›  ")
+    return QStringLiteral("工作台") + labelOf(m_providers->taskList().taskFilterProvider()->value()) + QStringLiteral("  ›  ")
            + taskTitle();
 }
 

@@ -23,10 +23,10 @@ void DesktopFilterPanelState::componentComplete()
 void DesktopFilterPanelState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    const std::vector<ProviderNotifier *> inputs{&providers.taskFilterCountsProvider(),
-                                                 &providers.categoryFilterCountsProvider(),
-                                                 &providers.categoryOptionsProvider(), providers.taskFilterProvider(),
-                                                 providers.categoryFilterProvider()};
+    const std::vector<ProviderNotifier *> inputs{&providers.taskList().taskFilterCountsProvider(),
+                                                 &providers.taskList().categoryFilterCountsProvider(),
+                                                 &providers.tasks().categoryOptionsProvider(), providers.taskList().taskFilterProvider(),
+                                                 providers.taskList().categoryFilterProvider()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &DesktopFilterPanelState::changed);
     emit changed();
@@ -36,10 +36,10 @@ QVariantList DesktopFilterPanelState::categoryOptions() const
 {
     if (!m_providers)
         return {option(QStringLiteral("全部类目"), 0, true)};
-    const NamedCounts &counts = m_providers->categoryFilterCountsProvider().value();
-    const std::optional<QString> &chosen = m_providers->categoryFilterProvider()->value();
+    const NamedCounts &counts = m_providers->taskList().categoryFilterCountsProvider().value();
+    const std::optional<QString> &chosen = m_providers->taskList().categoryFilterProvider()->value();
     QVariantList options{option(QStringLiteral("全部类目"), counts.all, !chosen)};
-    for (const QString &name : m_providers->categoryOptionsProvider().value()) {
+    for (const QString &name : m_providers->tasks().categoryOptionsProvider().value()) {
         int count = 0;
         for (const auto &[entry, n] : counts.byName) {
             if (entry == name)
@@ -53,11 +53,11 @@ QVariantList DesktopFilterPanelState::categoryOptions() const
 QVariantList DesktopFilterPanelState::statusOptions() const
 {
     QVariantList options;
-    const TaskFilter current = m_providers ? m_providers->taskFilterProvider()->value() : TaskFilter::all;
+    const TaskFilter current = m_providers ? m_providers->taskList().taskFilterProvider()->value() : TaskFilter::all;
     for (TaskFilter filter : EnumValues<TaskFilter>::all) {
         int count = 0;
         if (m_providers) {
-            for (const auto &[entry, n] : m_providers->taskFilterCountsProvider().value()) {
+            for (const auto &[entry, n] : m_providers->taskList().taskFilterCountsProvider().value()) {
                 if (entry == filter)
                     count = n;
             }
@@ -70,32 +70,32 @@ QVariantList DesktopFilterPanelState::statusOptions() const
 bool DesktopFilterPanelState::canClear() const
 {
     return m_providers
-           && (m_providers->categoryFilterProvider()->value()
-               || m_providers->taskFilterProvider()->value() != TaskFilter::all);
+           && (m_providers->taskList().categoryFilterProvider()->value()
+               || m_providers->taskList().taskFilterProvider()->value() != TaskFilter::all);
 }
 
 void DesktopFilterPanelState::chooseCategory(int index)
 {
     if (!m_providers)
         return;
-    const QStringList names = m_providers->categoryOptionsProvider().value();
+    const QStringList names = m_providers->tasks().categoryOptionsProvider().value();
     if (index <= 0)
-        m_providers->categoryFilterProvider()->clear();
+        m_providers->taskList().categoryFilterProvider()->clear();
     else if (index <= names.size())
-        m_providers->categoryFilterProvider()->set(names.at(index - 1));
+        m_providers->taskList().categoryFilterProvider()->set(names.at(index - 1));
 }
 
 void DesktopFilterPanelState::chooseStatus(int index)
 {
     if (m_providers && index >= 0 && index < int(EnumValues<TaskFilter>::all.size()))
-        m_providers->taskFilterProvider()->setValue(EnumValues<TaskFilter>::all[index]);
+        m_providers->taskList().taskFilterProvider()->setValue(EnumValues<TaskFilter>::all[index]);
 }
 
 void DesktopFilterPanelState::clearFilters()
 {
     if (!m_providers)
         return;
-    m_providers->categoryFilterProvider()->clear();
-    m_providers->taskFilterProvider()->setValue(TaskFilter::all);
+    m_providers->taskList().categoryFilterProvider()->clear();
+    m_providers->taskList().taskFilterProvider()->setValue(TaskFilter::all);
     emit cleared();
 }

@@ -40,19 +40,19 @@ void DesktopMidColumnState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     m_desktop = &DesktopState::of(providers);
-    m_now = providers.nowProvider();
-    m_runs.attach(providers.dbProvider(), *m_desktop, m_now);
+    m_now = providers.foundation().nowProvider();
+    m_runs.attach(providers.foundation().dbProvider(), *m_desktop, m_now);
     const std::vector<ProviderNotifier *> inputs{
-        &providers.todoItemsProvider(),     &providers.timelineGroupsProvider(), providers.taskListModeProvider(),
-        &providers.tasksProvider(),         providers.taskFilterProvider(),     providers.categoryFilterProvider(),
-        &m_desktop->search,                 &providers.nowNotifier()};
+        &providers.taskList().todoItemsProvider(),     &providers.taskList().timelineGroupsProvider(), providers.taskList().taskListModeProvider(),
+        &providers.tasks().tasksProvider(),         providers.taskList().taskFilterProvider(),     providers.taskList().categoryFilterProvider(),
+        &m_desktop->search,                 &providers.foundation().nowNotifier()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &DesktopMidColumnState::scheduleReload);
-    m_taskChanges = &TaskRowChanges::of(providers.tasksProvider());
+    m_taskChanges = &TaskRowChanges::of(providers.tasks().tasksProvider());
     m_shownInputs = std::make_unique<ProviderRevisions>(std::vector<ProviderNotifier *>{
-        providers.taskListModeProvider(), providers.taskFilterProvider(), providers.departmentFilterProvider(),
-        providers.categoryFilterProvider(), &providers.taskAttachmentIdsProvider(),
-        &providers.guestDemoTaskIdsProvider(), &m_desktop->search, &providers.nowNotifier()});
+        providers.taskList().taskListModeProvider(), providers.taskList().taskFilterProvider(), providers.taskList().departmentFilterProvider(),
+        providers.taskList().categoryFilterProvider(), &providers.tasks().taskAttachmentIdsProvider(),
+        &providers.account().guestDemoTaskIdsProvider(), &m_desktop->search, &providers.foundation().nowNotifier()});
     connect(&m_desktop->selection, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     reload();
@@ -72,7 +72,7 @@ void DesktopMidColumnState::reload()
     m_reloadPending = false;
     if (!m_providers)
         return;
-    m_now = m_providers->nowProvider();
+    m_now = m_providers->foundation().nowProvider();
     m_runs.setNow(m_now);
     const QString search = m_desktop->search.value();
     // Only tasks changed since the rows shown were read: the search compares and the model
@@ -80,10 +80,10 @@ void DesktopMidColumnState::reload()
     const std::optional<QSet<qint64>> changedIds =
         m_shownInputs->unchanged() ? m_taskChanges->since(m_shownTasks) : std::nullopt;
     if (todoMode())
-        m_model.showTodo(m_search.searchTodo(m_providers->todoItemsProvider().value(), search, changedIds), changedIds);
+        m_model.showTodo(m_search.searchTodo(m_providers->taskList().todoItemsProvider().value(), search, changedIds), changedIds);
     else
         m_model.showTimeline(
-            m_search.searchTimeline(m_providers->timelineGroupsProvider().value(), search, changedIds), changedIds);
+            m_search.searchTimeline(m_providers->taskList().timelineGroupsProvider().value(), search, changedIds), changedIds);
     m_shownInputs->note();
     m_shownTasks = m_taskChanges->mark();
     emit changed();
@@ -100,14 +100,14 @@ void DesktopMidColumnState::syncSelection()
 
 bool DesktopMidColumnState::todoMode() const
 {
-    return m_providers && m_providers->taskListModeProvider()->value() == TaskListMode::todo;
+    return m_providers && m_providers->taskList().taskListModeProvider()->value() == TaskListMode::todo;
 }
 
 QString DesktopMidColumnState::emptyKind() const
 {
     if (m_desktop && !m_desktop->search.value().isEmpty())
         return QStringLiteral("search");
-    if (!m_providers || m_providers->tasksProvider().isLoading())
+    if (!m_providers || m_providers->tasks().tasksProvider().isLoading())
         return QStringLiteral("loading");
     return QStringLiteral("filter");
 }
@@ -138,14 +138,14 @@ QString DesktopMidColumnState::footerHint() const
 
 QString DesktopMidColumnState::categoryChip() const
 {
-    return m_providers ? m_providers->categoryFilterProvider()->categoryText() : QString();
+    return m_providers ? m_providers->taskList().categoryFilterProvider()->categoryText() : QString();
 }
 
 QString DesktopMidColumnState::statusChip() const
 {
     if (!m_providers)
         return QString();
-    const TaskFilter filter = m_providers->taskFilterProvider()->value();
+    const TaskFilter filter = m_providers->taskList().taskFilterProvider()->value();
     return filter == TaskFilter::all ? QString() : labelOf(filter);
 }
 
@@ -279,19 +279,19 @@ void DesktopMidColumnState::toggleDoneFold()
 void DesktopMidColumnState::toggleMode()
 {
     if (m_providers)
-        m_providers->taskListModeProvider()->toggle();
+        m_providers->taskList().taskListModeProvider()->toggle();
 }
 
 void DesktopMidColumnState::clearCategoryFilter()
 {
     if (m_providers)
-        m_providers->categoryFilterProvider()->clear();
+        m_providers->taskList().categoryFilterProvider()->clear();
 }
 
 void DesktopMidColumnState::clearStatusFilter()
 {
     if (m_providers)
-        m_providers->taskFilterProvider()->setValue(TaskFilter::all);
+        m_providers->taskList().taskFilterProvider()->setValue(TaskFilter::all);
 }
 
 void DesktopMidColumnState::filterPanelOpened()

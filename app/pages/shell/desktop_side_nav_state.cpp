@@ -22,13 +22,13 @@ void DesktopSideNavState::componentComplete()
 void DesktopSideNavState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    m_auth = providers.authStateProvider();
-    m_update = providers.updateCheckProvider();
-    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, &DesktopSideNavState::countOpenTasks);
+    m_auth = providers.account().authStateProvider();
+    m_update = providers.shell().updateCheckProvider();
+    connect(&providers.tasks().tasksProvider(), &ProviderNotifier::changed, this, &DesktopSideNavState::countOpenTasks);
     countOpenTasks();
     connect(m_auth, &AuthController::stateChanged, this, &DesktopSideNavState::changed);
     connect(m_update, &UpdateCheckController::stateChanged, this, &DesktopSideNavState::changed);
-    connect(providers.syncStatusProvider(), &SyncStatusNotifier::changed, this, &DesktopSideNavState::changed);
+    connect(providers.sync().syncStatusProvider(), &SyncStatusNotifier::changed, this, &DesktopSideNavState::changed);
     emit changed();
 }
 
@@ -62,7 +62,7 @@ QRectF DesktopSideNavState::accountMenuRect(const QRectF &card, qreal windowWidt
 void DesktopSideNavState::countOpenTasks()
 {
     int open = 0;
-    auto &tasks = m_providers->tasksProvider();
+    auto &tasks = m_providers->tasks().tasksProvider();
     if (tasks.hasValue() && !tasks.error()) {
         for (const Task &task : *tasks.latest()) {
             if (task.status() != TaskStatus::done)
@@ -92,12 +92,12 @@ QString DesktopSideNavState::versionLabel() const
 
 QString DesktopSideNavState::syncBadge() const
 {
-    return m_providers ? m_providers->syncStatusProvider()->badgeText() : SyncStatus().badgeText();
+    return m_providers ? m_providers->sync().syncStatusProvider()->badgeText() : SyncStatus().badgeText();
 }
 
 QString DesktopSideNavState::syncTone() const
 {
-    const SyncPhase phase = m_providers ? m_providers->syncStatusProvider()->state().phase : SyncPhase::idle;
+    const SyncPhase phase = m_providers ? m_providers->sync().syncStatusProvider()->state().phase : SyncPhase::idle;
     if (phase == SyncPhase::offline)
         return QStringLiteral("offline");
     return phase == SyncPhase::idle ? QStringLiteral("idle") : QStringLiteral("active");
@@ -159,7 +159,7 @@ void DesktopSideNavState::logoutConfirmed()
         return;
     m_auth->logout().then(this, [this] {
         if (m_providers)
-            m_providers->navigator()->replaceAll(QStringLiteral("/login"));
+            m_providers->shell().navigator()->replaceAll(QStringLiteral("/login"));
     });
 }
 

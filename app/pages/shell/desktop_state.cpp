@@ -61,5 +61,5 @@ DesktopState::DesktopState(PreferenceStore &prefs, QObject *parent)
 DesktopState &DesktopState::of(ProviderContainer &providers)
 {
     auto *state = providers.findChild<DesktopState *>(QString(), Qt::FindDirectChildrenOnly);
-    return state ? *state : *new DesktopState(providers.prefsProvider(), &providers);
+    return state ? *state : *new DesktopState(providers.foundation().prefsProvider(), &providers);
 }

@@ -84,13 +84,13 @@ void FgReminderController::stop()
 {
     m_running = false;
     if (m_timer && m_providers)
-        m_providers->timers().cancel(m_timer);
+        m_providers->foundation().timers().cancel(m_timer);
     m_timer = 0;
 }
 
 void FgReminderController::scheduleTick()
 {
-    m_timer = m_providers->timers().startOneShot(kPollMillis, [this] {
+    m_timer = m_providers->foundation().timers().startOneShot(kPollMillis, [this] {
         m_timer = 0;
         if (!m_running)
             return;
@@ -110,20 +110,20 @@ void FgReminderController::checkDue()
     // A check that is still reading the snoozes counts like a card: one card at a time.
     if (!m_providers || m_busy || m_checking)
         return;
-    const QDateTime now = m_providers->clock().now();
-    const std::vector<Task> &tasks = m_providers->tasksProvider().valueOrEmpty();
+    const QDateTime now = m_providers->foundation().clock().now();
+    const std::vector<Task> &tasks = m_providers->tasks().tasksProvider().valueOrEmpty();
     if (tasks.empty()) {
         m_lastCheck = now;
         return;
     }
     m_checking = true;
     const std::optional<QDateTime> from = m_lastCheck;
-    readSettingRow(m_providers->dbProvider(), QString::fromLatin1(kReminderSnoozeSettingKey))
+    readSettingRow(m_providers->foundation().dbProvider(), QString::fromLatin1(kReminderSnoozeSettingKey))
         .then(this,
               [this, from, now](const std::optional<QString> &text) {
                   m_checking = false;
                   const std::vector<Task> hits = dueReminderHits(
-                      from, now, decodeReminderSnooze(text), m_providers->tasksProvider().valueOrEmpty());
+                      from, now, decodeReminderSnooze(text), m_providers->tasks().tasksProvider().valueOrEmpty());
                   m_lastCheck = now;
                   if (hits.empty())
                       return;
@@ -167,9 +167,9 @@ void FgReminderController::snooze()
 {
     if (!m_busy || !m_providers)
         return;
-    const qint64 until = m_providers->clock().nowMillis() + kSnoozeMillis;
+    const qint64 until = m_providers->foundation().clock().nowMillis() + kSnoozeMillis;
     const QList<qint64> ids = m_cardIds;
-    AppDatabase &db = m_providers->dbProvider();
+    AppDatabase &db = m_providers->foundation().dbProvider();
     const QString key = QString::fromLatin1(kReminderSnoozeSettingKey);
     QPointer<ProviderContainer> providers = m_providers;
     // Read, change and write in one job, so a pull that lands meanwhile is not lost.
@@ -182,7 +182,7 @@ void FgReminderController::snooze()
         .then(this,
               [this, providers] {
                   if (providers)
-                      providers->requestKvPush(kSnoozeDocumentKey);
+                      providers->sync().requestKvPush(kSnoozeDocumentKey);
                   closeCard(QString());
               })
         .onFailed(this, [this] {

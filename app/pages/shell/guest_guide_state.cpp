@@ -69,9 +69,9 @@ void GuestGuideState::resolve()
     if (!m_providers || m_resolved)
         return;
     m_resolved = true;
-    if (!m_providers->authStateProvider()->state().guest)
+    if (!m_providers->account().authStateProvider()->state().guest)
         return;
-    if (m_providers->prefsProvider().getBool(kDonePreference).value_or(false))
+    if (m_providers->foundation().prefsProvider().getBool(kDonePreference).value_or(false))
         return;
     setStep(0);
 }
@@ -89,6 +89,6 @@ void GuestGuideState::next()
 void GuestGuideState::finish()
 {
     if (m_providers)
-        m_providers->prefsProvider().setBool(kDonePreference, true);
+        m_providers->foundation().prefsProvider().setBool(kDonePreference, true);
     setStep(-1);
 }

@@ -38,7 +38,7 @@ HomeShellState::HomeShellState(QObject *parent) : QObject(parent)
 HomeShellState::~HomeShellState()
 {
     if (m_providers)
-        AppShortcuts::setOnShortcut(m_providers->platformChannels(), {});
+        AppShortcuts::setOnShortcut(m_providers->devices().platformChannels(), {});
 }
 
 void HomeShellState::attach(ProviderContainer &providers)
@@ -46,9 +46,9 @@ void HomeShellState::attach(ProviderContainer &providers)
     m_providers = &providers;
     m_index = &TabIndexNotifier::of(providers);
     connect(m_index, &TabIndexNotifier::changed, this, &HomeShellState::tabIndexChanged);
-    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this,
+    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this,
             &HomeShellState::updateSharedFileCount);
-    AppShortcuts::setOnShortcut(providers.platformChannels(), [self = QPointer<HomeShellState>(this)] {
+    AppShortcuts::setOnShortcut(providers.devices().platformChannels(), [self = QPointer<HomeShellState>(this)] {
         if (self)
             self->pullPendingShortcut();
     });
@@ -74,7 +74,7 @@ void HomeShellState::setTabIndex(int index)
 
 void HomeShellState::updateSharedFileCount()
 {
-    const int count = m_providers ? int(m_providers->shareInProvider().items().size()) : 0;
+    const int count = m_providers ? int(m_providers->devices().shareInProvider().items().size()) : 0;
     if (count == m_sharedFileCount)
         return;
     m_sharedFileCount = count;
@@ -84,14 +84,14 @@ void HomeShellState::updateSharedFileCount()
 void HomeShellState::openShareIn()
 {
     if (m_providers)
-        m_providers->navigator()->push(QStringLiteral("/share-in"));
+        m_providers->shell().navigator()->push(QStringLiteral("/share-in"));
 }
 
 void HomeShellState::applicationStateChanged(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationActive || !m_providers)
         return;
-    m_providers->shareInProvider().pullFromPlatform();
+    m_providers->devices().shareInProvider().pullFromPlatform();
     pullPendingShortcut();
 }
 
@@ -100,7 +100,7 @@ void HomeShellState::pullPendingShortcut()
     if (!m_providers)
         return;
     // The answer arrives later; a shell destroyed meanwhile drops it with its context.
-    AppShortcuts::takeTarget(m_providers->platformChannels())
+    AppShortcuts::takeTarget(m_providers->devices().platformChannels())
         .then(this,
               [this](const std::optional<ShortcutTarget> &target) {
                   if (!target || shortcutSheetShowing)

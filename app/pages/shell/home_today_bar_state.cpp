@@ -13,12 +13,12 @@ HomeTodayBarState::HomeTodayBarState(QObject *parent) : QObject(parent), m_now(Q
 
 void HomeTodayBarState::attach(ProviderContainer &providers)
 {
-    m_now = providers.nowProvider();
-    auto &tasks = providers.tasksProvider();
+    m_now = providers.foundation().nowProvider();
+    auto &tasks = providers.tasks().tasksProvider();
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] { setTasks(tasks.valueOrEmpty()); });
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers, &tasks] {
-        const bool newDay = providers.nowProvider().date() != m_now.date();
-        m_now = providers.nowProvider();
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this, &providers, &tasks] {
+        const bool newDay = providers.foundation().nowProvider().date() != m_now.date();
+        m_now = providers.foundation().nowProvider();
         setTasks(tasks.valueOrEmpty(), newDay);
     });
     setTasks(tasks.valueOrEmpty(), true);

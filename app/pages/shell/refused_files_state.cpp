@@ -16,7 +16,7 @@ void RefusedFilesState::attach(ProviderContainer &providers)
 {
     if (m_shareIn)
         return;
-    m_shareIn = &providers.shareInProvider();
+    m_shareIn = &providers.devices().shareInProvider();
     connect(m_shareIn, &ShareInController::refusalsAdded, this, &RefusedFilesState::added);
     connect(m_shareIn, &ShareInController::refusalsCleared, this, &RefusedFilesState::cleared);
     added();

@@ -22,15 +22,15 @@
 RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast *toast, QObject *parent)
     : QObject(parent), m_container(container), m_theme(theme), m_toast(toast)
 {
-    connect(container.themeControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
-    connect(container.accentControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
+    connect(container.settings().themeControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
+    connect(container.settings().accentControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
     applyTheme();
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
 
     // Both live from the first frame until the process ends.
-    container.syncEngineProvider();
-    AttachmentUploader &uploader = container.attachmentUploadProvider();
+    container.sync().syncEngineProvider();
+    AttachmentUploader &uploader = container.sync().attachmentUploadProvider();
     QPointer<AppToast> toastRef(toast);
     uploader.setOnTooLarge([toastRef](const QString &name) {
         if (toastRef)
@@ -38,19 +38,19 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
     });
 
     // No credential service: said on screen when found out (at start, or at the first write).
-    AuthController *auth = container.authStateProvider();
+    AuthController *auth = container.account().authStateProvider();
     connect(auth, &AuthController::credentialNoticeChanged, this, &RootAppState::tellCredentialNotice);
     if (!auth->credentialNotice().isEmpty())
         QTimer::singleShot(0, this, &RootAppState::tellCredentialNotice);
 
-    connect(&container.userProfileKvProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&container.settings().userProfileKvProvider(), &ProviderNotifier::changed, this, [this] {
         QTimer::singleShot(0, this, &RootAppState::onProfileDocument);
     });
-    m_wasAccount = container.authStateProvider()->state().isAccount();
-    connect(container.authStateProvider(), &AuthController::stateChanged, this, &RootAppState::onAuthChanged);
+    m_wasAccount = container.account().authStateProvider()->state().isAccount();
+    connect(container.account().authStateProvider(), &AuthController::stateChanged, this, &RootAppState::onAuthChanged);
 
     QTimer::singleShot(0, this, [this] {
-        onFutureResult(m_container.updateCheckProvider()->silentCheck(m_container.appUpdaterProvider()), this,
+        onFutureResult(m_container.shell().updateCheckProvider()->silentCheck(m_container.shell().appUpdaterProvider()), this,
                        [this] { StartupUpdatePrompt::runAfterSilentCheck(m_container); });
     });
 }
@@ -78,7 +78,7 @@ bool RootAppState::systemPrefersDark() const
 
 void RootAppState::tellCredentialNotice()
 {
-    const QString notice = m_container.authStateProvider()->credentialNotice();
+    const QString notice = m_container.account().authStateProvider()->credentialNotice();
     if (notice.isEmpty() || m_toldCredentialNotice || !m_toast)
         return;
     m_toldCredentialNotice = true;
@@ -107,21 +107,21 @@ void RootAppState::applyLook(bool announce)
 {
     if (!m_theme)
         return;
-    m_theme->setLook(m_container.themeControllerProvider()->isDark(systemPrefersDark()),
-                     m_container.accentControllerProvider()->value(), announce);
+    m_theme->setLook(m_container.settings().themeControllerProvider()->isDark(systemPrefersDark()),
+                     m_container.settings().accentControllerProvider()->value(), announce);
     m_themeApplied = true;
 }
 
 void RootAppState::onProfileDocument()
 {
-    const auto &latest = m_container.userProfileKvProvider().latest();
+    const auto &latest = m_container.settings().userProfileKvProvider().latest();
     if (latest && *latest)
-        m_container.authStateProvider()->applyCloudProfile(**latest);
+        m_container.account().authStateProvider()->applyCloudProfile(**latest);
 }
 
 void RootAppState::onAuthChanged()
 {
-    const bool isAccount = m_container.authStateProvider()->state().isAccount();
+    const bool isAccount = m_container.account().authStateProvider()->state().isAccount();
     const bool signedIn = isAccount && !m_wasAccount;
     m_wasAccount = isAccount;
     if (signedIn)
@@ -130,14 +130,14 @@ void RootAppState::onAuthChanged()
 
 QFuture<void> RootAppState::pushLocalProfileIfNewer()
 {
-    AuthController *auth = m_container.authStateProvider();
+    AuthController *auth = m_container.account().authStateProvider();
     if (!auth->state().isAccount())
         return QtFuture::makeReadyFuture();
-    PreferenceStore &prefs = m_container.prefsProvider();
+    PreferenceStore &prefs = m_container.foundation().prefsProvider();
     const qint64 local = prefs.getInt(ProfilePrefs::updatedAtKey).value_or(0);
     if (local < 1)
         return QtFuture::makeReadyFuture();
-    TaskDao &dao = m_container.dbProvider().taskDao();
+    TaskDao &dao = m_container.foundation().dbProvider().taskDao();
     QPointer<RootAppState> self(this);
     return dao.getUserProfileKv()
         .then(this,
@@ -146,7 +146,7 @@ QFuture<void> RootAppState::pushLocalProfileIfNewer()
                       return QtFuture::makeReadyFuture();
                   return dao.saveUserProfileKv(auth->profileKvFromPrefs(prefs, local)).then(self.data(), [self] {
                       if (self)
-                          self->m_container.requestKvPush(kProfileDocumentKey);
+                          self->m_container.sync().requestKvPush(kProfileDocumentKey);
                   });
               })
         .unwrap()

@@ -43,12 +43,12 @@ QFuture<bool> maybePrompt(PreferenceStore &prefs, const UpdateCheckState &state,
 QFuture<bool> runAfterSilentCheck(ProviderContainer &container)
 {
     QPointer<ProviderContainer> providers(&container);
-    return maybePrompt(container.prefsProvider(), container.updateCheckProvider()->state(), container.timers(),
+    return maybePrompt(container.foundation().prefsProvider(), container.shell().updateCheckProvider()->state(), container.foundation().timers(),
                        [providers](const UpdateManifest &) {
                            // The dialog reads the manifest from the update check itself.
                            if (!providers)
                                return;
-                           auto *host = qobject_cast<QQuickItem *>(providers->navigator()->overlayParent());
+                           auto *host = qobject_cast<QQuickItem *>(providers->shell().navigator()->overlayParent());
                            if (!host)
                                return;
                            // Over the whole window like the settings dialogs; the dialog closes

@@ -30,7 +30,7 @@ WeeklyReminderGate::WeeklyReminderGate(QObject *parent) : QObject(parent), m_qui
 WeeklyReminderGate::~WeeklyReminderGate()
 {
     if (m_providers)
-        m_providers->timers().cancel(m_windowTimer);
+        m_providers->foundation().timers().cancel(m_windowTimer);
     delete m_dialog.data();
 }
 
@@ -48,8 +48,8 @@ void WeeklyReminderGate::attach(ProviderContainer &providers)
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, &WeeklyReminderGate::applicationStateChanged);
     // Reading "now" starts its watch, so that a day change reaches the gate.
-    providers.nowProvider();
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, &WeeklyReminderGate::followNow);
+    providers.foundation().nowProvider();
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, &WeeklyReminderGate::followNow);
     QTimer::singleShot(0, this, &WeeklyReminderGate::followNow);
 }
 
@@ -57,10 +57,10 @@ void WeeklyReminderGate::followNow()
 {
     if (!m_providers)
         return;
-    TimerSource &timers = m_providers->timers();
+    TimerSource &timers = m_providers->foundation().timers();
     timers.cancel(m_windowTimer);
     m_windowTimer = 0;
-    const QDateTime now = m_providers->clock().now();
+    const QDateTime now = m_providers->foundation().clock().now();
     if (const std::optional<QDateTime> opens = weeklyReminderWindowLaterToday(now)) {
         const qint64 wait = now.msecsTo(*opens);
         m_windowTimer = timers.startOneShot(int(wait), [self = QPointer<WeeklyReminderGate>(this)] {
@@ -118,15 +118,15 @@ void WeeklyReminderGate::maybeFire()
 {
     if (!m_providers || m_firing || !m_active || m_quietUnderTest)
         return;
-    const QDateTime now = m_providers->clock().now();
-    PreferenceStore &prefs = m_providers->prefsProvider();
+    const QDateTime now = m_providers->foundation().clock().now();
+    PreferenceStore &prefs = m_providers->foundation().prefsProvider();
     const QString key = QString::fromLatin1(kWeeklyReminderLastWeekPreference);
     if (!shouldFireWeeklyReminder(now, prefs.getString(key)))
         return;
     m_firing = true;
     // The week counts as served from here on, whatever follows.
     prefs.setString(key, weekKeyOf(now));
-    m_providers->dbProvider()
+    m_providers->foundation().dbProvider()
         .taskDao()
         .getActiveTasks()
         .then(this,

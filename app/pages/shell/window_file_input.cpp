@@ -61,7 +61,7 @@ WindowFileInput::WindowFileInput(ProviderContainer *providers, AppToast *toast, 
     : QObject(parent), m_providers(providers), m_toast(toast)
 {
     if (m_providers) {
-        connect(&m_providers->externalInputProvider(), &ExternalInput::unclaimedDrop, this,
+        connect(&m_providers->devices().externalInputProvider(), &ExternalInput::unclaimedDrop, this,
                 &WindowFileInput::sayUnclaimed);
     }
 }
@@ -84,13 +84,13 @@ void WindowFileInput::sayUnclaimed() const
 
 bool WindowFileInput::claimed() const
 {
-    return m_providers && m_providers->externalInputProvider().currentListener();
+    return m_providers && m_providers->devices().externalInputProvider().currentListener();
 }
 
 void WindowFileInput::hover(bool entered)
 {
     if (m_providers)
-        m_providers->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
+        m_providers->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
                                                   QVariantMap{{QStringLiteral("enter"), entered}});
 }
 
@@ -103,7 +103,7 @@ void WindowFileInput::drop(const QList<QUrl> &urls)
         hover(false);
         return;
     }
-    m_providers->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDrop"),
+    m_providers->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDrop"),
                                               QVariantMap{{QStringLiteral("paths"), paths}});
 }
 
@@ -165,7 +165,7 @@ bool WindowFileInput::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QQuickItem *focused = window->activeFocusItem();
     const bool textField = focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
-    const ExternalInputListener *listener = m_providers ? m_providers->externalInputProvider().currentListener() : nullptr;
+    const ExternalInputListener *listener = m_providers ? m_providers->devices().externalInputProvider().currentListener() : nullptr;
     const bool fieldTakesFiles = textField && listener && listener->takesPastedFilesInFocusedField();
     if (!pasteTakesFiles(QGuiApplication::clipboard()->mimeData(), textField, fieldTakesFiles))
         return false;
@@ -187,7 +187,7 @@ bool WindowFileInput::paste(const QMimeData *mime)
         QtConcurrent::run([paths] { return readDroppedFiles(paths); })
             .then(this, [providers](const DroppedFiles &read) {
                 if (providers)
-                    providers->externalInputProvider().deliverPaste(read.files, read.unreadable);
+                    providers->devices().externalInputProvider().deliverPaste(read.files, read.unreadable);
             });
         return true;
     }
@@ -197,6 +197,6 @@ bool WindowFileInput::paste(const QMimeData *mime)
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
         return false;
-    m_providers->externalInputProvider().deliverPaste({ExternalDroppedFile(QStringLiteral("粘贴截图.png"), bytes)});
+    m_providers->devices().externalInputProvider().deliverPaste({ExternalDroppedFile(QStringLiteral("粘贴截图.png"), bytes)});
     return true;
 }

@@ -17,7 +17,7 @@ class QQmlEngine;
 class QJSEngine;
 
 // Files dragged onto the window or pasted into it, handed to the application's external input
-// (ProviderContainer::externalInputProvider) the way the platform's drop channel does: a drag
+// (DeviceProviders::externalInputProvider) the way the platform's drop channel does: a drag
 // over the window reports its hover, a drop the local paths of its files, and a paste the files
 // or the picture that the clipboard holds. The window's DropArea reports drags; the paste keys
 // (Ctrl+V, Shift+Insert) are looked at before the focused item sees them: while a text field

@@ -57,7 +57,7 @@ public:
         s.downloadSite = QString();
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         container = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(container->loadCredentials());
+        waitFor(container->account().loadCredentials());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ProviderContainer::install(&engine, container.get());
         Theme::of(&engine)->setDark(dark);
@@ -72,7 +72,7 @@ public:
         deleteWindowItems(window.contentItem());
     }
 
-    AuthController *auth() { return container->authStateProvider(); }
+    AuthController *auth() { return container->account().authStateProvider(); }
 
     bool signIn()
     {

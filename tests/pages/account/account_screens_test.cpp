@@ -77,7 +77,7 @@ private slots:
     {
         AccountScene scene(400, 820);
         QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
-        QSignalSpy replaced(scene.container->navigator(), &AppNavigator::replaceAllRequested);
+        QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.item(QStringLiteral("login-brand-header")));
         QVERIFY(!scene.item(QStringLiteral("login-brand-pane")));
         QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("loginFieldInput"), QStringLiteral("  clerk  ")));
@@ -168,7 +168,7 @@ private slots:
         QTRY_COMPARE(textOf(scene, QStringLiteral("profile-card-subtitle")), u8("办公室 · 负责人"));
         QCOMPARE(textOf(scene, QStringLiteral("profile-card-name")), u8("王小明"));
         QVERIFY(!scene.item(QStringLiteral("profile-card-guest")));
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("profile-archive-entry")));
         QVERIFY(scene.click(QStringLiteral("profile-cabinet-entry")));
         QCOMPARE(pushed.count(), 2);
@@ -179,7 +179,7 @@ private slots:
     {
         AccountScene scene(400, 820);
         QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
-        QSignalSpy replaced(scene.container->navigator(), &AppNavigator::replaceAllRequested);
+        QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.click(QStringLiteral("loginGuestEntry")));
         QTRY_COMPARE(replaced.count(), 1);
         QVERIFY(scene.auth()->guest());
@@ -204,7 +204,7 @@ private slots:
         AccountScene scene(400, 860);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("ProfileEditPage.qml")));
-        QSignalSpy popped(scene.container->navigator(), &AppNavigator::popRequested);
+        QSignalSpy popped(scene.container->shell().navigator(), &AppNavigator::popRequested);
         QCOMPARE(textOf(scene, QStringLiteral("topbar-subtitle")), u8("保存后本机留存 · 多端同步"));
         QVERIFY(scene.type(QStringLiteral("profile-edit-name"), QStringLiteral("formTextEditor"), u8("小明")));
         QVERIFY(scene.click(QStringLiteral("profile-chip-共青团员")));

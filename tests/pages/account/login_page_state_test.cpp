@@ -19,11 +19,11 @@ protected:
         ProviderServices s = services(clock, timers, credentials);
         s.service->apiOrigin = service.origin();
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->loadCredentials());
+        waitFor(wired->account().loadCredentials());
         state.setContainer(wired.get());
     }
 
-    AuthController *auth() { return wired->authStateProvider(); }
+    AuthController *auth() { return wired->account().authStateProvider(); }
 
     bool settled() { return spinUntil([&] { return !state.busy() || replaced->count() > 0; }); }
 
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(LoginPageStateTest, SigningInSendsTheTrimmedNameAndTheUntrimmedPasswordThenOpensTheGate)
 {
-    replaced = std::make_unique<QSignalSpy>(wired->navigator(), &AppNavigator::replaceAllRequested);
+    replaced = std::make_unique<QSignalSpy>(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
     state.setUserName(QStringLiteral("  clerk "));
     state.setPassword(QStringLiteral(" secret-1"));
     state.submit();
@@ -124,7 +124,7 @@ TEST_F(LoginPageStateTest, SwitchingTheModeKeepsTheTextsAndClearsTheMessage)
 
 TEST_F(LoginPageStateTest, ANewAccountIsRegisteredAndSignedIn)
 {
-    replaced = std::make_unique<QSignalSpy>(wired->navigator(), &AppNavigator::replaceAllRequested);
+    replaced = std::make_unique<QSignalSpy>(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
     state.setMode(true);
     state.setUserName(QStringLiteral(" newbie "));
     state.setPassword(QStringLiteral("secret-9"));
@@ -138,7 +138,7 @@ TEST_F(LoginPageStateTest, ANewAccountIsRegisteredAndSignedIn)
 
 TEST_F(LoginPageStateTest, TheGuestEntrySignsInAsGuestAndReplacesTheStackWithTheGate)
 {
-    QSignalSpy replacedNow(wired->navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replacedNow(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
     state.enterGuest();
     ASSERT_TRUE(spinUntil([&] { return replacedNow.count() == 1; }));
     EXPECT_TRUE(auth()->guest());

@@ -113,7 +113,7 @@ TEST_F(ProfileEditStateTest, AnAccountsSaveStoresTheDossierWritesTheDocumentAndA
     EXPECT_TRUE(state.saving());
     ASSERT_TRUE(spinUntil([&] { return saved.count() == 1; }));
 
-    EXPECT_EQ(wired->authStateProvider()->name(), u8("王小明"));
+    EXPECT_EQ(wired->account().authStateProvider()->name(), u8("王小明"));
     const std::optional<ProfileResume> stored = AuthController::profileResumeFromPrefs(prefs);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->education, u8("大学本科"));
@@ -158,7 +158,7 @@ TEST_F(ProfileEditStateTest, ASaveThatCannotWriteThePreferencesSaysSoAndCanBeRet
     EXPECT_EQ(failed.at(0).at(0).toString(), u8("本机保存失败，请检查磁盘空间后重试"));
     EXPECT_FALSE(state.saving());
     EXPECT_EQ(saved.count(), 0);
-    EXPECT_EQ(wired->authStateProvider()->name(), QStringLiteral("clerk"));
+    EXPECT_EQ(wired->account().authStateProvider()->name(), QStringLiteral("clerk"));
     EXPECT_TRUE(pushed.isEmpty());
 
     ASSERT_TRUE(QDir(prefs.filePath()).removeRecursively());

@@ -31,7 +31,7 @@ protected:
         s.service->apiOrigin = kFixtureAccountOrigin;
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->loadCredentials());
+        waitFor(wired->account().loadCredentials());
     }
 
     void storeResume(const ProfileResume &resume) { ProfilePrefs::storeResume(prefs, resume); }

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("fm-staging-section")));
         QVERIFY(scene.click(QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-sheet")));
-        const QString hrId = scene.container->foldersProvider().valueOrEmpty().at(1).id();
+        const QString hrId = scene.container->cabinet().foldersProvider().valueOrEmpty().at(1).id();
         QVERIFY(scene.click(QStringLiteral("fm-tree-row-") + hrId));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 人事"));
         QVERIFY(!scene.item(QStringLiteral("fm-tree-sheet")));
@@ -101,7 +101,7 @@ private slots:
     {
         CabinetScene scene;
         const QString bottom = addFolderChain(scene.db, 40'000);
-        scene.container->fmCurrentFolderProvider().set(bottom);
+        scene.container->cabinetView().fmCurrentFolderProvider().set(bottom);
         QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).endsWith(QStringLiteral("层39998 / 层39999")));
         QVERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).startsWith(QStringLiteral("文件柜 / 层0 / 层1")));
@@ -205,7 +205,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("fm-delete-folder-ok")));
         QVERIFY(scene.click(QStringLiteral("fm-delete-folder-ok")));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 人事"));
-        QCOMPARE(scene.container->fmCurrentFolderProvider().value(), hr);
+        QCOMPARE(scene.container->cabinetView().fmCurrentFolderProvider().value(), hr);
         QVERIFY(!waitFor(scene.db.cabinetDao().getFolder(sick)));
 
         // "新建子文件夹" is asked for; the folder goes before the name is confirmed.
@@ -215,7 +215,7 @@ private slots:
         scene.type(QStringLiteral("fm-name-field"), QStringLiteral("调动"));
         waitFor(scene.db.cabinetDao().deleteFolder(hr));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜"));
-        QCOMPARE(scene.container->fmCurrentFolderProvider().value(), QStringLiteral("cabinet-root"));
+        QCOMPARE(scene.container->cabinetView().fmCurrentFolderProvider().value(), QStringLiteral("cabinet-root"));
         QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("上级文件夹已不存在，未新建")));
         QCOMPARE(waitFor(scene.db.cabinetDao().getFolders()).size(), size_t(1));
@@ -288,10 +288,10 @@ private slots:
         QVERIFY(service.start());
         service.seedAccount(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"));
         CabinetScene scene(400, 860, false, service.origin());
-        waitFor(scene.container->loadCredentials());
-        QCOMPARE(waitFor(scene.container->authStateProvider()->login(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"))),
+        waitFor(scene.container->account().loadCredentials());
+        QCOMPARE(waitFor(scene.container->account().authStateProvider()->login(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"))),
                  std::nullopt);
-        const QString token = scene.container->authStateProvider()->state().token.value_or(QString());
+        const QString token = scene.container->account().authStateProvider()->state().token.value_or(QString());
         QVERIFY(!token.isEmpty());
 
         // A phone's 48-megapixel photo, which Qt refuses to read whole.
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(thumb->implicitHeight(), 72.0);
         QVERIFY(scene.shot(QStringLiteral("cabinet_remote_picture_row_400")));
 
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("attachment-row-%1").arg(id)));
         QTRY_COMPARE(pushes.count(), 1);
         QVERIFY(scene.showPushed(pushes.at(0).at(0).toUrl(), pushes.at(0).at(1).toMap()));

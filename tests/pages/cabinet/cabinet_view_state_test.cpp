@@ -49,8 +49,8 @@ protected:
         view.attach(container);
         actions.attach(container);
         ASSERT_TRUE(spinUntil([&] {
-            return container.foldersProvider().hasValue() && container.cabinetFilesProvider().hasValue()
-                   && container.folderFilesProvider(view.currentFolderId())->hasValue();
+            return container.cabinet().foldersProvider().hasValue() && container.cabinet().cabinetFilesProvider().hasValue()
+                   && container.cabinet().folderFilesProvider(view.currentFolderId())->hasValue();
         }));
     }
 

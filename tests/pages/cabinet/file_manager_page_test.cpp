@@ -360,7 +360,7 @@ private slots:
         };
         for (const Case &c : cases) {
             QVERIFY(scene.click(QStringLiteral("fm-tree-node-") + c.node));
-            QTRY_COMPARE(scene.container->fmSelectedFolderProvider().value(), c.node);
+            QTRY_COMPARE(scene.container->cabinetView().fmSelectedFolderProvider().value(), c.node);
             QVERIFY(scene.click(QStringLiteral("fm-collect-btn")));
             QTRY_VERIFY(scene.item(QStringLiteral("collect-sheet")));
             auto *sheet = scene.item(QStringLiteral("collect-sheet"))->findChild<CollectSheetState *>();
@@ -393,9 +393,9 @@ private slots:
         scene.type(QStringLiteral("fm-name-field"), Scene::u8("档案"));
         QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
         QTRY_VERIFY(!scene.item(QStringLiteral("fm-name-dialog")));
-        QTRY_COMPARE(scene.container->foldersProvider().valueOrEmpty().size(), size_t(2));
+        QTRY_COMPARE(scene.container->cabinet().foldersProvider().valueOrEmpty().size(), size_t(2));
         QString id;
-        for (const Folder &folder : scene.container->foldersProvider().valueOrEmpty()) {
+        for (const Folder &folder : scene.container->cabinet().foldersProvider().valueOrEmpty()) {
             if (folder.id() != FmFixture::kRoot)
                 id = folder.id();
         }
@@ -417,7 +417,7 @@ private slots:
         Scene scene;
         const QString bottom = addFolderChain(scene.db, 40'000);
         QVERIFY(scene.settle());
-        fmSelectFolder(*scene.container, bottom, indexFoldersById(scene.container->foldersProvider().valueOrEmpty()));
+        fmSelectFolder(*scene.container, bottom, indexFoldersById(scene.container->cabinet().foldersProvider().valueOrEmpty()));
         QVERIFY(scene.load());
         QTRY_COMPARE(scene.item(QStringLiteral("fm-breadcrumb"))->property("count").toInt(), 40'001);
         QTRY_COMPARE(scene.item(QStringLiteral("fm-tree"))->property("count").toInt(), 40'001);

@@ -129,7 +129,7 @@ TEST_F(FmStateTest, TreeGlyphsCountsAndSelectionExpandTheAncestorsOnly)
 
     state.selectFolder(c);
     EXPECT_EQ(state.selectedFolderId(), c);
-    EXPECT_EQ(container->fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
+    EXPECT_EQ(container->cabinetView().fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
     ASSERT_NE(treeLine(state, c), nullptr);
     EXPECT_FALSE(treeLine(state, c)->expanded);
     EXPECT_EQ(state.breadcrumb().size(), 4);
@@ -215,7 +215,7 @@ TEST_F(FmStateTest, LocatingAFileSelectsItsFolderOrTheRootThenTheFile)
     state.locateFile(double(deep));
     EXPECT_EQ(state.selectedFolderId(), c);
     EXPECT_EQ(state.selectedFileId(), double(deep));
-    EXPECT_EQ(container->fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
+    EXPECT_EQ(container->cabinetView().fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
 
     state.locateFile(double(lost));
     EXPECT_EQ(state.selectedFolderId(), kRoot);
@@ -233,7 +233,7 @@ TEST_F(FmStateTest, MovesAreReportedOnlyWhenTheyHappen)
     const QString b = addFolder("B", a);
     const QString gone = addFolder("Gone", kRoot);
     const qint64 file = addFile("f.pdf", std::nullopt);
-    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 4; }));
+    ASSERT_TRUE(spinUntil([&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == 4; }));
 
     actions.moveFile(double(file), a);
     ASSERT_TRUE(waitForToast(u8("已移动「f.pdf」")));
@@ -284,7 +284,7 @@ TEST_F(FmStateTest, DeletingAFolderSelectsItsParentAndCountsItsFiles)
     const QString c = addFolder("C", b);
     addFile("1.pdf", c);
     addFile("2.pdf", b);
-    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 4; }));
+    ASSERT_TRUE(spinUntil([&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == 4; }));
     actions.askDeleteFolder(b);
     ASSERT_TRUE(spinUntil([&] { return asked.count() == 1; }));
     EXPECT_EQ(asked.front().at(2).toInt(), 2);
@@ -438,9 +438,9 @@ TEST_F(FmStateTest, AChainOfFortyThousandNestedFoldersFromABackupOpensInEveryCab
     const QString archive = writeTestArchive(home.filePath(QStringLiteral("deep.ombak")),
                                              {{QStringLiteral("backup.json"), document},
                                               {QStringLiteral("checksum.txt"), checksumOf(document)}});
-    const ImportResult imported = waitFor(container->backupServiceProvider().apply(archive, ImportStrategy::merge));
+    const ImportResult imported = waitFor(container->settings().backupServiceProvider().apply(archive, ImportStrategy::merge));
     EXPECT_EQ(imported.folders, (TableChange{kDepth + 2, 0, 0}));
-    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == std::size_t(kDepth) + 3; }));
+    ASSERT_TRUE(spinUntil([&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == std::size_t(kDepth) + 3; }));
     const QString bottom = QStringLiteral("d%1").arg(kDepth - 1);
 
     // Desktop: the tree opens down to the deepest folder, the breadcrumb runs from the root.
@@ -482,7 +482,7 @@ TEST_F(FmStateTest, AChainOfFortyThousandNestedFoldersFromABackupOpensInEveryCab
     EXPECT_EQ(asked.front().at(2).toInt(), kDepth);
     actions.deleteFolder(QStringLiteral("d0"));
     ASSERT_TRUE(waitForToast(u8("已删除「层0」（0 个文件）")));
-    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 3; }));
+    ASSERT_TRUE(spinUntil([&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == 3; }));
     EXPECT_EQ(state.selectedFolderId(), kRoot);
 }
 
@@ -533,7 +533,7 @@ TEST_F(FmStateTest, ComingBackKeepsTheChoicesButStartsWithAnEmptySearch)
 {
     const QString a = addFolder("A", kRoot);
     const qint64 file = addFile("f.pdf", a);
-    ASSERT_TRUE(spinUntil([&] { return container->foldersProvider().valueOrEmpty().size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == 2; }));
     state.selectFolder(a);
     state.selectFile(double(file));
     state.setViewMode(QStringLiteral("thumb"));
@@ -600,7 +600,7 @@ TEST_F(FmStateTest, StagedFilesAreTakenIntoTheOpenFolderOrTheRootWhenItIsGone)
         items.append({QStringLiteral("s-%1").arg(items.size()), name, path, {}, 1536, 0});
     }
     prefs.setString(kShareInItemsKey, ShareInItem::listToJson(items));
-    container->shareInProvider().reload();
+    container->devices().shareInProvider().reload();
     ASSERT_EQ(state.stagingCount(), 4);
     EXPECT_EQ(state.stagingTitle(), u8("📥 待分配（4）· 微信/系统分享件"));
     EXPECT_EQ(state.staging()->tiles().front().sizeText, QStringLiteral("2 KB"));

@@ -62,12 +62,12 @@ public:
     // Waits until the cabinet's folders and files have arrived.
     bool settle()
     {
-        container->foldersProvider();
-        container->cabinetFilesProvider();
+        container->cabinet().foldersProvider();
+        container->cabinet().cabinetFilesProvider();
         const StreamLease<std::vector<Attachment>> folder =
-            container->folderFilesProvider(container->fmSelectedFolderProvider().value());
+            container->cabinet().folderFilesProvider(container->cabinetView().fmSelectedFolderProvider().value());
         return spinUntil([this, &folder] {
-            return container->foldersProvider().hasValue() && container->cabinetFilesProvider().hasValue()
+            return container->cabinet().foldersProvider().hasValue() && container->cabinet().cabinetFilesProvider().hasValue()
                 && folder->hasValue();
         });
     }

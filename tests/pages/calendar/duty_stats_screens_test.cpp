@@ -187,7 +187,7 @@ public:
         return waitFor(db.taskDao().insertTask(task));
     }
 
-    DutyRosterStore &roster() { return container->dutyRosterProvider(); }
+    DutyRosterStore &roster() { return container->calendar().dutyRosterProvider(); }
     QString memberId(const QString &name)
     {
         for (const DutyMember &member : roster().value().config.members) {
@@ -552,10 +552,10 @@ private slots:
         TabIndexNotifier::of(*scene.container).setIndex(3);
         QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
 
         QVERIFY(scene.click(QStringLiteral("stats_domain_meeting")));
-        QCOMPARE(scene.container->categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
+        QCOMPARE(scene.container->taskList().categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
         QCOMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
         QVERIFY(scene.click(QStringLiteral("stats_domain_cabinet")));
         QCOMPARE(pushes.size(), 1);
@@ -563,7 +563,7 @@ private slots:
 
         // The granularity lives in the container and the dimension tab changes nothing.
         QVERIFY(scene.click(QStringLiteral("stats_heatmap_granularity_weekly")));
-        QCOMPARE(scene.container->heatmapGranularityProvider()->index(), 1);
+        QCOMPARE(scene.container->calendar().heatmapGranularityProvider()->index(), 1);
         QVERIFY(scene.click(QStringLiteral("stats_dimension_tab_0")));
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(scene.text(QStringLiteral("stats_heatmap_year_total")), QStringLiteral("2026 年共 11 项活动"));

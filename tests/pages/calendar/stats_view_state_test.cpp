@@ -119,7 +119,7 @@ TEST_F(StatsViewOnTheDesktopTest, ACockpitCardLeadsToItsPlaceInTheShell)
     desktop.section.set(DesktopSection::dataStats);
     ASSERT_TRUE(desktop.layout.state().midCollapsed);
     state.openDomainOnDesktop(QStringLiteral("meeting"));
-    EXPECT_EQ(container.categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
+    EXPECT_EQ(container.taskList().categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
     EXPECT_EQ(desktop.section.value(), DesktopSection::workbench);
     EXPECT_FALSE(desktop.layout.state().midCollapsed);
 

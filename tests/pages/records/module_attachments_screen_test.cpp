@@ -345,7 +345,7 @@ private slots:
     void aMeetingRecordingLandsOnTheRecord()
     {
         AttachmentsScene scene;
-        FakeNativeSide recorder(scene.container->platformChannels(), ChannelNames::record);
+        FakeNativeSide recorder(scene.container->devices().platformChannels(), ChannelNames::record);
         recorder.answer(QStringLiteral("start"), QStringLiteral("started"));
         QDir().mkpath(scene.home.filePath(QStringLiteral("rec")));
         const QString clip = scene.home.filePath(QStringLiteral("rec/clip.m4a"));
@@ -484,7 +484,7 @@ private slots:
     void thePlayerShowsTimesAndJumps()
     {
         AttachmentsScene scene;
-        FakeNativeSide audio(scene.container->platformChannels(), ChannelNames::audio);
+        FakeNativeSide audio(scene.container->devices().platformChannels(), ChannelNames::audio);
         audio.answer(QStringLiteral("play"), 61001);
         QVERIFY(scene.showPlayer(QStringLiteral("录音_0304_100000.m4a"), QStringLiteral("/r/1.m4a")));
         QTRY_COMPARE(scene.text(QStringLiteral("m23-total")), QStringLiteral("01:01"));
@@ -543,7 +543,7 @@ private slots:
         }
         {
             AttachmentsScene scene(width, 860, dark);
-            FakeNativeSide recorder(scene.container->platformChannels(), ChannelNames::record);
+            FakeNativeSide recorder(scene.container->devices().platformChannels(), ChannelNames::record);
             recorder.answer(QStringLiteral("start"), QStringLiteral("started"));
             const qint64 meeting = scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"));
             scene.attach(meeting, QStringLiteral("会议纪要.docx"), QString(), false);
@@ -563,11 +563,11 @@ private slots:
         }
         {
             AttachmentsScene scene(width, 860, dark);
-            FakeNativeSide audio(scene.container->platformChannels(), ChannelNames::audio);
+            FakeNativeSide audio(scene.container->devices().platformChannels(), ChannelNames::audio);
             audio.answer(QStringLiteral("play"), 184000);
             QVERIFY(scene.showPlayer(QStringLiteral("录音_0304_100000.m4a"), QStringLiteral("/r/1.m4a")));
             QTRY_COMPARE(scene.text(QStringLiteral("m23-total")), QStringLiteral("03:04"));
-            scene.container->platformChannels().sendEvent(ChannelNames::audioPosition, 71000);
+            scene.container->devices().platformChannels().sendEvent(ChannelNames::audioPosition, 71000);
             QTRY_COMPARE(scene.text(QStringLiteral("m23-pos")), QStringLiteral("01:11"));
             QVERIFY(scene.shot(QStringLiteral("recording-player") + suffix));
         }

@@ -65,7 +65,7 @@ protected:
         state->useCamera(camera);
         state->useFiles(files);
         state->attach(*container);
-        EXPECT_TRUE(spinUntil([&] { return !container->moduleAttachmentsProvider(recordId)->isLoading(); }));
+        EXPECT_TRUE(spinUntil([&] { return !container->records().moduleAttachmentsProvider(recordId)->isLoading(); }));
         return state;
     }
 

@@ -136,7 +136,7 @@ private slots:
         // A pushed row opens the detail page.
         scene.item(QStringLiteral("module-search"))->setProperty("text", QString());
         QTRY_VERIFY(scene.item(QStringLiteral("module-row-2")));
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         scene.click(QStringLiteral("module-row-2"));
         QTRY_COMPARE(pushes.size(), 1);
         QCOMPARE(pushes[0][0].toUrl().fileName(), QStringLiteral("ModuleDetailPage.qml"));
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("module-detail-title")), QStringLiteral("社工站建设调研"));
         QVERIFY(scene.text(QStringLiteral("module-detail-date")).startsWith(QStringLiteral("03-06 周五 09:00")));
 
-        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
         scene.click(QStringLiteral("module-detail-delete"));
         QTRY_VERIFY(scene.item(QStringLiteral("module-delete-cancel")));
         QCOMPARE(scene.text(QStringLiteral("confirmTitle")), QStringLiteral("删除外出记录"));

@@ -114,7 +114,7 @@ TEST(ModuleListStateTest, recordsAddedOrDeletedElsewhereShowAtOnce)
     ModuleListState list;
     list.setModule(QStringLiteral("seal"));
     list.attach(*f.container);
-    ASSERT_TRUE(spinUntil([&] { return f.container->moduleItemsProvider(WorkModule::seal).hasValue(); }));
+    ASSERT_TRUE(spinUntil([&] { return f.container->records().moduleItemsProvider(WorkModule::seal).hasValue(); }));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(list.emptyTitle(), QStringLiteral("还没有记录"));
     EXPECT_EQ(list.emptyHint(), QStringLiteral("点右上「+」或下方按钮，新建第一条用章记录"));

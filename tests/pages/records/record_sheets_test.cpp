@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<ProviderContainer> container =
         std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
     AppToast toast;
-    FakeNativeSide recorder{container->platformChannels(), ChannelNames::record};
+    FakeNativeSide recorder{container->devices().platformChannels(), ChannelNames::record};
 };
 
 // ---- Recording ----
@@ -129,7 +129,7 @@ TEST_F(RecordSheetsTest, theRecorderAnswersDecideWhetherRecordingStarts)
 
 TEST_F(RecordSheetsTest, withoutARecorderTheDeviceCannotRecord)
 {
-    container->platformChannels().setPlatformHandler(ChannelNames::record, {});
+    container->devices().platformChannels().setPlatformHandler(ChannelNames::record, {});
     auto state = sheet();
     state->start();
     ASSERT_TRUE(spinUntil([&] { return !toasts().isEmpty(); }));
@@ -309,7 +309,7 @@ protected:
         return state;
     }
 
-    void sendPosition(qint64 millis) { container->platformChannels().sendEvent(ChannelNames::audioPosition, millis); }
+    void sendPosition(qint64 millis) { container->devices().platformChannels().sendEvent(ChannelNames::audioPosition, millis); }
     QVariant lastSeek()
     {
         for (auto call = audio.calls.crbegin(); call != audio.calls.crend(); ++call) {
@@ -319,7 +319,7 @@ protected:
         return {};
     }
 
-    FakeNativeSide audio{container->platformChannels(), ChannelNames::audio};
+    FakeNativeSide audio{container->devices().platformChannels(), ChannelNames::audio};
 };
 
 TEST_F(PlayerSheetTest, timesAreMinutesAndSeconds)
@@ -345,7 +345,7 @@ TEST_F(PlayerSheetTest, jumpsStayWithinTheRecordingAndTheSliderRoundsHalvesAway)
 
 TEST_F(PlayerSheetTest, withoutAPlayerThePlatformCannotPlay)
 {
-    container->platformChannels().setPlatformHandler(ChannelNames::audio, {});
+    container->devices().platformChannels().setPlatformHandler(ChannelNames::audio, {});
     auto state = player();
     state->start();
     ASSERT_TRUE(spinUntil([&] { return !state->supported(); }));
@@ -373,7 +373,7 @@ TEST_F(PlayerSheetTest, playbackFollowsThePositionStreamUntilItEnds)
     EXPECT_EQ(state->positionText(), QStringLiteral("00:30"));
     EXPECT_NEAR(state->sliderValue(), 30500.0 / 61001.0, 1e-9);
 
-    container->platformChannels().sendEventEnd(ChannelNames::audioPosition);
+    container->devices().platformChannels().sendEventEnd(ChannelNames::audioPosition);
     EXPECT_FALSE(state->playing());
     EXPECT_EQ(state->position(), 0);
     state->toggle();
@@ -417,17 +417,17 @@ TEST_F(PlayerSheetTest, playbackThatStartsAfterTheSheetWentIsStoppedAgain)
     ASSERT_TRUE(spinUntil([&] { return audio.calls.size() == 3; }));
     EXPECT_EQ(audio.calls[1].method, QStringLiteral("stop"));
     EXPECT_EQ(audio.calls[2].method, QStringLiteral("stop"));
-    EXPECT_EQ(container->platformChannels().listenerCount(ChannelNames::audioPosition), 0);
+    EXPECT_EQ(container->devices().platformChannels().listenerCount(ChannelNames::audioPosition), 0);
 }
 
 TEST_F(PlayerSheetTest, closingStopsPlaybackAndTheStream)
 {
     auto state = playing(5000);
-    EXPECT_EQ(container->platformChannels().listenerCount(ChannelNames::audioPosition), 1);
+    EXPECT_EQ(container->devices().platformChannels().listenerCount(ChannelNames::audioPosition), 1);
     audio.fail(QStringLiteral("stop"), ChannelError(QStringLiteral("x"), QStringLiteral("已停止")));
     state->dispose();
     EXPECT_EQ(audio.calls.last().method, QStringLiteral("stop"));
-    EXPECT_EQ(container->platformChannels().listenerCount(ChannelNames::audioPosition), 0);
+    EXPECT_EQ(container->devices().platformChannels().listenerCount(ChannelNames::audioPosition), 0);
     sendPosition(3000);
     EXPECT_EQ(state->position(), 0);
 }

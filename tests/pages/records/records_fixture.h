@@ -73,12 +73,12 @@ public:
     {
         const std::vector<Task> tasks = waitFor(db.taskDao().getActiveTasks());
         const QStringList categories = storedCategories();
-        container->tasksProvider();
-        container->allCategoriesProvider();
+        container->tasks().tasksProvider();
+        container->tasks().allCategoriesProvider();
         return spinUntil([&] {
-            return container->tasksProvider().hasValue()
-                   && container->tasksProvider().latest()->size() == tasks.size()
-                   && container->allCategoriesProvider().valueOr({}) == categories;
+            return container->tasks().tasksProvider().hasValue()
+                   && container->tasks().tasksProvider().latest()->size() == tasks.size()
+                   && container->tasks().allCategoriesProvider().valueOr({}) == categories;
         });
     }
 

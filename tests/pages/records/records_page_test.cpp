@@ -206,7 +206,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(meeting)));
         QVERIFY(!scene.item(QStringLiteral("records-empty")));
 
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("tl-main-%1").arg(meeting)));
         QTRY_COMPARE(pushed.size(), 1);
         QVERIFY(pushed[0][0].toUrl().path().endsWith(QLatin1String("TaskDetailPage.qml")));
@@ -218,7 +218,7 @@ private slots:
         scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("chip-1")));
-        QTRY_COMPARE(scene.container->recordsCategoryProvider()->value(), 1);
+        QTRY_COMPARE(scene.container->records().recordsCategoryProvider()->value(), 1);
 
         // The selected half again: nothing changes.
         QVERIFY(scene.click(QStringLiteral("records-seg-tasks")));
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("records-seg-files")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-records-view")));
         QVERIFY(!scene.item(QStringLiteral("records-view")));
-        QCOMPARE(scene.container->recordsModeProvider()->value(), RecordsMode::files);
+        QCOMPARE(scene.container->records().recordsModeProvider()->value(), RecordsMode::files);
         QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
         QVERIFY(scene.shot(QStringLiteral("records-page-files-400")));
         QQuickItem *cabinet = scene.item(QStringLiteral("fm-records-view"));
@@ -260,8 +260,8 @@ private slots:
             QSKIP(qPrintable(PrivateSoundServer::skipReason()));
         RecordsScene scene;
         const QString recorderFolder = scene.home.filePath(QStringLiteral("recorder"));
-        QtRecorder recorder(scene.container->platformChannels(), recorderFolder);
-        QtAudioPlayer player(scene.container->platformChannels());
+        QtRecorder recorder(scene.container->devices().platformChannels(), recorderFolder);
+        QtAudioPlayer player(scene.container->devices().platformChannels());
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("records-record-btn")));
         QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), u8("录音"));
@@ -339,7 +339,7 @@ private slots:
         QTRY_VERIFY(scene.item(entry));
         QVERIFY(moduleEntryHoldsText(scene.item(entry), title));
 
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(entry));
         QTRY_COMPARE(pushed.size(), 1);
         QCOMPARE(pushed[0][0].toUrl(), resolveRoute(QStringLiteral("/module"), module)->page);
@@ -390,7 +390,7 @@ private slots:
     {
         RecordsScene scene;
         scene.addTask(u8("周例会"), u8("会议"), kRecordsNow.addDays(1));
-        scene.container->recordsCategoryProvider()->set(2);
+        scene.container->records().recordsCategoryProvider()->set(2);
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("records-empty")));
         QCOMPARE(scene.text(QStringLiteral("records-empty-title")), u8("用章 · 暂无记录"));

@@ -146,7 +146,7 @@ TEST(RecordsView, TheTimelineListsTheSelectedCategoryAndRowsEndInTheirFirstField
     r.view.selectCategory(1);
     ASSERT_TRUE(spinUntil([&] { return r.view.category() == u8("外出"); }));
     ASSERT_TRUE(spinUntil([&] { return rowIds(r.view) == QList<qint64>{trip}; }));
-    EXPECT_EQ(r.container->recordsCategoryProvider()->value(), 1);
+    EXPECT_EQ(r.container->records().recordsCategoryProvider()->value(), 1);
 
     // A category without tasks: the empty state's texts.
     r.view.selectCategory(2);
@@ -154,8 +154,8 @@ TEST(RecordsView, TheTimelineListsTheSelectedCategoryAndRowsEndInTheirFirstField
     EXPECT_EQ(r.view.emptyTitle(), u8("用章 · 暂无记录"));
     EXPECT_EQ(r.view.emptyHint(), u8("点右上「＋新建」登记第一条用章记录"));
     // Beyond the list: clamped.
-    EXPECT_EQ(r.container->recordsCategoryProvider()->set(40), 4);
-    EXPECT_EQ(r.container->recordsCategoryProvider()->set(-2), 0);
+    EXPECT_EQ(r.container->records().recordsCategoryProvider()->set(40), 4);
+    EXPECT_EQ(r.container->records().recordsCategoryProvider()->set(-2), 0);
 }
 
 TEST(RecordsCategorySheet, DeletingTheSelectedLastCategorySelectsTheNewLastChip)
@@ -317,7 +317,7 @@ TEST(RecordsPage, TheModeStartsAtTasksAndTheSubtitleFollowsIt)
     EXPECT_EQ(page.subtitle(), u8("会议 · 外出 · 用章 · 物资 · 公文 · 专项事务一本账"));
 
     page.setMode(QStringLiteral("files"));
-    EXPECT_EQ(f.container->recordsModeProvider()->value(), RecordsMode::files);
+    EXPECT_EQ(f.container->records().recordsModeProvider()->value(), RecordsMode::files);
     EXPECT_EQ(page.subtitle(), u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
     EXPECT_EQ(changes.size(), 1);
     // The mode already shown: nothing changes.

@@ -247,7 +247,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 6 份"));
         QVERIFY(!scene.item(QStringLiteral("knowledge-row-6")));
         // A file opens its preview.
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("knowledge-row-1")));
         QTRY_COMPARE(pushes.count(), 1);
         QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QStringLiteral("/AttachmentPreviewPage.qml")));
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("doc-extract-generate")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已生成 2 个任务")));
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
-        QTRY_COMPARE(scene.container->tasksProvider().valueOrEmpty().size(), size_t(2));
+        QTRY_COMPARE(scene.container->tasks().tasksProvider().valueOrEmpty().size(), size_t(2));
     }
 
     void aFileThatCannotBeReadIsToastedAndOpensNoSheet()
@@ -547,7 +547,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 3 个模板"));
         QVERIFY(scene.click(QStringLiteral("doc-template-remove-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「签到表」")));
-        QTRY_COMPARE(scene.container->docTemplatesProvider().valueOrEmpty(), (QList<DocTemplate>{arrived, first}));
+        QTRY_COMPARE(scene.container->reports().docTemplatesProvider().valueOrEmpty(), (QList<DocTemplate>{arrived, first}));
         // The toast stands over the lists; let it go.
         scene.toastTimers.advance(10'000);
         QTRY_VERIFY(!scene.hasToast(QStringLiteral("已删除「签到表」")));
@@ -565,7 +565,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("notify-template-row-2")));
         QVERIFY(scene.click(QStringLiteral("notify-template-remove-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「安全生产」")));
-        QTRY_COMPARE(scene.container->notifyTemplatesProvider().valueOrEmpty(), (QList<NotifyTemplate>{news, flood}));
+        QTRY_COMPARE(scene.container->reports().notifyTemplatesProvider().valueOrEmpty(), (QList<NotifyTemplate>{news, flood}));
     }
 
     void gallery_data()

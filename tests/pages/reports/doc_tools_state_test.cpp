@@ -85,7 +85,7 @@ class DocToolsTest : public ::testing::Test, public ReportFixture
 protected:
     std::vector<Task> tasks()
     {
-        auto &stream = container->tasksProvider();
+        auto &stream = container->tasks().tasksProvider();
         EXPECT_TRUE(spinUntil([&] { return stream.hasValue(); }));
         return stream.valueOrEmpty();
     }
@@ -429,7 +429,7 @@ TEST_F(DocToolsTest, EditsMadeBeforeTheStoredListArrivedWaitForIt)
 
 TEST_F(DocToolsTest, GenerationOffersOneInputPerPlaceholderWithItsDefault)
 {
-    container->authStateProvider()->updateFullProfile(QStringLiteral("李青"), QStringLiteral(" 市政府办公室 "),
+    container->account().authStateProvider()->updateFullProfile(QStringLiteral("李青"), QStringLiteral(" 市政府办公室 "),
                                                       QStringLiteral("科员"), ProfileResume{});
     DocTemplateGenerateState form;
     form.attach(*container);
@@ -662,7 +662,7 @@ TEST_F(KnowledgeTest, ScopeLabelsChipsAndSearch)
     view.attach(*container);
     // The labels need the tasks and the records as well as the files.
     ASSERT_TRUE(settle());
-    ASSERT_TRUE(spinUntil([&] { return !container->allAttachmentsProvider().isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !container->tasks().allAttachmentsProvider().isLoading(); }));
     ASSERT_EQ(view.files()->rowCount(), 5);
     EXPECT_EQ(names(view), (QStringList{QStringLiteral("依据文件.pdf"), QStringLiteral("会议纪要.docx"), QStringLiteral("孤儿.docx"),
                                         QStringLiteral("任务附件.xlsx"), QStringLiteral("旧任务.png")}));

@@ -67,16 +67,16 @@ public:
     // Waits until the container's tasks and records have arrived.
     bool settle()
     {
-        container->tasksProvider();
-        container->allModuleItemsProvider();
+        container->tasks().tasksProvider();
+        container->reports().allModuleItemsProvider();
         return spinUntil([this] {
-            return !container->tasksProvider().isLoading() && !container->allModuleItemsProvider().isLoading();
+            return !container->tasks().tasksProvider().isLoading() && !container->reports().allModuleItemsProvider().isLoading();
         });
     }
 
     void configureLlm(const QString &base, const QString &model = QStringLiteral("test-model"))
     {
-        container->llmConfigProvider()->save(LlmConfig(base, QString(), model));
+        container->settings().llmConfigProvider()->save(LlmConfig(base, QString(), model));
     }
 
     // The documents pushed, in order.

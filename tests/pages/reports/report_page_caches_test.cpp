@@ -38,9 +38,9 @@ struct PageCachesScene : ReportFixture
     {
         ProviderNotifier *reached = nullptr;
         switch (step.input) {
-        case CacheInput::tasks: reached = &container->tasksProvider(); break;
-        case CacheInput::records: reached = &container->allModuleItemsProvider(); break;
-        case CacheInput::files: reached = &container->allAttachmentsProvider(); break;
+        case CacheInput::tasks: reached = &container->tasks().tasksProvider(); break;
+        case CacheInput::records: reached = &container->reports().allModuleItemsProvider(); break;
+        case CacheInput::files: reached = &container->tasks().allAttachmentsProvider(); break;
         case CacheInput::days: break;
         }
         const quint64 before = reached ? reached->revision() : 0;
@@ -69,7 +69,7 @@ struct PageCachesScene : ReportFixture
 
     ModuleItem record(qint64 id) const
     {
-        for (const ModuleItem &item : container->allModuleItemsProvider().valueOrEmpty()) {
+        for (const ModuleItem &item : container->reports().allModuleItemsProvider().valueOrEmpty()) {
             if (item.id() == id)
                 return item;
         }
@@ -82,12 +82,12 @@ struct PageCachesScene : ReportFixture
 // collectWeeklyMaterial's bucket sizes over every category an entry can have.
 QHash<QString, int> freshWeeklyCounts(ProviderContainer &container)
 {
-    const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
-    const auto [start, end] = container.weeklyRangeProvider()->range();
+    const std::vector<Task> &tasks = container.tasks().tasksProvider().valueOrEmpty();
+    const auto [start, end] = container.reports().weeklyRangeProvider()->range();
     QStringList categories = weeklyCategoryOptions(tasks);
     categories << QStringLiteral("未分类") << materialCategory(WorkModule::duty);
-    const WeeklyMaterial material = collectWeeklyMaterial(tasks, container.allModuleItemsProvider().valueOrEmpty(),
-                                                          start, end, categories, container.nowProvider());
+    const WeeklyMaterial material = collectWeeklyMaterial(tasks, container.reports().allModuleItemsProvider().valueOrEmpty(),
+                                                          start, end, categories, container.foundation().nowProvider());
     QHash<QString, int> counts;
     for (const QString &category : material.byCategory.keys())
         counts.insert(category, int(material.byCategory.value(category).size()));
@@ -143,18 +143,18 @@ TEST(ReportPageCaches, TheWeeklyInputAfterEveryKindOfChangeEqualsAFreshCount)
         {"a record moved out of the week", CacheInput::records,
          [&] { waitFor(scene.db.taskDao().updateModuleItem(scene.record(meeting).copyWith({.date = monday.addDays(9)}))); }},
         {"the week moved on", CacheInput::days,
-         [&] { scene.container->weeklyRangeProvider()->set(monday.addDays(7), monday.addDays(11)); }},
+         [&] { scene.container->reports().weeklyRangeProvider()->set(monday.addDays(7), monday.addDays(11)); }},
         {"the days picked across two weeks", CacheInput::days,
-         [&] { scene.container->weeklyRangeProvider()->set(monday.addDays(-6), monday.addDays(8)); }},
+         [&] { scene.container->reports().weeklyRangeProvider()->set(monday.addDays(-6), monday.addDays(8)); }},
         {"a task deleted for good", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().deleteTask(added)); }},
-        {"back to this week", CacheInput::days, [&] { scene.container->weeklyRangeProvider()->resetToThisWeek(); }},
+        {"back to this week", CacheInput::days, [&] { scene.container->reports().weeklyRangeProvider()->resetToThisWeek(); }},
     };
     for (const CacheStep &step : steps) {
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(scene.apply(step));
-        const auto [start, end] = scene.container->weeklyRangeProvider()->range();
+        const auto [start, end] = scene.container->reports().weeklyRangeProvider()->range();
         const QHash<QString, int> fresh = freshWeeklyCounts(*scene.container);
-        EXPECT_EQ(cache.options(), weeklyCategoryOptions(scene.container->tasksProvider().valueOrEmpty()));
+        EXPECT_EQ(cache.options(), weeklyCategoryOptions(scene.container->tasks().tasksProvider().valueOrEmpty()));
         EXPECT_EQ(cache.counts(start, end), fresh);
         // The open view followed the change and shows the same counts for its options.
         QHash<QString, int> shown = fresh;
@@ -174,7 +174,7 @@ TEST(ReportPageCaches, TheKnowledgeBaseAfterEveryKindOfChangeEqualsAFreshBuild)
     scene.addFile(QStringLiteral("依据.pdf"), QStringLiteral(R"(["依据"])"));
     const qint64 taskFile = scene.addFile(QStringLiteral("任务附件.xlsx"), QStringLiteral("[]"), task);
     ASSERT_TRUE(scene.settle());
-    ASSERT_TRUE(spinUntil([&] { return !scene.container->allAttachmentsProvider().isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !scene.container->tasks().allAttachmentsProvider().isLoading(); }));
     KnowledgeBaseCache &cache = KnowledgeBaseCache::of(*scene.container);
     EXPECT_EQ(&KnowledgeBaseCache::of(*scene.container), &cache) << "one cache per container";
     KnowledgeViewState view;
@@ -216,9 +216,9 @@ TEST(ReportPageCaches, TheKnowledgeBaseAfterEveryKindOfChangeEqualsAFreshBuild)
         QSignalSpy viewChanges(&view, &KnowledgeViewState::listChanged);
         ASSERT_TRUE(scene.apply(step));
         const std::vector<KnowledgeLine> fresh =
-            knowledgeLines(scene.container->allAttachmentsProvider().valueOrEmpty(),
-                           scene.container->tasksProvider().valueOrEmpty(),
-                           scene.container->allModuleItemsProvider().valueOrEmpty());
+            knowledgeLines(scene.container->tasks().allAttachmentsProvider().valueOrEmpty(),
+                           scene.container->tasks().tasksProvider().valueOrEmpty(),
+                           scene.container->reports().allModuleItemsProvider().valueOrEmpty());
         ASSERT_FALSE(fresh.empty());
         const auto after = cache.lines();
         EXPECT_EQ(*after, fresh);
@@ -245,7 +245,7 @@ TEST(ReportPageCaches, AKnowledgeViewOpenedAgainShowsWhatAFreshViewShowsAfterEve
     const qint64 taskFile = scene.addFile(QStringLiteral("任务附件.xlsx"), QStringLiteral(R"(["上级"])"), task);
     const QString folder = waitFor(scene.db.cabinetDao().createFolder(QStringLiteral("往来文件"), std::nullopt));
     ASSERT_TRUE(scene.settle());
-    ASSERT_TRUE(spinUntil([&] { return !scene.container->allAttachmentsProvider().isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !scene.container->tasks().allAttachmentsProvider().isLoading(); }));
     KnowledgeViewState kept;
     kept.attach(*scene.container);
 

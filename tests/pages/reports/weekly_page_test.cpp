@@ -194,16 +194,16 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("ccp-day-10")));
         QVERIFY(scene.click(QStringLiteral("ccp-ok")));
         QTRY_VERIFY(!scene.item(QStringLiteral("ccp-panel")));
-        QCOMPARE(scene.container->weeklyRangeProvider()->range().second.date(), QDate(2026, 3, 10));
-        QCOMPARE(scene.container->weeklyRangeProvider()->range().first.date(), QDate(2026, 3, 2));
+        QCOMPARE(scene.container->reports().weeklyRangeProvider()->range().second.date(), QDate(2026, 3, 10));
+        QCOMPARE(scene.container->reports().weeklyRangeProvider()->range().first.date(), QDate(2026, 3, 2));
 
         QVERIFY(scene.click(QStringLiteral("weekly-start-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("ccp-panel")));
         QVERIFY(scene.click(QStringLiteral("ccp-day-3")));
         QVERIFY(scene.click(QStringLiteral("ccp-ok")));
         QTRY_VERIFY(!scene.item(QStringLiteral("ccp-panel")));
-        QCOMPARE(scene.container->weeklyRangeProvider()->range().first.date(), QDate(2026, 3, 3));
-        QCOMPARE(scene.container->weeklyRangeProvider()->range().second.date(), QDate(2026, 3, 10));
+        QCOMPARE(scene.container->reports().weeklyRangeProvider()->range().first.date(), QDate(2026, 3, 3));
+        QCOMPARE(scene.container->reports().weeklyRangeProvider()->range().second.date(), QDate(2026, 3, 10));
     }
 
     void generatingWithoutMaterialGivesTheSkeletonDraft()
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("llm-config-save-btn")));
         QTRY_VERIFY(!scene.item(QStringLiteral("llm-config-dialog")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("模型配置已保存（仅存本机）")));
-        QVERIFY(scene.container->llmConfigProvider()->state().isReady());
+        QVERIFY(scene.container->settings().llmConfigProvider()->state().isReady());
     }
 
     void wholeDocumentPolishRefusesAChangedStructureAndAdoptsAGoodReply()
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-block-editor-3")));
-        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
 
         QQuickItem *editor = scene.item(QStringLiteral("weekly-block-editor-3"));
         editor->forceActiveFocus();
@@ -532,7 +532,7 @@ private slots:
         Scene scene(1280, 860);
         QVERIFY(scene.load());
         QQuickItem *root = scene.window.contentItem();
-        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
         QCOMPARE(weeklyItemsNamed(root, QStringLiteral("weekly-template-dialog")), 0);
         QCOMPARE(weeklyItemsNamed(root, QStringLiteral("polish-guide")), 0);
 

@@ -17,7 +17,7 @@ struct TemplateDialog : ReportFixture
     TemplateDialog()
     {
         dialog.setServices(reportServices.get());
-        dialog.attach(*container->weeklyTemplateProvider());
+        dialog.attach(*container->reports().weeklyTemplateProvider());
         QObject::connect(&dialog, &WeeklyTemplateDialogState::toast, &dialog,
                          [this](const QString &message) { toasts.append(message); });
     }
@@ -44,7 +44,7 @@ TEST(WeeklyTemplateDialogState, RejectedJsonKeepsTheTextAndTheTemplate)
         ASSERT_EQ(scene.toasts.size(), 1);
         EXPECT_TRUE(scene.toasts.last().endsWith(c.message)) << scene.toasts.last().toStdString();
         EXPECT_EQ(scene.dialog.text(), c.text);
-        EXPECT_EQ(scene.container->weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate());
+        EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate());
         EXPECT_FALSE(scene.prefs.getString(QString::fromLatin1(kWeeklyTemplatePrefKey)));
     }
     TemplateDialog scene;
@@ -61,12 +61,12 @@ TEST(WeeklyTemplateDialogState, ValidJsonIsSavedAndTakesEffect)
     EXPECT_TRUE(scene.dialog.dirty());
     EXPECT_TRUE(scene.dialog.save());
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("模板已保存并生效"));
-    EXPECT_EQ(scene.container->weeklyTemplateProvider()->name(), QStringLiteral("简版"));
-    EXPECT_EQ(scene.container->weeklyTemplateProvider()->sectionCount(), 1);
+    EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->name(), QStringLiteral("简版"));
+    EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->sectionCount(), 1);
 
     scene.dialog.restoreDefault();
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("已恢复默认模板"));
-    EXPECT_EQ(scene.container->weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate());
+    EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate());
 }
 
 TEST(WeeklyTemplateDialogState, CopyAndPasteGoThroughTheClipboard)
@@ -86,5 +86,5 @@ TEST(WeeklyTemplateDialogState, CopyAndPasteGoThroughTheClipboard)
     scene.dialog.pasteImport();
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("已读入剪贴板 JSON，请检查后点「保存生效」"));
     EXPECT_EQ(scene.dialog.text(), scene.clipboard.text);
-    EXPECT_EQ(scene.container->weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate()) << "nothing saved";
+    EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate()) << "nothing saved";
 }

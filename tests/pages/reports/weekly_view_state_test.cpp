@@ -98,7 +98,7 @@ TEST(WeeklyViewState, MaterialIsCountedPerCategoryAndADeselectedCategoryLeavesTh
 
     // From "everything", tapping one chip deselects only that one.
     scene.view.toggleCategory(QStringLiteral("会议"));
-    EXPECT_EQ(scene.container->weeklyCatFilterProvider()->chosen(),
+    EXPECT_EQ(scene.container->reports().weeklyCatFilterProvider()->chosen(),
               (QStringList{"防汛", "公文", "外出", "用章", "物资"}));
     EXPECT_EQ(scene.view.materialCount(), 1);
     EXPECT_EQ(scene.view.selectionBadge(), QStringLiteral("5/6"));
@@ -111,7 +111,7 @@ TEST(WeeklyViewState, MaterialIsCountedPerCategoryAndADeselectedCategoryLeavesTh
     EXPECT_FALSE(texts.join('\n').contains(QStringLiteral("上周的事")));
 
     scene.view.selectAll();
-    EXPECT_EQ(scene.container->weeklyCatFilterProvider()->chosen().size(), 6);
+    EXPECT_EQ(scene.container->reports().weeklyCatFilterProvider()->chosen().size(), 6);
     EXPECT_EQ(scene.view.materialCount(), 2);
 }
 
@@ -198,7 +198,7 @@ TEST(WeeklyViewState, ExportWritesTheDocumentAndCleansTheDraftOnlyWhenSaved)
     EXPECT_TRUE(scene.view.dirty());
 
     // The range read at export time names the file.
-    scene.container->weeklyRangeProvider()->set(QDateTime(QDate(2026, 3, 9), QTime()), QDateTime(QDate(2026, 3, 13), QTime()));
+    scene.container->reports().weeklyRangeProvider()->set(QDateTime(QDate(2026, 3, 9), QTime()), QDateTime(QDate(2026, 3, 13), QTime()));
     const QString path = scene.home.filePath(QStringLiteral("周报.docx"));
     scene.saveDialog.chosenPath = path;
     scene.view.exportWord();

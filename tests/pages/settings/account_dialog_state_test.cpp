@@ -156,12 +156,12 @@ TEST_F(AccountDialogStateTest, DeletingTheAccountEndsOnTheSignInPageWithTheDevic
         file.close();
         waitFor(db.taskDao().insertAttachment(AttachmentsCompanion::insert(QFileInfo(path).fileName(), path)));
     }
-    wired->authStateProvider()->updateFullProfile(u8("王小明"), u8("办公室"), u8("科员"), ProfileResume());
+    wired->account().authStateProvider()->updateFullProfile(u8("王小明"), u8("办公室"), u8("科员"), ProfileResume());
     prefs.setBool(QStringLiteral("calendar_duty_enabled"), true);
     prefs.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
     prefs.setString(QStringLiteral("accent_preset"), QStringLiteral("green"));
 
-    QSignalSpy replaced(wired->navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
     auto deletion = dialog("delete");
     QSignalSpy succeeded(deletion.get(), &AccountDialogState::succeeded);
     deletion->setConfirmWord(u8("注销"));

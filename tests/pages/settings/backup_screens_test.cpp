@@ -72,10 +72,10 @@ QString seedAndExport(SettingsScene &scene)
     waitFor(dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), now, TaskStatus::done)));
     waitFor(dao.addCabinetTag(u8("合同")));
     waitFor(dao.saveDepartments({u8("办公室"), u8("财务科")}));
-    DutyRosterStore &roster = scene.container->dutyRosterProvider();
+    DutyRosterStore &roster = scene.container->calendar().dutyRosterProvider();
     for (const char *name : {"王芳", "李强"})
         roster.addMember(u8(name), false);
-    const ExportOutcome outcome = waitFor(scene.container->backupServiceProvider().exportAll());
+    const ExportOutcome outcome = waitFor(scene.container->settings().backupServiceProvider().exportAll());
     const QString kept = scene.home.filePath(QStringLiteral("kept.ombak"));
     QFile::copy(outcome.archivePath, kept);
     return kept;
@@ -311,7 +311,7 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.signIn());
-            scene.container->syncStatusProvider()->setState(
+            scene.container->sync().syncStatusProvider()->setState(
                 SyncStatus{SyncPhase::synced, 0, QDateTime(QDate(2026, 3, 2), QTime(9, 12)), std::nullopt, 0});
             QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
             QVERIFY(scene.click(QStringLiteral("data-sync-row")));

@@ -81,7 +81,7 @@ struct Device
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         s.appVersion = QStringLiteral("2.2.46+106");
         container = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(container->loadCredentials());
+        waitFor(container->account().loadCredentials());
     }
 
     struct Recorder final : SyncEngineLink
@@ -521,7 +521,7 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
 
 TEST_F(BackupWizardTest, aClerkMovingToANewMachineGetsTheDutyRosterBack)
 {
-    DutyRosterStore &roster = device->container->dutyRosterProvider();
+    DutyRosterStore &roster = device->container->calendar().dutyRosterProvider();
     ASSERT_FALSE(roster.addMember(u8("王芳"), false));
     ASSERT_FALSE(roster.addMember(u8("李强"), false));
     ASSERT_FALSE(roster.checkin(kNow.date(), roster.value().config.members.front().id));
@@ -536,12 +536,12 @@ TEST_F(BackupWizardTest, aClerkMovingToANewMachineGetsTheDutyRosterBack)
     const QVariantMap last = wizard->doneRows().back().toMap();
     EXPECT_EQ(last.value("label").toString(), u8("值班排班"));
     EXPECT_EQ(last.value("value").toString(), u8("已恢复（2 人）"));
-    EXPECT_EQ(fresh.container->dutyRosterProvider().value(), roster.value());
+    EXPECT_EQ(fresh.container->calendar().dutyRosterProvider().value(), roster.value());
 }
 
 TEST_F(BackupWizardTest, thePreviewCountsFoldersRulesAndTheRosterAndSaysWhatOverwriteDoesToTheRoster)
 {
-    DutyRosterStore &roster = device->container->dutyRosterProvider();
+    DutyRosterStore &roster = device->container->calendar().dutyRosterProvider();
     ASSERT_FALSE(roster.addMember(u8("本机值班员"), false));
     const QByteArray good = R"({"v":1,"config":{"members":[{"id":"m1","name":"王芳"},{"id":"m2","name":"李强"}],)"
                             R"("anchor":"2024-05-06","selfId":"m1"},"absences":[],"swaps":[],"checkins":[]})";

@@ -63,7 +63,7 @@ TEST_F(CleanupTest, eachScopeCountsTasksDueAtOrBeforeItsCutoffAndTheWordArmsTheC
     DataCleanupState cleanup;
     cleanup.attach(container);
     ASSERT_TRUE(spinUntil([&] { return cleanup.count() > 0; }));
-    EXPECT_EQ(cleanup.selectedCategories(), container.categoryOptionsProvider().value()) << "all offered start selected";
+    EXPECT_EQ(cleanup.selectedCategories(), container.tasks().categoryOptionsProvider().value()) << "all offered start selected";
 
     const struct
     {
@@ -117,7 +117,7 @@ TEST_F(CleanupTest, nothingMatchesWithEveryCategoryDeselected)
     DataCleanupState cleanup;
     cleanup.attach(container);
     ASSERT_TRUE(spinUntil([&] { return cleanup.count() == 1; }));
-    for (const QString &name : container.categoryOptionsProvider().value())
+    for (const QString &name : container.tasks().categoryOptionsProvider().value())
         cleanup.toggleCategory(name);
     EXPECT_EQ(cleanup.count(), 0);
     EXPECT_EQ(cleanup.countText(), u8("当前范围内没有可清空的任务"));
@@ -360,10 +360,10 @@ protected:
         s.appVersion = QStringLiteral("2.2.46+106");
         s.syncEngine = programSyncEngine();
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->loadCredentials());
+        waitFor(wired->account().loadCredentials());
     }
 
-    SyncEngine *engine() { return wired->syncEngineProvider()->engine(); }
+    SyncEngine *engine() { return wired->sync().syncEngineProvider()->engine(); }
 
     // Lets the engine finish its passes and pushes, moving its timers on by the push delay
     // while something is still to be pushed.
@@ -373,7 +373,7 @@ protected:
             if (!spinUntil([this] { return engine() && engine()->wsConnected() && !engine()->isBusy(); }))
                 return false;
             drainEvents();
-            if (!engine()->isBusy() && wired->syncStatusProvider()->state().phase == SyncPhase::synced)
+            if (!engine()->isBusy() && wired->sync().syncStatusProvider()->state().phase == SyncPhase::synced)
                 return true;
             timers.advance(SyncEngine::kPushDebounceMs);
         }
@@ -415,11 +415,11 @@ TEST_F(SyncSheetTest, aGuestIsOfferedToSignInAndNothingMore)
     EXPECT_TRUE(sheet.skippedNotice().isEmpty());
     SyncStatus skipped;
     skipped.skippedRecords = 3;
-    wired->syncStatusProvider()->setState(skipped);
+    wired->sync().syncStatusProvider()->setState(skipped);
     EXPECT_EQ(sheet.skippedNotice(), u8("有 3 条云端记录无法识别，已跳过，其余数据照常同步"));
 
     QSignalSpy closed(&sheet, &SyncStatusSheetState::closeRequested);
-    QSignalSpy replaced(wired->navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
     sheet.goSignIn();
     EXPECT_EQ(closed.size(), 1);
     ASSERT_TRUE(spinUntil([&] { return replaced.size() == 1; }));

@@ -32,10 +32,10 @@ protected:
             return opens;
         };
         wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->loadCredentials());
+        waitFor(wired->account().loadCredentials());
     }
 
-    AuthController *auth() { return wired->authStateProvider(); }
+    AuthController *auth() { return wired->account().authStateProvider(); }
     bool signIn() { return waitFor(auth()->login(kUser, kPassword)) == std::nullopt; }
 
     StandInService service;

@@ -54,7 +54,7 @@ public:
             return true;
         };
         container = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(container->loadCredentials());
+        waitFor(container->account().loadCredentials());
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         ProviderContainer::install(&engine, container.get());
         Theme::of(&engine)->setDark(dark);
@@ -65,7 +65,7 @@ public:
 
     ~SettingsScene()
     {
-        container->navigator()->setOverlayParent(nullptr);
+        container->shell().navigator()->setOverlayParent(nullptr);
         // Some children belong to others (a section's dialog shown over the window): each is
         // deleted only while it still exists.
         QList<QPointer<QQuickItem>> children;
@@ -75,7 +75,7 @@ public:
             delete child.data();
     }
 
-    AuthController *auth() { return container->authStateProvider(); }
+    AuthController *auth() { return container->account().authStateProvider(); }
     bool signIn() { return waitFor(auth()->login(kUser, kPassword)) == std::nullopt; }
     bool enterAsGuest()
     {
@@ -101,7 +101,7 @@ public:
             host->setParentItem(window.contentItem());
             host->setSize(QSizeF(m_width, m_height));
             host->setZ(2000);
-            container->navigator()->setOverlayParent(host);
+            container->shell().navigator()->setOverlayParent(host);
         }
         window.show();
         return QTest::qWaitForWindowExposed(&window);

@@ -71,7 +71,7 @@ private slots:
         SettingsScene scene(width, 820);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("SettingsPage.qml")));
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings-group-data")));
         if (dialog) {
             QTRY_VERIFY(scene.item(QStringLiteral("settings-page-dialog-clip")));
@@ -102,7 +102,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("settings-group-data")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
         // Opening the recycle bin pushes its page, which takes the dialog's place.
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings-recycle-bin-entry")));
         QCOMPARE(pushed.count(), 1);
         QTRY_VERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
@@ -113,7 +113,7 @@ private slots:
         SettingsScene scene(400, 860);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("SettingsPage.qml")));
-        QSignalSpy replaced(scene.container->navigator(), &AppNavigator::replaceAllRequested);
+        QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.click(QStringLiteral("settings-logout-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("logout-confirm-dialog")));
         QVERIFY(scene.click(QStringLiteral("logout-confirm-cancel")));
@@ -142,7 +142,7 @@ private slots:
                               QStringLiteral("account-logout-btn"), QStringLiteral("account-delete-link")}));
         QVERIFY(scene.click(QStringLiteral("account-wechat-row")));
         QTRY_COMPARE(scene.toastText(), u8("微信登录即将开放，敬请期待"));
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("account-profile-entry")));
         QCOMPARE(pushed.count(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl().fileName(), QStringLiteral("ProfileEditPage.qml"));
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(scene.enterAsGuest());
         QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml"), {{QStringLiteral("showRecycleBin"), true}}));
         QCOMPARE(scene.item(QStringLiteral("data-sync-row"))->property("value").toString(), u8("游客本地模式"));
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings-recycle-bin-entry")));
         QCOMPARE(pushed.count(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/recycle-bin"))->page);
@@ -237,7 +237,7 @@ private slots:
         SettingsScene scene(400, 860);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
-        QSignalSpy replaced(scene.container->navigator(), &AppNavigator::replaceAllRequested);
+        QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.click(QStringLiteral("account-delete-link")));
         QTRY_VERIFY(scene.item(QStringLiteral("delete-account-dialog")));
         QCOMPARE(scene.text(QStringLiteral("settings-dialog-title")), u8("注销账号"));
@@ -274,7 +274,7 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("update-dialog")));
         QCOMPARE(scene.opened, QList<QUrl>{QUrl(scene.site.origin() + QStringLiteral("/#download"))});
 
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings_changelog_row")));
         QCOMPARE(pushed.count(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl().fileName(), QStringLiteral("ChangelogPage.qml"));
@@ -285,7 +285,7 @@ private slots:
         SettingsScene scene(1280, 800);
         scene.site.manifest = manifestText(108);
         QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
-        waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+        waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QVERIFY(scene.item(QStringLiteral("settings_update_prominent_chip")));
         QFuture<bool> prompted = StartupUpdatePrompt::runAfterSilentCheck(*scene.container);
         QVERIFY(!scene.item(QStringLiteral("update-dialog")));
@@ -311,7 +311,7 @@ private slots:
         scene.site.manifest = manifestText(107);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
-        waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+        waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
         QVERIFY(scene.click(QStringLiteral("side-update-pill")));
         QTRY_VERIFY(scene.item(QStringLiteral("update-dialog")));
@@ -336,7 +336,7 @@ private slots:
         scene.site.manifest = manifestText(107);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
-        waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+        waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
         QTest::qWait(100);
         QQuickItem *pill = scene.item(QStringLiteral("side-update-pill"));
@@ -383,11 +383,11 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("settings-duty-roster-row")));
         QCOMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("未配置 · 去设置"));
         QVERIFY(scene.shot(QStringLiteral("settings_general_duty_roster_1280_light.png")));
-        scene.container->dutyRosterProvider().addMember(u8("张三"), false);
-        scene.container->dutyRosterProvider().addMember(u8("李四"), false);
+        scene.container->calendar().dutyRosterProvider().addMember(u8("张三"), false);
+        scene.container->calendar().dutyRosterProvider().addMember(u8("李四"), false);
         QTRY_COMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("2 人轮班"));
 
-        QSignalSpy pushed(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings-duty-roster-row")));
         QCOMPARE(pushed.count(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/duty-roster"))->page);
@@ -407,7 +407,7 @@ private slots:
         QVERIFY(findShownItem(scene.item(QStringLiteral("changelog_card_106")), QStringLiteral("changelog_latest_pill")));
         QVERIFY(scene.item(QStringLiteral("changelog_card_105")));
         QVERIFY(!findShownItem(scene.item(QStringLiteral("changelog_card_105")), QStringLiteral("changelog_latest_pill")));
-        QSignalSpy popped(scene.container->navigator(), &AppNavigator::popRequested);
+        QSignalSpy popped(scene.container->shell().navigator(), &AppNavigator::popRequested);
         QVERIFY(scene.click(QStringLiteral("topbar_close_btn")));
         QCOMPARE(popped.count(), 1);
         // The oldest release is reached by scrolling.
@@ -529,7 +529,7 @@ private slots:
             SettingsScene scene(width, height, dark);
             scene.site.manifest = manifestText(107);
             QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
-            waitFor(scene.container->updateCheckProvider()->silentCheck(scene.container->appUpdaterProvider()));
+            waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
             QVERIFY(scene.shot(QStringLiteral("settings_update_available") + suffix));
             QVERIFY(scene.click(QStringLiteral("settings_check_update_row")));
             QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("update-dialog")), 10000);

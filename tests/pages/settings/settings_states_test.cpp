@@ -84,7 +84,7 @@ TEST_F(SettingsStatesTest, TheAccountGroupFollowsTheSignInStateAndSignOutOpensTh
     ASSERT_TRUE(signIn());
     EXPECT_TRUE(hub.accountGroupShown());
 
-    QSignalSpy replaced(wired->navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
     hub.logoutConfirmed();
     ASSERT_TRUE(spinUntil([&] { return replaced.count() == 1; }));
     EXPECT_EQ(replaced.at(0).at(0).toUrl().fileName(), QStringLiteral("LoginPage.qml"));
@@ -113,19 +113,19 @@ TEST_F(SettingsStatesTest, TheSyncRowSaysGuestModeForAGuestAndTakesTheWarningCol
     SyncStatus offline;
     offline.phase = SyncPhase::offline;
     offline.pendingCount = 3;
-    wired->syncStatusProvider()->setState(offline);
+    wired->sync().syncStatusProvider()->setState(offline);
     EXPECT_EQ(groups.syncValue(), u8("游客本地模式"));
     EXPECT_EQ(groups.syncTone(), QStringLiteral("warning"));
 
     ASSERT_TRUE(signIn());
     EXPECT_EQ(groups.syncValue(), u8("离线待同步 3 条"));
     SyncStatus idle;
-    wired->syncStatusProvider()->setState(idle);
+    wired->sync().syncStatusProvider()->setState(idle);
     EXPECT_EQ(groups.syncTone(), QStringLiteral("neutral"));
     EXPECT_EQ(groups.syncValue(), u8("本地模式"));
     SyncStatus pulling;
     pulling.phase = SyncPhase::pulling;
-    wired->syncStatusProvider()->setState(pulling);
+    wired->sync().syncStatusProvider()->setState(pulling);
     EXPECT_EQ(groups.syncTone(), QStringLiteral("success"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(SettingsStatesTest, TheThemeRowCyclesThroughTheThreeModesAndStoresEach)
     for (int i = 0; i < 3; ++i) {
         groups.toggleTheme();
         seen << groups.themeValue();
-        EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")), wired->themeControllerProvider()->modeName());
+        EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")), wired->settings().themeControllerProvider()->modeName());
     }
     EXPECT_EQ(seen.last(), start);
     seen.sort();
@@ -176,7 +176,7 @@ TEST_F(SettingsStatesTest, ChoosingAnAccentAppliesAndStoresItAndAnUnknownNameCha
     groups.chooseAccent(QStringLiteral("seal"));
     EXPECT_EQ(prefs.getString(QStringLiteral("accent_preset")), QStringLiteral("seal"));
     groups.chooseAccent(QStringLiteral("orange"));
-    EXPECT_EQ(wired->accentControllerProvider()->value(), AppAccent::seal);
+    EXPECT_EQ(wired->settings().accentControllerProvider()->value(), AppAccent::seal);
 }
 
 TEST_F(SettingsStatesTest, ANewerManifestOpensTheDialogWhichHidesTheHighlightButKeepsTheVersion)
@@ -216,7 +216,7 @@ TEST_F(SettingsStatesTest, TheSilentCheckHighlightsTheRowUntilTheDialogIsOpened)
     site.manifest = manifestText(108);
     UpdateSectionState section;
     section.attach(*wired);
-    waitFor(wired->updateCheckProvider()->silentCheck(wired->appUpdaterProvider()));
+    waitFor(wired->shell().updateCheckProvider()->silentCheck(wired->shell().appUpdaterProvider()));
     EXPECT_TRUE(section.prominent());
     EXPECT_EQ(section.rowValue(), u8("发现新版 v2.2.108"));
     UpdateDialogState shown;
@@ -297,12 +297,12 @@ TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
     EXPECT_FALSE(prefs.contains(StartupUpdatePrompt::kPromptedVersionKey));
 
     site.manifest = manifestText(107);
-    waitFor(wired->updateCheckProvider()->silentCheck(wired->appUpdaterProvider()));
+    waitFor(wired->shell().updateCheckProvider()->silentCheck(wired->shell().appUpdaterProvider()));
     prefs.setString(StartupUpdatePrompt::kPromptedVersionKey, QStringLiteral("2.2.99"));
     QStringList shown;
     const auto show = [&shown](const UpdateManifest &manifest) { shown << manifest.version; };
     QFuture<bool> first =
-        StartupUpdatePrompt::maybePrompt(prefs, wired->updateCheckProvider()->state(), timers, show);
+        StartupUpdatePrompt::maybePrompt(prefs, wired->shell().updateCheckProvider()->state(), timers, show);
     // Stored before the pause, shown only after it.
     EXPECT_EQ(prefs.getString(StartupUpdatePrompt::kPromptedVersionKey), QStringLiteral("2.2.107"));
     timers.advance(StartupUpdatePrompt::kWaitMillis - 1);
@@ -312,7 +312,7 @@ TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
     EXPECT_TRUE(waitFor(first));
 
     // A later run with the same version stays silent.
-    EXPECT_FALSE(waitFor(StartupUpdatePrompt::maybePrompt(prefs, wired->updateCheckProvider()->state(), timers, show)));
+    EXPECT_FALSE(waitFor(StartupUpdatePrompt::maybePrompt(prefs, wired->shell().updateCheckProvider()->state(), timers, show)));
     timers.advance(StartupUpdatePrompt::kWaitMillis * 2);
     EXPECT_EQ(shown.size(), 1);
 }

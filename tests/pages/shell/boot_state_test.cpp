@@ -395,11 +395,11 @@ TEST_F(BootStateTest, TheStartUpCreatesTheDatabaseSeedsItMarksOverdueTasksAndPur
     boot.start();
     ASSERT_TRUE(spinUntil([&] { return boot.container() != nullptr || !boot.failure().isEmpty(); }));
     ASSERT_TRUE(boot.failure().isEmpty()) << boot.failure().toStdString();
-    TaskDao &dao = boot.container()->dbProvider().taskDao();
+    TaskDao &dao = boot.container()->foundation().dbProvider().taskDao();
     EXPECT_FALSE(waitFor(dao.getById(expired)));
     ASSERT_TRUE(waitFor(dao.getById(recent)));
     EXPECT_EQ(waitFor(dao.getById(overdue))->status(), TaskStatus::overdue);
-    const std::optional<QString> categories = waitFor(boot.container()->dbProvider().run(
+    const std::optional<QString> categories = waitFor(boot.container()->foundation().dbProvider().run(
         [](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); }));
     EXPECT_EQ(categoriesOfRow(categories), builtinCategories());
 }

@@ -61,7 +61,7 @@ protected:
         settle(db);
         resets = std::make_unique<QSignalSpy>(list.timelineGroups(), &QAbstractItemModel::modelReset);
         columnResets = std::make_unique<QSignalSpy>(column.model(), &QAbstractItemModel::modelReset);
-        nowChanges = std::make_unique<QSignalSpy>(&container.nowNotifier(), &ProviderNotifier::changed);
+        nowChanges = std::make_unique<QSignalSpy>(&container.foundation().nowNotifier(), &ProviderNotifier::changed);
     }
 
     // The machine stays awake while the time passes.
@@ -89,7 +89,7 @@ protected:
     QList<TimelineBucket> rolloverBucketsOf(qint64 id)
     {
         QList<TimelineBucket> found;
-        for (const TimelineGroupData &group : container.timelineGroupsProvider().value()) {
+        for (const TimelineGroupData &group : container.taskList().timelineGroupsProvider().value()) {
             for (const TaskLineItem &item : group.items) {
                 if (item.id() == id)
                     found << group.bucket;
@@ -132,7 +132,7 @@ TEST_F(DayRolloverTest, nothingMovesWithinTheDay)
     QSignalSpy listChanges(&list, &TaskListViewState::changed);
     awake(14 * kRolloverHour - 1);  // to 23:59:59.999
     EXPECT_EQ(nowChanges->count(), 0);
-    EXPECT_EQ(container.nowProvider(), kNow);
+    EXPECT_EQ(container.foundation().nowProvider(), kNow);
     EXPECT_EQ(barChanges.count(), 0);
     EXPECT_EQ(listChanges.count(), 0);
     EXPECT_EQ(bar.dateText(), dateText);
@@ -153,7 +153,7 @@ TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
     awake(14 * kRolloverHour);
     ASSERT_EQ(nowChanges->count(), 1);
     const QDateTime midnight(QDate(2024, 5, 16), QTime(0, 0));
-    EXPECT_EQ(container.nowProvider(), midnight);
+    EXPECT_EQ(container.foundation().nowProvider(), midnight);
 
     EXPECT_EQ(barChanges.count(), 1);
     EXPECT_EQ(bar.dateText(), todayBarDateText(midnight));
@@ -162,8 +162,8 @@ TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
     EXPECT_EQ(storedTask(today)->status(), TaskStatus::overdue) << "the stored mark follows the day";
     EXPECT_EQ(rolloverBucketsOf(today), QList{TimelineBucket::overdue});
     EXPECT_EQ(rolloverBucketsOf(thursday), QList{TimelineBucket::today});
-    EXPECT_EQ(container.taskStatsProvider().value().dueToday, 1);
-    EXPECT_EQ(container.taskStatsProvider().value().overdue, 1);
+    EXPECT_EQ(container.tasks().taskStatsProvider().value().dueToday, 1);
+    EXPECT_EQ(container.tasks().taskStatsProvider().value().overdue, 1);
     EXPECT_EQ(list.now(), midnight);
     EXPECT_EQ(column.now(), midnight);
     EXPECT_EQ(resets->count(), 0);
@@ -182,13 +182,13 @@ TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
 TEST_F(DayRolloverTest, afterASleepOfTwoDaysTheScreensShowTheDayOfWaking)
 {
     board.pickDay(QStringLiteral("2024-05-20"));  // the user looks at next Monday
-    const auto weekBefore = container.weeklyRangeProvider()->range();
+    const auto weekBefore = container.reports().weeklyRangeProvider()->range();
     const QString binBefore = binDetail();
     const int binDaysBefore = binBefore.section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt();
 
     sleepFor(2 * 24 * kRolloverHour - kRolloverHour);  // Friday 09:00
     ASSERT_EQ(nowChanges->count(), 1);
-    const QDateTime woke = container.nowProvider();
+    const QDateTime woke = container.foundation().nowProvider();
     EXPECT_EQ(woke.date(), QDate(2024, 5, 17));
     EXPECT_EQ(bar.todayCount(), 3);
     EXPECT_EQ(bar.overdueCount(), 2);
@@ -200,12 +200,12 @@ TEST_F(DayRolloverTest, afterASleepOfTwoDaysTheScreensShowTheDayOfWaking)
     EXPECT_EQ(binDetail().section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt(), binDaysBefore - 2);
     EXPECT_EQ(cabinet.overdueCount(), 1);
     EXPECT_EQ(cabinet.soonCount(), 0);
-    EXPECT_EQ(container.weeklyRangeProvider()->range(), weekBefore) << "still the same week";
+    EXPECT_EQ(container.reports().weeklyRangeProvider()->range(), weekBefore) << "still the same week";
 
     // Asleep over the weekend: Monday brings the new default week.
     sleepFor(3 * 24 * kRolloverHour);
     EXPECT_EQ(nowChanges->count(), 2);
-    EXPECT_EQ(container.weeklyRangeProvider()->start().date(), QDate(2024, 5, 20));
+    EXPECT_EQ(container.reports().weeklyRangeProvider()->start().date(), QDate(2024, 5, 20));
 }
 
 // The last span of a task detail's time line ("· 今天", "· 剩 N 天", "· 逾 N 天").
@@ -275,7 +275,7 @@ TEST_F(DayRolloverTest, openPagesAndSheetsShowTheNewDaysTextsAndKeepWhatTheUserC
 
 TEST_F(DayRolloverTest, aRangeTheUserPickedForTheWeeklyReportStaysAcrossTheWeek)
 {
-    WeeklyRangeNotifier *range = container.weeklyRangeProvider();
+    WeeklyRangeNotifier *range = container.reports().weeklyRangeProvider();
     range->set(QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 3), QTime(0, 0)));
     const auto picked = range->range();
     sleepFor(5 * 24 * kRolloverHour);  // next Monday
@@ -301,7 +301,7 @@ TEST(DayRolloverZoneTest, aDayOfTwentyThreeHoursEndsAtItsOwnMidnight)
     waitFor(db.taskDao().insertTask(task));
     HomeTodayBarState bar;
     bar.attach(container);
-    ASSERT_TRUE(spinUntil([&] { settle(db); return container.tasksProvider().hasValue(); }));
+    ASSERT_TRUE(spinUntil([&] { settle(db); return container.tasks().tasksProvider().hasValue(); }));
     EXPECT_EQ(bar.todayCount(), 0);
 
     // 4 hours to Sunday, then 23 real hours through the short day.
@@ -311,11 +311,11 @@ TEST(DayRolloverZoneTest, aDayOfTwentyThreeHoursEndsAtItsOwnMidnight)
     EXPECT_EQ(bar.dateText(), todayBarDateText(QDateTime(QDate(2026, 3, 29), QTime(0, 0))));
     timers.advanceWith(clock, 23 * kRolloverHour - 60 * 1000);
     settle(db);
-    EXPECT_EQ(container.nowProvider().date(), QDate(2026, 3, 29));
+    EXPECT_EQ(container.foundation().nowProvider().date(), QDate(2026, 3, 29));
     EXPECT_EQ(bar.overdueCount(), 0);
     timers.advanceWith(clock, 60 * 1000);
     settle(db);
-    EXPECT_EQ(container.nowProvider(), QDateTime(QDate(2026, 3, 30), QTime(0, 0)));
+    EXPECT_EQ(container.foundation().nowProvider(), QDateTime(QDate(2026, 3, 30), QTime(0, 0)));
     EXPECT_EQ(bar.overdueCount(), 1);
     EXPECT_EQ(bar.dateText(), todayBarDateText(QDateTime(QDate(2026, 3, 30), QTime(0, 0))));
 }

@@ -28,7 +28,7 @@ TEST_F(DesktopDetailPaneTest, theWorkbenchShowsTheChosenTaskFollowingItsRow)
     ASSERT_TRUE(spinUntil([&] { return pane.taskShown(); }));
     EXPECT_EQ(pane.breadcrumb(), QStringLiteral("工作台全部  ›  报送材料"));
 
-    container.taskFilterProvider()->setValue(TaskFilter::overdue);
+    container.taskList().taskFilterProvider()->setValue(TaskFilter::overdue);
     waitFor(db.taskDao().saveName(id, QStringLiteral("报送年度材料")));
     ASSERT_TRUE(spinUntil([&] { return pane.taskTitle() == QStringLiteral("报送年度材料"); }));
     EXPECT_EQ(pane.breadcrumb(), QStringLiteral("工作台已超期  ›  报送年度材料"));

@@ -148,11 +148,11 @@ TEST_F(DesktopMidColumnTest, theSearchFieldPassesItsTextOnAfterAPauseInTyping)
 
 TEST_F(DesktopMidColumnTest, filtersNarrowTheListAndShowTheirChips)
 {
-    container.taskFilterProvider()->setValue(TaskFilter::done);
+    container.taskList().taskFilterProvider()->setValue(TaskFilter::done);
     drainEvents();
     EXPECT_EQ(column.model()->visibleOrder(), (QList<qint64>{done}));
     EXPECT_EQ(column.statusChip(), QStringLiteral("办结"));
-    container.categoryFilterProvider()->set(QStringLiteral("会议"));
+    container.taskList().categoryFilterProvider()->set(QStringLiteral("会议"));
     drainEvents();
     EXPECT_TRUE(column.listEmpty());
     EXPECT_EQ(column.emptyText(), QStringLiteral("没有符合筛选的任务"));
@@ -247,7 +247,7 @@ TEST_F(DesktopMidColumnTest, aPostponementInTheAfternoonCarriesTheAfternoonWhate
 {
     const QDateTime afternoon(kNow.date(), QTime(15, 42, 7));
     clock.setNow(afternoon);
-    ASSERT_EQ(container.nowProvider(), kNow) << "the column's day still began in the morning";
+    ASSERT_EQ(container.foundation().nowProvider(), kNow) << "the column's day still began in the morning";
     column.runs()->postponeTo(double(open[0]), kNow.addDays(6));
     ASSERT_TRUE(spinUntil([&] { return waitFor(db.taskDao().getById(open[0]))->deadline() == kNow.addDays(6); }));
     EXPECT_EQ(waitFor(db.taskDao().getById(open[0]))->updatedAt(), afternoon);
@@ -417,18 +417,18 @@ private:
 void midPatchExpectAFreshColumn(ProviderContainer &container, DesktopMidColumnState &column,
                                 const MidPatchMirror &mirror, TaskListMode mode)
 {
-    const std::vector<Task> &tasks = container.tasksProvider().valueOrEmpty();
-    const std::optional<QSet<qint64>> demo(container.guestDemoTaskIdsProvider().value());
-    const QSet<qint64> withAttachments = container.taskAttachmentIdsProvider().value();
+    const std::vector<Task> &tasks = container.tasks().tasksProvider().valueOrEmpty();
+    const std::optional<QSet<qint64>> demo(container.account().guestDemoTaskIdsProvider().value());
+    const QSet<qint64> withAttachments = container.tasks().taskAttachmentIdsProvider().value();
     const QString search = DesktopState::of(container).search.value();
     DesktopTaskListModel reference;
     if (mode == TaskListMode::todo) {
-        const QList<TaskLineItem> fresh = buildTodoItems(tasks, container.nowProvider(), withAttachments, demo);
-        EXPECT_EQ(container.todoItemsProvider().value(), fresh);
+        const QList<TaskLineItem> fresh = buildTodoItems(tasks, container.foundation().nowProvider(), withAttachments, demo);
+        EXPECT_EQ(container.taskList().todoItemsProvider().value(), fresh);
         reference.showTodo(searchTodoItems(fresh, search));
     } else {
-        const QList<TimelineGroupData> fresh = buildTimelineGroups(tasks, container.nowProvider(), withAttachments, demo);
-        EXPECT_EQ(container.timelineGroupsProvider().value(), fresh);
+        const QList<TimelineGroupData> fresh = buildTimelineGroups(tasks, container.foundation().nowProvider(), withAttachments, demo);
+        EXPECT_EQ(container.taskList().timelineGroupsProvider().value(), fresh);
         reference.showTimeline(searchTimelineGroups(fresh, search));
     }
     if (reference.doneFolded() != column.doneFolded())
@@ -453,7 +453,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
 {
     TaskDao &dao = db.taskDao();
     DesktopState &desktop = DesktopState::of(container);
-    container.taskListModeProvider()->set(mode);
+    container.taskList().taskListModeProvider()->set(mode);
     // More tasks on shared days, so that rows come and go between neighbours.
     for (int i = 0; i < 6; ++i)
         open << addTask(QStringLiteral("批次%1").arg(i), now.addDays(i % 3 - 1).addSecs(3600 * (i % 2)));
@@ -461,7 +461,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
     drainEvents();
     ASSERT_EQ(column.todoMode(), mode == TaskListMode::todo);
     MidPatchMirror mirror(*column.model());
-    MidPatchToldTap tap(container.tasksProvider());
+    MidPatchToldTap tap(container.tasks().tasksProvider());
     // The global search sheet, open through every write.
     TaskSearchState search;
     search.attach(container);
@@ -499,7 +499,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
         {"the only overdue rows completed: their group goes",
          [&] {
              QList<qint64> overdue;
-             for (const Task &task : container.tasksProvider().valueOrEmpty()) {
+             for (const Task &task : container.tasks().tasksProvider().valueOrEmpty()) {
                  if (task.status() != TaskStatus::done && task.deadline().date() < now.date())
                      overdue << task.id();
              }
@@ -543,7 +543,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
              }));
          }},
         {"every open task completed", [&] {
-             for (const Task &task : container.tasksProvider().valueOrEmpty()) {
+             for (const Task &task : container.tasks().tasksProvider().valueOrEmpty()) {
                  if (task.status() != TaskStatus::done)
                      waitFor(dao.updateStatus(task.id(), TaskStatus::done, now));
              }
@@ -554,7 +554,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
     for (const MidPatchStep &step : steps) {
         SCOPED_TRACE(step.what);
         // A reader keeps the task list of before the write, and a copy of it to compare with.
-        const std::shared_ptr<const std::vector<Task>> kept = container.tasksProvider().shared();
+        const std::shared_ptr<const std::vector<Task>> kept = container.tasks().tasksProvider().shared();
         ASSERT_TRUE(kept);
         const std::vector<Task> keptCopy = *kept;
         tap.startStep();
@@ -571,7 +571,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
             break;
         case MidPatchTold::noNewList:
             EXPECT_EQ(tap.told() + tap.notTold(), 0);
-            EXPECT_EQ(container.tasksProvider().shared(), kept);
+            EXPECT_EQ(container.tasks().tasksProvider().shared(), kept);
             break;
         case MidPatchTold::fullRead:
             EXPECT_FALSE(tap.lastTold());
@@ -582,7 +582,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
         TaskSearchState freshSearch;
         freshSearch.attach(container);
         EXPECT_TRUE(search.results()->lines() == freshSearch.results()->lines());
-        EXPECT_EQ(search.taskCount(), int(container.tasksProvider().valueOrEmpty().size()));
+        EXPECT_EQ(search.taskCount(), int(container.tasks().tasksProvider().valueOrEmpty().size()));
     }
     // The steps reached the column (it did not stay as it began).
     EXPECT_EQ(column.model()->visibleOrder(), QList<qint64>{open.back()});
@@ -623,7 +623,7 @@ void midSearchStepsEqualAFreshColumn(ProviderContainer &container, AppDatabase &
 {
     TaskDao &dao = db.taskDao();
     DesktopState &desktop = DesktopState::of(container);
-    container.taskListModeProvider()->set(mode);
+    container.taskList().taskListModeProvider()->set(mode);
     waitFor(db.run([now](SqlConnection &c) {
         for (int n = 1; n <= 1200; ++n) {
             TasksCompanion task =
@@ -639,7 +639,7 @@ void midSearchStepsEqualAFreshColumn(ProviderContainer &container, AppDatabase &
     drainEvents();
     ASSERT_EQ(column.todoMode(), mode == TaskListMode::todo);
     const auto idNamed = [&container](const QString &name) {
-        for (const Task &task : container.tasksProvider().valueOrEmpty()) {
+        for (const Task &task : container.tasks().tasksProvider().valueOrEmpty()) {
             if (task.name() == name)
                 return task.id();
         }

@@ -39,7 +39,7 @@ TEST_F(DesktopSideNavTest, aGuestSeesOnlySignOutAndAnAccountAlsoDeletion)
 {
     DesktopSideNavState nav;
     nav.attach(container);
-    waitFor(container.authStateProvider()->enterAsGuest());
+    waitFor(container.account().authStateProvider()->enterAsGuest());
     EXPECT_EQ(menuKeys(nav), (QStringList{"account-menu-logout"}));
     QSignalSpy deletion(&nav, &DesktopSideNavState::deleteAccountRequested);
     nav.chooseAccountMenu(QStringLiteral("account-menu-delete"));
@@ -95,7 +95,7 @@ TEST(DesktopSideNavUpdate, aNewerBuildShowsTheNoticeUntilItIsOpened)
     DesktopSideNavState nav;
     nav.attach(container);
     EXPECT_FALSE(nav.updateVisible());
-    waitFor(container.updateCheckProvider()->silentCheck(container.appUpdaterProvider()));
+    waitFor(container.shell().updateCheckProvider()->silentCheck(container.shell().appUpdaterProvider()));
     EXPECT_TRUE(nav.updateVisible());
     EXPECT_EQ(nav.updateLabel(), QStringLiteral("发现新版本 v2.2.107 · 更新"));
 

@@ -17,7 +17,7 @@ namespace {
 bool loadSignedInApp(RecycleShareScene &scene)
 {
     scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-    waitFor(scene.container->authStateProvider()->enterAsGuest());
+    waitFor(scene.container->account().authStateProvider()->enterAsGuest());
     return scene.load(QStringLiteral("shell/LedraApp.qml"))
         && QTest::qWaitFor([&scene] { return scene.item(QStringLiteral("homeShell")) != nullptr; });
 }
@@ -61,7 +61,7 @@ private slots:
         QTest::qWait(50);
         QVERIFY(scene.item(QStringLiteral("homeShell")));
 
-        AppNavigator *navigator = scene.container->navigator();
+        AppNavigator *navigator = scene.container->shell().navigator();
         if (route.startsWith(QLatin1Char('/')))
             QVERIFY(navigator->push(route));
         else
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("homeShell")));
 
         selectRow();
-        QVERIFY(scene.container->navigator()->push(QStringLiteral("/recycle-bin")));
+        QVERIFY(scene.container->shell().navigator()->push(QStringLiteral("/recycle-bin")));
         QTRY_VERIFY(scene.item(QStringLiteral("recycle-bin-page")));
         QTest::qWait(450);  // the push has settled
         QTest::keyClick(&scene.window, Qt::Key_Escape);

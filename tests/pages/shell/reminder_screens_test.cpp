@@ -64,7 +64,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, dark);
         RecycleShareScene scene(width, 800, dark);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         scene.addTask(u8("整理三月督办台账"));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
@@ -92,7 +92,7 @@ private slots:
         QFETCH(bool, dark);
         RecycleShareScene scene(width, 800, dark);
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         const QDateTime now = RecycleShareScene::kNow;
         for (const char *name : {"提交季度安全生产报表", "会议纪要签发", "更新值班通讯录"}) {
             TasksCompanion task = TasksCompanion::insert(u8(name), TaskSource::other, now, now.addSecs(30),
@@ -100,7 +100,7 @@ private slots:
             waitFor(scene.db.taskDao().insertTask(task));
         }
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
-        QTRY_VERIFY(scene.container->tasksProvider().hasValue());
+        QTRY_VERIFY(scene.container->tasks().tasksProvider().hasValue());
         QTest::qWait(100);
         scene.clock.advanceMillis(60'000);
         scene.timers.advance(60'000);
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(scene.shot(QStringLiteral("weekly_reminder_400_light.png")));
         // "看全部" turns the open shell to its tasks; it pushes no second home shell.
         TabIndexNotifier::of(*scene.container).setIndex(3);
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("weekly-reminder-all")));
         QTRY_COMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
         QCOMPARE(pushes.count(), 0);
@@ -178,7 +178,7 @@ private slots:
         QVERIFY2(!scene.item(QStringLiteral("weekly-reminder-dialog")), "nobody is signed in yet");
 
         // The guest entry brings the home shell, and with it the check.
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-dialog")));
         QCOMPARE(scene.item(QStringLiteral("weekly-reminder-lead"))->property("text").toString(),
                  u8("新的一周，本周有 3 件事到期："));
@@ -192,14 +192,14 @@ private slots:
         // a week not yet served: the dialog shows over the page and takes the taps.
         TabIndexNotifier::of(*scene.container).setIndex(3);
         DesktopState::of(*scene.container).section.set(DesktopSection::calendar);
-        QVERIFY(scene.container->navigator()->push(QStringLiteral("/settings")));
+        QVERIFY(scene.container->shell().navigator()->push(QStringLiteral("/settings")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-page")));
         QTest::qWait(400);  // the push has settled
         scene.prefs.remove(QString::fromLatin1(kWeeklyReminderLastWeekPreference));
         gate->applicationStateChanged(Qt::ApplicationActive);
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-dialog")));
         QVERIFY(scene.shot(QStringLiteral("weekly_reminder_over_page_%1.png").arg(width)));
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("weekly-reminder-all")));
         QTRY_VERIFY(!scene.item(QStringLiteral("weekly-reminder-layer")));
         QCOMPARE(pushes.count(), 0);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(DesktopState::of(*scene.container).section.value(), DesktopSection::workbench);
 
         // Back from the page, the shell shows its tasks; one check a week still holds.
-        scene.container->navigator()->pop();
+        scene.container->shell().navigator()->pop();
         QTRY_VERIFY(!scene.item(QStringLiteral("settings-page")));
         QTRY_VERIFY(scene.item(width > 420 ? QStringLiteral("mid-column") : QStringLiteral("tasksPage")));
         gate->applicationStateChanged(Qt::ApplicationActive);
@@ -220,13 +220,13 @@ private slots:
     {
         RecycleShareScene scene(400, 800);
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         const QDateTime now = RecycleShareScene::kNow;
         TasksCompanion task = TasksCompanion::insert(u8("提交季度安全生产报表"), TaskSource::other, now, now.addSecs(30),
                                                      TaskStatus::progress, TaskPriority::mid);
         waitFor(scene.db.taskDao().insertTask(task));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
-        QTRY_VERIFY(scene.container->tasksProvider().hasValue());
+        QTRY_VERIFY(scene.container->tasks().tasksProvider().hasValue());
         QTRY_VERIFY(scene.item(QStringLiteral("home-new-task")));
         QVERIFY(scene.click(QStringLiteral("home-new-task")));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
@@ -256,7 +256,7 @@ private slots:
     {
         QFETCH(int, width);
         RecycleShareScene scene(width, 800);
-        waitFor(scene.container->authStateProvider()->enterAsGuest());
+        waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         scene.addTask(u8("整理三月督办台账"));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-0")));

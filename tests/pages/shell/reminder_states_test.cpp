@@ -46,7 +46,7 @@ protected:
 
     void waitForTasks(size_t count)
     {
-        auto &tasks = container->tasksProvider();
+        auto &tasks = container->tasks().tasksProvider();
         ASSERT_TRUE(spinUntil([&] { return tasks.hasValue() && tasks.valueOrEmpty().size() == count; }));
     }
 
@@ -219,7 +219,7 @@ TEST_F(ReminderStatesTest, TheWeeklyDialogListsFiveOfThisWeeksOpenTasksAndServes
     // workbench) and pushes no second shell.
     TabIndexNotifier::of(*container).setIndex(2);
     DesktopState::of(*container).section.set(DesktopSection::cabinet);
-    QSignalSpy pushes(container->navigator(), &AppNavigator::pushRequested);
+    QSignalSpy pushes(container->shell().navigator(), &AppNavigator::pushRequested);
     gate.dialogClosed(true);
     EXPECT_EQ(pushes.count(), 0);
     EXPECT_EQ(TabIndexNotifier::of(*container).index(), 0);
@@ -312,7 +312,7 @@ TEST_F(ReminderRolloverTest, OnWakingOnMondayTheWeeklyDialogAndTheMissedDueCardS
     clock.setNow(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
     awakeFor(FgReminderController::kPollMillis);
     ASSERT_TRUE(spinUntil([&] { return run->dialogs.count() == 1 && run->cards.count() == 1; }));
-    EXPECT_EQ(container->nowProvider().date(), QDate(2024, 5, 20));
+    EXPECT_EQ(container->foundation().nowProvider().date(), QDate(2024, 5, 20));
     EXPECT_EQ(run->gate.lead(), u8("新的一周，本周有 2 件事到期："));
     EXPECT_EQ(run->reminders.cardNames(), QStringList{u8("周一九点")});
     EXPECT_EQ(prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)), QStringLiteral("2024-W21"));
@@ -330,7 +330,7 @@ TEST_F(ReminderRolloverTest, OnWakingOnMondayTheWeeklyDialogAndTheMissedDueCardS
 
 TEST_F(ReminderStatesTest, TheGuideShowsAGuestThreeHintsOnceAndNeverAnAccount)
 {
-    waitFor(container->authStateProvider()->enterAsGuest());
+    waitFor(container->account().authStateProvider()->enterAsGuest());
     GuestGuideState guide;
     guide.attach(*container);
     guide.resolve();
@@ -364,7 +364,7 @@ TEST_F(ReminderStatesTest, SkippingHidesTheGuideForGoodAndAnAccountNeverSeesIt)
     signedOut.resolve();
     EXPECT_EQ(signedOut.step(), -1);
 
-    waitFor(container->authStateProvider()->enterAsGuest());
+    waitFor(container->account().authStateProvider()->enterAsGuest());
     GuestGuideState guide;
     guide.attach(*container);
     guide.resolve();

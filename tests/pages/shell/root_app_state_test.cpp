@@ -37,7 +37,7 @@ protected:
         s.service->apiOrigin = kFixtureAccountOrigin;
         s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
         auto made = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(made->loadCredentials());
+        waitFor(made->account().loadCredentials());
         return made;
     }
 
@@ -124,7 +124,7 @@ TEST_F(RootAppStateTest, AGuestNeverPushesTheProfile)
 {
     prefs.setInt(ProfilePrefs::updatedAtKey, kLocal);
     auto wired = wiredContainer();
-    waitFor(wired->authStateProvider()->enterAsGuest());
+    waitFor(wired->account().authStateProvider()->enterAsGuest());
     RootAppState root(*wired, nullptr, nullptr);
     waitFor(root.pushLocalProfileIfNewer());
     EXPECT_FALSE(waitFor(db.taskDao().getUserProfileKv()));
@@ -154,9 +154,9 @@ TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChang
     EXPECT_EQ(theme.accentValue(), AppAccent::seal);
     EXPECT_TRUE(announced.isEmpty());
 
-    wired->themeControllerProvider()->setMode(AppThemeMode::light);
-    wired->accentControllerProvider()->set(AppAccent::green);
-    wired->accentControllerProvider()->set(AppAccent::green);
+    wired->settings().themeControllerProvider()->setMode(AppThemeMode::light);
+    wired->settings().accentControllerProvider()->set(AppAccent::green);
+    wired->settings().accentControllerProvider()->set(AppAccent::green);
     EXPECT_FALSE(theme.dark());
     EXPECT_EQ(theme.accentValue(), AppAccent::green);
     EXPECT_EQ(announced, (QStringList{QStringLiteral("dark seal"), QStringLiteral("light seal")}));
@@ -187,7 +187,7 @@ TEST_F(RootAppStateTest, FollowingTheSystemFollowsTheDesktopsColourSchemeWhileIt
         EXPECT_EQ(announced, (QStringList{QStringLiteral("dark"), QStringLiteral("light")}));
 
         // A chosen light or dark look stays whatever the desktop says.
-        wired->themeControllerProvider()->setMode(AppThemeMode::light);
+        wired->settings().themeControllerProvider()->setMode(AppThemeMode::light);
         EXPECT_FALSE(theme.dark());
         QSignalSpy desktopSwitches(&scheme, &DesktopColorScheme::changed);
         portal.switchColorScheme(2);
@@ -246,7 +246,7 @@ TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
     waitFor(db.taskDao().saveUserProfileKv(cloud));
     auto wired = wiredContainer();
     RootAppState root(*wired, nullptr, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return wired->authStateProvider()->name() == QStringLiteral("李四"); }));
+    ASSERT_TRUE(spinUntil([&] { return wired->account().authStateProvider()->name() == QStringLiteral("李四"); }));
     EXPECT_EQ(prefs.getString(ProfilePrefs::nameKey), QStringLiteral("李四"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(RootAppStateTest, ASignInThatCannotBeKeptIsToldOnScreenOnceAtStart)
     ASSERT_TRUE(spinUntil([&] { return !toast.cards()->heldMessages().isEmpty(); }));
     EXPECT_EQ(toast.cards()->heldMessages(), QStringList{TokenStore::sessionOnlyMessage()});
 
-    waitFor(wired->authStateProvider()->enterAsGuest());
+    waitFor(wired->account().authStateProvider()->enterAsGuest());
     drainEvents();
     EXPECT_EQ(toast.cards()->heldMessages().size(), 1);
 }

@@ -159,7 +159,7 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     EXPECT_EQ(field->property("text").toString(), path);
 
     PasteCatcher catcher;
-    ASSERT_TRUE(container.externalInputProvider().externalInputActivate(&catcher));
+    ASSERT_TRUE(container.devices().externalInputProvider().externalInputActivate(&catcher));
     pasteInto(field);
     EXPECT_EQ(field->property("text").toString(), path);
     QTest::qWait(50);
@@ -174,6 +174,6 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     EXPECT_TRUE(QTest::qWaitFor([&catcher] { return catcher.pastes == 2; }));
     EXPECT_EQ(field->property("text").toString(), QString());
 
-    container.externalInputProvider().externalInputDeactivate(&catcher);
+    container.devices().externalInputProvider().externalInputDeactivate(&catcher);
     QGuiApplication::clipboard()->clear();
 }

@@ -52,9 +52,9 @@ void AttachmentPreviewState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    connect(&providers.allAttachmentsProvider(), &ProviderNotifier::changed, this, &AttachmentPreviewState::load);
+    connect(&providers.tasks().allAttachmentsProvider(), &ProviderNotifier::changed, this, &AttachmentPreviewState::load);
     // A picture kept only on the service shows while someone is signed in.
-    if (AuthController *auth = providers.authStateProvider())
+    if (AuthController *auth = providers.account().authStateProvider())
         connect(auth, &AuthController::stateChanged, this, &AttachmentPreviewState::changed);
     load();
 }
@@ -83,7 +83,7 @@ void AttachmentPreviewState::load()
     if (!m_providers)
         return;
     std::optional<Attachment> found;
-    if (const auto *all = m_providers->allAttachmentsProvider().latest()) {
+    if (const auto *all = m_providers->tasks().allAttachmentsProvider().latest()) {
         const auto it = std::find_if(all->begin(), all->end(), [this](const Attachment &a) { return a.id() == m_id; });
         if (it != all->end())
             found = *it;
@@ -105,7 +105,7 @@ QUrl AttachmentPreviewState::imageUrl() const
         return {};
     // The file on this device, or a picture kept only on the service through the remote
     // picture provider (its kept copy, or one request with the sign-in header), whole.
-    return QUrl(wholePictureUrl(m_providers->attachmentPictureUrl(*m_row)));
+    return QUrl(wholePictureUrl(m_providers->account().attachmentPictureUrl(*m_row)));
 }
 
 QString AttachmentPreviewState::note() const
@@ -127,11 +127,11 @@ bool AttachmentPreviewState::canOpenCloudCopy() const
 {
     if (!m_row || !m_providers || !m_row->remoteUrl() || m_row->remoteUrl()->isEmpty())
         return false;
-    const AuthController *auth = m_providers->authStateProvider();
+    const AuthController *auth = m_providers->account().authStateProvider();
     if (!auth || !auth->loggedIn())
         return false;
     // Only the service's own file addresses; the token itself never goes into an address.
-    return !m_providers->serviceClient().origin().isEmpty() && remoteStoredFileName(*m_row->remoteUrl()).has_value();
+    return !m_providers->account().serviceClient().origin().isEmpty() && remoteStoredFileName(*m_row->remoteUrl()).has_value();
 }
 
 bool AttachmentPreviewState::recording() const
@@ -218,8 +218,8 @@ void AttachmentPreviewState::remove()
 {
     if (!m_row || !m_providers)
         return;
-    AppDatabase *db = &m_providers->dbProvider();
-    QPointer<TaskStagesCacheNotifier> cache(&m_providers->taskStagesCacheProvider());
+    AppDatabase *db = &m_providers->foundation().dbProvider();
+    QPointer<TaskStagesCacheNotifier> cache(&m_providers->tasks().taskStagesCacheProvider());
     const qint64 id = m_row->id();
     const std::optional<qint64> taskId = m_row->taskId();
     const QString path = m_row->path();
@@ -255,7 +255,7 @@ void AttachmentPreviewState::openCloudCopy()
     const QString target = cloudCopyPath();
     QPointer<AttachmentPreviewState> self(this);
     settleFuture(
-        m_providers->serviceClient().get(*m_row->remoteUrl()), this,
+        m_providers->account().serviceClient().get(*m_row->remoteUrl()), this,
         [this, target](const ServiceResponse &response) {
             m_fetching = false;
             emit changed();
@@ -269,7 +269,7 @@ void AttachmentPreviewState::openCloudCopy()
             }
             if (!m_providers)
                 return;
-            onFutureResult(m_providers->openLocalFile(target), this, [this](bool opened) {
+            onFutureResult(m_providers->foundation().openLocalFile(target), this, [this](bool opened) {
                 if (!opened && m_toast)
                     m_toast->show(QStringLiteral("没有可打开此文件的程序"), AppToast::Options{kToastErrorIcon, {}, {}});
             });

@@ -25,7 +25,7 @@ void AttachmentTagsState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    connect(&providers.cabinetTagsProvider(), &ProviderNotifier::changed, this, &AttachmentTagsState::changed);
+    connect(&providers.cabinet().cabinetTagsProvider(), &ProviderNotifier::changed, this, &AttachmentTagsState::changed);
     load();
 }
 
@@ -46,7 +46,7 @@ void AttachmentTagsState::load()
         return;
     m_loaded = true;
     settleFuture(
-        m_providers->dbProvider().taskDao().getAttachment(m_id), this,
+        m_providers->foundation().dbProvider().taskDao().getAttachment(m_id), this,
         [this](const std::optional<Attachment> &row) {
             if (!row)
                 return;
@@ -60,7 +60,7 @@ QStringList AttachmentTagsState::chips() const
 {
     QStringList names;
     if (m_providers) {
-        if (const auto *tags = m_providers->cabinetTagsProvider().latest()) {
+        if (const auto *tags = m_providers->cabinet().cabinetTagsProvider().latest()) {
             for (const CabinetTag &tag : *tags)
                 names << tag.name();
         }
@@ -89,7 +89,7 @@ void AttachmentTagsState::addNew(const QString &text)
     if (!m_selected.contains(tag))
         m_selected << tag;
     emit changed();
-    m_providers->dbProvider().taskDao().addCabinetTag(tag).onFailed(this, [] {});
+    m_providers->foundation().dbProvider().taskDao().addCabinetTag(tag).onFailed(this, [] {});
 }
 
 void AttachmentTagsState::save()
@@ -97,7 +97,7 @@ void AttachmentTagsState::save()
     if (!m_providers || m_id == 0)
         return;
     settleFuture(
-        m_providers->dbProvider().taskDao().updateAttachmentTags(m_id, m_selected), this, [this] { emit saved(); },
+        m_providers->foundation().dbProvider().taskDao().updateAttachmentTags(m_id, m_selected), this, [this] { emit saved(); },
         [this](const QString &error) {
             if (m_toast)
                 m_toast->show(QStringLiteral("保存失败：") + error, AppToast::Options{kToastErrorIcon, {}, {}});

@@ -95,7 +95,7 @@ void CollectSheetState::collect(const QString &source)
     const QStringList tags = m_tags;
     // The folder open when the clerk asked, named as it is now: a folder deleted meanwhile has
     // no name left to tell.
-    const QHash<QString, Folder> folders = indexFoldersById(container->foldersProvider().valueOrEmpty());
+    const QHash<QString, Folder> folders = indexFoldersById(container->cabinet().foldersProvider().valueOrEmpty());
     CollectTarget target{m_folderId, QString(), cabinetRootName(folders)};
     if (m_folderId == QLatin1String(kCabinetRootId))
         target.folderName = target.rootName;
@@ -103,7 +103,7 @@ void CollectSheetState::collect(const QString &source)
         target.folderName = it->name();
     const auto fail = [this](const QString &error) { say(QStringLiteral("收录失败：") + error, kToastErrorIcon); };
     settleFuture(
-        pickAttachmentFile(source, camera(), files(), container->clock()), this,
+        pickAttachmentFile(source, camera(), files(), container->foundation().clock()), this,
         [this, container, tags, target, fail](const std::optional<PickedFile> &file) {
             if (!file)
                 return;
@@ -126,7 +126,7 @@ void CollectSheetState::collect(const QString &source)
                                                *saved = id;
                                                if (!containerRef || folderId.isEmpty())
                                                    return QtFuture::makeReadyFuture(true);
-                                               return containerRef->dbProvider().cabinetDao().fileIntoFolder(id, folderId);
+                                               return containerRef->foundation().dbProvider().cabinetDao().fileIntoFolder(id, folderId);
                                            })
                                      .unwrap()
                                      .then(container, [containerRef, saved, filed](bool intoFolder) {

@@ -23,9 +23,9 @@ void RecycleBinPreviewState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    m_now = providers.nowProvider();
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
-        m_now = m_providers->nowProvider();
+    m_now = providers.foundation().nowProvider();
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        m_now = m_providers->foundation().nowProvider();
         if (m_subscribed)
             rebuild();
     });
@@ -47,8 +47,8 @@ void RecycleBinPreviewState::subscribe()
     if (!m_providers || m_taskId <= 0 || m_subscribed)
         return;
     m_subscribed = true;
-    m_taskRow = m_providers->taskByIdProvider(m_taskId);
-    m_taskFiles = m_providers->taskAttachmentsProvider(m_taskId);
+    m_taskRow = m_providers->tasks().taskByIdProvider(m_taskId);
+    m_taskFiles = m_providers->tasks().taskAttachmentsProvider(m_taskId);
     connect(m_taskRow.get(), &ProviderNotifier::changed, this, &RecycleBinPreviewState::rebuild);
     connect(m_taskFiles.get(), &ProviderNotifier::changed, this, &RecycleBinPreviewState::rebuild);
     rebuild();

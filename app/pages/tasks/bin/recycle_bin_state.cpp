@@ -83,13 +83,13 @@ void RecycleBinState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    m_now = providers.nowProvider();
+    m_now = providers.foundation().nowProvider();
     // Purged rows leave the list when the bin's stream delivers the new list.
-    providers.dbProvider().taskDao().purgeExpiredRecycleBin();
-    StreamProvider<std::vector<Task>> &bin = providers.recycleBinProvider();
+    providers.foundation().dbProvider().taskDao().purgeExpiredRecycleBin();
+    StreamProvider<std::vector<Task>> &bin = providers.tasks().recycleBinProvider();
     connect(&bin, &ProviderNotifier::changed, this, &RecycleBinState::rebuild);
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this] {
-        m_now = m_providers->nowProvider();
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] {
+        m_now = m_providers->foundation().nowProvider();
         rebuild();
     });
     rebuild();
@@ -99,7 +99,7 @@ void RecycleBinState::rebuild()
 {
     if (!m_providers)
         return;
-    const std::vector<Task> &tasks = m_providers->recycleBinProvider().valueOrEmpty();
+    const std::vector<Task> &tasks = m_providers->tasks().recycleBinProvider().valueOrEmpty();
     QList<RecycleBinRow> rows;
     rows.reserve(qsizetype(tasks.size()));
     for (const Task &task : tasks)
@@ -134,7 +134,7 @@ void RecycleBinState::restore(qint64 id)
     if (!m_providers)
         return;
     const QString name = nameOf(id);
-    m_providers->dbProvider()
+    m_providers->foundation().dbProvider()
         .taskDao()
         .restoreTask(id)
         .then(this,
@@ -150,7 +150,7 @@ void RecycleBinState::removeForGood(qint64 id)
 {
     if (!m_providers)
         return;
-    m_providers->dbProvider()
+    m_providers->foundation().dbProvider()
         .taskDao()
         .deleteTask(id)
         .then(this, [this] { emit toastRequested(QStringLiteral("已彻底删除"), QStringLiteral("delete_forever")); })

@@ -54,7 +54,7 @@ void TaskDetailBase::setToast(AppToast *toast)
 void TaskDetailBase::follow()
 {
     disconnect(m_taskConnection);
-    m_task = m_providers->taskByIdProvider(m_taskId);
+    m_task = m_providers->tasks().taskByIdProvider(m_taskId);
     m_listed = m_task->hasValue() || m_task->error() ? std::nullopt : listedTask(*m_providers, m_taskId);
     m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this, [this] {
         if (m_listed && listedWasTheFirstValue(*m_task, m_listed))
@@ -75,7 +75,7 @@ void TaskDetailBase::followTaskAttachments() const
         return;
     disconnect(m_attachmentsConnection);
     m_attachmentsFor = m_taskId;
-    m_attachments = m_providers->taskAttachmentsProvider(m_taskId);
+    m_attachments = m_providers->tasks().taskAttachmentsProvider(m_taskId);
     auto *self = const_cast<TaskDetailBase *>(this);
     m_attachmentsConnection =
         connect(m_attachments.get(), &ProviderNotifier::changed, self, [self] { self->attachmentsChanged(); });

@@ -82,7 +82,7 @@ DetailSectionOrderNotifier::DetailSectionOrderNotifier(AppDatabase &db, QObject 
 DetailSectionOrderNotifier &DetailSectionOrderNotifier::of(ProviderContainer &providers)
 {
     auto *found = providers.findChild<DetailSectionOrderNotifier *>(QString(), Qt::FindDirectChildrenOnly);
-    return found ? *found : *new DetailSectionOrderNotifier(providers.dbProvider(), &providers);
+    return found ? *found : *new DetailSectionOrderNotifier(providers.foundation().dbProvider(), &providers);
 }
 
 void DetailSectionOrderNotifier::ensureLoaded()

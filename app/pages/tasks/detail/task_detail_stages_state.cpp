@@ -21,9 +21,9 @@ TaskDetailStagesState::~TaskDetailStagesState() = default;
 
 void TaskDetailStagesState::attached()
 {
-    TaskStagesCacheNotifier &cache = providers()->taskStagesCacheProvider();
+    TaskStagesCacheNotifier &cache = providers()->tasks().taskStagesCacheProvider();
     connect(&cache, &TaskStagesCacheNotifier::stateChanged, this, &TaskDetailStagesState::reload);
-    cache.ensureLoaded(providers()->dbProvider()).onFailed(this, [] {});
+    cache.ensureLoaded(providers()->foundation().dbProvider()).onFailed(this, [] {});
 }
 
 void TaskDetailStagesState::leavingTask()
@@ -34,14 +34,14 @@ void TaskDetailStagesState::leavingTask()
 void TaskDetailStagesState::taskChanged()
 {
     followTaskAttachments();
-    m_record = providers()->taskStagesCacheProvider().record(idText());
+    m_record = providers()->tasks().taskStagesCacheProvider().record(idText());
     rebuild();
 }
 
 // The cache changed: only this task's record matters.
 void TaskDetailStagesState::reload()
 {
-    std::optional<TaskStageRecord> record = providers()->taskStagesCacheProvider().record(idText());
+    std::optional<TaskStageRecord> record = providers()->tasks().taskStagesCacheProvider().record(idText());
     if (record == m_record)
         return;
     m_record = std::move(record);
@@ -125,21 +125,21 @@ int TaskDetailStagesState::stripStartFor(qreal offset, qreal viewWidth, qreal it
 
 void TaskDetailStagesState::applyRecord(const std::optional<TaskStageRecord> &record)
 {
-    providers()->taskStagesCacheProvider().setTask(idText(), record);
+    providers()->tasks().taskStagesCacheProvider().setTask(idText(), record);
 }
 
 void TaskDetailStagesState::pickMode(bool wantMulti)
 {
     if (!providers() || !task() || wantMulti == multi())
         return;
-    AppDatabase &db = providers()->dbProvider();
+    AppDatabase &db = providers()->foundation().dbProvider();
     const QString id = idText();
     auto failed = [this](const QString &error) { showToast(QStringLiteral("操作失败：") + error, kToastErrorIcon); };
     if (wantMulti) {
         settleFuture(
             enableMultiStages(db, id), this,
             [this, id](const std::optional<TaskStageRecord> &record) {
-                providers()->taskStagesCacheProvider().setTask(id, record);
+                providers()->tasks().taskStagesCacheProvider().setTask(id, record);
             },
             failed);
         return;
@@ -157,7 +157,7 @@ void TaskDetailStagesState::pickMode(bool wantMulti)
     settleFuture(
         disableMultiStages(db, id), this,
         [this, id](const std::optional<TaskStageRecord> &) {
-            providers()->taskStagesCacheProvider().setTask(id, std::nullopt);
+            providers()->tasks().taskStagesCacheProvider().setTask(id, std::nullopt);
             showToast(QStringLiteral("已切回单阶段"), QStringLiteral("check_circle"));
         },
         failed);
@@ -170,9 +170,9 @@ void TaskDetailStagesState::addStage(const QString &name)
         return;
     const QString id = idText();
     settleFuture(
-        ::addStage(providers()->dbProvider(), id, trimmed), this,
+        ::addStage(providers()->foundation().dbProvider(), id, trimmed), this,
         [this, id](const AddedStage &added) {
-            providers()->taskStagesCacheProvider().setTask(id, added.record);
+            providers()->tasks().taskStagesCacheProvider().setTask(id, added.record);
             if (id != idText())
                 return;
             const QList<TaskStage> &stages = added.record.list();
@@ -203,9 +203,9 @@ void TaskDetailStagesState::renameStage(const QString &stageId, const QString &n
         return;
     const QString id = idText();
     settleFuture(
-        ::renameStage(providers()->dbProvider(), id, stageId, trimmed), this,
+        ::renameStage(providers()->foundation().dbProvider(), id, stageId, trimmed), this,
         [this, id](const std::optional<TaskStageRecord> &record) {
-            providers()->taskStagesCacheProvider().setTask(id, record);
+            providers()->tasks().taskStagesCacheProvider().setTask(id, record);
             showToast(QStringLiteral("阶段已重命名"), QStringLiteral("check_circle"));
         },
         [this](const QString &error) { showToast(QStringLiteral("重命名失败：") + error, kToastErrorIcon); });
@@ -236,9 +236,9 @@ void TaskDetailStagesState::deleteStage(const QString &stageId)
     const QString name = stages[at].name();
     const QString id = idText();
     settleFuture(
-        ::deleteStage(providers()->dbProvider(), id, stageId), this,
+        ::deleteStage(providers()->foundation().dbProvider(), id, stageId), this,
         [this, id, at, count, name, target](const std::optional<TaskStageRecord> &record) {
-            providers()->taskStagesCacheProvider().setTask(id, record);
+            providers()->tasks().taskStagesCacheProvider().setTask(id, record);
             if (id == idText())
                 setFocused(std::clamp(at == 0 ? 0 : at - 1, 0, count - 2));
             showToast(QStringLiteral("已删除「") + name + QStringLiteral("」，内容已迁移到「") + target

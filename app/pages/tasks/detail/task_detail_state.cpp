@@ -72,7 +72,7 @@ void TaskDetailState::taskChanged()
 void TaskDetailState::attached()
 {
     // A new day changes only the time line: the title and an open title editor stay.
-    connect(&providers()->nowNotifier(), &ProviderNotifier::changed, this, &TaskDetailState::timeLineChanged);
+    connect(&providers()->foundation().nowNotifier(), &ProviderNotifier::changed, this, &TaskDetailState::timeLineChanged);
 }
 
 bool TaskDetailState::done() const
@@ -87,7 +87,7 @@ QVariantList TaskDetailState::timeLine() const
     if (!row)
         return {};
     QVariantList spans;
-    for (const TimeLineSpan &span : headerTimeLine(*row, providers()->nowProvider())) {
+    for (const TimeLineSpan &span : headerTimeLine(*row, providers()->foundation().nowProvider())) {
         spans.append(QVariantMap{{QStringLiteral("text"), span.text},
                                  {QStringLiteral("bold"), span.bold},
                                  {QStringLiteral("tone"), span.tone}});
@@ -99,8 +99,8 @@ void TaskDetailState::complete()
 {
     if (!task())
         return;
-    TaskDao *dao = &providers()->dbProvider().taskDao();
-    const QDateTime now = providers()->dbProvider().clock().now();
+    TaskDao *dao = &providers()->foundation().dbProvider().taskDao();
+    const QDateTime now = providers()->foundation().dbProvider().clock().now();
     settleFuture(
         TaskBatchOps::completeAll(*dao, {taskId()}, now), this,
         [this, dao](const TaskBatchOps::Completion &completion) {
@@ -127,7 +127,7 @@ void TaskDetailState::undoDone()
     if (!task())
         return;
     settleFuture(
-        providers()->dbProvider().taskDao().updateStatus(taskId(), TaskStatus::progress), this,
+        providers()->foundation().dbProvider().taskDao().updateStatus(taskId(), TaskStatus::progress), this,
         [this] { showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay")); },
         [this](const QString &error) { showToast(QStringLiteral("撤销失败：") + error, kToastErrorIcon); });
 }
@@ -137,7 +137,7 @@ void TaskDetailState::moveToRecycleBin()
     if (!task())
         return;
     settleFuture(
-        providers()->dbProvider().taskDao().softDeleteTask(taskId()), this,
+        providers()->foundation().dbProvider().taskDao().softDeleteTask(taskId()), this,
         [this] {
             showToast(QStringLiteral("已移入回收站"), QStringLiteral("delete"));
             emit deleted();
@@ -151,10 +151,10 @@ void TaskDetailState::copyText()
     if (!row)
         return;
     const Task shown = *row;
-    const TaskFieldValues values = providers()->taskFieldsCacheProvider().values(QString::number(shown.id()));
+    const TaskFieldValues values = providers()->tasks().taskFieldsCacheProvider().values(QString::number(shown.id()));
     const QList<TaskFieldEntry> fields = orderedTaskFieldEntries(shown.category(), values);
     settleFuture(
-        providers()->dbProvider().taskDao().getTaskAttachments(shown.id()), this,
+        providers()->foundation().dbProvider().taskDao().getTaskAttachments(shown.id()), this,
         [this, shown, fields](const std::vector<Attachment> &attachments) {
             clipboard().setText(buildTaskPlainText(shown, attachments, fields));
             showToast(QStringLiteral("已复制"), QStringLiteral("content_copy"));
@@ -169,7 +169,7 @@ bool TaskDetailState::saveTitle(const QString &typed)
     if (!row || title.isEmpty() || title == row->name())
         return false;
     settleFuture(
-        providers()->dbProvider().taskDao().saveName(row->id(), title), this,
+        providers()->foundation().dbProvider().taskDao().saveName(row->id(), title), this,
         [this] { showToast(QStringLiteral("标题已保存"), QStringLiteral("check_circle")); },
         [this](const QString &error) { showToast(QStringLiteral("保存失败：") + error, kToastErrorIcon); });
     return true;

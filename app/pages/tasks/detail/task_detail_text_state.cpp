@@ -35,7 +35,7 @@ void TaskDetailTextState::setStageId(const QString &stageId)
 // shows as soon as the cache holds the new record.
 void TaskDetailTextState::attached()
 {
-    connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this, [this] {
+    connect(&providers()->tasks().taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this, [this] {
         if (!m_stageId.isEmpty())
             emit changed();
     });
@@ -54,7 +54,7 @@ QString TaskDetailTextState::text() const
     if (m_stageId.isEmpty())
         return m_kind.taskText(*row);
     const std::optional<TaskStageRecord> record =
-        providers()->taskStagesCacheProvider().record(QString::number(row->id()));
+        providers()->tasks().taskStagesCacheProvider().record(QString::number(row->id()));
     return m_kind.stageText(record, *row, m_stageId);
 }
 
@@ -133,8 +133,8 @@ void TaskDetailTextState::flushOnLeave()
 
 QFuture<void> TaskDetailTextState::store(const Target &target, const QString &text)
 {
-    AppDatabase &db = providers()->dbProvider();
-    TaskStagesCacheNotifier &cache = providers()->taskStagesCacheProvider();
+    AppDatabase &db = providers()->foundation().dbProvider();
+    TaskStagesCacheNotifier &cache = providers()->tasks().taskStagesCacheProvider();
     const QString taskText = QString::number(target.taskId);
     if (target.stageId.isEmpty() || !cache.record(taskText))
         return m_kind.saveTask(db, target.taskId, text);
@@ -178,5 +178,5 @@ void TaskDetailTextState::cancelTimer()
 
 TimerSource &TaskDetailTextState::timers()
 {
-    return m_timers ? *m_timers : providers()->timers();
+    return m_timers ? *m_timers : providers()->foundation().timers();
 }

@@ -20,7 +20,7 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
     ProviderContainer *container = engine ? ProviderContainer::create(engine, engine) : nullptr;
     if (!container)
         return;
-    AppDatabase &db = container->dbProvider();
+    AppDatabase &db = container->foundation().dbProvider();
     m_rules = std::make_unique<CategoryRulesNotifier>(db);
     m_camera = MediaModule::camera();
     m_files = std::make_unique<QtFileOpenPicker>();
@@ -29,13 +29,13 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
     m_services = std::make_unique<TaskSheetServices>(TaskSheetServices::Parts{
         .db = db,
         .rules = *m_rules,
-        .fieldsCache = container->taskFieldsCacheProvider(),
-        .importer = container->externalAttachmentImporterProvider(),
-        .upload = container->attachmentUploadProvider(),
+        .fieldsCache = container->tasks().taskFieldsCacheProvider(),
+        .importer = container->devices().externalAttachmentImporterProvider(),
+        .upload = container->sync().attachmentUploadProvider(),
         .camera = *m_camera,
         .files = *m_files,
-        .clock = container->clock(),
-        .externalInput = &container->externalInputProvider(),
+        .clock = container->foundation().clock(),
+        .externalInput = &container->devices().externalInputProvider(),
         .toast =
             [toastEngine](const QString &message, const QString &icon) {
                 if (AppToast *toast = AppToast::of(toastEngine))
@@ -44,9 +44,9 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
         .requestKvPush =
             [pushTo](const QString &key) {
                 if (pushTo)
-                    pushTo->requestKvPush(key);
+                    pushTo->sync().requestKvPush(key);
             },
-        .dayChanges = &container->nowNotifier()});
+        .dayChanges = &container->foundation().nowNotifier()});
 }
 
 TaskSheets::~TaskSheets() = default;

@@ -45,19 +45,19 @@ void TaskListViewState::componentComplete()
 void TaskListViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    m_now = providers.nowProvider();
+    m_now = providers.foundation().nowProvider();
     const std::vector<ProviderNotifier *> inputs{
-        &providers.timelineGroupsProvider(),      &providers.todoItemsProvider(),
-        &providers.taskFilterCountsProvider(),    &providers.categoryFilterCountsProvider(),
-        &providers.departmentFilterCountsProvider(), &providers.categoryOptionsProvider(),
-        &providers.departmentsProvider(),         providers.taskListModeProvider(),
-        providers.todoDoneCollapsedProvider(),    providers.taskFilterProvider(),
-        providers.categoryFilterProvider(),       providers.departmentFilterProvider()};
+        &providers.taskList().timelineGroupsProvider(),      &providers.taskList().todoItemsProvider(),
+        &providers.taskList().taskFilterCountsProvider(),    &providers.taskList().categoryFilterCountsProvider(),
+        &providers.taskList().departmentFilterCountsProvider(), &providers.tasks().categoryOptionsProvider(),
+        &providers.tasks().departmentsProvider(),         providers.taskList().taskListModeProvider(),
+        providers.taskList().todoDoneCollapsedProvider(),    providers.taskList().taskFilterProvider(),
+        providers.taskList().categoryFilterProvider(),       providers.taskList().departmentFilterProvider()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &TaskListViewState::scheduleReload, Qt::UniqueConnection);
-    connect(&providers.allCategoriesProvider(), &ProviderNotifier::changed, this,
+    connect(&providers.tasks().allCategoriesProvider(), &ProviderNotifier::changed, this,
             &TaskListViewState::reconcileFilters);
-    connect(&providers.departmentsProvider(), &ProviderNotifier::changed, this, &TaskListViewState::reconcileFilters);
+    connect(&providers.tasks().departmentsProvider(), &ProviderNotifier::changed, this, &TaskListViewState::reconcileFilters);
     reload();
 }
 
@@ -74,7 +74,7 @@ void TaskListViewState::reload()
     m_reloadPending = false;
     if (!m_providers)
         return;
-    m_now = m_providers->nowProvider();
+    m_now = m_providers->foundation().nowProvider();
     // Only the mode on screen has rows; the other's view is not made at all. A model is
     // refilled only when its rows were computed anew (or it was emptied while hidden).
     const bool todo = mode() == QLatin1String("todo");
@@ -84,7 +84,7 @@ void TaskListViewState::reload()
             m_timeline.setGroups({});
             m_timelineRevision.reset();
         }
-        ComputedProvider<QList<TaskLineItem>> &items = m_providers->todoItemsProvider();
+        ComputedProvider<QList<TaskLineItem>> &items = m_providers->taskList().todoItemsProvider();
         if (m_todoRevision != items.revision()) {
             m_todo.setItems(items.value());
             m_todoRevision = items.revision();
@@ -94,7 +94,7 @@ void TaskListViewState::reload()
             m_todo.setItems({});
             m_todoRevision.reset();
         }
-        ComputedProvider<QList<TimelineGroupData>> &groups = m_providers->timelineGroupsProvider();
+        ComputedProvider<QList<TimelineGroupData>> &groups = m_providers->taskList().timelineGroupsProvider();
         if (m_timelineRevision != groups.revision()) {
             m_timeline.setGroups(groups.value());
             m_timelineRevision = groups.revision();
@@ -108,37 +108,37 @@ void TaskListViewState::reconcileFilters()
     if (!m_providers)
         return;
     // A list that is loading or failed counts as empty.
-    const QStringList categories = m_providers->allCategoriesProvider().valueOr({});
-    const QStringList departments = m_providers->departmentsProvider().valueOr({});
-    const std::optional<QString> category = m_providers->categoryFilterProvider()->value();
+    const QStringList categories = m_providers->tasks().allCategoriesProvider().valueOr({});
+    const QStringList departments = m_providers->tasks().departmentsProvider().valueOr({});
+    const std::optional<QString> category = m_providers->taskList().categoryFilterProvider()->value();
     if (category && !categories.contains(*category))
-        m_providers->categoryFilterProvider()->clear();
-    const std::optional<QString> department = m_providers->departmentFilterProvider()->value();
+        m_providers->taskList().categoryFilterProvider()->clear();
+    const std::optional<QString> department = m_providers->taskList().departmentFilterProvider()->value();
     if (department && !departments.contains(*department))
-        m_providers->departmentFilterProvider()->clear();
+        m_providers->taskList().departmentFilterProvider()->clear();
 }
 
 QString TaskListViewState::mode() const
 {
-    return m_providers ? m_providers->taskListModeProvider()->modeName() : QStringLiteral("timeline");
+    return m_providers ? m_providers->taskList().taskListModeProvider()->modeName() : QStringLiteral("timeline");
 }
 
 bool TaskListViewState::todoDoneCollapsed() const
 {
-    return m_providers ? m_providers->todoDoneCollapsedProvider()->value() : true;
+    return m_providers ? m_providers->taskList().todoDoneCollapsedProvider()->value() : true;
 }
 
 void TaskListViewState::setTodoDoneCollapsed(bool collapsed)
 {
     if (m_providers)
-        m_providers->todoDoneCollapsedProvider()->set(collapsed);
+        m_providers->taskList().todoDoneCollapsedProvider()->set(collapsed);
 }
 
 int TaskListViewState::timelineCount() const
 {
     if (!m_providers)
         return 0;
-    for (const auto &[filter, count] : m_providers->taskFilterCountsProvider().value()) {
+    for (const auto &[filter, count] : m_providers->taskList().taskFilterCountsProvider().value()) {
         if (filter == TaskFilter::all)
             return count;
     }
@@ -149,8 +149,8 @@ int TaskListViewState::shownCount() const
 {
     if (!m_providers)
         return 0;
-    const TaskFilter current = m_providers->taskFilterProvider()->value();
-    for (const auto &[filter, count] : m_providers->taskFilterCountsProvider().value()) {
+    const TaskFilter current = m_providers->taskList().taskFilterProvider()->value();
+    for (const auto &[filter, count] : m_providers->taskList().taskFilterCountsProvider().value()) {
         if (filter == current)
             return count;
     }
@@ -175,11 +175,11 @@ QVariantList TaskListViewState::visibleIds() const
     if (!m_providers)
         return ids;
     if (mode() == QLatin1String("todo")) {
-        for (const TaskLineItem &item : m_providers->todoItemsProvider().value())
+        for (const TaskLineItem &item : m_providers->taskList().todoItemsProvider().value())
             ids.append(item.id());
         return ids;
     }
-    for (const TimelineGroupData &group : m_providers->timelineGroupsProvider().value()) {
+    for (const TimelineGroupData &group : m_providers->taskList().timelineGroupsProvider().value()) {
         for (const TaskLineItem &item : group.items)
             ids.append(item.id());
     }
@@ -190,18 +190,18 @@ int TaskListViewState::activeFilterCount() const
 {
     if (!m_providers)
         return 0;
-    return (m_providers->categoryFilterProvider()->value() ? 1 : 0)
-           + (m_providers->taskFilterProvider()->value() != TaskFilter::all ? 1 : 0)
-           + (m_providers->departmentFilterProvider()->value() ? 1 : 0);
+    return (m_providers->taskList().categoryFilterProvider()->value() ? 1 : 0)
+           + (m_providers->taskList().taskFilterProvider()->value() != TaskFilter::all ? 1 : 0)
+           + (m_providers->taskList().departmentFilterProvider()->value() ? 1 : 0);
 }
 
 QVariantList TaskListViewState::categoryChips() const
 {
     if (!m_providers)
         return {};
-    return namedChips(QStringLiteral("全部类目"), m_providers->categoryOptionsProvider().value(),
-                      m_providers->categoryFilterCountsProvider().value(),
-                      m_providers->categoryFilterProvider()->value());
+    return namedChips(QStringLiteral("全部类目"), m_providers->tasks().categoryOptionsProvider().value(),
+                      m_providers->taskList().categoryFilterCountsProvider().value(),
+                      m_providers->taskList().categoryFilterProvider()->value());
 }
 
 QVariantList TaskListViewState::statusChips() const
@@ -209,8 +209,8 @@ QVariantList TaskListViewState::statusChips() const
     QVariantList chips;
     if (!m_providers)
         return chips;
-    const TaskFilter current = m_providers->taskFilterProvider()->value();
-    for (const auto &[filter, count] : m_providers->taskFilterCountsProvider().value())
+    const TaskFilter current = m_providers->taskList().taskFilterProvider()->value();
+    for (const auto &[filter, count] : m_providers->taskList().taskFilterCountsProvider().value())
         chips.append(chip(labelOf(filter), count, filter == current));
     return chips;
 }
@@ -219,11 +219,11 @@ QVariantList TaskListViewState::departmentChips() const
 {
     if (!m_providers)
         return {};
-    const QStringList departments = m_providers->departmentsProvider().valueOr({});
+    const QStringList departments = m_providers->tasks().departmentsProvider().valueOr({});
     if (departments.isEmpty())
         return {};
-    return namedChips(QStringLiteral("全部科室"), departments, m_providers->departmentFilterCountsProvider().value(),
-                      m_providers->departmentFilterProvider()->value());
+    return namedChips(QStringLiteral("全部科室"), departments, m_providers->taskList().departmentFilterCountsProvider().value(),
+                      m_providers->taskList().departmentFilterProvider()->value());
 }
 
 QVariantList TaskListViewState::activeChips() const
@@ -234,11 +234,11 @@ QVariantList TaskListViewState::activeChips() const
     const auto active = [](const QString &kind, const QString &label) {
         return QVariantMap{{QStringLiteral("kind"), kind}, {QStringLiteral("label"), label}};
     };
-    if (const auto &category = m_providers->categoryFilterProvider()->value())
+    if (const auto &category = m_providers->taskList().categoryFilterProvider()->value())
         chips.append(active(QStringLiteral("category"), *category));
-    if (const TaskFilter status = m_providers->taskFilterProvider()->value(); status != TaskFilter::all)
+    if (const TaskFilter status = m_providers->taskList().taskFilterProvider()->value(); status != TaskFilter::all)
         chips.append(active(QStringLiteral("status"), labelOf(status)));
-    if (const auto &department = m_providers->departmentFilterProvider()->value())
+    if (const auto &department = m_providers->taskList().departmentFilterProvider()->value())
         chips.append(active(QStringLiteral("department"), *department));
     return chips;
 }
@@ -246,35 +246,35 @@ QVariantList TaskListViewState::activeChips() const
 void TaskListViewState::toggleMode()
 {
     if (m_providers)
-        m_providers->taskListModeProvider()->toggle();
+        m_providers->taskList().taskListModeProvider()->toggle();
 }
 
 void TaskListViewState::chooseCategory(int index)
 {
     if (!m_providers)
         return;
-    const QStringList names = m_providers->categoryOptionsProvider().value();
+    const QStringList names = m_providers->tasks().categoryOptionsProvider().value();
     if (index <= 0 || index > names.size())
-        m_providers->categoryFilterProvider()->clear();
+        m_providers->taskList().categoryFilterProvider()->clear();
     else
-        m_providers->categoryFilterProvider()->set(names.at(index - 1));
+        m_providers->taskList().categoryFilterProvider()->set(names.at(index - 1));
 }
 
 void TaskListViewState::chooseStatus(int index)
 {
     if (m_providers && index >= 0 && index < int(EnumValues<TaskFilter>::all.size()))
-        m_providers->taskFilterProvider()->setValue(EnumValues<TaskFilter>::all[index]);
+        m_providers->taskList().taskFilterProvider()->setValue(EnumValues<TaskFilter>::all[index]);
 }
 
 void TaskListViewState::chooseDepartment(int index)
 {
     if (!m_providers)
         return;
-    const QStringList names = m_providers->departmentsProvider().valueOr({});
+    const QStringList names = m_providers->tasks().departmentsProvider().valueOr({});
     if (index <= 0 || index > names.size())
-        m_providers->departmentFilterProvider()->clear();
+        m_providers->taskList().departmentFilterProvider()->clear();
     else
-        m_providers->departmentFilterProvider()->set(names.at(index - 1));
+        m_providers->taskList().departmentFilterProvider()->set(names.at(index - 1));
 }
 
 void TaskListViewState::clearFilter(const QString &kind)
@@ -282,11 +282,11 @@ void TaskListViewState::clearFilter(const QString &kind)
     if (!m_providers)
         return;
     if (kind == QLatin1String("category"))
-        m_providers->categoryFilterProvider()->clear();
+        m_providers->taskList().categoryFilterProvider()->clear();
     else if (kind == QLatin1String("status"))
-        m_providers->taskFilterProvider()->setValue(TaskFilter::all);
+        m_providers->taskList().taskFilterProvider()->setValue(TaskFilter::all);
     else if (kind == QLatin1String("department"))
-        m_providers->departmentFilterProvider()->clear();
+        m_providers->taskList().departmentFilterProvider()->clear();
 }
 
 void TaskListViewState::clearAllFilters()

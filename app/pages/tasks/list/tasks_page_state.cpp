@@ -53,13 +53,13 @@ TasksPageState::~TasksPageState()
 
 void TasksPageState::attach(ProviderContainer &providers)
 {
-    m_db = &providers.dbProvider();
-    m_now = providers.nowProvider();
-    m_navigator = providers.navigator();
-    auto &groups = providers.timelineGroupsProvider();
+    m_db = &providers.foundation().dbProvider();
+    m_now = providers.foundation().nowProvider();
+    m_navigator = providers.shell().navigator();
+    auto &groups = providers.taskList().timelineGroupsProvider();
     connect(&groups, &ProviderNotifier::changed, this, [this, &groups] { setListedRows(groups.value()); });
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this,
-            [this, &providers] { m_now = providers.nowProvider(); });
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this,
+            [this, &providers] { m_now = providers.foundation().nowProvider(); });
     setListedRows(groups.value());
 }
 

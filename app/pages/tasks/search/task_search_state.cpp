@@ -90,20 +90,20 @@ TaskSearchState::TaskSearchState(QObject *parent)
 
 void TaskSearchState::attach(ProviderContainer &providers)
 {
-    m_now = providers.nowProvider();
+    m_now = providers.foundation().nowProvider();
     // The rows' texts are measured against the container's time.
     m_taskCache.clear();
-    connect(&providers.nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
-        m_now = providers.nowProvider();
+    connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this, &providers] {
+        m_now = providers.foundation().nowProvider();
         // Every row's day text moves with the day.
         m_taskCache.clear();
         releaseOffThisThread(m_preparedTasks);
-        m_preparedTasks = providers.tasksProvider().shared();
-        prepareTasks(providers.tasksProvider().valueOrEmpty());
+        m_preparedTasks = providers.tasks().tasksProvider().shared();
+        prepareTasks(providers.tasks().tasksProvider().valueOrEmpty());
         refresh();
     });
-    auto &tasks = providers.tasksProvider();
-    auto &files = providers.allAttachmentsProvider();
+    auto &tasks = providers.tasks().tasksProvider();
+    auto &files = providers.tasks().allAttachmentsProvider();
     connect(&tasks, &ProviderNotifier::changed, this, [this, &tasks] {
         // Where the stream told which tasks the new list changed, only those are prepared.
         const std::optional<QSet<qint64>> told = tasks.changedIdsSince(m_preparedTasks);

@@ -143,8 +143,8 @@ void EventShareSheetState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    m_now = providers.nowProvider();
-    m_photos.useRemote(&providers.remotePictureProvider());
+    m_now = providers.foundation().nowProvider();
+    m_photos.useRemote(&providers.account().remotePictureProvider());
     start();
 }
 
@@ -170,18 +170,18 @@ void EventShareSheetState::start()
     if (!m_providers || m_taskId <= 0 || m_started)
         return;
     m_started = true;
-    m_taskRow = m_providers->taskByIdProvider(m_taskId);
-    m_taskFiles = m_providers->taskAttachmentsProvider(m_taskId);
+    m_taskRow = m_providers->tasks().taskByIdProvider(m_taskId);
+    m_taskFiles = m_providers->tasks().taskAttachmentsProvider(m_taskId);
     connect(m_taskRow.get(), &ProviderNotifier::changed, this, &EventShareSheetState::rebuild);
     connect(m_taskFiles.get(), &ProviderNotifier::changed, this, &EventShareSheetState::rebuild);
-    TaskFieldsCacheNotifier &fields = m_providers->taskFieldsCacheProvider();
+    TaskFieldsCacheNotifier &fields = m_providers->tasks().taskFieldsCacheProvider();
     connect(&fields, &TaskFieldsCacheNotifier::stateChanged, this, &EventShareSheetState::rebuild);
     QPointer<ProviderContainer> providers = m_providers;
-    getTaskFieldsOnce(m_providers->dbProvider())
+    getTaskFieldsOnce(m_providers->foundation().dbProvider())
         .then(this,
               [providers](const TaskFieldsMap &map) {
                   if (providers)
-                      providers->taskFieldsCacheProvider().setState(map);
+                      providers->tasks().taskFieldsCacheProvider().setState(map);
               })
         .onFailed(this, [] {});
     rebuild();
@@ -202,7 +202,7 @@ void EventShareSheetState::rebuild()
         return;
     }
     const std::vector<Attachment> &attachments = m_taskFiles->valueOrEmpty();
-    const TaskFieldValues values = m_providers->taskFieldsCacheProvider().values(QString::number(m_taskId));
+    const TaskFieldValues values = m_providers->tasks().taskFieldsCacheProvider().values(QString::number(m_taskId));
     EventShareCardData data = eventCardDataOf(*m_task, m_now, attachments, values,
                                               [this](const Attachment &a) { return m_photos.image(a); });
     QtConcurrent::run(&eventCardThread(EventCardThread::card),

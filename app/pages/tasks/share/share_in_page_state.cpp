@@ -58,8 +58,8 @@ void ShareInPageState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    connect(&providers.shareInProvider(), &ShareInController::itemsChanged, this, &ShareInPageState::reloadItems);
-    connect(&providers.tasksProvider(), &ProviderNotifier::changed, this, &ShareInPageState::refilter);
+    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this, &ShareInPageState::reloadItems);
+    connect(&providers.tasks().tasksProvider(), &ProviderNotifier::changed, this, &ShareInPageState::refilter);
     reloadItems();
     refilter();
 }
@@ -67,7 +67,7 @@ void ShareInPageState::attach(ProviderContainer &providers)
 void ShareInPageState::reloadItems()
 {
     const int before = count();
-    m_items.setItems(m_providers->shareInProvider().items());
+    m_items.setItems(m_providers->devices().shareInProvider().items());
     if (count() != before)
         emit countChanged();
 }
@@ -87,7 +87,7 @@ void ShareInPageState::refilter()
         return;
     const QString needle = m_query.trimmed().toLower();
     std::vector<const Task *> kept;
-    for (const Task &task : m_providers->tasksProvider().valueOrEmpty()) {
+    for (const Task &task : m_providers->tasks().tasksProvider().valueOrEmpty()) {
         if (task.deletedAt())
             continue;
         if (!needle.isEmpty() && !task.name().toLower().contains(needle))
@@ -110,7 +110,7 @@ void ShareInPageState::refilter()
 
 std::optional<ShareInItem> ShareInPageState::itemOf(const QString &id) const
 {
-    for (const ShareInItem &item : m_providers->shareInProvider().items()) {
+    for (const ShareInItem &item : m_providers->devices().shareInProvider().items()) {
         if (item.id == id)
             return item;
     }
@@ -125,7 +125,7 @@ void ShareInPageState::remove(const QString &itemId)
     if (!item)
         return;
     const QString name = item->name;
-    m_providers->shareInProvider().removeIds({itemId}).then(this, [this, name] {
+    m_providers->devices().shareInProvider().removeIds({itemId}).then(this, [this, name] {
         emit toastRequested(QStringLiteral("已移除「") + name + QStringLiteral("」"), QStringLiteral("delete_outline"));
     });
 }
@@ -139,7 +139,7 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
         return;
     // A second pick while the first is on its way (a double click) finds the item claimed.
     // Every step holds the claim, down to the removal from the list or the failure.
-    const ShareInClaim staged = m_providers->shareInProvider().claim(itemId);
+    const ShareInClaim staged = m_providers->devices().shareInProvider().claim(itemId);
     if (!staged)
         return;
     QString taskName;
@@ -152,12 +152,12 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
         if (!providers)
             return;
         if (!bytes) {
-            providers->shareInProvider().removeIds({staged->id}).then(this, [this, staged] {
+            providers->devices().shareInProvider().removeIds({staged->id}).then(this, [this, staged] {
                 emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
             });
             return;
         }
-        providers->externalAttachmentImporterProvider()
+        providers->devices().externalAttachmentImporterProvider()
             .importFiles({ExternalDroppedFile(staged->name, *bytes)}, taskId)
             .then(this,
                   [this, providers, staged, taskName](const ExternalImportOutcome &outcome) {
@@ -172,7 +172,7 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
                       }
                       if (!providers)
                           return;
-                      providers->shareInProvider().removeIds({staged->id}).then(this, [this, staged, taskName] {
+                      providers->devices().shareInProvider().removeIds({staged->id}).then(this, [this, staged, taskName] {
                           emit toastRequested(QStringLiteral("已挂到「") + taskName + QStringLiteral("」"),
                                               QStringLiteral("check_circle_outline"));
                       });

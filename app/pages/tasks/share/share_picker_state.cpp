@@ -49,12 +49,12 @@ void TaskSharePickerState::start()
     if (!m_providers || m_taskId <= 0 || m_started)
         return;
     m_started = true;
-    m_taskRow = m_providers->taskByIdProvider(m_taskId);
+    m_taskRow = m_providers->tasks().taskByIdProvider(m_taskId);
     connect(m_taskRow.get(), &ProviderNotifier::changed, this, &TaskSharePickerState::rebuild);
-    TaskFieldsCacheNotifier &fields = m_providers->taskFieldsCacheProvider();
+    TaskFieldsCacheNotifier &fields = m_providers->tasks().taskFieldsCacheProvider();
     connect(&fields, &TaskFieldsCacheNotifier::stateChanged, this, &TaskSharePickerState::rebuild);
 
-    AppDatabase &db = m_providers->dbProvider();
+    AppDatabase &db = m_providers->foundation().dbProvider();
     db.taskDao()
         .getTaskAttachments(m_taskId)
         .then(this,
@@ -68,7 +68,7 @@ void TaskSharePickerState::start()
         .then(this,
               [providers](const TaskFieldsMap &map) {
                   if (providers)
-                      providers->taskFieldsCacheProvider().setState(map);
+                      providers->tasks().taskFieldsCacheProvider().setState(map);
               })
         .onFailed(this, [] {});
     rebuild();
@@ -81,7 +81,7 @@ void TaskSharePickerState::rebuild()
     const QString labelBefore = shareLabel();
     m_task = task ? *task : std::nullopt;
     if (m_task) {
-        const TaskFieldValues values = m_providers->taskFieldsCacheProvider().values(QString::number(m_taskId));
+        const TaskFieldValues values = m_providers->tasks().taskFieldsCacheProvider().values(QString::number(m_taskId));
         m_report = buildTaskPlainText(*m_task, m_attachments, orderedTaskFieldEntries(m_task->category(), values));
     } else {
         m_report.clear();

@@ -14,7 +14,7 @@ class RecycleBinStateTest : public ShareStatesTest
 protected:
     const std::vector<Task> &bin()
     {
-        auto &provider = container.recycleBinProvider();
+        auto &provider = container.tasks().recycleBinProvider();
         (void)spinUntil([&] { return provider.hasValue(); });
         return provider.valueOrEmpty();
     }

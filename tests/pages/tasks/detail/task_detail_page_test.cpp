@@ -334,7 +334,7 @@ private slots:
         waitFor(scene.db.taskDao().updateStatus(id, TaskStatus::done, kNow));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-action-delete")));
         QSignalSpy deleted(scene.page(), SIGNAL(deleted()));
-        QSignalSpy pops(scene.container->navigator(), &AppNavigator::popRequested);
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
         QVERIFY(scene.click(QStringLiteral("detail-action-delete")));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-delete-confirm")));
         QVERIFY(scene.click(QStringLiteral("detail-delete-confirm")));
@@ -357,9 +357,9 @@ private slots:
                          ->property("text").toString(),
                      QStringLiteral("阶段2"));
         QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
-        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 2);
-        const QString first0 = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
-        const QString second = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(1).id();
+        QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().size(), 2);
+        const QString first0 = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
+        const QString second = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(1).id();
         QTRY_VERIFY(scene.item(QStringLiteral("stage-tab-") + second));
         // Neither stage has a done row: the first is the one in hand, the new one has not begun.
         QCOMPARE(scene.text(QStringLiteral("stage-pill-") + first0), QStringLiteral("进行中"));
@@ -371,18 +371,18 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("stage-action-delete")));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-delete-confirm")));
         QVERIFY(scene.click(QStringLiteral("stage-delete-confirm")));
-        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
+        QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
         QTRY_VERIFY(!scene.item(QStringLiteral("stage-tab-") + second));
         QVERIFY(scene.hasToast(QStringLiteral("已删除「阶段2」，内容已迁移到「阶段1」")));
 
         // With one stage left the delete row is disabled: the sheet closes on nothing.
-        const QString first = scene.container->taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
+        const QString first = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
         QVERIFY(scene.click(QStringLiteral("stage-tab-") + first, Qt::RightButton));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-action-delete")));
         QVERIFY(scene.click(QStringLiteral("stage-action-delete")));
         QTest::qWait(50);
         QVERIFY(!scene.item(QStringLiteral("stage-delete-confirm")));
-        QCOMPARE(scene.container->taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
+        QCOMPARE(scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
     }
 
     void aSummaryTypedAndLeftForAMomentIsThereWhenThePageOpensAgain()
@@ -513,9 +513,9 @@ private slots:
         QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(typeKeyByKey(scene.window, QStringLiteral("审核报送")));
         QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
-        QTRY_COMPARE(scene.container->taskStagesCacheProvider().record(key)->list().size(), 2);
-        const QString added = scene.container->taskStagesCacheProvider().record(key)->list().at(1).id();
-        QCOMPARE(scene.container->taskStagesCacheProvider().record(key)->list().at(1).name(), QStringLiteral("审核报送"));
+        QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(key)->list().size(), 2);
+        const QString added = scene.container->tasks().taskStagesCacheProvider().record(key)->list().at(1).id();
+        QCOMPARE(scene.container->tasks().taskStagesCacheProvider().record(key)->list().at(1).name(), QStringLiteral("审核报送"));
         const QStringList both{first, added};
         QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
         QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});

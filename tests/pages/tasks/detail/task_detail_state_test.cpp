@@ -79,7 +79,7 @@ protected:
         state->setToast(&toast);
         state->setTaskId(taskId);
         state->attach(*container);
-        EXPECT_TRUE(spinUntil([&] { return !container->taskByIdProvider(taskId)->isLoading(); }));
+        EXPECT_TRUE(spinUntil([&] { return !container->tasks().taskByIdProvider(taskId)->isLoading(); }));
         return state;
     }
 
@@ -291,20 +291,20 @@ TEST_F(TaskDetailTest, theListedRowShowsAtOnceUntilTheTasksOwnStreamTakesOver)
 {
     const qint64 id = addTask(u8("起草通知"), kNow.addDays(2));
     const qint64 other = addTask(u8("会议纪要"), kNow.addDays(3));
-    ASSERT_TRUE(spinUntil([&] { return container->tasksProvider().hasValue(); }));
+    ASSERT_TRUE(spinUntil([&] { return container->tasks().tasksProvider().hasValue(); }));
 
     TaskDetailState detail;
     detail.setToast(&toast);
     detail.setTaskId(id);
     detail.attach(*container);
     // No turn of the event loop yet: the task's own stream has not read anything.
-    EXPECT_TRUE(container->taskByIdProvider(id)->isLoading());
+    EXPECT_TRUE(container->tasks().taskByIdProvider(id)->isLoading());
     EXPECT_EQ(detail.phase(), QStringLiteral("ready"));
     EXPECT_EQ(detail.title(), u8("起草通知"));
     EXPECT_FALSE(detail.timeLine().isEmpty());
 
     QSignalSpy changes(&detail, &TaskDetailState::changed);
-    ASSERT_TRUE(spinUntil([&] { return !container->taskByIdProvider(id)->isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !container->tasks().taskByIdProvider(id)->isLoading(); }));
     settle();
     EXPECT_EQ(changes.count(), 0) << "the stream read the row already shown";
 
@@ -395,7 +395,7 @@ TEST_F(TaskDetailTest, deletingMovesTheTaskToTheRecycleBin)
     EXPECT_TRUE(taskRow(id).deletedAt().has_value());
     EXPECT_TRUE(toasts().contains(u8("已移入回收站")));
     settle();
-    for (const Task &live : container->tasksProvider().valueOrEmpty())
+    for (const Task &live : container->tasks().tasksProvider().valueOrEmpty())
         EXPECT_NE(live.id(), id);
 }
 
@@ -441,7 +441,7 @@ TEST_F(TaskDetailTest, fieldsShowTheCategorysOwnFirstAndFollowTheSharedCache)
     EXPECT_EQ(labels, (QStringList{u8("目的地"), u8("同行人"), u8("备注人")}));
     EXPECT_EQ(fields->metaText(), u8("3 项"));
     // The edit sheet stores new values into the same cache.
-    container->taskFieldsCacheProvider().setTask(QString::number(id), TaskFieldValues{});
+    container->tasks().taskFieldsCacheProvider().setTask(QString::number(id), TaskFieldValues{});
     EXPECT_TRUE(fields->entries().isEmpty());
 }
 
@@ -694,7 +694,7 @@ TEST_F(TaskDetailTest, anEditorThatGoesAwayOpenSavesWhatWasTypedForItsOwnTask)
     summary->setTaskId(second);
     ASSERT_TRUE(spinUntil([&] { return taskRow(first).workSummary() == u8("写给甲的"); }));
     EXPECT_FALSE(summary->editing());
-    ASSERT_TRUE(spinUntil([&] { return !container->taskByIdProvider(second)->isLoading(); }));
+    ASSERT_TRUE(spinUntil([&] { return !container->tasks().taskByIdProvider(second)->isLoading(); }));
     summary->enterEdit();
     ASSERT_TRUE(summary->editing());
     summary->textEdited(u8("写给乙的"));

@@ -41,7 +41,7 @@ private slots:
         ProviderContainer::install(&engine, &container);
         TaskSheets sheets(&engine);
         QVERIFY(sheets.services());
-        QCOMPARE(&sheets.services()->parts().fieldsCache, &container.taskFieldsCacheProvider());
+        QCOMPARE(&sheets.services()->parts().fieldsCache, &container.tasks().taskFieldsCacheProvider());
     }
 
     void aTaskCreatedInTheSheetReachesTheContainersTaskList()
@@ -53,7 +53,7 @@ private slots:
         PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
         AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
         ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
-        StreamProvider<std::vector<Task>> &tasks = container.tasksProvider();
+        StreamProvider<std::vector<Task>> &tasks = container.tasks().tasksProvider();
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -42,9 +42,9 @@ TEST_F(TaskListViewStateTest, changesMadeInOneTurnReachTheListInOneReload)
     EXPECT_EQ(state.timelineGroups()->groupCount(), 1) << "the shown timeline is filled";
 
     QSignalSpy reloads(&state, &TaskListViewState::changed);
-    container.categoryFilterProvider()->set(QStringLiteral("会议"));
-    container.taskFilterProvider()->setValue(TaskFilter::progress);
-    container.departmentFilterProvider()->set(std::optional<QString>());
+    container.taskList().categoryFilterProvider()->set(QStringLiteral("会议"));
+    container.taskList().taskFilterProvider()->setValue(TaskFilter::progress);
+    container.taskList().departmentFilterProvider()->set(std::optional<QString>());
     state.setTodoDoneCollapsed(false);
     state.toggleMode();
     EXPECT_EQ(reloads.count(), 0) << "gathered until the turn is over";

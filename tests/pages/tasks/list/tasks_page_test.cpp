@@ -196,7 +196,7 @@ private slots:
 
         // The duty strip stands over the list once the roster has people.
         QVERIFY(!scene.item(QStringLiteral("home-duty-bar")));
-        QVERIFY(!scene.container->dutyRosterProvider().addMember(QStringLiteral("张三"), false));
+        QVERIFY(!scene.container->calendar().dutyRosterProvider().addMember(QStringLiteral("张三"), false));
         QTRY_VERIFY(scene.item(QStringLiteral("home-duty-bar")));
     }
 
@@ -348,7 +348,7 @@ private slots:
                               row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         };
         const auto selectedText = [&scene] { return scene.text(QStringLiteral("sel-bar-count")); };
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
 
         clickRow(ids[0], Qt::ControlModifier);
         QTRY_COMPARE(selectedText(), QStringLiteral("已选 1 项"));
@@ -455,7 +455,7 @@ private slots:
         const qint64 report = scene.addTask(QStringLiteral("报送材料"), kTasksNow.addDays(1));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(flood)));
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         auto openedTask = [&](int push) {
             const QList<QVariant> arguments = pushes.at(push);
             if (!arguments.at(0).toUrl().toString().endsWith(QStringLiteral("/TaskDetailPage.qml")))
@@ -488,7 +488,7 @@ private slots:
         AttachmentsCompanion file = AttachmentsCompanion::insert(QStringLiteral("汛期预案.pdf"), QString());
         const qint64 fileId = waitFor(scene.db.taskDao().insertAttachment(file));
         QVERIFY(scene.load());
-        QSignalSpy pushes(scene.container->navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         scene.click(scene.item(QStringLiteral("topbar-search-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
         scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral("预案"));

@@ -380,8 +380,8 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
         // The task and its files already read, as when the sheet opens from the task's detail:
         // the sheet asks for its photos as it is made.
-        const auto row = scene.container->taskByIdProvider(id);
-        const auto files = scene.container->taskAttachmentsProvider(id);
+        const auto row = scene.container->tasks().taskByIdProvider(id);
+        const auto files = scene.container->tasks().taskAttachmentsProvider(id);
         QTRY_VERIFY(row->latest() && files->latest() && files->latest()->size() == 6);
 
         std::atomic<int> decodes = 0;

@@ -58,7 +58,7 @@ protected:
     void open(ShareInPageState &page)
     {
         page.attach(container);
-        (void)spinUntil([&] { return container.tasksProvider().hasValue(); });
+        (void)spinUntil([&] { return container.tasks().tasksProvider().hasValue(); });
     }
 
     QList<ShareInItem> staged;

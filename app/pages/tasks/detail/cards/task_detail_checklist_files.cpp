@@ -40,7 +40,7 @@ void TaskDetailChecklistState::remove(const QString &rowId)
             if (self)
                 edit(id, change);
             else
-                editTaskChecklist(containerRef->dbProvider(), id, change);
+                editTaskChecklist(containerRef->foundation().dbProvider(), id, change);
         })
         .onFailed(this, [this](const std::exception &e) { showToast(QString::fromUtf8(e.what()), kToastErrorIcon); });
 }
@@ -99,7 +99,7 @@ void TaskDetailChecklistState::addImage(const QString &rowId, const QString &sou
             self->showToast(QStringLiteral("添加图片失败：") + error, kToastErrorIcon);
     };
     settleFuture(
-        pickAttachmentFile(source, camera(), files(), container->clock()), this,
+        pickAttachmentFile(source, camera(), files(), container->foundation().clock()), this,
         [this, container, id, rowId, source, fail](const std::optional<PickedFile> &file) {
             if (!file)
                 return;
@@ -115,7 +115,7 @@ void TaskDetailChecklistState::addImage(const QString &rowId, const QString &sou
                 insertAttachmentDraft(*container, draft)
                     .then(container,
                           [containerRef, id, rowId](qint64 attachmentId) {
-                              return editTaskChecklist(containerRef->dbProvider(), id,
+                              return editTaskChecklist(containerRef->foundation().dbProvider(), id,
                                                        [rowId, attachmentId](const QList<ChecklistItem> &items) {
                                                            return std::optional<QList<ChecklistItem>>(
                                                                ChecklistItem::attachImage(items, rowId, attachmentId));
@@ -165,20 +165,20 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
     const qint64 id = taskId();
     const QString stageId = m_stageId;
     const bool staged = !stageId.isEmpty()
-                        && container->taskStagesCacheProvider().record(QString::number(id)).has_value();
+                        && container->tasks().taskStagesCacheProvider().record(QString::number(id)).has_value();
     const QList<ExternalDroppedFile> taken = files.mid(0, kImportFileLimit);
     const int excess = int(std::max<qsizetype>(0, files.size() - kImportFileLimit));
     QPointer<ProviderContainer> containerRef(container);
     auto outcome = std::make_shared<ExternalImportOutcome>();
     QFuture<void> work =
-        container->externalAttachmentImporterProvider()
+        container->devices().externalAttachmentImporterProvider()
             .importFiles(taken, id)
             .then(container,
                   [containerRef, outcome, id](const ExternalImportOutcome &result) {
                       *outcome = result;
                       if (!containerRef || result.attachmentIds.isEmpty())
                           return QtFuture::makeReadyFuture(std::vector<Attachment>());
-                      return containerRef->dbProvider().taskDao().getAttachments(result.attachmentIds);
+                      return containerRef->foundation().dbProvider().taskDao().getAttachments(result.attachmentIds);
                   })
             .unwrap()
             .then(container,
@@ -192,7 +192,7 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
                               if (a.id() == attachmentId)
                                   name = a.name();
                           }
-                          added << ChecklistItem(ChecklistItem::newId(containerRef->clock()), pastedRowText(name), false,
+                          added << ChecklistItem(ChecklistItem::newId(containerRef->foundation().clock()), pastedRowText(name), false,
                                                  std::nullopt, {attachmentId},
                                                  stageId.isEmpty() ? std::nullopt : std::optional<QString>(stageId));
                       }
@@ -201,7 +201,7 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
                       return bound
                           .then(containerRef.data(),
                                 [containerRef, id, added] {
-                                    return editTaskChecklist(containerRef->dbProvider(), id,
+                                    return editTaskChecklist(containerRef->foundation().dbProvider(), id,
                                                              [added](const QList<ChecklistItem> &items) {
                                                                  return std::optional<QList<ChecklistItem>>(items + added);
                                                              })

@@ -40,7 +40,7 @@ TaskDetailChecklistState::~TaskDetailChecklistState()
 
 void TaskDetailChecklistState::attached()
 {
-    m_stagesConnection = connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
+    m_stagesConnection = connect(&providers()->tasks().taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
                                  &TaskDetailChecklistState::rebuild);
 }
 
@@ -98,7 +98,7 @@ QList<ChecklistItem> TaskDetailChecklistState::shownItems(const QList<ChecklistI
     if (m_stageId.isEmpty() || !providers())
         return items;
     const std::optional<TaskStageRecord> record =
-        providers()->taskStagesCacheProvider().record(QString::number(taskId()));
+        providers()->tasks().taskStagesCacheProvider().record(QString::number(taskId()));
     if (!record)
         return items;
     QList<ChecklistItem> shown;
@@ -161,7 +161,7 @@ void TaskDetailChecklistState::rebuild()
             if (row.linkedCount++ == 0) {
                 row.firstLinkedId = id;
                 row.firstLinkedIsImage = attachment->isImage();
-                row.thumbUrl = providers()->attachmentPictureUrl(*attachment);
+                row.thumbUrl = providers()->account().attachmentPictureUrl(*attachment);
             }
         }
         rows.append(std::move(row));
@@ -185,7 +185,7 @@ std::optional<ChecklistItem> TaskDetailChecklistState::shownItem(const QString &
 QFuture<ListEditOutcome> TaskDetailChecklistState::edit(qint64 taskId, ChecklistEdit change)
 {
     QPointer<TaskDetailChecklistState> self(this);
-    return editTaskChecklist(providers()->dbProvider(), taskId, std::move(change))
+    return editTaskChecklist(providers()->foundation().dbProvider(), taskId, std::move(change))
         .onFailed(this, [self](const std::exception &e) {
             if (self)
                 self->showToast(QString::fromUtf8(e.what()), kToastErrorIcon);
@@ -195,10 +195,10 @@ QFuture<ListEditOutcome> TaskDetailChecklistState::edit(qint64 taskId, Checklist
 
 void TaskDetailChecklistState::appendRow(qint64 taskId, const QString &text, const QString &stageId)
 {
-    ChecklistItem item(ChecklistItem::newId(providers()->clock()), text, false, std::nullopt, {},
+    ChecklistItem item(ChecklistItem::newId(providers()->foundation().clock()), text, false, std::nullopt, {},
                        stageId.isEmpty() ? std::nullopt : std::optional<QString>(stageId));
     // Runs to its end even when the card has gone by then.
-    editTaskChecklist(providers()->dbProvider(), taskId, [item](const QList<ChecklistItem> &items) {
+    editTaskChecklist(providers()->foundation().dbProvider(), taskId, [item](const QList<ChecklistItem> &items) {
         return std::optional<QList<ChecklistItem>>(QList<ChecklistItem>(items) << item);
     }).onFailed(QCoreApplication::instance(), [toastRef = QPointer<AppToast>(toast())](const std::exception &e) {
         if (toastRef)
@@ -227,7 +227,7 @@ void TaskDetailChecklistState::toggle(const QString &rowId)
 {
     if (!providers())
         return;
-    const IsoTime now = IsoTime(providers()->clock().now());
+    const IsoTime now = IsoTime(providers()->foundation().clock().now());
     edit(taskId(), [rowId, now](const QList<ChecklistItem> &items) {
         return std::optional<QList<ChecklistItem>>(ChecklistItem::toggle(items, rowId, now));
     });
@@ -280,7 +280,7 @@ bool TaskDetailChecklistState::rowTextPressed(const QString &rowId, qreal sceneX
         m_lastPress.reset();
         return false;
     }
-    const qint64 now = providers()->clock().nowMicros();
+    const qint64 now = providers()->foundation().clock().nowMicros();
     const QPointF at(sceneX, sceneY);
     if (m_lastPress && m_lastPress->rowId == rowId && now - m_lastPress->micros <= kDoubleClickMs * 1000
         && QLineF(m_lastPress->at, at).length() <= kDoubleClickDistance) {

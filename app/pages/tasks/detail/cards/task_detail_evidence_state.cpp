@@ -24,10 +24,10 @@ TaskDetailEvidenceState::~TaskDetailEvidenceState() = default;
 
 void TaskDetailEvidenceState::attached()
 {
-    connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
+    connect(&providers()->tasks().taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
             &TaskDetailEvidenceState::rebuild);
     // Pictures only on the service show while someone is signed in.
-    connect(providers()->authStateProvider(), &AuthController::stateChanged, this, &TaskDetailEvidenceState::rebuild);
+    connect(providers()->account().authStateProvider(), &AuthController::stateChanged, this, &TaskDetailEvidenceState::rebuild);
 }
 
 void TaskDetailEvidenceState::setStageId(const QString &stageId)
@@ -58,14 +58,14 @@ void TaskDetailEvidenceState::rebuild()
     followTaskAttachments();
     std::optional<TaskStageRecord> record;
     if (!m_stageId.isEmpty())
-        record = providers()->taskStagesCacheProvider().record(QString::number(taskId()));
+        record = providers()->tasks().taskStagesCacheProvider().record(QString::number(taskId()));
     QList<AttachmentTileEntry> tiles;
     if (const auto *attachments = taskAttachments()) {
         for (const Attachment &attachment : *attachments) {
             if (record && effectiveAttachmentStageId(*record, attachment.id()) != m_stageId)
                 continue;
             tiles.append({attachment.id(), attachment.name(), attachment.isImage(),
-                          providers()->attachmentPictureUrl(attachment)});
+                          providers()->account().attachmentPictureUrl(attachment)});
         }
     }
     m_model.setTiles(tiles);
@@ -80,14 +80,14 @@ void TaskDetailEvidenceState::pick(const QString &source)
     const qint64 id = taskId();
     const bool outdoorTask = outdoor();
     const QString stageId =
-        !m_stageId.isEmpty() && container->taskStagesCacheProvider().record(QString::number(id)) ? m_stageId : QString();
+        !m_stageId.isEmpty() && container->tasks().taskStagesCacheProvider().record(QString::number(id)) ? m_stageId : QString();
     QPointer<TaskDetailEvidenceState> self(this);
     const auto fail = [self](const QString &error) {
         if (self)
             self->showToast(QStringLiteral("导入失败：") + error, kToastErrorIcon);
     };
     settleFuture(
-        pickAttachmentFile(source, camera(), files(), container->clock()), this,
+        pickAttachmentFile(source, camera(), files(), container->foundation().clock()), this,
         [this, container, id, stageId, source, outdoorTask, fail](const std::optional<PickedFile> &file) {
             if (!file)
                 return;

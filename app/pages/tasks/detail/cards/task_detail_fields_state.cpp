@@ -12,9 +12,9 @@ TaskDetailFieldsState::TaskDetailFieldsState(QObject *parent) : TaskDetailBase(p
 
 void TaskDetailFieldsState::attached()
 {
-    TaskFieldsCacheNotifier *cache = &providers()->taskFieldsCacheProvider();
+    TaskFieldsCacheNotifier *cache = &providers()->tasks().taskFieldsCacheProvider();
     connect(cache, &TaskFieldsCacheNotifier::stateChanged, this, &TaskDetailFieldsState::rebuild);
-    onFutureResult(getTaskFieldsOnce(providers()->dbProvider()), this,
+    onFutureResult(getTaskFieldsOnce(providers()->foundation().dbProvider()), this,
                    [cache](const TaskFieldsMap &fields) { cache->setState(fields); });
 }
 
@@ -22,7 +22,7 @@ void TaskDetailFieldsState::rebuild()
 {
     QVariantList entries;
     if (const Task *row = task()) {
-        const TaskFieldValues values = providers()->taskFieldsCacheProvider().values(QString::number(row->id()));
+        const TaskFieldValues values = providers()->tasks().taskFieldsCacheProvider().values(QString::number(row->id()));
         for (const auto &[label, value] : orderedTaskFieldEntries(row->category(), values))
             entries.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}});
     }

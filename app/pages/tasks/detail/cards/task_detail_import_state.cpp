@@ -32,7 +32,7 @@ TaskDetailImportState::~TaskDetailImportState()
 {
     liveStates().removeOne(this);
     if (m_registered && providers())
-        providers()->externalInputProvider().externalInputDeactivate(this);
+        providers()->devices().externalInputProvider().externalInputDeactivate(this);
 }
 
 TaskDetailImportState *TaskDetailImportState::forTask(ProviderContainer *providers, qint64 taskId)
@@ -67,7 +67,7 @@ void TaskDetailImportState::updateRegistration()
     const bool listen = m_receiving && taskId() > 0 && shown && !shown->deletedAt();
     if (listen == m_registered)
         return;
-    ExternalInput &input = providers()->externalInputProvider();
+    ExternalInput &input = providers()->devices().externalInputProvider();
     if (listen) {
         m_registered = input.externalInputActivate(this);
         return;
@@ -162,12 +162,12 @@ void TaskDetailImportState::importFiles(const QList<ExternalDroppedFile> &files,
     const QList<ExternalDroppedFile> taken = files.mid(0, kImportFileLimit);
     const int overLimit = int(std::max<qsizetype>(0, files.size() - kImportFileLimit));
     const bool staged = !m_focusedStageId.isEmpty()
-                        && container->taskStagesCacheProvider().record(QString::number(id)).has_value();
+                        && container->tasks().taskStagesCacheProvider().record(QString::number(id)).has_value();
     const QString stageId = staged ? m_focusedStageId : QString();
     auto outcome = std::make_shared<ExternalImportOutcome>();
     QPointer<ProviderContainer> containerRef(container);
     QFuture<void> work =
-        container->externalAttachmentImporterProvider()
+        container->devices().externalAttachmentImporterProvider()
             .importFiles(taken, id, rowId.isEmpty() ? std::nullopt : std::optional<QString>(rowId))
             .then(container,
                   [containerRef, outcome, id, stageId](const ExternalImportOutcome &result) {

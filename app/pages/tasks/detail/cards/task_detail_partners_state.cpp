@@ -90,9 +90,9 @@ TaskDetailPartnersState::TaskDetailPartnersState(QObject *parent) : TaskDetailBa
 
 void TaskDetailPartnersState::attached()
 {
-    connect(&providers()->taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
+    connect(&providers()->tasks().taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
             &TaskDetailPartnersState::rebuild);
-    connect(&providers()->notifyTemplatesProvider(), &ProviderNotifier::changed, this,
+    connect(&providers()->reports().notifyTemplatesProvider(), &ProviderNotifier::changed, this,
             &TaskDetailPartnersState::templatesChanged);
 }
 
@@ -113,7 +113,7 @@ void TaskDetailPartnersState::rebuild()
     } else {
         std::optional<TaskStageRecord> record;
         if (!m_stageId.isEmpty())
-            record = providers()->taskStagesCacheProvider().record(QString::number(row->id()));
+            record = providers()->tasks().taskStagesCacheProvider().record(QString::number(row->id()));
         m_units = effectiveStageNotices(record, *row, m_stageId.isEmpty() ? std::nullopt : std::optional(m_stageId));
     }
     QList<PartnerRowEntry> rows;
@@ -140,7 +140,7 @@ QVariantList TaskDetailPartnersState::templates() const
     QVariantList list;
     if (!providers())
         return list;
-    if (const auto *templates = providers()->notifyTemplatesProvider().latest()) {
+    if (const auto *templates = providers()->reports().notifyTemplatesProvider().latest()) {
         for (const NotifyTemplate &t : *templates)
             list.append(QVariantMap{{QStringLiteral("id"), t.id},
                                     {QStringLiteral("name"), t.name},
@@ -152,11 +152,11 @@ QVariantList TaskDetailPartnersState::templates() const
 QFuture<PartnersEditResult> TaskDetailPartnersState::edit(PartnersEdit change)
 {
     ProviderContainer *container = providers();
-    QPointer<TaskStagesCacheNotifier> cache(&container->taskStagesCacheProvider());
+    QPointer<TaskStagesCacheNotifier> cache(&container->tasks().taskStagesCacheProvider());
     const QString taskText = QString::number(taskId());
     // One chain: a future takes one continuation only. The stage cache follows the stored
     // record even when the card has gone by then.
-    return editTaskPartners(container->dbProvider(), taskId(), m_stageId, std::move(change))
+    return editTaskPartners(container->foundation().dbProvider(), taskId(), m_stageId, std::move(change))
         .then(cache.data(),
               [cache, taskText](const PartnersEditResult &result) {
                   if (cache && result.stageWritten)
@@ -175,7 +175,7 @@ void TaskDetailPartnersState::addUnit(const QString &name, const QString &contac
     if (trimmed.isEmpty() || !providers())
         return;
     const QString contactText = contact.trimmed();
-    const IsoTime now(providers()->clock().now());
+    const IsoTime now(providers()->foundation().clock().now());
     edit([trimmed, contactText, now](const QList<PartnerUnit> &units) {
         QList<PartnerUnit> out = units;
         const auto found = std::find_if(out.begin(), out.end(), [&](const PartnerUnit &u) { return u.name() == trimmed; });
@@ -206,7 +206,7 @@ void TaskDetailPartnersState::toggleReceived(int index)
 {
     if (!providers())
         return;
-    const IsoTime now(providers()->clock().now());
+    const IsoTime now(providers()->foundation().clock().now());
     changeAt(index, [now](const PartnerUnit &u) {
         return PartnerUnit(u.name(), u.contact(), u.notifiedAt(), u.headcount(), !u.received(),
                            u.received() ? std::nullopt : std::optional<IsoTime>(now), u.feedback());
@@ -238,7 +238,7 @@ void TaskDetailPartnersState::markAllReceived()
 {
     if (!providers())
         return;
-    const IsoTime now(providers()->clock().now());
+    const IsoTime now(providers()->foundation().clock().now());
     edit([now](const QList<PartnerUnit> &units) -> std::optional<QList<PartnerUnit>> {
         QList<PartnerUnit> out;
         for (const PartnerUnit &u : units)
@@ -256,7 +256,7 @@ QDateTime TaskDetailPartnersState::notifiedPickerStart(int index) const
 
 QDateTime TaskDetailPartnersState::now() const
 {
-    return providers() ? providers()->clock().now() : QDateTime::currentDateTime();
+    return providers() ? providers()->foundation().clock().now() : QDateTime::currentDateTime();
 }
 
 void TaskDetailPartnersState::pickNotifiedDate(int index, const QDate &day)
@@ -289,7 +289,7 @@ void TaskDetailPartnersState::applyTemplate(const QString &templateId)
     if (!providers())
         return;
     std::optional<NotifyTemplate> chosen;
-    if (const auto *templates = providers()->notifyTemplatesProvider().latest()) {
+    if (const auto *templates = providers()->reports().notifyTemplatesProvider().latest()) {
         for (const NotifyTemplate &t : *templates) {
             if (t.id == templateId)
                 chosen = t;

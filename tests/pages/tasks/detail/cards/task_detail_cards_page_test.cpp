@@ -348,10 +348,10 @@ private slots:
         const qint64 id = scene.addTask(QStringLiteral("拖放"));
         QVERIFY(scene.open(id));
         QVERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
-        scene.container->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
+        scene.container->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
                                                       QVariantMap{{QStringLiteral("enter"), true}});
         QTRY_VERIFY(scene.item(QStringLiteral("detail-drop-scrim")));
-        scene.container->platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
+        scene.container->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
                                                       QVariantMap{{QStringLiteral("enter"), false}});
         QTRY_VERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
     }

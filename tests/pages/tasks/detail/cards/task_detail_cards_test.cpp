@@ -71,7 +71,7 @@ protected:
         state->setToast(&toast);
         state->setTaskId(taskId);
         state->attach(*container);
-        EXPECT_TRUE(spinUntil([&] { return !container->taskByIdProvider(taskId)->isLoading(); }));
+        EXPECT_TRUE(spinUntil([&] { return !container->tasks().taskByIdProvider(taskId)->isLoading(); }));
         return state;
     }
 
@@ -304,7 +304,7 @@ TEST_F(DetailCardsTest, pastedFilesBecomeNewRowsNamedAfterTheFiles)
     QList<ExternalDroppedFile> files;
     for (int i = 1; i <= 7; ++i)
         files << ExternalDroppedFile(QStringLiteral("图%1.png").arg(i), QByteArray("png"));
-    container->externalInputProvider().deliverPaste(files);
+    container->devices().externalInputProvider().deliverPaste(files);
     ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 5 && !card->pasteBusy(); }));
     EXPECT_EQ(card->rows()->rows()[0].text, QStringLiteral("图1"));
     EXPECT_EQ(card->rows()->rows()[0].linkedCount, 1);
@@ -341,13 +341,13 @@ TEST_F(DetailCardsTest, filesDroppedOnAMultiStageTaskGoToTheFocusedStage)
     waitFor(enableMultiStages(db, key));
     waitFor(addStage(db, key, QStringLiteral("二")));
     const AddedStage third = waitFor(addStage(db, key, QStringLiteral("三")));
-    container->taskStagesCacheProvider().setTask(key, third.record);
+    container->tasks().taskStagesCacheProvider().setTask(key, third.record);
     auto sections = attached<TaskDetailImportState>(id);
     sections->setFocusedStageId(third.stageId);
     WindowFileInput window(container.get());
     window.drop({QUrl::fromLocalFile(makeFile(QStringLiteral("a.txt"), 5)), QUrl::fromLocalFile(makeFile(QStringLiteral("b.txt"), 5))});
     ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加 2 个附件（拖入）")); }));
-    const std::optional<TaskStageRecord> record = container->taskStagesCacheProvider().record(key);
+    const std::optional<TaskStageRecord> record = container->tasks().taskStagesCacheProvider().record(key);
     ASSERT_TRUE(record.has_value());
     for (const Attachment &attachment : waitFor(db.taskDao().getTaskAttachments(id)))
         EXPECT_EQ(effectiveAttachmentStageId(*record, attachment.id()), std::optional<QString>(third.stageId));
@@ -394,7 +394,7 @@ TEST_F(DetailCardsTest, aStageShowsAndReordersOnlyItsOwnRows)
     const QString key = QString::number(id);
     waitFor(enableMultiStages(db, key));
     const AddedStage second = waitFor(addStage(db, key, QStringLiteral("二")));
-    container->taskStagesCacheProvider().setTask(key, second.record);
+    container->tasks().taskStagesCacheProvider().setTask(key, second.record);
     const QString first = second.record.list()[0].id();
     // c3 names no stage of the task: it belongs to the first stage.
     waitFor(db.taskDao().saveChecklist(
@@ -460,7 +460,7 @@ TEST_F(DetailCardsTest, aLaterStageKeepsItsOwnUnits)
     const QString key = QString::number(id);
     waitFor(enableMultiStages(db, key));
     const AddedStage second = waitFor(addStage(db, key, QStringLiteral("第二阶段")));
-    container->taskStagesCacheProvider().setTask(key, second.record);
+    container->tasks().taskStagesCacheProvider().setTask(key, second.record);
     auto card = attached<TaskDetailPartnersState>(id);
     card->setStageId(second.stageId);
     ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 0; }));
@@ -554,7 +554,7 @@ TEST_F(DetailCardsTest, aPasteOntoAnEditedRowLinksTheFirstFile)
     ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 1; }));
     card->startEdit(QStringLiteral("c1"));
     EXPECT_EQ(sections->pasteTarget(), QStringLiteral("c1"));
-    container->externalInputProvider().deliverPaste({ExternalDroppedFile(QStringLiteral("p.png"), QByteArray("x"))});
+    container->devices().externalInputProvider().deliverPaste({ExternalDroppedFile(QStringLiteral("p.png"), QByteArray("x"))});
     ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加子任务图片（粘贴）")); }));
     ASSERT_TRUE(spinUntil([&] { return card->rows()->rows()[0].linkedCount == 1; }));
     card->exitEdit();
@@ -592,7 +592,7 @@ TEST_F(DetailCardsTest, importToastTexts)
 
 TEST_F(DetailCardsTest, onlyAShownLiveTaskTakesDropsAndPastes)
 {
-    ExternalInput &input = container->externalInputProvider();
+    ExternalInput &input = container->devices().externalInputProvider();
     // An empty detail (no task chosen) listens to nothing.
     auto empty = attached<TaskDetailImportState>(0);
     EXPECT_EQ(input.currentListener(), nullptr);
@@ -754,7 +754,7 @@ TEST_F(DetailCardsTest, aFileNoProgramOpensIsToldWhenTheDesktopsOpenerGivesUp)
 
     // A program that takes the file: the opener says it went.
     programs.add(QStringLiteral("xdg-open"), 0);
-    EXPECT_TRUE(waitFor(desktop.openLocalFile(preview.path())));
+    EXPECT_TRUE(waitFor(desktop.foundation().openLocalFile(preview.path())));
 }
 
 TEST_F(DetailCardsTest, aFileThatWasNeverUploadedSaysSo)
@@ -791,7 +791,7 @@ TEST_F(DetailCardsTest, tagsKeepTheOrderTheyWereChosenIn)
     EXPECT_EQ(tags.selected(), (QStringList{"2", "合同", "1", "新标签"}));
     // The new tag is a cabinet tag at once, saved or not.
     ASSERT_TRUE(spinUntil([&] {
-        return container->cabinetTagsProvider().latest() && container->cabinetTagsProvider().latest()->size() == 2;
+        return container->cabinet().cabinetTagsProvider().latest() && container->cabinet().cabinetTagsProvider().latest()->size() == 2;
     }));
     EXPECT_EQ(waitFor(db.taskDao().getAttachment(id))->tags(), QStringLiteral(R"(["1","2"])"));
     bool saved = false;
@@ -832,7 +832,7 @@ TEST_F(DetailCardsTest, collectingAFileTagsItAndSaysSo)
     // root, and the toast says so rather than naming a folder it is not in.
     const QString folder = waitFor(db.cabinetDao().createFolder(QStringLiteral("2026年公文"), QStringLiteral("cabinet-root")));
     ASSERT_TRUE(spinUntil([&] {
-        const std::vector<Folder> &folders = container->foldersProvider().valueOrEmpty();
+        const std::vector<Folder> &folders = container->cabinet().foldersProvider().valueOrEmpty();
         return std::any_of(folders.begin(), folders.end(), [&](const Folder &f) { return f.id() == folder; });
     }));
     HeldFileOpenPicker dialog;
