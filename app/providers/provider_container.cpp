@@ -42,6 +42,7 @@
 #include "core/utils/shared_release.h"
 #include "providers/task_row_changes.h"
 #include "providers/now_notifier.h"
+#include "providers/page_providers.h"
 #include "core/categories/record_categories.h"
 #include "core/tasks/record_timeline.h"
 #include "providers/fm_visible_files.h"
@@ -56,7 +57,6 @@
 
 namespace {
 
-const char kContainerProperty[] = "ledraProviderContainer";
 // Past this many tasks changed at once the timeline and the to-do list are built again in full.
 constexpr qsizetype kMaxPatchedTasks = 256;
 

@@ -25,6 +25,7 @@
 #include "providers/app_navigator.h"
 #include "providers/fm_view_notifiers.h"
 #include "providers/now_notifier.h"
+#include "providers/page_states.h"
 #include "providers/provider_family.h"
 #include "providers/provider_value.h"
 #include "providers/records_notifiers.h"
@@ -300,6 +301,8 @@ public:
 
     // ---- Navigation ----
     AppNavigator *navigator();
+    // The states that the screens share or keep beyond one page, each held by its type.
+    PageStates &pageStates() { return m_pageStates; }
 
     // ---- Weekly report ----
     // Every module record, again after each change of the records.
@@ -418,6 +421,7 @@ private:
     std::unique_ptr<TaskFieldsCacheNotifier> m_taskFieldsCache;
     std::unique_ptr<TaskStagesCacheNotifier> m_taskStagesCache;
     std::unique_ptr<AppNavigator> m_navigator;
+    PageStates m_pageStates;
 
     std::unique_ptr<StreamProvider<std::vector<ModuleItem>>> m_allModuleItems;
     std::unique_ptr<WeeklyRangeNotifier> m_weeklyRange;
