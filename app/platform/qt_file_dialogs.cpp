@@ -105,6 +105,8 @@ void QtFileDialogs::prepare(QFileDialog &dialog)
     if (!dialog.proxyModel())
         dialog.setProxyModel(new LocaleFileColumns(&dialog));
     // The size, type and date columns as wide as what they show; the name takes the rest.
+    // Qt's own dialog has no accessor for its detail list: the name is the one its form gives
+    // the list, and a lookup by name is the only way in.
     if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         QHeaderView *header = list->header();
         header->setStretchLastSection(false);

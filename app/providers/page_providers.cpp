@@ -6,9 +6,12 @@
 
 ProviderContainer *installedProviders(const QObject *object)
 {
-    QQmlEngine *engine = object ? qmlEngine(object) : nullptr;
+    return installedProviders(object ? qmlEngine(object) : nullptr);
+}
+
+ProviderContainer *installedProviders(QQmlEngine *engine)
+{
     if (!engine)
         return nullptr;
-    // The engine property that ProviderContainer::install sets.
-    return qobject_cast<ProviderContainer *>(engine->property("ledraProviderContainer").value<QObject *>());
+    return qobject_cast<ProviderContainer *>(engine->property(kContainerProperty).value<QObject *>());
 }

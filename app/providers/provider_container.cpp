@@ -1,5 +1,7 @@
 #include "providers/provider_container.h"
 
+#include "providers/page_providers.h"
+
 #include "providers/remote_picture_image_provider.h"
 
 #include <QJSEngine>
@@ -7,7 +9,6 @@
 
 namespace {
 
-const char kContainerProperty[] = "ledraProviderContainer";
 
 }  // namespace
 

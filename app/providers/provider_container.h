@@ -6,6 +6,7 @@
 #include "providers/cabinet_view_providers.h"
 #include "providers/calendar_providers.h"
 #include "providers/device_providers.h"
+#include "providers/page_states.h"
 #include "providers/provider_foundation.h"
 #include "providers/record_providers.h"
 #include "providers/report_providers.h"
@@ -82,6 +83,8 @@ public:
     SettingsProviders &settings() const { return *m_settings; }
     DeviceProviders &devices() const { return *m_devices; }
     ShellProviders &shell() const { return *m_shell; }
+    // The states that the screens share or keep beyond one page, each held by its type.
+    PageStates &pageStates() { return m_pageStates; }
 
     // The family instances alive now in all groups (held by a viewer, or let go and not yet
     // dropped).
@@ -115,4 +118,5 @@ private:
     std::unique_ptr<SettingsProviders> m_settings;
     std::unique_ptr<DeviceProviders> m_devices;
     std::unique_ptr<ShellProviders> m_shell;
+    PageStates m_pageStates;
 };

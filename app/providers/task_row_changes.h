@@ -64,19 +64,15 @@ QSet<qint64> changedRowIds(const Rows &before, const Rows &after)
 class TaskRowChanges : public QObject
 {
 public:
-    // The one that follows this list, made on first use.
+    // The one that follows this list, made on first use. The list (a generic stream provider)
+    // has no member for it, so it is the list's child, told from its other children by type.
     static TaskRowChanges &of(StreamProvider<std::vector<Task>> &tasks)
     {
-        static const QString name = QStringLiteral("taskRowChanges");
         for (QObject *child : tasks.children()) {
-            if (child->objectName() == name) {
-                if (auto *found = dynamic_cast<TaskRowChanges *>(child))
-                    return *found;
-            }
+            if (auto *found = dynamic_cast<TaskRowChanges *>(child))
+                return *found;
         }
-        auto *made = new TaskRowChanges(tasks);
-        made->setObjectName(name);
-        return *made;
+        return *new TaskRowChanges(tasks);
     }
 
     // The mark of the list's present value.

@@ -11,6 +11,7 @@
 #include "design_system/module_singleton.h"
 #include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
@@ -137,9 +138,7 @@ void AccountScreens::runAvatarChange(QQuickItem *from, const QString &sourceKey)
 void AccountScreens::storeAvatar(QPointer<QQuickItem> from, const QString &avatar)
 {
     // The container the engine was given (ProviderContainer::install); none in a bare engine.
-    auto *container = m_engine ? qobject_cast<ProviderContainer *>(
-                                     m_engine->property("ledraProviderContainer").value<QObject *>())
-                               : nullptr;
+    ProviderContainer *container = installedProviders(m_engine.data());
     if (!container) {
         emit avatarChangeSettled();
         return;

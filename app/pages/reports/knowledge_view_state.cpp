@@ -119,8 +119,7 @@ KnowledgeBaseCache::KnowledgeBaseCache(ProviderContainer &providers) : QObject(&
 
 KnowledgeBaseCache &KnowledgeBaseCache::of(ProviderContainer &providers)
 {
-    auto *cache = providers.findChild<KnowledgeBaseCache *>(QString(), Qt::FindDirectChildrenOnly);
-    return cache ? *cache : *new KnowledgeBaseCache(providers);
+    return providers.pageStates().knowledgeBase.orMake([&] { return new KnowledgeBaseCache(providers); });
 }
 
 std::shared_ptr<const std::vector<KnowledgeLine>> KnowledgeBaseCache::lines()

@@ -13,6 +13,7 @@
 #include "providers/settle_future.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
+#include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QQmlComponent>
@@ -157,7 +158,7 @@ void ReportScreens::announceGeneratedTasks(int count)
     AppToast *toast = AppToast::of(m_engine);
     if (!toast)
         return;
-    QPointer<ProviderContainer> providers(m_engine ? qobject_cast<ProviderContainer *>(m_engine->property("ledraProviderContainer").value<QObject *>()) : nullptr);
+    QPointer<ProviderContainer> providers(installedProviders(m_engine.data()));
     toast->show(QStringLiteral("已生成 %1 个任务").arg(count),
                 AppToast::Options{QStringLiteral("task_alt"), QStringLiteral("去查看"), [providers] {
                                       if (providers)

@@ -38,8 +38,7 @@ WeeklyInputCache::WeeklyInputCache(ProviderContainer &providers) : QObject(&prov
 
 WeeklyInputCache &WeeklyInputCache::of(ProviderContainer &providers)
 {
-    auto *cache = providers.findChild<WeeklyInputCache *>(QString(), Qt::FindDirectChildrenOnly);
-    return cache ? *cache : *new WeeklyInputCache(providers);
+    return providers.pageStates().weeklyInput.orMake([&] { return new WeeklyInputCache(providers); });
 }
 
 const QStringList &WeeklyInputCache::options()

@@ -60,6 +60,6 @@ DesktopState::DesktopState(PreferenceStore &prefs, QObject *parent)
 
 DesktopState &DesktopState::of(ProviderContainer &providers)
 {
-    auto *state = providers.findChild<DesktopState *>(QString(), Qt::FindDirectChildrenOnly);
-    return state ? *state : *new DesktopState(providers.foundation().prefsProvider(), &providers);
+    return providers.pageStates().desktop.orMake(
+        [&] { return new DesktopState(providers.foundation().prefsProvider(), &providers); });
 }

@@ -16,8 +16,7 @@ bool shortcutSheetShowing = false;
 
 TabIndexNotifier &TabIndexNotifier::of(ProviderContainer &providers)
 {
-    auto *notifier = providers.findChild<TabIndexNotifier *>(QString(), Qt::FindDirectChildrenOnly);
-    return notifier ? *notifier : *new TabIndexNotifier(&providers);
+    return providers.pageStates().homeTab.orMake([&] { return new TabIndexNotifier(&providers); });
 }
 
 void TabIndexNotifier::setIndex(int index)

@@ -9,16 +9,20 @@
 
 namespace {
 
-// The items kept by the KeptPageBody items of one window, one per source.
+// The items kept by the KeptPageBody items of one window, one per source. A window has no
+// member of ours to hold them, so they are its child, told from its other children by type.
 class KeptPageBodies : public QObject
 {
 public:
-    explicit KeptPageBodies(QQuickWindow *window) : QObject(window) { setObjectName(name()); }
+    explicit KeptPageBodies(QQuickWindow *window) : QObject(window) {}
 
     static KeptPageBodies *of(QQuickWindow *window, bool make)
     {
-        auto *kept = dynamic_cast<KeptPageBodies *>(window->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
-        return kept || !make ? kept : new KeptPageBodies(window);
+        for (QObject *child : window->children()) {
+            if (auto *kept = dynamic_cast<KeptPageBodies *>(child))
+                return kept;
+        }
+        return make ? new KeptPageBodies(window) : nullptr;
     }
 
     QQuickItem *take(const QUrl &source)
@@ -39,8 +43,6 @@ public:
     }
 
 private:
-    static QString name() { return QStringLiteral("kept-page-bodies"); }
-
     QHash<QUrl, QPointer<QQuickItem>> m_bodies;
 };
 

@@ -81,8 +81,8 @@ DetailSectionOrderNotifier::DetailSectionOrderNotifier(AppDatabase &db, QObject 
 
 DetailSectionOrderNotifier &DetailSectionOrderNotifier::of(ProviderContainer &providers)
 {
-    auto *found = providers.findChild<DetailSectionOrderNotifier *>(QString(), Qt::FindDirectChildrenOnly);
-    return found ? *found : *new DetailSectionOrderNotifier(providers.foundation().dbProvider(), &providers);
+    return providers.pageStates().detailSectionOrder.orMake(
+        [&] { return new DetailSectionOrderNotifier(providers.foundation().dbProvider(), &providers); });
 }
 
 void DetailSectionOrderNotifier::ensureLoaded()
