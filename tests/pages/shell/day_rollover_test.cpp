@@ -12,7 +12,7 @@
 #include "pages/cabinet/fm_due_dialog_state.h"
 #include "pages/cabinet/phone_due_sheet_state.h"
 #include "pages/shell/desktop_mid_column_state.h"
-#include "pages/shell/home_today_bar_state.h"
+#include "pages/tasks/list/home_today_bar_state.h"
 #include "pages/tasks/bin/recycle_bin_state.h"
 #include "pages/tasks/detail/task_detail_state.h"
 #include "pages/tasks/list/task_list_view_state.h"

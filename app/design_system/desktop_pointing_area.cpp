@@ -1,4 +1,4 @@
-#include "pages/shell/desktop_pointing_area.h"
+#include "design_system/desktop_pointing_area.h"
 
 #include <QMouseEvent>
 #include <QPointerEvent>

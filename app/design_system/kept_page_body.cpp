@@ -1,4 +1,4 @@
-#include "pages/shell/kept_page_body.h"
+#include "design_system/kept_page_body.h"
 
 #include <QHash>
 #include <QQmlComponent>

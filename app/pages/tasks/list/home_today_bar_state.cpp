@@ -1,4 +1,4 @@
-#include "pages/shell/home_today_bar_state.h"
+#include "pages/tasks/list/home_today_bar_state.h"
 
 #include "core/tasks/reminders.h"
 #include "providers/page_providers.h"
