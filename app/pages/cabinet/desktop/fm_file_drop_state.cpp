@@ -1,4 +1,4 @@
-#include "pages/cabinet/fm_file_drop_state.h"
+#include "pages/cabinet/desktop/fm_file_drop_state.h"
 
 #include "core/devices/external_attachment_importer.h"
 #include "core/db/folder_tree.h"

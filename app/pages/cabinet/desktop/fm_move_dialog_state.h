@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "pages/cabinet/fm_desktop_models.h"
+#include "pages/cabinet/desktop/fm_desktop_models.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "pages/cabinet/fm_selection.h"
+#include "pages/cabinet/desktop/fm_selection.h"
 
 #include "core/db/folder_tree.h"
 #include "core/files/cabinet_folders.h"

@@ -1,4 +1,4 @@
-#include "pages/cabinet/cabinet_flat_view_state.h"
+#include "pages/cabinet/phone/cabinet_flat_view_state.h"
 
 #include "core/auth/auth_controller.h"
 #include "core/db/app_database.h"

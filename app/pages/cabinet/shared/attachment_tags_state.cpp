@@ -1,4 +1,4 @@
-#include "pages/tasks/attachments/attachment_tags_state.h"
+#include "pages/cabinet/shared/attachment_tags_state.h"
 
 #include "core/db/app_database.h"
 #include "core/db/cabinet_tags_table.h"

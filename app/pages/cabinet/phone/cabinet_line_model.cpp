@@ -1,8 +1,8 @@
-#include "pages/cabinet/cabinet_line_model.h"
+#include "pages/cabinet/phone/cabinet_line_model.h"
 
 #include "core/devices/recordings.h"
 #include "core/utils/date_utils.h"
-#include "pages/cabinet/cabinet_phone_texts.h"
+#include "pages/cabinet/phone/cabinet_phone_texts.h"
 
 CabinetLine cabinetLineOf(const CabinetRow &row)
 {

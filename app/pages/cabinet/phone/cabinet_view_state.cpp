@@ -1,4 +1,4 @@
-#include "pages/cabinet/cabinet_view_state.h"
+#include "pages/cabinet/phone/cabinet_view_state.h"
 
 #include "core/attachments/attachment_draft.h"
 #include "core/db/app_database.h"
@@ -13,7 +13,7 @@
 #include "core/files/cabinet_order.h"
 #include "core/utils/date_utils.h"
 #include "design_system/app_toast.h"
-#include "pages/cabinet/cabinet_phone_texts.h"
+#include "pages/cabinet/phone/cabinet_phone_texts.h"
 #include "providers/fm_view_notifiers.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"

@@ -1,11 +1,11 @@
-#include "pages/cabinet/file_manager_desktop_state.h"
+#include "pages/cabinet/desktop/file_manager_desktop_state.h"
 
 #include "core/db/folder_tree.h"
 #include "core/files/cabinet_due.h"
 #include "core/files/cabinet_folders.h"
 #include "core/files/cabinet_order.h"
 #include "core/devices/share_in_controller.h"
-#include "pages/cabinet/fm_selection.h"
+#include "pages/cabinet/desktop/fm_selection.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 

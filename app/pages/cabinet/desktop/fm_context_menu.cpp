@@ -1,4 +1,4 @@
-#include "pages/cabinet/fm_context_menu.h"
+#include "pages/cabinet/desktop/fm_context_menu.h"
 
 #include <QVariantMap>
 

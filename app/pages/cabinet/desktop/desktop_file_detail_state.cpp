@@ -1,4 +1,4 @@
-#include "pages/cabinet/desktop_file_detail_state.h"
+#include "pages/cabinet/desktop/desktop_file_detail_state.h"
 
 #include "core/db/folder_tree.h"
 #include "core/files/cabinet_due.h"

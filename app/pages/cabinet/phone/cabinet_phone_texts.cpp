@@ -1,4 +1,4 @@
-#include "pages/cabinet/cabinet_phone_texts.h"
+#include "pages/cabinet/phone/cabinet_phone_texts.h"
 
 #include "core/devices/recordings.h"
 #include "core/files/cabinet_due.h"

@@ -1,4 +1,4 @@
-#include "pages/cabinet/fm_desktop_models.h"
+#include "pages/cabinet/desktop/fm_desktop_models.h"
 
 #include "core/files/cabinet_due.h"
 #include "core/files/cabinet_file_info.h"

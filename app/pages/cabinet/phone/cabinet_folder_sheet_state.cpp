@@ -1,4 +1,4 @@
-#include "pages/cabinet/cabinet_folder_sheet_state.h"
+#include "pages/cabinet/phone/cabinet_folder_sheet_state.h"
 
 #include "core/db/folder_tree.h"
 #include "core/files/cabinet_folders.h"

@@ -1,4 +1,4 @@
-#include "pages/cabinet/fm_file_actions.h"
+#include "pages/cabinet/desktop/fm_file_actions.h"
 
 #include "core/db/app_database.h"
 #include "core/db/cabinet_dao.h"
@@ -11,8 +11,8 @@
 #include "core/files/cabinet_due.h"
 #include "core/files/cabinet_file_delete.h"
 #include "design_system/app_toast.h"
-#include "pages/cabinet/fm_file_drop_state.h"
-#include "pages/cabinet/fm_selection.h"
+#include "pages/cabinet/desktop/fm_file_drop_state.h"
+#include "pages/cabinet/desktop/fm_selection.h"
 #include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "pages/cabinet/cabinet_line_model.h"
+#include "pages/cabinet/phone/cabinet_line_model.h"
 #include "providers/provider_container.h"
 #include "providers/provider_value.h"
 

@@ -1,8 +1,8 @@
-#include "pages/cabinet/phone_due_sheet_state.h"
+#include "pages/cabinet/phone/phone_due_sheet_state.h"
 
 #include "core/files/cabinet_due.h"
 #include "core/utils/date_utils.h"
-#include "pages/cabinet/cabinet_phone_texts.h"
+#include "pages/cabinet/phone/cabinet_phone_texts.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 

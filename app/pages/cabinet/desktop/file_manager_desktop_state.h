@@ -3,7 +3,7 @@
 #include "app_export.h"
 #include "core/db/attachments_table.h"
 #include "core/db/folders_table.h"
-#include "pages/cabinet/fm_desktop_models.h"
+#include "pages/cabinet/desktop/fm_desktop_models.h"
 #include "providers/share_in_list_model.h"
 
 #include <QDateTime>

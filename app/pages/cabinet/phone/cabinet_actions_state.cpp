@@ -1,4 +1,4 @@
-#include "pages/cabinet/cabinet_actions_state.h"
+#include "pages/cabinet/phone/cabinet_actions_state.h"
 
 #include "core/db/app_database.h"
 #include "core/db/attachments_table.h"

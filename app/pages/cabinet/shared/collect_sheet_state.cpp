@@ -1,4 +1,4 @@
-#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "pages/cabinet/shared/collect_sheet_state.h"
 
 #include "core/attachments/attachment_draft.h"
 #include "core/attachments/attachment_pickers.h"
