@@ -76,10 +76,10 @@ set(LEDRA_START_QML
   pages/shell/HomeShell.qml
   pages/shell/HomeTabCell.qml
   pages/shell/HomeTabSlide.qml
-  pages/shell/HomeTodayBar.qml
   pages/shell/LedraApp.qml
   pages/shell/WindowFileDropArea.qml
   pages/tasks/list/DeleteTasksDialog.qml
+  pages/tasks/list/HomeTodayBar.qml
   pages/tasks/list/QuickPostponeSheet.qml
   pages/tasks/list/TaskFilterChipsBar.qml
   pages/tasks/list/TaskFilterPanel.qml

@@ -11,8 +11,8 @@
 #include "core/db/folders_table.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
-#include "pages/cabinet/cabinet_flat_view_state.h"
-#include "pages/cabinet/cabinet_view_state.h"
+#include "pages/cabinet/phone/cabinet_flat_view_state.h"
+#include "pages/cabinet/phone/cabinet_view_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -147,10 +147,10 @@ int main(int argc, char **argv)
     const qint64 flatStateMs = timer.restart();
 
     std::unique_ptr<QQuickItem> page;
-    const qint64 phoneMs = firstRowFrame(engine, window, QStringLiteral("pages/cabinet/CabinetView.qml"),
+    const qint64 phoneMs = firstRowFrame(engine, window, QStringLiteral("pages/cabinet/phone/CabinetView.qml"),
                                          QLatin1String("fm-file-row-"), page);
     page.reset();
-    const qint64 flatMs = firstRowFrame(engine, window, QStringLiteral("pages/cabinet/CabinetPage.qml"),
+    const qint64 flatMs = firstRowFrame(engine, window, QStringLiteral("pages/cabinet/phone/CabinetPage.qml"),
                                         QLatin1String("attachment-row-"), page);
     if (phoneMs < 0 || flatMs < 0)
         return 1;

@@ -193,7 +193,7 @@ int main(int argc, char **argv)
     // fonts, glyphs) is in the first figure and not counted as growth.
     if (!openAndCloseDetails(engine, window, {ids.front()}, framed))
         return 1;
-    QQmlComponent fmComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/FileManagerDesktopView.qml")));
+    QQmlComponent fmComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
     std::unique_ptr<QQuickItem> fileManager(qobject_cast<QQuickItem *>(fmComponent.create()));
     if (!fileManager) {
         std::fprintf(stderr, "%s\n", qPrintable(fmComponent.errorString()));

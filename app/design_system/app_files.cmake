@@ -34,6 +34,11 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/theme_snapshot.cpp
   design_system/task_meta_runs.h
   design_system/task_meta_runs.cpp
+  design_system/desktop_pointing_area.h
+  design_system/desktop_pointing_area.cpp
+  design_system/kept_page_body.h
+  design_system/kept_page_body.cpp
+  design_system/outdoor_photo_section_state.h
 )
 list(APPEND LEDRA_APP_QML
   design_system/AppConfirmDialog.qml
@@ -96,5 +101,9 @@ list(APPEND LEDRA_APP_QML
   design_system/SheetFrame.qml
   design_system/DismissBarrier.qml
   design_system/ShareSpinner.qml
+  design_system/ReportSpinner.qml
+  design_system/SettingRow.qml
+  design_system/TaskDetailDropScrim.qml
+  design_system/OutdoorPhotoSection.qml
 )
 list(APPEND LEDRA_APP_QML_TYPE_DIRS ${CMAKE_CURRENT_LIST_DIR})

@@ -94,7 +94,7 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     if (name == QStringLiteral("/share-in"))
         return RouteTarget{pageUrl(QStringLiteral("tasks/share/ShareInPage.qml")), {}};
     if (name == QStringLiteral("/cabinet"))
-        return RouteTarget{pageUrl(QStringLiteral("cabinet/CabinetPage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("cabinet/phone/CabinetPage.qml")), {}};
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 #include "core/db/cabinet_dao.h"
 #include "core/devices/share_in_controller.h"
 #include "core/platform/platform_channels.h"
-#include "pages/cabinet/fm_file_drop_state.h"
+#include "pages/cabinet/desktop/fm_file_drop_state.h"
 #include "pages/shell/window_file_input.h"
 #include "platform/desktop_launch_inbox.h"
 #include "providers/app_navigator.h"

@@ -96,7 +96,7 @@ private slots:
         QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("照片")));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
-        QVERIFY(scene.load(QStringLiteral("pages/cabinet/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.load(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
         QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
         QVERIFY(!scene.item(QStringLiteral("refused-files-dialog")));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), outside.filePath(QStringLiteral("环境.txt"))));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
-        QVERIFY(scene.load(QStringLiteral("pages/cabinet/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.load(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
 
         QCOMPARE(inbox.receive({}, QStringList{outside.filePath(QStringLiteral("环境.txt"))} + files), 401);

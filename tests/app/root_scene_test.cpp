@@ -4,8 +4,8 @@
 #include "pages/account/login_page_state.h"
 #include "pages/account/profile_edit_state.h"
 #include "pages/calendar/calendar_board_state.h"
-#include "pages/cabinet/file_manager_desktop_state.h"
-#include "pages/cabinet/fm_file_actions.h"
+#include "pages/cabinet/desktop/file_manager_desktop_state.h"
+#include "pages/cabinet/desktop/fm_file_actions.h"
 #include "pages/shell/boot_state.h"
 #include "support/qt_test_main.h"
 
@@ -174,7 +174,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("counter"), QString()},  {QStringLiteral("overLimit"), false}};
     }
     // The desktop file manager's parts take its state and actions; its rows take their roles.
-    if (url.contains(QStringLiteral("/cabinet/Fm")) || url.endsWith(QStringLiteral("/cabinet/DesktopFileDetailPane.qml"))) {
+    if (url.contains(QStringLiteral("/cabinet/desktop/Fm")) || url.endsWith(QStringLiteral("/cabinet/desktop/DesktopFileDetailPane.qml"))) {
         const QVariant fm = QVariant::fromValue(new FileManagerDesktopState(owner));
         const QVariant actions = QVariant::fromValue(new FmFileActions(owner));
         const QVariantMap file{{QStringLiteral("fileId"), 1.0},          {QStringLiteral("name"), QStringLiteral("通知.pdf")},

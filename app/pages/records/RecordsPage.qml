@@ -50,7 +50,7 @@ Item {
                 objectName: "records-files-body"
                 anchors.fill: parent
                 active: page.filesMode
-                Component.onCompleted: setSource(Qt.resolvedUrl("../cabinet/CabinetView.qml"), {
+                Component.onCompleted: setSource(Qt.resolvedUrl("../cabinet/phone/CabinetView.qml"), {
                     bottomSpace: 84 + page.bottomInset, handlesPlayer: true, pageTop: page.pageTopComponent
                 })
             }

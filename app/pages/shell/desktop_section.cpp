@@ -114,7 +114,7 @@ RouteTarget desktopPaneBody(DesktopSection section)
                 {{QStringLiteral("module"), nameOf(*moduleOf(section))},
                  {QStringLiteral("inSheet"), true},
                  {QStringLiteral("bottomSpace"), 12}}};
-    case DesktopSection::cabinet: return {pageUrl(QStringLiteral("cabinet/FileManagerDesktopView.qml")), {}};
+    case DesktopSection::cabinet: return {pageUrl(QStringLiteral("cabinet/desktop/FileManagerDesktopView.qml")), {}};
     default: return {};
     }
 }

@@ -1,6 +1,6 @@
 // The flat cabinet list of "/cabinet" over a real container: which files it lists, its
 // counts and empty texts, and the tag dialogs' writes.
-#include "pages/cabinet/cabinet_flat_view_state.h"
+#include "pages/cabinet/phone/cabinet_flat_view_state.h"
 
 #include "cabinet_fixture.h"
 #include "core/db/cabinet_tags_table.h"

@@ -1,5 +1,5 @@
 // The phone cabinet's names, sizes, paths and due texts.
-#include "pages/cabinet/cabinet_phone_texts.h"
+#include "pages/cabinet/phone/cabinet_phone_texts.h"
 
 #include "core/db/attachments_table.h"
 #include "support/task_rows.h"

@@ -5,7 +5,7 @@
 #include "cabinet_scene.h"
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
-#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "support/file_fixtures.h"
 #include "support/fitted_picture_checks.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString kView = QStringLiteral("pages/cabinet/CabinetView.qml");
-const QString kPage = QStringLiteral("pages/cabinet/CabinetPage.qml");
+const QString kView = QStringLiteral("pages/cabinet/phone/CabinetView.qml");
+const QString kPage = QStringLiteral("pages/cabinet/phone/CabinetPage.qml");
 
 // A cabinet with folders, starred, red-flagged and due files, and a staged shared file.
 void fillCabinet(CabinetScene &scene)

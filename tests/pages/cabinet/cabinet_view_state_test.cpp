@@ -1,10 +1,10 @@
 // The phone cabinet over a real container: folder content and breadcrumb, the search over
 // every folder, sorting, the due card, the staged shared-in files, the action sheets' rows
 // and writes, the folder sheets and the due sheet.
-#include "pages/cabinet/cabinet_actions_state.h"
-#include "pages/cabinet/cabinet_folder_sheet_state.h"
-#include "pages/cabinet/cabinet_view_state.h"
-#include "pages/cabinet/phone_due_sheet_state.h"
+#include "pages/cabinet/phone/cabinet_actions_state.h"
+#include "pages/cabinet/phone/cabinet_folder_sheet_state.h"
+#include "pages/cabinet/phone/cabinet_view_state.h"
+#include "pages/cabinet/phone/phone_due_sheet_state.h"
 
 #include "cabinet_fixture.h"
 #include "core/db/cabinet_dao.h"

@@ -6,8 +6,8 @@
 #include "support/qt_test_main.h"
 
 #include "app/find_item.h"
-#include "pages/cabinet/fm_selection.h"
-#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "pages/cabinet/desktop/fm_selection.h"
+#include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -69,7 +69,7 @@ public:
 
     bool load()
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/FileManagerDesktopView.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
         m_page = qobject_cast<QQuickItem *>(component.create());
         if (!m_page) {
             qWarning("%s", qPrintable(component.errorString()));

@@ -5,19 +5,19 @@
 
 #include "core/backup/backup_fixture.h"
 #include "core/backup/backup_service.h"
-#include "pages/cabinet/cabinet_folder_sheet_state.h"
-#include "pages/cabinet/cabinet_view_state.h"
+#include "pages/cabinet/phone/cabinet_folder_sheet_state.h"
+#include "pages/cabinet/phone/cabinet_view_state.h"
 
 #include "core/db/deleted_records_table.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
-#include "pages/cabinet/desktop_file_detail_state.h"
-#include "pages/cabinet/file_manager_desktop_state.h"
-#include "pages/cabinet/fm_context_menu.h"
-#include "pages/cabinet/fm_due_dialog_state.h"
-#include "pages/cabinet/fm_file_drop_state.h"
-#include "pages/cabinet/fm_file_actions.h"
-#include "pages/cabinet/fm_move_dialog_state.h"
+#include "pages/cabinet/desktop/desktop_file_detail_state.h"
+#include "pages/cabinet/desktop/file_manager_desktop_state.h"
+#include "pages/cabinet/desktop/fm_context_menu.h"
+#include "pages/cabinet/desktop/fm_due_dialog_state.h"
+#include "pages/cabinet/desktop/fm_file_drop_state.h"
+#include "pages/cabinet/desktop/fm_file_actions.h"
+#include "pages/cabinet/desktop/fm_move_dialog_state.h"
 #include "support/qt_printers.h"
 
 #include <QFileInfo>

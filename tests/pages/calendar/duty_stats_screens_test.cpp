@@ -559,7 +559,7 @@ private slots:
         QCOMPARE(TabIndexNotifier::of(*scene.container).index(), 0);
         QVERIFY(scene.click(QStringLiteral("stats_domain_cabinet")));
         QCOMPARE(pushes.size(), 1);
-        QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("/cabinet/CabinetPage.qml")));
+        QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("/cabinet/phone/CabinetPage.qml")));
 
         // The granularity lives in the container and the dimension tab changes nothing.
         QVERIFY(scene.click(QStringLiteral("stats_heatmap_granularity_weekly")));

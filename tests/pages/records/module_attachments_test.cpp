@@ -4,7 +4,7 @@
 #include "core/db/attachment_file.h"
 #include "design_system/app_toast.h"
 #include "pages/records/module_attachments_section_state.h"
-#include "pages/records/outdoor_photo_section_state.h"
+#include "design_system/outdoor_photo_section_state.h"
 #include "providers/container_fixture.h"
 #include "providers/outdoor_photo_staging.h"
 #include "support/fake_device_services.h"

@@ -1,2 +1,2 @@
-# The attachment preview page, the attachment rows and tiles, tags and zoom dialogs, the collect sheet.
+# The attachment preview page, the attachment tiles and the zoom dialog.
 ledra_add_screen_folder()

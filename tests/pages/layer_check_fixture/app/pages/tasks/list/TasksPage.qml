@@ -1,0 +1,6 @@
+import QtQuick
+import Ledra
+
+Item {
+    TasksPageHeader {}
+}
