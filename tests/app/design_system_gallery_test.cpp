@@ -7,6 +7,7 @@
 #include "find_item.h"
 #include "screenshot_rows.h"
 #include "support/qt_test_main.h"
+#include "support/resting.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -313,7 +314,7 @@ private slots:
         QQuickItem *avatar = scene.item(QStringLiteral("galleryAvatarPhoto"));
         QTRY_VERIFY(findItem(avatar, QStringLiteral("avatar-picture"))->property("ready").toBool());
         QVERIFY(!findItem(avatar, QStringLiteral("avatar-initial"))->isVisible());
-        QTest::qWait(50);
+        QVERIFY(restingOn(scene.window()));
         const QImage shot = scene.window().grabWindow();
         const QPointF topLeft = avatar->mapToScene(QPointF(0, 0));
         const qreal size = avatar->width();
@@ -363,7 +364,7 @@ private slots:
                 QTRY_VERIFY(findItem(menu, QStringLiteral("glassSaturation")));
                 QVERIFY(findItem(menu, QStringLiteral("glassSaturation"))->property("status").toInt() != 2);
             }
-            QTest::qWait(300);
+            QVERIFY(restingOn(scene.window()));
             QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-radial-%1%2")
                                                                   .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
                                                                        width == 400 ? QString() : QStringLiteral("-1440")))));
@@ -427,7 +428,7 @@ private slots:
         QCOMPARE(zone->height(), 256.0);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("ccp-card-glow")));
-        QTest::qWait(100);
+        QVERIFY(restingOn(scene.window()));
         QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-picker-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
 
         // Next month: the April grid comes in, the March one goes; the title cross-fades.
@@ -473,7 +474,7 @@ private slots:
         QCOMPARE(month->property("text").toString(), QStringLiteral("2027年1月"));
         QVERIFY(findShownItem(picker, QStringLiteral("ccp-selected-disc")));
         QCOMPARE(colorOf(findShownItem(picker, QStringLiteral("ccp-panel"))).alphaF(), 1.0);
-        QTest::qWait(450);
+        QVERIFY(restingOn(scene.window()));
         QVERIFY(scene.window().grabWindow().save(
             shotName(QStringLiteral("gallery-picker-next-year-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
 
@@ -500,6 +501,8 @@ private slots:
             QQuickItem *card = nullptr;
             QVERIFY(QMetaObject::invokeMethod(scene.root(), "showSpinners", Q_RETURN_ARG(QQuickItem *, card)));
             QVERIFY(card);
+            // The spinners turn for ever (they never rest): a time in which they have drawn
+            // their head and tail a few frames on.
             QTest::qWait(100);
             const QImage shot = scene.window().grabWindow();
             for (const char *name : {"galleryReportSpinner", "galleryWhiteSpinner"}) {

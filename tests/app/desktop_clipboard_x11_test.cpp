@@ -111,6 +111,8 @@ private slots:
         QTRY_VERIFY(scene.window.activeFocusItem()
                     && scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
+        // No row comes: the X clipboard answers from another program, so a time in which its
+        // answer and a row made from it would have arrived.
         QTest::qWait(300);
         QVERIFY(waitFor(scene.db.taskDao().getAllAttachments()).empty());
 
@@ -142,6 +144,7 @@ private slots:
         QTRY_VERIFY(field->hasActiveFocus());
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(scene.desktop().search.value(), QStringLiteral("会议"));
+        // No row comes besides the text: a time in which one would have been made.
         QTest::qWait(200);
         QVERIFY(waitFor(scene.db.taskDao().getAllAttachments()).empty());
     }

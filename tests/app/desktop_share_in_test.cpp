@@ -86,7 +86,6 @@ private slots:
         // The columns make room for the banner: nothing lies under it.
         QQuickItem *banner = scene.item(QStringLiteral("share-in-banner"));
         QCOMPARE(scene.item(QStringLiteral("side-nav"))->mapToScene(QPointF()).y(), banner->height());
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_share_in_banner_1440_light.png"));
 
         QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
@@ -101,7 +100,6 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("fm-staging-target")), QStringLiteral("入库到「文件柜」"));
         scene.click(scene.item(QStringLiteral("fm-tree-node-") + folder));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-staging-target")), QStringLiteral("入库到「公文」"));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_share_in_staging_1440_light.png"));
 
         scene.click(scene.item(QStringLiteral("fm-stage-takein-") + staged));
@@ -137,7 +135,9 @@ private slots:
         scene.click(takeIn);
         QTRY_COMPARE(scene.toastText(), QStringLiteral("「请示.docx」已放入「文件柜」"));
         QTRY_VERIFY(staging.items().isEmpty());
-        QTest::qWait(200);
+        // The second tap's take-in, if it made one, has run.
+        settleWorkers();
+        settle(scene.db);
         QCOMPARE(attachmentsNamed(scene, QStringLiteral("请示.docx")).size(), size_t(1));
     }
 
@@ -201,7 +201,6 @@ private slots:
         QCOMPARE(audio.calls.first().arguments.toMap().value(QStringLiteral("path")).toString(),
                  scene.home.filePath(QStringLiteral("documents/attachments/录音_1216_093005.m4a")));
         QTRY_COMPARE(waitFor(scene.db.taskDao().getAttachment(recording))->opens(), 1);
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_recording_player_1440_light.png"));
 
         // Closing the sheet stops the playback.
@@ -268,7 +267,6 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("share-in-banner-text")), QStringLiteral("收到 2 个外来文件，点此查看"));
         scene.click(scene.item(QStringLiteral("share-in-banner-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-staging-section")));
-        QTest::qWait(400);
         scene.saveScreen(QStringLiteral("desktop_share_in_staging_1440_dark.png"));
     }
 };

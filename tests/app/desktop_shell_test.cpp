@@ -215,7 +215,6 @@ private slots:
         QVERIFY(!scene.container->calendar().dutyRosterProvider().addMember(QStringLiteral("李四"), false));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-duty-ledger")));
         QVERIFY(scene.item(QStringLiteral("desktop-duty-bar")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_duty_ledger_1280_light.png"));
     }
 
@@ -302,7 +301,7 @@ private slots:
             QStringList texts;
             for (int same = 0; same < 3;) {
                 (void)spinUntil([&] { return scene.db.watchesIdle(); });
-                QTest::qWait(30);
+                (void)scene.waitStill();
                 const QStringList now = desktopDetailTextsOf(scene);
                 same = now == texts ? same + 1 : 0;
                 texts = now;
@@ -467,7 +466,7 @@ private slots:
 
         scene.click(scene.row(ids[1]), Qt::ControlModifier);
         QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
-        QTest::qWait(100);
+        QVERIFY(scene.waitStill());
         QCOMPARE(sceneTopOf(ids[1]), second);
         QCOMPARE(sceneTopOf(ids[3]), fourth);
         // The next click lands on the row the pointer was over.
@@ -485,6 +484,7 @@ private slots:
         // A click on the bar's empty middle goes to no row below it.
         QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
                           QPointF(barRect.left() + barRect.width() * 0.35, barRect.center().y()).toPoint());
+        // The selection stays: a time in which a click on a row would have changed it.
         QTest::qWait(100);
         QCOMPARE(scene.desktop().selection.value().ids, (QList<qint64>{ids[1], ids[3]}));
 
@@ -492,7 +492,7 @@ private slots:
         QQuickItem *list = scene.item(QStringLiteral("desktop-task-list"));
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_VERIFY(scene.row(ids.last()));
-        QTest::qWait(100);
+        QVERIFY(scene.waitStill());
         QQuickItem *last = scene.row(ids.last());
         const qreal lastBottom = last->mapToScene(QPointF(0, last->height())).y();
         QVERIFY2(lastBottom <= barRect.top(), qPrintable(QStringLiteral("last row ends at %1, the bar starts at %2")
@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("radial-item-done"))->property("modelData").toMap().value("label").toString(),
                  QStringLiteral("办结 2"));
         QVERIFY(!scene.item(QStringLiteral("radial-item-postpone")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("radial-item-delete")));
         QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
         QCOMPARE(scene.text(QStringLiteral("batch-delete-text")),
@@ -532,10 +532,10 @@ private slots:
         scene.click(scene.row(id), Qt::NoModifier, Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
         QVERIFY(!scene.item(QStringLiteral("radial-item-select")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("postpone-1")));
         QTRY_COMPARE(scene.task(id).deadline(), QDateTime(kDesktopNow.date().addDays(3), QTime(17, 0)));
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月18日 17:00"));
@@ -553,20 +553,20 @@ private slots:
         const QDateTime deadline = scene.task(ids[4]).deadline();
         scene.click(scene.row(ids[0]), Qt::NoModifier, Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         QVERIFY(scene.item(QStringLiteral("radial-item-postpone")));
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("postpone-1")));
         QTRY_COMPARE(scene.task(ids[4]).deadline(), deadline.addDays(1));
         QTRY_VERIFY(!scene.item(QStringLiteral("postpone-1")));
 
         scene.click(scene.row(ids[0]), Qt::NoModifier, Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-menu")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
         QTRY_COMPARE(scene.desktop().section.value(), DesktopSection::dataStats);
         QTRY_VERIFY(!scene.item(QStringLiteral("radial-menu")));
@@ -593,7 +593,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
         QVERIFY(!scene.item(QStringLiteral("task-edit-more-panel")));
         // The sheet slides in before its close mark can be hit.
-        QTest::qWait(300);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("task-edit-close")));
         QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
 
@@ -951,6 +951,7 @@ private slots:
         scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
         if (question && !escape) {
             QTRY_VERIFY(!scene.item(shown));
+            // The section stays: a time in which the click would have changed it.
             QTest::qWait(100);
             QCOMPARE(scene.desktop().section.value(), before);
             QTRY_VERIFY(!WindowLayers::anyOpen(scene.item(QStringLiteral("desktopShell"))));
@@ -979,6 +980,7 @@ private slots:
             QTRY_VERIFY(scene.item(shown));
             scene.click(scene.item(opener));
             QTRY_VERIFY(!scene.item(shown));
+            // Nothing opens again: a time in which it would be made.
             QTest::qWait(100);
             QVERIFY2(!scene.item(shown), qPrintable(shown));
         }
@@ -1025,7 +1027,7 @@ private slots:
         scene.click(scene.row(ids[1]), Qt::ControlModifier);
         scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-delete")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("radial-item-delete")));
         QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
         scene.click(scene.item(QStringLiteral("batch-delete-ok")));
@@ -1041,7 +1043,7 @@ private slots:
         scene.click(scene.row(ids[2]), Qt::ControlModifier);
         QTRY_VERIFY(scene.item(QStringLiteral("sel-bar-delete")));
         // The bar slides in before its buttons can be hit.
-        QTest::qWait(300);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("sel-bar-delete")));
         QTRY_VERIFY(scene.item(QStringLiteral("batch-delete-ok")));
         scene.click(scene.item(QStringLiteral("batch-delete-ok")));
@@ -1073,7 +1075,6 @@ private slots:
         WindowFileInput input(scene.container.get(), AppToast::of(&scene.engine));
         input.hover(true);
         QTRY_VERIFY(scene.item(QStringLiteral("fm-drop-scrim")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_file_manager_drop_1280_light.png"));
         input.drop({QUrl::fromLocalFile(scan), QUrl::fromLocalFile(dir.filePath(QStringLiteral("子文件夹")))});
         QTRY_VERIFY(!scene.item(QStringLiteral("fm-drop-scrim")));
@@ -1117,7 +1118,9 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-search-field"))->hasActiveFocus());
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(scene.desktop().search.value(), scan);
-        QTest::qWait(200);
+        // Whatever the paste set off (a copy, a row) has run.
+        settleWorkers();
+        settle(scene.db);
         QCOMPARE(attachments(), size_t(0));
 
         // The summary field of the shown task.
@@ -1127,7 +1130,8 @@ private slots:
         summary->forceActiveFocus();
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(summary->property("text").toString(), scan);
-        QTest::qWait(200);
+        settleWorkers();
+        settle(scene.db);
         QCOMPARE(attachments(), size_t(0));
 
         // The folder name field of the file manager, its folder open.
@@ -1141,7 +1145,8 @@ private slots:
         name->forceActiveFocus();
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(name->property("text").toString(), scan);
-        QTest::qWait(200);
+        settleWorkers();
+        settle(scene.db);
         QCOMPARE(attachments(), size_t(0));
 
         // Out of the field (the dialog closed), the files go into the open folder.
@@ -1173,7 +1178,6 @@ private slots:
         QGuiApplication::clipboard()->setImage(shot);
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(scene.toastText(), WindowFileInput::unclaimedText());
-        QTest::qWait(400);
         scene.saveScreen(QStringLiteral("desktop_calendar_paste_toast_1280_light.png"));
 
         // A file dropped there is not even read.
@@ -1186,7 +1190,9 @@ private slots:
         WindowFileInput input(scene.container.get(), AppToast::of(&scene.engine));
         input.drop({QUrl::fromLocalFile(report)});
         QTRY_COMPARE(unclaimed.count(), 1);
-        QTest::qWait(200);
+        // Whatever the drop set off (a read, a row) has run.
+        settleWorkers();
+        settle(scene.db);
         QVERIFY(waitFor(scene.db.taskDao().getAllAttachments()).empty());
         QGuiApplication::clipboard()->clear();
     }
@@ -1227,7 +1233,6 @@ private slots:
         QVERIFY2(menu.bottom() <= card.top(), "the menu leaves the account card uncovered");
         for (const QString &footer : {QStringLiteral("side-sync-badge"), QStringLiteral("side-version")})
             QVERIFY2(!menu.intersects(sceneRect(scene.item(footer))), qPrintable(footer));
-        QTest::qWait(200);
         scene.saveScreen(QStringLiteral("desktop_account_menu_%1.png").arg(tag));
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(width - 5, 5));
         QTRY_VERIFY(!scene.item(QStringLiteral("account-menu-logout")));
@@ -1236,7 +1241,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
         scene.click(scene.item(QStringLiteral("cal-seg-年")));
         QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
-        QTest::qWait(400);
+        QVERIFY(scene.waitStill());
         for (int month = 1; month <= 12; ++month) {
             QQuickItem *head = scene.item(QStringLiteral("cal-year-month-%1").arg(month));
             QVERIFY(head);
@@ -1265,36 +1270,30 @@ private slots:
         scene.click(scene.item(QStringLiteral("desktop-mode-toggle")));
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-done-head")));
         scene.click(scene.item(QStringLiteral("desktop-done-head")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_todo_1280_light.png"));
         scene.click(scene.item(QStringLiteral("side-nav-calendar")));
         QTRY_VERIFY(!scene.item(QStringLiteral("mid-column")));
         QTRY_VERIFY(scene.item(QStringLiteral("calendarBoard")));
-        QTest::qWait(400);
         scene.saveScreen(QStringLiteral("desktop_shell_calendar_1280_light.png"));
 
         // Each section change swaps the screen under the header.
         scene.click(scene.item(QStringLiteral("side-nav-dataWeekly")));
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-view")));
         QTRY_VERIFY(!scene.item(QStringLiteral("calendarBoard")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_weekly_1280_light.png"));
 
         scene.click(scene.item(QStringLiteral("side-nav-dataStats")));
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-stats-body")));
-        QTest::qWait(400);
         scene.saveScreen(QStringLiteral("desktop_shell_stats_1280_light.png"));
 
         scene.click(scene.item(QStringLiteral("side-nav-knowledge")));
         QTRY_VERIFY(scene.item(QStringLiteral("kview-tab-0")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_knowledge_1280_light.png"));
 
         scene.click(scene.item(QStringLiteral("side-nav-profile")));
         QTRY_VERIFY(scene.item(QStringLiteral("desktop-settings-body")));
         QVERIFY(scene.item(QStringLiteral("settings-hub")));
         QTRY_VERIFY(!scene.item(QStringLiteral("weekly-view")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_settings_1280_light.png"));
 
         // The records group lists the six modules under their record titles.
@@ -1304,7 +1303,6 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
         QTRY_VERIFY(!scene.item(QStringLiteral("desktop-settings-body")));
         QTRY_VERIFY(scene.item(QStringLiteral("module-list-view")));
-        QTest::qWait(300);
         scene.saveScreen(QStringLiteral("desktop_shell_section_1280_light.png"));
         // The header's add button opens an empty record form of the section's module.
         scene.click(scene.item(QStringLiteral("detail-module-add")));
@@ -1361,7 +1359,6 @@ private slots:
                                                QStringLiteral("pageBackdrop"));
                 QVERIFY(painted);
                 QCOMPARE(painted->isVisible(), frostItem == nullptr);
-                QTest::qWait(300);
                 scene.saveScreen(QStringLiteral("desktop_shell_%1_%2.png")
                                      .arg(width)
                                      .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));

@@ -20,6 +20,8 @@ QImage glassSettledGrab(QQuickWindow &window)
 {
     QImage last = window.grabWindow().convertToFormat(QImage::Format_RGB32);
     for (int attempt = 0; attempt < 40; ++attempt) {
+        // The step between two pictures compared: the frost is drawn by the GPU, so only the
+        // pictures themselves tell that it has come to rest.
         QTest::qWait(100);
         QImage next = window.grabWindow().convertToFormat(QImage::Format_RGB32);
         if (next == last)
@@ -204,7 +206,7 @@ private slots:
         const int discStep = glass.steepestStep(withMenu);
         QVERIFY2(discStep <= 12, qPrintable(QStringLiteral("text shows through the disc (step %1)").arg(discStep)));
 
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("quick-postpone-sheet")));
         QTRY_VERIFY(!scene.item(QStringLiteral("radial-menu")));

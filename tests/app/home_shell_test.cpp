@@ -15,6 +15,7 @@
 #include "support/qt_test_main.h"
 
 #include <QQmlComponent>
+#include <QtQuickTest/quicktest.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -112,6 +113,7 @@ private slots:
         StateScene scene;
         for (Qt::ApplicationState ignored : {Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationSuspended})
             scene.state->applicationStateChanged(ignored);
+        // No pull comes: a time in which one would be asked.
         QTest::qWait(10);
         QCOMPARE(scene.host.shareInPulls, 0);
         QCOMPARE(scene.host.shortcutPulls, 0);
@@ -136,6 +138,7 @@ private slots:
         scene.host.shortcut = QStringLiteral("quick_note");
         scene.state->pullPendingShortcut();
         QTRY_COMPARE(scene.host.shortcutPulls, 2);
+        // No second sheet comes: a time in which it would be asked for.
         QTest::qWait(10);
         QCOMPARE(note.size(), 0);
         QVERIFY(!scene.host.shortcut.isValid());
@@ -160,6 +163,7 @@ private slots:
 
         scene.state.reset();
         channels.invokeApp(ChannelNames::shortcuts, QStringLiteral("onShortcut"));
+        // A state that is gone pulls nothing: a time in which it would have.
         QTest::qWait(10);
         QCOMPARE(scene.host.shortcutPulls, 1);
     }
@@ -174,6 +178,7 @@ private slots:
         QTRY_COMPARE(scene.host.shortcutPulls, 1);
         scene.fixture.container().devices().platformChannels().setPlatformHandler(ChannelNames::shortcuts, {});
         scene.state->pullPendingShortcut();
+        // No sheet comes: a time in which one would be asked for.
         QTest::qWait(10);
         QCOMPARE(record.size() + note.size(), 0);
         QVERIFY(!HomeShellState::shortcutSheetOpen());
@@ -195,12 +200,14 @@ private slots:
         QVERIFY(content);
         QSignalSpy loads(content, SIGNAL(loaded()));
         component.completeCreate();
+        // One load and no second: a time in which a second would come.
         QTest::qWait(20);
         QCOMPARE(loads.size(), 1);
         QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("homeShell"));
 
         waitFor(fixture.container().account().authStateProvider()->logout());
         QTRY_COMPARE(loads.size(), 2);
+        // No third load: a time in which it would come.
         QTest::qWait(20);
         QCOMPARE(loads.size(), 2);
         QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("loginPage"));
@@ -222,7 +229,7 @@ private slots:
         QVERIFY(content && !content->childItems().isEmpty());
         QQuickItem *body = content->childItems().constFirst();
         QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
-        QTest::qWait(100);
+        QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
         const qreal bodyEnd = body->mapToScene(QPointF(0, body->height())).y();
         QVERIFY2(bodyEnd <= bar->mapToScene(QPointF(0, 0)).y(), qPrintable(QString::number(bodyEnd)));

@@ -96,7 +96,7 @@ private slots:
         QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("照片")));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
-        QVERIFY(scene.load(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
         QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
         QVERIFY(!scene.item(QStringLiteral("refused-files-dialog")));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), outside.filePath(QStringLiteral("环境.txt"))));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
-        QVERIFY(scene.load(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
 
         QCOMPARE(inbox.receive({}, QStringList{outside.filePath(QStringLiteral("环境.txt"))} + files), 401);
@@ -163,7 +163,7 @@ private slots:
         QTRY_COMPARE(staging.items().size(), 1);
         const QString id = staging.items().first().id;
 
-        QVERIFY(scene.load(QStringLiteral("pages/tasks/share/ShareInPage.qml"), QStringLiteral("share-in-attach-") + id));
+        QVERIFY(scene.loadUntil(QStringLiteral("pages/tasks/share/ShareInPage.qml"), QStringLiteral("share-in-attach-") + id));
         QVERIFY(scene.item(QStringLiteral("share-in-hint")));
         QVERIFY(scene.item(QStringLiteral("share-in-delete-") + id));
         QVERIFY(scene.shot(QStringLiteral("launch_inbox_share_in_400")));
@@ -191,6 +191,7 @@ private slots:
         LaunchShellWindow scene(fixture);
         QVERIFY(scene.shell && QTest::qWaitForWindowExposed(&scene.window));
         QTRY_VERIFY(findShownItem(scene.shell.get(), QStringLiteral("home-glass-tab-bar")));
+        // No sheet opens before a shortcut comes: a time in which one would be made.
         QTest::qWait(50);
         QVERIFY(!findShownItem(scene.window.contentItem(), sheet));
 

@@ -38,6 +38,8 @@ QImage backgroundsSettledGrab(QQuickWindow &window)
 {
     QImage last = window.grabWindow();
     for (int attempt = 0; attempt < 40; ++attempt) {
+        // The step between two pictures compared: the backgrounds are drawn by the GPU, so
+        // only the pictures themselves tell that they have come to rest.
         QTest::qWait(100);
         QImage next = window.grabWindow();
         if (backgroundsLargestDifference(last, next) == 0)

@@ -115,7 +115,7 @@ private slots:
             }
             QTRY_VERIFY(scene.item(QStringLiteral("radial-menu")));
             QTRY_COMPARE(hostsIn(scene.window.contentItem()), 1);
-            QTest::qWait(250);  // the fade-in
+            QVERIFY(scene.waitStill());  // the fade-in
 
             switch (ending) {
             case Ending::action:
@@ -148,6 +148,7 @@ private slots:
                 QTest::mouseMove(&scene.window, to);
                 QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, to);
                 if (ending == Ending::heldDwell) {
+                    // The menu stays after the release: a time in which it would have begun to go.
                     QTest::qWait(50);
                     QCOMPARE(hostsIn(scene.window.contentItem()), 1);
                     QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(5, 5));
@@ -172,7 +173,7 @@ private slots:
 
         // The next click on a row reaches the list: it opens the task, or on the desktop shows
         // it, or in select mode selects it.
-        QTest::qWait(50);
+        QVERIFY(scene.waitStill());
         QTRY_VERIFY(scene.taskRow(ids[4]));
         QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         const QString selectedBefore = scene.text(QStringLiteral("sel-bar-count"));

@@ -9,6 +9,8 @@
 #include "pages/shell/boot_state.h"
 #include "support/qt_test_main.h"
 
+#include <QtQuickTest/quicktest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
@@ -135,7 +137,7 @@ private slots:
         QInputMethodEvent typed;
         typed.setCommitString(name);
         QCoreApplication::sendEvent(editor, &typed);
-        QTest::qWait(30);
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
         clickCentre(window, findItem(window.contentItem(), QStringLiteral("task-edit-save")));
         QTRY_VERIFY_WITH_TIMEOUT(!findItem(window.contentItem(), QStringLiteral("task-edit-sheet")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(findShownText(window.contentItem(), name), 5000);

@@ -516,6 +516,7 @@ private slots:
         QQuickItem *row = scene.in("timelineView", QStringLiteral("tl-row-31"));
         const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
         QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        // Held past the long-press time (a system interval, no state to wait for): still a tap.
         QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
         QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
         QCOMPARE(scene.log(), QStringList{QStringLiteral("tap:31")});

@@ -4,6 +4,7 @@
 #include "pages/shell/root_app_state.h"
 #include "providers/theme_controllers.h"
 #include "support/qt_test_main.h"
+#include "support/resting.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -129,7 +130,7 @@ private slots:
         auto *stack = scene.root->findChild<QQuickItem *>(QStringLiteral("appToastStack"));
         QVERIFY(stack);
         QTRY_VERIFY(stack->isVisible() && stack->height() > 0);
-        QTest::qWait(400);
+        QVERIFY(restingOn(scene.window, stack));
         const QImage shot = scene.window.grabWindow();
         QQuickItem *card = nullptr;
         for (QQuickItem *child : stack->childItems()) {

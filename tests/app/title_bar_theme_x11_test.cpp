@@ -63,6 +63,7 @@ private slots:
         QTRY_COMPARE(observer.read(window.winId()).value, QByteArray("dark"));
         // An accent change keeps the mode, and the hint with it.
         theme.setAccent(QStringLiteral("seal"));
+        // The hint stays: a time in which the X server would have had a change of it.
         QTest::qWait(50);
         QCOMPARE(observer.read(window.winId()).value, QByteArray("dark"));
     }

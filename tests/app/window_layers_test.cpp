@@ -296,6 +296,7 @@ private slots:
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(60, 40));
         QTRY_COMPARE(page->property("dismissals").toInt(), 1);
         QVERIFY(!findItem(window.contentItem(), QStringLiteral("barrier-layer"))->isVisible());
+        // The click reached nothing below: a time in which it would have been counted.
         QTest::qWait(50);
         QCOMPARE(page->property("clicks").toInt(), clicks);
         QCOMPARE(page->property("dismissals").toInt(), 1);
@@ -336,6 +337,7 @@ private slots:
 
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, onButton);
         QTRY_VERIFY(!scene.item(marker));
+        // It stays gone and nothing below was clicked: a time in which either would show.
         QTest::qWait(100);
         QVERIFY(!scene.item(marker));
         QCOMPARE(scene.page->property("underClicks").toInt(), 0);

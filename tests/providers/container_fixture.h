@@ -6,24 +6,12 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "providers/provider_container.h"
+#include "support/container_home.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
 
 #include <gtest/gtest.h>
-
-// The container's services for tests: the given clock, timers and credentials, no service
-// and no download site.
-inline ProviderServices fixtureServices(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
-{
-    ProviderServices s;
-    s.clock = &clock;
-    s.timers = &timers;
-    s.credentials = &credentials;
-    s.service = ServiceConfig{};
-    s.downloadSite = QString();
-    return s;
-}
 
 // The service origin of the fixtures that need a signed-in account (without a service there
 // is no account); nothing in them reaches it.

@@ -75,6 +75,7 @@ TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
     wired->sync().requestKvPush(QStringLiteral("departments"));
     for (int round = 0; round < 20; ++round) {
         timers.advance(SyncEngine::kPushDebounceMs);
+        // Nothing starts: each round a time in which a push would have begun.
         QTest::qWait(10);
     }
     EXPECT_FALSE(engine->isRunning());

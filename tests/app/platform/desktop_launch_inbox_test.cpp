@@ -150,6 +150,7 @@ TEST(DesktopLaunchInbox, HandsFilesOverTenAtATimeAndRemindsUntilAllAreTaken)
     EXPECT_EQ(rest.at(1).toMap().value(QStringLiteral("path")).toString(), files.at(11));
     EXPECT_TRUE(takeInboxFiles(channels).isEmpty());
     const int notices = app.incomingNotices;
+    // No further notice comes: a time in which one would have been sent.
     QTest::qWait(500);
     EXPECT_EQ(app.incomingNotices, notices);
 }

@@ -71,6 +71,7 @@ std::optional<RecordingStopResult> recordFor(PlatformChannels &channels, int mil
 {
     if (waitFor(startRecording(channels)) != RecordingStart::started)
         return std::nullopt;
+    // A recording of that length: the sound server records in real time.
     QTest::qWait(millis);
     return waitFor(stopRecording(channels));
 }
@@ -155,6 +156,7 @@ private slots:
         QCOMPARE(waitFor(startRecording(sound.channels)), RecordingStart::started);
         // A second start while recording does not disturb the first.
         QCOMPARE(waitFor(startRecording(sound.channels)), RecordingStart::unavailable);
+        // The first recording goes on for a while (the sound server records in real time).
         QTest::qWait(300);
         waitFor(cancelRecording(sound.channels));
         QTRY_VERIFY(sound.leftInFolder().isEmpty());

@@ -80,8 +80,8 @@ private slots:
         QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.item(QStringLiteral("login-brand-header")));
         QVERIFY(!scene.item(QStringLiteral("login-brand-pane")));
-        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("loginFieldInput"), QStringLiteral("  clerk  ")));
-        QVERIFY(scene.type(QStringLiteral("loginPassword"), QStringLiteral("loginFieldInput"), AccountScene::kPassword));
+        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("  clerk  "), QStringLiteral("loginFieldInput")));
+        QVERIFY(scene.type(QStringLiteral("loginPassword"), AccountScene::kPassword, QStringLiteral("loginFieldInput")));
         QVERIFY(scene.click(QStringLiteral("loginSubmit")));
         QTRY_COMPARE_WITH_TIMEOUT(replaced.count(), 1, 10000);
         QVERIFY(scene.auth()->state().isAccount());
@@ -123,15 +123,15 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("login-form-pane")));
         QVERIFY(scene.click(QStringLiteral("login-tab-register")));
         QTRY_VERIFY(scene.item(QStringLiteral("loginConfirm")));
-        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("loginFieldInput"), QStringLiteral(" 13800138000 ")));
+        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral(" 13800138000 "), QStringLiteral("loginFieldInput")));
         QVERIFY(scene.click(QStringLiteral("loginSubmit")));
         QTRY_COMPARE(textOf(scene, QStringLiteral("loginMessage")),
                      u8("用户名不能是 1 开头的 11 位纯数字（与手机号冲突），请换一个"));
         QVERIFY(scene.service.requests().isEmpty());
 
-        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("loginFieldInput"), QStringLiteral("x")));
-        QVERIFY(scene.type(QStringLiteral("loginPassword"), QStringLiteral("loginFieldInput"), QStringLiteral("secret-7")));
-        QVERIFY(scene.type(QStringLiteral("loginConfirm"), QStringLiteral("loginFieldInput"), QStringLiteral("secret-8")));
+        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("x"), QStringLiteral("loginFieldInput")));
+        QVERIFY(scene.type(QStringLiteral("loginPassword"), QStringLiteral("secret-7"), QStringLiteral("loginFieldInput")));
+        QVERIFY(scene.type(QStringLiteral("loginConfirm"), QStringLiteral("secret-8"), QStringLiteral("loginFieldInput")));
         QVERIFY(scene.click(QStringLiteral("loginSubmit")));
         QTRY_COMPARE(textOf(scene, QStringLiteral("loginMessage")), u8("两次输入的密码不一致"));
         // Back to signing in: the message goes, the texts stay.
@@ -206,11 +206,11 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("ProfileEditPage.qml")));
         QSignalSpy popped(scene.container->shell().navigator(), &AppNavigator::popRequested);
         QCOMPARE(textOf(scene, QStringLiteral("topbar-subtitle")), u8("保存后本机留存 · 多端同步"));
-        QVERIFY(scene.type(QStringLiteral("profile-edit-name"), QStringLiteral("formTextEditor"), u8("小明")));
+        QVERIFY(scene.type(QStringLiteral("profile-edit-name"), u8("小明"), QStringLiteral("formTextEditor")));
         QVERIFY(scene.click(QStringLiteral("profile-chip-共青团员")));
         QVERIFY(scene.click(QStringLiteral("profile-edit-works-add")));
         QTRY_VERIFY(scene.item(QStringLiteral("profile-edit-work-edit-0")));
-        QVERIFY(scene.type(QStringLiteral("profile-edit-w-org"), QStringLiteral("formTextEditor"), u8("区财政局")));
+        QVERIFY(scene.type(QStringLiteral("profile-edit-w-org"), u8("区财政局"), QStringLiteral("formTextEditor")));
         QVERIFY(scene.click(QStringLiteral("profile-edit-save")));
         QTRY_COMPARE_WITH_TIMEOUT(popped.count(), 1, 5000);
         QCOMPARE(scene.toastText(), u8("档案已保存"));

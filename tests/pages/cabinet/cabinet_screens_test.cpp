@@ -5,7 +5,7 @@
 #include "cabinet_scene.h"
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
-#include "pages/cabinet/shared/collect_sheet_state.h"
+#include "pages/tasks/attachments/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "support/file_fixtures.h"
 #include "support/fitted_picture_checks.h"
@@ -46,7 +46,7 @@ void fillCabinet(CabinetScene &scene)
 // Loads the phone view and opens the due-date sheet of the file from its actions.
 bool openDueSheetOf(CabinetScene &scene, qint64 file)
 {
-    if (!scene.load(kView, QStringLiteral("fm-breadcrumb")))
+    if (!scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")))
         return false;
     const QString row = QStringLiteral("fm-file-row-%1").arg(file);
     if (!QTest::qWaitFor([&] { return scene.item(row) != nullptr; }))
@@ -82,7 +82,7 @@ private slots:
     {
         CabinetScene scene;
         fillCabinet(scene);
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜"));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-due-bar")));
         QVERIFY(scene.item(QStringLiteral("fm-star-strip")));
@@ -102,7 +102,7 @@ private slots:
         CabinetScene scene;
         const QString bottom = addFolderChain(scene.db, 40'000);
         scene.container->cabinetView().fmCurrentFolderProvider().set(bottom);
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).endsWith(QStringLiteral("层39998 / 层39999")));
         QVERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).startsWith(QStringLiteral("文件柜 / 层0 / 层1")));
         QVERIFY(scene.click(QStringLiteral("fm-breadcrumb")));
@@ -115,11 +115,11 @@ private slots:
     {
         CabinetScene scene;
         fillCabinet(scene);
-        QVERIFY(scene.load(kView, QStringLiteral("fm-records-search")));
-        scene.type(QStringLiteral("fm-records-search"), QStringLiteral("考勤"));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-records-search")));
+        scene.setFieldText(QStringLiteral("fm-records-search"), QStringLiteral("考勤"));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-files-title")), QStringLiteral("📄 搜索结果（1）"));
         QVERIFY(!scene.item(QStringLiteral("fm-due-bar")));
-        scene.type(QStringLiteral("fm-records-search"), QStringLiteral("不存在"));
+        scene.setFieldText(QStringLiteral("fm-records-search"), QStringLiteral("不存在"));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-search-empty")));
         QVERIFY(scene.click(QStringLiteral("fm-records-search-clear")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-due-bar")));
@@ -166,7 +166,7 @@ private slots:
         const QString hr = scene.addFolder(QStringLiteral("人事"));
         const QString leave = scene.addFolder(QStringLiteral("请假"), hr);
         const QString other = scene.addFolder(QStringLiteral("归档"));
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         const QString chip = QStringLiteral("fm-folder-chip-") + hr;
         QTRY_VERIFY(scene.item(chip));
         QVERIFY(scene.longPress(chip, QStringLiteral("fm-act-move")));
@@ -193,7 +193,7 @@ private slots:
         const QString hr = scene.addFolder(QStringLiteral("人事"));
         const QString leave = scene.addFolder(QStringLiteral("请假"), hr);
         const QString sick = scene.addFolder(QStringLiteral("病假"), leave);
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-folder-chip-") + hr));
         QVERIFY(scene.click(QStringLiteral("fm-folder-chip-") + hr));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-folder-chip-") + leave));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(scene.longPress(QStringLiteral("fm-breadcrumb"), QStringLiteral("fm-act-newsub")));
         QVERIFY(scene.click(QStringLiteral("fm-act-newsub")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-name-field")));
-        scene.type(QStringLiteral("fm-name-field"), QStringLiteral("调动"));
+        scene.setFieldText(QStringLiteral("fm-name-field"), QStringLiteral("调动"));
         waitFor(scene.db.cabinetDao().deleteFolder(hr));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜"));
         QCOMPARE(scene.container->cabinetView().fmCurrentFolderProvider().value(), QStringLiteral("cabinet-root"));
@@ -226,7 +226,7 @@ private slots:
     {
         CabinetScene scene;
         const QString folder = scene.addFolder(QStringLiteral("2026年公文"));
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-folder-chip-") + folder));
         QVERIFY(scene.click(QStringLiteral("fm-folder-chip-") + folder));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 2026年公文"));
@@ -249,7 +249,7 @@ private slots:
     {
         CabinetScene scene;
         scene.stage(QStringLiteral("in7"), QStringLiteral("转发的通知.pdf"), QByteArray("%PDF-1.4"));
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-stage-takein-in7")));
         QVERIFY(!scene.item(QStringLiteral("fm-empty")));
         QVERIFY(scene.click(QStringLiteral("fm-stage-takein-in7")));
@@ -265,7 +265,7 @@ private slots:
         waitFor(scene.db.taskDao().addCabinetTag(QStringLiteral("人事")));
         scene.addFile(QStringLiteral("预算.xlsx"), 1, std::nullopt, {QStringLiteral("财务")});
         scene.addFile(QStringLiteral("通知.pdf"), 2);
-        QVERIFY(scene.load(kPage, QStringLiteral("cabinet-search-field")));
+        QVERIFY(scene.loadUntil(kPage, QStringLiteral("cabinet-search-field")));
         QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 2 份"));
         QVERIFY(scene.shot(QStringLiteral("cabinet_page_400_light")));
         QTRY_VERIFY(scene.item(QStringLiteral("cabinet-chip-财务")));
@@ -275,7 +275,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("cabinet-empty-title")), QStringLiteral("没有匹配的文件"));
         QVERIFY(scene.click(QStringLiteral("cabinet-chip-all")));
         QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 2 份"));
-        scene.type(QStringLiteral("cabinet-search-input"), QStringLiteral("财务"));
+        scene.setFieldText(QStringLiteral("cabinet-search-input"), QStringLiteral("财务"));
         QTRY_COMPARE(scene.text(QStringLiteral("cabinet-count")), QStringLiteral("共 1 份"));
     }
 
@@ -304,7 +304,7 @@ private slots:
         const qint64 id = waitFor(scene.db.taskDao().insertAttachment(row));
         const QString address = QStringLiteral("image://remote/%1").arg(id);
 
-        QVERIFY(scene.load(kPage, QStringLiteral("cabinet-search-field")));
+        QVERIFY(scene.loadUntil(kPage, QStringLiteral("cabinet-search-field")));
         QTRY_VERIFY(scene.item(QStringLiteral("attachment-row-%1").arg(id)));
         QQuickItem *thumb = findItem(scene.window.contentItem(), QStringLiteral("attachment-row-picture-%1").arg(id));
         QVERIFY(thumb);
@@ -358,7 +358,7 @@ private slots:
         QFETCH(bool, dark);
         CabinetScene scene(width, width > 600 ? 800 : 860, dark);
         fillCabinet(scene);
-        QVERIFY(scene.load(kView, QStringLiteral("fm-breadcrumb")));
+        QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-due-bar")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-staging-section")));
         QVERIFY(scene.shot(QStringLiteral("phone_cabinet_%1_%2").arg(width).arg(dark ? "dark" : "light")));

@@ -4,10 +4,11 @@
 #include "fm_fixture.h"
 #include "folder_chain.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include "app/find_item.h"
-#include "pages/cabinet/desktop/fm_selection.h"
-#include "pages/cabinet/shared/collect_sheet_state.h"
+#include "pages/cabinet/fm_selection.h"
+#include "pages/tasks/attachments/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -22,26 +23,10 @@
 
 namespace {
 
-class Scene : public FmFixture
+class Scene : public ScreenSceneOn<FmFixture>
 {
 public:
-    Scene(int width = 1280, int height = 800, bool dark = false) : m_width(width), m_height(height)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~Scene()
-    {
-        delete m_toastHost;
-        delete m_page;
-        delete m_background;
-        drainEvents();
-    }
+    Scene(int width = 1280, int height = 800, bool dark = false) : ScreenSceneOn(width, height, dark) {}
 
     // A cabinet worth looking at: folders two levels deep, files with tags, stars, red flags
     // and due dates.
@@ -67,51 +52,29 @@ public:
         addFile(u8("劳动合同.pdf"), contracts);
     }
 
+    // The desktop file manager on the page's background, once the cabinet's root is in its tree.
     bool load()
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
-        m_page = qobject_cast<QQuickItem *>(component.create());
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
+        if (!ScreenSceneOn::load(QStringLiteral("pages/cabinet/desktop/FileManagerDesktopView.qml")))
             return false;
-        }
         QQmlComponent backgroundComponent(&engine,
                                           QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
-        m_background = qobject_cast<QQuickItem *>(backgroundComponent.create());
-        if (m_background) {
-            m_background->setParentItem(window.contentItem());
-            m_background->setSize(QSizeF(m_width, m_height));
-            m_background->setZ(-1);
+        if (auto *background = qobject_cast<QQuickItem *>(backgroundComponent.create())) {
+            background->setParentItem(window.contentItem());
+            background->setSize(QSizeF(width(), height()));
+            background->setZ(-1);
         }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-            && QTest::qWaitFor([this] { return item(QStringLiteral("fm-tree-node-cabinet-root")) != nullptr; });
+        return waitShown(QStringLiteral("fm-tree-node-cabinet-root"));
     }
 
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-
+    // Clicks the named item at `at` in it (its middle by default), where it is laid out.
     bool click(const QString &name, Qt::MouseButton button = Qt::LeftButton, QPointF at = {-1, -1})
     {
-        QTest::qWait(30);
-        QQuickItem *target = item(name);
-        if (!target) {
+        if (!waitShown(name) || !waitPolished()) {
             qWarning("no item %s", qPrintable(name));
             return false;
         }
+        QQuickItem *target = item(name);
         if (at.x() < 0)
             at = QPointF(target->width() / 2, target->height() / 2);
         QTest::mouseClick(&window, button, {}, target->mapToScene(at).toPoint());
@@ -128,7 +91,6 @@ public:
         QCoreApplication::sendEvent(field, &event);
     }
 
-    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
     QStringList toastTexts() const
     {
         QStringList texts;
@@ -143,37 +105,10 @@ public:
             collectToasts(child, texts);
         }
     }
-    static bool hasToastBelow(QQuickItem *at, const QString &message)
-    {
-        for (QQuickItem *child : at->childItems()) {
-            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
-                return true;
-            if (hasToastBelow(child, message))
-                return true;
-        }
-        return false;
-    }
-
-    bool shot(const QString &name)
-    {
-        QTest::qWait(150);
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-    }
-
     static QString u8(const char *text) { return QString::fromUtf8(text); }
 
     QString contracts;
     qint64 report = 0;
-    ManualTimerSource toastTimers;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_toastHost = nullptr;
-    QQuickItem *m_background = nullptr;
 };
 
 }  // namespace
@@ -313,7 +248,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("12月18日 周五"));
         QVERIFY(scene.click(QStringLiteral("ccp-next-month")));
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
-        QTest::qWait(350);  // the month grids' slide
+        QVERIFY(scene.waitStill());  // the month grids' slide
         QVERIFY(scene.click(QStringLiteral("ccp-day-11")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2027年1月11日 周一"));
         QVERIFY(scene.click(QStringLiteral("ccp-ok")));

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "core/db/app_database.h"
 #include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
-#include "core/platform/clock.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
+#include "support/container_home.h"
 #include "support/wait_for.h"
 
 #include <QDir>
@@ -20,22 +14,13 @@
 
 // A provider container over a fresh cabinet (only the root "文件柜") at a fixed "now":
 // Saturday 14 March 2026, 10:00.
-class FmFixture
+class FmFixture : public ContainerHome
 {
 public:
     static inline const QDateTime kNow{QDate(2026, 3, 14), QTime(10, 0)};
     static inline const QString kRoot = QStringLiteral("cabinet-root");
 
-    FmFixture()
-    {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-    }
+    FmFixture() : ContainerHome(kNow) { makeContainer(); }
 
     CabinetDao &cabinet() { return db.cabinetDao(); }
 
@@ -71,12 +56,4 @@ public:
                 && folder->hasValue();
         });
     }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
 };

@@ -1,18 +1,9 @@
 // Drives the real calendar board over a provider container on a temporary database: a
 // fixture month (February 2026, with the spring festival) shows its cells, footers and
 // holiday banner; renders the four boards narrow and wide for the gallery.
-#include "app/find_item.h"
-#include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/platform/clock.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "design_system/theme.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
-#include "support/wait_for.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -30,53 +21,43 @@ namespace {
 // Tuesday of the week before the spring festival.
 const QDateTime kNow(QDate(2026, 2, 10), QTime(10, 0));
 
-class Scene
+class Scene : public ScreenScene
 {
 public:
-    Scene(int width, int height, bool dark = false) : m_width(width), m_height(height)
+    Scene(int width, int height, bool dark = false) : ScreenScene(width, height, dark, kNow) { makeContainer(); }
+
+    // The board goes before the background it stands on.
+    ~Scene() override
     {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        window.resize(width, height);
+        delete m_board.data();
+        closeWindow();
     }
 
-    ~Scene() { delete m_page; }
-
-    // The phone tab page when narrow, the desktop board otherwise.
+    // The phone tab page when narrow, the desktop board otherwise (on the page's background,
+    // inset as the desktop pane shows it).
     bool load()
     {
-        const bool desktop = m_width > 420;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/")
-                                              + (desktop ? "CalendarBoard.qml" : "CalendarPage.qml")));
-        QQuickItem *page = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties(desktop ? QVariantMap{{"forceDesktop", true}} : QVariantMap{}));
-        if (!page) {
+        if (width() <= 420) {
+            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/CalendarPage.qml")));
+            return show(component, {}, false);
+        }
+        QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/CalendarBoard.qml")));
+        auto *board = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"forceDesktop", true}}));
+        if (!board) {
             qWarning("%s", qPrintable(component.errorString()));
             return false;
         }
-        m_page = page;
-        if (desktop) {
-            QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
-            m_background = qobject_cast<QQuickItem *>(background.create());
-            m_background->setParentItem(window.contentItem());
-            m_background->setSize(QSizeF(m_width, m_height));
-            m_page->setParentItem(m_background);
-            m_page->setPosition(QPointF(20, 16));
-            m_page->setSize(QSizeF(m_width - 40, m_height - 32));
-        } else {
-            m_page->setParentItem(window.contentItem());
-            m_page->setSize(QSizeF(m_width, m_height));
+        QQuickItem *page = show(background, {}, false);
+        if (!page) {
+            delete board;
+            return false;
         }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        board->setParentItem(page);
+        m_board = board;
+        board->setPosition(QPointF(20, 16));
+        board->setSize(QSizeF(width() - 40, height() - 32));
+        return true;
     }
 
     qint64 addTask(const QString &name, const QDateTime &deadline, const QString &category = QString())
@@ -107,35 +88,18 @@ public:
         addTask(QStringLiteral("走访慰问困难职工"), QDateTime(QDate(2026, 2, 16), QTime(10, 0)));
     }
 
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
     QString text(const QString &name) const
     {
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
     }
 
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        const QPointF center = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
-    }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
+protected:
+    // The boards are clicked where they are.
+    void bringIntoView(QQuickItem *) override {}
 
 private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_background = nullptr;
+    QPointer<QQuickItem> m_board;
 };
 
 }  // namespace
@@ -204,12 +168,8 @@ private slots:
     {
         Scene scene(400, 860);
         QVERIFY(scene.load());
-        QQuickItem *today = scene.item(QStringLiteral("cal-today"));
-        QVERIFY(today);
-        const QPoint at = today->mapToScene(QPointF(today->width() / 2, today->height() / 2)).toPoint();
-        QTest::mousePress(&scene.window, Qt::LeftButton, {}, at);
-        QTest::qWait(1200);
-        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, at);
+        QVERIFY(scene.item(QStringLiteral("cal-today")));
+        QVERIFY(scene.longPress(QStringLiteral("cal-today"), QStringLiteral("ccp-heading")));
         QTRY_VERIFY(scene.item(QStringLiteral("ccp-heading")));
         QCOMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("跳转到指定日期"));
         QCOMPARE(scene.item(QStringLiteral("calendar-card-picker"))->parentItem(), scene.window.contentItem());
@@ -217,12 +177,10 @@ private slots:
             scene.click(scene.item(QStringLiteral("ccp-next-year")));
         scene.click(scene.item(QStringLiteral("ccp-prev-month")));
         QTRY_COMPARE(scene.text(QStringLiteral("m2030-0")), QStringLiteral("2030年1月"));
-        QTest::qWait(400);  // the month has slid in
+        QVERIFY(scene.waitStill());  // the month has slid in
         scene.click(scene.item(QStringLiteral("ccp-day-2")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2030年1月2日 周三"));
-        QTest::qWait(400);  // the title has faded over
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/calendar_jump_picker_400_light.png")));
+        QVERIFY(scene.shot(QStringLiteral("calendar_jump_picker_400_light.png")));  // once the title has faded over
         scene.click(scene.item(QStringLiteral("ccp-ok")));
         QQuickItem *board = scene.item(QStringLiteral("calendarBoard"));
         auto *state = qvariant_cast<QObject *>(board->property("state"));
@@ -261,6 +219,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
         QCOMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建日程记录"));
         QVERIFY(scene.text(QStringLiteral("module-pick-text-date")).startsWith(QStringLiteral("02-12")));
+        // No single tap is taken after the double one: a tap counts alone only once the
+        // double-click time has passed without a second, so the check waits that time out.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         QVERIFY(!scene.item(QStringLiteral("cal-main-day")));
         QVERIFY(scene.item(QStringLiteral("cal-month-cell-2026-2-12")));
@@ -334,6 +294,8 @@ private slots:
         scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-10")));
         scene.click(scene.item(QStringLiteral("cal-seg-年")));
         QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
+        // The tap on the cell opens no day board: a tap counts alone only once the
+        // double-click time has passed without a second, so the check waits that time out.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 200);
         QVERIFY(scene.item(QStringLiteral("cal-main-year")));
         QVERIFY(!scene.item(QStringLiteral("cal-main-day")));
@@ -359,12 +321,10 @@ private slots:
                         QTRY_VERIFY(scene.item(QStringLiteral("cal-main-day")));
                     scene.click(scene.item(QStringLiteral("cal-seg-") + QString::fromUtf8(segments[view])));
                     QTRY_VERIFY(scene.item(QStringLiteral("cal-main-") + QString::fromLatin1(names[view])));
-                    QTest::qWait(320);
-                    const QString file = QStringLiteral(LEDRA_SCREENS_DIR "/calendar_%1_%2_%3.png")
-                                             .arg(QString::fromLatin1(names[view]))
-                                             .arg(width)
-                                             .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                    QVERIFY(scene.window.grabWindow().save(file));
+                    QVERIFY(scene.shot(QStringLiteral("calendar_%1_%2_%3")
+                                           .arg(QString::fromLatin1(names[view]))
+                                           .arg(width)
+                                           .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
                 }
             }
         }

@@ -2,23 +2,13 @@
 // container on a temporary database and preference file, on Friday 6 March 2026: the sheets
 // with their refusals, the check-in, the cockpit's texts and its 620-pixel switch, the
 // drill-down from a cockpit card; renders each screen narrow and wide, light and dark.
-#include "app/find_item.h"
 #include "core/calendar/duty_roster_store.h"
-#include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/platform/clock.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
 #include "core/reports/trend_options.h"
-#include "design_system/app_toast.h"
-#include "design_system/theme.h"
 #include "pages/calendar/calendar_board_state.h"
 #include "pages/shell/home_shell_state.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
-#include "support/wait_for.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,68 +28,47 @@ namespace {
 const QDate kDutyToday(2026, 3, 6);
 const QDateTime kDutyNow(kDutyToday, QTime(10, 0));
 
-class DutyStatsScene
+class DutyStatsScene : public ScreenScene
 {
 public:
-    DutyStatsScene(int width, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    DutyStatsScene(int width, int height = 860, bool dark = false) : ScreenScene(width, height, dark, kDutyNow)
     {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
+        makeContainer();
     }
 
-    ~DutyStatsScene()
+    // The card goes before the background it stands on.
+    ~DutyStatsScene() override
     {
-        delete m_toastHost;
-        delete m_page;
-        delete m_background;
-        drainEvents();
+        delete m_card.data();
+        closeWindow();
     }
 
     // A page fills the window; a card stands on the page background with a margin.
     bool load(const QString &file, bool onBackground = false)
     {
+        if (!onBackground)
+            return ScreenScene::load(QStringLiteral("pages/calendar/") + file);
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/") + file));
-        m_page = qobject_cast<QQuickItem *>(component.create());
-        if (!m_page) {
+        auto *card = qobject_cast<QQuickItem *>(component.create());
+        if (!card) {
             qWarning("%s", qPrintable(component.errorString()));
             return false;
         }
-        if (onBackground) {
-            QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
-            m_background = qobject_cast<QQuickItem *>(background.create());
-            m_background->setParentItem(window.contentItem());
-            m_background->setSize(QSizeF(m_width, m_height));
-            m_page->setParentItem(m_background);
-            m_page->setPosition(QPointF(16, 16));
-            m_page->setWidth(std::min<qreal>(m_width - 32, 560));
-        } else {
-            m_page->setParentItem(window.contentItem());
-            m_page->setSize(QSizeF(m_width, m_height));
+        QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+        QQuickItem *page = show(background);
+        if (!page) {
+            delete card;
+            return false;
         }
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        card->setParentItem(page);
+        card->setPosition(QPointF(16, 16));
+        card->setWidth(std::min<qreal>(width() - 32, 560));
+        m_card = card;
+        return true;
     }
 
-    QQuickItem *page() const { return m_page; }
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
+    // The page, or the card shown on the background.
+    QQuickItem *page() const { return m_card ? m_card.data() : ScreenScene::page(); }
     QString text(const QString &name) const
     {
         QQuickItem *found = item(name);
@@ -124,19 +93,8 @@ public:
         return true;
     }
 
-    // Types into a FormTextField as an input method commits text.
-    void type(const QString &field, const QString &value)
-    {
-        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
-        QVERIFY2(editor, qPrintable(field));
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(value);
-        QCoreApplication::sendEvent(editor, &event);
-    }
-
-    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message, false); }
-    bool hasToastStartingWith(const QString &start) const { return hasToastBelow(window.contentItem(), start, true); }
+    bool hasToast(const QString &message) const { return dutyToastBelow(window.contentItem(), message, false); }
+    bool hasToastStartingWith(const QString &start) const { return dutyToastBelow(window.contentItem(), start, true); }
     // The shown toasts' texts, for a failure message.
     QString toastTexts() const
     {
@@ -166,13 +124,6 @@ public:
             return frames >= 2;
         }, 5000);
         QObject::disconnect(counting);
-    }
-
-    bool shot(const QString &name)
-    {
-        settle();
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
     }
 
     qint64 addTask(const QString &name, const QString &category, bool done, const QDateTime &created)
@@ -225,18 +176,9 @@ public:
         addTask(QStringLiteral("合同用印"), QStringLiteral("用章"), true, kDutyNow.addDays(-6));
     }
 
-    TempHome home;
-    FixedClock clock{kDutyNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
 private:
+    QPointer<QQuickItem> m_card;
+
     static void collectToasts(QQuickItem *at, QStringList &out)
     {
         for (QQuickItem *child : at->childItems()) {
@@ -246,14 +188,14 @@ private:
         }
     }
 
-    static bool hasToastBelow(QQuickItem *at, const QString &message, bool prefix)
+    static bool dutyToastBelow(QQuickItem *at, const QString &message, bool prefix)
     {
         for (QQuickItem *child : at->childItems()) {
             const QString text = child->property("text").toString();
             if (child->objectName() == QLatin1String("toastMessage") && child->isVisible()
                 && (prefix ? text.startsWith(message) : text == message))
                 return true;
-            if (hasToastBelow(child, message, prefix))
+            if (dutyToastBelow(child, message, prefix))
                 return true;
         }
         return false;
@@ -271,11 +213,6 @@ private:
         }
     }
 
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_background = nullptr;
-    QQuickItem *m_toastHost = nullptr;
 };
 
 QString themeName(bool dark)
@@ -369,7 +306,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("ccp-prev-year")));
         QVERIFY(scene.click(QStringLiteral("ccp-prev-year")));
         QTRY_VERIFY(scene.item(QStringLiteral("m2024-2")));
-        QTest::qWait(400);  // the month has slid in
+        QVERIFY(scene.waitStill());  // the month has slid in
         QVERIFY(scene.click(QStringLiteral("ccp-day-1")));
         QVERIFY(scene.click(QStringLiteral("ccp-ok")));
         QTRY_COMPARE(scene.roster().value().config.anchor, QDate(2024, 3, 1));
@@ -393,8 +330,7 @@ private slots:
                      QStringLiteral("2026-03-10"));
         QVERIFY(scene.click(QStringLiteral("duty-absence-end")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-heading")), QStringLiteral("离岗结束日（含）"));
-        QTest::qWait(400);  // the title has faded over
-        QVERIFY(scene.shot(QStringLiteral("duty_absence_end_picker_400_light")));
+        QVERIFY(scene.shot(QStringLiteral("duty_absence_end_picker_400_light")));  // once the title has faded over
         // A day before the start takes no tap; one after it does.
         QVERIFY(scene.click(QStringLiteral("ccp-day-5")));
         QCOMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2026年3月10日 周二"));

@@ -10,13 +10,13 @@
 #include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "providers/container_fixture.h"
 #include "providers/outdoor_photo_staging.h"
 #include "support/fake_device_services.h"
 #include "support/fake_native_side.h"
 #include "support/fitted_picture_checks.h"
 #include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,27 +94,12 @@ AppPageBackground {
 }
 )";
 
-class AttachmentsScene
+class AttachmentsScene : public ScreenScene
 {
 public:
-    AttachmentsScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    AttachmentsScene(int width = 400, int height = 860, bool dark = false) : ScreenScene(width, height, dark, kNow)
     {
-        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~AttachmentsScene()
-    {
-        delete m_page;
-        drainEvents();
-        // Sheets and dialogs still open on the window go before the engine that made them.
-        deleteWindowItems(window.contentItem());
-        drainEvents();
+        makeContainer();
     }
 
     qint64 addRecord(WorkModule module, const QString &title)
@@ -151,99 +136,25 @@ public:
     {
         QQmlComponent component(&engine);
         component.setData(kHost, QUrl(QStringLiteral("qrc:/module_attachments_host.qml")));
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("recordId"), double(recordId)},
-             {QStringLiteral("module"), module},
-             {QStringLiteral("staged"), QVariant::fromValue(staged)}}));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-               && QTest::qWaitFor([&] { return item(QStringLiteral("module-attachments-title")) != nullptr; });
+        return ScreenScene::show(component,
+                                 {{QStringLiteral("recordId"), double(recordId)},
+                                  {QStringLiteral("module"), module},
+                                  {QStringLiteral("staged"), QVariant::fromValue(staged)}},
+                                 false)
+               && waitShown(QStringLiteral("module-attachments-title"));
     }
 
     // The player sheet of a recording, over the whole window.
     bool showPlayer(const QString &name, const QString &path)
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/RecordingPlayerSheet.qml")));
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("name"), name}, {QStringLiteral("path"), path}}));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        return ScreenScene::show(component, {{QStringLiteral("name"), name}, {QStringLiteral("path"), path}}, false);
     }
 
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
 
-    QPoint centreOf(const QString &name) const
-    {
-        QQuickItem *target = item(name);
-        return target ? target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint() : QPoint();
-    }
-
-    bool click(const QString &name)
-    {
-        QTest::qWait(30);
-        if (!item(name)) {
-            qWarning("no item %s", qPrintable(name));
-            return false;
-        }
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(name));
-        return true;
-    }
-
-    bool longPress(const QString &name)
-    {
-        if (!item(name))
-            return false;
-        const QPoint at = centreOf(name);
-        QTest::mousePress(&window, Qt::LeftButton, {}, at);
-        QTest::qWait(700);
-        QTest::mouseRelease(&window, Qt::LeftButton, {}, at);
-        return true;
-    }
-
-    bool hasToast(const QString &message)
-    {
-        AppToast *toast = AppToast::of(&engine);
-        return toast->cards()->heldMessages().contains(message) || toast->cards()->leavingMessages().contains(message);
-    }
-
-    bool shot(const QString &name)
-    {
-        QTest::qWait(400);
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-    }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
+protected:
+    // The sections are clicked where they are.
+    void bringIntoView(QQuickItem *) override {}
 };
 
 // A trip record with two site photos and a ticket.
@@ -318,7 +229,7 @@ private slots:
         QVERIFY(scene.show(trip.id, QStringLiteral("trip")));
         const QString tile = QStringLiteral("module-attachment-%1").arg(trip.ticket);
         QTRY_VERIFY(scene.item(tile));
-        QVERIFY(scene.longPress(tile));
+        QVERIFY(scene.longPress(tile, QStringLiteral("module-attachment-delete-dialog")));
         QTRY_VERIFY(scene.item(QStringLiteral("module-attachment-delete-dialog")));
         QVERIFY(scene.click(QStringLiteral("module-attachment-delete-confirm")));
         QTRY_VERIFY(!waitFor(scene.db.taskDao().getAttachment(trip.ticket)).has_value());
@@ -336,7 +247,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), QStringLiteral("录会议"));
         QCOMPARE(scene.text(QStringLiteral("record-sheet-subtitle")), QStringLiteral("仅保存在本机 · 录完挂到本条会议 · 不上传"));
         QVERIFY(scene.click(QStringLiteral("record-start")));
-        QTRY_VERIFY(scene.hasToast(QStringLiteral("当前设备不支持录音")));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("当前设备不支持录音")));
         QVERIFY(scene.item(QStringLiteral("record-start")));
         QVERIFY(scene.click(QStringLiteral("record-cancel")));
         QTRY_VERIFY(!scene.item(QStringLiteral("record-sheet")));
@@ -365,7 +276,7 @@ private slots:
         scene.timers.advance(3000);
         QTRY_COMPARE(scene.text(QStringLiteral("record-timer")), QStringLiteral("3″"));
         QVERIFY(scene.click(QStringLiteral("record-stop")));
-        QTRY_VERIFY(scene.hasToast(QStringLiteral("录音已挂到本条会议（仅本机 · 3″）")));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("录音已挂到本条会议（仅本机 · 3″）")));
         QTRY_VERIFY(!scene.item(QStringLiteral("record-sheet")));
         QTRY_COMPARE(scene.text(QStringLiteral("module-attachments-count")), QStringLiteral("  1 份"));
     }
@@ -473,6 +384,7 @@ private slots:
         QTRY_VERIFY(staged.picking());
         QTRY_COMPARE(row->opacity(), 0.55);
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, button);
+        // A second tap while picking asks no second file: a time in which it would be asked.
         QTest::qWait(50);
         QCOMPARE(files.calls, 1);
         files.pending->addResult(std::nullopt);

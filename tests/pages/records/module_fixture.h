@@ -1,43 +1,21 @@
 #pragma once
 
-#include "core/db/app_database.h"
 #include "core/db/module_items_table.h"
 #include "core/db/task_dao.h"
-#include "core/platform/clock.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "providers/provider_container.h"
+#include "support/container_home.h"
 #include "support/fake_device_services.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
 #include "support/wait_for.h"
 
 #include <QDateTime>
-#include <QQmlEngine>
-
-#include <memory>
 
 // A provider container over a fresh temporary database and preference file with a fixed
 // clock, for the module record screens; records are added straight through the TaskDao.
-class ModuleFixture
+class ModuleFixture : public ContainerHome
 {
 public:
     static inline const QDateTime kNow{QDate(2026, 3, 7), QTime(15, 42, 10)};
 
-    ModuleFixture()
-        : m_prefs(m_home.filePath(QStringLiteral("prefs.json"))),
-          db(std::make_unique<DatabaseExecutor>(m_home.filePath(QStringLiteral("ledra.sqlite3"))), clock)
-    {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &m_credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &m_prefs, services);
-    }
-
-    void install(QQmlEngine &engine) { ProviderContainer::install(&engine, container.get()); }
+    ModuleFixture() : ContainerHome(kNow) { makeContainer(); }
 
     qint64 addRecord(WorkModule module, const QString &title, const QDateTime &date, const QString &detail = {})
     {
@@ -67,18 +45,6 @@ public:
         waitFor(db.run([sql](SqlConnection &c) { c.execute(sql); }));
     }
 
-    const TempHome &home() const { return m_home; }
-
-private:
-    TempHome m_home;
-    InMemoryCredentialStore m_credentials;
-    PreferenceStore m_prefs;
-
-public:
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    AppDatabase db;
-    std::unique_ptr<ProviderContainer> container;
     FakeImagePicker camera;
     FakeFileOpenPicker files;
 };

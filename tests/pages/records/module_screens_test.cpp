@@ -6,6 +6,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "module_fixture.h"
+#include "support/screen_scene.h"
 #include "providers/app_navigator.h"
 #include "support/qt_test_main.h"
 
@@ -23,54 +24,22 @@
 
 namespace {
 
-class Scene : public ModuleFixture
+class Scene : public ScreenSceneOn<ModuleFixture>
 {
 public:
-    Scene(int width, int height, bool dark = false) : m_width(width), m_height(height)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        install(engine);
-        Theme::of(&engine)->setDark(dark);
-        window.resize(width, height);
-    }
+    Scene(int width, int height, bool dark = false) : ScreenSceneOn(width, height, dark) {}
 
-    ~Scene()
-    {
-        delete m_page;
-        drainEvents();
-        // Sheets and dialogs still open on the window go before the engine that made them.
-        deleteWindowItems(window.contentItem());
-        drainEvents();
-    }
-
+    // Loads a page of the records folder, without a toast host.
     bool load(const QString &file, const QVariantMap &properties)
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/") + file));
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        return show(component, properties, false);
     }
 
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
     QString text(const QString &name) const
     {
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
-    }
-
-    void click(const QString &name)
-    {
-        QTest::qWait(30);
-        QQuickItem *target = item(name);
-        QVERIFY2(target, qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
     // Types committed text into a text input (a TextInput, or a FormTextField's editor).
@@ -79,19 +48,11 @@ public:
         QVERIFY2(commitTextInto(window.contentItem(), name, text), qPrintable(name));
     }
 
-    void saveScreen(const QString &name)
-    {
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name));
-    }
+    void saveScreen(const QString &name) { QVERIFY(shot(name)); }
 
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
+protected:
+    // The pages are clicked where they are.
+    void bringIntoView(QQuickItem *) override {}
 };
 
 // Types the text into the focused field one key at a time, as a clerk does.
@@ -299,7 +260,6 @@ private slots:
         scene.click(row);
         QTRY_VERIFY(scene.item(QStringLiteral("module-detail-sheet")));
         QTRY_COMPARE(scene.text(QStringLiteral("module-detail-title")), QStringLiteral("党建材料用章"));
-        QTest::qWait(200);
         scene.saveScreen(QStringLiteral("module_detail_sheet_1280_light.png"));
         scene.click(QStringLiteral("module-detail-delete"));
         QTRY_VERIFY(scene.item(QStringLiteral("module-delete-ok")));
@@ -322,14 +282,12 @@ private slots:
                 scene.addRecord(WorkModule::supply, QStringLiteral("应急手电"), at(3, 1, 9, 0));
                 QVERIFY(scene.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("supply")}}));
                 QTRY_VERIFY(scene.item(QStringLiteral("module-row-%1").arg(first)));
-                QTest::qWait(200);
                 scene.saveScreen(QStringLiteral("module_list") + suffix);
 
                 scene.click(QStringLiteral("topbar-plus-btn"));
                 QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
                 scene.click(QStringLiteral("module-edit-save"));
                 QTRY_VERIFY(scene.item(QStringLiteral("module-error-qty")));
-                QTest::qWait(200);
                 scene.saveScreen(QStringLiteral("module_edit") + suffix);
             }
         }
@@ -339,15 +297,13 @@ private slots:
                                               QStringLiteral(R"({"title":"转发省市督查通报","no":"明电〔2026〕45号","direction":"收文","secret":"内部","sourceUnit":"市政府办","docKind":"通报","handler":"李四","receipt":"待回执","remark":"周五前回执，抄送各科室"})"));
             QVERIFY(scene.load(QStringLiteral("ModuleDetailPage.qml"), {{QStringLiteral("moduleItemId"), double(id)}}));
             QTRY_VERIFY(scene.item(QStringLiteral("module-detail-title")));
-            QTest::qWait(200);
-            scene.saveScreen(QStringLiteral("module_detail_400_%1.png").arg(dark ? "dark" : "light"));
+                scene.saveScreen(QStringLiteral("module_detail_400_%1.png").arg(dark ? "dark" : "light"));
         }
         // A trip record's form with its site-photo button.
         Scene trip(400, 860);
         QVERIFY(trip.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("trip")}}));
         trip.click(QStringLiteral("topbar-plus-btn"));
         QTRY_VERIFY(trip.item(QStringLiteral("trip-form-photo-btn")));
-        QTest::qWait(200);
         trip.saveScreen(QStringLiteral("module_edit_trip_400_light.png"));
     }
 };

@@ -1,49 +1,24 @@
 #pragma once
 
-#include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/platform/clock.h"
-#include "core/platform/preference_store.h"
 #include "core/rules/work_categories.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
+#include "support/container_home.h"
 #include "support/wait_for.h"
-
-#include <QStringList>
-
-#include <memory>
-
-// A sync engine that only notes the documents it was asked to push.
-class RecordsSyncLink final : public SyncEngineLink
-{
-public:
-    explicit RecordsSyncLink(QStringList &keys) : m_keys(keys) {}
-    void requestKvPush(const QString &key) override { m_keys.append(key); }
-
-private:
-    QStringList &m_keys;
-};
 
 // Friday 6 March 2026, 10:00.
 inline const QDateTime kRecordsNow(QDate(2026, 3, 6), QTime(10, 0));
 
 // A provider container over a fresh database and preference file at a fixed "now", whose
 // sync engine notes the pushed documents.
-class RecordsFixture
+class RecordsFixture : public ContainerHome
 {
 public:
-    RecordsFixture()
+    RecordsFixture() : ContainerHome(kRecordsNow)
     {
-        ProviderServices services;
-        services.clock = &clock;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        services.syncEngine = [this](ProviderContainer &) -> std::unique_ptr<SyncEngineLink> {
-            return std::make_unique<RecordsSyncLink>(pushedKeys);
-        };
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        makeContainer([this](ProviderServices &services) {
+            services.timers = nullptr;
+            recordPushes(services);
+        });
     }
 
     qint64 addTask(const QString &name, const QString &category, const QDateTime &deadline,
@@ -81,13 +56,4 @@ public:
                    && container->tasks().allCategoriesProvider().valueOr({}) == categories;
         });
     }
-
-    // The documents pushed, in order.
-    QStringList pushedKeys;
-    TempHome home;
-    FixedClock clock{kRecordsNow};
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
 };

@@ -4,6 +4,7 @@
 // Renders the tab for the gallery. With a microphone (a private sound server that the test
 // starts), "录音" records through the desktop's recorder and stores a cabinet file that plays.
 #include "records_fixture.h"
+#include "support/screen_scene.h"
 #include "support/private_sound_server.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
@@ -31,110 +32,16 @@
 
 namespace {
 
-class RecordsScene : public RecordsFixture
+class RecordsScene : public ScreenSceneOn<RecordsFixture>
 {
 public:
-    RecordsScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~RecordsScene()
-    {
-        delete m_toastHost;
-        delete m_page;
-        drainEvents();
-        // Sheets and dialogs still open on the window go before the engine that made them.
-        deleteWindowItems(window.contentItem());
-        drainEvents();
-    }
+    RecordsScene(int width = 400, int height = 860, bool dark = false) : ScreenSceneOn(width, height, dark) {}
 
     // Loads the file and waits for the item named `shown`.
     bool load(const QString &file = QStringLiteral("pages/records/RecordsPage.qml"), const QVariantMap &properties = {},
               const QString &shown = QStringLiteral("records-cat-chips"))
     {
-        if (!settle())
-            return false;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + file));
-        if (!component.isReady()) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-               && spinUntil([this, shown] { return item(shown) != nullptr; });
-    }
-
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-
-    bool click(const QString &name)
-    {
-        // Lets the list lay out its new lines before they are measured.
-        if (!spinUntil([&] { return item(name) != nullptr; }, 5'000)) {
-            qWarning("no item %s", qPrintable(name));
-            return false;
-        }
-        QQuickItem *target = item(name);
-        if (!QTest::qWaitForWindowExposed(&window) || !QQuickTest::qWaitForPolish(&window))
-            return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
-
-    // Types into a FormTextField as an input method commits text.
-    void type(const QString &field, const QString &value)
-    {
-        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
-        QVERIFY2(editor, qPrintable(field));
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(value);
-        QCoreApplication::sendEvent(editor, &event);
-    }
-
-    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
-
-    // Lets the toasts shown run out, so that none lies over the sheet's lower rows.
-    bool clearToasts()
-    {
-        toastTimers.advance(60'000);
-        return spinUntil([this] { return !findShownItem(window.contentItem(), QStringLiteral("toastMessage")); }, 10'000);
-    }
-
-    static bool hasToastBelow(QQuickItem *at, const QString &message)
-    {
-        for (QQuickItem *child : at->childItems()) {
-            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
-                return true;
-            if (hasToastBelow(child, message))
-                return true;
-        }
-        return false;
+        return settle() && loadUntil(file, shown, properties);
     }
 
     // The labels of the category chips shown, in order.
@@ -149,22 +56,9 @@ public:
         return labels;
     }
 
-    bool shot(const QString &name)
-    {
-        (void)QQuickTest::qWaitForPolish(&window);
-        drainEvents();
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-    }
-
-    ManualTimerSource toastTimers;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_toastHost = nullptr;
+protected:
+    // The tab's rows are clicked where they are.
+    void bringIntoView(QQuickItem *) override {}
 };
 
 // Whether a shown item below `at` reads `text`.

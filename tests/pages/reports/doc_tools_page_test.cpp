@@ -3,6 +3,7 @@
 // flow with a fake file picker, the template panel's edit and generation sheets with the fake
 // save dialog, and the notify template sheets. Also renders them for the gallery.
 #include "pages/reports/report_fixture.h"
+#include "support/screen_scene.h"
 #include "support/qt_test_main.h"
 
 #include "app/find_item.h"
@@ -44,109 +45,23 @@ public:
     }
 };
 
-class Scene : public ReportFixture
+class Scene : public ScreenSceneOn<ReportFixture>
 {
 public:
-    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    Scene(int width = 400, int height = 860, bool dark = false) : ScreenSceneOn(width, height, dark)
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
         reportServices->setFilePicker(&picker);
         ReportScreens::of(&engine)->useServices(reportServices.get());
-        window.resize(width, height);
     }
 
-    ~Scene()
-    {
-        delete m_toastHost;
-        delete m_page;
-        drainEvents();
-    }
+    ~Scene() override { closeWindow(); }
 
-    bool load(const QString &file, const QString &readyKey)
-    {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + file));
-        m_page = qobject_cast<QQuickItem *>(component.create());
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-            && QTest::qWaitFor([this, readyKey] { return item(readyKey) != nullptr; });
-    }
-
-    QQuickItem *page() const { return m_page; }
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-
-    bool click(const QString &name)
-    {
-        QTest::qWait(30);
-        QQuickItem *target = item(name);
-        if (!target) {
-            qWarning("no item %s", qPrintable(name));
-            return false;
-        }
-        scrollIntoView(target);
-        QTest::qWait(30);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
+    bool load(const QString &file, const QString &readyKey) { return loadUntil(file, readyKey); }
 
     // Types into a FormTextField (or a TextInput) as an input method commits text.
     void type(const QString &field, const QString &value)
     {
         QVERIFY2(commitTextInto(window.contentItem(), field, value), qPrintable(field));
-    }
-
-    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
-
-    static bool hasToastBelow(QQuickItem *at, const QString &message)
-    {
-        for (QQuickItem *child : at->childItems()) {
-            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
-                return true;
-            if (hasToastBelow(child, message))
-                return true;
-        }
-        return false;
-    }
-
-    static void scrollIntoView(QQuickItem *target)
-    {
-        for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable"))
-                continue;
-            QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
-            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
-            const qreal originY = up->property("originY").toReal();
-            const qreal maxY = std::max<qreal>(originY, originY + up->property("contentHeight").toReal() - up->height());
-            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, originY, maxY));
-        }
-    }
-
-    bool shot(const QString &name)
-    {
-        QTest::qWait(150);
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
     }
 
     qint64 addFile(const QString &name, const QString &tags, std::optional<qint64> taskId = {},
@@ -178,16 +93,10 @@ public:
         addFile(QStringLiteral("省厅防汛工作要点.md"), QStringLiteral(R"(["依据"])"), {}, {}, 7);
     }
 
-    ManualTimerSource toastTimers;
     FakeFileOpenPicker picker;
-    QQmlEngine engine;
-    QQuickWindow window;
 
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_toastHost = nullptr;
+protected:
+    void bringIntoView(QQuickItem *target) override { scrollIntoView(target, true, 1.0 / 3); }
 };
 
 // Whether the caret of the text editor inside `field` lies within the field's visible box.
@@ -309,6 +218,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("task-edit-doc-extract")));
         QTRY_COMPARE(scene.picker.asked.size(), 1);
         QCOMPARE(scene.picker.asked[0], PickKind::documents);
+        // No sheet comes: a time in which it would be made.
         QTest::qWait(50);
         QVERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
 
@@ -558,7 +468,7 @@ private slots:
         waitFor(scene.db.taskDao().saveNotifyTemplates({flood, safety}));
         QVERIFY(ReportScreens::of(&scene.engine)->showNotifyTemplates(scene.page(), QJSValue()));
         QTRY_VERIFY(scene.item(QStringLiteral("notify-template-delete-1")));
-        QTest::qWait(100);
+        QVERIFY(scene.waitStill());
         QVERIFY(scene.click(QStringLiteral("notify-template-delete-1")));
         QTRY_VERIFY(scene.item(QStringLiteral("notify-template-remove-ok")));
         waitFor(scene.db.taskDao().saveNotifyTemplates({news, flood, safety}));

@@ -1,53 +1,29 @@
 #pragma once
 
-#include "core/db/app_database.h"
 #include "core/db/task_dao.h"
 #include "core/network/llm_config_notifier.h"
-#include "core/platform/clock.h"
-#include "core/platform/preference_store.h"
 #include "pages/reports/report_services.h"
-#include "providers/provider_container.h"
+#include "support/container_home.h"
 #include "support/fake_device_services.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
 #include "support/wait_for.h"
 
-#include <QStringList>
-
 #include <memory>
-
-// A sync engine that only notes the documents it was asked to push.
-class RecordingSyncLink final : public SyncEngineLink
-{
-public:
-    explicit RecordingSyncLink(QStringList &keys) : m_keys(keys) {}
-    void requestKvPush(const QString &key) override { m_keys.append(key); }
-
-private:
-    QStringList &m_keys;
-};
 
 // Wednesday 4 March 2026, 10:00: the default week is Monday 2 to Friday 6 March.
 inline const QDateTime kReportNow(QDate(2026, 3, 4), QTime(10, 0));
 
-// A provider container over a fresh database and preference file at a fixed "now", with
-// the report services over a fake save dialog and clipboard. The chat call is the real one,
-// for the stand-in on loopback.
-class ReportFixture
+// A provider container over a fresh database and preference file at a fixed "now", whose
+// sync engine notes the pushed documents, with the report services over a fake save dialog
+// and clipboard. The chat call is the real one, for the stand-in on loopback.
+class ReportFixture : public ContainerHome
 {
 public:
-    ReportFixture()
+    ReportFixture() : ContainerHome(kReportNow)
     {
-        ProviderServices services;
-        services.clock = &clock;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        services.syncEngine = [this](ProviderContainer &) -> std::unique_ptr<SyncEngineLink> {
-            return std::make_unique<RecordingSyncLink>(pushedKeys);
-        };
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-        reportServices = std::make_unique<ReportServices>(saveDialog, clipboard);
+        makeContainer([this](ProviderServices &services) {
+            services.timers = nullptr;
+            recordPushes(services);
+        });
     }
 
     qint64 addTask(const QString &name, const QString &category, const QDateTime &assigned)
@@ -79,15 +55,7 @@ public:
         container->settings().llmConfigProvider()->save(LlmConfig(base, QString(), model));
     }
 
-    // The documents pushed, in order.
-    QStringList pushedKeys;
-    TempHome home;
-    FixedClock clock{kReportNow};
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
     FakeFileSaveDialog saveDialog;
     FakeClipboard clipboard;
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<ReportServices> reportServices;
+    std::unique_ptr<ReportServices> reportServices = std::make_unique<ReportServices>(saveDialog, clipboard);
 };

@@ -4,6 +4,7 @@
 // export through a fake save dialog, and the settings dialog's test call. Also renders the
 // page for the gallery.
 #include "pages/reports/report_fixture.h"
+#include "support/screen_scene.h"
 #include "support/qt_test_main.h"
 
 #include "app/find_item.h"
@@ -31,124 +32,19 @@ namespace {
 
 const QString kIndent = QStringLiteral("\u3000\u3000");
 
-class Scene : public ReportFixture
+class Scene : public ScreenSceneOn<ReportFixture>
 {
 public:
-    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~Scene()
-    {
-        delete m_toastHost;
-        delete m_page;
-        drainEvents();
-    }
+    Scene(int width = 400, int height = 860, bool dark = false) : ScreenSceneOn(width, height, dark) {}
 
     bool load(const QString &file = QStringLiteral("pages/reports/WeeklyPage.qml"))
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + file));
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("services"), QVariant::fromValue(reportServices.get())}}));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-            && QTest::qWaitFor([this] { return item(QStringLiteral("weekly-generate-btn")) != nullptr; });
+        return loadUntil(file, QStringLiteral("weekly-generate-btn"),
+                         {{QStringLiteral("services"), QVariant::fromValue(reportServices.get())}});
     }
 
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
-
-    bool click(const QString &name)
-    {
-        QTest::qWait(30);
-        QQuickItem *target = item(name);
-        if (!target) {
-            qWarning("no item %s", qPrintable(name));
-            return false;
-        }
-        scrollIntoView(target);
-        QTest::qWait(30);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
-
-    // Types into a FormTextField as an input method commits text.
-    void type(const QString &field, const QString &value)
-    {
-        QQuickItem *editor = findShownItem(item(field), QStringLiteral("formTextEditor"));
-        QVERIFY2(editor, qPrintable(field));
-        editor->forceActiveFocus();
-        QInputMethodEvent event;
-        event.setCommitString(value);
-        QCoreApplication::sendEvent(editor, &event);
-    }
-
-    // Whether a toast card shows that text (older cards stay while the toast timers stand still).
-    bool hasToast(const QString &message) const { return hasToastBelow(window.contentItem(), message); }
-
-    static bool hasToastBelow(QQuickItem *at, const QString &message)
-    {
-        for (QQuickItem *child : at->childItems()) {
-            if (child->objectName() == QLatin1String("toastMessage") && child->property("text").toString() == message)
-                return true;
-            if (hasToastBelow(child, message))
-                return true;
-        }
-        return false;
-    }
-
-    static void scrollIntoView(QQuickItem *target)
-    {
-        for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
-            if (!up->inherits("QQuickFlickable"))
-                continue;
-            QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
-            const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
-            const qreal originY = up->property("originY").toReal();
-            const qreal maxY = std::max<qreal>(originY, originY + up->property("contentHeight").toReal() - up->height());
-            up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, originY, maxY));
-        }
-    }
-
-    bool shot(const QString &name)
-    {
-        QTest::qWait(120);
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-    }
-
-    ManualTimerSource toastTimers;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_toastHost = nullptr;
+protected:
+    void bringIntoView(QQuickItem *target) override { scrollIntoView(target, true, 1.0 / 3); }
 };
 
 // The reply to a whole-document polish of the default draft without material: every heading

@@ -243,6 +243,7 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("settings-dialog-title")), u8("注销账号"));
         scene.service.clearRequests();
         QVERIFY(scene.click(QStringLiteral("delete-account-submit")));
+        // Nothing is sent without the confirmation: a time in which a request would arrive.
         QTest::qWait(100);
         QVERIFY(scene.service.requests().isEmpty());
         QVERIFY(scene.type(QStringLiteral("delete-account-field"), u8(" 注销 ")));
@@ -301,6 +302,7 @@ private slots:
 
         QVERIFY(!waitFor(StartupUpdatePrompt::runAfterSilentCheck(*scene.container)));
         scene.timers.advance(StartupUpdatePrompt::kWaitMillis * 2);
+        // The prompt stays away: a time in which its dialog would be made.
         QTest::qWait(50);
         QVERIFY(!scene.item(QStringLiteral("update-dialog")));
     }
@@ -338,7 +340,7 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
         waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
-        QTest::qWait(100);
+        QVERIFY(scene.waitPolished());
         QQuickItem *pill = scene.item(QStringLiteral("side-update-pill"));
         const QPointF at = pill->mapToScene(QPointF(6, pill->height() / 2));
         const QImage shot = scene.window.grabWindow();
@@ -457,7 +459,7 @@ private slots:
         for (const QSize size : {QSize(640, 520), QSize(1440, 900)}) {
             scene.window.resize(size);
             QTRY_COMPARE(content->size(), QSizeF(size));
-            QTest::qWait(50);
+            QVERIFY(scene.waitPolished());
             QCOMPARE(QSizeF(layer->width(), layer->height()), QSizeF(size));
             QQuickItem *card = scene.item(inner);
             QVERIFY(card);

@@ -58,6 +58,7 @@ private slots:
         QVERIFY(loadSignedInApp(scene));
         // Escape on the home shell goes nowhere.
         QTest::keyClick(&scene.window, Qt::Key_Escape);
+        // The shell stays: a time in which a pop would have begun.
         QTest::qWait(50);
         QVERIFY(scene.item(QStringLiteral("homeShell")));
 
@@ -67,7 +68,7 @@ private slots:
         else
             navigator->pushPage(pageUrl(route));
         QTRY_VERIFY(scene.item(page));
-        QTest::qWait(450);  // the push has settled
+        QVERIFY(scene.waitNavigatorIdle());
         QTest::keyClick(&scene.window, Qt::Key_Escape);
         QTRY_VERIFY(!scene.item(page));
         QTRY_VERIFY(scene.item(QStringLiteral("homeShell")));
@@ -112,10 +113,10 @@ private slots:
         selectRow();
         QVERIFY(scene.container->shell().navigator()->push(QStringLiteral("/recycle-bin")));
         QTRY_VERIFY(scene.item(QStringLiteral("recycle-bin-page")));
-        QTest::qWait(450);  // the push has settled
+        QVERIFY(scene.waitNavigatorIdle());
         QTest::keyClick(&scene.window, Qt::Key_Escape);
         QTRY_VERIFY(!scene.item(QStringLiteral("recycle-bin-page")));
-        QTest::qWait(450);  // the pop has settled
+        QVERIFY(scene.waitNavigatorIdle());
         QVERIFY(selected());
         QTest::keyClick(&scene.window, Qt::Key_Escape);
         QTRY_VERIFY(!selected());
@@ -135,7 +136,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("settings-recycle-bin-entry")));
         QTRY_VERIFY(scene.item(QStringLiteral("recycle-bin-page")));
         QVERIFY(!scene.item(QStringLiteral("settings-page-dialog-clip")));
-        QTest::qWait(450);
+        QVERIFY(scene.waitNavigatorIdle());
 
         QTest::keyClick(&scene.window, Qt::Key_Escape);
         QTRY_VERIFY(!scene.item(QStringLiteral("recycle-bin-page")));

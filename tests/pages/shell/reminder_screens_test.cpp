@@ -101,7 +101,8 @@ private slots:
         }
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.container->tasks().tasksProvider().hasValue());
-        QTest::qWait(100);
+        // The shell's first check has read the snoozes.
+        settle(scene.db);
         scene.clock.advanceMillis(60'000);
         scene.timers.advance(60'000);
         QTRY_VERIFY(scene.item(QStringLiteral("due-reminder-card")));
@@ -174,6 +175,7 @@ private slots:
         auto *gate = authGate->findChild<WeeklyReminderGate *>();
         QVERIFY(gate);
         gate->setQuietUnderTest(false);
+        // No dialog comes: a time in which it would be made.
         QTest::qWait(50);
         QVERIFY2(!scene.item(QStringLiteral("weekly-reminder-dialog")), "nobody is signed in yet");
 
@@ -194,7 +196,7 @@ private slots:
         DesktopState::of(*scene.container).section.set(DesktopSection::calendar);
         QVERIFY(scene.container->shell().navigator()->push(QStringLiteral("/settings")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-page")));
-        QTest::qWait(400);  // the push has settled
+        QVERIFY(scene.waitNavigatorIdle());
         scene.prefs.remove(QString::fromLatin1(kWeeklyReminderLastWeekPreference));
         gate->applicationStateChanged(Qt::ApplicationActive);
         QTRY_VERIFY(scene.item(QStringLiteral("weekly-reminder-dialog")));
@@ -212,6 +214,7 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("settings-page")));
         QTRY_VERIFY(scene.item(width > 420 ? QStringLiteral("mid-column") : QStringLiteral("tasksPage")));
         gate->applicationStateChanged(Qt::ApplicationActive);
+        // No second dialog comes: a time in which it would be made.
         QTest::qWait(100);
         QVERIFY(!scene.item(QStringLiteral("weekly-reminder-layer")));
     }
@@ -260,7 +263,7 @@ private slots:
         scene.addTask(u8("整理三月督办台账"));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
-        QTest::qWait(400);  // the card has slid into place
+        QVERIFY(scene.waitStill());  // the card has slid into place
         // A press on the card's text (no control of its own) is the card's.
         QQuickItem *text = scene.item(QStringLiteral("guest-guide-text"));
         const QPoint onText = text->mapToScene(QPointF(8, text->height() / 2)).toPoint();
@@ -269,6 +272,7 @@ private slots:
         QVERIFY(area);
         QVERIFY2(area->property("pressed").toBool(), "the press went through the card");
         QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, onText);
+        // The card stays: a time in which a tap would have dismissed it.
         QTest::qWait(50);
         QVERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
 

@@ -162,6 +162,7 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     ASSERT_TRUE(container.devices().externalInputProvider().externalInputActivate(&catcher));
     pasteInto(field);
     EXPECT_EQ(field->property("text").toString(), path);
+    // The catcher gets nothing: a time in which the paste would have reached it.
     QTest::qWait(50);
     EXPECT_EQ(catcher.pastes, 0);
 

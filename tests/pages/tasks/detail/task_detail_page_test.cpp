@@ -20,9 +20,9 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/tasks/detail/cards/task_detail_summary_state.h"
-#include "providers/container_fixture.h"
 #include "providers/monotonic_status.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 #include "support/shown_as_typed.h"
 #include "support/typed_keys.h"
 #include "stage_strip_checks.h"
@@ -46,25 +46,12 @@ const QDateTime kNow(QDate(2026, 3, 4), QTime(10, 0));
 
 // A container over a fresh database, hand-moved timers, and one window in which the page is
 // made (again and again, as the route would make it).
-class Scene
+class Scene : public ScreenScene
 {
 public:
-    Scene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    Scene(int width = 400, int height = 860, bool dark = false) : ScreenScene(width, height, dark, kNow)
     {
-        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~Scene()
-    {
-        close();
-        delete m_toastHost;
-        drainEvents();
+        makeContainer();
     }
 
     qint64 addTask(const QString &name, const QDateTime &deadline, const QString &category = QStringLiteral("任务"),
@@ -96,46 +83,15 @@ public:
               const QString &file = QStringLiteral("TaskDetailPage.qml"), QVariantMap properties = {})
     {
         close();
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/") + file));
         properties.insert(QStringLiteral("taskId"), taskId);
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        if (!m_toastHost) {
-            QQmlComponent host(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-            m_toastHost = qobject_cast<QQuickItem *>(host.create());
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return item(waitFor) != nullptr; });
+        return load(QStringLiteral("pages/tasks/detail/") + file, properties) && waitShown(waitFor);
     }
 
-    QQuickItem *page() const { return m_page; }
-
-    void close()
-    {
-        delete m_page;
-        m_page = nullptr;
-        drainEvents();
-    }
-
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found ? found->property("text").toString() : QString();
-    }
+    void close() { closePage(); }
 
     bool click(const QString &name, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::qWait(30);
-        return clickItem(item(name), name, button);
+        return ScreenScene::click(name, Qt::NoModifier, button);
     }
 
     // The item named `name` inside the card of the stage.
@@ -151,11 +107,7 @@ public:
             qWarning("no item %s", qPrintable(name));
             return false;
         }
-        scrollIntoView(target);
-        QTest::qWait(30);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(&window, button, {}, centre.toPoint());
-        return true;
+        return ScreenScene::click(target, Qt::NoModifier, button);
     }
 
     void type(const QString &field, const QString &value) { typeInto(item(field), field, value); }
@@ -171,13 +123,11 @@ public:
         QCoreApplication::sendEvent(editor, &event);
     }
 
-    bool hasToast(const QString &message) const
-    {
-        AppToast *toast = AppToast::of(const_cast<QQmlEngine *>(&engine));
-        return toast->cards()->heldMessages().contains(message) || toast->cards()->leavingMessages().contains(message);
-    }
 
-    static void scrollIntoView(QQuickItem *target)
+protected:
+    // Only what scrolls up and down, and only when it has more than it shows, is moved; the
+    // item comes to a third of its height.
+    void bringIntoView(QQuickItem *target) override
     {
         for (QQuickItem *up = target->parentItem(); up; up = up->parentItem()) {
             if (!up->inherits("QQuickFlickable") || up->property("flickableDirection").toInt() == 1)
@@ -189,30 +139,6 @@ public:
                 up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, 0, maxY));
         }
     }
-
-    bool shot(const QString &name)
-    {
-        // Past the capsule's 200 ms change of colour.
-        QTest::qWait(400);
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-    }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_toastHost = nullptr;
 };
 
 }  // namespace
@@ -249,16 +175,17 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("detail-action-done")));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-action-undo")));
         QVERIFY(scene.item(QStringLiteral("detail-action-delete")));
-        QVERIFY(scene.hasToast(QStringLiteral("已办结")));
+        QVERIFY(scene.queuedToast(QStringLiteral("已办结")));
         QCOMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::done);
 
         QVERIFY(scene.click(QStringLiteral("detail-action-undo")));
         QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::progress);
-        QTest::qWait(50);
+        // The page has taken the write back (and started its hold-back) before time moves on.
+        settle(scene.db);
         scene.timers.advance(kDoneHoldBackMs);
         QTRY_VERIFY(scene.item(QStringLiteral("detail-action-done")));
         QVERIFY(scene.item(QStringLiteral("detail-action-edit")));
-        QVERIFY(scene.hasToast(QStringLiteral("已撤销办结")));
+        QVERIFY(scene.queuedToast(QStringLiteral("已撤销办结")));
         QCOMPARE(waitFor(scene.db.taskDao().getById(id))->status(), TaskStatus::progress);
     }
 
@@ -292,7 +219,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("detail-delete-confirm")));
         QVERIFY(scene.click(QStringLiteral("detail-delete-confirm")));
         QTRY_VERIFY(waitFor(scene.db.taskDao().getById(id))->deletedAt().has_value());
-        QTRY_VERIFY(scene.hasToast(QStringLiteral("已移入回收站")));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("已移入回收站")));
     }
 
     void editOpensTheEditSheetOnTheTask()
@@ -329,7 +256,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("detail-title-save")));
         QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->name(), QStringLiteral("新标题"));
         QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("新标题"));
-        QVERIFY(scene.hasToast(QStringLiteral("标题已保存")));
+        QVERIFY(scene.queuedToast(QStringLiteral("标题已保存")));
 
         waitFor(scene.db.taskDao().updateStatus(id, TaskStatus::done, kNow));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-action-delete")));
@@ -373,13 +300,14 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("stage-delete-confirm")));
         QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
         QTRY_VERIFY(!scene.item(QStringLiteral("stage-tab-") + second));
-        QVERIFY(scene.hasToast(QStringLiteral("已删除「阶段2」，内容已迁移到「阶段1」")));
+        QVERIFY(scene.queuedToast(QStringLiteral("已删除「阶段2」，内容已迁移到「阶段1」")));
 
         // With one stage left the delete row is disabled: the sheet closes on nothing.
         const QString first = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
         QVERIFY(scene.click(QStringLiteral("stage-tab-") + first, Qt::RightButton));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-action-delete")));
         QVERIFY(scene.click(QStringLiteral("stage-action-delete")));
+        // No confirmation comes: a time in which it would be made.
         QTest::qWait(50);
         QVERIFY(!scene.item(QStringLiteral("stage-delete-confirm")));
         QCOMPARE(scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().size(), 1);
@@ -398,7 +326,7 @@ private slots:
         scene.timers.advance(TaskDetailSummaryState::kIdleCommitMs);
         QTRY_VERIFY(!scene.item(QStringLiteral("detail-summary-field")));
         QTRY_COMPARE(scene.text(QStringLiteral("summary-text")), QStringLiteral("纪要已整理并报送办公室"));
-        QVERIFY(scene.hasToast(QStringLiteral("工作小结已保存")));
+        QVERIFY(scene.queuedToast(QStringLiteral("工作小结已保存")));
 
         scene.close();
         QVERIFY(scene.open(id, QStringLiteral("summary-text")));
@@ -419,7 +347,7 @@ private slots:
         scene.typeInto(scene.inStage(second, QStringLiteral("detail-summary-field")), QStringLiteral("detail-summary-field"),
                        QStringLiteral("学员报到 46 人"));
         scene.timers.advance(TaskDetailSummaryState::kIdleCommitMs);
-        QTRY_VERIFY(scene.hasToast(QStringLiteral("工作小结已保存")));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("工作小结已保存")));
         QTRY_VERIFY(scene.inStage(second, QStringLiteral("summary-text")));
         QCOMPARE(scene.inStage(second, QStringLiteral("summary-text"))->property("text").toString(), QStringLiteral("学员报到 46 人"));
         QCOMPARE(scene.inStage(second, QStringLiteral("summary-edit-entry"))->property("text").toString(), QStringLiteral("编辑"));

@@ -35,17 +35,6 @@
 
 namespace {
 
-// Records the settings documents the container asks the sync engine to push.
-class RecordingSyncLink final : public SyncEngineLink
-{
-public:
-    explicit RecordingSyncLink(QStringList &pushes) : m_pushes(pushes) {}
-    void requestKvPush(const QString &key) override { m_pushes.append(key); }
-
-private:
-    QStringList &m_pushes;
-};
-
 class TaskDetailTest : public ::testing::Test
 {
 protected:
@@ -54,7 +43,7 @@ protected:
     TaskDetailTest()
     {
         ProviderServices services = fixtureServices(clock, timers, credentials);
-        services.syncEngine = [this](ProviderContainer &) { return std::make_unique<RecordingSyncLink>(pushes); };
+        services.syncEngine = [this](ProviderContainer &) { return std::make_unique<KvPushRecorder>(pushes); };
         container = std::make_unique<ProviderContainer>(&db, &prefs, services);
         toast.setHostWidth(400);
         toast.useTimers(toastTimers);

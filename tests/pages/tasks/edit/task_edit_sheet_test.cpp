@@ -61,8 +61,8 @@ private slots:
         QVERIFY(sheet);
         QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送季度材料"));
-        QTest::keyClick(&scene.window(), Qt::Key_Return);
-        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
         QTRY_VERIFY(!sheet->isVisible());
         QCOMPARE(scene.toasts, QStringList{QStringLiteral("任务已创建")});
         const std::vector<Task> tasks = tasksIn(scene.db);
@@ -85,13 +85,14 @@ private slots:
         QVERIFY(editor->hasActiveFocus());
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             editor->forceActiveFocus();
-            QTest::keyClick(&scene.window(), key);
+            QTest::keyClick(&scene.window, key);
             QCOMPARE(form->name(), QStringLiteral("走访"));
             QVERIFY(!editor->hasActiveFocus());
         }
         // A pasted line break becomes a space: the name stays on one line.
         scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("企业\n三家"));
         QCOMPARE(form->name(), QStringLiteral("走访企业 三家"));
+        // The sheet stays and saves nothing: a time in which a save would have begun.
         QTest::qWait(50);
         QVERIFY(sheet->isVisible());
         QVERIFY(tasksIn(scene.db).empty());
@@ -106,7 +107,7 @@ private slots:
         scene.click(QStringLiteral("task-edit-remark-toggle"));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-remark-field")));
         for (const char key : {'Q', '3'})
-            QTest::keyClick(&scene.window(), key);
+            QTest::keyClick(&scene.window, key);
         QCOMPARE(formOf(sheet)->remark(), QStringLiteral("Q3"));
         QCOMPARE(formOf(sheet)->name(), QStringLiteral("报送材料"));
     }
@@ -120,12 +121,12 @@ private slots:
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
         scene.click(QStringLiteral("task-edit-more-toggle"));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-toggle")));
-        QTest::qWait(400);  // the more panel's opening animation
+        QVERIFY(scene.waitStill());  // the more panel's opening animation
         scene.click(QStringLiteral("task-edit-subtask-toggle"));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-subtask-field")));
         for (int i = 1; i <= 14; ++i) {
             scene.type(QStringLiteral("task-edit-subtask-field"), QStringLiteral("子项%1").arg(i));
-            QTest::keyClick(&scene.window(), Qt::Key_Return);
+            QTest::keyClick(&scene.window, Qt::Key_Return);
         }
         QTRY_COMPARE(formOf(sheet)->checklistLines().size(), 14);
         QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
@@ -135,7 +136,7 @@ private slots:
         const QRectF shown = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
         QVERIFY2(QRectF(0, 0, 400, 700).contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.y()).arg(shown.bottom())));
         QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, shown.center().toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, shown.center().toPoint());
         QTRY_VERIFY(!sheet->isVisible());
         const std::vector<Task> tasks = tasksIn(scene.db);
         QCOMPARE(tasks.size(), size_t(1));
@@ -172,7 +173,7 @@ private slots:
             scene.click(field);
             QQuickItem *editor = findShownItem(scene.item(field), QStringLiteral("formTextEditor"));
             QTRY_VERIFY2(editor && editor->hasActiveFocus(), qPrintable(field));
-            QVERIFY2(typeKeyByKey(scene.window(), typed[i]), qPrintable(field));
+            QVERIFY2(typeKeyByKey(scene.window, typed[i]), qPrintable(field));
             QCOMPARE(editor->property("text").toString(), typed[i]);
             QCOMPARE(editor->property("cursorPosition").toInt(), int(typed[i].size()));
         }
@@ -213,8 +214,8 @@ private slots:
         QQuickItem *editor = findShownItem(field, QStringLiteral("formTextEditor"));
         QTRY_VERIFY(editor->hasActiveFocus());
         for (int i = 1; i <= 16; ++i) {
-            QVERIFY(typeKeyByKey(scene.window(), QStringLiteral("item %1").arg(i)));
-            QTest::keyClick(&scene.window(), Qt::Key_Return);
+            QVERIFY(typeKeyByKey(scene.window, QStringLiteral("item %1").arg(i)));
+            QTest::keyClick(&scene.window, Qt::Key_Return);
             QCOMPARE(formOf(sheet)->checklistLines().size(), i);
             QVERIFY(editor->hasActiveFocus());
             QCOMPARE(editor->property("text").toString(), QString());
@@ -222,7 +223,7 @@ private slots:
         }
         QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
         QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
-        QVERIFY(scene.window().grabWindow().save(
+        QVERIFY(scene.window.grabWindow().save(
             QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-subtasks-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
@@ -421,9 +422,7 @@ private slots:
         QQuickItem *panel = scene.item(QStringLiteral("task-edit-panel"));
         QVERIFY(panel->width() <= 560);
         QCOMPARE(scene.item(QStringLiteral("task-edit-fields-caption")) != nullptr, !minimal);
-        QTest::qWait(50);
-        const QImage shot = scene.window().grabWindow();
-        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.shot(QString::fromLatin1(QTest::currentDataTag())));
     }
 
     // The repeat-rule sheet over the form at 1440 x 900: its surface hides the form's text
@@ -447,9 +446,7 @@ private slots:
         QQuickItem *surface = findShownItem(scene.item(QStringLiteral("task-repeat-sheet")), QStringLiteral("glassSurface"));
         QVERIFY(surface);
         QCOMPARE(surface->property("color").value<QColor>().alpha(), 255);
-        QTest::qWait(100);
-        const QImage shot = scene.window().grabWindow();
-        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-repeat-sheet-1440-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.shot(QStringLiteral("task-edit-repeat-sheet-1440-%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // The more panel grows to the height of its fields (and back to nothing) with its 250 ms
@@ -509,9 +506,7 @@ private slots:
         scene.click(QStringLiteral("ccp-day-20"));
         scene.click(QStringLiteral("ccp-toggle-false"));
         QTRY_VERIFY(scene.item(QStringLiteral("ccp-toggle-true")));
-        QTest::qWait(450);
-        const QImage shot = scene.window().grabWindow();
-        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/calendar-card-picker-400.png")));
+        QVERIFY(scene.shot(QStringLiteral("calendar-card-picker-400")));
         scene.click(QStringLiteral("ccp-ok"));
         TaskEditSheetState *form = formOf(sheet);
         QCOMPARE(form->deadline(), QDateTime(QDate(2026, 3, 20), QTime(23, 55)));
@@ -532,7 +527,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("m11")));
         scene.click(QStringLiteral("ccp-next-month"));
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
-        QTest::qWait(350);  // the month grids' slide
+        QVERIFY(scene.waitStill());  // the month grids' slide
         scene.click(QStringLiteral("ccp-day-5"));
         QTRY_COMPARE(scene.item(QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("2027年1月5日 周二"));
         scene.click(QStringLiteral("ccp-ok"));

@@ -1,32 +1,15 @@
 // Drives the real task tab over a provider container on a temporary database: tasks made
 // through TaskDao show in their groups, and the row actions, the postpone sheet and the
 // selection bar write through to the database. Also renders the tab for the gallery.
-#include "app/find_item.h"
-#include "core/db/app_database.h"
-#include "core/db/task_dao.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "design_system/app_toast.h"
-#include "design_system/theme.h"
 #include "core/calendar/duty_roster_store.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
-#include "support/temp_home.h"
-#include "support/wait_for.h"
+#include "core/db/task_dao.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QtQuickTest/quicktest.h>
 #include <QSignalSpy>
-#include <QtTest>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -34,54 +17,15 @@ namespace {
 const QDateTime kTasksNow(QDate(2024, 5, 15), QTime(10, 0));
 
 // The database, the container and one window with the task tab in it.
-class TasksScene
+class TasksScene : public ScreenScene
 {
 public:
-    TasksScene(int width, int height, bool dark = false)
+    TasksScene(int width, int height, bool dark = false) : ScreenScene(width, height, dark, kTasksNow)
     {
-        ProviderServices services;
-        services.clock = &clock;
-        services.timers = &timers;
-        services.credentials = &credentials;
-        services.service = ServiceConfig{};
-        services.downloadSite = QString();
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-        m_width = width;
-        m_height = height;
+        makeContainer();
     }
 
-    ~TasksScene()
-    {
-        delete m_toastHost;
-        delete m_page;
-    }
-
-    bool load(const QString &page = QStringLiteral("pages/tasks/list/TasksPage.qml"))
-    {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/") + page));
-        m_page = qobject_cast<QQuickItem *>(component.create());
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
-        m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
-        if (m_toastHost) {
-            m_toastHost->setParentItem(window.contentItem());
-            m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
-        }
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
+    bool load(const QString &page = QStringLiteral("pages/tasks/list/TasksPage.qml")) { return ScreenScene::load(page); }
 
     qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
     {
@@ -91,13 +35,6 @@ public:
     }
 
     Task task(qint64 id) { return *waitFor(db.taskDao().getById(id)); }
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
-    // The text of the shown item of that name; empty while there is none.
-    QString text(const QString &name) const
-    {
-        QQuickItem *shown = item(name);
-        return shown ? shown->property("text").toString() : QString();
-    }
 
     // Clicks the target where it is laid out: a sheet that has just opened places its rows
     // (Column, Row) only before its next frame, and a click aimed at a row before then lands
@@ -127,29 +64,6 @@ public:
         }
         return QString();
     }
-
-    QString toastText() const
-    {
-        QQuickItem *message = item(QStringLiteral("toastMessage"));
-        return message ? message->property("text").toString() : QString();
-    }
-
-    TempHome home;
-    FixedClock clock{kTasksNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    QQuickItem *m_page = nullptr;
-    QQuickItem *m_toastHost = nullptr;
-    int m_width = 0;
-    int m_height = 0;
 };
 
 // A task due in two days at 17:00, its radial menu open on the narrow page.
@@ -161,9 +75,8 @@ qint64 openMenuOnTaskDueInTwoDays(TasksScene &scene)
     if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("tl-row-%1").arg(id)) != nullptr; }))
         return 0;
     scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
-    if (!QTest::qWaitFor([&] { return scene.item(QStringLiteral("radial-item-postpone")) != nullptr; }))
+    if (!scene.waitShown(QStringLiteral("radial-item-postpone")) || !scene.waitStill())
         return 0;
-    QTest::qWait(250);
     return id;
 }
 
@@ -269,9 +182,9 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-custom")));
         scene.click(scene.item(QStringLiteral("postpone-custom")));
         QTRY_VERIFY(scene.item(QStringLiteral("ccp-panel")));
-        QTest::qWait(50);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("ccp-day-20")));
-        QTest::qWait(50);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("ccp-ok")));
         QTRY_COMPARE(scene.task(id).deadline(), QDateTime(QDate(2024, 5, 20), QTime(17, 0)));
         QTRY_COMPARE(scene.toastText(), QStringLiteral("已延期至 5月20日 17:00"));
@@ -289,14 +202,14 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(id)));
         scene.click(scene.item(QStringLiteral("tl-row-%1").arg(id)), Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
-        QTest::qWait(250);
+        QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-custom")));
         scene.click(scene.item(QStringLiteral("postpone-custom")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("12月18日 周五"));
         scene.click(scene.item(QStringLiteral("ccp-next-month")));
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
-        QTest::qWait(350);  // the month grids' slide
+        QVERIFY(scene.waitStill());  // the month grids' slide
         scene.click(scene.item(QStringLiteral("ccp-day-8")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2027年1月8日 周五"));
         scene.click(scene.item(QStringLiteral("ccp-ok")));
@@ -364,6 +277,7 @@ private slots:
         // Between the header's controls is not the list's empty space.
         QQuickItem *title = scene.item(QStringLiteral("tasks-top-bar"));
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, title->mapToScene(QPointF(title->width() / 2, title->height() + 3)).toPoint());
+        // The selection stays: a time in which a click on the list would have cleared it.
         QTest::qWait(50);
         QCOMPARE(selectedText(), QStringLiteral("已选 3 项"));
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, QPoint(200, 845));
@@ -728,12 +642,9 @@ private slots:
                 scene.addTask(QStringLiteral("已办结的报表"), kTasksNow.addDays(-4), TaskStatus::done);
                 QVERIFY(scene.load());
                 QTRY_VERIFY(scene.item(QStringLiteral("tl-group-later")));
-                QTest::qWait(50);
-                QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-                const QString name = QStringLiteral(LEDRA_SCREENS_DIR "/tasks_page_%1_%2.png")
-                                         .arg(width)
-                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-                QVERIFY(scene.window.grabWindow().save(name));
+                QVERIFY(scene.shot(QStringLiteral("tasks_page_%1_%2")
+                                       .arg(width)
+                                       .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))));
             }
         }
     }

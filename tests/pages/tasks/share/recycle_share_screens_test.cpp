@@ -135,7 +135,9 @@ private slots:
         QCOMPARE(scene.item(QStringLiteral("confirmText"))->property("text").toString(),
                  u8("「更新值班通讯录」将被彻底删除，不可恢复。确定继续？"));
         QVERIFY(scene.click(QStringLiteral("recycle-purge-cancel")));
-        QTest::qWait(100);
+        // The sheet has gone and whatever the tap set off on the database has run.
+        QVERIFY(scene.waitGone(QStringLiteral("recycle-purge-cancel")));
+        settle(scene.db);
         QVERIFY(waitFor(scene.db.taskDao().getById(ids.at(1))));
 
         QVERIFY(scene.click(QStringLiteral("recycle-purge-") + second));
@@ -294,7 +296,7 @@ private slots:
         view->setParentItem(scene.window.contentItem());
         view->setPosition(QPointF(0, 0));
         view->setZ(5000);
-        QTest::qWait(50);
+        QVERIFY(scene.waitPolished());
         const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QSize shown(std::min(saved.width(), grabbed.width()), std::min(saved.height(), grabbed.height()));
         QCOMPARE(grabbed.copy(QRect(QPoint(0, 0), shown)), saved.copy(QRect(QPoint(0, 0), shown)));

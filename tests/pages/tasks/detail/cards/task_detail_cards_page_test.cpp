@@ -17,10 +17,10 @@
 #include "pages/shell/window_file_input.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "providers/container_fixture.h"
 #include "support/fitted_picture_checks.h"
 #include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -41,24 +41,12 @@ namespace {
 
 const QDateTime kCardsNow(QDate(2026, 3, 4), QTime(10, 0));
 
-class CardsScene
+class CardsScene : public ScreenScene
 {
 public:
-    CardsScene(int width = 400, int height = 860, bool dark = false) : m_width(width), m_height(height)
+    CardsScene(int width = 400, int height = 860, bool dark = false) : ScreenScene(width, height, dark, kCardsNow)
     {
-        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, container.get());
-        Theme::of(&engine)->setDark(dark);
-        AppToast::of(&engine)->useTimers(toastTimers);
-        AppToast::of(&engine)->setHostWidth(width);
-        window.resize(width, height);
-    }
-
-    ~CardsScene()
-    {
-        delete m_page;
-        drainEvents();
+        makeContainer();
     }
 
     qint64 addTask(const QString &name, const std::function<void(TasksCompanion &)> &more = {})
@@ -110,35 +98,15 @@ public:
     bool openPreview(qint64 attachmentId)
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/attachments/AttachmentPreviewPage.qml")));
-        m_page = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{QStringLiteral("attachmentId"), attachmentId}}));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-               && QTest::qWaitFor([&] { return !item(QStringLiteral("preview-title"))->property("text").toString().isEmpty(); });
+        return show(component, {{QStringLiteral("attachmentId"), attachmentId}}, false)
+               && waitUntil([&] { return !item(QStringLiteral("preview-title"))->property("text").toString().isEmpty(); });
     }
 
     bool open(qint64 taskId)
     {
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
-        m_page = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("taskId"), taskId}}));
-        if (!m_page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        m_page->setParentItem(window.contentItem());
-        m_page->setSize(QSizeF(m_width, m_height));
-        window.show();
-        return QTest::qWaitForWindowExposed(&window)
-               && QTest::qWaitFor([&] { return item(QStringLiteral("ck-input-field")) != nullptr; });
+        return show(component, {{QStringLiteral("taskId"), taskId}}, false) && waitShown(QStringLiteral("ck-input-field"));
     }
-
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
 
     int count(const QString &prefix) const { return countIn(window.contentItem(), prefix); }
     static int countIn(QQuickItem *root, const QString &prefix)
@@ -159,34 +127,6 @@ public:
         return qAbs(box->height() - box->childItems().first()->property("childrenRect").toRectF().height()) < 0.5;
     }
 
-    bool click(const QString &name)
-    {
-        QTest::qWait(30);
-        QQuickItem *target = item(name);
-        if (!target) {
-            qWarning("no item %s", qPrintable(name));
-            return false;
-        }
-        // The section slots ease into their places as the cards measure themselves; while they
-        // move, a later card can still lie over this one. Click once the target has stood still.
-        QPointer<QQuickItem> guard(target);
-        const auto centreOf = [&] { return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)); };
-        QPointF centre = centreOf();
-        int still = 0;
-        for (int i = 0; i < 100 && still < 3 && guard; ++i) {
-            QTest::qWait(30);
-            if (!guard)
-                break;
-            const QPointF now = centreOf();
-            still = now == centre ? still + 1 : 0;
-            centre = now;
-        }
-        if (!guard)
-            return false;
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
-
     void typeInto(const QString &name, const QString &value)
     {
         QQuickItem *field = item(name);
@@ -197,33 +137,11 @@ public:
         QCoreApplication::sendEvent(field, &event);
     }
 
-    bool hasToast(const QString &message) const
-    {
-        AppToast *toast = AppToast::of(const_cast<QQmlEngine *>(&engine));
-        return toast->cards()->heldMessages().contains(message) || toast->cards()->leavingMessages().contains(message);
-    }
-
-    bool shot(const QString &name)
-    {
-        QTest::qWait(400);
-        return window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/") + name + QStringLiteral(".png"));
-    }
-
-    TempHome home;
-    FixedClock clock{kCardsNow};
-    ManualTimerSource timers;
-    ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
-    QQmlEngine engine;
-    QQuickWindow window;
-
-private:
-    int m_width;
-    int m_height;
-    QQuickItem *m_page = nullptr;
+protected:
+    // The section slots ease into their places as the cards measure themselves; while they
+    // move, a later card can still lie over this one: a click goes once the target has come
+    // to rest where it is.
+    void bringIntoView(QQuickItem *target) override { (void)waitStill(target); }
 };
 
 QString unitsJson()
@@ -310,7 +228,7 @@ private slots:
         typed.setCommitString(QStringLiteral("口径以市里通知为准"));
         QCoreApplication::sendEvent(editor, &typed);
         // The field grows with the text on the next frame, and the card's body after it.
-        QTest::qWait(50);
+        QVERIFY(scene.waitStill());
         QTRY_VERIFY(scene.bodySettled(QStringLiteral("evidence-collapse-body")));
         QVERIFY(scene.click(QStringLiteral("detail-remark-save")));
         QTRY_COMPARE(waitFor(scene.db.taskDao().getById(id))->remark(), QStringLiteral("口径以市里通知为准"));
@@ -453,7 +371,7 @@ private slots:
                 left = rect.right();
             }
             QVERIFY(scene.click(QStringLiteral("evidence-add-ocr")));
-            QTRY_VERIFY(scene.hasToast(QStringLiteral("当前平台不支持文字识别")));
+            QTRY_VERIFY(scene.queuedToast(QStringLiteral("当前平台不支持文字识别")));
         }
     }
 
