@@ -5,7 +5,7 @@
 #include "cabinet_scene.h"
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
-#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "support/file_fixtures.h"
 #include "support/fitted_picture_checks.h"

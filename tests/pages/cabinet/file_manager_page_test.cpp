@@ -7,8 +7,8 @@
 #include "support/screen_scene.h"
 
 #include "app/find_item.h"
-#include "pages/cabinet/fm_selection.h"
-#include "pages/tasks/attachments/collect_sheet_state.h"
+#include "pages/cabinet/desktop/fm_selection.h"
+#include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
