@@ -97,7 +97,7 @@ SingleInstance::Role startLater(const QString &home, const LaunchRequest &reques
 // owned by this user, mode 0700.
 bool inPrivateFolder(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     const QByteArray folder = QFileInfo(path).absolutePath().toUtf8();
     return ::lstat(folder.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
            && (status.st_mode & 0777) == 0700;

@@ -11,7 +11,7 @@
 // nothing is there.
 inline mode_t permissionBitsOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
 

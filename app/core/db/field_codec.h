@@ -23,9 +23,12 @@ inline FieldValue plainOf(qint64 value) { return FieldValue(std::in_place_type<q
 inline FieldValue plainOf(const QString &value) { return value; }
 inline FieldValue plainOf(bool value) { return FieldValue(std::in_place_type<bool>, value); }
 inline FieldValue plainOf(const QDateTime &value) { return value; }
+// clang-format 14 would pull the requires clause onto the declaration's line.
+// clang-format off
 template<class E>
     requires std::is_enum_v<E>
 FieldValue plainOf(E value)
+// clang-format on
 {
     return nameOf(value);
 }

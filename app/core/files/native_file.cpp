@@ -18,7 +18,7 @@ NativeFileFacts nativeFileFacts(const QString &path)
     NativeFileFacts facts;
 #ifdef Q_OS_UNIX
     const QByteArray bytes = NativePath::toBytes(path);
-    struct stat status {};
+    struct stat status = {};
     facts.isLink = ::lstat(bytes.constData(), &status) == 0 && S_ISLNK(status.st_mode);
     char *resolved = ::realpath(bytes.constData(), nullptr);
     if (!resolved)

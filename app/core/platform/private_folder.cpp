@@ -33,7 +33,7 @@ bool takeOwnFolder(const QByteArray &path, bool narrowMode)
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat status {};
+    struct stat status = {};
     bool own = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
                && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (own && (status.st_mode & 0077) != 0)
@@ -136,7 +136,7 @@ void narrowToOwner(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid()) {
         if (S_ISDIR(status.st_mode) && (status.st_mode & 0777) != 0700)
             ::fchmod(fd, 0700);

@@ -22,7 +22,7 @@ namespace {
 
 mode_t modeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode : 0;
 }
 
