@@ -80,9 +80,13 @@ struct Device
         : folder((QDir().mkpath(folder + QStringLiteral("/attachments")), folder)),
           db(std::make_unique<DatabaseExecutor>(folder + QStringLiteral("/ledra.sqlite3")), clock),
           prefs(folder + QStringLiteral("/prefs.json")),
-          service(db, prefs, [] { return BackupAccountInfo{QStringLiteral("bench"), 1, false}; },
-                  [this] { return std::optional<QString>(this->folder + QStringLiteral("/attachments")); },
-                  [] { return QStringLiteral("bench+0"); })
+          service(
+              db, prefs,
+              [] {
+                  return BackupAccountInfo{QStringLiteral("bench"), 1, false};
+              },
+              [this] { return std::optional<QString>(this->folder + QStringLiteral("/attachments")); },
+              [] { return QStringLiteral("bench+0"); })
     {
     }
 
@@ -109,8 +113,9 @@ void seed(Device &device, qint64 bytesPerFile)
         c.transaction([&] {
             const QDateTime day(QDate(2024, 5, 15), QTime(9, 0));
             for (int i = 0; i < kTasks; ++i) {
-                TasksCompanion task = TasksCompanion::insert(QStringLiteral("任务 %1").arg(i), TaskSource::oral, day,
-                                                             day.addSecs(i * 60), TaskStatus::progress, TaskPriority::mid);
+                TasksCompanion task =
+                    TasksCompanion::insert(QStringLiteral("任务 %1").arg(i), TaskSource::oral, day, day.addSecs(i * 60),
+                                           TaskStatus::progress, TaskPriority::mid);
                 task.remark = QStringLiteral("备注 %1").arg(i);
                 if (kRemarkChars > 0)
                     task.remark = QStringLiteral("备注%1 ").arg(i).leftJustified(kRemarkChars, QChar(u'述'));
@@ -305,7 +310,8 @@ int main(int argc, char **argv)
     const QString unzipped = home.filePath(QStringLiteral("unzipped"));
     const QString imported = home.filePath(QStringLiteral("imported"));
     if (runBenchChild(home.path(), {self, QStringLiteral("export-once"), sourceFolder, archive}).exitCode != 0
-        || runBenchChild(home.path(), {QStringLiteral("unzip"), QStringLiteral("-q"), archive, QStringLiteral("-d"), unpacked})
+        || runBenchChild(home.path(),
+                         {QStringLiteral("unzip"), QStringLiteral("-q"), archive, QStringLiteral("-d"), unpacked})
                    .exitCode
                != 0) {
         std::fprintf(stderr, "the first export or its unpacking failed (are zip and unzip installed?)\n");
@@ -323,19 +329,20 @@ int main(int argc, char **argv)
     };
     std::vector<Build> builds{{QStringLiteral("this build"), self, {}, {}, {}, {}}};
     if (const QString before = qEnvironmentVariable("LEDRA_BENCH_BEFORE"); !before.isEmpty())
-        builds.insert(builds.begin(), Build{QStringLiteral("before"), QFileInfo(before).absoluteFilePath(), {}, {}, {}, {}});
+        builds.insert(builds.begin(),
+                      Build{QStringLiteral("before"), QFileInfo(before).absoluteFilePath(), {}, {}, {}, {}});
     PhaseFigures zipRun, unzipRun;
     int tasks = 0;
     int files = 0;
     for (int round = 0; round < rounds; ++round) {
         QFile::remove(zipped);
-        const BenchChild zip = runBenchChild(unpacked, {QStringLiteral("zip"), QStringLiteral("-0"), QStringLiteral("-q"),
-                                                        QStringLiteral("-r"), QStringLiteral("-X"), zipped,
-                                                        QStringLiteral("backup.json"), QStringLiteral("checksum.txt"),
-                                                        QStringLiteral("files")});
+        const BenchChild zip =
+            runBenchChild(unpacked, {QStringLiteral("zip"), QStringLiteral("-0"), QStringLiteral("-q"),
+                                     QStringLiteral("-r"), QStringLiteral("-X"), zipped, QStringLiteral("backup.json"),
+                                     QStringLiteral("checksum.txt"), QStringLiteral("files")});
         QDir(unzipped).removeRecursively();
-        const BenchChild unzip =
-            runBenchChild(home.path(), {QStringLiteral("unzip"), QStringLiteral("-q"), archive, QStringLiteral("-d"), unzipped});
+        const BenchChild unzip = runBenchChild(
+            home.path(), {QStringLiteral("unzip"), QStringLiteral("-q"), archive, QStringLiteral("-d"), unzipped});
         if (zip.exitCode != 0 || unzip.exitCode != 0) {
             std::fprintf(stderr, "round %d: zip %d, unzip %d\n", round, zip.exitCode, unzip.exitCode);
             return 1;
@@ -349,7 +356,8 @@ int main(int argc, char **argv)
                 runBenchChild(home.path(), {build.program, QStringLiteral("export-once"), sourceFolder, roundArchive});
             QDir(imported).removeRecursively();
             // Each build imports the same archive, the one zip and unzip are measured on.
-            const BenchChild import = runBenchChild(home.path(), {build.program, QStringLiteral("import-once"), archive, imported});
+            const BenchChild import =
+                runBenchChild(home.path(), {build.program, QStringLiteral("import-once"), archive, imported});
             if (exported.exitCode != 0 || import.exitCode != 0 || !exported.value("ms") || !import.value("ms")) {
                 std::fprintf(stderr, "\nround %d (%s) failed: export %d, import %d\n", round, qPrintable(build.name),
                              exported.exitCode, import.exitCode);
@@ -361,8 +369,9 @@ int main(int argc, char **argv)
             build.importRun.add(double(*import.value("ms")), import.peakKb);
             build.exportRatios.push_back(double(*exported.value("ms")) / zip.wallMs);
             build.importRatios.push_back(double(*import.value("ms")) / unzip.wallMs);
-            std::printf("; %s: export %lld ms (%.2fx), import %lld ms (%.2fx)", qPrintable(build.name), *exported.value("ms"),
-                        build.exportRatios.back(), *import.value("ms"), build.importRatios.back());
+            std::printf("; %s: export %lld ms (%.2fx), import %lld ms (%.2fx)", qPrintable(build.name),
+                        *exported.value("ms"), build.exportRatios.back(), *import.value("ms"),
+                        build.importRatios.back());
         }
         std::printf("\n");
         std::fflush(stdout);

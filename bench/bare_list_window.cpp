@@ -32,8 +32,8 @@ std::vector<Row> readRows(const QString &databaseFile)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, name, deadline FROM tasks WHERE deleted_at IS NULL ORDER BY deadline",
-                           -1, &statement, nullptr);
+        sqlite3_prepare_v2(db, "SELECT id, name, deadline FROM tasks WHERE deleted_at IS NULL ORDER BY deadline", -1,
+                           &statement, nullptr);
         while (statement && sqlite3_step(statement) == SQLITE_ROW) {
             const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(statement, 1));
             rows.push_back({sqlite3_column_int64(statement, 0),
@@ -59,11 +59,14 @@ public:
     {
         const Row &row = m_rows[size_t(index.row())];
         switch (role) {
-        case idRole: return row.id;
-        case nameRole: return row.name;
+        case idRole:
+            return row.id;
+        case nameRole:
+            return row.name;
         case deadlineRole:
             return QDateTime::fromSecsSinceEpoch(row.deadline).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-        default: return {};
+        default:
+            return {};
         }
     }
 

@@ -125,7 +125,8 @@ int main(int argc, char **argv)
     auto &all = container.tasks().allAttachmentsProvider();
     container.cabinet().starredCabinetFilesProvider();
     container.cabinet().dueCabinetFilesProvider();
-    if (!spinUntil([&] { return !folders.isLoading() && !files.isLoading() && !root.isLoading() && !all.isLoading(); })) {
+    if (!spinUntil(
+            [&] { return !folders.isLoading() && !files.isLoading() && !root.isLoading() && !all.isLoading(); })) {
         std::fprintf(stderr, "the cabinet did not load\n");
         return 1;
     }

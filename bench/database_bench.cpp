@@ -35,9 +35,8 @@ void insertTasks(SqlConnection &c, int count)
     c.transaction([&] {
         for (int i = 0; i < count; ++i) {
             insertRow(c, TasksCompanion::insert(QStringLiteral("任务 %1").arg(i), TaskSource::oral,
-                                                fromUnixSeconds(1'700'000'000),
-                                                fromUnixSeconds(1'700'000'000 + i * 60), TaskStatus::progress,
-                                                TaskPriority::mid));
+                                                fromUnixSeconds(1'700'000'000), fromUnixSeconds(1'700'000'000 + i * 60),
+                                                TaskStatus::progress, TaskPriority::mid));
         }
     });
 }
@@ -77,14 +76,16 @@ void timeJobOnFreshFile(benchmark::State &state, const std::function<void(SqlCon
 
 void BM_InsertTenThousandTasks(benchmark::State &state)
 {
-    timeJobOnFreshFile(state, [](SqlConnection &) {}, [](SqlConnection &c) { insertTasks(c, kTasks); });
+    timeJobOnFreshFile(
+        state, [](SqlConnection &) {}, [](SqlConnection &c) { insertTasks(c, kTasks); });
 }
 BENCHMARK(BM_InsertTenThousandTasks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_InsertTwentyThousandAttachments(benchmark::State &state)
 {
-    timeJobOnFreshFile(state, [](SqlConnection &c) { insertTasks(c, kTasks); },
-                       [](SqlConnection &c) { insertAttachments(c, kAttachments, kTasks); });
+    timeJobOnFreshFile(
+        state, [](SqlConnection &c) { insertTasks(c, kTasks); },
+        [](SqlConnection &c) { insertAttachments(c, kAttachments, kTasks); });
 }
 BENCHMARK(BM_InsertTwentyThousandAttachments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -105,24 +106,21 @@ void BM_WatchedQueryAfterOneWrite(benchmark::State &state)
         QString name;
         qint64 deadline;
     };
-    StreamRecorder<std::vector<Line>> recorder(
-        db->watch(QSet<QString>{QStringLiteral("tasks")}, [](SqlConnection &c) {
-            std::vector<Line> lines;
-            for (const SqlRow &row : c.select(QStringLiteral(
-                     "SELECT id, name, deadline FROM tasks WHERE deleted_at IS NULL ORDER BY deadline"))) {
-                lines.push_back({row.integer(QStringLiteral("id")), row.text(QStringLiteral("name")),
-                                 row.integer(QStringLiteral("deadline"))});
-            }
-            return lines;
-        }));
+    StreamRecorder<std::vector<Line>> recorder(db->watch(QSet<QString>{QStringLiteral("tasks")}, [](SqlConnection &c) {
+        std::vector<Line> lines;
+        for (const SqlRow &row : c.select(
+                 QStringLiteral("SELECT id, name, deadline FROM tasks WHERE deleted_at IS NULL ORDER BY deadline"))) {
+            lines.push_back({row.integer(QStringLiteral("id")), row.text(QStringLiteral("name")),
+                             row.integer(QStringLiteral("deadline"))});
+        }
+        return lines;
+    }));
     recorder.waitForValues(1);
     qint64 round = 0;
     for (auto _ : state) {
         const size_t before = recorder.values().size();
         const QString name = QStringLiteral("改名 %1").arg(++round);
-        db->run([name](SqlConnection &c) {
-            updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1"));
-        });
+        db->run([name](SqlConnection &c) { updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1")); });
         recorder.waitForValues(before + 1);
     }
     state.counters["rows"] = double(recorder.last().size());
@@ -139,9 +137,8 @@ void BM_OneDescribedWrite(benchmark::State &state)
     qint64 round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("改名 %1").arg(++round);
-        waitFor(db->run([name](SqlConnection &c) {
-            updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1"));
-        }));
+        waitFor(db->run(
+            [name](SqlConnection &c) { updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1")); }));
     }
 }
 BENCHMARK(BM_OneDescribedWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -177,7 +174,6 @@ void BM_OpenAndUpgradeVersionFourFile(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenAndUpgradeVersionFourFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
 
 // ---- The typed layer against the raw C API ------------------------------------------------
 

@@ -34,9 +34,9 @@ void seed(AppDatabase &db, int count)
         c.transaction([&] {
             for (int i = 0; i < count; ++i) {
                 const TaskStatus status = i % 10 == 9 ? TaskStatus::done : TaskStatus::progress;
-                TasksCompanion task = TasksCompanion::insert(QStringLiteral("督办事项 %1").arg(i), TaskSource::oral,
-                                                             kNow, kNow.addSecs(3600LL * (i % 400 - 40)), status,
-                                                             TaskPriority::mid);
+                TasksCompanion task =
+                    TasksCompanion::insert(QStringLiteral("督办事项 %1").arg(i), TaskSource::oral, kNow,
+                                           kNow.addSecs(3600LL * (i % 400 - 40)), status, TaskPriority::mid);
                 task.category = i % 3 == 0 ? QStringLiteral("会议") : QStringLiteral("公文");
                 task.remark = QStringLiteral("备注 %1").arg(i);
                 task.createdAt = kNow.addSecs(-i);
@@ -45,7 +45,6 @@ void seed(AppDatabase &db, int count)
         });
     }));
 }
-
 
 // The peak resident set of this process, in MB.
 

@@ -157,8 +157,10 @@ int main(int argc, char **argv)
     sheet->setSize(window.size());
     auto *state = sheet->findChild<EventShareSheetState *>();
     if (listFrames && state) {
-        QObject::connect(state, &EventShareSheetState::cardChanged, &window, [&] { notes += QStringLiteral(" layout"); });
-        QObject::connect(&state->photos(), &EventCardPhotos::arrived, &window, [&] { notes += QStringLiteral(" photo"); });
+        QObject::connect(state, &EventShareSheetState::cardChanged, &window,
+                         [&] { notes += QStringLiteral(" layout"); });
+        QObject::connect(&state->photos(), &EventCardPhotos::arrived, &window,
+                         [&] { notes += QStringLiteral(" photo"); });
     }
     bool sawReady = false;
     bool sawUpToDate = false;
@@ -178,14 +180,17 @@ int main(int argc, char **argv)
         }
         return preview && (!upToDate.isValid() || upToDate.toBool());
     };
-    if (!state || !spinUntil([&] {
-            // The card is laid out with its photos only once all of them are in.
-            if (!sawReady && sheet->property("ready").toBool()) {
-                sawReady = true;
-                notes += QStringLiteral(" body");
-            }
-            return state->card() && !state->card()->rectOf(lastPhoto).isEmpty() && previewShown();
-        }, 120'000)) {
+    if (!state
+        || !spinUntil(
+            [&] {
+                // The card is laid out with its photos only once all of them are in.
+                if (!sawReady && sheet->property("ready").toBool()) {
+                    sawReady = true;
+                    notes += QStringLiteral(" body");
+                }
+                return state->card() && !state->card()->rectOf(lastPhoto).isEmpty() && previewShown();
+            },
+            120'000)) {
         std::fprintf(stderr, "the card did not show its photos\n");
         return 1;
     }
@@ -203,8 +208,9 @@ int main(int argc, char **argv)
         std::printf("sheet made at monotonic %.6f s\n", monotonicAtOpen);
         double cpuBefore = cpuAtOpen;
         for (size_t i = 0; i < intervals.size(); ++i) {
-            std::printf("frame %2zu at %5lld ms: %4lld ms, UI CPU %5.1f ms%s\n", i, static_cast<long long>(frameTimes[i]),
-                        static_cast<long long>(intervals[i]), frameCpu[i] - cpuBefore, qPrintable(frameNotes[i]));
+            std::printf("frame %2zu at %5lld ms: %4lld ms, UI CPU %5.1f ms%s\n", i,
+                        static_cast<long long>(frameTimes[i]), static_cast<long long>(intervals[i]),
+                        frameCpu[i] - cpuBefore, qPrintable(frameNotes[i]));
             cpuBefore = frameCpu[i];
         }
     }
@@ -215,9 +221,10 @@ int main(int argc, char **argv)
                 EventShareCard::photoPixelWidth());
     std::printf("before: full-size decode on the UI thread: %lld ms in one frame (%.0f MB of pixels)\n",
                 static_cast<long long>(inlineMs), double(fullBytes) / (1024 * 1024));
-    std::printf("after: sheet opened to all photos on the card: %lld ms over %zu frames; its first frame after %lld ms\n",
-                static_cast<long long>(allPhotosMs), intervals.size(),
-                static_cast<long long>(frameTimes.empty() ? -1 : frameTimes.front()));
+    std::printf(
+        "after: sheet opened to all photos on the card: %lld ms over %zu frames; its first frame after %lld ms\n",
+        static_cast<long long>(allPhotosMs), intervals.size(),
+        static_cast<long long>(frameTimes.empty() ? -1 : frameTimes.front()));
     const auto over50 = std::count_if(sorted.begin(), sorted.end(), [](qint64 interval) { return interval > 50; });
     std::printf("after: frame interval median %lld ms, worst %lld ms, %lld over 50 ms; the five longest:",
                 static_cast<long long>(sorted[sorted.size() / 2]), static_cast<long long>(sorted.back()),

@@ -90,7 +90,8 @@ int main(int argc, char **argv)
     }
     const qint64 stateMs = timer.restart();
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

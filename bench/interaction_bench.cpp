@@ -110,14 +110,20 @@ public:
     explicit ActionClock(QQuickWindow &window) : m_window(window)
     {
         m_clock.start();
-        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [this] {
-            if (m_resultReady.load())
-                m_synced.store(true);
-        }, Qt::DirectConnection);
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            if (m_synced.load() && m_swappedNs.load() < 0)
-                m_swappedNs.store(m_clock.nsecsElapsed());
-        }, Qt::DirectConnection);
+        QObject::connect(
+            &window, &QQuickWindow::beforeSynchronizing, &window,
+            [this] {
+                if (m_resultReady.load())
+                    m_synced.store(true);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, &window,
+            [this] {
+                if (m_synced.load() && m_swappedNs.load() < 0)
+                    m_swappedNs.store(m_clock.nsecsElapsed());
+            },
+            Qt::DirectConnection);
         m_ticker.setTimerType(Qt::PreciseTimer);
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
@@ -329,8 +335,8 @@ int runOne(int count, int samples, const QStringList &only)
     // ---- A keystroke in the global search ----
     if (wanted(QStringLiteral("global_search_key"))) {
         ActionResult result(QStringLiteral("global_search_key"));
-        QQmlComponent sheetComponent(&engine,
-                                     QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/search/GlobalSearchSheet.qml")));
+        QQmlComponent sheetComponent(
+            &engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/search/GlobalSearchSheet.qml")));
         std::unique_ptr<QQuickItem> sheet(qobject_cast<QQuickItem *>(sheetComponent.beginCreate(engine.rootContext())));
         if (!sheet) {
             std::fprintf(stderr, "%s\n", qPrintable(sheetComponent.errorString()));
@@ -352,8 +358,9 @@ int runOne(int count, int samples, const QStringList &only)
         for (int i = 0; i < samples * int(kStrokes.size()) / 2; ++i) {
             const Stroke &stroke = kStrokes[size_t(i) % kStrokes.size()];
             const int before = changes;
-            note(result, clock2.measure([&] { typeKey(window, stroke.key, stroke.text); },
-                                        [&] { return changes > before && search->query() == field->property("text"); }));
+            note(result,
+                 clock2.measure([&] { typeKey(window, stroke.key, stroke.text); },
+                                [&] { return changes > before && search->query() == field->property("text"); }));
             settle(db, 120);
         }
         report(result);
@@ -364,8 +371,8 @@ int runOne(int count, int samples, const QStringList &only)
 
     // The task that the write actions work on: the first open row of the list.
     const std::vector<Task> &live = container.tasks().tasksProvider().valueOrEmpty();
-    const auto open = std::find_if(live.begin(), live.end(),
-                                   [](const Task &task) { return task.status() != TaskStatus::done; });
+    const auto open =
+        std::find_if(live.begin(), live.end(), [](const Task &task) { return task.status() != TaskStatus::done; });
     if (open == live.end()) {
         std::fprintf(stderr, "no open task\n");
         return 1;
@@ -379,9 +386,8 @@ int runOne(int count, int samples, const QStringList &only)
         const auto statusShown = [mid, id] { return mid->model()->statuses().value(id, TaskStatus::progress); };
         for (int i = 0; i < samples * 2; ++i) {
             const bool completing = statusShown() != TaskStatus::done;
-            const auto sample = clock2.measure([&] { mid->toggleDone(double(id)); }, [&] {
-                return (statusShown() == TaskStatus::done) == completing;
-            });
+            const auto sample = clock2.measure([&] { mid->toggleDone(double(id)); },
+                                               [&] { return (statusShown() == TaskStatus::done) == completing; });
             if (completing)
                 note(result, sample);
             settle(db, 400);
@@ -448,10 +454,12 @@ int runOne(int count, int samples, const QStringList &only)
             const Task &task = tasks[size_t(i) % tasks.size()];
             const qint64 id = task.id();
             const QString name = task.name();
-            note(result, clock2.measure([&] { mid->tapRow(double(id), false, false, false); }, [&] {
-                QQuickItem *title = shownItem(window.contentItem(), QStringLiteral("detail-task-title"));
-                return title && title->property("text").toString() == name;
-            }));
+            note(result, clock2.measure([&] { mid->tapRow(double(id), false, false, false); },
+                                        [&] {
+                                            QQuickItem *title =
+                                                shownItem(window.contentItem(), QStringLiteral("detail-task-title"));
+                                            return title && title->property("text").toString() == name;
+                                        }));
         }
         desktop.selectedTask.set(std::nullopt);
         settle(db);
@@ -502,9 +510,8 @@ int runOne(int count, int samples, const QStringList &only)
         }
         report(result);
     };
-    openSection(QStringLiteral("open_knowledge"), DesktopSection::knowledge, [&] {
-        return hasShownItem(window.contentItem(), QLatin1String("knowledge-row-"));
-    });
+    openSection(QStringLiteral("open_knowledge"), DesktopSection::knowledge,
+                [&] { return hasShownItem(window.contentItem(), QLatin1String("knowledge-row-")); });
     openSection(QStringLiteral("open_weekly"), DesktopSection::dataWeekly, [&] {
         QQuickItem *view = shownItem(window.contentItem(), QStringLiteral("weekly-view"));
         return view && !shownItem(view, QStringLiteral("weekly-loading"));
@@ -625,11 +632,12 @@ int main(int argc, char **argv)
         for (const auto &run : runs) {
             const auto found = run.find(name);
             const QString cell = found == run.end() ? QStringLiteral("-")
-                                 : QStringLiteral("%1 (%2)%3")
-                                       .arg(found->second.medianMs, 0, 'f', 1)
-                                       .arg(found->second.worstMs, 0, 'f', 1)
-                                       .arg(found->second.failed.isEmpty() ? QString()
-                                                                           : QStringLiteral(" !") + found->second.failed);
+                                                    : QStringLiteral("%1 (%2)%3")
+                                                          .arg(found->second.medianMs, 0, 'f', 1)
+                                                          .arg(found->second.worstMs, 0, 'f', 1)
+                                                          .arg(found->second.failed.isEmpty()
+                                                                   ? QString()
+                                                                   : QStringLiteral(" !") + found->second.failed);
             std::printf(" %22s", qPrintable(cell));
         }
         const auto first = runs.front().find(name);

@@ -37,8 +37,9 @@ void seed(AppDatabase &db, int count)
     waitFor(db.run([count](SqlConnection &c) {
         c.transaction([&] {
             for (int i = 0; i < count; ++i) {
-                TasksCompanion task = TasksCompanion::insert(QStringLiteral("督办事项 %1").arg(i), TaskSource::oral, kNow,
-                                                             kNow.addDays(2), TaskStatus::progress, TaskPriority::mid);
+                TasksCompanion task =
+                    TasksCompanion::insert(QStringLiteral("督办事项 %1").arg(i), TaskSource::oral, kNow,
+                                           kNow.addDays(2), TaskStatus::progress, TaskPriority::mid);
                 task.createdAt = kNow.addSecs(-i);
                 insertRow(c, task);
                 ModuleItemsCompanion record = ModuleItemsCompanion::insert(
@@ -48,17 +49,23 @@ void seed(AppDatabase &db, int count)
                     AttachmentsCompanion::insert(QStringLiteral("材料 %1.pdf").arg(i), QString());
                 file.createdAt = kNow.addSecs(-i);
                 switch (i % 3) {
-                case 0: file.taskId = qint64(i / 3 + 1); file.tags = QStringLiteral(R"(["台账"])"); break;
-                case 1: file.moduleItemId = qint64(i / 3 + 1); file.tags = QStringLiteral("[]"); break;
-                default: file.tags = QStringLiteral(R"(["依据","上级"])"); break;
+                case 0:
+                    file.taskId = qint64(i / 3 + 1);
+                    file.tags = QStringLiteral(R"(["台账"])");
+                    break;
+                case 1:
+                    file.moduleItemId = qint64(i / 3 + 1);
+                    file.tags = QStringLiteral("[]");
+                    break;
+                default:
+                    file.tags = QStringLiteral(R"(["依据","上级"])");
+                    break;
                 }
                 insertRow(c, file);
             }
         });
     }));
 }
-
-
 
 }  // namespace
 

@@ -176,7 +176,8 @@ int main(int argc, char **argv)
     const std::vector<qint64> ids = seedLongSessionTasks(db, taskCount);
     QStringList folders;
     for (int i = 0; i < folderCount; ++i)
-        folders.append(waitFor(db.cabinetDao().createFolder(QStringLiteral("卷宗 %1").arg(i), QStringLiteral("cabinet-root"))));
+        folders.append(
+            waitFor(db.cabinetDao().createFolder(QStringLiteral("卷宗 %1").arg(i), QStringLiteral("cabinet-root"))));
 
     const ProviderServices services = benchServices(clock, timers, credentials);
     ProviderContainer container(&db, &prefs, services);
@@ -193,7 +194,8 @@ int main(int argc, char **argv)
     // fonts, glyphs) is in the first figure and not counted as growth.
     if (!openAndCloseDetails(engine, window, {ids.front()}, framed))
         return 1;
-    QQmlComponent fmComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
+    QQmlComponent fmComponent(
+        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/cabinet/desktop/FileManagerDesktopView.qml")));
     std::unique_ptr<QQuickItem> fileManager(qobject_cast<QQuickItem *>(fmComponent.create()));
     if (!fileManager) {
         std::fprintf(stderr, "%s\n", qPrintable(fmComponent.errorString()));

@@ -46,9 +46,9 @@ qint64 seed(AppDatabase &db, const QString &picturesDir, int count)
         c.transaction([&] {
             for (int i = 0; i < count; ++i) {
                 const bool image = i % 3 == 0;
-                AttachmentsCompanion file = AttachmentsCompanion::insert(
-                    image ? QStringLiteral("现场 %1.png").arg(i) : QStringLiteral("材料 %1.pdf").arg(i),
-                    image ? picturePath : QString());
+                AttachmentsCompanion file = AttachmentsCompanion::insert(image ? QStringLiteral("现场 %1.png").arg(i)
+                                                                               : QStringLiteral("材料 %1.pdf").arg(i),
+                                                                         image ? picturePath : QString());
                 file.moduleItemId = record;
                 file.isImage = image;
                 file.createdAt = kNow.addSecs(-i);
@@ -104,8 +104,8 @@ int main(int argc, char **argv)
     timer.start();
     QQmlComponent component(&engine);
     component.setData(kHost, QUrl(QStringLiteral("qrc:/module_attachments_bench.qml")));
-    std::unique_ptr<QQuickItem> page(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("recordId"), double(record)}})));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("recordId"), double(record)}})));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;

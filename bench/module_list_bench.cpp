@@ -37,13 +37,15 @@ void seed(AppDatabase &db, int count)
             for (int i = 0; i < count; ++i) {
                 ModuleItemsCompanion record = ModuleItemsCompanion::insert(
                     WorkModule::supply, QStringLiteral("物资 %1").arg(i), kNow.addSecs(-60 * i), TaskStatus::progress);
-                record.detail = QStringLiteral(R"({"title":"物资 %1","spec":"规格%2","qty":"%3","kind":"%4","handler":"经手人%5","sourceUnit":"单位%6"})")
-                                    .arg(i)
-                                    .arg(i % 17)
-                                    .arg(1 + i % 50)
-                                    .arg(i % 2 ? QStringLiteral("领用") : QStringLiteral("入库"))
-                                    .arg(i % 23)
-                                    .arg(i % 11);
+                record.detail =
+                    QStringLiteral(
+                        R"({"title":"物资 %1","spec":"规格%2","qty":"%3","kind":"%4","handler":"经手人%5","sourceUnit":"单位%6"})")
+                        .arg(i)
+                        .arg(i % 17)
+                        .arg(1 + i % 50)
+                        .arg(i % 2 ? QStringLiteral("领用") : QStringLiteral("入库"))
+                        .arg(i % 23)
+                        .arg(i % 11);
                 insertRow(c, record);
             }
         });
@@ -96,8 +98,8 @@ int main(int argc, char **argv)
     timer.restart();
 
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/ModuleListPage.qml")));
-    std::unique_ptr<QQuickItem> page(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("module"), QStringLiteral("supply")}})));
+    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("module"), QStringLiteral("supply")}})));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;

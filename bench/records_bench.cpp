@@ -41,7 +41,7 @@ void seed(AppDatabase &db, int count)
             for (int i = 0; i < count; ++i) {
                 // Spread over overdue, today, later and done.
                 const int kind = i % 4;
-                const QDateTime deadline = kind == 0 ? kNow.addDays(-1 - i % 30)
+                const QDateTime deadline = kind == 0   ? kNow.addDays(-1 - i % 30)
                                            : kind == 1 ? QDateTime(kNow.date(), QTime(18, 0))
                                                        : kNow.addDays(1 + i % 60);
                 TasksCompanion task = TasksCompanion::insert(
@@ -52,7 +52,8 @@ void seed(AppDatabase &db, int count)
                 const qint64 id = insertRow(c, task);
                 fields.set(QString::number(id), TaskFieldValues{{QStringLiteral("会议地点"), QStringLiteral("三楼")}});
             }
-            upsertRow(c, AppSettingsCompanion::insert(QString::fromUtf8(kTaskFieldsSettingKey), encodeTaskFieldsKv(fields)));
+            upsertRow(
+                c, AppSettingsCompanion::insert(QString::fromUtf8(kTaskFieldsSettingKey), encodeTaskFieldsKv(fields)));
         });
     }));
 }
@@ -127,8 +128,10 @@ int main(int argc, char **argv)
 
     // Renaming the category: the list and all N tasks in one transaction, then the view
     // follows (its chips now show the renamed category last).
-    const QStringList renamed = renamedCustomList(categories.valueOr({}), QStringLiteral("会议"), QStringLiteral("例会"));
-    const int moved = waitFor(db.taskDao().saveCategoriesMovingTasks(renamed, QStringLiteral("会议"), QStringLiteral("例会")));
+    const QStringList renamed =
+        renamedCustomList(categories.valueOr({}), QStringLiteral("会议"), QStringLiteral("例会"));
+    const int moved =
+        waitFor(db.taskDao().saveCategoriesMovingTasks(renamed, QStringLiteral("会议"), QStringLiteral("例会")));
     const qint64 renameMs = timer.restart();
     if (moved != count)
         return 1;

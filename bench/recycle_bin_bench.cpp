@@ -34,9 +34,9 @@ void seed(AppDatabase &db, int count)
     waitFor(db.run([count](SqlConnection &c) {
         c.transaction([&] {
             for (int i = 0; i < count; ++i) {
-                TasksCompanion task = TasksCompanion::insert(QStringLiteral("已删除的督办事项 %1").arg(i), TaskSource::oral,
-                                                             kNow, kNow.addDays(i % 30), TaskStatus::progress,
-                                                             TaskPriority::mid);
+                TasksCompanion task =
+                    TasksCompanion::insert(QStringLiteral("已删除的督办事项 %1").arg(i), TaskSource::oral, kNow,
+                                           kNow.addDays(i % 30), TaskStatus::progress, TaskPriority::mid);
                 task.category = i % 3 == 0 ? QStringLiteral("会议") : QStringLiteral("公文");
                 task.createdAt = kNow.addDays(-30);
                 task.deletedAt = kNow.addSecs(-(i % (20 * 86400)));
@@ -45,8 +45,6 @@ void seed(AppDatabase &db, int count)
         });
     }));
 }
-
-
 
 }  // namespace
 

@@ -78,17 +78,15 @@ QString describeTime(const Starts &starts, int timeoutS)
     const std::vector<double> times = rowsTimes(starts);
     if (!times.empty()) {
         const auto [low, high] = std::minmax_element(times.begin(), times.end());
-        QString text = QStringLiteral("%1 ms (%2-%3)")
-                           .arg(median(times), 0, 'f', 0)
-                           .arg(*low, 0, 'f', 0)
-                           .arg(*high, 0, 'f', 0);
+        QString text =
+            QStringLiteral("%1 ms (%2-%3)").arg(median(times), 0, 'f', 0).arg(*low, 0, 'f', 0).arg(*high, 0, 'f', 0);
         if (times.size() < starts.runs.size())
             text += QStringLiteral(" in %1 of %2").arg(times.size()).arg(starts.runs.size());
         return text;
     }
     const ChildRun &run = starts.runs.front();
-    QString why = run.end == ChildRun::End::timeout ? QStringLiteral("none in %1 s").arg(timeoutS)
-                                                     : QStringLiteral("no rows");
+    QString why =
+        run.end == ChildRun::End::timeout ? QStringLiteral("none in %1 s").arg(timeoutS) : QStringLiteral("no rows");
     if (const auto home = run.msTo(QStringLiteral("first home frame")))
         why += QStringLiteral(", home %1 ms").arg(*home, 0, 'f', 0);
     return why;
@@ -102,8 +100,8 @@ QString ratio(double a, double b)
 QString describeRun(const ChildRun &run)
 {
     const auto rows = run.msTo(QStringLiteral("first rows frame"));
-    QString text = QStringLiteral("%1, peak %2 MB").arg(rows ? QStringLiteral("rows at %1 ms").arg(*rows, 0, 'f', 0)
-                                                             : QStringLiteral("no rows"))
+    QString text = QStringLiteral("%1, peak %2 MB")
+                       .arg(rows ? QStringLiteral("rows at %1 ms").arg(*rows, 0, 'f', 0) : QStringLiteral("no rows"))
                        .arg(run.peakRssKb / 1024);
     // A program that closed itself (the probe closes the window when it is done) must end
     // cleanly; a crash on the way out would otherwise pass unseen.
@@ -180,11 +178,15 @@ void Bench::printReads() const
 {
     out(QString());
     out(QStringLiteral("Reading the live tasks (median of 5 reads)"));
-    out(QStringLiteral("%1 %2 %3 %4").arg(QStringLiteral("tasks"), 7).arg(QStringLiteral("raw C API"), 12)
-            .arg(QStringLiteral("TaskDao"), 12).arg(QStringLiteral("TaskDao/raw"), 12));
+    out(QStringLiteral("%1 %2 %3 %4")
+            .arg(QStringLiteral("tasks"), 7)
+            .arg(QStringLiteral("raw C API"), 12)
+            .arg(QStringLiteral("TaskDao"), 12)
+            .arg(QStringLiteral("TaskDao/raw"), 12));
     for (const auto &[count, folder] : m_templates) {
         const TaskReadTimes reads = timeTaskReads(databaseFileOf(folder));
-        out(QStringLiteral("%1 %2 %3 %4").arg(reads.rows, 7)
+        out(QStringLiteral("%1 %2 %3 %4")
+                .arg(reads.rows, 7)
                 .arg(QStringLiteral("%1 ms").arg(reads.rawMs, 0, 'f', 2), 12)
                 .arg(QStringLiteral("%1 ms").arg(reads.appMs, 0, 'f', 2), 12)
                 .arg(ratio(reads.appMs, reads.rawMs), 12));
@@ -204,12 +206,13 @@ ChildRun Bench::start(Kind kind, int count, const QString &window, const QString
     const QString kindName = kind == Kind::program ? QStringLiteral("program") : QStringLiteral("bare");
     ChildCommand command;
     command.environment << QStringLiteral("LEDRA_HOME=") + home << QStringLiteral("OMBREL_STARTUP_PROBE=") + probe
-                     << QStringLiteral("OMBREL_STARTUP_PROBE_WINDOW=") + window;
-    command.errorLog = m_settings.workDir + QStringLiteral("/logs/%1-%2-%3-%4-%5.log")
-                                             .arg(++m_starts, 3, 10, QLatin1Char('0'))
-                                             .arg(kindName, window)
-                                             .arg(count)
-                                             .arg(probe);
+                        << QStringLiteral("OMBREL_STARTUP_PROBE_WINDOW=") + window;
+    command.errorLog = m_settings.workDir
+                       + QStringLiteral("/logs/%1-%2-%3-%4-%5.log")
+                             .arg(++m_starts, 3, 10, QLatin1Char('0'))
+                             .arg(kindName, window)
+                             .arg(count)
+                             .arg(probe);
     command.timeoutMs = (m_settings.timeoutS + extraTimeoutS) * 1000;
     if (kind == Kind::program) {
         command.program = m_settings.program;
@@ -237,9 +240,12 @@ void Bench::printStarts(const QString &window) const
     out(QStringLiteral("Start-up at %1: process start to the first frame with task rows; peak RSS").arg(window));
     out(QStringLiteral("%1  %2 %3  %4 %5  %6 %7")
             .arg(QStringLiteral("tasks"), 7)
-            .arg(QStringLiteral("program"), -28).arg(QStringLiteral("RSS"), 8)
-            .arg(QStringLiteral("bare window"), -20).arg(QStringLiteral("RSS"), 8)
-            .arg(QStringLiteral("time/bare"), 10).arg(QStringLiteral("RSS/bare"), 9));
+            .arg(QStringLiteral("program"), -28)
+            .arg(QStringLiteral("RSS"), 8)
+            .arg(QStringLiteral("bare window"), -20)
+            .arg(QStringLiteral("RSS"), 8)
+            .arg(QStringLiteral("time/bare"), 10)
+            .arg(QStringLiteral("RSS/bare"), 9));
     for (int count : m_settings.taskCounts) {
         out(QStringLiteral("%1  %2 %3  %4 %5  %6 %7")
                 .arg(count, 7)
@@ -271,7 +277,9 @@ void Bench::printScroll() const
     const ChildRun p = start(Kind::program, most, window, QStringLiteral("scroll"), 150);
     const ChildRun b = start(Kind::bare, most, window, QStringLiteral("scroll"), 150);
     out(QString());
-    out(QStringLiteral("Paging through all %1 tasks at %2, one screenful a frame: frame intervals").arg(most).arg(window));
+    out(QStringLiteral("Paging through all %1 tasks at %2, one screenful a frame: frame intervals")
+            .arg(most)
+            .arg(window));
     out(QStringLiteral("%1 %2 %3 %4 %5 %6")
             .arg(QString(), -12)
             .arg(QStringLiteral("frames"), 8)
@@ -324,16 +332,15 @@ int main(int argc, char **argv)
     const QCommandLineOption windowsOption(QStringLiteral("windows"),
                                            QStringLiteral("Window sizes, comma-separated; the first is scrolled."),
                                            QStringLiteral("sizes"), QStringLiteral("400x860,1440x900"));
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Starts a case."),
-                                        QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Starts a case."), QStringLiteral("n"),
+                                        QStringLiteral("3"));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"), QStringLiteral("Seconds a start may take."),
                                            QStringLiteral("s"), QStringLiteral("240"));
     const QCommandLineOption noScrollOption(QStringLiteral("no-scroll"), QStringLiteral("Skip the scroll."));
-    const QCommandLineOption keepOption(QStringLiteral("keep"),
-                                        QStringLiteral("Make the data folders there and keep them."),
-                                        QStringLiteral("folder"));
-    parser.addOptions({programOption, tasksOption, windowsOption, runsOption, timeoutOption, noScrollOption,
-                       keepOption});
+    const QCommandLineOption keepOption(
+        QStringLiteral("keep"), QStringLiteral("Make the data folders there and keep them."), QStringLiteral("folder"));
+    parser.addOptions(
+        {programOption, tasksOption, windowsOption, runsOption, timeoutOption, noScrollOption, keepOption});
     parser.process(application);
 
     Settings settings;

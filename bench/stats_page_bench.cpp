@@ -39,10 +39,9 @@ void seed(AppDatabase &db, int count)
             for (int i = 0; i < count; ++i) {
                 const bool done = i % 3 == 0;
                 const QDateTime created = kNow.addSecs(-3600LL * (i % (24 * 730)));
-                TasksCompanion task = TasksCompanion::insert(QStringLiteral("督办事项 %1").arg(i), TaskSource::oral,
-                                                             created, created.addDays(5),
-                                                             done ? TaskStatus::done : TaskStatus::progress,
-                                                             TaskPriority::mid);
+                TasksCompanion task = TasksCompanion::insert(
+                    QStringLiteral("督办事项 %1").arg(i), TaskSource::oral, created, created.addDays(5),
+                    done ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
                 task.category = kCategories[i % 5];
                 task.createdAt = created;
                 if (done)
@@ -64,7 +63,6 @@ bool shown(QQuickItem *item, const QString &name)
     }
     return false;
 }
-
 
 // Makes a statistics page in the window and waits for its first frame with the cockpit.
 qint64 openPage(QQmlEngine &engine, QQuickWindow &window, std::unique_ptr<QQuickItem> &page)

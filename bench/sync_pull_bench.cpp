@@ -37,10 +37,9 @@ std::vector<TasksCompanion> benchTasks(int count)
     rows.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const QDateTime deadline = base.addDays(i % 400).addSecs(3600 * (i % 9));
-        TasksCompanion task = TasksCompanion::insert(QStringLiteral("关于第 %1 批材料的报送").arg(i), TaskSource::document,
-                                                     deadline.addDays(-3), deadline,
-                                                     i % 5 == 0 ? TaskStatus::done : TaskStatus::progress,
-                                                     TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(
+            QStringLiteral("关于第 %1 批材料的报送").arg(i), TaskSource::document, deadline.addDays(-3), deadline,
+            i % 5 == 0 ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
         task.id = i + 1;
         task.remark = QStringLiteral("按要求整理后报送办公室，抄送相关科室 %1").arg(i);
         task.category = categories[i % categories.size()];
@@ -94,7 +93,8 @@ std::pair<double, double> partsOnce(StandInService &service, size_t expected)
     const SyncDocuments documents = waitFor(device.api->pull());
     const double fetched = double(timer.nsecsElapsed()) / 1e6;
     const QString text = syncDocumentText(documents, QStringLiteral("work_tasks_data")).value_or(QString());
-    waitFor(device.db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("LIMIT 1")).size(); }));
+    waitFor(
+        device.db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("LIMIT 1")).size(); }));
     timer.restart();
     const AppliedRecords applied = waitFor(applyTaskRecords(device.db, text, QDateTime::currentDateTime(), {}));
     const double written = double(timer.nsecsElapsed()) / 1e6;
@@ -112,7 +112,8 @@ struct PullTimes
 PullTimes pullOnce(StandInService &service, size_t expected)
 {
     SyncDevice device(service, QDateTime::currentDateTime());
-    waitFor(device.db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("LIMIT 1")).size(); }));
+    waitFor(
+        device.db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("LIMIT 1")).size(); }));
     bool busySeen = false;
     QElapsedTimer timer;
     timer.start();

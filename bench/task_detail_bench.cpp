@@ -60,7 +60,6 @@ QQuickItem *shown(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-
 struct Opened
 {
     std::unique_ptr<QQuickItem> page;

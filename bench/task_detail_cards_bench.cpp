@@ -53,7 +53,6 @@ int countMade(QQuickItem *item, const QString &prefix)
     return n;
 }
 
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -92,7 +91,8 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
-    std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"taskId", id}})));
+    std::unique_ptr<QQuickItem> page(
+        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"taskId", id}})));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;

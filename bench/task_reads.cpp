@@ -31,13 +31,18 @@ int readRaw(sqlite3 *db)
         ++rows;
         for (int column = 0, n = sqlite3_column_count(statement); column < n; ++column) {
             switch (sqlite3_column_type(statement, column)) {
-            case SQLITE_INTEGER: touched += sqlite3_column_int64(statement, column); break;
-            case SQLITE_FLOAT: touched += qint64(sqlite3_column_double(statement, column)); break;
+            case SQLITE_INTEGER:
+                touched += sqlite3_column_int64(statement, column);
+                break;
+            case SQLITE_FLOAT:
+                touched += qint64(sqlite3_column_double(statement, column));
+                break;
             case SQLITE_TEXT:
                 touched += sqlite3_column_text(statement, column)[0];
                 touched += sqlite3_column_bytes(statement, column);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }

@@ -39,14 +39,17 @@ bool AppWindow::afterCreate()
     // A hidden window draws nothing, so the window is shown fully transparent and made
     // opaque once the first frame is on screen: the user never sees an empty window.
     setOpacity(0.0);
-    connect(this, &QQuickWindow::frameSwapped, this, [this] {
-        if (m_shown)
-            return;
-        m_shown = true;
-        setOpacity(1.0);
-        if (m_onShown)
-            m_onShown();
-    }, Qt::QueuedConnection);
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (m_shown)
+                return;
+            m_shown = true;
+            setOpacity(1.0);
+            if (m_onShown)
+                m_onShown();
+        },
+        Qt::QueuedConnection);
     showNormal();
     update();
     return true;

@@ -36,8 +36,7 @@ QString launchFilePath(const QString &argument, const QString &workingDir)
     QString path = argument;
     if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         const QUrl url(argument);
-        if (!url.isValid() || !url.isLocalFile()
-            || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
+        if (!url.isValid() || !url.isLocalFile() || (!url.host().isEmpty() && url.host() != QLatin1String("localhost")))
             return argument;
         // The address's bytes kept as they are: a name that is not UTF-8 still leads to its file.
         path = NativePath::fromLocalUrl(url);
@@ -97,7 +96,8 @@ QByteArray launchMessage(const LaunchRequest *first, const QStringList &files)
 // The bytes one file adds to a message (its JSON texts and their commas).
 qsizetype encodedFileSize(const QString &file)
 {
-    return QJsonDocument(QJsonArray{shownFileText(file), nativeFileText(file)}).toJson(QJsonDocument::Compact).size() - 1;
+    return QJsonDocument(QJsonArray{shownFileText(file), nativeFileText(file)}).toJson(QJsonDocument::Compact).size()
+           - 1;
 }
 
 // The path a message's native bytes give, or nothing when there are none or they are unsound.
@@ -105,7 +105,8 @@ std::optional<QString> nativeFileOf(const QJsonValue &value)
 {
     if (!value.isString() || value.toString().isEmpty())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.contains('\0'))
         return std::nullopt;
     return NativePath::fromBytes(decoded.decoded);

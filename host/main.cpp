@@ -91,7 +91,8 @@ int main(int argc, char *argv[])
 #endif
     QGuiApplication::setApplicationName(QStringLiteral("Ombrel"));
     QGuiApplication::setOrganizationName(QStringLiteral("corvane"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(LEDRA_TEXT(LEDRA_VERSION) "+" LEDRA_TEXT(LEDRA_BUILD_NUMBER)));
+    QGuiApplication::setApplicationVersion(
+        QStringLiteral(LEDRA_TEXT(LEDRA_VERSION) "+" LEDRA_TEXT(LEDRA_BUILD_NUMBER)));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The desktop entry the launcher shows the window under.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.Ombrel"));
@@ -156,9 +157,8 @@ int main(int argc, char *argv[])
     // Timing runs of bench/startup_bench report the start-up and then close the window.
     const StartupProbe::Options probeOptions = StartupProbe::Options::fromEnvironment();
     if (probeOptions.mode != StartupProbe::Mode::off) {
-        probe = std::make_unique<StartupProbe>(window, probeOptions.mode, [&window] {
-            QTimer::singleShot(0, &window, [&window] { window.close(); });
-        });
+        probe = std::make_unique<StartupProbe>(
+            window, probeOptions.mode, [&window] { QTimer::singleShot(0, &window, [&window] { window.close(); }); });
     }
 
     // The first window fits the screen's free area (panels and docks left out) with its frame.

@@ -50,8 +50,7 @@ bool peerIsSameUser(const QLocalSocket &socket)
 #ifdef Q_OS_LINUX
     ucred credentials{};
     socklen_t length = sizeof(credentials);
-    if (getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
-                   &credentials, &length) != 0)
+    if (getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == geteuid();
 #else
@@ -123,8 +122,7 @@ QString SingleInstance::serverNameFor(const QString &home)
     QString folder = QFileInfo(home).canonicalFilePath();
     if (folder.isEmpty())
         folder = QDir::cleanPath(QFileInfo(home).absoluteFilePath());
-    const QByteArray digest =
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     const QString name = QStringLiteral("ombrel-%1-%2").arg(userTag(), QString::fromLatin1(digest));
     const QString place = PrivateFolder::socketFolder();
     if (!place.isEmpty())
@@ -148,7 +146,7 @@ SingleInstance::Role SingleInstance::start(const LaunchRequest &request, int tim
             QString cause = DataFolder::problemOf(m_supportFolder);
             if (cause.isEmpty())
                 cause = lock->error() == QLockFile::PermissionError ? QStringLiteral("没有写入权限")
-                                                                     : QStringLiteral("锁文件无法写入");
+                                                                    : QStringLiteral("锁文件无法写入");
             m_error = lockRefusedText(m_home, cause, request);
             return Role::failed;
         }
@@ -301,7 +299,8 @@ bool SingleInstance::listen()
         // Nobody answered on it, so the socket is what a start that died left behind.
         QLocalServer::removeServer(m_serverName);
         if (!m_server->listen(m_serverName)) {
-            m_error = QStringLiteral("无法建立本地连接 %1，这次不再打开窗口（%2）。").arg(m_serverName, m_server->errorString());
+            m_error = QStringLiteral("无法建立本地连接 %1，这次不再打开窗口（%2）。")
+                          .arg(m_serverName, m_server->errorString());
             m_server.reset();
             return false;
         }
@@ -315,8 +314,10 @@ void SingleInstance::recordAddress()
     QSaveFile file(m_supportFolder + QLatin1Char('/') + kAddressFileName);
     if (!file.open(QIODevice::WriteOnly) || !PrivateFolder::restrictToOwner(file)
         || file.write(m_serverName.toUtf8() + '\n') < 0 || !file.commit()) {
-        qWarning("%s", qPrintable(QStringLiteral("无法在 %1 中记下本窗口的本地连接：在别的环境中启动的程序只能在它自己的位置找这个窗口")
-                                      .arg(QDir::toNativeSeparators(m_supportFolder))));
+        qWarning("%s",
+                 qPrintable(QStringLiteral(
+                                "无法在 %1 中记下本窗口的本地连接：在别的环境中启动的程序只能在它自己的位置找这个窗口")
+                                .arg(QDir::toNativeSeparators(m_supportFolder))));
     }
 }
 

@@ -21,9 +21,10 @@ QString notOpened(const QString &what, const QString &home, const LaunchRequest 
 
 QString holderUnreachableText(const QString &home, const LaunchRequest &request)
 {
-    return notOpened(QStringLiteral("数据文件夹 %1 已在另一个窗口中打开，但联系不上那个窗口。为免两个窗口同时改动同一份数据，"
-                                    "这次不再打开窗口：请切换到那个窗口，或把它关闭后重试。"),
-                     home, request);
+    return notOpened(
+        QStringLiteral("数据文件夹 %1 已在另一个窗口中打开，但联系不上那个窗口。为免两个窗口同时改动同一份数据，"
+                       "这次不再打开窗口：请切换到那个窗口，或把它关闭后重试。"),
+        home, request);
 }
 
 QString otherUsersWindowText(const QString &home, const LaunchRequest &request)
@@ -59,10 +60,12 @@ QString notHandedOverText(const LaunchRequest &request, qsizetype sent, const QS
     const QString head = sent > 0 ? QStringLiteral("已交出 %1 个文件；").arg(sent) : QString();
     if (rest == 0)
         return QStringLiteral("没能交给正在运行的窗口：%1。请稍后再试。").arg(trouble);
-    const QString files = sent > 0 ? QStringLiteral("其余 %1 个文件").arg(rest) : QStringLiteral("这次的 %1 个文件").arg(rest);
+    const QString files =
+        sent > 0 ? QStringLiteral("其余 %1 个文件").arg(rest) : QStringLiteral("这次的 %1 个文件").arg(rest);
     if (mayArrive)
         return head
-               + QStringLiteral("%1已发给正在运行的窗口，但%2，不一定收到了。请在那个窗口中查看，没有收到的请重新打开。")
+               + QStringLiteral(
+                     "%1已发给正在运行的窗口，但%2，不一定收到了。请在那个窗口中查看，没有收到的请重新打开。")
                      .arg(files, trouble);
     return head + QStringLiteral("%1没有交给正在运行的窗口：%2。请稍后重新打开。").arg(files, trouble);
 }

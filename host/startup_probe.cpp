@@ -55,7 +55,7 @@ bool isTaskRow(const QString &name)
 {
     // The phone's timeline and to-do rows, and the desktop shell's task rows.
     return name.startsWith(QLatin1String("tl-row-")) || name.startsWith(QLatin1String("todo-row-"))
-        || name.startsWith(QLatin1String("desktop-row-"));
+           || name.startsWith(QLatin1String("desktop-row-"));
 }
 
 // Walks the shown part of the tree; stops at the first task row that lies in the window.
@@ -110,18 +110,25 @@ StartupProbe::StartupProbe(QQuickWindow &window, Mode mode, std::function<void()
     const qint64 now = monotonicUs();
     m_processStartUs = now - processAgeUs().value_or(0);
 
-    connect(&window, &QQuickWindow::afterAnimating, this, [this] { lookAtScene(); }, Qt::DirectConnection);
-    connect(&window, &QQuickWindow::afterSynchronizing, this, [this] {
-        m_frameHasHome = m_sceneHasHome.load();
-        m_frameHasRows = m_sceneHasRows.load();
-    }, Qt::DirectConnection);
-    connect(&window, &QQuickWindow::frameSwapped, this, [this] {
-        const qint64 clockUs = monotonicUs();
-        const bool home = m_frameHasHome;
-        const bool rows = m_frameHasRows;
-        QMetaObject::invokeMethod(this, [this, clockUs, home, rows] { onFrameSwapped(clockUs, home, rows); },
-                                  Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    connect(
+        &window, &QQuickWindow::afterAnimating, this, [this] { lookAtScene(); }, Qt::DirectConnection);
+    connect(
+        &window, &QQuickWindow::afterSynchronizing, this,
+        [this] {
+            m_frameHasHome = m_sceneHasHome.load();
+            m_frameHasRows = m_sceneHasRows.load();
+        },
+        Qt::DirectConnection);
+    connect(
+        &window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            const qint64 clockUs = monotonicUs();
+            const bool home = m_frameHasHome;
+            const bool rows = m_frameHasRows;
+            QMetaObject::invokeMethod(
+                this, [this, clockUs, home, rows] { onFrameSwapped(clockUs, home, rows); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 }
 
 void StartupProbe::lookAtScene()

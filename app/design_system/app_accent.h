@@ -26,8 +26,8 @@ struct AccentColors
     QColor gradientEnd;
 };
 
-inline constexpr std::array kAllAccents{AppAccent::blue, AppAccent::seal, AppAccent::cyan,
-                                        AppAccent::purple, AppAccent::green};
+inline constexpr std::array kAllAccents{AppAccent::blue, AppAccent::seal, AppAccent::cyan, AppAccent::purple,
+                                        AppAccent::green};
 
 const AccentColors &accentColors(AppAccent accent);
 QString nameOf(AppAccent accent);

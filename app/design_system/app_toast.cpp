@@ -2,10 +2,7 @@
 
 #include "design_system/module_singleton.h"
 
-AppToast::AppToast(QObject *parent)
-    : QObject(parent), m_queue(std::make_unique<ToastQueue>(m_qtTimers))
-{
-}
+AppToast::AppToast(QObject *parent) : QObject(parent), m_queue(std::make_unique<ToastQueue>(m_qtTimers)) {}
 
 AppToast::~AppToast() = default;
 

@@ -25,7 +25,8 @@ QString pickerDateTitle(const QDate &date, bool withYear)
                                     QStringLiteral("日")};
     if (!date.isValid())
         return QString();  // no day picked yet
-    const QString day = QStringLiteral("%1月%2日 周%3").arg(date.month()).arg(date.day()).arg(names[date.dayOfWeek() - 1]);
+    const QString day =
+        QStringLiteral("%1月%2日 周%3").arg(date.month()).arg(date.day()).arg(names[date.dayOfWeek() - 1]);
     return withYear ? QStringLiteral("%1年").arg(date.year()) + day : day;
 }
 

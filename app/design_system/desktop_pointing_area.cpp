@@ -67,13 +67,23 @@ void DesktopPointingArea::note(QEvent *event)
     auto *pointer = static_cast<QPointerEvent *>(event);
     const QPointingDevice *device = pointer->pointingDevice();
     switch (device ? device->type() : QInputDevice::DeviceType::Unknown) {
-    case QInputDevice::DeviceType::Mouse: m_kind = QStringLiteral("mouse"); break;
-    case QInputDevice::DeviceType::TouchPad: m_kind = QStringLiteral("trackpad"); break;
-    case QInputDevice::DeviceType::TouchScreen: m_kind = QStringLiteral("touch"); break;
+    case QInputDevice::DeviceType::Mouse:
+        m_kind = QStringLiteral("mouse");
+        break;
+    case QInputDevice::DeviceType::TouchPad:
+        m_kind = QStringLiteral("trackpad");
+        break;
+    case QInputDevice::DeviceType::TouchScreen:
+        m_kind = QStringLiteral("touch");
+        break;
     case QInputDevice::DeviceType::Stylus:
     case QInputDevice::DeviceType::Airbrush:
-    case QInputDevice::DeviceType::Puck: m_kind = QStringLiteral("stylus"); break;
-    default: m_kind = QStringLiteral("other"); break;
+    case QInputDevice::DeviceType::Puck:
+        m_kind = QStringLiteral("stylus");
+        break;
+    default:
+        m_kind = QStringLiteral("other");
+        break;
     }
     m_ctrl = pointer->modifiers().testFlag(Qt::ControlModifier);
     m_shift = pointer->modifiers().testFlag(Qt::ShiftModifier);

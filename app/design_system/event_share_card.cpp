@@ -258,11 +258,13 @@ qreal EventShareCard::run(QPainter *painter) const
     // Category pill, then the code.
     {
         const QFont font = cardFont(9.3, 600, 2.5);
-        const QString category = m_data.category.trimmed().isEmpty() ? QStringLiteral("任务") : m_data.category.trimmed();
+        const QString category =
+            m_data.category.trimmed().isEmpty() ? QStringLiteral("任务") : m_data.category.trimmed();
         const qreal textWidth = w.metrics(font).horizontalAdvance(category);
         const QRectF pill(left, w.y, 8.7 + 3.7 + 5.3 + textWidth + 7.3, 9.3 + 2 * 3.5);
         w.pill(pill, kInk, 0.5);
-        w.dot(QPointF(pill.left() + 8.7 + 3.7 / 2, pill.center().y()), 3.7, EventCategoryStyle::of(m_data.category).color);
+        w.dot(QPointF(pill.left() + 8.7 + 3.7 / 2, pill.center().y()), 3.7,
+              EventCategoryStyle::of(m_data.category).color);
         w.text(category, font, kInk, pill.left() + 8.7 + 3.7 + 5.3, pill.top() + 3.5, textWidth + 4, 9.3, false);
         w.mark(QStringLiteral("event-card-category"), pill);
         QRectF header = pill;
@@ -270,7 +272,8 @@ qreal EventShareCard::run(QPainter *painter) const
         if (!code.isEmpty()) {
             const QFont codeFont = cardFont(8.3, 500, 0.83);
             const qreal codeLeft = pill.right() + 8;
-            const qreal codeWidth = std::min(w.metrics(codeFont).horizontalAdvance(code), kMarginX + kContentWidth - codeLeft);
+            const qreal codeWidth =
+                std::min(w.metrics(codeFont).horizontalAdvance(code), kMarginX + kContentWidth - codeLeft);
             const qreal lineHeight = w.metrics(codeFont).height();
             const QRectF box(codeLeft, pill.center().y() - lineHeight / 2, codeWidth, lineHeight);
             w.text(code, codeFont, kFaint, box.left(), box.top(), box.width() + 1, lineHeight, false);
@@ -284,8 +287,8 @@ qreal EventShareCard::run(QPainter *painter) const
     // Title.
     w.y += 20;
     {
-        const qreal height = w.text(m_data.title, cardFont(23.3, 700, 0.33), kTitleInk, left, w.y, kContentWidth,
-                                    23.3 * 1.38, true);
+        const qreal height =
+            w.text(m_data.title, cardFont(23.3, 700, 0.33), kTitleInk, left, w.y, kContentWidth, 23.3 * 1.38, true);
         w.mark(QStringLiteral("event-card-title"), QRectF(left, w.y, kContentWidth, height));
         w.y += height;
     }
@@ -306,14 +309,16 @@ qreal EventShareCard::run(QPainter *painter) const
     }
 
     // Assignment and deadline times: label, value and the overdue note on one line.
-    const auto timeRow = [&](const QString &key, const QString &label, const QString &value, const QString &overdueText) {
+    const auto timeRow = [&](const QString &key, const QString &label, const QString &value,
+                             const QString &overdueText) {
         struct Piece
         {
             QString text;
             QFont font;
             QColor color;
         };
-        QList<Piece> pieces{{label, cardFont(10, 500, 0.67), kLabel}, {QStringLiteral("  ") + value, cardFont(16, 600), kInkStrong}};
+        QList<Piece> pieces{{label, cardFont(10, 500, 0.67), kLabel},
+                            {QStringLiteral("  ") + value, cardFont(16, 600), kInkStrong}};
         if (!overdueText.isEmpty())
             pieces.append({QStringLiteral("  ") + overdueText, cardFont(10.3, 700), kRed});
         const QFontMetricsF valueMetrics = w.metrics(pieces[1].font);
@@ -327,7 +332,8 @@ qreal EventShareCard::run(QPainter *painter) const
             const QFontMetricsF metrics = w.metrics(piece.font);
             const QString shown = metrics.elidedText(piece.text, Qt::ElideRight, room);
             const qreal pieceWidth = metrics.horizontalAdvance(shown);
-            w.text(shown, piece.font, piece.color, x, baseline - metrics.ascent(), pieceWidth + 2, metrics.height(), false);
+            w.text(shown, piece.font, piece.color, x, baseline - metrics.ascent(), pieceWidth + 2, metrics.height(),
+                   false);
             x += pieceWidth;
             if (shown != piece.text)
                 break;
@@ -365,8 +371,8 @@ qreal EventShareCard::run(QPainter *painter) const
         const qreal top = w.y;
         heading(QStringLiteral("配合单位"), false);
         w.y += 4.3;
-        w.y += w.text(partners.join(QStringLiteral("、")), cardFont(13.3, 600, 1.0), kInkStrong, left, w.y, kContentWidth,
-                      13.3 * 1.3, false);
+        w.y += w.text(partners.join(QStringLiteral("、")), cardFont(13.3, 600, 1.0), kInkStrong, left, w.y,
+                      kContentWidth, 13.3 * 1.3, false);
         const QRectF box(left, top, kContentWidth, w.y - top);
         w.mark(QStringLiteral("event-card-meta"), box);
         w.mark(QStringLiteral("event-card-meta-partner"), box);
@@ -402,7 +408,8 @@ qreal EventShareCard::run(QPainter *painter) const
             if (i > 0)
                 w.y += 3;
             const auto &[label, value] = m_data.fields[i];
-            const qreal height = w.text(label + QStringLiteral("：") + value, font, kBody, left, w.y, kContentWidth, 9.3 * 1.5, false);
+            const qreal height =
+                w.text(label + QStringLiteral("：") + value, font, kBody, left, w.y, kContentWidth, 9.3 * 1.5, false);
             w.mark(QStringLiteral("event-card-field-") + label, QRectF(left, w.y, kContentWidth, height));
             w.y += height;
         }

@@ -62,7 +62,10 @@ public:
     static constexpr qreal kPhotoWidth = kWidth - 64;
     // A photo's width in device pixels on the card rendered `pixelWidth` wide: the largest it
     // needs to be decoded.
-    static constexpr int photoPixelWidth(int pixelWidth = 1080) { return int(kPhotoWidth * pixelWidth / kWidth + 0.999); }
+    static constexpr int photoPixelWidth(int pixelWidth = 1080)
+    {
+        return int(kPhotoWidth * pixelWidth / kWidth + 0.999);
+    }
 
     // `siteHost` is the product's web address in the footer (the download site's host).
     EventShareCard(EventShareCardData data, QString siteHost);

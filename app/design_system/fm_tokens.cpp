@@ -45,10 +45,18 @@ SemStyle dueToneStyle(FmDueTone tone, const AppPalette &palette)
 {
     QColor color;
     switch (tone) {
-    case FmDueTone::overdue: color = palette.danger; break;
-    case FmDueTone::soon: color = palette.warning; break;
-    case FmDueTone::done: color = palette.success; break;
-    case FmDueTone::ignored: color = palette.inkSecondary; break;
+    case FmDueTone::overdue:
+        color = palette.danger;
+        break;
+    case FmDueTone::soon:
+        color = palette.warning;
+        break;
+    case FmDueTone::done:
+        color = palette.success;
+        break;
+    case FmDueTone::ignored:
+        color = palette.inkSecondary;
+        break;
     }
     return {color, withOpacity(color, 0.12)};
 }

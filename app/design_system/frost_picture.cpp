@@ -109,8 +109,8 @@ QImage paintedPageBackground(const AppPalette &palette, QSizeF pageSize, QSize p
     const qreal h = pageSize.height();
     const PageGradient &page = palette.pageGradient;
     // `begin` and `end` are alignments of the page.
-    QLinearGradient gradient(w * (1 + page.begin.x()) / 2, h * (1 + page.begin.y()) / 2,
-                             w * (1 + page.end.x()) / 2, h * (1 + page.end.y()) / 2);
+    QLinearGradient gradient(w * (1 + page.begin.x()) / 2, h * (1 + page.begin.y()) / 2, w * (1 + page.end.x()) / 2,
+                             h * (1 + page.end.y()) / 2);
     gradient.setColorAt(0, page.first);
     gradient.setColorAt(page.middleStop, page.middle);
     gradient.setColorAt(1, page.last);
@@ -139,9 +139,9 @@ QImage frostPicture(const AppPalette &palette, QSizeF pageSize, const FrostLook 
     if (pageSize.isEmpty())
         return {};
     const QSize size = frostPictureSize(pageSize, reduction);
-    std::vector<float> channels = frostBlurred(frostChannelsOf(paintedPageBackground(palette, pageSize, size)), size,
-                                               look.sigma * size.width() / pageSize.width(),
-                                               look.sigma * size.height() / pageSize.height());
+    std::vector<float> channels =
+        frostBlurred(frostChannelsOf(paintedPageBackground(palette, pageSize, size)), size,
+                     look.sigma * size.width() / pageSize.width(), look.sigma * size.height() / pageSize.height());
     // The saturation boost (the colour matrix of an opaque colour), then the tint over it.
     const std::array<double, 20> m = saturateMatrix(look.saturation);
     const float tintAlpha = float(look.tint.alphaF());

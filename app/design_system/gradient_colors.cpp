@@ -18,9 +18,9 @@ QColor gradientColorAt(const QList<QColor> &colors, const QList<qreal> &stops, q
         const qreal f = to > from ? (t - from) / (to - from) : 1;
         const QColor &a = colors[i - 1];
         const QColor &b = colors[i];
-        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f), float(a.greenF() + (b.greenF() - a.greenF()) * f),
-                                float(a.blueF() + (b.blueF() - a.blueF()) * f),
-                                float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
+        return QColor::fromRgbF(
+            float(a.redF() + (b.redF() - a.redF()) * f), float(a.greenF() + (b.greenF() - a.greenF()) * f),
+            float(a.blueF() + (b.blueF() - a.blueF()) * f), float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
     }
     return colors.last();
 }

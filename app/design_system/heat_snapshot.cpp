@@ -144,7 +144,8 @@ HeatTooltipText HeatSnapshot::tooltipOf(int column, int row) const
         return {monthDay(monday) + QStringLiteral(" ~ ") + monthDay(sunday),
                 QStringLiteral("本周合计 %1").arg(m_weekTotals.value(column))};
     case HeatmapGranularity::cumulative:
-        return {QStringLiteral("截至 ") + monthDay(sunday), QStringLiteral("年内累计 %1").arg(m_runningTotals.value(column))};
+        return {QStringLiteral("截至 ") + monthDay(sunday),
+                QStringLiteral("年内累计 %1").arg(m_runningTotals.value(column))};
     case HeatmapGranularity::daily:
         break;
     }

@@ -17,9 +17,7 @@ HeatmapGranularity granularityAt(int index)
 }  // namespace
 
 HeatmapCanvas::HeatmapCanvas(QQuickItem *parent)
-    : QQuickPaintedItem(parent),
-      m_year(QDate::currentDate().year()),
-      m_now(QDateTime::currentDateTime()),
+    : QQuickPaintedItem(parent), m_year(QDate::currentDate().year()), m_now(QDateTime::currentDateTime()),
       m_snapshot(m_year, {}, m_granularity, m_now)
 {
     setAntialiasing(true);
@@ -76,8 +74,9 @@ void HeatmapCanvas::rebuild(bool newData)
 {
     m_snapshot = HeatSnapshot(m_year, m_byDay.map, m_granularity, m_now);
     setImplicitSize(m_snapshot.width(), HeatSnapshot::kHeight);
-    if (m_selected && (m_selected->cell.column >= m_snapshot.weeks()
-                       || !m_snapshot.inRange(m_selected->cell.column, m_selected->cell.row)))
+    if (m_selected
+        && (m_selected->cell.column >= m_snapshot.weeks()
+            || !m_snapshot.inRange(m_selected->cell.column, m_selected->cell.row)))
         select(std::nullopt);
     if (newData && !m_autoScrollPending) {
         m_autoScrollPending = true;
@@ -198,8 +197,8 @@ void HeatmapCanvas::paint(QPainter *painter)
     };
     const QColor outside = dark ? QColor::fromRgba(0x08FFFFFF) : QColor::fromRgba(0x051C1F26);
     const auto squareOf = [](int column, int row) {
-        return QRectF(HeatSnapshot::kPitch * column + HeatSnapshot::kLeft, HeatSnapshot::kPitch * row + HeatSnapshot::kTop,
-                      HeatSnapshot::kCell, HeatSnapshot::kCell);
+        return QRectF(HeatSnapshot::kPitch * column + HeatSnapshot::kLeft,
+                      HeatSnapshot::kPitch * row + HeatSnapshot::kTop, HeatSnapshot::kCell, HeatSnapshot::kCell);
     };
 
     painter->setPen(Qt::NoPen);
@@ -216,7 +215,8 @@ void HeatmapCanvas::paint(QPainter *painter)
         painter->drawRoundedRect(squareOf(cell.column, cell.row).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     };
     if (m_snapshot.todayWeek() >= 0 && m_snapshot.todayWeek() < m_snapshot.weeks())
-        outline({m_snapshot.todayWeek(), m_snapshot.todayRow()}, 1.4, dark ? withOpacity(Qt::white, 0.85) : m_palette.ink);
+        outline({m_snapshot.todayWeek(), m_snapshot.todayRow()}, 1.4,
+                dark ? withOpacity(Qt::white, 0.85) : m_palette.ink);
     if (m_selected)
         outline(m_selected->cell, 1.6, m_palette.primary);
 
@@ -230,7 +230,8 @@ void HeatmapCanvas::paint(QPainter *painter)
     painter->setFont(paintedTextFont(painter, 9, 600));
     painter->setPen(m_palette.inkSecondary);
     for (const HeatMonthLabel &label : m_snapshot.monthLabels()) {
-        const QRectF box(HeatSnapshot::kPitch * label.column + HeatSnapshot::kLeft, 0, 4 * HeatSnapshot::kPitch, HeatSnapshot::kTop);
+        const QRectF box(HeatSnapshot::kPitch * label.column + HeatSnapshot::kLeft, 0, 4 * HeatSnapshot::kPitch,
+                         HeatSnapshot::kTop);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label.text);
     }
 }

@@ -278,7 +278,7 @@ void KeyedRows<Entry>::removeVanished(QList<keyed_diff::Key> &keys, const QHash<
 
 template<class Entry>
 bool KeyedRows<Entry>::moveOutOfOrder(QList<keyed_diff::Key> &keys, const QList<keyed_diff::Key> &wantedKeys,
-                                           const QHash<keyed_diff::Key, int> &wantedAt)
+                                      const QHash<keyed_diff::Key, int> &wantedAt)
 {
     QList<int> order;
     order.reserve(keys.size());
@@ -319,7 +319,7 @@ bool KeyedRows<Entry>::moveOutOfOrder(QList<keyed_diff::Key> &keys, const QList<
 
 template<class Entry>
 void KeyedRows<Entry>::insertNewAndUpdate(QList<keyed_diff::Key> &keys, const QList<Entry> &wanted,
-                                               const QList<keyed_diff::Key> &wantedKeys)
+                                          const QList<keyed_diff::Key> &wantedKeys)
 {
     // The rows that stay are in the new order now: walk both lists together.
     m_rest = std::exchange(m_entries, {});

@@ -21,8 +21,7 @@ class LEDRA_APP_EXPORT OutdoorPhotoSectionState : public QObject
     Q_PROPERTY(bool showsGallery READ showsGallery NOTIFY changed)
 
 public:
-    explicit OutdoorPhotoSectionState(QObject *parent = nullptr)
-        : QObject(parent), m_entry(outdoorPhotoPrimaryEntry())
+    explicit OutdoorPhotoSectionState(QObject *parent = nullptr) : QObject(parent), m_entry(outdoorPhotoPrimaryEntry())
     {
     }
 

@@ -30,7 +30,8 @@ int ninePatchBorder(const BoxShadow &shadow, qreal radius, qreal offset)
 
 QUrl sourceOf(const QString &kind, const QStringList &parts)
 {
-    return QUrl(QStringLiteral("image://%1/%2/%3").arg(QLatin1String(kPaintImageProvider), kind, parts.join(QLatin1Char(','))));
+    return QUrl(
+        QStringLiteral("image://%1/%2/%3").arg(QLatin1String(kPaintImageProvider), kind, parts.join(QLatin1Char(','))));
 }
 
 QString colorText(const QColor &color)
@@ -39,7 +40,8 @@ QString colorText(const QColor &color)
 }
 
 // Reads the comma-separated numbers of an image source; false when any is malformed.
-bool readNumbers(const QString &text, qsizetype count, QList<qreal> *numbers, QList<QColor> *colors, qsizetype colorCount)
+bool readNumbers(const QString &text, qsizetype count, QList<qreal> *numbers, QList<QColor> *colors,
+                 qsizetype colorCount)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != count)
@@ -154,7 +156,8 @@ void blurAlpha(QImage &image, qreal sigma, const QColor &color)
     QList<float> across(alpha.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            across[qsizetype(y) * width + x] = convolveAt(kernel, alpha.constData() + qsizetype(y) * width, x, width, 1);
+            across[qsizetype(y) * width + x] =
+                convolveAt(kernel, alpha.constData() + qsizetype(y) * width, x, width, 1);
     }
     const float colorAlpha = float(color.alphaF());
     for (int y = 0; y < height; ++y) {
@@ -298,10 +301,9 @@ QUrl gradientDiscImage(const GradientFill &fill, qreal size)
         return {};
     const QColor first = fill.colors.first();
     const QColor last = fill.colors.last();
-    return sourceOf(QStringLiteral("disc"),
-                    {colorText(first), colorText(last), QString::number(fill.begin.x()), QString::number(fill.begin.y()),
-                     QString::number(fill.end.x()), QString::number(fill.end.y()),
-                     QString::number(qCeil(size) * kDiscScale)});
+    return sourceOf(QStringLiteral("disc"), {colorText(first), colorText(last), QString::number(fill.begin.x()),
+                                             QString::number(fill.begin.y()), QString::number(fill.end.x()),
+                                             QString::number(fill.end.y()), QString::number(qCeil(size) * kDiscScale)});
 }
 
 QUrl gradientBoxImage(const GradientFill &fill, QSizeF size, qreal radius)
@@ -311,9 +313,10 @@ QUrl gradientBoxImage(const GradientFill &fill, QSizeF size, qreal radius)
     const QColor first = fill.colors.first();
     const QColor last = fill.colors.last();
     return sourceOf(QStringLiteral("box"),
-                    {colorText(first), colorText(last), QString::number(fill.begin.x()), QString::number(fill.begin.y()),
-                     QString::number(fill.end.x()), QString::number(fill.end.y()),
-                     QString::number(qCeil(size.width()) * kDiscScale), QString::number(qCeil(size.height()) * kDiscScale),
+                    {colorText(first), colorText(last), QString::number(fill.begin.x()),
+                     QString::number(fill.begin.y()), QString::number(fill.end.x()), QString::number(fill.end.y()),
+                     QString::number(qCeil(size.width()) * kDiscScale),
+                     QString::number(qCeil(size.height()) * kDiscScale),
                      QString::number(qMax<qreal>(0, radius) * kDiscScale)});
 }
 

@@ -35,9 +35,12 @@ bool glassBlurs(GlassLevel level, std::optional<bool> blur)
 BrandMarkMetrics brandMarkMetrics(BrandMarkSize size)
 {
     switch (size) {
-    case BrandMarkSize::s30: return {30, 9, 17};
-    case BrandMarkSize::s36: return {36, 11, 20};
-    case BrandMarkSize::s72: return {72, 20, 40};
+    case BrandMarkSize::s30:
+        return {30, 9, 17};
+    case BrandMarkSize::s36:
+        return {36, 11, 20};
+    case BrandMarkSize::s72:
+        return {72, 20, 40};
     }
     return {36, 11, 20};
 }
@@ -63,10 +66,26 @@ std::array<double, 20> saturateMatrix(double s)
     constexpr double g = 0.715;
     constexpr double b = 0.072;
     return {
-        r + (1 - r) * s, g - g * s, b - b * s, 0, 0,
-        r - r * s, g + (1 - g) * s, b - b * s, 0, 0,
-        r - r * s, g - g * s, b + (1 - b) * s, 0, 0,
-        0, 0, 0, 1, 0,
+        r + (1 - r) * s,
+        g - g * s,
+        b - b * s,
+        0,
+        0,
+        r - r * s,
+        g + (1 - g) * s,
+        b - b * s,
+        0,
+        0,
+        r - r * s,
+        g - g * s,
+        b + (1 - b) * s,
+        0,
+        0,
+        0,
+        0,
+        0,
+        1,
+        0,
     };
 }
 

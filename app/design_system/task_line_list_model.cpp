@@ -23,9 +23,12 @@ QVariant TaskLineListModel::data(const QModelIndex &index, int role) const
         return {};
     const TaskLineItem &item = m_rows[index.row()];
     switch (role) {
-    case RowRole: return QVariant::fromValue(TaskLineRow(item));
-    case IdRole: return item.id();
-    default: return {};
+    case RowRole:
+        return QVariant::fromValue(TaskLineRow(item));
+    case IdRole:
+        return item.id();
+    default:
+        return {};
     }
 }
 

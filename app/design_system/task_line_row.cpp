@@ -48,10 +48,14 @@ TaskLineRow::DueTone TaskLineRow::dueTone() const
 QString TaskLineRow::dueToneName() const
 {
     switch (dueTone()) {
-    case DueTone::done: return QStringLiteral("done");
-    case DueTone::overdue: return QStringLiteral("overdue");
-    case DueTone::today: return QStringLiteral("today");
-    case DueTone::plain: break;
+    case DueTone::done:
+        return QStringLiteral("done");
+    case DueTone::overdue:
+        return QStringLiteral("overdue");
+    case DueTone::today:
+        return QStringLiteral("today");
+    case DueTone::plain:
+        break;
     }
     return QStringLiteral("plain");
 }
@@ -80,10 +84,14 @@ TaskLineRow::Node TaskLineRow::node() const
 QString TaskLineRow::nodeName() const
 {
     switch (node()) {
-    case Node::today: return QStringLiteral("today");
-    case Node::done: return QStringLiteral("done");
-    case Node::progress: return QStringLiteral("progress");
-    case Node::overdue: break;
+    case Node::today:
+        return QStringLiteral("today");
+    case Node::done:
+        return QStringLiteral("done");
+    case Node::progress:
+        return QStringLiteral("progress");
+    case Node::overdue:
+        break;
     }
     return QStringLiteral("overdue");
 }
@@ -97,8 +105,8 @@ QVariantList TaskLineRow::metaRuns(const TaskRowLook &look, bool partColours, co
     qreal used = 0;
     for (const SubPart &part : m_item.parts()) {
         const QColor color = partColours && part.color ? *part.color
-                             : part.emphasis            ? look.metaEmphasis
-                                                        : look.metaPlain;
+                             : part.emphasis           ? look.metaEmphasis
+                                                       : look.metaPlain;
         const QFontMetricsF &metrics = part.emphasis ? emphasisMetrics : plainMetrics;
         QString text = part.text;
         const qreal advance = metrics.horizontalAdvance(text);
@@ -108,7 +116,8 @@ QVariantList TaskLineRow::metaRuns(const TaskRowLook &look, bool partColours, co
             // No room even for the ellipsis here: the run before ends with it instead.
             if (text.isEmpty() && !runs.isEmpty()) {
                 QVariantMap last = runs.takeLast().toMap();
-                const QFontMetricsF &lastMetrics = last.value(QStringLiteral("emphasis")).toBool() ? emphasisMetrics : plainMetrics;
+                const QFontMetricsF &lastMetrics =
+                    last.value(QStringLiteral("emphasis")).toBool() ? emphasisMetrics : plainMetrics;
                 const QString lastText = last.value(QStringLiteral("text")).toString();
                 const qreal room = width - used + lastMetrics.horizontalAdvance(lastText);
                 last.insert(QStringLiteral("text"), lastMetrics.elidedText(lastText + part.text, Qt::ElideRight, room));

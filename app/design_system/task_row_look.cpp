@@ -73,11 +73,11 @@ TimelineLook timelineLook(const AppPalette &p)
 {
     const qreal k = p.axisStrength;
     TimelineLook look;
-    look.axisColors = {withOpacity(p.primary, 0.50 * k), withOpacity(p.primary, 0.38 * k),
-                       withOpacity(p.ink, 0.12 * k), withOpacity(p.ink, 0)};
+    look.axisColors = {withOpacity(p.primary, 0.50 * k), withOpacity(p.primary, 0.38 * k), withOpacity(p.ink, 0.12 * k),
+                       withOpacity(p.ink, 0)};
     look.axisStops = {0.0, 0.55, 0.8, 1.0};
-    look.todayLineColors = {withOpacity(p.primary, 0), withOpacity(p.primary, 0.95),
-                            withOpacity(p.primary, 0.95), withOpacity(p.primary, 0)};
+    look.todayLineColors = {withOpacity(p.primary, 0), withOpacity(p.primary, 0.95), withOpacity(p.primary, 0.95),
+                            withOpacity(p.primary, 0)};
     look.todayLineStops = {0.0, 0.16, 0.84, 1.0};
     look.todayLineGlow = glow(withOpacity(p.primary, p.isDark() ? 0.35 : 0.40), 6);
     return look;

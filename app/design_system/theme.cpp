@@ -131,7 +131,7 @@ QStringList Theme::accentNames() const
 bool Theme::rendererCanBlur()
 {
     return QQuickWindow::graphicsApi() != QSGRendererInterface::Software
-        && QQuickWindow::sceneGraphBackend() != QLatin1String("software");
+           && QQuickWindow::sceneGraphBackend() != QLatin1String("software");
 }
 
 QVariantList Theme::motionCurve() const
@@ -281,8 +281,7 @@ bool Theme::pageBackgroundProvidedAbove(QQuickItem *item) const
 QQuickItem *Theme::backdropBehind(QQuickItem *item) const
 {
     QQuickItem *inside = item;
-    for (QQuickItem *above = item ? item->parentItem() : nullptr; above;
-         inside = above, above = above->parentItem()) {
+    for (QQuickItem *above = item ? item->parentItem() : nullptr; above; inside = above, above = above->parentItem()) {
         const QList<QQuickItem *> children = above->childItems();
         for (QQuickItem *child : children) {
             auto *backdrop = qobject_cast<PageBackdrop *>(child);

@@ -146,8 +146,8 @@ public:
     Q_INVOKABLE QUrl gradientDiscImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
                                        qreal size) const;
     // The same for a box of that size with rounded corners.
-    Q_INVOKABLE QUrl gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end,
-                                      qreal width, qreal height, qreal radius) const;
+    Q_INVOKABLE QUrl gradientBoxImage(const QColor &from, const QColor &to, QPointF begin, QPointF end, qreal width,
+                                      qreal height, qreal radius) const;
 
     // The shared image of the soft shadow of `text` in `font` (see textShadowImage); lay it
     // centred on the text's box, moved by the shadow's offset, at half its pixel size.

@@ -90,9 +90,8 @@ ThemeData buildTheme(AppPalette::Brightness brightness, AppAccent accent)
 
 const QStringList &textFontFamilies()
 {
-    static const QStringList families{
-        QStringLiteral("PingFang SC"), QStringLiteral("Hiragino Sans GB"),
-        QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
+    static const QStringList families{QStringLiteral("PingFang SC"), QStringLiteral("Hiragino Sans GB"),
+                                      QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")};
     return families;
 }
 
@@ -151,14 +150,17 @@ const QStringList &figureFontFamilies()
 const QStringList &brandGlyphFontFamilies()
 {
     // "Noto Serif CJK SC" is the name under which Linux installs Noto Serif SC.
-    static const QStringList families{
-        QStringLiteral("Songti SC"), QStringLiteral("STSong"), QStringLiteral("SimSun"),
-        QStringLiteral("Noto Serif SC"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("serif")};
+    static const QStringList families{QStringLiteral("Songti SC"),
+                                      QStringLiteral("STSong"),
+                                      QStringLiteral("SimSun"),
+                                      QStringLiteral("Noto Serif SC"),
+                                      QStringLiteral("Noto Serif CJK SC"),
+                                      QStringLiteral("serif")};
     return families;
 }
 
 QColor messageCardFill(AppPalette::Brightness brightness)
 {
     return brightness == AppPalette::Brightness::dark ? withOpacity(argbColor(0x9E1E2430), 0.96)
-                                                       : withOpacity(argbColor(0xFF1C1F26), 0.94);
+                                                      : withOpacity(argbColor(0xFF1C1F26), 0.94);
 }

@@ -91,20 +91,34 @@ QVariant TimelineGroupModel::data(const QModelIndex &index, int role) const
         return {};
     const TimelineLine &line = m_lines[index.row()];
     switch (role) {
-    case IsHeadRole: return line.head;
-    case BucketRole: return nameOf(line.bucket);
-    case GroupRole: return line.group;
-    case TitleRole: return line.title;
-    case CountRole: return line.itemCount;
-    case ExpandedRole: return line.expanded;
-    case CollapsibleRole: return line.collapsible;
-    case FirstRole: return line.first;
-    case RowRole: return QVariant::fromValue(TaskLineRow(line.item));
-    case IdRole: return double(line.item.id());
-    case LastInGroupRole: return line.lastInGroup;
-    case LineInGroupRole: return line.lineInGroup;
-    case LinesInGroupRole: return line.linesInGroup;
-    default: return {};
+    case IsHeadRole:
+        return line.head;
+    case BucketRole:
+        return nameOf(line.bucket);
+    case GroupRole:
+        return line.group;
+    case TitleRole:
+        return line.title;
+    case CountRole:
+        return line.itemCount;
+    case ExpandedRole:
+        return line.expanded;
+    case CollapsibleRole:
+        return line.collapsible;
+    case FirstRole:
+        return line.first;
+    case RowRole:
+        return QVariant::fromValue(TaskLineRow(line.item));
+    case IdRole:
+        return double(line.item.id());
+    case LastInGroupRole:
+        return line.lastInGroup;
+    case LineInGroupRole:
+        return line.lineInGroup;
+    case LinesInGroupRole:
+        return line.linesInGroup;
+    default:
+        return {};
     }
 }
 

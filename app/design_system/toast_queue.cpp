@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-ToastQueue::ToastQueue(TimerSource &timers, QObject *parent)
-    : QAbstractListModel(parent), m_timers(&timers)
-{
-}
+ToastQueue::ToastQueue(TimerSource &timers, QObject *parent) : QAbstractListModel(parent), m_timers(&timers) {}
 
 ToastQueue::~ToastQueue()
 {
@@ -108,13 +105,20 @@ QVariant ToastQueue::data(const QModelIndex &index, int role) const
     const ToastRequest &request = handle->request;
     switch (role) {
     case Qt::DisplayRole:
-    case MessageRole: return request.message;
-    case IconRole: return request.icon;
-    case ActionLabelRole: return request.actionLabel;
-    case HasActionRole: return static_cast<bool>(request.onAction);
-    case LeavingRole: return handle->card == Card::leaving;
-    case KeyRole: return QStringLiteral("app-toast-") + request.message;
-    default: return {};
+    case MessageRole:
+        return request.message;
+    case IconRole:
+        return request.icon;
+    case ActionLabelRole:
+        return request.actionLabel;
+    case HasActionRole:
+        return static_cast<bool>(request.onAction);
+    case LeavingRole:
+        return handle->card == Card::leaving;
+    case KeyRole:
+        return QStringLiteral("app-toast-") + request.message;
+    default:
+        return {};
     }
 }
 
@@ -172,13 +176,12 @@ void ToastQueue::armDismissTimer(Handle &handle)
 {
     m_timers->cancel(handle.dismissTimer);
     const quint64 id = handle.id;
-    handle.dismissTimer = m_timers->startOneShot(
-        handle.wide ? kWideShowMillis : kNarrowShowMillis, [this, id] {
-            if (Handle *due = findById(id)) {
-                due->dismissTimer = 0;
-                beginExit(*due);
-            }
-        });
+    handle.dismissTimer = m_timers->startOneShot(handle.wide ? kWideShowMillis : kNarrowShowMillis, [this, id] {
+        if (Handle *due = findById(id)) {
+            due->dismissTimer = 0;
+            beginExit(*due);
+        }
+    });
 }
 
 void ToastQueue::beginExit(Handle &handle)
@@ -208,8 +211,8 @@ void ToastQueue::finalize(quint64 id)
 
 void ToastQueue::removeHandle(quint64 id)
 {
-    const auto it = std::find_if(m_handles.begin(), m_handles.end(),
-                                 [id](const auto &handle) { return handle->id == id; });
+    const auto it =
+        std::find_if(m_handles.begin(), m_handles.end(), [id](const auto &handle) { return handle->id == id; });
     if (it == m_handles.end())
         return;
     dropCard(**it);

@@ -55,18 +55,29 @@ QVariant TodoListModel::data(const QModelIndex &index, int role) const
         return {};
     const TodoLine &line = m_lines[index.row()];
     switch (role) {
-    case IsDoneHeaderRole: return line.doneHeader;
-    case RowRole: return QVariant::fromValue(TaskLineRow(line.item));
-    case IdRole: return double(line.item.id());
-    case HairlineRole: return line.hairline;
-    case DoneCountRole: return line.doneCount;
-    case ExpandedRole: return line.expanded;
-    default: return {};
+    case IsDoneHeaderRole:
+        return line.doneHeader;
+    case RowRole:
+        return QVariant::fromValue(TaskLineRow(line.item));
+    case IdRole:
+        return double(line.item.id());
+    case HairlineRole:
+        return line.hairline;
+    case DoneCountRole:
+        return line.doneCount;
+    case ExpandedRole:
+        return line.expanded;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> TodoListModel::roleNames() const
 {
-    return {{IsDoneHeaderRole, "isDoneHeader"}, {RowRole, "row"},         {IdRole, "rowId"},
-            {HairlineRole, "showHairline"},     {DoneCountRole, "doneCount"}, {ExpandedRole, "expanded"}};
+    return {{IsDoneHeaderRole, "isDoneHeader"},
+            {RowRole, "row"},
+            {IdRole, "rowId"},
+            {HairlineRole, "showHairline"},
+            {DoneCountRole, "doneCount"},
+            {ExpandedRole, "expanded"}};
 }

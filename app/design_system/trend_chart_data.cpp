@@ -79,7 +79,8 @@ TrendBody buildTrendBody(const DayActivityMap &byDay, const QDateTime &now, Tren
     body.showAdded = showAdded;
     body.showCompleted = showCompleted;
     const QList<TrendBucket> days = trendDayBuckets(trendDays(now, daysOf(range)), byDay);
-    const bool anyActivity = std::any_of(days.begin(), days.end(), [](const TrendBucket &day) { return day.total() > 0; });
+    const bool anyActivity =
+        std::any_of(days.begin(), days.end(), [](const TrendBucket &day) { return day.total() > 0; });
     if ((!showAdded && !showCompleted) || !anyActivity)
         return body;
 
@@ -106,7 +107,10 @@ QString trendBucketLabel(const TrendBucket &bucket)
 
 QString trendBarTooltip(const TrendBucket &bucket)
 {
-    return QStringLiteral("%1\n新增 %2 · 完成 %3").arg(trendBucketLabel(bucket)).arg(bucket.created).arg(bucket.completed);
+    return QStringLiteral("%1\n新增 %2 · 完成 %3")
+        .arg(trendBucketLabel(bucket))
+        .arg(bucket.created)
+        .arg(bucket.completed);
 }
 
 QString trendPointText(qreal value)
@@ -117,9 +121,8 @@ QString trendPointText(qreal value)
 }
 
 TrendGeometry::TrendGeometry(const TrendBody &body, const QSizeF &size)
-    : m_body(body),
-      m_plot(kLeftReserve, 0, std::max<qreal>(0, size.width() - kLeftReserve),
-             std::max<qreal>(0, size.height() - kBottomReserve))
+    : m_body(body), m_plot(kLeftReserve, 0, std::max<qreal>(0, size.width() - kLeftReserve),
+                           std::max<qreal>(0, size.height() - kBottomReserve))
 {
 }
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 TrendChartState::TrendChartState(QObject *parent)
-    : QObject(parent),
-      m_ownRange(new TrendRangeNotifier(this)),
-      m_ownGranularity(new TrendGranularityNotifier(this)),
+    : QObject(parent), m_ownRange(new TrendRangeNotifier(this)), m_ownGranularity(new TrendGranularityNotifier(this)),
       m_ownSeries(new TrendSeriesNotifier(this))
 {
     watch(m_ownRange, nullptr);
@@ -94,8 +92,9 @@ void TrendChartState::setAvailableWidth(qreal width)
 
 void TrendChartState::recompute()
 {
-    TrendBody body = buildTrendBody(m_byDay.map, m_now, valueOf<TrendRange>(range()),
-                                    valueOf<TrendGranularity>(granularity()), addedVisible(), completedVisible(), m_width);
+    TrendBody body =
+        buildTrendBody(m_byDay.map, m_now, valueOf<TrendRange>(range()), valueOf<TrendGranularity>(granularity()),
+                       addedVisible(), completedVisible(), m_width);
     emit choicesChanged();
     if (body == m_body)
         return;

@@ -79,7 +79,8 @@ signals:
 
 private:
     void watch(QObject *notifier, QObject *previous);
-    template<class E> static E valueOf(const EnumChoiceNotifier *choice);
+    template<class E>
+    static E valueOf(const EnumChoiceNotifier *choice);
     void recompute();
 
     TrendRangeNotifier *m_ownRange;

@@ -58,9 +58,8 @@ bool canTakeFocusBack(const QQuickItem *item, const QQuickWindow *window)
 {
     if (!item || item->window() != window || !item->isVisible())
         return false;
-    return std::none_of(openLayers().begin(), openLayers().end(), [item](const OpenLayer &l) {
-        return l.item && l.covered > 0 && within(item, l.item);
-    });
+    return std::none_of(openLayers().begin(), openLayers().end(),
+                        [item](const OpenLayer &l) { return l.item && l.covered > 0 && within(item, l.item); });
 }
 
 // The item the focus goes back to: the one that had it before the layer opened, else the
@@ -86,8 +85,8 @@ void giveFocusBack(QQuickWindow *window, QQuickItem *previous, QQuickItem *opene
     if (!on)
         return;
     QQuickItem *focused = on->activeFocusItem();
-    const bool lost = !focused || focused == on->contentItem() || (closing && within(focused, closing))
-        || !focused->isVisible();
+    const bool lost =
+        !focused || focused == on->contentItem() || (closing && within(focused, closing)) || !focused->isVisible();
     if (!lost)
         return;
     if (QQuickItem *target = focusTarget(on, previous, opener))
@@ -160,8 +159,10 @@ void followSize(QQuickItem *layer, QList<QMetaObject::Connection> &links)
     if (host != layer->window()->contentItem() && layer->size() != host->size())
         return;
     layer->setSize(host->size());
-    links << QObject::connect(host, &QQuickItem::widthChanged, layer, [layer, host] { layer->setWidth(host->width()); });
-    links << QObject::connect(host, &QQuickItem::heightChanged, layer, [layer, host] { layer->setHeight(host->height()); });
+    links << QObject::connect(host, &QQuickItem::widthChanged, layer,
+                              [layer, host] { layer->setWidth(host->width()); });
+    links << QObject::connect(host, &QQuickItem::heightChanged, layer,
+                              [layer, host] { layer->setHeight(host->height()); });
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ bool WindowLayers::anyOpenOn(const QQuickWindow *window)
 {
     return std::any_of(openLayers().begin(), openLayers().end(), [window](const OpenLayer &layer) {
         return layer.item && layer.covered == 0 && layer.item->isVisible() && layer.item->window()
-            && (!window || layer.item->window() == window);
+               && (!window || layer.item->window() == window);
     });
 }
 

@@ -59,11 +59,10 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection &bus, const QString
     // it is registered.
     qRegisterMetaType<QDBusVariant>();
     m_bus.connect(kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString,QString,QDBusVariant)));
-    auto *watcher = new QDBusServiceWatcher(kPortalService, m_bus,
-                                            QDBusServiceWatcher::WatchForRegistration
-                                                | QDBusServiceWatcher::WatchForUnregistration,
-                                            this);
+                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    auto *watcher = new QDBusServiceWatcher(
+        kPortalService, m_bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+        this);
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { askPortal(QStringLiteral("ReadOne")); });
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setPortalValue(std::nullopt); });
     readAtStart();
@@ -126,19 +125,20 @@ void DesktopColorScheme::askPortal(const QString &method)
 {
     const int changesBefore = m_changesSeen;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(settingQuestion(method)), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, method, changesBefore](QDBusPendingCallWatcher *call) {
-        call->deleteLater();
-        const QDBusMessage answer = call->reply();
-        if (isUnknownMethod(answer) && method == QLatin1String("ReadOne")) {
-            askPortal(QStringLiteral("Read"));
-            return;
-        }
-        // A change the portal announced meanwhile is newer than this answer.
-        if (m_changesSeen != changesBefore)
-            return;
-        if (const std::optional<uint> value = answeredValue(answer))
-            setPortalValue(value);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, method, changesBefore](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusMessage answer = call->reply();
+                if (isUnknownMethod(answer) && method == QLatin1String("ReadOne")) {
+                    askPortal(QStringLiteral("Read"));
+                    return;
+                }
+                // A change the portal announced meanwhile is newer than this answer.
+                if (m_changesSeen != changesBefore)
+                    return;
+                if (const std::optional<uint> value = answeredValue(answer))
+                    setPortalValue(value);
+            });
 }
 
 void DesktopColorScheme::setPortalValue(std::optional<uint> value)

@@ -75,11 +75,10 @@ QFuture<bool> runOnPath(const QString &name, const QStringList &arguments, std::
         result(false);
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, result](int code, QProcess::ExitStatus status) {
-                         result(status == QProcess::NormalExit && code == 0);
-                         process->deleteLater();
-                     });
+    QObject::connect(process, &QProcess::finished, process, [process, result](int code, QProcess::ExitStatus status) {
+        result(status == QProcess::NormalExit && code == 0);
+        process->deleteLater();
+    });
     QTimer::singleShot(settle, process, [result] { result(true); });
     process->start();
     return result.future();
@@ -129,8 +128,8 @@ QFuture<bool> XdgDesktopHandlers::composeMail(const QString &subject, const QStr
                                               const QStringList &attachments)
 {
     if (!QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) {
-        QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
-                              QStringLiteral("--body"), body};
+        QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                              body};
         for (const QString &path : attachments)
             arguments << QStringLiteral("--attach") << QFileInfo(path).absoluteFilePath();
         return runProgram(QStringLiteral("xdg-email"), arguments);
@@ -152,8 +151,8 @@ QFuture<bool> XdgDesktopHandlers::revealFiles(const QStringList &paths)
     QStringList addresses;
     for (const QString &path : paths)
         addresses << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath, kFileManagerService, QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, kFileManagerPath, kFileManagerService,
+                                                       QStringLiteral("ShowItems"));
     call << addresses << QString();
     auto *watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call, kShowItemsTimeoutMs));
     DesktopHandlerResult result;

@@ -14,17 +14,21 @@ struct TypeGroup
 const QList<TypeGroup> &attachmentGroups()
 {
     static const QList<TypeGroup> groups{
-        {u"文档", {QStringLiteral("pdf"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
-                   QStringLiteral("rtf"), QStringLiteral("wps")}},
+        {u"文档",
+         {QStringLiteral("pdf"), QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("odt"),
+          QStringLiteral("rtf"), QStringLiteral("wps")}},
         {u"表格", {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")}},
         {u"演示文稿", {QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("odp")}},
-        {u"图片", {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
-                   QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"),
-                   QStringLiteral("heif"), QStringLiteral("heic")}},
-        {u"音频", {QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("ogg"),
-                   QStringLiteral("opus"), QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("amr")}},
-        {u"压缩包", {QStringLiteral("zip"), QStringLiteral("7z"), QStringLiteral("rar"), QStringLiteral("tar"),
-                     QStringLiteral("gz"), QStringLiteral("tgz")}},
+        {u"图片",
+         {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
+          QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"),
+          QStringLiteral("heif"), QStringLiteral("heic")}},
+        {u"音频",
+         {QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("ogg"),
+          QStringLiteral("opus"), QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("amr")}},
+        {u"压缩包",
+         {QStringLiteral("zip"), QStringLiteral("7z"), QStringLiteral("rar"), QStringLiteral("tar"),
+          QStringLiteral("gz"), QStringLiteral("tgz")}},
         {u"文本", {QStringLiteral("txt"), QStringLiteral("md")}},
     };
     return groups;
@@ -34,12 +38,9 @@ const QList<TypeGroup> &attachmentGroups()
 const QList<TypeGroup> &savedTypes()
 {
     static const QList<TypeGroup> types{
-        {u"Ombrel 备份", {QStringLiteral("ombak")}},
-        {u"Word 文档", {QStringLiteral("docx")}},
-        {u"PNG 图片", {QStringLiteral("png")}},
-        {u"JPEG 图片", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
-        {u"PDF 文档", {QStringLiteral("pdf")}},
-        {u"文本", {QStringLiteral("txt")}},
+        {u"Ombrel 备份", {QStringLiteral("ombak")}}, {u"Word 文档", {QStringLiteral("docx")}},
+        {u"PNG 图片", {QStringLiteral("png")}},      {u"JPEG 图片", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+        {u"PDF 文档", {QStringLiteral("pdf")}},      {u"文本", {QStringLiteral("txt")}},
     };
     return types;
 }
@@ -113,15 +114,15 @@ QStringList attachments()
 
 QStringList images()
 {
-    return {filterOf(QStringLiteral("图片"), {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                             QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("heic"),
-                                             QStringLiteral("bmp")})};
+    return {filterOf(QStringLiteral("图片"),
+                     {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
+                      QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("bmp")})};
 }
 
 QStringList documents()
 {
     return {filterOf(QStringLiteral("文档"), {QStringLiteral("txt"), QStringLiteral("md"), QStringLiteral("markdown"),
-                                             QStringLiteral("docx"), QStringLiteral("pdf")})};
+                                              QStringLiteral("docx"), QStringLiteral("pdf")})};
 }
 
 }  // namespace FileTypeFilters

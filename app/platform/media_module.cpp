@@ -91,16 +91,16 @@ void serveOnFirstCall(PlatformChannels &channels, const QString &channel, MakeSe
 {
     QPointer<QObject> guardedOwner(owner);
     auto made = std::make_shared<bool>(false);
-    channels.setPlatformHandler(channel, [&channels, channel, make, guardedOwner, made](const QString &method,
-                                                                                         const QVariant &arguments) {
-        const Module &m = loadedModule();
-        // Made once: a server that did not take the channel over is not made again.
-        if (!(m.*make) || !guardedOwner || *made)
-            return failedFuture<QVariant>(std::make_exception_ptr(MissingChannelHandler(channel, method)));
-        *made = true;
-        (m.*make)(&channels, guardedOwner.data());
-        return channels.invokePlatform(channel, method, arguments);
-    });
+    channels.setPlatformHandler(
+        channel, [&channels, channel, make, guardedOwner, made](const QString &method, const QVariant &arguments) {
+            const Module &m = loadedModule();
+            // Made once: a server that did not take the channel over is not made again.
+            if (!(m.*make) || !guardedOwner || *made)
+                return failedFuture<QVariant>(std::make_exception_ptr(MissingChannelHandler(channel, method)));
+            *made = true;
+            (m.*make)(&channels, guardedOwner.data());
+            return channels.invokePlatform(channel, method, arguments);
+        });
 }
 
 }  // namespace

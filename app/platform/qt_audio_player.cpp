@@ -30,21 +30,19 @@ QFuture<QVariant> failedAnswer(const QString &code, const QString &message)
 
 }  // namespace
 
-QtAudioPlayer::QtAudioPlayer(PlatformChannels &channels, QObject *parent)
-    : QObject(parent), m_channels(channels)
+QtAudioPlayer::QtAudioPlayer(PlatformChannels &channels, QObject *parent) : QObject(parent), m_channels(channels)
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         failPlay(QStringLiteral("timeout"), QStringLiteral("播放器没有响应，请重试"));
         stop();
     });
-    channels.setPlatformHandler(ChannelNames::audio,
-                                [self = QPointer<QtAudioPlayer>(this)](const QString &method, const QVariant &arguments) {
-                                    if (!self)
-                                        return failedFuture<QVariant>(std::make_exception_ptr(
-                                            MissingChannelHandler(ChannelNames::audio, method)));
-                                    return self->handle(method, arguments);
-                                });
+    channels.setPlatformHandler(ChannelNames::audio, [self = QPointer<QtAudioPlayer>(this)](const QString &method,
+                                                                                            const QVariant &arguments) {
+        if (!self)
+            return failedFuture<QVariant>(std::make_exception_ptr(MissingChannelHandler(ChannelNames::audio, method)));
+        return self->handle(method, arguments);
+    });
 }
 
 QtAudioPlayer::~QtAudioPlayer()
@@ -53,8 +51,8 @@ QtAudioPlayer::~QtAudioPlayer()
     if (m_player)
         m_player->disconnect(this);
     if (m_playAnswer) {
-        m_playAnswer->setException(std::make_exception_ptr(
-            ChannelError(QStringLiteral("closed"), QStringLiteral("播放已停止"))));
+        m_playAnswer->setException(
+            std::make_exception_ptr(ChannelError(QStringLiteral("closed"), QStringLiteral("播放已停止"))));
         m_playAnswer->finish();
     }
     delete m_player;
@@ -116,8 +114,7 @@ QFuture<QVariant> QtAudioPlayer::play(const QVariant &arguments)
 
 QFuture<QVariant> QtAudioPlayer::seek(const QVariant &arguments)
 {
-    const std::optional<qint64> offset =
-        ChannelValues::integerPart(arguments.toMap().value(QStringLiteral("offset")));
+    const std::optional<qint64> offset = ChannelValues::integerPart(arguments.toMap().value(QStringLiteral("offset")));
     if (!ChannelValues::isMap(arguments) || !offset)
         return failedAnswer(QStringLiteral("bad_arguments"), QStringLiteral("跳转位置无效"));
     if (m_player && m_active)

@@ -13,7 +13,8 @@
 class PlatformChannels;
 class QAudioOutput;
 class QMediaPlayer;
-template<class T> class QPromise;
+template<class T>
+class QPromise;
 
 // The desktop's audio player behind "ledra/audio", through Qt Multimedia on the system's
 // default audio output. "play" loads the file and answers its length in milliseconds once

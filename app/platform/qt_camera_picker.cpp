@@ -38,8 +38,7 @@ QByteArray jpegOf(QImage image, const CameraRequest &request)
 class CameraShot : public QObject
 {
 public:
-    CameraShot(const QCameraDevice &device, const CameraRequest &request)
-        : m_camera(device), m_request(request)
+    CameraShot(const QCameraDevice &device, const CameraRequest &request) : m_camera(device), m_request(request)
     {
         m_session.setCamera(&m_camera);
         m_session.setImageCapture(&m_capture);
@@ -47,17 +46,14 @@ public:
             if (ready)
                 captureOnce();
         });
-        connect(&m_capture, &QImageCapture::imageCaptured, this,
-                [this](int, const QImage &image) { succeed(image); });
-        connect(&m_capture, &QImageCapture::errorOccurred, this,
-                [this] { fail(QStringLiteral("拍照失败，请重试")); });
+        connect(&m_capture, &QImageCapture::imageCaptured, this, [this](int, const QImage &image) { succeed(image); });
+        connect(&m_capture, &QImageCapture::errorOccurred, this, [this] { fail(QStringLiteral("拍照失败，请重试")); });
         connect(&m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error error) {
             if (error != QCamera::NoError)
                 fail(QStringLiteral("无法打开相机"));
         });
         m_timeout.setSingleShot(true);
-        connect(&m_timeout, &QTimer::timeout, this,
-                [this] { fail(QStringLiteral("相机没有响应，请重试")); });
+        connect(&m_timeout, &QTimer::timeout, this, [this] { fail(QStringLiteral("相机没有响应，请重试")); });
     }
 
     QFuture<std::optional<QByteArray>> start()

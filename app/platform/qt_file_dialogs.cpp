@@ -132,10 +132,11 @@ QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
 {
     // The dialog is modal on the window's thread; the file is read on a worker.
     const bool images = kind == PickKind::images;
-    const QStringList filters = images                         ? FileTypeFilters::images()
+    const QStringList filters = images                        ? FileTypeFilters::images()
                                 : kind == PickKind::documents ? FileTypeFilters::documents()
                                                               : FileTypeFilters::attachments();
-    const QString path = QtFileDialogs::chooseOpenPath(images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), filters);
+    const QString path =
+        QtFileDialogs::chooseOpenPath(images ? QStringLiteral("选择图片") : QStringLiteral("选择文件"), filters);
     if (path.isEmpty())
         return readyFuture(std::optional<PickedFile>());
     const qint64 maxBytes = kind == PickKind::documents ? DocTextLimits::maxFileBytes : -1;
@@ -144,8 +145,7 @@ QFuture<std::optional<PickedFile>> QtFileOpenPicker::pickFile(PickKind kind)
     });
 }
 
-QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &title,
-                                                                 const QString &suggestedName)
+QFuture<std::optional<QString>> QtFileSaveDialog::chooseSavePath(const QString &title, const QString &suggestedName)
 {
     return settledFuture([&title, &suggestedName]() -> std::optional<QString> {
         QFileDialog dialog(nullptr, title, startPath(suggestedName));

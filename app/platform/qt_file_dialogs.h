@@ -24,8 +24,7 @@ public:
 class LEDRA_APP_EXPORT QtFileSaveDialog final : public FileSaveDialog
 {
 public:
-    QFuture<std::optional<QString>> chooseSavePath(const QString &title,
-                                                   const QString &suggestedName) override;
+    QFuture<std::optional<QString>> chooseSavePath(const QString &title, const QString &suggestedName) override;
     // Where the dialog opens: the suggested name in the documents folder (the name alone when
     // the system names no such folder).
     static QString startPath(const QString &suggestedName);

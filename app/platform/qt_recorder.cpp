@@ -86,13 +86,12 @@ QtRecorder::QtRecorder(PlatformChannels &channels, QString folder, QObject *pare
         }
         tearDown();
     });
-    channels.setPlatformHandler(ChannelNames::record,
-                                [self = QPointer<QtRecorder>(this)](const QString &method, const QVariant &arguments) {
-                                    if (!self)
-                                        return failedFuture<QVariant>(std::make_exception_ptr(
-                                            MissingChannelHandler(ChannelNames::record, method)));
-                                    return self->handle(method, arguments);
-                                });
+    channels.setPlatformHandler(ChannelNames::record, [self = QPointer<QtRecorder>(this)](const QString &method,
+                                                                                          const QVariant &arguments) {
+        if (!self)
+            return failedFuture<QVariant>(std::make_exception_ptr(MissingChannelHandler(ChannelNames::record, method)));
+        return self->handle(method, arguments);
+    });
 }
 
 QtRecorder::~QtRecorder()
@@ -281,8 +280,8 @@ QVariant QtRecorder::finishedRecording()
         m_discard = true;
         return {};
     }
-    const QVariant answer = QVariantMap{{QStringLiteral("path"), info.absoluteFilePath()},
-                                        {QStringLiteral("seconds"), length / 1000}};
+    const QVariant answer =
+        QVariantMap{{QStringLiteral("path"), info.absoluteFilePath()}, {QStringLiteral("seconds"), length / 1000}};
     m_file.clear();
     return answer;
 }

@@ -14,7 +14,8 @@ class PlatformChannels;
 class QAudioInput;
 class QMediaCaptureSession;
 class QMediaRecorder;
-template<class T> class QPromise;
+template<class T>
+class QPromise;
 
 // The desktop's recorder behind "ledra/record", through Qt Multimedia: records the system's
 // default audio input into an MPEG-4 audio file (".m4a": AAC where the installed encoders

@@ -52,9 +52,8 @@ QFuture<ShareHandOff> QtShareSheet::share(const QString &text, const QList<Share
             finish(ShareHandOff::clipboardOnly);
             return;
         }
-        handlers->revealFiles(paths).then([finish](bool shown) {
-            finish(shown ? ShareHandOff::fileManager : ShareHandOff::clipboardOnly);
-        });
+        handlers->revealFiles(paths).then(
+            [finish](bool shown) { finish(shown ? ShareHandOff::fileManager : ShareHandOff::clipboardOnly); });
     };
     if (text.isEmpty())
         reveal();

@@ -52,8 +52,7 @@ TokenStore &AccountProviders::tokenStore()
 ServiceClient &AccountProviders::serviceClient()
 {
     if (!m_serviceClient) {
-        m_serviceClient = std::make_unique<ServiceClient>(
-            serviceConfig(), tokenStore(), authEvents());
+        m_serviceClient = std::make_unique<ServiceClient>(serviceConfig(), tokenStore(), authEvents());
     }
     return *m_serviceClient;
 }
@@ -65,9 +64,7 @@ AuthController *AccountProviders::authStateProvider()
         AppDatabase &db = m_foundation.dbProvider();
         m_auth = std::make_unique<AuthController>(
             *m_authService, tokenStore(), m_foundation.prefsProvider(), authEvents(),
-            [this, &db] {
-                return db.deleteAllLocalData().then(&m_foundation, [this] { wipeAccountPreferences(); });
-            },
+            [this, &db] { return db.deleteAllLocalData().then(&m_foundation, [this] { wipeAccountPreferences(); }); },
             m_foundation.clock());
     }
     return m_auth.get();
@@ -114,8 +111,8 @@ QString AccountProviders::attachmentPictureUrl(const Attachment &attachment)
 StreamProvider<std::optional<SeedRowIds>> &AccountProviders::demoSeedIdsProvider()
 {
     if (!m_demoSeedIds) {
-        m_demoSeedIds = std::make_unique<StreamProvider<std::optional<SeedRowIds>>>(m_foundation.dbProvider().watch(
-            QSet<QString>{QStringLiteral("app_settings")}, [](SqlConnection &c) {
+        m_demoSeedIds = std::make_unique<StreamProvider<std::optional<SeedRowIds>>>(
+            m_foundation.dbProvider().watch(QSet<QString>{QStringLiteral("app_settings")}, [](SqlConnection &c) {
                 const std::optional<QString> text = readSettingValue(c, QString::fromLatin1(kSeedRowsKey));
                 if (!text)
                     return std::optional<SeedRowIds>();

@@ -8,12 +8,11 @@
 #include "providers/provider_slots.h"
 
 CabinetProviders::CabinetProviders(ProviderFoundation &foundation)
-    : m_foundation(foundation),
-      m_folderById(&foundation,
-                   [this](const QString &id) {
-                       return std::make_unique<StreamProvider<std::optional<Folder>>>(
-                           m_foundation.dbProvider().cabinetDao().watchFolder(id));
-                   }),
+    : m_foundation(foundation), m_folderById(&foundation,
+                                             [this](const QString &id) {
+                                                 return std::make_unique<StreamProvider<std::optional<Folder>>>(
+                                                     m_foundation.dbProvider().cabinetDao().watchFolder(id));
+                                             }),
       m_folderFiles(&foundation, [this](const QString &folderId) {
           return std::make_unique<StreamProvider<std::vector<Attachment>>>(
               m_foundation.dbProvider().cabinetDao().watchFolderFiles(folderId));

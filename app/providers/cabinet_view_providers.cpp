@@ -13,10 +13,14 @@ CabinetViewProviders::~CabinetViewProviders() = default;
 QString nameOf(FmDetailTab tab)
 {
     switch (tab) {
-    case FmDetailTab::info: return QStringLiteral("info");
-    case FmDetailTab::indexed: return QStringLiteral("indexed");
-    case FmDetailTab::summary: return QStringLiteral("summary");
-    case FmDetailTab::history: return QStringLiteral("history");
+    case FmDetailTab::info:
+        return QStringLiteral("info");
+    case FmDetailTab::indexed:
+        return QStringLiteral("indexed");
+    case FmDetailTab::summary:
+        return QStringLiteral("summary");
+    case FmDetailTab::history:
+        return QStringLiteral("history");
     }
     return QStringLiteral("info");
 }
@@ -24,10 +28,14 @@ QString nameOf(FmDetailTab tab)
 QString labelOf(FmDetailTab tab)
 {
     switch (tab) {
-    case FmDetailTab::info: return QStringLiteral("信息");
-    case FmDetailTab::indexed: return QStringLiteral("索引");
-    case FmDetailTab::summary: return QStringLiteral("摘要");
-    case FmDetailTab::history: return QStringLiteral("历史");
+    case FmDetailTab::info:
+        return QStringLiteral("信息");
+    case FmDetailTab::indexed:
+        return QStringLiteral("索引");
+    case FmDetailTab::summary:
+        return QStringLiteral("摘要");
+    case FmDetailTab::history:
+        return QStringLiteral("历史");
     }
     return QString();
 }

@@ -28,9 +28,9 @@ ComputedProvider<ActivityStats> &CalendarProviders::activityStatsProvider()
 ComputedProvider<int> &CalendarProviders::activityYearProvider()
 {
     ComputedProvider<ActivityStats> &stats = activityStatsProvider();
-    return computedSlot<int>(
-        m_activityYear, [this, &stats] { return activityYearOf(stats.value(), m_foundation.nowProvider()); },
-        {&stats, &m_foundation.nowNotifier()});
+    return computedSlot<int>(m_activityYear,
+                             [this, &stats] { return activityYearOf(stats.value(), m_foundation.nowProvider()); },
+                             {&stats, &m_foundation.nowNotifier()});
 }
 
 ComputedProvider<QList<DomainCardData>> &CalendarProviders::domainCardsProvider()

@@ -15,9 +15,8 @@ public:
     explicit ProgramSyncEngine(ProviderContainer &c)
         : m_engine(SyncEngineDeps{c.foundation().dbProvider(), *c.account().authStateProvider(),
                                   c.sync().syncApiProvider(), *c.sync().syncStatusProvider(),
-                                  c.tasks().taskStagesCacheProvider(), c.foundation().timers(),
-                                  c.foundation().clock(), c.account().serviceClient().origin(),
-                                  c.sync().syncWsEnabledProvider()})
+                                  c.tasks().taskStagesCacheProvider(), c.foundation().timers(), c.foundation().clock(),
+                                  c.account().serviceClient().origin(), c.sync().syncWsEnabledProvider()})
     {
     }
 
@@ -50,8 +49,8 @@ ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, Pr
     m_cabinetView = std::make_unique<CabinetViewProviders>(*m_cabinet);
     m_reports = std::make_unique<ReportProviders>(foundation);
     m_calendar = std::make_unique<CalendarProviders>(foundation, *m_tasks, *m_reports);
-    m_settings = std::make_unique<SettingsProviders>(foundation, *m_account, *m_calendar, services.llmChat,
-                                                     services.appVersion);
+    m_settings =
+        std::make_unique<SettingsProviders>(foundation, *m_account, *m_calendar, services.llmChat, services.appVersion);
     m_devices = std::make_unique<DeviceProviders>(foundation, *m_sync);
     m_shell = std::make_unique<ShellProviders>(foundation, services.downloadSite, services.buildText,
                                                services.appVersion, services.openUrl);

@@ -12,9 +12,8 @@ QFuture<bool> TaskDaoAttachmentRows::taskTakesAttachments(qint64 taskId)
 {
     if (taskId <= 0)
         return QtFuture::makeReadyFuture(false);
-    return m_db.taskDao().getById(taskId).then([](const std::optional<Task> &task) {
-        return task.has_value() && !task->deletedAt().has_value();
-    });
+    return m_db.taskDao().getById(taskId).then(
+        [](const std::optional<Task> &task) { return task.has_value() && !task->deletedAt().has_value(); });
 }
 
 QFuture<bool> TaskDaoAttachmentRows::fileIntoFolder(qint64 attachmentId, const QString &folderId)
@@ -37,9 +36,10 @@ QFuture<void> TaskDaoAttachmentRows::offerForUpload(qint64 attachmentId, Attachm
     AttachmentUploadService *service = &upload;
     return m_db.taskDao()
         .getAttachment(attachmentId)
-        .then(&m_db, [service](const std::optional<Attachment> &row) {
-            return row ? service->onAttachmentSaved(*row) : QtFuture::makeReadyFuture();
-        })
+        .then(&m_db,
+              [service](const std::optional<Attachment> &row) {
+                  return row ? service->onAttachmentSaved(*row) : QtFuture::makeReadyFuture();
+              })
         .unwrap();
 }
 
@@ -59,10 +59,11 @@ QFuture<void> TaskDaoAttachmentRows::saveChecklist(qint64 taskId, const QList<Ch
 
 QFuture<void> TaskDaoAttachmentRows::linkChecklistImage(qint64 taskId, const QString &rowId, qint64 attachmentId)
 {
-    return editTaskChecklist(m_db, taskId,
-                             [rowId, attachmentId](const QList<ChecklistItem> &items) -> std::optional<QList<ChecklistItem>> {
-                                 return ChecklistItem::attachImage(items, rowId, attachmentId);
-                             })
+    return editTaskChecklist(
+               m_db, taskId,
+               [rowId, attachmentId](const QList<ChecklistItem> &items) -> std::optional<QList<ChecklistItem>> {
+                   return ChecklistItem::attachImage(items, rowId, attachmentId);
+               })
         .then([](ListEditOutcome) {});
 }
 
@@ -83,7 +84,6 @@ QFuture<void> TaskDaoUploadStore::updateAttachmentRemoteUrl(qint64 id, const QSt
 
 QFuture<QList<Attachment>> TaskDaoUploadStore::getAttachments(const QList<qint64> &ids)
 {
-    return m_db.taskDao().getAttachments(ids).then([](const std::vector<Attachment> &rows) {
-        return QList<Attachment>(rows.begin(), rows.end());
-    });
+    return m_db.taskDao().getAttachments(ids).then(
+        [](const std::vector<Attachment> &rows) { return QList<Attachment>(rows.begin(), rows.end()); });
 }

@@ -41,8 +41,7 @@ ExternalAttachmentImporter &DeviceProviders::externalAttachmentImporterProvider(
 {
     if (!m_importer) {
         m_attachmentRows = std::make_unique<TaskDaoAttachmentRows>(m_foundation.dbProvider());
-        m_importer =
-            std::make_unique<ExternalAttachmentImporter>(*m_attachmentRows, m_sync.attachmentUploadProvider());
+        m_importer = std::make_unique<ExternalAttachmentImporter>(*m_attachmentRows, m_sync.attachmentUploadProvider());
     }
     return *m_importer;
 }

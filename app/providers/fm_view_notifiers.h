@@ -20,7 +20,10 @@ template<class T>
 class FmValueNotifier final : public ProviderNotifier
 {
 public:
-    explicit FmValueNotifier(T initial, QObject *parent = nullptr) : ProviderNotifier(parent), m_value(std::move(initial)) {}
+    explicit FmValueNotifier(T initial, QObject *parent = nullptr)
+        : ProviderNotifier(parent), m_value(std::move(initial))
+    {
+    }
 
     const T &value() const { return m_value; }
     void set(T value)

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 }  // namespace
 
 // The groups go in reverse order of building: each before the groups it holds, the foundation

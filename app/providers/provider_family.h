@@ -67,7 +67,8 @@ public:
     using Make = std::function<std::unique_ptr<P>(const Key &)>;
 
     // owner: the object on whose thread the drops run (the container).
-    ProviderFamily(QObject *owner, Make make) : m_owner(owner), m_core(std::make_shared<Core>()), m_make(std::move(make))
+    ProviderFamily(QObject *owner, Make make)
+        : m_owner(owner), m_core(std::make_shared<Core>()), m_make(std::move(make))
     {
     }
     ProviderFamily(const ProviderFamily &) = delete;
@@ -91,10 +92,13 @@ public:
             if (core->sweepPosted)
                 return;
             core->sweepPosted = true;
-            QMetaObject::invokeMethod(owner, [weak] {
-                if (const std::shared_ptr<Core> later = weak.lock())
-                    later->sweep();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner,
+                [weak] {
+                    if (const std::shared_ptr<Core> later = weak.lock())
+                        later->sweep();
+                },
+                Qt::QueuedConnection);
         });
     }
 

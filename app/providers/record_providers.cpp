@@ -27,9 +27,8 @@ RecordProviders::~RecordProviders() = default;
 
 StreamProvider<std::vector<ModuleItem>> &RecordProviders::moduleItemsProvider(WorkModule module)
 {
-    return streamSlot<std::vector<ModuleItem>>(m_moduleItems[module], [this, module] {
-        return m_foundation.dbProvider().taskDao().watchModuleDesc(module);
-    });
+    return streamSlot<std::vector<ModuleItem>>(
+        m_moduleItems[module], [this, module] { return m_foundation.dbProvider().taskDao().watchModuleDesc(module); });
 }
 
 StreamLease<std::optional<ModuleItem>> RecordProviders::moduleItemByIdProvider(qint64 id)
@@ -50,8 +49,8 @@ int RecordProviders::familyProviderCount() const
 ComputedProvider<QStringList> &RecordProviders::recordCategoriesProvider()
 {
     ComputedProvider<QStringList> &options = m_tasks.categoryOptionsProvider();
-    return computedSlot<QStringList>(
-        m_recordCategories, [&options] { return recordCategoriesOf(options.value()); }, {&options});
+    return computedSlot<QStringList>(m_recordCategories, [&options] { return recordCategoriesOf(options.value()); },
+                                     {&options});
 }
 
 RecordsCategoryNotifier *RecordProviders::recordsCategoryProvider()
@@ -72,8 +71,8 @@ RecordsModeNotifier *RecordProviders::recordsModeProvider()
 ComputedProvider<QHash<QString, int>> &RecordProviders::categoryTaskCountsProvider()
 {
     StreamProvider<std::vector<Task>> &tasks = m_tasks.tasksProvider();
-    return computedSlot<QHash<QString, int>>(
-        m_categoryTaskCounts, [&tasks] { return taskCountsByCategory(tasks.valueOrEmpty()); }, {&tasks});
+    return computedSlot<QHash<QString, int>>(m_categoryTaskCounts,
+                                             [&tasks] { return taskCountsByCategory(tasks.valueOrEmpty()); }, {&tasks});
 }
 
 ComputedProvider<QList<TimelineGroupData>> &RecordProviders::recordsTimelineGroupsProvider()

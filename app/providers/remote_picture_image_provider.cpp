@@ -16,7 +16,6 @@
 #include <exception>
 #include <optional>
 
-
 RemotePictureJob::RemotePictureJob(ProviderContainer *container, qint64 attachmentId, QSize size, bool cover)
     : m_container(container), m_attachmentId(attachmentId), m_size(size), m_cover(cover)
 {
@@ -29,7 +28,8 @@ void RemotePictureJob::start()
         return;
     }
     ProviderContainer *container = m_container;
-    container->foundation().dbProvider()
+    container->foundation()
+        .dbProvider()
         .taskDao()
         .getAttachment(m_attachmentId)
         .then(this,
@@ -40,7 +40,8 @@ void RemotePictureJob::start()
                       return;
                   }
                   // Every outcome answers the view, so that no picture waits for ever.
-                  container->account().remotePictureProvider()
+                  container->account()
+                      .remotePictureProvider()
                       .picturePath(remote)
                       .then(this, [this, remote](const QString &path) { decode(remote, path); })
                       .onFailed(this, [this](const std::exception &e) { finish({}, QString::fromUtf8(e.what())); })
@@ -59,14 +60,13 @@ void RemotePictureJob::decode(const QString &remote, const QString &path)
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         return pictureDataComplete(bytes) ? decodePictureBytesWithin(bytes, size, cover) : QImage();
-    })
-        .then(this, [this, remote](const QImage &image) {
-            // A kept copy that does not decode (kept by an earlier version, or damaged on the
-            // disk) is dropped, so that the next ask fetches the picture again.
-            if (image.isNull() && m_container)
-                m_container->account().remotePictureProvider().forget(remote);
-            finish(image, image.isNull() ? kPictureUnreadableText : QString());
-        });
+    }).then(this, [this, remote](const QImage &image) {
+        // A kept copy that does not decode (kept by an earlier version, or damaged on the
+        // disk) is dropped, so that the next ask fetches the picture again.
+        if (image.isNull() && m_container)
+            m_container->account().remotePictureProvider().forget(remote);
+        finish(image, image.isNull() ? kPictureUnreadableText : QString());
+    });
 }
 
 void RemotePictureJob::finish(const QImage &image, const QString &error)

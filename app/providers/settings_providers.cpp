@@ -63,9 +63,9 @@ BackupService &SettingsProviders::backupServiceProvider()
             const AuthState &state = auth->state();
             return BackupAccountInfo{state.name, state.userId, state.guest};
         };
-        m_backup = std::make_unique<BackupService>(m_foundation.dbProvider(), m_foundation.prefsProvider(),
-                                                   std::move(account), resolveBackupAttachmentsDir,
-                                                   [version = m_appVersion] { return version; });
+        m_backup =
+            std::make_unique<BackupService>(m_foundation.dbProvider(), m_foundation.prefsProvider(), std::move(account),
+                                            resolveBackupAttachmentsDir, [version = m_appVersion] { return version; });
         m_backup->setDutyRosterStore(&m_calendar.dutyRosterProvider());
     }
     return *m_backup;

@@ -20,9 +20,9 @@ ShareInTile shareInTileOf(const ShareInItem &item)
     const QString size = shareInSizeText(item.size);
     QString detail = size;
     if (item.receivedAt > 0)
-        detail += QStringLiteral(" · ") +
-                  QDateTime::fromMSecsSinceEpoch(item.receivedAt).toString(QStringLiteral("MM-dd HH:mm")) +
-                  QStringLiteral(" 收到");
+        detail += QStringLiteral(" · ")
+                  + QDateTime::fromMSecsSinceEpoch(item.receivedAt).toString(QStringLiteral("MM-dd HH:mm"))
+                  + QStringLiteral(" 收到");
     return {qint64(qHash(item.id)), item.id, item.name, detail, size, isImageName(item.name)};
 }
 
@@ -65,6 +65,9 @@ QVariant ShareInListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ShareInListModel::roleNames() const
 {
-    return {{ItemIdRole, "itemId"}, {NameRole, "name"}, {DetailRole, "detail"}, {ImageRole, "image"},
+    return {{ItemIdRole, "itemId"},
+            {NameRole, "name"},
+            {DetailRole, "detail"},
+            {ImageRole, "image"},
             {SizeTextRole, "sizeText"}};
 }

@@ -5,8 +5,8 @@
 #include "providers/provider_foundation.h"
 #include "providers/provider_slots.h"
 
-ShellProviders::ShellProviders(ProviderFoundation &foundation, std::optional<QString> downloadSite,
-                               QString buildText, QString appVersion, std::function<bool(const QUrl &)> openUrl)
+ShellProviders::ShellProviders(ProviderFoundation &foundation, std::optional<QString> downloadSite, QString buildText,
+                               QString appVersion, std::function<bool(const QUrl &)> openUrl)
     : m_foundation(foundation), m_downloadSite(std::move(downloadSite)), m_buildText(std::move(buildText)),
       m_appVersion(std::move(appVersion)), m_openUrl(std::move(openUrl))
 {

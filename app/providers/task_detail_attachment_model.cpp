@@ -13,11 +13,16 @@ QVariant TaskDetailAttachmentModel::data(const QModelIndex &index, int role) con
         return {};
     const AttachmentTileEntry &tile = m_tiles[index.row()];
     switch (role) {
-    case IdRole: return double(tile.id);
-    case NameRole: return tile.name;
-    case IsImageRole: return tile.isImage;
-    case ThumbUrlRole: return tile.thumbUrl;
-    default: return {};
+    case IdRole:
+        return double(tile.id);
+    case NameRole:
+        return tile.name;
+    case IsImageRole:
+        return tile.isImage;
+    case ThumbUrlRole:
+        return tile.thumbUrl;
+    default:
+        return {};
     }
 }
 

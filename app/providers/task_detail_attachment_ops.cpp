@@ -86,10 +86,14 @@ QFuture<qint64> insertAttachmentDraft(ProviderContainer &providers, const Attach
 void offerAttachmentForUpload(ProviderContainer &providers, qint64 attachmentId)
 {
     QPointer<ProviderContainer> container(&providers);
-    providers.foundation().dbProvider().taskDao().getAttachment(attachmentId).then(&providers, [container](const std::optional<Attachment> &row) {
-        if (container && row)
-            container->sync().attachmentUploadProvider().onAttachmentSaved(*row);
-    });
+    providers.foundation()
+        .dbProvider()
+        .taskDao()
+        .getAttachment(attachmentId)
+        .then(&providers, [container](const std::optional<Attachment> &row) {
+            if (container && row)
+                container->sync().attachmentUploadProvider().onAttachmentSaved(*row);
+        });
 }
 
 QFuture<void> bindAttachmentsToStage(ProviderContainer &providers, qint64 taskId, const QList<qint64> &attachmentIds,
@@ -127,8 +131,8 @@ QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit,
 
 QString importSkipSuffix(const ExternalImportOutcome &outcome, int overLimit, int unreadable)
 {
-    const int left = outcome.oversized + outcome.refused + outcome.systemFiles + std::max(0, overLimit)
-                     + std::max(0, unreadable);
+    const int left =
+        outcome.oversized + outcome.refused + outcome.systemFiles + std::max(0, overLimit) + std::max(0, unreadable);
     if (left == 0)
         return QString();
     return QStringLiteral(" · 跳过 ") + QString::number(left) + QStringLiteral(" 项（")

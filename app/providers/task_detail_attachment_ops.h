@@ -36,8 +36,7 @@ LEDRA_APP_EXPORT QFuture<void> bindAttachmentsToStage(ProviderContainer &provide
 // The notes of files an import left out, in this order and each only when its count is above
 // 0: "N 个超 20MB", "N 个类型不支持", "N 个超出单次上限", "N 个无法读取" (folders, special
 // or unreadable files, links that lead nowhere), "N 个指向系统目录（/proc、/sys、/dev），不读取".
-LEDRA_APP_EXPORT QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit,
-                                             int unreadable = 0);
+LEDRA_APP_EXPORT QStringList importSkipNotes(const ExternalImportOutcome &outcome, int overLimit, int unreadable = 0);
 // " · 跳过 3 项（1 个超 20MB、2 个超出单次上限）": the number of files left out and the notes;
 // empty when none was.
 LEDRA_APP_EXPORT QString importSkipSuffix(const ExternalImportOutcome &outcome, int overLimit, int unreadable = 0);

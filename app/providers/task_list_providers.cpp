@@ -83,10 +83,13 @@ ComputedProvider<T> &TaskListProviders::listView(std::unique_ptr<ComputedProvide
         TodoRowTimes todoTimes;
         T superseded;
     };
-    auto last = std::make_shared<Last>(Last{ProviderRevisions({taskFilterProvider(), departmentFilterProvider(),
-                                                               categoryFilterProvider(), &withAttachments, &demo,
-                                                               &m_foundation.nowNotifier()}),
-                                            0, std::nullopt, {}, {}});
+    auto last = std::make_shared<Last>(
+        Last{ProviderRevisions({taskFilterProvider(), departmentFilterProvider(), categoryFilterProvider(),
+                                &withAttachments, &demo, &m_foundation.nowNotifier()}),
+             0,
+             std::nullopt,
+             {},
+             {}});
     TaskRowChanges &changes = TaskRowChanges::of(tasks);
     return computedSlot<T>(
         slot,
@@ -160,22 +163,22 @@ ComputedProvider<NamedCounts> &TaskListProviders::departmentFilterCountsProvider
 {
     StreamProvider<std::vector<Task>> &tasks = m_tasks.tasksProvider();
     StreamProvider<QStringList> &departments = m_tasks.departmentsProvider();
-    return computedSlot<NamedCounts>(
-        m_departmentFilterCounts,
-        [this, &tasks, &departments] {
-            return departmentFilterCounts(tasks.valueOrEmpty(), taskListFilters(), departments.valueOrEmpty());
-        },
-        {&tasks, taskFilterProvider(), categoryFilterProvider(), &departments});
+    return computedSlot<NamedCounts>(m_departmentFilterCounts,
+                                     [this, &tasks, &departments] {
+                                         return departmentFilterCounts(tasks.valueOrEmpty(), taskListFilters(),
+                                                                       departments.valueOrEmpty());
+                                     },
+                                     {&tasks, taskFilterProvider(), categoryFilterProvider(), &departments});
 }
 
 ComputedProvider<NamedCounts> &TaskListProviders::categoryFilterCountsProvider()
 {
     StreamProvider<std::vector<Task>> &tasks = m_tasks.tasksProvider();
     ComputedProvider<QStringList> &categories = m_tasks.categoryOptionsProvider();
-    return computedSlot<NamedCounts>(
-        m_categoryFilterCounts,
-        [this, &tasks, &categories] {
-            return categoryFilterCounts(tasks.valueOrEmpty(), taskListFilters(), categories.value());
-        },
-        {&tasks, taskFilterProvider(), departmentFilterProvider(), &categories});
+    return computedSlot<NamedCounts>(m_categoryFilterCounts,
+                                     [this, &tasks, &categories] {
+                                         return categoryFilterCounts(tasks.valueOrEmpty(), taskListFilters(),
+                                                                     categories.value());
+                                     },
+                                     {&tasks, taskFilterProvider(), departmentFilterProvider(), &categories});
 }

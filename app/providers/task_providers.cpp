@@ -72,26 +72,25 @@ int TaskProviders::familyProviderCount() const
 ComputedProvider<QStringList> &TaskProviders::categoryOptionsProvider()
 {
     StreamProvider<QStringList> &categories = allCategoriesProvider();
-    return computedSlot<QStringList>(
-        m_categoryOptions, [&categories] { return categories.valueOr(builtinCategories()); }, {&categories});
+    return computedSlot<QStringList>(m_categoryOptions,
+                                     [&categories] { return categories.valueOr(builtinCategories()); }, {&categories});
 }
 
 ComputedProvider<QSet<qint64>> &TaskProviders::taskAttachmentIdsProvider()
 {
     StreamProvider<std::vector<Attachment>> &attachments = allAttachmentsProvider();
-    return computedSlot<QSet<qint64>>(
-        m_taskAttachmentIds,
-        [&attachments] {
-            QSet<qint64> ids;
-            if (const std::vector<Attachment> *rows = attachments.latest()) {
-                for (const Attachment &row : *rows) {
-                    if (row.taskId())
-                        ids.insert(*row.taskId());
-                }
-            }
-            return ids;
-        },
-        {&attachments});
+    return computedSlot<QSet<qint64>>(m_taskAttachmentIds,
+                                      [&attachments] {
+                                          QSet<qint64> ids;
+                                          if (const std::vector<Attachment> *rows = attachments.latest()) {
+                                              for (const Attachment &row : *rows) {
+                                                  if (row.taskId())
+                                                      ids.insert(*row.taskId());
+                                              }
+                                          }
+                                          return ids;
+                                      },
+                                      {&attachments});
 }
 
 ComputedProvider<TaskStats> &TaskProviders::taskStatsProvider()

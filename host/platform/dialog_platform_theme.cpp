@@ -48,10 +48,9 @@ bool portalFileChooserRuns(const QDBusConnection &bus, int timeoutMs)
     // longer than that.
     QElapsedTimer clock;
     clock.start();
-    QDBusMessage owner = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                        QStringLiteral("/org/freedesktop/DBus"),
-                                                        QStringLiteral("org.freedesktop.DBus"),
-                                                        QStringLiteral("NameHasOwner"));
+    QDBusMessage owner =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     owner << kPortalService;
     const QDBusMessage owned = bus.call(owner, QDBus::Block, timeoutMs);
     if (owned.type() != QDBusMessage::ReplyMessage || !owned.arguments().value(0).toBool())
@@ -59,9 +58,8 @@ bool portalFileChooserRuns(const QDBusConnection &bus, int timeoutMs)
     const int left = timeoutMs - int(clock.elapsed());
     if (left <= 0)
         return false;
-    QDBusMessage question = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
-                                                           QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                           QStringLiteral("Get"));
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        kPortalService, kPortalPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     question << QStringLiteral("org.freedesktop.portal.FileChooser") << QStringLiteral("version");
     return bus.call(question, QDBus::Block, left).type() == QDBusMessage::ReplyMessage;
 }

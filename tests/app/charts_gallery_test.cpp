@@ -199,7 +199,8 @@ private slots:
                  scene.theme()->palette().primary);
 
         // The heatmap scrolls so that today's week is in view.
-        auto *canvas = qobject_cast<HeatmapCanvas *>(scene.in("heatmapCard", QStringLiteral("activity_heatmap_canvas")));
+        auto *canvas =
+            qobject_cast<HeatmapCanvas *>(scene.in("heatmapCard", QStringLiteral("activity_heatmap_canvas")));
         QVERIFY(canvas);
         QCOMPARE(canvas->weeks(), 53);
         QQuickItem *scroll = scene.in("heatmapCard", QStringLiteral("activity_heatmap_scroll"));
@@ -215,7 +216,8 @@ private slots:
 
         const QImage shot = scene.window().grabWindow();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(
+            shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     void theSwitchesAndChipsChangeTheChoicesAndTheBody()
@@ -269,7 +271,8 @@ private slots:
     {
         ChartsScene scene(1280, 760);
         QVERIFY(scene.ready());
-        auto *canvas = qobject_cast<HeatmapCanvas *>(scene.in("heatmapCard", QStringLiteral("activity_heatmap_canvas")));
+        auto *canvas =
+            qobject_cast<HeatmapCanvas *>(scene.in("heatmapCard", QStringLiteral("activity_heatmap_canvas")));
         QVERIFY(canvas);
         QQuickItem *tooltip = scene.in("heatmapCard", QStringLiteral("activity_heatmap_tooltip"));
         // Column 10 is the week of Monday 9 March 2026; row 2 its Wednesday.

@@ -59,15 +59,9 @@ public:
     AppToast *toast() { return AppToast::of(&m_engine); }
     ManualTimerSource &timers() { return m_timers; }
 
-    QQuickItem *item(const QString &name) const
-    {
-        return findItem(m_root, name);
-    }
+    QQuickItem *item(const QString &name) const { return findItem(m_root, name); }
 
-    QQuickItem *child(const QString &parent, const QString &name) const
-    {
-        return findItem(item(parent), name);
-    }
+    QQuickItem *child(const QString &parent, const QString &name) const { return findItem(item(parent), name); }
 
     QPointF centreOf(QQuickItem *item) const
     {
@@ -168,10 +162,7 @@ private slots:
 
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
-    void rendersEveryComponent_data()
-    {
-        addScreenshotRows("gallery");
-    }
+    void rendersEveryComponent_data() { addScreenshotRows("gallery"); }
 
     // Writes gallery-<mode>-<width>-<accent>.png and checks that the page, the glass
     // surfaces, the brand marks and the toasts show the theme's tokens.
@@ -236,23 +227,27 @@ private slots:
             QCOMPARE(glyph->property("color").value<QColor>(), QColor(Qt::white));
             // Its strokes are on the picture: near-white pixels inside the mark.
             const int strokes = lightPixelsOver(marksShot, mark);
-            QVERIFY2(strokes > glyphSize * glyphSize / 8, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(strokes)));
+            QVERIFY2(strokes > glyphSize * glyphSize / 8,
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(strokes)));
             QCOMPARE(gradientColors(findItem(mark, QStringLiteral("brandMarkBox"))),
                      (QList<QColor>{QColor::fromRgba(0xFFB23328), QColor::fromRgba(0xFF8C211B)}));
         }
 
         // The page frame parts: the top bar's title and buttons, the chips, the avatars.
         QCOMPARE(findItem(scene.item(QStringLiteral("galleryTopBar")), QStringLiteral("topbar-title"))
-                     ->property("text").toString(),
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("任务清单 · 本周重点推进事项一览"));
         QVERIFY(findItem(scene.item(QStringLiteral("galleryTopBar")), QStringLiteral("topbar_close_btn"))->isVisible());
         QCOMPARE(colorOf(scene.child(QStringLiteral("galleryChips"), QStringLiteral("chip-1"))), palette.primary);
         QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatar")), QStringLiteral("avatar-initial"))
-                     ->property("text").toString(),
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("王"));
         // A whole user-perceived character: the letter with its combining accent.
         QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatarCombined")), QStringLiteral("avatar-initial"))
-                     ->property("text").toString(),
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("E\u0301"));
 
         // Numbers in the figure font line up: each line of the column is as wide as the line
@@ -276,8 +271,7 @@ private slots:
         QQuickItem *deleted = scene.item(QStringLiteral("app-toast-") + kDeleted);
         QVERIFY(deleted);
         QTRY_COMPARE(deleted->opacity(), 1.0);
-        QCOMPARE(findItem(deleted, QStringLiteral("toastAction"))->property("text").toString(),
-                 QStringLiteral("撤销"));
+        QCOMPARE(findItem(deleted, QStringLiteral("toastAction"))->property("text").toString(), QStringLiteral("撤销"));
         QCOMPARE(findItem(deleted, QStringLiteral("toastMessage"))->property("text").toString(), kDeleted);
         QCOMPARE(colorOf(findItem(deleted, QStringLiteral("toastIcon"))), QColor::fromRgba(0xFF409CFF));
 
@@ -335,16 +329,32 @@ private slots:
     // glass fill where it cannot (the software renderer of the test runs).
     void theRadialDiscFrostsThePageWhereTheRendererCan()
     {
-        for (const auto &[dark, width] : {std::pair(false, 400), std::pair(true, 400), std::pair(false, 1440), std::pair(true, 1440)}) {
+        for (const auto &[dark, width] :
+             {std::pair(false, 400), std::pair(true, 400), std::pair(false, 1440), std::pair(true, 1440)}) {
             GalleryScene scene(width, 900, dark, QStringLiteral("blue"));
             QVERIFY(scene.ready());
-            auto *session = new RadialMenuSession(
-                QPointF(190, 250), QStringLiteral("取消"),
-                {{QStringLiteral("done"), QStringLiteral("办结"), QStringLiteral("check_circle"), QColor(0xFF34C759), {}},
-                 {QStringLiteral("postpone"), QStringLiteral("延期"), QStringLiteral("schedule"), QColor(0xFFFF9F0A), {}},
-                 {QStringLiteral("select"), QStringLiteral("多选"), QStringLiteral("checklist"), QColor(0xFF0A84FF), {}},
-                 {QStringLiteral("delete"), QStringLiteral("删除"), QStringLiteral("delete_outline"), QColor(0xFFFF3B30), {}}},
-                false, scene.root());
+            auto *session = new RadialMenuSession(QPointF(190, 250), QStringLiteral("取消"),
+                                                  {{QStringLiteral("done"),
+                                                    QStringLiteral("办结"),
+                                                    QStringLiteral("check_circle"),
+                                                    QColor(0xFF34C759),
+                                                    {}},
+                                                   {QStringLiteral("postpone"),
+                                                    QStringLiteral("延期"),
+                                                    QStringLiteral("schedule"),
+                                                    QColor(0xFFFF9F0A),
+                                                    {}},
+                                                   {QStringLiteral("select"),
+                                                    QStringLiteral("多选"),
+                                                    QStringLiteral("checklist"),
+                                                    QColor(0xFF0A84FF),
+                                                    {}},
+                                                   {QStringLiteral("delete"),
+                                                    QStringLiteral("删除"),
+                                                    QStringLiteral("delete_outline"),
+                                                    QColor(0xFFFF3B30),
+                                                    {}}},
+                                                  false, scene.root());
             QQuickItem *menu = nullptr;
             QVERIFY(QMetaObject::invokeMethod(scene.root(), "showRadialMenu", Q_RETURN_ARG(QQuickItem *, menu),
                                               Q_ARG(RadialMenuSession *, session)));
@@ -365,9 +375,10 @@ private slots:
                 QVERIFY(findItem(menu, QStringLiteral("glassSaturation"))->property("status").toInt() != 2);
             }
             QVERIFY(restingOn(scene.window()));
-            QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-radial-%1%2")
-                                                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                                                       width == 400 ? QString() : QStringLiteral("-1440")))));
+            QVERIFY(scene.window().grabWindow().save(
+                shotName(QStringLiteral("gallery-radial-%1%2")
+                             .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                  width == 400 ? QString() : QStringLiteral("-1440")))));
             delete menu;
         }
     }
@@ -410,7 +421,8 @@ private slots:
         QVERIFY(scene.ready());
         QQuickItem *picker = galleryPickerOn(scene);
         QVERIFY(picker);
-        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("3月12日 周四"));
+        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(),
+                 QStringLiteral("3月12日 周四"));
         QVERIFY(findShownItem(picker, QStringLiteral("2")));
         QVERIFY(findShownItem(picker, QStringLiteral("ccp-toggle-true")));
         // The confirm button: its gradient runs from the picker's red to its deep red.
@@ -429,25 +441,30 @@ private slots:
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("ccp-card-glow")));
         QVERIFY(restingOn(scene.window()));
-        QVERIFY(scene.window().grabWindow().save(shotName(QStringLiteral("gallery-picker-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
+        QVERIFY(scene.window().grabWindow().save(
+            shotName(QStringLiteral("gallery-picker-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
 
         // Next month: the April grid comes in, the March one goes; the title cross-fades.
         QCOMPARE(findItem(picker, QStringLiteral("ccp-grid-switcher"))->property("duration").toInt(), 300);
         QCOMPARE(findItem(picker, QStringLiteral("ccp-title-switch"))->property("duration").toInt(), 200);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("3")));
         QTRY_VERIFY(!findShownItem(picker, QStringLiteral("2")));
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("3"))->opacity(), 1.0);
-        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("4月12日 周日"));
+        QCOMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(),
+                 QStringLiteral("4月12日 周日"));
         QVERIFY(findShownItem(picker, QStringLiteral("m3")));
 
         // Time off: the section closes (380 ms) to nothing; on again, both rows rise into place.
         QCOMPARE(picker->findChild<QObject *>(QStringLiteral("ccp-zone-open"))->property("duration").toInt(), 380);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-true"))).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-true"))).toPoint());
         QTRY_VERIFY(!findShownItem(picker, QStringLiteral("ccp-zone")));
         QCOMPARE(zone->height(), 0.0);
         QVERIFY(findShownItem(picker, QStringLiteral("ccp-toggle-false")));
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-false"))).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-false"))).toPoint());
         QTRY_COMPARE(zone->height(), 256.0);
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-minute-row"))->opacity(), 1.0);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
@@ -467,7 +484,9 @@ private slots:
         QVERIFY(scene.ready());
         QQuickItem *picker = galleryPickerAcrossTheYearEnd(scene);
         QVERIFY(picker);
-        const auto titleOf = [picker] { return findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(); };
+        const auto titleOf = [picker] {
+            return findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString();
+        };
         QCOMPARE(titleOf(), QStringLiteral("2027年1月5日 周二"));
         QQuickItem *month = findShownItem(picker, QStringLiteral("m2027-0"));
         QVERIFY(month);
@@ -478,10 +497,12 @@ private slots:
         QVERIFY(scene.window().grabWindow().save(
             shotName(QStringLiteral("gallery-picker-next-year-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
 
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-prev-month"))).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-prev-month"))).toPoint());
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("m11")));
         QCOMPARE(titleOf(), QStringLiteral("12月5日 周六"));
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("m2027-0")));
         QCOMPARE(titleOf(), QStringLiteral("2027年1月5日 周二"));
         QDateTime confirmed;
@@ -521,11 +542,15 @@ private slots:
                     nearest = std::min(nearest, distance);
                     farthest = std::max(farthest, distance);
                 }
-                QVERIFY2(farthest > 150, qPrintable(QStringLiteral("%1: head %2").arg(QString::fromLatin1(name)).arg(farthest)));
-                QVERIFY2(nearest * 2 < farthest,
-                         qPrintable(QStringLiteral("%1: tail %2, head %3").arg(QString::fromLatin1(name)).arg(nearest).arg(farthest)));
+                QVERIFY2(farthest > 150,
+                         qPrintable(QStringLiteral("%1: head %2").arg(QString::fromLatin1(name)).arg(farthest)));
+                QVERIFY2(nearest * 2 < farthest, qPrintable(QStringLiteral("%1: tail %2, head %3")
+                                                                .arg(QString::fromLatin1(name))
+                                                                .arg(nearest)
+                                                                .arg(farthest)));
             }
-            QVERIFY(shot.copy(QRect(0, 0, 160, 80)).save(shotName(QStringLiteral("gallery-spinners-%1").arg(dark ? "dark" : "light"))));
+            QVERIFY(shot.copy(QRect(0, 0, 160, 80))
+                        .save(shotName(QStringLiteral("gallery-spinners-%1").arg(dark ? "dark" : "light"))));
             delete card;
         }
     }
@@ -564,7 +589,8 @@ private slots:
         QTRY_COMPARE(inkOf(day, "ccp-day-splash"), 1.0);
         QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
         QTRY_COMPARE(inkOf(day, "ccp-day-splash"), 0.0);
-        QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("3月20日 周五"));
+        QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(),
+                     QStringLiteral("3月20日 周五"));
         // Away from the grid the highlight goes.
         QTest::mouseMove(&scene.window(), QPoint(5, 5));
         QTRY_COMPARE(inkOf(findShownItem(picker, QStringLiteral("ccp-day-20")), "ccp-day-highlight"), 0.0);

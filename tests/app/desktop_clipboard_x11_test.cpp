@@ -16,9 +16,9 @@ namespace {
 
 struct ClipboardCase
 {
-    QString type;         // the one type the owner offers
-    QByteArray content;   // what it serves; %1 stands for the address of the copied file
-    QString attachment;   // the attachment the paste adds, or empty for none
+    QString type;        // the one type the owner offers
+    QByteArray content;  // what it serves; %1 stands for the address of the copied file
+    QString attachment;  // the attachment the paste adds, or empty for none
 };
 
 QByteArray pngBytes()
@@ -80,8 +80,8 @@ private slots:
         QTest::newRow("file list") << ClipboardCase{QStringLiteral("text/uri-list"), "%1\r\n",
                                                     QStringLiteral("报告 终稿.pdf")};
         // GNOME Files offers its own type: the action, then the addresses.
-        QTest::newRow("GNOME Files") << ClipboardCase{QStringLiteral("x-special/gnome-copied-files"),
-                                                      "copy\n%1", QStringLiteral("报告 终稿.pdf")};
+        QTest::newRow("GNOME Files") << ClipboardCase{QStringLiteral("x-special/gnome-copied-files"), "copy\n%1",
+                                                      QStringLiteral("报告 终稿.pdf")};
         // Screenshot tools offer the picture alone.
         QTest::newRow("screenshot") << ClipboardCase{QStringLiteral("image/png"), pngBytes(),
                                                      QStringLiteral("粘贴截图.png")};
@@ -107,7 +107,10 @@ private slots:
 
         // In a text field of the task (its summary) the paste is the field's: nothing is added.
         QTRY_VERIFY(findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field")));
-        findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))->property("input").value<QQuickItem *>()->forceActiveFocus();
+        findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))
+            ->property("input")
+            .value<QQuickItem *>()
+            ->forceActiveFocus();
         QTRY_VERIFY(scene.window.activeFocusItem()
                     && scene.window.activeFocusItem()->flags().testFlag(QQuickItem::ItemAcceptsInputMethod));
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);

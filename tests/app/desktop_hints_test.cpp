@@ -76,12 +76,9 @@ private slots:
             bool click;  // clicks it after the tip showed
         };
         const Step steps[] = {
-            {"header-side-toggle", "隐藏侧栏", false},
-            {"header-panel-toggle", "隐藏任务列表", true},
-            {"pane-restore-mid", "显示任务列表", false},
-            {"pane-restore-side", "隐藏侧栏", true},
-            {"pane-restore-side", "显示侧栏", false},
-            {"pane-restore-mid", "显示任务列表", true},
+            {"header-side-toggle", "隐藏侧栏", false},   {"header-panel-toggle", "隐藏任务列表", true},
+            {"pane-restore-mid", "显示任务列表", false}, {"pane-restore-side", "隐藏侧栏", true},
+            {"pane-restore-side", "显示侧栏", false},    {"pane-restore-mid", "显示任务列表", true},
             {"header-side-toggle", "显示侧栏", false},
         };
         for (const Step &step : steps) {

@@ -48,9 +48,10 @@ private slots:
     void aStageAddedInThePaneShowsWholeAndTakesItsWrites()
     {
         DesktopScene scene(1440, 900);
-        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
-                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("报送"),
-                                                                      {{QStringLiteral("财政局"), {}}}}})));
+        waitFor(writeSettingRow(
+            scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+            encodeNotifyTemplates(
+                {NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("报送"), {{QStringLiteral("财政局"), {}}}}})));
         const qint64 id = scene.addTask(QStringLiteral("年度预算报送"), kDesktopNow.addDays(3));
         const QString key = QString::number(id);
         const QString first = waitFor(enableMultiStages(scene.db, key))->firstStageId();
@@ -61,7 +62,8 @@ private slots:
 
         scene.click(scene.item(QStringLiteral("stage-add-tab")));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-name-field")));
-        QQuickItem *nameEditor = findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"));
+        QQuickItem *nameEditor =
+            findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"));
         QTRY_VERIFY(nameEditor->hasActiveFocus());
         QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(typeKeyByKey(scene.window, QStringLiteral("审核报送")));

@@ -45,7 +45,8 @@ public:
         if (!ScreenScene::load(QStringLiteral("pages/shell/HomeShell.qml")))
             return false;
         // The window's drop area and paste shortcut, as the application puts them over its screens.
-        QQmlComponent dropComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/WindowFileDropArea.qml")));
+        QQmlComponent dropComponent(&engine,
+                                    QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/WindowFileDropArea.qml")));
         auto *dropArea = qobject_cast<QQuickItem *>(dropComponent.create());
         if (!dropArea) {
             qWarning("%s", qPrintable(dropComponent.errorString()));
@@ -60,7 +61,8 @@ public:
     qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress,
                    const QString &category = QStringLiteral("任务"))
     {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kDesktopNow, deadline, status, TaskPriority::mid);
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, kDesktopNow, deadline, status, TaskPriority::mid);
         task.createdAt = kDesktopNow;
         task.category = category;
         return waitFor(db.taskDao().insertTask(task));

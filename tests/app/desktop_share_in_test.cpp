@@ -37,7 +37,8 @@ QString writeShareInFile(const QString &path, const QByteArray &bytes)
 // An attachment row over a local file in the scene's documents folder.
 qint64 addLocalAttachment(DesktopScene &scene, const QString &name, std::optional<qint64> taskId)
 {
-    const QString path = writeShareInFile(scene.home.filePath(QStringLiteral("documents/attachments/") + name), "0123456789");
+    const QString path =
+        writeShareInFile(scene.home.filePath(QStringLiteral("documents/attachments/") + name), "0123456789");
     AttachmentsCompanion row = AttachmentsCompanion::insert(name, path);
     row.taskId = taskId;
     return waitFor(scene.db.taskDao().insertAttachment(row));
@@ -75,7 +76,8 @@ private slots:
         QVERIFY(!scene.item(QStringLiteral("share-in-banner")));
 
         QTemporaryDir outside;
-        const QString minutes = writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
+        const QString minutes =
+            writeShareInFile(outside.filePath(QStringLiteral("会议纪要.docx")), QByteArray(1536, 'd'));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
         inbox.receive({}, {minutes});
@@ -250,8 +252,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("ck-zoom-open-%1").arg(plan)));
         QVERIFY(scene.openedUrls.isEmpty());
         scene.click(scene.item(QStringLiteral("ck-zoom-open-%1").arg(plan)));
-        QCOMPARE(scene.openedUrls,
-                 QList<QUrl>{QUrl::fromLocalFile(scene.home.filePath(QStringLiteral("documents/attachments/座谈提纲.docx")))});
+        QCOMPARE(scene.openedUrls, QList<QUrl>{QUrl::fromLocalFile(
+                                       scene.home.filePath(QStringLiteral("documents/attachments/座谈提纲.docx")))});
     }
 
     // The gallery: the banner and the "待分配" list in the dark theme.

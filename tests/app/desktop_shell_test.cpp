@@ -94,10 +94,11 @@ QMap<QString, qint64> addDesktopDetailKinds(DesktopScene &scene)
 {
     QMap<QString, qint64> ids;
     ids.insert(QStringLiteral("plain"), scene.addTask(QStringLiteral("平常事项"), kDesktopNow.addDays(1)));
-    const qint64 listed = scene.addTask(QStringLiteral("清单事项"), kDesktopNow.addDays(2), TaskStatus::progress,
-                                        QStringLiteral("公文"));
-    waitFor(scene.db.taskDao().saveChecklist(listed, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排底数"), true),
-                                                      ChecklistItem(QStringLiteral("c2"), QStringLiteral("复查整改"))}));
+    const qint64 listed =
+        scene.addTask(QStringLiteral("清单事项"), kDesktopNow.addDays(2), TaskStatus::progress, QStringLiteral("公文"));
+    waitFor(
+        scene.db.taskDao().saveChecklist(listed, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("摸排底数"), true),
+                                                  ChecklistItem(QStringLiteral("c2"), QStringLiteral("复查整改"))}));
     ids.insert(QStringLiteral("checklist"), listed);
     const qint64 staged = scene.addTask(QStringLiteral("分段事项"), kDesktopNow.addDays(3));
     waitFor(enableMultiStages(scene.db, QString::number(staged)));
@@ -290,7 +291,8 @@ private slots:
         renamed.name = QStringLiteral("督办事项 4（改）");
         QVERIFY(waitFor(scene.db.taskDao().updateTaskFields(ids[3], renamed)));
         QTRY_COMPARE(scene.text(QStringLiteral("detail-task-title")), QStringLiteral("督办事项 4（改）"));
-        QTRY_COMPARE(scene.text(QStringLiteral("detail-breadcrumb")), QStringLiteral("工作台全部  ›  督办事项 4（改）"));
+        QTRY_COMPARE(scene.text(QStringLiteral("detail-breadcrumb")),
+                     QStringLiteral("工作台全部  ›  督办事项 4（改）"));
     }
 
     // The one detail the pane keeps, moved from any kind of task to any other, shows exactly
@@ -397,9 +399,10 @@ private slots:
         QQuickItem *list = scene.item(QStringLiteral("desktop-task-list"));
         QQuickItem *bar = scene.item(QStringLiteral("sel-bar"));
         QVERIFY(bar);
-        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
-                          QPointF(list->mapToScene(QPointF(list->width() / 2, 0)).x(),
-                                  bar->mapToScene(QPointF(0, 0)).y() - 20).toPoint());
+        QTest::mouseClick(
+            &scene.window, Qt::LeftButton, Qt::NoModifier,
+            QPointF(list->mapToScene(QPointF(list->width() / 2, 0)).x(), bar->mapToScene(QPointF(0, 0)).y() - 20)
+                .toPoint());
         QTRY_VERIFY(!scene.item(QStringLiteral("sel-bar")));
     }
 
@@ -495,8 +498,9 @@ private slots:
         QVERIFY(scene.waitStill());
         QQuickItem *last = scene.row(ids.last());
         const qreal lastBottom = last->mapToScene(QPointF(0, last->height())).y();
-        QVERIFY2(lastBottom <= barRect.top(), qPrintable(QStringLiteral("last row ends at %1, the bar starts at %2")
-                                                              .arg(lastBottom).arg(barRect.top())));
+        QVERIFY2(
+            lastBottom <= barRect.top(),
+            qPrintable(QStringLiteral("last row ends at %1, the bar starts at %2").arg(lastBottom).arg(barRect.top())));
     }
 
     void aRightClickOnARowWhileOthersAreSelectedOpensTheBatchMenu()
@@ -509,8 +513,9 @@ private slots:
         scene.click(scene.row(ids[1]), Qt::ControlModifier);
         scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-done")));
-        QCOMPARE(scene.item(QStringLiteral("radial-item-done"))->property("modelData").toMap().value("label").toString(),
-                 QStringLiteral("办结 2"));
+        QCOMPARE(
+            scene.item(QStringLiteral("radial-item-done"))->property("modelData").toMap().value("label").toString(),
+            QStringLiteral("办结 2"));
         QVERIFY(!scene.item(QStringLiteral("radial-item-postpone")));
         QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("radial-item-delete")));
@@ -526,7 +531,8 @@ private slots:
     void aRowsOwnMenuPostponesTheTaskByOneDay()
     {
         DesktopScene scene;
-        const qint64 id = scene.addTask(QStringLiteral("报送材料"), QDateTime(kDesktopNow.date().addDays(2), QTime(17, 0)));
+        const qint64 id =
+            scene.addTask(QStringLiteral("报送材料"), QDateTime(kDesktopNow.date().addDays(2), QTime(17, 0)));
         QVERIFY(scene.load());
         QTRY_VERIFY(scene.row(id));
         scene.click(scene.row(id), Qt::NoModifier, Qt::RightButton);
@@ -607,7 +613,8 @@ private slots:
         QCOMPARE(scene.desktop().search.value(), QStringLiteral("事项 3"));
 
         scene.type(QStringLiteral("9"));
-        QTRY_COMPARE(scene.text(QStringLiteral("desktop-list-empty-text")), QStringLiteral("没有匹配「事项 39」的任务"));
+        QTRY_COMPARE(scene.text(QStringLiteral("desktop-list-empty-text")),
+                     QStringLiteral("没有匹配「事项 39」的任务"));
     }
 
     void dividersFollowTheDragStoreOnReleaseAndResetOnDoubleClick()
@@ -627,7 +634,8 @@ private slots:
         QTest::mouseRelease(&scene.window, Qt::LeftButton, Qt::NoModifier, at);
         QCOMPARE(scene.prefs.getDouble(DesktopLayoutNotifier::sideWidthKey), 280.0);
 
-        QTest::mouseDClick(&scene.window, Qt::LeftButton, Qt::NoModifier, scene.centre(scene.item(QStringLiteral("side-divider"))));
+        QTest::mouseDClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
+                           scene.centre(scene.item(QStringLiteral("side-divider"))));
         QTRY_COMPARE(scene.item(QStringLiteral("side-nav"))->width(), 216.0);
         QCOMPARE(scene.prefs.getDouble(DesktopLayoutNotifier::sideWidthKey), 216.0);
     }
@@ -650,7 +658,8 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("desktop-head-done")));
         QVERIFY(!scene.item(QStringLiteral("desktop-head-later")));
         QCOMPARE(scene.container->taskList().taskFilterProvider()->value(), TaskFilter::done);
-        QCOMPARE(scene.item(QStringLiteral("desktop-active-chip-status"))->property("label").toString(), QStringLiteral("办结"));
+        QCOMPARE(scene.item(QStringLiteral("desktop-active-chip-status"))->property("label").toString(),
+                 QStringLiteral("办结"));
         scene.saveScreen(QStringLiteral("desktop_filter_panel_1280_light.png"));
 
         scene.click(scene.item(QStringLiteral("desktop-filter-clear")));
@@ -727,10 +736,10 @@ private slots:
             }
         };
         const QList<DesktopSection> chosen = {
-            DesktopSection::calendar, DesktopSection::dataWeekly, DesktopSection::knowledge,
-            DesktopSection::workbench, DesktopSection::dataStats, DesktopSection::records,
-            DesktopSection::knowledge, DesktopSection::profile, DesktopSection::dataWeekly,
-            DesktopSection::calendar, DesktopSection::knowledge,
+            DesktopSection::calendar,  DesktopSection::dataWeekly, DesktopSection::knowledge,
+            DesktopSection::workbench, DesktopSection::dataStats,  DesktopSection::records,
+            DesktopSection::knowledge, DesktopSection::profile,    DesktopSection::dataWeekly,
+            DesktopSection::calendar,  DesktopSection::knowledge,
         };
         // Each step lets the window run a few rounds of its event loop, so that some screens
         // are left half made and others complete.
@@ -754,9 +763,8 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), desktopPaneTitle(DesktopSection::knowledge));
         QVERIFY(made.size() > 1);
         // Dropped screens go with the next turn of the event loop.
-        QTRY_VERIFY(std::all_of(made.cbegin(), made.cend(), [&](const QPointer<QQuickItem> &item) {
-            return item.isNull() || item == last;
-        }));
+        QTRY_VERIFY(std::all_of(made.cbegin(), made.cend(),
+                                [&](const QPointer<QQuickItem> &item) { return item.isNull() || item == last; }));
         for (const QString &name : screenOf) {
             if (name != QStringLiteral("knowledge-view"))
                 QVERIFY2(!findItem(scene.window.contentItem(), name), qPrintable(name));
@@ -890,7 +898,8 @@ private slots:
         QCOMPARE(freshIds, (QList<qint64>{plain, added, first}));
         QTRY_COMPARE(knowledgeRowIdsShownIn(scene.window.contentItem()), freshIds);
         QCOMPARE(scene.text(QStringLiteral("knowledge-count")), fresh.countText());
-        QCOMPARE(scene.text(QStringLiteral("knowledge-source-") + QString::number(first)), QStringLiteral("文件柜 · 依据"));
+        QCOMPARE(scene.text(QStringLiteral("knowledge-source-") + QString::number(first)),
+                 QStringLiteral("文件柜 · 依据"));
         auto *kept = body->findChild<KnowledgeViewState *>();
         QVERIFY(kept);
         QCOMPARE(kept->files()->lines(), fresh.files()->lines());
@@ -1126,7 +1135,8 @@ private slots:
         // The summary field of the shown task.
         QTRY_VERIFY(findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field")));
         QQuickItem *summary = findItem(scene.window.contentItem(), QStringLiteral("detail-summary-field"))
-                                  ->property("input").value<QQuickItem *>();
+                                  ->property("input")
+                                  .value<QQuickItem *>();
         summary->forceActiveFocus();
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(summary->property("text").toString(), scan);
@@ -1251,11 +1261,13 @@ private slots:
                 const QString text = child->property("text").toString();
                 if (text == QStringLiteral("%1 月").arg(month))
                     name = child;
-                else if (!child->childItems().isEmpty() && child->childItems().first()->property("text").toString().endsWith(QStringLiteral(" 项")))
+                else if (!child->childItems().isEmpty()
+                         && child->childItems().first()->property("text").toString().endsWith(QStringLiteral(" 项")))
                     total = child;
             }
             QVERIFY(name && total);
-            QVERIFY2(sceneRect(name).right() < sceneRect(total).left(), qPrintable(QStringLiteral("month %1").arg(month)));
+            QVERIFY2(sceneRect(name).right() < sceneRect(total).left(),
+                     qPrintable(QStringLiteral("month %1").arg(month)));
         }
         scene.saveScreen(QStringLiteral("desktop_calendar_year_%1.png").arg(tag));
     }
@@ -1297,8 +1309,10 @@ private slots:
         scene.saveScreen(QStringLiteral("desktop_shell_settings_1280_light.png"));
 
         // The records group lists the six modules under their record titles.
-        QCOMPARE(scene.item(QStringLiteral("side-nav-moduleDocument"))->property("label").toString(), QStringLiteral("文件收发"));
-        QCOMPARE(scene.item(QStringLiteral("side-nav-moduleSchedule"))->property("label").toString(), QStringLiteral("日程"));
+        QCOMPARE(scene.item(QStringLiteral("side-nav-moduleDocument"))->property("label").toString(),
+                 QStringLiteral("文件收发"));
+        QCOMPARE(scene.item(QStringLiteral("side-nav-moduleSchedule"))->property("label").toString(),
+                 QStringLiteral("日程"));
         scene.click(scene.item(QStringLiteral("side-nav-moduleMeeting")));
         QCOMPARE(scene.text(QStringLiteral("detail-section-title")), QStringLiteral("会议"));
         QTRY_VERIFY(!scene.item(QStringLiteral("desktop-settings-body")));

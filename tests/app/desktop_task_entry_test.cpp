@@ -38,12 +38,12 @@ void describeShown(QQuickItem *item, QQuickItem *entry, QStringList &lines)
                        .arg(item->rotation(), 0, 'f', 1);
     if (item->inherits("QQuickText")) {
         const QFont font = item->property("font").value<QFont>();
-        line += QStringLiteral(" text=%1 colour=%2 font=%3/%4 format=%5")
-                    .arg(item->property("text").toString(),
-                         item->property("color").value<QColor>().name(QColor::HexArgb))
-                    .arg(font.pixelSize())
-                    .arg(font.weight())
-                    .arg(item->property("textFormat").toInt());
+        line +=
+            QStringLiteral(" text=%1 colour=%2 font=%3/%4 format=%5")
+                .arg(item->property("text").toString(), item->property("color").value<QColor>().name(QColor::HexArgb))
+                .arg(font.pixelSize())
+                .arg(font.weight())
+                .arg(item->property("textFormat").toInt());
     } else if (item->inherits("QQuickRectangle")) {
         const QObject *border = item->property("border").value<QObject *>();
         line += QStringLiteral(" fill=%1 border=%2/%3")
@@ -75,22 +75,15 @@ QVariant rowOf(const fixtures::Row &row)
 // What the list gives an entry for one row; what a step leaves out is the list's default.
 QVariantMap entryOf(const QString &kind, QVariantMap fields)
 {
-    QVariantMap entry{{QStringLiteral("kind"), kind},
-                      {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
-                      {QStringLiteral("taskId"), 0.0},
-                      {QStringLiteral("bucket"), QStringLiteral("later")},
-                      {QStringLiteral("title"), QString()},
-                      {QStringLiteral("itemCount"), 0},
-                      {QStringLiteral("expanded"), true},
-                      {QStringLiteral("collapsible"), false},
-                      {QStringLiteral("first"), false},
-                      {QStringLiteral("lastInGroup"), false},
-                      {QStringLiteral("todo"), false},
-                      {QStringLiteral("selected"), false},
-                      {QStringLiteral("current"), false},
-                      {QStringLiteral("selectMode"), false},
-                      {QStringLiteral("now"), fixtures::kNow},
-                      {QStringLiteral("footerHint"), QString()}};
+    QVariantMap entry{
+        {QStringLiteral("kind"), kind},          {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
+        {QStringLiteral("taskId"), 0.0},         {QStringLiteral("bucket"), QStringLiteral("later")},
+        {QStringLiteral("title"), QString()},    {QStringLiteral("itemCount"), 0},
+        {QStringLiteral("expanded"), true},      {QStringLiteral("collapsible"), false},
+        {QStringLiteral("first"), false},        {QStringLiteral("lastInGroup"), false},
+        {QStringLiteral("todo"), false},         {QStringLiteral("selected"), false},
+        {QStringLiteral("current"), false},      {QStringLiteral("selectMode"), false},
+        {QStringLiteral("now"), fixtures::kNow}, {QStringLiteral("footerHint"), QString()}};
     entry.insert(fields);
     return entry;
 }
@@ -105,16 +98,40 @@ private slots:
     void aReusedEntryShowsWhatAFreshOneShows()
     {
         const QColor document = QColor::fromRgba(0xFF5856D6);
-        const QVariant fourParts = rowOf({11, "整理三季度党建工作台账", "剩 4 天", B::later, S::progress, "2026-03-10 12:00",
-                                          {fixtures::part("登记 02-20"), fixtures::part(" · 办公室"),
-                                           fixtures::part(" · 公文", document),
-                                           fixtures::part(" · 预算 3 万元", std::nullopt, true)},
-                                          "子任务 1/3", false, true});
-        const QVariant markup = rowOf({12, "回复调研函", "超期 3 天", B::overdue, S::overdue, "2026-03-03 23:59",
+        const QVariant fourParts =
+            rowOf({11,
+                   "整理三季度党建工作台账",
+                   "剩 4 天",
+                   B::later,
+                   S::progress,
+                   "2026-03-10 12:00",
+                   {fixtures::part("登记 02-20"), fixtures::part(" · 办公室"), fixtures::part(" · 公文", document),
+                    fixtures::part(" · 预算 3 万元", std::nullopt, true)},
+                   "子任务 1/3",
+                   false,
+                   true});
+        const QVariant markup = rowOf({12,
+                                       "回复调研函",
+                                       "超期 3 天",
+                                       B::overdue,
+                                       S::overdue,
+                                       "2026-03-03 23:59",
                                        {fixtures::part(" · 备注里有 <b>尖括号</b> & 符号")}});
-        const QVariant doneTodo = rowOf({13, "更新科室通讯录", "2 天前", B::done, S::done, "2026-03-05 09:10",
-                                         {fixtures::part("登记 03-04"), fixtures::part(" · 财务科")}, "子任务 3/3", true});
-        const QVariant openTodo = rowOf({14, "补交差旅报销单据", "3 天前", B::overdue, S::overdue, "2026-03-03 18:00",
+        const QVariant doneTodo = rowOf({13,
+                                         "更新科室通讯录",
+                                         "2 天前",
+                                         B::done,
+                                         S::done,
+                                         "2026-03-05 09:10",
+                                         {fixtures::part("登记 03-04"), fixtures::part(" · 财务科")},
+                                         "子任务 3/3",
+                                         true});
+        const QVariant openTodo = rowOf({14,
+                                         "补交差旅报销单据",
+                                         "3 天前",
+                                         B::overdue,
+                                         S::overdue,
+                                         "2026-03-03 18:00",
                                          {fixtures::part("登记 03-03")}});
         const QVariant bare = rowOf({15, "起草周例会纪要", "今天", B::today, S::progress, "2026-03-06 23:59", {}});
         // One entry goes through every kind in turn, and from a task to another with fewer
@@ -128,21 +145,23 @@ private slots:
             QString shows;
         };
         const QList<Step> steps{
-            {"an open head", entryOf(QStringLiteral("head"), {{QStringLiteral("bucket"), QStringLiteral("overdue")},
-                                                              {QStringLiteral("title"), QStringLiteral("已超期")},
-                                                              {QStringLiteral("itemCount"), 3},
-                                                              {QStringLiteral("first"), true}}),
+            {"an open head",
+             entryOf(QStringLiteral("head"), {{QStringLiteral("bucket"), QStringLiteral("overdue")},
+                                              {QStringLiteral("title"), QStringLiteral("已超期")},
+                                              {QStringLiteral("itemCount"), 3},
+                                              {QStringLiteral("first"), true}}),
              QStringLiteral("text=已超期 ")},
             {"a task of four parts", entryOf(QStringLiteral("task"), {{QStringLiteral("row"), fourParts}}),
              QStringLiteral("text= · 预算 3 万元 ")},
             {"a task of one part with markup",
              entryOf(QStringLiteral("task"), {{QStringLiteral("row"), markup}, {QStringLiteral("lastInGroup"), true}}),
              QStringLiteral("desktop-title-12 ")},
-            {"a folded head", entryOf(QStringLiteral("head"), {{QStringLiteral("bucket"), QStringLiteral("done")},
-                                                               {QStringLiteral("title"), QStringLiteral("已办结")},
-                                                               {QStringLiteral("itemCount"), 12},
-                                                               {QStringLiteral("expanded"), false},
-                                                               {QStringLiteral("collapsible"), true}}),
+            {"a folded head",
+             entryOf(QStringLiteral("head"), {{QStringLiteral("bucket"), QStringLiteral("done")},
+                                              {QStringLiteral("title"), QStringLiteral("已办结")},
+                                              {QStringLiteral("itemCount"), 12},
+                                              {QStringLiteral("expanded"), false},
+                                              {QStringLiteral("collapsible"), true}}),
              QStringLiteral("text=展开 ")},
             {"a done to-do row, selected",
              entryOf(QStringLiteral("task"), {{QStringLiteral("row"), doneTodo},
@@ -151,22 +170,26 @@ private slots:
                                               {QStringLiteral("selectMode"), true}}),
              QStringLiteral("desktop-select-check ")},
             {"an overdue to-do row in select mode",
-             entryOf(QStringLiteral("task"),
-                     {{QStringLiteral("row"), openTodo}, {QStringLiteral("todo"), true}, {QStringLiteral("selectMode"), true}}),
+             entryOf(QStringLiteral("task"), {{QStringLiteral("row"), openTodo},
+                                              {QStringLiteral("todo"), true},
+                                              {QStringLiteral("selectMode"), true}}),
              QStringLiteral("text=逾3天 ")},
-            {"the done rows' fold", entryOf(QStringLiteral("doneHead"), {{QStringLiteral("title"), QStringLiteral("已完成 2 项")},
-                                                                          {QStringLiteral("expanded"), false},
-                                                                          {QStringLiteral("collapsible"), true},
-                                                                          {QStringLiteral("todo"), true}}),
+            {"the done rows' fold",
+             entryOf(QStringLiteral("doneHead"), {{QStringLiteral("title"), QStringLiteral("已完成 2 项")},
+                                                  {QStringLiteral("expanded"), false},
+                                                  {QStringLiteral("collapsible"), true},
+                                                  {QStringLiteral("todo"), true}}),
              QStringLiteral("text=已完成 2 项 ")},
-            {"the hint line", entryOf(QStringLiteral("footer"), {{QStringLiteral("footerHint"), QStringLiteral("共 5 项")}}),
+            {"the hint line",
+             entryOf(QStringLiteral("footer"), {{QStringLiteral("footerHint"), QStringLiteral("共 5 项")}}),
              QStringLiteral("text=共 5 项 ")},
             {"the task in the detail, without meta",
              entryOf(QStringLiteral("task"), {{QStringLiteral("row"), bare}, {QStringLiteral("current"), true}}),
              QStringLiteral("desktop-row-15 ")},
-            {"a head of today", entryOf(QStringLiteral("head"), {{QStringLiteral("bucket"), QStringLiteral("today")},
-                                                                 {QStringLiteral("title"), QStringLiteral("今天")},
-                                                                 {QStringLiteral("itemCount"), 1}}),
+            {"a head of today",
+             entryOf(QStringLiteral("head"), {{QStringLiteral("bucket"), QStringLiteral("today")},
+                                              {QStringLiteral("title"), QStringLiteral("今天")},
+                                              {QStringLiteral("itemCount"), 1}}),
              QStringLiteral("desktop-head-count-today ")},
             {"the task of four parts again", entryOf(QStringLiteral("task"), {{QStringLiteral("row"), fourParts}}),
              QStringLiteral("text=子任务 1/3 ")},
@@ -183,7 +206,8 @@ private slots:
 
         std::unique_ptr<QQuickItem> reused;
         for (const auto &[name, properties, shows] : steps) {
-            std::unique_ptr<QQuickItem> fresh(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
+            std::unique_ptr<QQuickItem> fresh(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
             QVERIFY2(fresh, qPrintable(component.errorString()));
             // Away from the pointer, which hovers neither.
             fresh->setParentItem(window.contentItem());
@@ -203,8 +227,12 @@ private slots:
 
         // The meta line shows the user's markup as typed, in one run of plain text.
         reused->setProperty("row", markup);
-        QTRY_COMPARE(shownOf(reused.get()).filter(QStringLiteral("text= · 备注里有 <b>尖括号</b> & 符号 colour=")).size(), 1);
-        QVERIFY(shownOf(reused.get()).filter(QStringLiteral("<b>尖括号</b>")).constFirst().endsWith(QStringLiteral(" format=0")));
+        QTRY_COMPARE(
+            shownOf(reused.get()).filter(QStringLiteral("text= · 备注里有 <b>尖括号</b> & 符号 colour=")).size(), 1);
+        QVERIFY(shownOf(reused.get())
+                    .filter(QStringLiteral("<b>尖括号</b>"))
+                    .constFirst()
+                    .endsWith(QStringLiteral(" format=0")));
     }
 };
 

@@ -117,7 +117,10 @@ inline bool shownWhole(QQuickItem *item)
     if (!window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
         return false;
     for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-        if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+        if (up->clip()
+            && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height()))
+                    .adjusted(-0.5, -0.5, 0.5, 0.5)
+                    .contains(rect))
             return false;
     }
     return true;

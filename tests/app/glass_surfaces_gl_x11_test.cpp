@@ -106,7 +106,8 @@ private:
 // of the item (inset by two pixels, clear of its antialiased edge).
 int glassDifferenceInside(const QImage &first, const QImage &second, QQuickItem *surface, qreal radius)
 {
-    const QRectF box = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height())).adjusted(2, 2, -2, -2);
+    const QRectF box =
+        surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height())).adjusted(2, 2, -2, -2);
     const qreal r = std::max<qreal>(0, radius - 2);
     int largest = 0;
     const QRect area = box.toAlignedRect().intersected(first.rect());
@@ -196,7 +197,8 @@ private slots:
         QVERIFY(frost->property("active").toBool());
         QTRY_VERIFY(findItem(disc, QStringLiteral("frostedBackdrop")));
         const QImage withMenu = glassSettledGrab(scene.window);
-        scene.saveScreen(QStringLiteral("glass-gl-radial-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        scene.saveScreen(
+            QStringLiteral("glass-gl-radial-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
 
         const DiscGlass glass(disc);
         QVERIFY(glass.sectors() >= 3);
@@ -219,10 +221,12 @@ private slots:
         glassShowRows(scene, ids, false);
         const QImage sheetOverNothing = glassSettledGrab(scene.window);
         // The barrier beside the card does show the change.
-        QVERIFY(glassDifferenceInside(sheetOverText, sheetOverNothing, scene.item(QStringLiteral("sheetBarrier")), 0) > 8);
+        QVERIFY(glassDifferenceInside(sheetOverText, sheetOverNothing, scene.item(QStringLiteral("sheetBarrier")), 0)
+                > 8);
         const int sheetDifference =
             glassDifferenceInside(sheetOverText, sheetOverNothing, surface, surface->property("radius").toReal());
-        QVERIFY2(sheetDifference <= 1, qPrintable(QStringLiteral("the sheet shows the rows (by %1)").arg(sheetDifference)));
+        QVERIFY2(sheetDifference <= 1,
+                 qPrintable(QStringLiteral("the sheet shows the rows (by %1)").arg(sheetDifference)));
     }
 };
 

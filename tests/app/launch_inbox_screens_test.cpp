@@ -96,7 +96,8 @@ private slots:
         QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("照片")));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
-        QVERIFY(scene.loadUntil(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(
+            scene.loadUntil(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
         QVERIFY(!scene.item(QStringLiteral("fm-staging-section")));
         QVERIFY(!scene.item(QStringLiteral("refused-files-dialog")));
@@ -130,14 +131,16 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/proc/self/environ"), outside.filePath(QStringLiteral("环境.txt"))));
         DesktopLaunchInbox inbox;
         inbox.attach(scene.container->devices().platformChannels());
-        QVERIFY(scene.loadUntil(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
+        QVERIFY(
+            scene.loadUntil(QStringLiteral("pages/cabinet/phone/CabinetView.qml"), QStringLiteral("fm-breadcrumb")));
         QVERIFY(scene.showPushed(kRefusedFilesDialog, {}));
 
         QCOMPARE(inbox.receive({}, QStringList{outside.filePath(QStringLiteral("环境.txt"))} + files), 401);
         ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE_WITH_TIMEOUT(staging.items().size(), 100, 60000);
         QTRY_COMPARE(scene.text(QStringLiteral("refused-files-title")), QStringLiteral("401 个文件未接收"));
-        QVERIFY(rowShows(scene, 0, QStringLiteral("环境.txt"), QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")));
+        QVERIFY(rowShows(scene, 0, QStringLiteral("环境.txt"),
+                         QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")));
         QVERIFY(rowShows(scene, 1, QStringLiteral("扫描件100.pdf"), kShareInFullReason));
         QVERIFY(scene.shot(QStringLiteral("refused_files_dialog_1440")));
 
@@ -163,7 +166,8 @@ private slots:
         QTRY_COMPARE(staging.items().size(), 1);
         const QString id = staging.items().first().id;
 
-        QVERIFY(scene.loadUntil(QStringLiteral("pages/tasks/share/ShareInPage.qml"), QStringLiteral("share-in-attach-") + id));
+        QVERIFY(scene.loadUntil(QStringLiteral("pages/tasks/share/ShareInPage.qml"),
+                                QStringLiteral("share-in-attach-") + id));
         QVERIFY(scene.item(QStringLiteral("share-in-hint")));
         QVERIFY(scene.item(QStringLiteral("share-in-delete-") + id));
         QVERIFY(scene.shot(QStringLiteral("launch_inbox_share_in_400")));

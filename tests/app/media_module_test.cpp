@@ -76,7 +76,8 @@ private slots:
     {
         QVERIFY(!MediaModule::loaded());
         MediaModule::usePath(m_folder.filePath(QStringLiteral("libapp_media.so")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The camera and the recorder are unavailable: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The camera and the recorder are unavailable: ")));
         PlatformChannels channels;
         QObject owner;
         MediaModule::serveRecorderAndPlayer(channels, &owner);
@@ -116,7 +117,8 @@ private slots:
         QCOMPARE(waitFor(startRecording(channels)), RecordingStart::unavailable);
         QCOMPARE(owner.children().size(), 2);
         // The recorder took its channel over: it answers a method it does not know itself.
-        QCOMPARE(callOutcome(channels, ChannelNames::record, QStringLiteral("rewind")), QStringLiteral("unknown_method"));
+        QCOMPARE(callOutcome(channels, ChannelNames::record, QStringLiteral("rewind")),
+                 QStringLiteral("unknown_method"));
         QCOMPARE(owner.children().size(), 2);
 
         // The photo comes from the module's camera, which says so when there is none.

@@ -145,8 +145,10 @@ private slots:
                                           .arg(spot.y())
                                           .arg(tint.name(QColor::HexArgb), under.name(), seen.name());
                 QVERIFY2(std::abs(seen.redF() - expected(tint.redF(), under.redF())) <= 2.5 / 255, qPrintable(where));
-                QVERIFY2(std::abs(seen.greenF() - expected(tint.greenF(), under.greenF())) <= 2.5 / 255, qPrintable(where));
-                QVERIFY2(std::abs(seen.blueF() - expected(tint.blueF(), under.blueF())) <= 2.5 / 255, qPrintable(where));
+                QVERIFY2(std::abs(seen.greenF() - expected(tint.greenF(), under.greenF())) <= 2.5 / 255,
+                         qPrintable(where));
+                QVERIFY2(std::abs(seen.blueF() - expected(tint.blueF(), under.blueF())) <= 2.5 / 255,
+                         qPrintable(where));
             }
         }
     }
@@ -210,7 +212,8 @@ private slots:
             // The scene's items have the window's size set, not bound.
             for (QQuickItem *layer : scene.window.contentItem()->childItems())
                 layer->setSize(QSizeF(size));
-            QTRY_COMPARE(frostItem->property("pictureSize").toSize(), QSize((size.width() + 3) / 4, (size.height() + 3) / 4));
+            QTRY_COMPARE(frostItem->property("pictureSize").toSize(),
+                         QSize((size.width() + 3) / 4, (size.height() + 3) / 4));
         }
         QQuickItem *sideNav = findItem(scene.window.contentItem(), QStringLiteral("side-nav"));
         QVERIFY(sideNav);

@@ -48,9 +48,9 @@ private:
             m_skipReason = QStringLiteral("Xvfb is not installed (scripts/install adds it)");
             return;
         }
-        const std::string number = m_xvfb.start(QFile::encodeName(xvfb).toStdString(),
-                                                 {"-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0",
-                                                  "1600x1000x24"});
+        const std::string number =
+            m_xvfb.start(QFile::encodeName(xvfb).toStdString(),
+                         {"-displayfd", "{fd}", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
         if (number.empty()) {
             m_skipReason = QStringLiteral("Xvfb did not start");
             return;
@@ -88,10 +88,12 @@ public:
     {
         if (!m_started)
             return false;
-        return QTest::qWaitFor([&] {
-            const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-            return mime && mime->formats().contains(type);
-        }, 5000);
+        return QTest::qWaitFor(
+            [&] {
+                const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+                return mime && mime->formats().contains(type);
+            },
+            5000);
     }
 
 private:

@@ -84,7 +84,8 @@ private slots:
             QTest::addRow("%s, Escape", layout) << width << Ending::escape << QString();
             QTest::addRow("%s, the layout switched", layout) << width << Ending::layoutSwitch << QString();
         }
-        QTest::addRow("phone, a held press released on select") << kPhoneWidth << Ending::heldRelease << QStringLiteral("select");
+        QTest::addRow("phone, a held press released on select")
+            << kPhoneWidth << Ending::heldRelease << QStringLiteral("select");
         QTest::addRow("phone, a held press released on the hub, then a click outside")
             << kPhoneWidth << Ending::heldDwell << QString();
     }
@@ -143,8 +144,9 @@ private slots:
                 break;
             case Ending::heldRelease:
             case Ending::heldDwell: {
-                const QPoint to = scene.centre(scene.item(ending == Ending::heldRelease ? QStringLiteral("radial-item-") + action
-                                                                                        : QStringLiteral("radial-hub")));
+                const QPoint to =
+                    scene.centre(scene.item(ending == Ending::heldRelease ? QStringLiteral("radial-item-") + action
+                                                                          : QStringLiteral("radial-hub")));
                 QTest::mouseMove(&scene.window, to);
                 QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, to);
                 if (ending == Ending::heldDwell) {

@@ -40,33 +40,43 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("key"), QStringLiteral("app-toast-已删除")}};
     }
     if (url.endsWith(QStringLiteral("/CategoryRuleRow.qml"))) {
-        return {{QStringLiteral("modelData"),
-                 QVariantMap{{QStringLiteral("id"), QStringLiteral("r1")},
-                             {QStringLiteral("keyword"), QStringLiteral("例会")},
-                             {QStringLiteral("category"), QStringLiteral("会议")},
-                             {QStringLiteral("on"), true},
-                             {QStringLiteral("orphan"), false},
-                             {QStringLiteral("first"), true},
-                             {QStringLiteral("last"), true}}}};
+        return {{QStringLiteral("modelData"), QVariantMap{{QStringLiteral("id"), QStringLiteral("r1")},
+                                                          {QStringLiteral("keyword"), QStringLiteral("例会")},
+                                                          {QStringLiteral("category"), QStringLiteral("会议")},
+                                                          {QStringLiteral("on"), true},
+                                                          {QStringLiteral("orphan"), false},
+                                                          {QStringLiteral("first"), true},
+                                                          {QStringLiteral("last"), true}}}};
     }
     // List lines take their model's roles; made on their own, a plain task row.
     if (url.endsWith(QStringLiteral("/TimelineRow.qml"))) {
-        return {{QStringLiteral("index"), 0},           {QStringLiteral("isHead"), false},
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("isHead"), false},
                 {QStringLiteral("bucket"), QStringLiteral("later")},
-                {QStringLiteral("group"), 0},           {QStringLiteral("title"), QString()},
-                {QStringLiteral("itemCount"), 0},       {QStringLiteral("expanded"), true},
-                {QStringLiteral("collapsible"), false}, {QStringLiteral("isFirst"), true},
+                {QStringLiteral("group"), 0},
+                {QStringLiteral("title"), QString()},
+                {QStringLiteral("itemCount"), 0},
+                {QStringLiteral("expanded"), true},
+                {QStringLiteral("collapsible"), false},
+                {QStringLiteral("isFirst"), true},
                 {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
-                {QStringLiteral("lastInGroup"), true},  {QStringLiteral("lineInGroup"), 0},
+                {QStringLiteral("lastInGroup"), true},
+                {QStringLiteral("lineInGroup"), 0},
                 {QStringLiteral("linesInGroup"), 0}};
     }
     if (url.endsWith(QStringLiteral("/DesktopTaskEntry.qml"))) {
-        return {{QStringLiteral("kind"), QStringLiteral("task")},  {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
-                {QStringLiteral("taskId"), 0.0},                   {QStringLiteral("bucket"), QStringLiteral("later")},
-                {QStringLiteral("title"), QString()},              {QStringLiteral("itemCount"), 0},
-                {QStringLiteral("expanded"), true},                {QStringLiteral("collapsible"), false},
-                {QStringLiteral("first"), false},                  {QStringLiteral("lastInGroup"), false},
-                {QStringLiteral("todo"), false},                   {QStringLiteral("selected"), false},
+        return {{QStringLiteral("kind"), QStringLiteral("task")},
+                {QStringLiteral("row"), QVariant::fromValue(TaskLineRow())},
+                {QStringLiteral("taskId"), 0.0},
+                {QStringLiteral("bucket"), QStringLiteral("later")},
+                {QStringLiteral("title"), QString()},
+                {QStringLiteral("itemCount"), 0},
+                {QStringLiteral("expanded"), true},
+                {QStringLiteral("collapsible"), false},
+                {QStringLiteral("first"), false},
+                {QStringLiteral("lastInGroup"), false},
+                {QStringLiteral("todo"), false},
+                {QStringLiteral("selected"), false},
                 {QStringLiteral("current"), false}};
     }
     if (url.endsWith(QStringLiteral("/TodoListLine.qml"))) {
@@ -90,98 +100,137 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     }
     // The document tools' list lines, made on their own.
     if (url.endsWith(QStringLiteral("/reports/DocSuggestionRow.qml"))) {
-        return {{QStringLiteral("index"), 0}, {QStringLiteral("title"), QStringLiteral("报送总结")},
-                {QStringLiteral("detail"), QString()}, {QStringLiteral("showDetail"), false},
-                {QStringLiteral("category"), QStringLiteral("类目 任务")}, {QStringLiteral("checked"), true},
-                {QStringLiteral("hasDeadline"), false}, {QStringLiteral("deadlineLabel"), QStringLiteral("不限时")}};
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("title"), QStringLiteral("报送总结")},
+                {QStringLiteral("detail"), QString()},
+                {QStringLiteral("showDetail"), false},
+                {QStringLiteral("category"), QStringLiteral("类目 任务")},
+                {QStringLiteral("checked"), true},
+                {QStringLiteral("hasDeadline"), false},
+                {QStringLiteral("deadlineLabel"), QStringLiteral("不限时")}};
     }
     if (url.endsWith(QStringLiteral("/reports/DocTemplateCard.qml"))) {
-        return {{QStringLiteral("index"), 0}, {QStringLiteral("name"), QStringLiteral("会议通知")},
-                {QStringLiteral("category"), QStringLiteral("通知")}, {QStringLiteral("summary"), QStringLiteral("{{标题}}")},
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("name"), QStringLiteral("会议通知")},
+                {QStringLiteral("category"), QStringLiteral("通知")},
+                {QStringLiteral("summary"), QStringLiteral("{{标题}}")},
                 {QStringLiteral("red"), false}};
     }
     if (url.endsWith(QStringLiteral("/reports/NotifyTemplateRow.qml"))) {
-        return {{QStringLiteral("index"), 0}, {QStringLiteral("name"), QStringLiteral("周通知")},
-                {QStringLiteral("countText"), QStringLiteral("0 家单位")}, {QStringLiteral("summary"), QStringLiteral("（未录单位）")}};
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("name"), QStringLiteral("周通知")},
+                {QStringLiteral("countText"), QStringLiteral("0 家单位")},
+                {QStringLiteral("summary"), QStringLiteral("（未录单位）")}};
     }
     if (url.endsWith(QStringLiteral("/reports/KnowledgeFileRow.qml"))) {
-        return {{QStringLiteral("index"), 0}, {QStringLiteral("fileId"), 1}, {QStringLiteral("name"), QStringLiteral("通知.pdf")},
-                {QStringLiteral("extension"), QStringLiteral("pdf")}, {QStringLiteral("typeText"), QStringLiteral("PDF")},
-                {QStringLiteral("source"), QStringLiteral("文件柜 · 依据")}, {QStringLiteral("tags"), QStringList{QStringLiteral("依据")}},
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("fileId"), 1},
+                {QStringLiteral("name"), QStringLiteral("通知.pdf")},
+                {QStringLiteral("extension"), QStringLiteral("pdf")},
+                {QStringLiteral("typeText"), QStringLiteral("PDF")},
+                {QStringLiteral("source"), QStringLiteral("文件柜 · 依据")},
+                {QStringLiteral("tags"), QStringList{QStringLiteral("依据")}},
                 {QStringLiteral("uploaded"), false}};
     }
     if (url.endsWith(QStringLiteral("/RecycleBinRow.qml"))) {
-        return {{QStringLiteral("taskId"), 1.0}, {QStringLiteral("name"), QStringLiteral("整理台账")},
+        return {{QStringLiteral("taskId"), 1.0},
+                {QStringLiteral("name"), QStringLiteral("整理台账")},
                 {QStringLiteral("detail"), QStringLiteral("登记 03-01 · 删除 03-02 · 剩 28 天")},
                 {QStringLiteral("urgent"), false}};
     }
     if (url.endsWith(QStringLiteral("/ShareInTile.qml"))) {
-        return {{QStringLiteral("itemId"), QStringLiteral("s1")}, {QStringLiteral("name"), QStringLiteral("通知.pdf")},
-                {QStringLiteral("detail"), QStringLiteral("2 KB")}, {QStringLiteral("image"), false}};
+        return {{QStringLiteral("itemId"), QStringLiteral("s1")},
+                {QStringLiteral("name"), QStringLiteral("通知.pdf")},
+                {QStringLiteral("detail"), QStringLiteral("2 KB")},
+                {QStringLiteral("image"), false}};
     }
     if (url.endsWith(QStringLiteral("/ShareInCandidateRow.qml"))) {
-        return {{QStringLiteral("taskId"), 1.0}, {QStringLiteral("name"), QStringLiteral("整理台账")},
+        return {{QStringLiteral("taskId"), 1.0},
+                {QStringLiteral("name"), QStringLiteral("整理台账")},
                 {QStringLiteral("code"), QString()}};
     }
     // The rows of the task detail's checklist and partners cards take their model's roles.
     if (url.endsWith(QStringLiteral("/TaskDetailChecklistRow.qml"))) {
-        return {{QStringLiteral("index"), 1},           {QStringLiteral("rowId"), QStringLiteral("c1")},
+        return {{QStringLiteral("index"), 1},
+                {QStringLiteral("rowId"), QStringLiteral("c1")},
                 {QStringLiteral("rowText"), QStringLiteral("起草方案")},
-                {QStringLiteral("done"), true},          {QStringLiteral("ordinal"), QStringLiteral("2.")},
-                {QStringLiteral("linkedCount"), 2},      {QStringLiteral("thumbUrl"), QString()}};
+                {QStringLiteral("done"), true},
+                {QStringLiteral("ordinal"), QStringLiteral("2.")},
+                {QStringLiteral("linkedCount"), 2},
+                {QStringLiteral("thumbUrl"), QString()}};
     }
     if (url.endsWith(QStringLiteral("/TaskDetailPartnerRow.qml"))) {
-        return {{QStringLiteral("index"), 0},           {QStringLiteral("name"), QStringLiteral("宣传股")},
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("name"), QStringLiteral("宣传股")},
                 {QStringLiteral("contact"), QStringLiteral("王科长")},
-                {QStringLiteral("received"), true},      {QStringLiteral("headcount"), 2},
+                {QStringLiteral("received"), true},
+                {QStringLiteral("headcount"), 2},
                 {QStringLiteral("notifiedText"), QStringLiteral("通知 03-04")},
                 {QStringLiteral("showFeedback"), true},
                 {QStringLiteral("feedbackText"), QStringLiteral("补记反馈…")},
                 {QStringLiteral("feedbackIsPrompt"), true}};
     }
-    static const QStringList calendarParts{"DayViewBoard", "WeekViewBoard", "MonthGridBoard", "YearHeatBoard",
-                                           "DrillPanel", "LunarBanner"};
+    static const QStringList calendarParts{"DayViewBoard",  "WeekViewBoard", "MonthGridBoard",
+                                           "YearHeatBoard", "DrillPanel",    "LunarBanner"};
     for (const QString &part : calendarParts) {
         if (url.endsWith(QStringLiteral("/calendar/%1.qml").arg(part)))
             return {{QStringLiteral("board"), QVariant::fromValue(new CalendarBoardState(owner))}};
     }
     if (url.endsWith(QStringLiteral("/calendar/DutyMemberRow.qml"))) {
-        return {{QStringLiteral("index"), 0},          {QStringLiteral("memberId"), QStringLiteral("m-1-0")},
-                {QStringLiteral("name"), QStringLiteral("张三")}, {QStringLiteral("leaderOnly"), false},
-                {QStringLiteral("isSelf"), false},     {QStringLiteral("linkText"), QStringLiteral("是我")}};
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("memberId"), QStringLiteral("m-1-0")},
+                {QStringLiteral("name"), QStringLiteral("张三")},
+                {QStringLiteral("leaderOnly"), false},
+                {QStringLiteral("isSelf"), false},
+                {QStringLiteral("linkText"), QStringLiteral("是我")}};
     }
     // A field's hint, over an empty field.
     if (url.endsWith(QStringLiteral("/FieldHint.qml"))) {
-        return {{QStringLiteral("input"), QVariantMap{{QStringLiteral("text"), QString()},
-                                                      {QStringLiteral("preeditText"), QString()}}}};
+        return {{QStringLiteral("input"),
+                 QVariantMap{{QStringLiteral("text"), QString()}, {QStringLiteral("preeditText"), QString()}}}};
     }
     if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
         return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
     // The module record screens' list row and form field take their model's roles.
     if (url.endsWith(QStringLiteral("/records/ModuleRow.qml"))) {
-        return {{QStringLiteral("index"), 0}, {QStringLiteral("recordId"), 1}, {QStringLiteral("title"), QStringLiteral("主任办公会")},
-                {QStringLiteral("summary"), QStringLiteral("全体 · 三楼会议室")}, {QStringLiteral("dateText"), QStringLiteral("03-07 09:00")},
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("recordId"), 1},
+                {QStringLiteral("title"), QStringLiteral("主任办公会")},
+                {QStringLiteral("summary"), QStringLiteral("全体 · 三楼会议室")},
+                {QStringLiteral("dateText"), QStringLiteral("03-07 09:00")},
                 {QStringLiteral("demo"), true}};
     }
     if (url.endsWith(QStringLiteral("/records/ModuleFormField.qml"))) {
-        return {{QStringLiteral("index"), 0},           {QStringLiteral("fieldKey"), QStringLiteral("direction")},
-                {QStringLiteral("label"), QStringLiteral("收发类型")}, {QStringLiteral("fieldType"), QStringLiteral("select")},
-                {QStringLiteral("required"), true},      {QStringLiteral("hint"), QStringLiteral("选填")},
+        return {{QStringLiteral("index"), 0},
+                {QStringLiteral("fieldKey"), QStringLiteral("direction")},
+                {QStringLiteral("label"), QStringLiteral("收发类型")},
+                {QStringLiteral("fieldType"), QStringLiteral("select")},
+                {QStringLiteral("required"), true},
+                {QStringLiteral("hint"), QStringLiteral("选填")},
                 {QStringLiteral("options"), QStringList{QStringLiteral("发文"), QStringLiteral("收文")}},
-                {QStringLiteral("value"), QStringLiteral("收文")}, {QStringLiteral("display"), QStringLiteral("收文")},
-                {QStringLiteral("error"), QString()},    {QStringLiteral("errorRoom"), QString()},
+                {QStringLiteral("value"), QStringLiteral("收文")},
+                {QStringLiteral("display"), QStringLiteral("收文")},
+                {QStringLiteral("error"), QString()},
+                {QStringLiteral("errorRoom"), QString()},
                 {QStringLiteral("shown"), true},
-                {QStringLiteral("counter"), QString()},  {QStringLiteral("overLimit"), false}};
+                {QStringLiteral("counter"), QString()},
+                {QStringLiteral("overLimit"), false}};
     }
     // The desktop file manager's parts take its state and actions; its rows take their roles.
-    if (url.contains(QStringLiteral("/cabinet/desktop/Fm")) || url.endsWith(QStringLiteral("/cabinet/desktop/DesktopFileDetailPane.qml"))) {
+    if (url.contains(QStringLiteral("/cabinet/desktop/Fm"))
+        || url.endsWith(QStringLiteral("/cabinet/desktop/DesktopFileDetailPane.qml"))) {
         const QVariant fm = QVariant::fromValue(new FileManagerDesktopState(owner));
         const QVariant actions = QVariant::fromValue(new FmFileActions(owner));
-        const QVariantMap file{{QStringLiteral("fileId"), 1.0},          {QStringLiteral("name"), QStringLiteral("通知.pdf")},
-                               {QStringLiteral("typeLabel"), QStringLiteral("PDF")}, {QStringLiteral("typeColor"), QColor(0xDC2626)},
-                               {QStringLiteral("category"), QStringLiteral("PDF 文档")}, {QStringLiteral("sizeText"), QStringLiteral("12 KB")},
-                               {QStringLiteral("star"), true},           {QStringLiteral("red"), true},
-                               {QStringLiteral("dueText"), QStringLiteral("剩 2 天")}, {QStringLiteral("dueStyle"), QStringLiteral("soon")}};
+        const QVariantMap file{{QStringLiteral("fileId"), 1.0},
+                               {QStringLiteral("name"), QStringLiteral("通知.pdf")},
+                               {QStringLiteral("typeLabel"), QStringLiteral("PDF")},
+                               {QStringLiteral("typeColor"), QColor(0xDC2626)},
+                               {QStringLiteral("category"), QStringLiteral("PDF 文档")},
+                               {QStringLiteral("sizeText"), QStringLiteral("12 KB")},
+                               {QStringLiteral("star"), true},
+                               {QStringLiteral("red"), true},
+                               {QStringLiteral("dueText"), QStringLiteral("剩 2 天")},
+                               {QStringLiteral("dueStyle"), QStringLiteral("soon")}};
         static const QHash<QString, QStringList> parts{
             {QStringLiteral("FmFolderTreePane"), {QStringLiteral("fm")}},
             {QStringLiteral("FmFileListPane"), {QStringLiteral("fm"), QStringLiteral("actions")}},
@@ -205,13 +254,20 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
             return given;
         }
         if (part == QLatin1String("FmTreeRow")) {
-            return {{QStringLiteral("folderId"), QStringLiteral("cabinet-root")}, {QStringLiteral("name"), QStringLiteral("文件柜")},
-                    {QStringLiteral("depth"), 0}, {QStringLiteral("glyph"), QStringLiteral("🗄️")}, {QStringLiteral("count"), 3},
-                    {QStringLiteral("hasChildren"), true}, {QStringLiteral("expanded"), true}, {QStringLiteral("red"), false}};
+            return {{QStringLiteral("folderId"), QStringLiteral("cabinet-root")},
+                    {QStringLiteral("name"), QStringLiteral("文件柜")},
+                    {QStringLiteral("depth"), 0},
+                    {QStringLiteral("glyph"), QStringLiteral("🗄️")},
+                    {QStringLiteral("count"), 3},
+                    {QStringLiteral("hasChildren"), true},
+                    {QStringLiteral("expanded"), true},
+                    {QStringLiteral("red"), false}};
         }
         if (part == QLatin1String("FmFolderCard")) {
-            return {{QStringLiteral("folderId"), QStringLiteral("fl-1")}, {QStringLiteral("name"), QStringLiteral("合同")},
-                    {QStringLiteral("glyph"), QStringLiteral("📁")}, {QStringLiteral("summary"), QStringLiteral("2 个文件")},
+            return {{QStringLiteral("folderId"), QStringLiteral("fl-1")},
+                    {QStringLiteral("name"), QStringLiteral("合同")},
+                    {QStringLiteral("glyph"), QStringLiteral("📁")},
+                    {QStringLiteral("summary"), QStringLiteral("2 个文件")},
                     {QStringLiteral("red"), true}};
         }
         if (part == QLatin1String("FmThumbCard"))

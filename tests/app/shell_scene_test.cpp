@@ -100,9 +100,10 @@ private slots:
         auto *boot = qvariant_cast<BootState *>(bootApp->property("boot"));
         QVERIFY(boot && boot->container());
         AppDatabase &db = boot->container()->foundation().dbProvider();
-        const QStringList stored = categoriesOfRow(
-            db.run([](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); })
-                .result());
+        const QStringList stored =
+            categoriesOfRow(db.run([](SqlConnection &c) {
+                                  return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey));
+                              }).result());
         QCOMPARE(stored, builtinCategories());
         QVERIFY(saveShot(window, "login_page.png"));
 

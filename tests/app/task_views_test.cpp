@@ -126,9 +126,9 @@ QList<TimelineGroupData> reuseTimelineGroups()
 {
     using B = TimelineBucket;
     const std::array<std::tuple<B, const char *, int>, 4> groups{{{B::overdue, "已超期", 7},
-                                                                   {B::today, "今天 · 03-06 周五", 9},
-                                                                   {B::later, "明天及后续", 13},
-                                                                   {B::done, "已办结", 3}}};
+                                                                  {B::today, "今天 · 03-06 周五", 9},
+                                                                  {B::later, "明天及后续", 13},
+                                                                  {B::done, "已办结", 3}}};
     QList<TimelineGroupData> data;
     qint64 id = 100;
     for (const auto &[bucket, title, rows] : groups) {
@@ -189,7 +189,8 @@ struct PagedTimeline
             const qreal y = view->property("contentY").toReal();
             if (down ? y >= bottom - 0.5 : y <= top + 0.5)
                 return false;
-            view->setProperty("contentY", down ? std::min(y + view->height(), bottom) : std::max(y - view->height(), top));
+            view->setProperty("contentY",
+                              down ? std::min(y + view->height(), bottom) : std::max(y - view->height(), top));
             return true;
         };
         check();
@@ -231,10 +232,7 @@ private slots:
 
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
-    void rendersTheTaskViews_data()
-    {
-        addScreenshotRows("task-views");
-    }
+    void rendersTheTaskViews_data() { addScreenshotRows("task-views"); }
 
     // Writes task-views-<mode>-<width>-<accent>.png with the done groups opened, and checks
     // that the accent-coloured parts follow the accent.
@@ -256,7 +254,8 @@ private slots:
 
         const QImage shot = scene.window().grabWindow();
         QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(
+            shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // The meta line's emphasised part is drawn at weight 600, the others at 400, and a user's
@@ -313,20 +312,24 @@ private slots:
         QVERIFY(shown(scene.in("timelineView", QStringLiteral("tl-demo-21"))));
         QVERIFY(!shown(scene.in("timelineView", QStringLiteral("tl-demo-22"))));
         QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-rail-day-21"))), QStringLiteral("06"));
-        QVERIFY(shown(findItem(scene.in("timelineView", QStringLiteral("tl-group-today")), QStringLiteral("tl-today-line"))));
-        QVERIFY(!shown(findItem(scene.in("timelineView", QStringLiteral("tl-group-later")), QStringLiteral("tl-today-line"))));
+        QVERIFY(shown(
+            findItem(scene.in("timelineView", QStringLiteral("tl-group-today")), QStringLiteral("tl-today-line"))));
+        QVERIFY(!shown(
+            findItem(scene.in("timelineView", QStringLiteral("tl-group-later")), QStringLiteral("tl-today-line"))));
 
         // Later: the prepared time text; user text in the meta line is escaped, not markup.
         QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-due-31"))), QStringLiteral("剩 4 天"));
         QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-due-31"))), palette.inkSecondary);
-        QVERIFY(textOf(scene.in("timelineView", QStringLiteral("tl-meta-32"))).contains(QStringLiteral("<b>尖括号</b> & 符号")));
+        QVERIFY(textOf(scene.in("timelineView", QStringLiteral("tl-meta-32")))
+                    .contains(QStringLiteral("<b>尖括号</b> & 符号")));
         QVERIFY(scene.in("timelineView", QStringLiteral("tl-row-12"))->height() >= 50);
 
         // Heads: counts, the overdue pill solid red with white digits.
         QCOMPARE(scene.in("timelineView", QStringLiteral("tl-count-overdue"))->property("text").toString(),
                  QStringLiteral("2"));
         QCOMPARE(colorOf(scene.in("timelineView", QStringLiteral("tl-count-pill-overdue"))), palette.danger);
-        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-title-today"))), QStringLiteral("今天 · 03-06 周五"));
+        QCOMPARE(textOf(scene.in("timelineView", QStringLiteral("tl-title-today"))),
+                 QStringLiteral("今天 · 03-06 周五"));
         // The last card of a group draws no divider; the others do.
         QVERIFY(shown(findItem(scene.in("timelineView", QStringLiteral("tl-row-11")), QStringLiteral("rowDivider"))));
         QVERIFY(!shown(findItem(scene.in("timelineView", QStringLiteral("tl-row-12")), QStringLiteral("rowDivider"))));
@@ -441,8 +444,9 @@ private slots:
         paged.pageDownAndUp(checkPage);
         QVERIFY(linesChecked > model.count());
         // The paging did reuse items across kinds and groups.
-        QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(),
-                            [](const QSet<QString> &kinds) { return kinds.contains(QStringLiteral("head")) && kinds.contains(QStringLiteral("card")); }));
+        QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(), [](const QSet<QString> &kinds) {
+            return kinds.contains(QStringLiteral("head")) && kinds.contains(QStringLiteral("card"));
+        }));
         QVERIFY(std::any_of(kindsSeen.cbegin(), kindsSeen.cend(), [](const QSet<QString> &kinds) {
             return kinds.contains(QStringLiteral("today")) && kinds.contains(QStringLiteral("later"));
         }));
@@ -474,7 +478,8 @@ private slots:
                 QQuickItem *tick = findShownItem(line, QStringLiteral("tl-sel-%1").arg(id));
                 QVERIFY2(bool(tick) == selectMode, qPrintable(QStringLiteral("row %1").arg(id)));
                 if (tick)
-                    QVERIFY2(tick->property("selected").toBool() == selectedId(id), qPrintable(QStringLiteral("row %1").arg(id)));
+                    QVERIFY2(tick->property("selected").toBool() == selectedId(id),
+                             qPrintable(QStringLiteral("row %1").arg(id)));
                 ++cardsChecked;
             }
         };
@@ -510,8 +515,7 @@ private slots:
 
     void withoutALongPressHandlerALongHoldIsATap()
     {
-        TaskViewsScene scene(1280, 760, false, QStringLiteral("blue"),
-                             {{QStringLiteral("handlesLongPress"), false}});
+        TaskViewsScene scene(1280, 760, false, QStringLiteral("blue"), {{QStringLiteral("handlesLongPress"), false}});
         QVERIFY(scene.ready());
         QQuickItem *row = scene.in("timelineView", QStringLiteral("tl-row-31"));
         const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
@@ -561,12 +565,12 @@ private slots:
         // The overdue open row: days overdue before its relative time, tinted.
         QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-overdue-52"))), QStringLiteral("逾3天"));
         QCOMPARE(textOf(scene.in("todoListView", QStringLiteral("todo-rel-52"))), QStringLiteral("3 天前"));
-        QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-main-52"))),
-                 withOpacity(palette.danger, 0.10));
+        QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-main-52"))), withOpacity(palette.danger, 0.10));
         QVERIFY(!shown(scene.in("todoListView", QStringLiteral("todo-overdue-51"))));
         QCOMPARE(colorOf(scene.in("todoListView", QStringLiteral("todo-rel-51"))), palette.inkSecondary);
         // A part's own colour is not used here: the category part is drawn in the ink colours.
-        const QVariantList metaRuns = scene.in("todoListView", QStringLiteral("todo-meta-52"))->property("runs").toList();
+        const QVariantList metaRuns =
+            scene.in("todoListView", QStringLiteral("todo-meta-52"))->property("runs").toList();
         QCOMPARE(metaRuns.size(), 3);
         for (const QVariant &run : metaRuns)
             QCOMPARE(run.toMap().value(QStringLiteral("color")).value<QColor>(), palette.inkTertiary);
@@ -581,7 +585,8 @@ private slots:
         QCOMPARE(colorOf(findItem(done, QStringLiteral("todo-rel-54"))), palette.inkTertiary);
         QVERIFY(!shown(findItem(done, QStringLiteral("todo-overdue-54"))));
         QVERIFY(shown(findItem(done, QStringLiteral("rowDivider"))));
-        QVERIFY(!shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-55")), QStringLiteral("rowDivider"))));
+        QVERIFY(
+            !shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-55")), QStringLiteral("rowDivider"))));
         QCOMPARE(scene.in("todoListView", QStringLiteral("todo-done-chevron"))->property("name").toString(),
                  QStringLiteral("expand_less"));
     }
@@ -593,14 +598,13 @@ private slots:
         scene.click(scene.in("todoListView", QStringLiteral("todo-check-52")));
         scene.click(scene.in("todoListView", QStringLiteral("todo-main-51")));
         scene.click(scene.in("todoListView", QStringLiteral("todo-row-53")), Qt::RightButton);
-        QCOMPARE(scene.log(), (QStringList{QStringLiteral("toggle:52"), QStringLiteral("tap:51"),
-                                           QStringLiteral("secondary:53")}));
+        QCOMPARE(scene.log(),
+                 (QStringList{QStringLiteral("toggle:52"), QStringLiteral("tap:51"), QStringLiteral("secondary:53")}));
     }
 
     void aControlledFoldChangesOnlyWhenItsOwnerSaysSo()
     {
-        TaskViewsScene scene(1280, 760, false, QStringLiteral("blue"),
-                             {{QStringLiteral("todoDoneCollapsed"), true}});
+        TaskViewsScene scene(1280, 760, false, QStringLiteral("blue"), {{QStringLiteral("todoDoneCollapsed"), true}});
         QVERIFY(scene.ready());
         QQuickItem *header = scene.in("todoListView", QStringLiteral("todo-done-group"));
         scene.click(header);
@@ -622,7 +626,8 @@ private slots:
         scene.todo().setItems(open);
         QVERIFY(!shown(scene.in("todoListView", QStringLiteral("todo-done-group"))));
         QVERIFY(shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-52")), QStringLiteral("rowDivider"))));
-        QVERIFY(!shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-53")), QStringLiteral("rowDivider"))));
+        QVERIFY(
+            !shown(findItem(scene.in("todoListView", QStringLiteral("todo-row-53")), QStringLiteral("rowDivider"))));
     }
 
     void inSelectionModeTheLeadingTickStillCompletes()

@@ -218,17 +218,28 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("marker");
-        QTest::newRow("task edit sheet") << "task-edit" << "task-edit-sheet";
-        QTest::newRow("module edit sheet") << "module-edit" << "module-edit-sheet";
-        QTest::newRow("category rules sheet") << "category-rules" << "category-rules-sheet";
-        QTest::newRow("notify template sheet") << "notify-templates" << "notify-template-sheet";
-        QTest::newRow("settings dialog") << "about" << "settings-about-dialog";
-        QTest::newRow("sync status sheet") << "sync-status" << "sync-status-sheet";
-        QTest::newRow("search sheet") << "search" << "global-search-field";
-        QTest::newRow("cabinet sheet") << "cabinet-actions" << "fm-folder-actions";
-        QTest::newRow("confirmation") << "confirm" << "layers-confirm";
-        QTest::newRow("records category sheet") << "records-categories" << "records-cat-sheet";
-        QTest::newRow("calendar quick entry sheet") << "quick-add" << "cal-quick-add-sheet";
+        QTest::newRow("task edit sheet") << "task-edit"
+                                         << "task-edit-sheet";
+        QTest::newRow("module edit sheet") << "module-edit"
+                                           << "module-edit-sheet";
+        QTest::newRow("category rules sheet") << "category-rules"
+                                              << "category-rules-sheet";
+        QTest::newRow("notify template sheet") << "notify-templates"
+                                               << "notify-template-sheet";
+        QTest::newRow("settings dialog") << "about"
+                                         << "settings-about-dialog";
+        QTest::newRow("sync status sheet") << "sync-status"
+                                           << "sync-status-sheet";
+        QTest::newRow("search sheet") << "search"
+                                      << "global-search-field";
+        QTest::newRow("cabinet sheet") << "cabinet-actions"
+                                       << "fm-folder-actions";
+        QTest::newRow("confirmation") << "confirm"
+                                      << "layers-confirm";
+        QTest::newRow("records category sheet") << "records-categories"
+                                                << "records-cat-sheet";
+        QTest::newRow("calendar quick entry sheet") << "quick-add"
+                                                    << "cal-quick-add-sheet";
     }
 
     void everySheetTakesTheFocusAndClosesOnEscapeWithoutLeavingThePage()
@@ -310,9 +321,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("form");
-        QTest::newRow("confirmation") << "confirm" << "layers-confirm" << QString();
-        QTest::newRow("delete question") << "delete-tasks" << "batch-delete-text" << QString();
-        QTest::newRow("unsaved changes") << "module-edit" << "unsaved-form-dialog" << "module-edit-sheet";
+        QTest::newRow("confirmation") << "confirm"
+                                      << "layers-confirm" << QString();
+        QTest::newRow("delete question") << "delete-tasks"
+                                         << "batch-delete-text" << QString();
+        QTest::newRow("unsaved changes") << "module-edit"
+                                         << "unsaved-form-dialog"
+                                         << "module-edit-sheet";
     }
 
     void aClickOutsideAQuestionAnswersNoAndGoesNoFurther()

@@ -198,9 +198,8 @@ TEST(AppAccent, PresetsInOrderWithLabelsAndNames)
         const char *label;
     };
     const Expected expected[] = {
-        {AppAccent::blue, "blue", "品牌蓝"}, {AppAccent::seal, "seal", "印章红"},
-        {AppAccent::cyan, "cyan", "青"},     {AppAccent::purple, "purple", "紫"},
-        {AppAccent::green, "green", "绿"},
+        {AppAccent::blue, "blue", "品牌蓝"}, {AppAccent::seal, "seal", "印章红"}, {AppAccent::cyan, "cyan", "青"},
+        {AppAccent::purple, "purple", "紫"}, {AppAccent::green, "green", "绿"},
     };
     ASSERT_EQ(std::size(expected), kAllAccents.size());
     for (std::size_t i = 0; i < kAllAccents.size(); ++i) {

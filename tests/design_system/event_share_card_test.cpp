@@ -66,12 +66,12 @@ TEST(EventShareCardTest, TheImageIs1080WideAndEverySectionIsDrawnInOrder)
     EXPECT_GE(card.height(), EventShareCard::kMinHeight);
 
     const QStringList order = {
-        QStringLiteral("event-card-header"),     QStringLiteral("event-card-category"),
-        QStringLiteral("event-card-code"),       QStringLiteral("event-card-title"),
-        QStringLiteral("event-card-status-row"), QStringLiteral("event-card-time-assign"),
+        QStringLiteral("event-card-header"),        QStringLiteral("event-card-category"),
+        QStringLiteral("event-card-code"),          QStringLiteral("event-card-title"),
+        QStringLiteral("event-card-status-row"),    QStringLiteral("event-card-time-assign"),
         QStringLiteral("event-card-time-deadline"), QStringLiteral("event-card-meta"),
-        QStringLiteral("event-card-remark"),     QStringLiteral("event-card-fields"),
-        QStringLiteral("event-card-checklist"),  QStringLiteral("event-card-checklist-lines"),
+        QStringLiteral("event-card-remark"),        QStringLiteral("event-card-fields"),
+        QStringLiteral("event-card-checklist"),     QStringLiteral("event-card-checklist-lines"),
         QStringLiteral("event-card-footer"),
     };
     qreal previousTop = -1;
@@ -118,7 +118,9 @@ TEST(EventShareCardTest, ABareTaskLeavesOutItsEmptySectionsAndKeepsTheMinimumHei
                             "event-card-checklist", "event-card-checklist-lines", "event-card-photo-0"})
         EXPECT_TRUE(card.rectOf(QString::fromLatin1(key)).isEmpty()) << key;
     // The footer follows the rule under the time rows.
-    EXPECT_LT(card.rectOf(QStringLiteral("event-card-footer")).top() - card.rectOf(QStringLiteral("event-card-time-deadline")).bottom(), 40);
+    EXPECT_LT(card.rectOf(QStringLiteral("event-card-footer")).top()
+                  - card.rectOf(QStringLiteral("event-card-time-deadline")).bottom(),
+              40);
     const QImage image = card.render();
     EXPECT_EQ(image.size(), QSize(1080, 1440));
     EXPECT_FALSE(inkedIn(image, QRectF(0, card.rectOf(QStringLiteral("event-card-footer")).bottom() + 2, 360, 100)));

@@ -46,8 +46,8 @@ int frostLargestDifference(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
     return largest;
@@ -73,7 +73,6 @@ FrostLook frostShellLook(const AppPalette &palette)
     return {11, palette.glassSaturation,
             palette.isDark() ? QColor::fromRgbF(0.07f, 0.09f, 0.13f, 0.42f) : QColor::fromRgbF(1, 1, 1, 0.34f)};
 }
-
 
 // `mesh` drawn over a page of `size` as a rasteriser shades it: each pixel's centre inside
 // one triangle of its cell, the three corners' colours weighted by where it lies.

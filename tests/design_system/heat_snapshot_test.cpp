@@ -34,8 +34,11 @@ TEST(HeatSnapshotTest, LevelsFollowTheCountsOfEachGranularity)
 TEST(HeatSnapshotTest, SquaresTakeTheLevelOfTheirDayWeekOrRunningTotal)
 {
     // 2026 starts on a Thursday: column 0 begins on Monday 29 December 2025.
-    const DayActivityMap byDay = activityOf({{QDate(2026, 1, 5), 1, 0}, {QDate(2026, 1, 6), 2, 1}, {QDate(2026, 1, 7), 7, 0},
-                                             {QDate(2026, 2, 10), 3, 3}, {QDate(2025, 12, 30), 9, 9}});
+    const DayActivityMap byDay = activityOf({{QDate(2026, 1, 5), 1, 0},
+                                             {QDate(2026, 1, 6), 2, 1},
+                                             {QDate(2026, 1, 7), 7, 0},
+                                             {QDate(2026, 2, 10), 3, 3},
+                                             {QDate(2025, 12, 30), 9, 9}});
     const QDateTime now = dayAt(2026, 3, 7);
     const HeatSnapshot daily(2026, byDay, HeatmapGranularity::daily, now);
     EXPECT_EQ(daily.firstMonday(), QDate(2025, 12, 29));

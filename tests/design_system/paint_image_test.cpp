@@ -101,8 +101,9 @@ QImage stretched(const QImage &patch, const ShadowImage &image, QSize size)
     };
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
-            out.setPixel(x, y, patch.pixel(source(x, size.width(), patch.width(), image.left, image.right),
-                                           source(y, size.height(), patch.height(), image.top, image.bottom)));
+            out.setPixel(x, y,
+                         patch.pixel(source(x, size.width(), patch.width(), image.left, image.right),
+                                     source(y, size.height(), patch.height(), image.top, image.bottom)));
         }
     }
     return out;
@@ -285,10 +286,11 @@ TEST(TextShadowImage, AShadowAskedForAgainFromAnyThreadIsTheSamePicture)
 
 TEST(PaintImage, AMalformedSourceDrawsNothing)
 {
-    for (const char *id : {"", "shadow", "shadow/80ff0000,0,0,6", "shadow/zz,0,0,6,4,9,9,0", "shadow/80ff0000,0,0,6,4,0,9,0",
-                           "shadow/80ff0000,0,0,6,4,99999,9,0", "disc/ff0000,ff,-1,-1,1,1", "box/ff0000,ff,-1,-1,1,1,10,10",
-                           "box/ff0000,ff,-1,-1,1,1,0,10,2", "box/ff0000,ff,-1,-1,1,1,10,10,-2", "ring/1,2,3", "textshadow/38000000,6,23,800,1,,",
-                           "textshadow/38000000,6,9999,800,1,,3038", "textshadow/zz,6,23,800,1,00,3038",
-                           "textshadow/38000000,6,0,800,1,00,3038"})
+    for (const char *id :
+         {"", "shadow", "shadow/80ff0000,0,0,6", "shadow/zz,0,0,6,4,9,9,0", "shadow/80ff0000,0,0,6,4,0,9,0",
+          "shadow/80ff0000,0,0,6,4,99999,9,0", "disc/ff0000,ff,-1,-1,1,1", "box/ff0000,ff,-1,-1,1,1,10,10",
+          "box/ff0000,ff,-1,-1,1,1,0,10,2", "box/ff0000,ff,-1,-1,1,1,10,10,-2", "ring/1,2,3",
+          "textshadow/38000000,6,23,800,1,,", "textshadow/38000000,6,9999,800,1,,3038",
+          "textshadow/zz,6,23,800,1,00,3038", "textshadow/38000000,6,0,800,1,00,3038"})
         EXPECT_TRUE(renderPaintImage(QString::fromLatin1(id)).isNull()) << id;
 }

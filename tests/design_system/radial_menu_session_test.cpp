@@ -23,7 +23,11 @@ QPointF polar(qreal distance, qreal degrees)
 
 TEST(RadialGeometry, fourSectorsRunClockwiseFromStraightUp)
 {
-    struct Case { qreal degrees; int sector; };
+    struct Case
+    {
+        qreal degrees;
+        int sector;
+    };
     for (const Case &c : {Case{0, 0}, Case{90, 1}, Case{180, 2}, Case{270, 3}, Case{44, 0}, Case{46, 1}, Case{-44, 0}})
         EXPECT_EQ(sectorAt(kCenter, 4, polar(80, c.degrees)), c.sector) << c.degrees;
 }

@@ -359,8 +359,8 @@ TEST(TodoListModel, OpenRowsComeFirstThenTheDoneHeaderAndTheFoldedDoneRows)
     EXPECT_TRUE(model.data(model.index(3), TodoListModel::ExpandedRole).toBool());
 
     // Completing a task moves its row from the open part to the done part.
-    model.setItems({row(1, "", TaskStatus::done), row(2, "", TaskStatus::done), overdue, row(4, "", TaskStatus::done),
-                    row(5)});
+    model.setItems(
+        {row(1, "", TaskStatus::done), row(2, "", TaskStatus::done), overdue, row(4, "", TaskStatus::done), row(5)});
     EXPECT_EQ(linesOf(model), (QStringList{"r:3", "r:5", "done header", "r:1", "r:2", "r:4"}));
     EXPECT_EQ(sent.moved.count(), 1);
     EXPECT_EQ(sent.resets.count(), 0);
@@ -377,7 +377,8 @@ TEST(TodoListModel, EveryRowHasItsHairlineButTheLastOfItsPart)
     };
     const Case cases[] = {
         {"open rows only", {row(1), row(2)}, {true, false}},
-        {"open and done rows", {row(1), row(2), row(3, "", TaskStatus::done), row(4, "", TaskStatus::done)},
+        {"open and done rows",
+         {row(1), row(2), row(3, "", TaskStatus::done), row(4, "", TaskStatus::done)},
          {true, true, false, true, false}},
         {"done rows only", {row(3, "", TaskStatus::done)}, {false, false}},
     };

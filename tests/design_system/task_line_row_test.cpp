@@ -13,7 +13,8 @@ QDateTime at(const char *text)
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-TaskLineRow rowOf(TimelineBucket bucket, TaskStatus status, const char *when = "", const char *time = "2026-03-04 16:20")
+TaskLineRow rowOf(TimelineBucket bucket, TaskStatus status, const char *when = "",
+                  const char *time = "2026-03-04 16:20")
 {
     TaskLineFields item;
     item.id = 7;
@@ -59,8 +60,10 @@ TEST(TaskLineRow, TheDueBadgeSaysDoneShortensTheOverdueTextAndMarksToday)
     const Case cases[] = {
         {"done bucket", TimelineBucket::done, TaskStatus::done, "超期 2 天", "已办结", "done"},
         {"overdue by days", TimelineBucket::overdue, TaskStatus::overdue, "超期 12 天", "逾12天", "overdue"},
-        {"overdue by status, due later today", TimelineBucket::overdue, TaskStatus::overdue, "17:30 前", "17:30前", "overdue"},
-        {"overdue bucket, status still open", TimelineBucket::overdue, TaskStatus::progress, "超期 3 天", "逾3天", "overdue"},
+        {"overdue by status, due later today", TimelineBucket::overdue, TaskStatus::overdue, "17:30 前", "17:30前",
+         "overdue"},
+        {"overdue bucket, status still open", TimelineBucket::overdue, TaskStatus::progress, "超期 3 天", "逾3天",
+         "overdue"},
         {"today with a time", TimelineBucket::today, TaskStatus::progress, "17:30 前", "今天", "today"},
         {"later", TimelineBucket::later, TaskStatus::progress, "剩 4 天", "剩 4 天", "plain"},
     };

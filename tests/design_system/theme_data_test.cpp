@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(BuildTheme, LightColourSchemeComesFromTheAccentedPalette)
 {
     const ThemeData theme = buildLightTheme(AppAccent::cyan);
@@ -61,10 +60,10 @@ TEST(BuildTheme, TextThemeHasTheTenStylesInTheInkColours)
     const TextTheme t = buildTextTheme(argbColor(0xFF000001), argbColor(0xFF000002), argbColor(0xFF000003));
     const QColor ink = argbColor(0xFF000001), secondary = argbColor(0xFF000002), tertiary = argbColor(0xFF000003);
     const std::pair<TextStyle, TextStyle> cases[] = {
-        {t.headlineLarge, {26, 800, 1.25, ink}},   {t.headlineMedium, {22, 800, 1.3, ink}},
-        {t.titleLarge, {15, 700, 1.4, ink}},       {t.titleMedium, {14.5, 700, 1.4, ink}},
-        {t.bodyLarge, {13, 600, 1.5, ink}},        {t.bodyMedium, {13, 500, 1.5, secondary}},
-        {t.bodySmall, {11.5, 500, 1.4, tertiary}}, {t.labelLarge, {10.5, 600, 1.3, ink}},
+        {t.headlineLarge, {26, 800, 1.25, ink}},    {t.headlineMedium, {22, 800, 1.3, ink}},
+        {t.titleLarge, {15, 700, 1.4, ink}},        {t.titleMedium, {14.5, 700, 1.4, ink}},
+        {t.bodyLarge, {13, 600, 1.5, ink}},         {t.bodyMedium, {13, 500, 1.5, secondary}},
+        {t.bodySmall, {11.5, 500, 1.4, tertiary}},  {t.labelLarge, {10.5, 600, 1.3, ink}},
         {t.labelMedium, {9.5, 600, 1.3, tertiary}}, {t.labelSmall, {9, 700, 1.3, tertiary}},
     };
     for (const auto &[actual, expected] : cases)

@@ -13,8 +13,8 @@ protected:
     ManualTimerSource timers;
     ToastQueue queue{timers};
 
-    void push(const QString &message, const QString &actionLabel = {},
-              std::function<void()> onAction = {}, const QString &icon = {})
+    void push(const QString &message, const QString &actionLabel = {}, std::function<void()> onAction = {},
+              const QString &icon = {})
     {
         queue.push({message, icon, actionLabel, std::move(onAction)});
     }
@@ -72,7 +72,8 @@ TEST_F(ToastQueueTest, WindowsFrom420WideUseTheWideLayout)
 TEST_F(ToastQueueTest, TheSameTextWhileShownRestartsItsCardAndKeepsTheFirstLook)
 {
     int firstActions = 0;
-    push(QStringLiteral("已删除"), QStringLiteral("撤销"), [&] { ++firstActions; }, QStringLiteral("info_outline"));
+    push(
+        QStringLiteral("已删除"), QStringLiteral("撤销"), [&] { ++firstActions; }, QStringLiteral("info_outline"));
     timers.advance(2000);
     push(QStringLiteral("已删除"));
     EXPECT_EQ(queue.count(), 1);

@@ -9,16 +9,18 @@
 
 #include <gtest/gtest.h>
 
-
 // The table itself is the core's (tests/core/categories/category_colors_test.cpp); the style
 // carries its icon and colour for a name as QML reads them.
 TEST(CategoryStyle, CarriesTheCoreTablesIconAndColourOfTheTrimmedName)
 {
-    EXPECT_EQ(CategoryStyle::of(QStringLiteral(" 公文 ")), (CategoryStyle{QStringLiteral("description"), argbColor(0xFF5856D6)}));
-    EXPECT_EQ(CategoryStyle::of(QString()), (CategoryStyle{QStringLiteral("category_outlined"), argbColor(0xFF0A84FF)}));
+    EXPECT_EQ(CategoryStyle::of(QStringLiteral(" 公文 ")),
+              (CategoryStyle{QStringLiteral("description"), argbColor(0xFF5856D6)}));
+    EXPECT_EQ(CategoryStyle::of(QString()),
+              (CategoryStyle{QStringLiteral("category_outlined"), argbColor(0xFF0A84FF)}));
     for (const char *name : {"会议", "外出 ", "用章", "物资", "日程", "任务", "培训"}) {
         const QString category = QString::fromUtf8(name);
-        EXPECT_EQ(CategoryStyle::of(category), (CategoryStyle{categoryIconOf(category), categoryColorOf(category)})) << name;
+        EXPECT_EQ(CategoryStyle::of(category), (CategoryStyle{categoryIconOf(category), categoryColorOf(category)}))
+            << name;
         EXPECT_EQ(CategoryStyle::colorOf(category), categoryColorOf(category)) << name;
     }
 }
@@ -26,10 +28,9 @@ TEST(CategoryStyle, CarriesTheCoreTablesIconAndColourOfTheTrimmedName)
 TEST(FmTokens, FileTypeColourByLowerCaseExtension)
 {
     const std::pair<const char *, quint32> cases[] = {
-        {"m4a", 0xFF0D9488}, {"opus", 0xFF0D9488}, {"3gp", 0xFF0D9488}, {"docx", 0xFF2563EB},
-        {"md", 0xFF2563EB},  {"pdf", 0xFFDC2626},  {"csv", 0xFF16A34A}, {"xls", 0xFF16A34A},
-        {"ppt", 0xFFEA580C}, {"heic", 0xFF7C3AED}, {"jpeg", 0xFF7C3AED}, {"zip", 0xFF6B7280},
-        {"", 0xFF6B7280},    {"PDF", 0xFF6B7280},  {".pdf", 0xFF6B7280},
+        {"m4a", 0xFF0D9488},  {"opus", 0xFF0D9488}, {"3gp", 0xFF0D9488}, {"docx", 0xFF2563EB}, {"md", 0xFF2563EB},
+        {"pdf", 0xFFDC2626},  {"csv", 0xFF16A34A},  {"xls", 0xFF16A34A}, {"ppt", 0xFFEA580C},  {"heic", 0xFF7C3AED},
+        {"jpeg", 0xFF7C3AED}, {"zip", 0xFF6B7280},  {"", 0xFF6B7280},    {"PDF", 0xFF6B7280},  {".pdf", 0xFF6B7280},
     };
     for (const auto &[extension, color] : cases)
         EXPECT_EQ(FmTokens::typeColorOf(QLatin1String(extension)), argbColor(color)) << extension;
@@ -139,7 +140,8 @@ TEST(FigureFont, DigitsAreAllOneWidthAtEveryWeight)
         for (char digit = '1'; digit <= '9'; ++digit)
             EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QLatin1Char(digit)), zero) << digit << " at weight " << weight;
         // Columns of counts line up whatever their digits.
-        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("1111")), metrics.horizontalAdvance(QStringLiteral("8808")));
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("1111")),
+                         metrics.horizontalAdvance(QStringLiteral("8808")));
         EXPECT_TRUE(metrics.inFontUcs4(QLatin1Char('7').unicode()));
     }
 }

@@ -23,8 +23,8 @@ TEST(TrendChartDataTest, TheAxisLeavesHeadroomAndSpacesAboutThreeGridLines)
         QList<int> labels;
     };
     const Case cases[] = {
-        {0, 2.36, 1, {1, 2}},   {1, 2.36, 1, {1, 2}},         {2, 2.36, 1, {1, 2}},     {3, 3.54, 2, {2}},
-        {10, 11.8, 5, {5, 10}}, {30, 35.4, 20, {20}},         {100, 118, 50, {50, 100}}, {2000, 2360, 1000, {1000, 2000}},
+        {0, 2.36, 1, {1, 2}},   {1, 2.36, 1, {1, 2}}, {2, 2.36, 1, {1, 2}},      {3, 3.54, 2, {2}},
+        {10, 11.8, 5, {5, 10}}, {30, 35.4, 20, {20}}, {100, 118, 50, {50, 100}}, {2000, 2360, 1000, {1000, 2000}},
     };
     for (const Case &c : cases) {
         const TrendAxis axis = trendAxisFor(c.largest);
@@ -45,7 +45,8 @@ TEST(TrendChartDataTest, TheWindowEndsTodayAndWeeksStartOnMonday)
     EXPECT_EQ(days.first(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
     EXPECT_EQ(days.last(), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
 
-    const DayActivityMap byDay = activityOf({{QDate(2026, 3, 1), 2, 1}, {QDate(2026, 3, 2), 1, 0}, {QDate(2026, 3, 7), 0, 4}});
+    const DayActivityMap byDay =
+        activityOf({{QDate(2026, 3, 1), 2, 1}, {QDate(2026, 3, 2), 1, 0}, {QDate(2026, 3, 7), 0, 4}});
     const QList<TrendBucket> weeks = aggregateWeeks(trendDayBuckets(days, byDay));
     // Sunday 1 March closes the week of 23 February; the rest is the week of 2 March.
     EXPECT_EQ(weeks, (QList<TrendBucket>{{QDateTime(QDate(2026, 2, 23), QTime(0, 0)), 2, 1},
@@ -77,7 +78,8 @@ TEST(TrendChartDataTest, TheBodyIsEmptyWithoutVisibleSeriesOrActivityInTheWindow
         {&busy, false, true, TrendBodyKind::bars},
     };
     for (const Case &c : cases) {
-        const TrendBody body = buildTrendBody(*c.byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, c.added, c.completed, 300);
+        const TrendBody body =
+            buildTrendBody(*c.byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, c.added, c.completed, 300);
         EXPECT_EQ(body.kind, c.kind);
         EXPECT_EQ(body.buckets.isEmpty(), c.kind == TrendBodyKind::empty);
     }
@@ -86,7 +88,8 @@ TEST(TrendChartDataTest, TheBodyIsEmptyWithoutVisibleSeriesOrActivityInTheWindow
 TEST(TrendChartDataTest, OnlyCompletedVisibleOverCreationsStillScalesTheAxisByBothCounts)
 {
     const DayActivityMap byDay = activityOf({{QDate(2026, 3, 5), 10, 0}});
-    const TrendBody body = buildTrendBody(byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, false, true, 300);
+    const TrendBody body =
+        buildTrendBody(byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, false, true, 300);
     ASSERT_EQ(body.kind, TrendBodyKind::bars);
     EXPECT_EQ(body.axis, trendAxisFor(10));
     const TrendGeometry geometry(body, QSizeF(300, 180));
@@ -122,8 +125,10 @@ TEST(TrendChartDataTest, ANarrowWindowFallsBackToWeeklyLines)
 
 TEST(TrendChartDataTest, WeeklyLinesScaleByTheLargestWeek)
 {
-    const DayActivityMap byDay = activityOf({{QDate(2026, 3, 2), 4, 3}, {QDate(2026, 3, 3), 2, 1}, {QDate(2026, 2, 27), 1, 0}});
-    const TrendBody body = buildTrendBody(byDay, kChartNow, TrendRange::last30, TrendGranularity::weekly, true, true, 600);
+    const DayActivityMap byDay =
+        activityOf({{QDate(2026, 3, 2), 4, 3}, {QDate(2026, 3, 3), 2, 1}, {QDate(2026, 2, 27), 1, 0}});
+    const TrendBody body =
+        buildTrendBody(byDay, kChartNow, TrendRange::last30, TrendGranularity::weekly, true, true, 600);
     ASSERT_EQ(body.kind, TrendBodyKind::lines);
     EXPECT_EQ(body.axis, trendAxisFor(10));
     EXPECT_EQ(trendBucketLabel(body.buckets.first()), QStringLiteral("02-02"));
@@ -133,7 +138,8 @@ TEST(TrendChartDataTest, WeeklyLinesScaleByTheLargestWeek)
 TEST(TrendChartDataTest, RodsStandSideBySideCentredOnTheirDay)
 {
     const DayActivityMap byDay = activityOf({{QDate(2026, 3, 7), 2, 1}});
-    const TrendBody body = buildTrendBody(byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, true, true, 304);
+    const TrendBody body =
+        buildTrendBody(byDay, kChartNow, TrendRange::last7, TrendGranularity::daily, true, true, 304);
     const TrendGeometry geometry(body, QSizeF(304, 180));
     EXPECT_EQ(geometry.plot(), QRectF(24, 0, 280, 162));
     const QList<QRectF> rods = geometry.rodsOf(6);
@@ -151,7 +157,8 @@ TEST(TrendChartDataTest, RodsStandSideBySideCentredOnTheirDay)
 
 TEST(TrendChartDataTest, TooltipsAndTheEmptyDashes)
 {
-    EXPECT_EQ(trendBarTooltip({QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 3, 0}), QStringLiteral("03-05\n新增 3 · 完成 0"));
+    EXPECT_EQ(trendBarTooltip({QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 3, 0}),
+              QStringLiteral("03-05\n新增 3 · 完成 0"));
     EXPECT_EQ(trendPointText(4), QStringLiteral("4"));
     EXPECT_EQ(trendPointText(2.5), QStringLiteral("2.5"));
     EXPECT_EQ(dashStarts(96), (QList<qreal>{16, 27, 38, 49, 60, 71}));

@@ -6,8 +6,8 @@ TEST(CollectArguments, DropsTheProgramPathAndKeepsTheOrder)
 {
     EXPECT_TRUE(collectArguments({QStringLiteral("/opt/Ombrel")}).empty());
     EXPECT_TRUE(collectArguments({}).empty());
-    const auto args = collectArguments({QStringLiteral("Ombrel"), QStringLiteral("--x"),
-                                        QStringLiteral("公文.docx"), QString()});
+    const auto args =
+        collectArguments({QStringLiteral("Ombrel"), QStringLiteral("--x"), QStringLiteral("公文.docx"), QString()});
     EXPECT_EQ(args, (std::vector<std::string>{"--x", "公文.docx", ""}));
 }
 

@@ -90,7 +90,8 @@ TEST(DesktopEntry, EveryFileTypeIsOneTheSharedMimeDatabaseKnows)
     const MimeDatabaseNames known = MimeDatabaseNames::read(QStringLiteral("/usr/share/mime"));
     if (known.types.isEmpty())
         GTEST_SKIP() << "the shared MIME database is not installed (scripts/install adds shared-mime-info)";
-    const DesktopGroup entry = readDesktopEntry(QStringLiteral(BUILD_DESKTOP_ENTRY)).value(QStringLiteral("Desktop Entry"));
+    const DesktopGroup entry =
+        readDesktopEntry(QStringLiteral(BUILD_DESKTOP_ENTRY)).value(QStringLiteral("Desktop Entry"));
     const QStringList listed = entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     ASSERT_FALSE(listed.isEmpty());
     // A type is the database's own name (letter case counts), or an alias listed beside the
@@ -142,8 +143,9 @@ TEST(DesktopFilesInstall, TheEntryNamesTheProgramAsTheLauncherFindsItBesideIcons
     DesktopGroup entry = readDesktopEntry(entryPath).value(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value(QStringLiteral("Exec")), QLatin1Char('"') + program + QStringLiteral("\" %F"));
     EXPECT_EQ(entry.value(QStringLiteral("TryExec")), program);
-    EXPECT_EQ(readDesktopEntry(entryPath).value(QStringLiteral("Desktop Action quick-note")).value(QStringLiteral("Exec")),
-              QLatin1Char('"') + program + QStringLiteral("\" --shortcut quick_note"));
+    EXPECT_EQ(
+        readDesktopEntry(entryPath).value(QStringLiteral("Desktop Action quick-note")).value(QStringLiteral("Exec")),
+        QLatin1Char('"') + program + QStringLiteral("\" --shortcut quick_note"));
     QProcess validate;
     validate.start(QStringLiteral("desktop-file-validate"), {entryPath});
     if (validate.waitForFinished(30000)) {

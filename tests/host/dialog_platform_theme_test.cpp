@@ -38,8 +38,10 @@ TEST(DialogPlatformTheme, APortalCountsOnlyWhenItRunsAndServesItsFileChooser)
     if (bus.address().isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed (scripts/install adds it)";
     {
-        QDBusConnection portalSide = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-dialog-portal"));
-        const QDBusConnection program = QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-dialog-program"));
+        QDBusConnection portalSide =
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-dialog-portal"));
+        const QDBusConnection program =
+            QDBusConnection::connectToBus(bus.address(), QStringLiteral("ledra-dialog-program"));
         ASSERT_TRUE(portalSide.isConnected() && program.isConnected());
         EXPECT_FALSE(portalFileChooserRuns(program)) << "no portal on the bus";
 

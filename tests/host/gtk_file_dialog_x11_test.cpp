@@ -21,7 +21,8 @@ private slots:
     {
         if (!PrivateXDisplay::skipReason().isEmpty())
             QSKIP(qPrintable(PrivateXDisplay::skipReason()));
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/libqgtk3.so")))
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                           + QStringLiteral("/platformthemes/libqgtk3.so")))
             QSKIP("Qt's GTK platform theme is not installed (scripts/install adds qt6-gtk-platformtheme)");
         QCOMPARE(chosenTheme(), QStringLiteral("gtk3"));
         QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));

@@ -36,20 +36,25 @@ TEST(LaunchArguments, ReadsFilesAndTheShortcutOfACommandLine)
         {"absolute files in order",
          launchArgs({"/tmp/b.pdf", "/tmp/a 报告.docx"}),
          {{QStringLiteral("/tmp/b.pdf"), QStringLiteral("/tmp/a 报告.docx")}, {}}},
-        {"a relative file from the working folder", launchArgs({"../x/./会议.txt"}),
+        {"a relative file from the working folder",
+         launchArgs({"../x/./会议.txt"}),
          {{QStringLiteral("/home/clerk/x/会议.txt")}, {}}},
         {"a file URL", launchArgs({"file:///tmp/%E9%80%9A%E7%9F%A5.pdf"}), {{QStringLiteral("/tmp/通知.pdf")}, {}}},
         {"another machine's URL stays as given, for the window to refuse",
-         launchArgs({"file://server/share/x.pdf"}), {{QStringLiteral("file://server/share/x.pdf")}, {}}},
+         launchArgs({"file://server/share/x.pdf"}),
+         {{QStringLiteral("file://server/share/x.pdf")}, {}}},
         {"an empty argument is no file", launchArgs({""}), {}},
         {"the shortcut option", launchArgs({"--shortcut", "quick_note"}), {{}, QStringLiteral("quick_note")}},
-        {"the shortcut option with =", launchArgs({"--shortcut=quick_record", "/tmp/a"}),
+        {"the shortcut option with =",
+         launchArgs({"--shortcut=quick_record", "/tmp/a"}),
          {{QStringLiteral("/tmp/a")}, QStringLiteral("quick_record")}},
         {"an unknown shortcut is none", launchArgs({"--shortcut", "QUICK_NOTE"}), {}},
         {"a shortcut option without a value", launchArgs({"--shortcut"}), {}},
-        {"other options are ignored", launchArgs({"--ignored-argument", "-x", "/tmp/a"}),
+        {"other options are ignored",
+         launchArgs({"--ignored-argument", "-x", "/tmp/a"}),
          {{QStringLiteral("/tmp/a")}, {}}},
-        {"after -- a dash is a file", launchArgs({"--", "--shortcut", "-x"}),
+        {"after -- a dash is a file",
+         launchArgs({"--", "--shortcut", "-x"}),
          {{work + QStringLiteral("/--shortcut"), work + QStringLiteral("/-x")}, {}}},
     };
     for (const Case &c : cases) {
@@ -92,7 +97,9 @@ TEST(LaunchRequestMessage, ALongRequestGoesOverInMessagesThatTogetherCarryEveryF
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        LaunchRequest request{{}, kQuickNoteShortcut, QStringLiteral("a1b2-c3"),
+        LaunchRequest request{{},
+                              kQuickNoteShortcut,
+                              QStringLiteral("a1b2-c3"),
                               QStringLiteral("gnome-shell/Ombrel/2144-3-desk_TIME88211")};
         for (int i = 0; i < c.files; ++i)
             request.files << QStringLiteral("/srv/%1/").arg(i) + QString(c.nameLength, QChar(0x62a5));
@@ -143,8 +150,8 @@ TEST(LaunchRequestMessage, UntrustedBytesGiveAWholeMessageOrNothing)
     EXPECT_FALSE(decodeLaunchRequest(message({{"v", 1}, {"files", many}})));
 
     // What is no local file is still carried, for the window to name as refused.
-    const std::optional<LaunchRequest> kept = decodeLaunchRequest(
-        message({{"v", 1}, {"shortcut", "rm -rf"}, {"files", QJsonArray{"/tmp/ok.pdf", "relative.pdf", "file://server/x"}}}));
+    const std::optional<LaunchRequest> kept = decodeLaunchRequest(message(
+        {{"v", 1}, {"shortcut", "rm -rf"}, {"files", QJsonArray{"/tmp/ok.pdf", "relative.pdf", "file://server/x"}}}));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->files, (QStringList{QStringLiteral("/tmp/ok.pdf"), QStringLiteral("relative.pdf"),
                                         QStringLiteral("file://server/x")}));
@@ -156,9 +163,10 @@ TEST(LaunchRequestMessage, UntrustedBytesGiveAWholeMessageOrNothing)
 TEST(LaunchRequestMessage, ANameThatIsNotUtf8KeepsItsBytesOnTheWay)
 {
     const QString latin1 = NativePath::fromBytes("/tmp/caf\xe9.txt");
-    const LaunchRequest parsed = parseLaunchArguments(
-        {NativePath::fromBytes("caf\xe9.txt"), QStringLiteral("file:///tmp/caf%E9.txt"), QStringLiteral("/tmp/报告.pdf")},
-        QStringLiteral("/tmp"));
+    const LaunchRequest parsed =
+        parseLaunchArguments({NativePath::fromBytes("caf\xe9.txt"), QStringLiteral("file:///tmp/caf%E9.txt"),
+                              QStringLiteral("/tmp/报告.pdf")},
+                             QStringLiteral("/tmp"));
     ASSERT_EQ(parsed.files, (QStringList{latin1, latin1, QStringLiteral("/tmp/报告.pdf")}));
 
     const QList<QByteArray> messages = encodeLaunchMessages(parsed);
@@ -167,7 +175,8 @@ TEST(LaunchRequestMessage, ANameThatIsNotUtf8KeepsItsBytesOnTheWay)
     ASSERT_TRUE(arrived);
     EXPECT_EQ(NativePath::toBytes(arrived->files.front()), QByteArray("/tmp/caf\xe9.txt"));
     EXPECT_EQ(arrived->files, parsed.files);
-    const QJsonArray shown = QJsonDocument::fromJson(messages.front()).object().value(QStringLiteral("files")).toArray();
+    const QJsonArray shown =
+        QJsonDocument::fromJson(messages.front()).object().value(QStringLiteral("files")).toArray();
     EXPECT_EQ(shown.at(0).toString(), QStringLiteral("/tmp/caf\uFFFD.txt"));
 
     // Bytes that are no Base64, or hold a NUL, leave the file as "files" has it.
@@ -213,7 +222,8 @@ TEST(LaunchRequestMessage, OnlySoundLauncherTokensTravel)
         EXPECT_EQ(got->activationToken, c.sound ? c.token : QString());
         EXPECT_EQ(got->startupId, c.sound ? c.token : QString());
     }
-    EXPECT_TRUE(decodeLaunchRequest(message({{"v", 1}, {"files", QJsonArray{}}, {"startup_id", 42}}))->startupId.isEmpty());
+    EXPECT_TRUE(
+        decodeLaunchRequest(message({{"v", 1}, {"files", QJsonArray{}}, {"startup_id", 42}}))->startupId.isEmpty());
 }
 
 TEST(LaunchRequestMessage, TheRunningWindowsReceiptComesBackAsSentOrNotAtAll)

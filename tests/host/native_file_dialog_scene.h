@@ -43,7 +43,8 @@ public:
             }
             QFile dirs(folder.filePath(QStringLiteral("user-dirs.dirs")));
             if (dirs.open(QIODevice::WriteOnly))
-                dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(folder.filePath(QStringLiteral("文档"))).toUtf8());
+                dirs.write(
+                    QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(folder.filePath(QStringLiteral("文档"))).toUtf8());
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
         }
         qputenv("GSETTINGS_BACKEND", "memory");

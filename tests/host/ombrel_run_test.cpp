@@ -119,7 +119,8 @@ QStringList stagedNamesIn(const QString &home)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonObject prefs = QJsonDocument::fromJson(file.readAll()).object();
-    const QJsonArray items = QJsonDocument::fromJson(prefs.value(QStringLiteral("share_in.items.v1")).toString().toUtf8()).array();
+    const QJsonArray items =
+        QJsonDocument::fromJson(prefs.value(QStringLiteral("share_in.items.v1")).toString().toUtf8()).array();
     QStringList names;
     for (const QJsonValue &item : items)
         names << item.toObject().value(QStringLiteral("name")).toString();
@@ -156,16 +157,20 @@ TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     const QString server = SingleInstance::serverNameFor(home.path());
     qputenv("XDG_RUNTIME_DIR", previousRuntime);
-    EXPECT_TRUE(spinUntil([&] {
-        QLocalSocket probe;
-        probe.connectToServer(server);
-        return probe.waitForConnected(200);
-    }, 60000)) << first.readAllStandardError().toStdString();
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(server);
+            return probe.waitForConnected(200);
+        },
+        60000))
+        << first.readAllStandardError().toStdString();
 
     QProcess later;
     later.setProcessEnvironment(env);
     later.setWorkingDirectory(outside.path());
-    later.start(QStringLiteral(OMBREL_PATH), {QStringLiteral("报表 1.xlsx"), outside.filePath(QStringLiteral("文件夹"))});
+    later.start(QStringLiteral(OMBREL_PATH),
+                {QStringLiteral("报表 1.xlsx"), outside.filePath(QStringLiteral("文件夹"))});
     ASSERT_TRUE(later.waitForFinished(30000));
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
     // What the running window said it did with the two files: it takes the file and names
@@ -174,10 +179,13 @@ TEST(OmbrelProgram, ALaterStartHandsItsFilesToTheRunningWindowWhichStagesCopies)
               QStringLiteral("Ombrel: 已把 2 个文件交给正在运行的窗口，其中 1 个未接收，窗口中列出了每个文件和原因"));
 
     QStringList staged;
-    EXPECT_TRUE(spinUntil([&] {
-        staged = stagedNamesIn(home.path());
-        return staged.size() >= 2;
-    }, 60000)) << first.readAllStandardError().toStdString();
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            staged = stagedNamesIn(home.path());
+            return staged.size() >= 2;
+        },
+        60000))
+        << first.readAllStandardError().toStdString();
     first.kill();
     first.waitForFinished();
 
@@ -204,14 +212,18 @@ TEST(OmbrelProgram, FilesWhoseNamesAreNotUtf8OrBlankAreStagedUnderReadableNames)
     // The name's own bytes reach the program as a file manager passes them, through a shell.
     QProcess window;
     window.setProcessEnvironment(runningOmbrelEnvironment(home.path(), runtime.path()));
-    window.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%s/caf\\351.txt' \"$1\")\" \"$1/   \""),
-                                        QStringLiteral(OMBREL_PATH), outside.path()});
+    window.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%s/caf\\351.txt' \"$1\")\" \"$1/   \""),
+                  QStringLiteral(OMBREL_PATH), outside.path()});
     ASSERT_TRUE(window.waitForStarted());
     QStringList staged;
-    EXPECT_TRUE(spinUntil([&] {
-        staged = stagedNamesIn(home.path());
-        return staged.size() >= 2;
-    }, 60000)) << window.readAllStandardError().toStdString();
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            staged = stagedNamesIn(home.path());
+            return staged.size() >= 2;
+        },
+        60000))
+        << window.readAllStandardError().toStdString();
     window.kill();
     window.waitForFinished();
 
@@ -237,7 +249,8 @@ TEST(OmbrelProgram, OneWindowPerDataFolderWhateverTheEnvironmentAndAKilledWindow
     first.start(QStringLiteral(OMBREL_PATH));
     ASSERT_TRUE(first.waitForStarted());
     const QString lock = SingleInstance::lockPathIn(home.filePath(QStringLiteral("support")));
-    EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(lock); }, 60000)) << first.readAllStandardError().toStdString();
+    EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(lock); }, 60000))
+        << first.readAllStandardError().toStdString();
 
     QProcessEnvironment shell = runningOmbrelEnvironment(home.path(), runtime.path());
     shell.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -286,7 +299,8 @@ void expectNamedUnusable(const RunResult &run, const QString &folder, const QStr
 {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("无法使用数据文件夹 %1：%2").arg(folder, cause))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("无法使用数据文件夹 %1：%2").arg(folder, cause)))
+        << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("未知错误"))) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("notice shown"))) << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("window shown")));
@@ -304,7 +318,8 @@ TEST(OmbrelProgram, ADataFolderThatIsAFileOrCannotBeWrittenIsNamedWithItsCause)
 
     const QString file = root.filePath(QStringLiteral("a-file"));
     writeRunFile(file, "not a folder");
-    expectNamedUnusable(runOmbrel(QStringLiteral(OMBREL_PATH), file), file, QStringLiteral("那里是一个文件，不是文件夹"));
+    expectNamedUnusable(runOmbrel(QStringLiteral(OMBREL_PATH), file), file,
+                        QStringLiteral("那里是一个文件，不是文件夹"));
 
     const QString locked = root.filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(locked));
@@ -327,8 +342,12 @@ TEST(OmbrelProgram, AnEmptyDataFolderOnAReadOnlyDiskIsNamedWithItsCause)
     const QString folder = root.filePath(QStringLiteral("read-only"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString mountThenRun = QStringLiteral("mount -t tmpfs -o ro,size=1m ombrel-test \"$0\" && exec \"$@\"");
-    const QStringList readOnly{QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"),
-                               QStringLiteral("-c"), mountThenRun, folder};
+    const QStringList readOnly{QStringLiteral("unshare"),
+                               QStringLiteral("--mount"),
+                               QStringLiteral("sh"),
+                               QStringLiteral("-c"),
+                               mountThenRun,
+                               folder};
     QProcess probe;
     probe.start(readOnly.front(), readOnly.mid(1) + QStringList{QStringLiteral("true")});
     if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
@@ -368,7 +387,8 @@ TEST(OmbrelProgram, WhileTheWindowRunsTheDataIsTheUsersAloneWhateverTheUmask)
 
     for (const char *folder : {"", "support", "documents", "documents/attachments"})
         EXPECT_EQ(permissionBitsOf(home.filePath(QString::fromUtf8(folder))), 0700u) << folder;
-    for (const char *file : {"support/ledra.sqlite3", "support/prefs.json", "support/window.lock", "support/window.address"})
+    for (const char *file :
+         {"support/ledra.sqlite3", "support/prefs.json", "support/window.lock", "support/window.address"})
         EXPECT_EQ(permissionBitsOf(home.filePath(QString::fromUtf8(file))), 0600u) << file;
     window.kill();
     window.waitForFinished();

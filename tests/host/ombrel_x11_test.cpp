@@ -87,13 +87,15 @@ struct ProgramOnScreen
     std::optional<xcb_window_t> shownWindow()
     {
         std::optional<xcb_window_t> window;
-        (void)spinUntil([&] {
-            for (xcb_window_t candidate : x11.shownWindows(program.pid())) {
-                if (x11.geometry(candidate).width() > 100)
-                    window = candidate;
-            }
-            return window.has_value();
-        }, 90000);
+        (void)spinUntil(
+            [&] {
+                for (xcb_window_t candidate : x11.shownWindows(program.pid())) {
+                    if (x11.geometry(candidate).width() > 100)
+                        window = candidate;
+                }
+                return window.has_value();
+            },
+            90000);
         return window;
     }
 

@@ -129,16 +129,17 @@ private slots:
         // Answers the stand-in's new question (again and again, until the dialog has returned:
         // the program listens for the answer only once the portal has taken the question).
         const qsizetype before = questions().size();
-        QDBusConnection answering = QDBusConnection::connectToBus(scene().bus->address(), QStringLiteral("ledra-answer"));
+        QDBusConnection answering =
+            QDBusConnection::connectToBus(scene().bus->address(), QStringLiteral("ledra-answer"));
         QTimer poll;
         poll.setInterval(50);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             const QList<QJsonObject> asked = questions();
             if (asked.size() <= before)
                 return;
-            QDBusMessage cancelled = QDBusMessage::createSignal(asked.last().value(QStringLiteral("request")).toString(),
-                                                                QStringLiteral("org.freedesktop.portal.Request"),
-                                                                QStringLiteral("Response"));
+            QDBusMessage cancelled = QDBusMessage::createSignal(
+                asked.last().value(QStringLiteral("request")).toString(),
+                QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
             cancelled << uint(1) << QVariantMap();
             answering.send(cancelled);
         });

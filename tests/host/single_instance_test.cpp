@@ -254,7 +254,8 @@ TEST_F(SingleInstanceTest, WhatAnotherUserLeftInTheSharedTemporaryFolderCannotSt
         {"a folder of ours left open to reading", "none", folderWithMode(0755)},
         {"a folder open to everyone's writes", "none", folderWithMode(0777)},
         {"a link to another folder", "none", [&] { ASSERT_TRUE(QFile::link(elsewhere, own)); }},
-        {"a file", "none", [&] {
+        {"a file", "none",
+         [&] {
              QFile file(own);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          }},
@@ -395,7 +396,8 @@ TEST_F(SingleInstanceTest, AHandOverThatFailsSaysInChineseThatTheFilesWereNotHan
             }
         });
 
-        const LaterStart later = runLater(folder, {{QStringLiteral("/tmp/通知.pdf"), QStringLiteral("/tmp/b.xlsx")}, {}}, 1000);
+        const LaterStart later =
+            runLater(folder, {{QStringLiteral("/tmp/通知.pdf"), QStringLiteral("/tmp/b.xlsx")}, {}}, 1000);
         EXPECT_EQ(later.role, SingleInstance::Role::failed);
         EXPECT_TRUE(later.error.contains(QString::fromUtf8(c.says))) << later.error.toStdString();
         EXPECT_TRUE(readsInChinese(later.error, folder)) << later.error.toStdString();

@@ -4,7 +4,9 @@
 
 TEST(ProbeLineText, ReadsBackWhatTheProbePrints)
 {
-    const ProbeLine line{QStringLiteral("scroll done"), 4521, 81234567,
+    const ProbeLine line{QStringLiteral("scroll done"),
+                         4521,
+                         81234567,
                          {{QStringLiteral("frames"), QStringLiteral("812")},
                           {QStringLiteral("median_ms"), QStringLiteral("4.10")},
                           {QStringLiteral("row"), QStringLiteral("tl-row-17")}}};
@@ -24,8 +26,8 @@ TEST(WindowSizeText, AcceptsWidthByHeightOnly)
 {
     EXPECT_EQ(parseWindowSize(u"400x860"), QSize(400, 860));
     EXPECT_EQ(parseWindowSize(u" 1280x800\n"), QSize(1280, 800));
-    for (const char16_t *text : {u"", u"400", u"400x", u"x860", u"0x860", u"400x0", u"-400x860", u"400 x 860",
-                                 u"400x860x2"})
+    for (const char16_t *text :
+         {u"", u"400", u"400x", u"x860", u"0x860", u"400x0", u"-400x860", u"400 x 860", u"400x860x2"})
         EXPECT_EQ(parseWindowSize(text), std::nullopt) << QString::fromUtf16(text).toStdString();
 }
 
@@ -36,8 +38,7 @@ struct IntervalCase
 };
 
 class FrameIntervals : public ::testing::TestWithParam<IntervalCase>
-{
-};
+{};
 
 TEST_P(FrameIntervals, GiveCountMedianAndWorst)
 {
@@ -48,7 +49,6 @@ TEST_P(FrameIntervals, GiveCountMedianAndWorst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameIntervals,
-                         ::testing::Values(IntervalCase{{}, {0, 0, 0}},
-                                           IntervalCase{{7.5}, {1, 7.5, 7.5}},
+                         ::testing::Values(IntervalCase{{}, {0, 0, 0}}, IntervalCase{{7.5}, {1, 7.5, 7.5}},
                                            IntervalCase{{30, 4, 6}, {3, 6, 30}},
                                            IntervalCase{{9, 2, 40, 5}, {4, 7, 40}}));

@@ -39,10 +39,12 @@ ProbeRun probeScene(const QByteArray &qml, StartupProbe::Mode mode)
     component.setData(qml, QUrl(QStringLiteral("probe_scene.qml")));
     std::unique_ptr<StartupProbe> probe;
     QQuickWindow window;
-    probe = std::make_unique<StartupProbe>(window, mode, [&run] { run.done = true; }, [&run](const QString &text) {
-        if (const auto line = parseProbeLine(text))
-            run.lines.push_back(*line);
-    });
+    probe = std::make_unique<StartupProbe>(
+        window, mode, [&run] { run.done = true; },
+        [&run](const QString &text) {
+            if (const auto line = parseProbeLine(text))
+                run.lines.push_back(*line);
+        });
     std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(component.create()));
     EXPECT_TRUE(scene) << component.errorString().toStdString();
     if (!scene)

@@ -24,7 +24,8 @@ class ToolkitDialogTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (!QFile::exists(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_zh_CN.qm"))))
+        if (!QFile::exists(
+                QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_zh_CN.qm"))))
             QSKIP("Qt's Chinese translations are not installed (package qt6-translations-l10n)");
         QVERIFY(installToolkitTranslations().contains(QStringLiteral("qtbase")));
         QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
@@ -83,7 +84,8 @@ private slots:
                  chinese.toString(report.lastModified(), QLocale::ShortFormat));
         const QString everything = shown.value(QStringLiteral("资料")).join(QLatin1Char('|')) + QLatin1Char('|')
                                    + shown.value(QStringLiteral("周报.docx")).join(QLatin1Char('|'));
-        const QRegularExpression english(QStringLiteral("Folder|bytes|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"));
+        const QRegularExpression english(
+            QStringLiteral("Folder|bytes|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"));
         QVERIFY2(!english.match(everything).hasMatch(), qPrintable(everything));
         QVERIFY(dialog.grab().save(QStringLiteral(LEDRA_SCREENS_DIR "/qt-file-dialog-zh.png")));
         dialog.close();

@@ -10,8 +10,7 @@ struct GeometryCase
 };
 
 class InitialGeometry : public ::testing::TestWithParam<GeometryCase>
-{
-};
+{};
 
 // The client area, with the frame room around it, lies inside the free area of the screen,
 // centred, at most 1440 x 900.
@@ -24,15 +23,16 @@ TEST_P(InitialGeometry, IsCappedAndCentredWithRoomForTheFrameInTheFreeArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, InitialGeometry,
-                         ::testing::Values(
-                             GeometryCase{"wide", {0, 0, 1920, 1080}, {240, 106, 1440, 900}},
-                             GeometryCase{"wideWithTopBar", {0, 32, 1920, 1048}, {240, 122, 1440, 900}},
-                             GeometryCase{"exactlyTheCap", {0, 0, 1440, 900}, {8, 40, 1424, 852}},
-                             GeometryCase{"capWithTopBar", {0, 27, 1440, 873}, {8, 67, 1424, 825}},
-                             GeometryCase{"laptop", {0, 0, 1366, 768}, {8, 40, 1350, 720}},
-                             GeometryCase{"laptopWithBottomPanel", {0, 0, 1366, 720}, {8, 40, 1350, 672}},
-                             GeometryCase{"oddMargin", {0, 0, 1457, 949}, {8, 40, 1440, 900}},
-                             GeometryCase{"tall", {0, 0, 1280, 1024}, {8, 78, 1264, 900}},
-                             GeometryCase{"leftDock", {70, 0, 1850, 1080}, {275, 106, 1440, 900}},
-                             GeometryCase{"secondScreen", {1920, 0, 1366, 768}, {1928, 40, 1350, 720}}),
-                         [](const ::testing::TestParamInfo<GeometryCase> &info) { return std::string(info.param.name); });
+                         ::testing::Values(GeometryCase{"wide", {0, 0, 1920, 1080}, {240, 106, 1440, 900}},
+                                           GeometryCase{"wideWithTopBar", {0, 32, 1920, 1048}, {240, 122, 1440, 900}},
+                                           GeometryCase{"exactlyTheCap", {0, 0, 1440, 900}, {8, 40, 1424, 852}},
+                                           GeometryCase{"capWithTopBar", {0, 27, 1440, 873}, {8, 67, 1424, 825}},
+                                           GeometryCase{"laptop", {0, 0, 1366, 768}, {8, 40, 1350, 720}},
+                                           GeometryCase{"laptopWithBottomPanel", {0, 0, 1366, 720}, {8, 40, 1350, 672}},
+                                           GeometryCase{"oddMargin", {0, 0, 1457, 949}, {8, 40, 1440, 900}},
+                                           GeometryCase{"tall", {0, 0, 1280, 1024}, {8, 78, 1264, 900}},
+                                           GeometryCase{"leftDock", {70, 0, 1850, 1080}, {275, 106, 1440, 900}},
+                                           GeometryCase{"secondScreen", {1920, 0, 1366, 768}, {1928, 40, 1350, 720}}),
+                         [](const ::testing::TestParamInfo<GeometryCase> &info) {
+                             return std::string(info.param.name);
+                         });

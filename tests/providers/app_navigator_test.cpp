@@ -31,9 +31,9 @@ TEST(AppRoutes, TheGateTheLoginAndTheShellRoutesOpenTheirPages)
 
 TEST(AppRoutes, EveryNamedScreenOpensAPage)
 {
-    for (const char *name : {"/cabinet", "/knowledge", "/stats", "/weekly", "/settings", "/profile-view",
-                             "/profile-edit", "/changelog", "/duty-roster", "/recycle-bin", "/share-in",
-                             "/task-detail", "/module-detail"})
+    for (const char *name :
+         {"/cabinet", "/knowledge", "/stats", "/weekly", "/settings", "/profile-view", "/profile-edit", "/changelog",
+          "/duty-roster", "/recycle-bin", "/share-in", "/task-detail", "/module-detail"})
         EXPECT_TRUE(resolveRoute(QString::fromLatin1(name))) << name;
 }
 
@@ -47,7 +47,8 @@ TEST(AppRoutes, TaskDetailTakesAnIntegerIdAndZeroWhenItIsMissing)
 {
     EXPECT_EQ(resolveRoute(QStringLiteral("/task-detail"), 42)->properties.value(QStringLiteral("taskId")), 42);
     EXPECT_EQ(resolveRoute(QStringLiteral("/task-detail"))->properties.value(QStringLiteral("taskId")), 0);
-    EXPECT_EQ(resolveRoute(QStringLiteral("/module-detail"), qint64(9))->properties.value(QStringLiteral("moduleItemId")), 9);
+    EXPECT_EQ(
+        resolveRoute(QStringLiteral("/module-detail"), qint64(9))->properties.value(QStringLiteral("moduleItemId")), 9);
 }
 
 TEST(AppRoutes, TheModuleRouteNeedsAWorkModule)

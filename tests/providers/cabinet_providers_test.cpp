@@ -46,7 +46,8 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     StreamProvider<std::vector<Attachment>> &folder = *folderLease;
     ComputedProvider<std::vector<FolderNode>> &tree = container.cabinet().folderTreeProvider();
     ComputedProvider<std::optional<Folder>> &rootRow = container.cabinet().cabinetRootFolderProvider();
-    ASSERT_TRUE(spinUntil([&] { return root.hasValue() && folder.hasValue() && container.cabinet().foldersProvider().hasValue(); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return root.hasValue() && folder.hasValue() && container.cabinet().foldersProvider().hasValue(); }));
 
     std::vector<qint64> rootIds = idsOf(*root.latest());
     std::sort(rootIds.begin(), rootIds.end());

@@ -22,7 +22,8 @@ inline const QString kFixtureAccountOrigin = QStringLiteral("https://service.inv
 inline void storeFixtureSignIn(InMemoryCredentialStore &credentials, const PreferenceStore &prefs)
 {
     const QString folder = TokenStore::dataFolderOf(prefs);
-    credentials.put(TokenStore::entryName(TokenStore::tokenKey, kFixtureAccountOrigin, folder), QStringLiteral("token-1"));
+    credentials.put(TokenStore::entryName(TokenStore::tokenKey, kFixtureAccountOrigin, folder),
+                    QStringLiteral("token-1"));
     credentials.put(TokenStore::entryName(TokenStore::userKey, kFixtureAccountOrigin, folder),
                     QStringLiteral(R"({"id":5,"username":"clerk"})"));
 }

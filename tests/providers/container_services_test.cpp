@@ -86,8 +86,8 @@ TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 {
     LlmConfigNotifier *config = container.settings().llmConfigProvider();
     ASSERT_EQ(config, container.settings().llmConfigProvider());
-    waitFor(config->save(LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"),
-                                   QStringLiteral("model-a"))));
+    waitFor(config->save(
+        LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"), QStringLiteral("model-a"))));
     EXPECT_EQ(credentials.entries().value(config->credentialEntry()), QStringLiteral("sk-123"));
     const std::optional<QString> stored = prefs.getString(LlmConfigNotifier::prefsKey);
     ASSERT_TRUE(stored);
@@ -106,8 +106,9 @@ TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
         return QtFuture::makeReadyFuture(QStringLiteral("reply"));
     };
     ProviderContainer replaced(&db, &prefs, s);
-    EXPECT_EQ(waitFor(replaced.settings().llmChatProvider()(LlmConfig(), QStringLiteral("polish"), QStringLiteral("text"))),
-              QStringLiteral("reply"));
+    EXPECT_EQ(
+        waitFor(replaced.settings().llmChatProvider()(LlmConfig(), QStringLiteral("polish"), QStringLiteral("text"))),
+        QStringLiteral("reply"));
     EXPECT_EQ(seenPrompt, QStringLiteral("polish"));
 }
 

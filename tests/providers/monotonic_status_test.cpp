@@ -18,14 +18,14 @@ class ManualStream
 public:
     Stream<MaybeTask> stream()
     {
-        return Stream<MaybeTask>([this](QObject *, Stream<MaybeTask>::DataHandler onData,
-                                        Stream<MaybeTask>::ErrorHandler onError) {
-            m_onData = std::move(onData);
-            m_onError = std::move(onError);
-            auto watch = std::make_shared<Listener>();
-            m_watch = watch;
-            return Subscription(watch);
-        });
+        return Stream<MaybeTask>(
+            [this](QObject *, Stream<MaybeTask>::DataHandler onData, Stream<MaybeTask>::ErrorHandler onError) {
+                m_onData = std::move(onData);
+                m_onError = std::move(onError);
+                auto watch = std::make_shared<Listener>();
+                m_watch = watch;
+                return Subscription(watch);
+            });
     }
 
     void push(const MaybeTask &value)
@@ -71,7 +71,10 @@ protected:
     {
         subscription = monotonicStatus(source.stream(), timers)
                            .listen(
-                               &context, [this](const MaybeTask &v) { delivered.push_back(v ? nameOf(v->status()) : QStringLiteral("none")); },
+                               &context,
+                               [this](const MaybeTask &v) {
+                                   delivered.push_back(v ? nameOf(v->status()) : QStringLiteral("none"));
+                               },
                                [this](std::exception_ptr) { ++errors; });
     }
 

@@ -80,8 +80,8 @@ TEST_F(NowNotifierTest, findsMidnightOnDaysWithADaylightSavingChange)
         QTime start;
         qint64 realMinutesToMidnight;  // as the steady clock counts them
     } cases[] = {
-        {"Europe/Berlin", QDate(2026, 3, 29), QTime(1, 0), 22 * 60},      // 02:00 → 03:00: 23 hours
-        {"Europe/Berlin", QDate(2026, 10, 25), QTime(1, 0), 24 * 60},     // 03:00 → 02:00: 25 hours
+        {"Europe/Berlin", QDate(2026, 3, 29), QTime(1, 0), 22 * 60},   // 02:00 → 03:00: 23 hours
+        {"Europe/Berlin", QDate(2026, 10, 25), QTime(1, 0), 24 * 60},  // 03:00 → 02:00: 25 hours
         {"America/New_York", QDate(2026, 3, 8), QTime(1, 0), 22 * 60},
         {"America/New_York", QDate(2026, 11, 1), QTime(0, 30), 24 * 60 + 30},
     };

@@ -62,7 +62,8 @@ TEST_F(ContainerTest, AFamilyProviderAndItsWatchGoWhenItsLastViewerLetsGo)
         StreamLease<std::optional<Task>> first = container.tasks().taskByIdProvider(id);
         StreamLease<std::optional<Task>> second = container.tasks().taskByIdProvider(id);
         StreamLease<std::vector<Attachment>> files = container.tasks().taskAttachmentsProvider(id);
-        StreamLease<std::vector<Attachment>> folder = container.cabinet().folderFilesProvider(QStringLiteral("cabinet-root"));
+        StreamLease<std::vector<Attachment>> folder =
+            container.cabinet().folderFilesProvider(QStringLiteral("cabinet-root"));
         EXPECT_EQ(first.get(), second.get());
         waitForValue(*first);
         waitForValue(*files);
@@ -98,8 +99,10 @@ TEST_F(ContainerTest, EachProviderAndEachFamilyMemberIsMadeOnce)
     const StreamLease<std::optional<Task>> three = container.tasks().taskByIdProvider(3);
     EXPECT_EQ(three.get(), container.tasks().taskByIdProvider(3).get());
     EXPECT_NE(three.get(), container.tasks().taskByIdProvider(4).get());
-    EXPECT_EQ(&container.records().moduleItemsProvider(WorkModule::meeting), &container.records().moduleItemsProvider(WorkModule::meeting));
-    EXPECT_NE(&container.records().moduleItemsProvider(WorkModule::meeting), &container.records().moduleItemsProvider(WorkModule::trip));
+    EXPECT_EQ(&container.records().moduleItemsProvider(WorkModule::meeting),
+              &container.records().moduleItemsProvider(WorkModule::meeting));
+    EXPECT_NE(&container.records().moduleItemsProvider(WorkModule::meeting),
+              &container.records().moduleItemsProvider(WorkModule::trip));
     EXPECT_EQ(container.account().authStateProvider(), container.account().authStateProvider());
 }
 
@@ -114,7 +117,8 @@ TEST_F(ContainerTest, NowIsTheMomentOfTheFirstReadForTheWholeRun)
 TEST_F(ContainerTest, TheCategoryChoicesAreTheSevenDefaultsUntilTheStoredListArrives)
 {
     ComputedProvider<QStringList> &options = container.tasks().categoryOptionsProvider();
-    EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")}));
+    EXPECT_EQ(options.value(),
+              (QStringList{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")}));
     waitFor(db.taskDao().saveCustomCategories({u8("任务"), u8("调研")}));
     ASSERT_TRUE(spinUntil([&options] { return options.value().size() == 2; }));
     EXPECT_EQ(options.value(), (QStringList{u8("任务"), u8("调研")}));
@@ -126,17 +130,22 @@ TEST_F(ContainerTest, OnlyAttachmentsOfTasksCountAsTaskAttachments)
     AttachmentsCompanion ofTask = AttachmentsCompanion::insert(QStringLiteral("a.pdf"), QStringLiteral("/tmp/a.pdf"));
     ofTask.taskId = task;
     waitFor(db.taskDao().insertAttachment(ofTask));
-    waitFor(db.taskDao().insertAttachment(AttachmentsCompanion::insert(QStringLiteral("b.pdf"), QStringLiteral("/tmp/b.pdf"))));
+    waitFor(db.taskDao().insertAttachment(
+        AttachmentsCompanion::insert(QStringLiteral("b.pdf"), QStringLiteral("/tmp/b.pdf"))));
 
     ComputedProvider<QSet<qint64>> &ids = container.tasks().taskAttachmentIdsProvider();
-    ASSERT_TRUE(spinUntil([this] { return container.tasks().allAttachmentsProvider().latest() && container.tasks().allAttachmentsProvider().latest()->size() == 2; }));
+    ASSERT_TRUE(spinUntil([this] {
+        return container.tasks().allAttachmentsProvider().latest()
+               && container.tasks().allAttachmentsProvider().latest()->size() == 2;
+    }));
     EXPECT_EQ(ids.value(), QSet<qint64>{task});
 }
 
 TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
 {
     waitFor(db.run([](SqlConnection &c) {
-        writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral(R"({"tasks":[3,4.0,"x"],"modules":[9]})"));
+        writeSettingValue(c, QString::fromLatin1(kSeedRowsKey),
+                          QStringLiteral(R"({"tasks":[3,4.0,"x"],"modules":[9]})"));
     }));
     waitFor(container.account().loadCredentials());
     ComputedProvider<QSet<qint64>> &tasks = container.account().guestDemoTaskIdsProvider();
@@ -150,7 +159,8 @@ TEST_F(ContainerTest, AGuestSeesTheDemoIdsOfTheMarkerAndNobodyElseDoes)
 
 TEST_F(ContainerTest, AnUnreadableDemoMarkerCountsAsNone)
 {
-    waitFor(db.run([](SqlConnection &c) { writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral("[1,2]")); }));
+    waitFor(db.run(
+        [](SqlConnection &c) { writeSettingValue(c, QString::fromLatin1(kSeedRowsKey), QStringLiteral("[1,2]")); }));
     StreamProvider<std::optional<SeedRowIds>> &marker = container.account().demoSeedIdsProvider();
     waitForValue(marker);
     EXPECT_FALSE(marker.error());
@@ -209,5 +219,6 @@ TEST_F(ContainerTest, TheDeviceServicesAndCachesAreMadeOnce)
     EXPECT_TRUE(container.devices().shareInProvider().items().isEmpty());
     EXPECT_EQ(&container.tasks().taskFieldsCacheProvider(), &container.tasks().taskFieldsCacheProvider());
     EXPECT_EQ(&container.tasks().taskStagesCacheProvider(), &container.tasks().taskStagesCacheProvider());
-    EXPECT_EQ(&container.devices().externalAttachmentImporterProvider(), &container.devices().externalAttachmentImporterProvider());
+    EXPECT_EQ(&container.devices().externalAttachmentImporterProvider(),
+              &container.devices().externalAttachmentImporterProvider());
 }

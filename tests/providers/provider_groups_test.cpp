@@ -63,7 +63,7 @@ TEST_F(AccountGroupTest, SigningInThroughTheGroupShowsAPictureOnlyOnTheServiceAn
     AccountProviders account(foundation, config);
     waitFor(account.loadCredentials());
     const Attachment picture = storedRemotePicture(db, service.putFile(kGroupUser, QStringLiteral("jpg"), "jpeg bytes"),
-                                                 home.filePath(QStringLiteral("gone.jpg")));
+                                                   home.filePath(QStringLiteral("gone.jpg")));
     EXPECT_FALSE(account.authStateProvider()->loggedIn());
     EXPECT_EQ(account.attachmentPictureUrl(picture), QString());
 
@@ -85,7 +85,7 @@ TEST_F(AccountGroupTest, AGuestSeesNoPictureFromTheServiceAndHasNoDemoRowsWithou
     waitFor(account.loadCredentials());
     waitFor(account.authStateProvider()->enterAsGuest());
     const Attachment picture = storedRemotePicture(db, service.putFile(kGroupUser, QStringLiteral("jpg"), "jpeg bytes"),
-                                                 home.filePath(QStringLiteral("gone.jpg")));
+                                                   home.filePath(QStringLiteral("gone.jpg")));
     EXPECT_TRUE(account.authStateProvider()->guest());
     EXPECT_EQ(account.attachmentPictureUrl(picture), QString());
     StreamProvider<std::optional<SeedRowIds>> &marker = account.demoSeedIdsProvider();
@@ -102,12 +102,13 @@ TEST_F(ProviderFakesTest, TheSyncGroupMakesItsEngineOnceOnFirstUseAndPassesThePu
     AccountProviders account(foundation, ServiceConfig{});
     QStringList pushed;
     int made = 0;
-    SyncProviders sync(foundation, account,
-                       [&pushed, &made]() -> std::unique_ptr<SyncEngineLink> {
-                           ++made;
-                           return std::make_unique<RecordingEngine>(&pushed);
-                       },
-                       false);
+    SyncProviders sync(
+        foundation, account,
+        [&pushed, &made]() -> std::unique_ptr<SyncEngineLink> {
+            ++made;
+            return std::make_unique<RecordingEngine>(&pushed);
+        },
+        false);
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(sync.syncWsEnabledProvider());
     sync.requestKvPush(QStringLiteral("departments"));

@@ -22,13 +22,13 @@ class NumberStream
 public:
     Stream<QList<int>> stream()
     {
-        return Stream<QList<int>>([this](QObject *, Stream<QList<int>>::DataHandler onData,
-                                         Stream<QList<int>>::ErrorHandler) {
-            m_onData = std::move(onData);
-            auto watch = std::make_shared<Listener>();
-            m_watch = watch;
-            return Subscription(watch);
-        });
+        return Stream<QList<int>>(
+            [this](QObject *, Stream<QList<int>>::DataHandler onData, Stream<QList<int>>::ErrorHandler) {
+                m_onData = std::move(onData);
+                auto watch = std::make_shared<Listener>();
+                m_watch = watch;
+                return Subscription(watch);
+            });
     }
 
     void push(const QList<int> &value) { m_onData(value); }
@@ -162,7 +162,10 @@ public:
             });
     }
 
-    void push(const std::vector<Task> &value) { m_onData(std::make_shared<const std::vector<Task>>(value), std::nullopt); }
+    void push(const std::vector<Task> &value)
+    {
+        m_onData(std::make_shared<const std::vector<Task>>(value), std::nullopt);
+    }
     void pushTold(const std::vector<Task> &value, const QSet<qint64> &changedIds)
     {
         m_onData(std::make_shared<const std::vector<Task>>(value), changedIds);
@@ -310,7 +313,8 @@ TEST(TaskRowChangesTest, takesTheTasksTheStreamToldAndComparesWhereItToldNothing
     const std::vector<Push> pushes{
         {"the first list, read in full", v({{1, "一"}, {2, "二"}, {3, "三"}}), std::nullopt},
         {"a rename told", v({{1, "一"}, {2, "二改"}, {3, "三"}}), QSet<qint64>{2}},
-        {"an insert told, nobody looks", v({{1, "一"}, {2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{4}, false, false},
+        {"an insert told, nobody looks", v({{1, "一"}, {2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{4}, false,
+         false},
         {"a delete told, nobody looks", v({{2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{1}, false, false},
         {"a list told to change nothing", v({{2, "二改"}, {3, "三"}, {4, "四"}}), QSet<qint64>{}},
         {"a full read, nobody looks", v({{2, "二改"}, {3, "三改"}, {4, "四"}}), std::nullopt, false, false},
@@ -414,7 +418,8 @@ TEST(SharedReleaseTest, theLastHolderLetsTheValueGoOffItsThreadOthersKeepItAsItW
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         auto notes = std::make_shared<ReleaseThreadNotes>();
-        std::shared_ptr<const std::vector<Task>> value = releaseNotedList({rowChangesTask(1, QStringLiteral("一"))}, notes);
+        std::shared_ptr<const std::vector<Task>> value =
+            releaseNotedList({rowChangesTask(1, QStringLiteral("一"))}, notes);
         std::shared_ptr<const std::vector<Task>> other = c.heldElsewhere ? value : nullptr;
         releaseOffThisThread(value);
         EXPECT_EQ(value, nullptr);
@@ -444,9 +449,11 @@ TEST(TaskRowChangesTest, listsLetGoOffTheUiThreadWhileAReaderKeepsItsOwnAsItWas)
     source.pushList(releaseNotedList(first, notes), std::nullopt);
     (void)changes.mark();
     const std::shared_ptr<const std::vector<Task>> kept = tasks.shared();
-    source.pushList(releaseNotedList({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2)}, notes), QSet<qint64>{1});
-    source.pushList(releaseNotedList({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2), rowChangesTask(3)}, notes),
-                    QSet<qint64>{3});
+    source.pushList(releaseNotedList({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2)}, notes),
+                    QSet<qint64>{1});
+    source.pushList(
+        releaseNotedList({rowChangesTask(1, QStringLiteral("一改")), rowChangesTask(2), rowChangesTask(3)}, notes),
+        QSet<qint64>{3});
     const quint64 mark = changes.mark();
     source.pushList(releaseNotedList({rowChangesTask(2), rowChangesTask(3)}, notes), QSet<qint64>{1});
     EXPECT_EQ(changes.since(mark), (QSet<qint64>{1}));

@@ -138,13 +138,15 @@ TEST_F(RemotePictureProviderTest, AKeptCopyThatDoesNotDecodeIsDroppedAndFetchedA
 {
     ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(40, 30);
-    const QString kept = QDir(wired->account().remotePictureProvider().cache().folder()).filePath(remote.section(QLatin1Char('/'), -1));
+    const QString kept =
+        QDir(wired->account().remotePictureProvider().cache().folder()).filePath(remote.section(QLatin1Char('/'), -1));
     // A JPEG cut short, which Qt alone would show with its lower part grey.
     const QByteArray jpeg = gradientPhotoJpeg(QSize(200, 150));
     writeFile(kept, jpeg.left(jpeg.size() * 3 / 4));
     RemotePictureImageProvider provider(wired.get());
 
-    std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(QString::number(picture.id()), QSize(40, 40)));
+    std::unique_ptr<QQuickImageResponse> response(
+        provider.requestImageResponse(QString::number(picture.id()), QSize(40, 40)));
     QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
     ASSERT_TRUE(finished.wait(60'000));
     EXPECT_EQ(response->errorString(), kPictureUnreadableText);

@@ -28,8 +28,9 @@ std::vector<qint64> idsOf(const std::vector<Task> &tasks)
 // meeting (its category with a leading blank) and a task of a category nobody offers.
 std::vector<Task> sampleTasks()
 {
-    return {task(1, TaskStatus::progress, u8("会议"), u8("办公室 ")), task(2, TaskStatus::done, u8("公文"), u8("办公室")),
-            task(3, TaskStatus::overdue, u8(" 会议")), task(4, TaskStatus::progress, u8("杂项"), u8("财务科"))};
+    return {task(1, TaskStatus::progress, u8("会议"), u8("办公室 ")),
+            task(2, TaskStatus::done, u8("公文"), u8("办公室")), task(3, TaskStatus::overdue, u8(" 会议")),
+            task(4, TaskStatus::progress, u8("杂项"), u8("财务科"))};
 }
 
 }  // namespace
@@ -37,9 +38,9 @@ std::vector<Task> sampleTasks()
 TEST(TaskListMode, OnlyTheExactTextTodoGivesTheTodoMode)
 {
     EXPECT_EQ(taskListModeFromName(QStringLiteral("todo")), TaskListMode::todo);
-    for (const std::optional<QString> &other : {std::optional<QString>(QStringLiteral("Todo")),
-                                                std::optional<QString>(QStringLiteral("timeline ")),
-                                                std::optional<QString>(), std::optional<QString>(QString())})
+    for (const std::optional<QString> &other :
+         {std::optional<QString>(QStringLiteral("Todo")), std::optional<QString>(QStringLiteral("timeline ")),
+          std::optional<QString>(), std::optional<QString>(QString())})
         EXPECT_EQ(taskListModeFromName(other), TaskListMode::timeline);
 }
 
@@ -66,23 +67,23 @@ TEST(TaskListFilters, TheThreeFiltersNarrowTheListTogetherAndKeepItsOrder)
 TEST(TaskListFilters, StatusCountsLeaveOutTheStatusFilterItself)
 {
     const TaskFilterCounts counts = taskFilterCounts(sampleTasks(), {TaskFilter::done, u8("办公室"), {}});
-    const TaskFilterCounts expected{{{TaskFilter::all, 2}, {TaskFilter::progress, 1}, {TaskFilter::overdue, 0},
-                                     {TaskFilter::done, 1}}};
+    const TaskFilterCounts expected{
+        {{TaskFilter::all, 2}, {TaskFilter::progress, 1}, {TaskFilter::overdue, 0}, {TaskFilter::done, 1}}};
     EXPECT_EQ(counts, expected);
 }
 
 TEST(TaskListFilters, DepartmentCountsApplyTheStatusFilterAndListEveryDepartment)
 {
-    const NamedCounts counts =
-        departmentFilterCounts(sampleTasks(), {TaskFilter::done, u8("财务科"), {}}, {u8("办公室"), u8("财务科"), u8("人事科")});
+    const NamedCounts counts = departmentFilterCounts(sampleTasks(), {TaskFilter::done, u8("财务科"), {}},
+                                                      {u8("办公室"), u8("财务科"), u8("人事科")});
     const NamedCounts expected{1, {{u8("办公室"), 1}, {u8("财务科"), 0}, {u8("人事科"), 0}}};
     EXPECT_EQ(counts, expected);
 }
 
 TEST(TaskListFilters, CategoryCountsCountTrimmedCategoriesAndUnofferedOnesOnlyUnderAll)
 {
-    const NamedCounts counts = categoryFilterCounts(sampleTasks(), {TaskFilter::all, {}, u8("公文")},
-                                                    {u8("任务"), u8("会议"), u8("公文")});
+    const NamedCounts counts =
+        categoryFilterCounts(sampleTasks(), {TaskFilter::all, {}, u8("公文")}, {u8("任务"), u8("会议"), u8("公文")});
     const NamedCounts expected{4, {{u8("任务"), 0}, {u8("会议"), 2}, {u8("公文"), 1}}};
     EXPECT_EQ(counts, expected);
 }

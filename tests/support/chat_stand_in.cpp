@@ -22,9 +22,8 @@ ChatStandIn::ChatStandIn(QObject *parent) : QObject(parent), m_http(std::make_un
         }
         // The responder keeps the connection; it answers when the timer fires.
         auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-        QTimer::singleShot(answer.delayMs, this, [held, answer, status] {
-            held->write(answer.body, answer.contentType, status);
-        });
+        QTimer::singleShot(answer.delayMs, this,
+                           [held, answer, status] { held->write(answer.body, answer.contentType, status); });
     });
 }
 
@@ -60,8 +59,7 @@ QByteArray ChatStandIn::replyBody(const QString &text)
 {
     OrderedJson message = {{"role", "assistant"}, {"content", text.toStdString()}};
     OrderedJson choice = {{"index", 0}, {"message", message}, {"finish_reason", "stop"}};
-    OrderedJson body = {{"id", "chatcmpl-stand-in"},
-                        {"object", "chat.completion"},
-                        {"choices", OrderedJson::array({choice})}};
+    OrderedJson body = {
+        {"id", "chatcmpl-stand-in"}, {"object", "chat.completion"}, {"choices", OrderedJson::array({choice})}};
     return QByteArray::fromStdString(body.dump());
 }

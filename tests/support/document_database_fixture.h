@@ -41,9 +41,8 @@ protected:
 
     Task readTask(qint64 id)
     {
-        return waitFor(db->run([id](SqlConnection &c) {
-            return *selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id});
-        }));
+        return waitFor(db->run(
+            [id](SqlConnection &c) { return *selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id}); }));
     }
 
     std::optional<QString> setting(const char *key)

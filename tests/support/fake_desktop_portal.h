@@ -46,8 +46,8 @@ public:
         QString parentWindow;  // "x11:<hex id>", or empty
         QString title;
         bool modal = false;
-        QStringList filters;   // each as "name: pattern pattern"
-        QString request;       // the object path of the request that the Response goes to
+        QStringList filters;  // each as "name: pattern pattern"
+        QString request;      // the object path of the request that the Response goes to
     };
     // Called on the portal's thread for each question; set before serve().
     std::function<void(const ChooserQuestion &)> chooserAsked;
@@ -65,10 +65,7 @@ public:
         m_thread.wait();
     }
 
-    bool serve()
-    {
-        return m_connection.registerVirtualObject(path, this) && m_connection.registerService(service);
-    }
+    bool serve() { return m_connection.registerVirtualObject(path, this) && m_connection.registerService(service); }
 
     void leave()
     {

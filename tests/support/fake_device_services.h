@@ -61,8 +61,7 @@ public:
     QString askedName;
     int calls = 0;
 
-    QFuture<std::optional<QString>> chooseSavePath(const QString &title,
-                                                   const QString &suggestedName) override
+    QFuture<std::optional<QString>> chooseSavePath(const QString &title, const QString &suggestedName) override
     {
         ++calls;
         askedTitle = title;

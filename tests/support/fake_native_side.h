@@ -23,8 +23,7 @@ public:
         QVariant arguments;
     };
 
-    FakeNativeSide(PlatformChannels &channels, QString channel)
-        : m_channels(channels), m_channel(std::move(channel))
+    FakeNativeSide(PlatformChannels &channels, QString channel) : m_channels(channels), m_channel(std::move(channel))
     {
         m_channels.setPlatformHandler(m_channel, [this](const QString &method, const QVariant &arguments) {
             calls.append({method, arguments});

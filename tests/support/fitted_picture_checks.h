@@ -34,7 +34,10 @@ inline QString fittedPictureLayerProblem(QQuickItem *picture, const char *layer,
     const QSizeF read(shown->implicitWidth(), shown->implicitHeight());
     const QSizeF painted(shown->width(), shown->height());
     if (painted.isEmpty() || !shown->isVisible())
-        return QStringLiteral("%1 painted %2 x %3").arg(QLatin1String(layer)).arg(painted.width()).arg(painted.height());
+        return QStringLiteral("%1 painted %2 x %3")
+            .arg(QLatin1String(layer))
+            .arg(painted.width())
+            .arg(painted.height());
     if (painted.width() > picture->width() + 0.5 || painted.height() > picture->height() + 0.5)
         return QStringLiteral("%1 painted past its box").arg(QLatin1String(layer));
     const qreal ratio = picture->window() ? picture->window()->effectiveDevicePixelRatio() : 1;

@@ -27,10 +27,10 @@ QString readFixture(const QString &fixture, bool *ok)
     qsizetype at = 0;
     while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
         ++at;
-    return ::testing::AssertionFailure()
-           << "text differs from " << fixture.toStdString() << " at character " << at << "\n"
-           << "  expected: " << expected.toStdString() << "\n"
-           << "  actual:   " << actual.toStdString() << "\n"
-           << "  expected from there: " << expected.mid(at, 40).toStdString() << "\n"
-           << "  actual from there:   " << actual.mid(at, 40).toStdString();
+    return ::testing::AssertionFailure() << "text differs from " << fixture.toStdString() << " at character " << at
+                                         << "\n"
+                                         << "  expected: " << expected.toStdString() << "\n"
+                                         << "  actual:   " << actual.toStdString() << "\n"
+                                         << "  expected from there: " << expected.mid(at, 40).toStdString() << "\n"
+                                         << "  actual from there:   " << actual.mid(at, 40).toStdString();
 }

@@ -5,8 +5,7 @@ QFuture<CredentialReply> InMemoryCredentialStore::read(const QString &key)
     if (!m_available)
         return QtFuture::makeReadyFuture(CredentialReply::unreachable());
     const auto it = m_entries.constFind(key);
-    return QtFuture::makeReadyFuture(it == m_entries.cend() ? CredentialReply::missing()
-                                                            : CredentialReply::found(*it));
+    return QtFuture::makeReadyFuture(it == m_entries.cend() ? CredentialReply::missing() : CredentialReply::found(*it));
 }
 
 QFuture<CredentialReply> InMemoryCredentialStore::write(const QString &key, const QString &value)

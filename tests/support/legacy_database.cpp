@@ -113,8 +113,8 @@ void create(SqlConnection &connection, int version)
         definitions[table] << QString::fromUtf8(column.definition);
     }
     for (const QString &table : std::as_const(tables)) {
-        connection.execute(QStringLiteral("CREATE TABLE \"%1\" (%2)")
-                               .arg(table, definitions.value(table).join(QStringLiteral(", "))));
+        connection.execute(
+            QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(table, definitions.value(table).join(QStringLiteral(", "))));
     }
     connection.setUserVersion(version);
 }

@@ -27,8 +27,8 @@ inline QByteArray blankPng(QSize size, bool withPixels = true)
         return bigEndian(quint32(data.size())) + typed + bigEndian(crc);
     };
     // Width, height, 8 bits a channel, RGB, no interlacing.
-    const QByteArray header = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) +
-                              QByteArray::fromHex("0802000000");
+    const QByteArray header =
+        bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) + QByteArray::fromHex("0802000000");
     QByteArray pixels;
     if (withPixels) {
         // Each row: the filter byte and three zero bytes a pixel.

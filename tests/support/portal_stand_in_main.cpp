@@ -28,10 +28,10 @@ int main(int argc, char *argv[])
     };
 
     // Started by the bus, it answers on the bus that started it.
-    const QDBusConnection bus = qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")
-                                    ? QDBusConnection::connectToBus(QDBusConnection::ActivationBus,
-                                                                    QStringLiteral("ledra-portal-stand-in"))
-                                    : QDBusConnection::sessionBus();
+    const QDBusConnection bus =
+        qEnvironmentVariableIsSet("DBUS_STARTER_ADDRESS")
+            ? QDBusConnection::connectToBus(QDBusConnection::ActivationBus, QStringLiteral("ledra-portal-stand-in"))
+            : QDBusConnection::sessionBus();
     FakeDesktopPortal portal(bus);
     portal.colorScheme = option(QStringLiteral("--color-scheme")).toUInt();
     portal.fileChooserVersion = 3;

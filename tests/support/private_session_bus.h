@@ -24,7 +24,8 @@ public:
         QFile config(m_dir.filePath(QStringLiteral("bus.conf")));
         if (!config.open(QIODevice::WriteOnly))
             return;
-        config.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+        config.write(
+            QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -38,8 +39,11 @@ public:
     <allow own="*"/>
   </policy>
 </busconfig>
-)").arg(m_dir.path(), desktopServices ? QStringLiteral("<standard_session_servicedirs/>") : QString(),
-       serviceFolder.isEmpty() ? QString() : QStringLiteral("<servicedir>%1</servicedir>").arg(serviceFolder)).toUtf8());
+)")
+                .arg(m_dir.path(), desktopServices ? QStringLiteral("<standard_session_servicedirs/>") : QString(),
+                     serviceFolder.isEmpty() ? QString()
+                                             : QStringLiteral("<servicedir>%1</servicedir>").arg(serviceFolder))
+                .toUtf8());
         config.close();
         m_address = QString::fromStdString(
             m_daemon.start(QFile::encodeName(daemon).toStdString(),

@@ -110,13 +110,16 @@ private:
         }
         file.write("load-module module-null-sink sink_name=ledra_test_speaker\n"
                    "load-module module-null-source source_name=ledra_test_microphone\n"
-                   "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket.toLocal8Bit() + "\n"
-                   "set-default-sink ledra_test_speaker\n"
-                   "set-default-source ledra_test_microphone\n");
+                   "load-module module-native-protocol-unix auth-anonymous=1 socket="
+                   + socket.toLocal8Bit()
+                   + "\n"
+                     "set-default-sink ledra_test_speaker\n"
+                     "set-default-source ledra_test_microphone\n");
         file.close();
         const QByteArray runtime = (m_folder + QStringLiteral("/run")).toLocal8Bit();
         QDir().mkpath(QString::fromLocal8Bit(runtime));
-        QFile::setPermissions(QString::fromLocal8Bit(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
         const std::string program = pulseaudio.toStdString();
         const std::string scriptArg = "--file=" + script.toStdString();
@@ -131,8 +134,8 @@ private:
             ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
             ::unsetenv("PULSE_SERVER");
             ::execl(program.c_str(), "pulseaudio", "--daemonize=no", "-n", scriptArg.c_str(), "--exit-idle-time=-1",
-                    "--use-pid-file=no", "--disable-shm=yes", "--realtime=no", "--high-priority=no",
-                    "--system=no", logArg.c_str(), static_cast<char *>(nullptr));
+                    "--use-pid-file=no", "--disable-shm=yes", "--realtime=no", "--high-priority=no", "--system=no",
+                    logArg.c_str(), static_cast<char *>(nullptr));
             ::_exit(127);
         }
         if (m_pid < 0) {
@@ -147,8 +150,9 @@ private:
             if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = -1;
                 QFile log(m_folder + QStringLiteral("/server.log"));
-                m_skipReason = QStringLiteral("PulseAudio did not start: ")
-                               + QString::fromLocal8Bit(log.open(QIODevice::ReadOnly) ? log.readAll().right(400) : QByteArray());
+                m_skipReason =
+                    QStringLiteral("PulseAudio did not start: ")
+                    + QString::fromLocal8Bit(log.open(QIODevice::ReadOnly) ? log.readAll().right(400) : QByteArray());
                 return;
             }
             ::usleep(20'000);

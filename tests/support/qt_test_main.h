@@ -16,15 +16,15 @@ bool add(const char *sourceFile, Runner run);
 
 }  // namespace QtTestPrograms
 
-#define LEDRA_QTEST_MAIN(TestObject) \
-    namespace { \
-    int run##TestObject(int argc, char *argv[]) \
-    { \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
-        QTEST_MAIN_SETUP() \
-        TestObject tc; \
-        QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&tc, argc, argv); \
-    } \
+#define LEDRA_QTEST_MAIN(TestObject)                                                                 \
+    namespace {                                                                                      \
+    int run##TestObject(int argc, char *argv[])                                                      \
+    {                                                                                                \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                           \
+        QTEST_MAIN_SETUP()                                                                           \
+        TestObject tc;                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                   \
+        return QTest::qExec(&tc, argc, argv);                                                        \
+    }                                                                                                \
     [[maybe_unused]] const bool added##TestObject = QtTestPrograms::add(__FILE__, &run##TestObject); \
     }

@@ -74,7 +74,8 @@ public:
         m_page->setParentItem(window.contentItem());
         m_page->setSize(QSizeF(m_width, m_height));
         if (toastHost && !m_toastHost) {
-            QQmlComponent hostComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
+            QQmlComponent hostComponent(&engine,
+                                        QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppToastHost.qml")));
             m_toastHost = qobject_cast<QQuickItem *>(hostComponent.create());
         }
         if (m_toastHost && !m_toastHost->parentItem()) {
@@ -272,10 +273,7 @@ public:
     }
 
     // `root` (the whole window by default) has come to rest (see restingOn()).
-    bool waitStill(QQuickItem *root = nullptr, int allowedMs = kStateMs)
-    {
-        return restingOn(window, root, allowedMs);
-    }
+    bool waitStill(QQuickItem *root = nullptr, int allowedMs = kStateMs) { return restingOn(window, root, allowedMs); }
 
     // Scrolls the flickables around the item (without `lists`, those that are no list views)
     // so that its top is at `at` of their height (the middle by default).
@@ -287,7 +285,8 @@ public:
             QQuickItem *content = up->property("contentItem").value<QQuickItem *>();
             const qreal y = target->mapToItem(content, QPointF(0, 0)).y();
             const qreal originY = up->property("originY").toReal();
-            const qreal maxY = std::max<qreal>(originY, originY + up->property("contentHeight").toReal() - up->height());
+            const qreal maxY =
+                std::max<qreal>(originY, originY + up->property("contentHeight").toReal() - up->height());
             up->setProperty("contentY", std::clamp<qreal>(y - up->height() * at, originY, maxY));
         }
     }
@@ -332,10 +331,7 @@ protected:
     // The toast host is also the navigator's overlay (where a dialog the navigator opens shows).
     void hostNavigatorOverlay() { m_overlayHost = true; }
 
-    void containerMade() override
-    {
-        ProviderContainer::install(&engine, this->container.get());
-    }
+    void containerMade() override { ProviderContainer::install(&engine, this->container.get()); }
 
 private:
     // How long a picture for the gallery waits for the window to come to rest: a window

@@ -20,8 +20,7 @@
 class ServiceHarness
 {
 public:
-    explicit ServiceHarness(ServiceConfig::Millis timeouts = ServiceConfig::Millis(3'000))
-        : m_timeouts(timeouts)
+    explicit ServiceHarness(ServiceConfig::Millis timeouts = ServiceConfig::Millis(3'000)) : m_timeouts(timeouts)
     {
         if (!m_service.start())
             throw std::runtime_error("the stand-in service could not listen");

@@ -50,8 +50,11 @@ OrderedJson keyJson(const StandInService::AgentKey &key)
     OrderedJson categories = OrderedJson::array();
     for (const QString &category : key.categories)
         categories.push_back(category.toStdString());
-    return {{"id", key.id}, {"name", key.name.toStdString()}, {"categories", categories},
-            {"createdAt", key.createdAt}, {"lastUsedAt", nullptr}};
+    return {{"id", key.id},
+            {"name", key.name.toStdString()},
+            {"categories", categories},
+            {"createdAt", key.createdAt},
+            {"lastUsedAt", nullptr}};
 }
 
 std::optional<QStringList> categoriesOf(const OrderedJson &body)
@@ -124,8 +127,7 @@ StandInService::Answer StandInService::signIn(const Request &request, bool regis
     return ok({{"token", token.toStdString()}, {"user", userJson(m_accounts[username].account)}});
 }
 
-std::optional<StandInService::Answer> StandInService::accountCall(const Request &request,
-                                                                  const QString &username)
+std::optional<StandInService::Answer> StandInService::accountCall(const Request &request, const QString &username)
 {
     if (request.method != "POST")
         return std::nullopt;
@@ -174,8 +176,7 @@ StandInService::Answer StandInService::dataCall(const Request &request, const QS
             return refuse(400, "文档必须是文本");
     }
     for (auto it = body["data"].begin(); it != body["data"].end(); ++it)
-        documents.insert(QString::fromStdString(it.key()),
-                         QString::fromStdString(it.value().get<std::string>()));
+        documents.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
     signalOthers(username, QString::fromUtf8(request.header("x-ws-conn")));
     return ok();
 }
@@ -206,9 +207,9 @@ StandInService::Answer StandInService::fileCall(const Request &request)
     // A token in the query (older clients) speaks for the request; without one, the sign-in
     // header does.
     const bool queryToken = request.query.hasQueryItem(QStringLiteral("token"));
-    const std::optional<QString> username
-        = queryToken ? userOfToken(request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded))
-                     : userOfBearer(request);
+    const std::optional<QString> username =
+        queryToken ? userOfToken(request.query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded))
+                   : userOfBearer(request);
     if (!username)
         return refuse(401, "登录已失效，请重新登录");
     const auto it = m_files.constFind(name);
@@ -221,8 +222,7 @@ StandInService::Answer StandInService::fileCall(const Request &request)
     return {200, it->bytes, type};
 }
 
-std::optional<StandInService::Answer> StandInService::agentKeyCall(const Request &request,
-                                                                   const QString &username)
+std::optional<StandInService::Answer> StandInService::agentKeyCall(const Request &request, const QString &username)
 {
     static const QRegularExpression onePath(QStringLiteral("^/api/agentkey/([0-9]+)(/categories)?$"));
     QList<AgentKey> &keys = m_accounts[username].agentKeys;
@@ -240,8 +240,7 @@ std::optional<StandInService::Answer> StandInService::agentKeyCall(const Request
         if (name.isEmpty())
             return refuse(400, "请输入 Key 名称");
         const QByteArray plain = "ak_" + randomHex(16);
-        AgentKey key{m_nextId++, name, categoriesOf(body).value_or(QStringList()),
-                     QDateTime::currentMSecsSinceEpoch(),
+        AgentKey key{m_nextId++, name, categoriesOf(body).value_or(QStringList()), QDateTime::currentMSecsSinceEpoch(),
                      QCryptographicHash::hash(plain, QCryptographicHash::Sha256)};
         keys.append(key);
         OrderedJson created = keyJson(key);
@@ -253,8 +252,7 @@ std::optional<StandInService::Answer> StandInService::agentKeyCall(const Request
         return std::nullopt;
     const qint64 id = match.captured(1).toLongLong();
     const bool categoriesPath = !match.captured(2).isEmpty();
-    const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [id](const AgentKey &k) { return k.id == id; });
+    const auto key = std::find_if(keys.begin(), keys.end(), [id](const AgentKey &k) { return k.id == id; });
     if (key == keys.end())
         return refuse(404, "Key 不存在");
     if (request.method == "PUT" && categoriesPath) {

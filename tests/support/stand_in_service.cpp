@@ -5,22 +5,18 @@
 #include <QRandomGenerator>
 #include <QWebSocket>
 
-StandInService::StandInService(QObject *parent)
-    : QObject(parent), m_http(std::make_unique<QHttpServer>())
+StandInService::StandInService(QObject *parent) : QObject(parent), m_http(std::make_unique<QHttpServer>())
 {
     // QHttpServer 6.4 hands an upgrade request to the WebSocket side only when a route on
     // its path takes the responder and writes nothing.
     m_http->route(QStringLiteral("/ws"), [](QHttpServerResponder &&) {});
-    m_http->setMissingHandler([this](const QHttpServerRequest &request,
-                                     QHttpServerResponder &&responder) {
+    m_http->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
         const Request call = recordRequest(request);
         m_requests.append(call);
         const Answer answer = dispatch(call);
-        responder.write(answer.body, answer.contentType,
-                        static_cast<QHttpServerResponder::StatusCode>(answer.status));
+        responder.write(answer.body, answer.contentType, static_cast<QHttpServerResponder::StatusCode>(answer.status));
     });
-    connect(m_http.get(), &QAbstractHttpServer::newWebSocketConnection, this,
-            &StandInService::acceptSockets);
+    connect(m_http.get(), &QAbstractHttpServer::newWebSocketConnection, this, &StandInService::acceptSockets);
 }
 
 StandInService::~StandInService()
@@ -42,8 +38,7 @@ QString StandInService::origin() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
-qint64 StandInService::seedAccount(const QString &username, const QString &password,
-                                   std::optional<QString> phone)
+qint64 StandInService::seedAccount(const QString &username, const QString &password, std::optional<QString> phone)
 {
     const qint64 id = m_nextId++;
     m_accounts.insert(username, {{id, username, password, std::move(phone)}, {}, {}});
@@ -204,8 +199,8 @@ void StandInService::acceptSockets()
         QWebSocket *socket = m_http->nextPendingWebSocketConnection().release();
         socket->setParent(this);
         const QUrlQuery query(socket->requestUrl());
-        const std::optional<QString> username
-            = userOfToken(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
+        const std::optional<QString> username =
+            userOfToken(query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded));
         if (!username) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unauthorized"));
             socket->deleteLater();

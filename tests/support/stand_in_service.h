@@ -70,8 +70,7 @@ public:
     QString origin() const;
 
     // Accounts. seedAccount gives the new account's id.
-    qint64 seedAccount(const QString &username, const QString &password,
-                       std::optional<QString> phone = std::nullopt);
+    qint64 seedAccount(const QString &username, const QString &password, std::optional<QString> phone = std::nullopt);
     std::optional<Account> account(const QString &username) const;
     // A fresh token for the account, as a sign-in would give.
     QString issueToken(const QString &username);

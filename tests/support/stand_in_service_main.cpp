@@ -16,8 +16,8 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default: any free one)."),
                       QStringLiteral("N"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("Create the account name:password."),
-                      QStringLiteral("account")});
+    parser.addOption(
+        {QStringLiteral("seed"), QStringLiteral("Create the account name:password."), QStringLiteral("account")});
     parser.process(app);
 
     StandInService service;

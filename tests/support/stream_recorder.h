@@ -16,8 +16,8 @@ class StreamRecorder
 public:
     explicit StreamRecorder(const Stream<T> &stream)
         : m_subscription(stream.listen(
-              &m_context, [this](const T &value) { m_values.push_back(value); },
-              [this](std::exception_ptr error) { m_errors.push_back(error); }))
+            &m_context, [this](const T &value) { m_values.push_back(value); },
+            [this](std::exception_ptr error) { m_errors.push_back(error); }))
     {
     }
 
@@ -27,8 +27,14 @@ public:
     Subscription &subscription() { return m_subscription; }
 
     // Both throw when the stream has not delivered that many in the time a test allows.
-    void waitForValues(size_t count) { waitUntil([&] { return m_values.size() >= count; }); }
-    void waitForErrors(size_t count) { waitUntil([&] { return m_errors.size() >= count; }); }
+    void waitForValues(size_t count)
+    {
+        waitUntil([&] { return m_values.size() >= count; });
+    }
+    void waitForErrors(size_t count)
+    {
+        waitUntil([&] { return m_errors.size() >= count; });
+    }
 
 private:
     static void waitUntil(const std::function<bool()> &done)

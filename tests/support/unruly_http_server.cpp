@@ -52,10 +52,11 @@ private:
     void answer(QTcpSocket *socket)
     {
         const Framing framing = m_answer.framing;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(m_answer.status) + " Unruly\r\nContent-Type: " +
-                          m_answer.contentType + "\r\n";
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(m_answer.status)
+                          + " Unruly\r\nContent-Type: " + m_answer.contentType + "\r\n";
         if (framing == Framing::declared)
-            head += "Content-Length: " + QByteArray::number(m_answer.declaredLength.value_or(m_answer.body.size())) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(m_answer.declaredLength.value_or(m_answer.body.size()))
+                    + "\r\n";
         else if (framing == Framing::chunked)
             head += "Transfer-Encoding: chunked\r\n";
         else
@@ -77,10 +78,11 @@ private:
             break;
         case Pace::trickle: {
             auto *timer = new QTimer(socket);
-            connect(timer, &QTimer::timeout, socket, [socket, framed, body = m_answer.body, sent = qsizetype(0)]() mutable {
-                if (sent < body.size())
-                    socket->write(framed(body.mid(sent++, 1)));
-            });
+            connect(timer, &QTimer::timeout, socket,
+                    [socket, framed, body = m_answer.body, sent = qsizetype(0)]() mutable {
+                        if (sent < body.size())
+                            socket->write(framed(body.mid(sent++, 1)));
+                    });
             timer->start(20);
             break;
         }
@@ -121,7 +123,8 @@ bool UnrulyHttpServer::start()
     // The worker and its sockets go when the thread ends.
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.start();
-    QMetaObject::invokeMethod(m_worker, [this] { m_port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this] { m_port = m_worker->listen(); }, Qt::BlockingQueuedConnection);
     return m_port != 0;
 }
 

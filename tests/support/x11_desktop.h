@@ -113,8 +113,8 @@ public:
     {
         QList<uint32_t> values;
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+            m_connection, xcb_get_property(m_connection, 0, window, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr);
         if (reply && reply->format == 32) {
             const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
             for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
@@ -158,7 +158,8 @@ public:
     QList<xcb_window_t> shownWindows(std::optional<qint64> pid = std::nullopt)
     {
         QList<xcb_window_t> windows;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root()), nullptr);
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root()), nullptr);
         if (!tree)
             return windows;
         const xcb_window_t *children = xcb_query_tree_children(tree);
@@ -179,7 +180,8 @@ public:
 
     QRect geometry(xcb_window_t window)
     {
-        xcb_get_geometry_reply_t *reply = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        xcb_get_geometry_reply_t *reply =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
         const QRect rect = reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
         std::free(reply);
         return rect;

@@ -7,15 +7,12 @@
 
 StoreAttachmentBytes defaultAttachmentStore()
 {
-    return [](const QByteArray &bytes, const QString &name) {
-        return storeAttachmentBytes(bytes, name, systemClock());
-    };
+    return
+        [](const QByteArray &bytes, const QString &name) { return storeAttachmentBytes(bytes, name, systemClock()); };
 }
 
-AttachmentDraft importAttachmentBytes(const QByteArray &bytes, const QString &name,
-                                      std::optional<qint64> taskId,
-                                      std::optional<qint64> moduleItemId,
-                                      const QStringList &tags,
+AttachmentDraft importAttachmentBytes(const QByteArray &bytes, const QString &name, std::optional<qint64> taskId,
+                                      std::optional<qint64> moduleItemId, const QStringList &tags,
                                       const StoreAttachmentBytes &storeBytes)
 {
     const QString path = storeBytes(bytes, name);

@@ -36,8 +36,6 @@ StoreAttachmentBytes defaultAttachmentStore();
 // the JSON array text of the list ("[]" when empty), isImage present with isImageName(name).
 // The file is stored before the draft exists, so a failed store registers nothing; failures
 // are passed on (DeviceError).
-AttachmentDraft importAttachmentBytes(const QByteArray &bytes, const QString &name,
-                                      std::optional<qint64> taskId,
-                                      std::optional<qint64> moduleItemId,
-                                      const QStringList &tags,
+AttachmentDraft importAttachmentBytes(const QByteArray &bytes, const QString &name, std::optional<qint64> taskId,
+                                      std::optional<qint64> moduleItemId, const QStringList &tags,
                                       const StoreAttachmentBytes &storeBytes);

@@ -25,12 +25,11 @@ CameraRequest attachmentCameraRequest()
 
 QString cameraPhotoName(const QDateTime &at)
 {
-    return QStringLiteral("拍照_") + at.toString(QStringLiteral("MMdd_HHmm"))
-           + QStringLiteral(".jpg");
+    return QStringLiteral("拍照_") + at.toString(QStringLiteral("MMdd_HHmm")) + QStringLiteral(".jpg");
 }
 
-QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, ImagePicker &camera,
-                                                      FileOpenPicker &files, const Clock &clock)
+QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, ImagePicker &camera, FileOpenPicker &files,
+                                                      const Clock &clock)
 {
     if (source != kCameraSource) {
         return files.pickFile(PickKind::anyFile).then([](std::optional<PickedFile> file) {
@@ -47,8 +46,7 @@ QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, Ima
         });
 }
 
-QFuture<std::optional<QString>> pickAvatarImage(const QString &source, ImagePicker &camera,
-                                                FileOpenPicker &files)
+QFuture<std::optional<QString>> pickAvatarImage(const QString &source, ImagePicker &camera, FileOpenPicker &files)
 {
     if (source == kCameraSource) {
         return camera.takePhoto(attachmentCameraRequest())
@@ -56,16 +54,15 @@ QFuture<std::optional<QString>> pickAvatarImage(const QString &source, ImagePick
                 return photo ? encodeAvatarBase64(*photo) : std::nullopt;
             });
     }
-    return files.pickFile(PickKind::images)
-        .then([](std::optional<PickedFile> file) -> std::optional<QString> {
-            return file ? encodeAvatarBase64(file->bytes) : std::nullopt;
-        });
+    return files.pickFile(PickKind::images).then([](std::optional<PickedFile> file) -> std::optional<QString> {
+        return file ? encodeAvatarBase64(file->bytes) : std::nullopt;
+    });
 }
 
 OutdoorPhotoEntry outdoorPhotoPrimaryEntry()
 {
-    return OutdoorPhotoEntry{QStringLiteral("gallery"), QStringLiteral("添加现场照片"),
-                             QStringLiteral("add_a_photo"), false};
+    return OutdoorPhotoEntry{QStringLiteral("gallery"), QStringLiteral("添加现场照片"), QStringLiteral("add_a_photo"),
+                             false};
 }
 
 bool isOutdoorCategory(const QString &category)

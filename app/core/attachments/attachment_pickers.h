@@ -30,13 +30,12 @@ QString screenedPickedName(const QString &name);
 // Source "camera": a camera photo named by cameraPhotoName at the time the camera returned.
 // Any other source ("gallery", "file", ...): one file of any type from the open-file
 // dialog, under its screened name (screenedPickedName).
-QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, ImagePicker &camera,
-                                                      FileOpenPicker &files, const Clock &clock);
+QFuture<std::optional<PickedFile>> pickAttachmentFile(const QString &source, ImagePicker &camera, FileOpenPicker &files,
+                                                      const Clock &clock);
 
 // Source "camera": a camera photo; any other source: one image from the open-file dialog.
 // Gives the avatar text of encodeAvatarBase64, or nothing (cancelled, or no image).
-QFuture<std::optional<QString>> pickAvatarImage(const QString &source, ImagePicker &camera,
-                                                FileOpenPicker &files);
+QFuture<std::optional<QString>> pickAvatarImage(const QString &source, ImagePicker &camera, FileOpenPicker &files);
 
 // The primary button of the outdoor photo section of a task: the source handed to the
 // attachment picker, the button's label and icon, and whether a separate gallery button is

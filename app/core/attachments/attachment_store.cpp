@@ -28,8 +28,7 @@ QString storeAttachmentBytes(const QByteArray &bytes, const QString &name, const
 {
     const QString dir = attachmentsDir();
     ensureFolder(dir);
-    return writeNumberedNewFile(dir, QStringLiteral("a"), clock.nowMillis(), storedExtension(name),
-                                bytes);
+    return writeNumberedNewFile(dir, QStringLiteral("a"), clock.nowMillis(), storedExtension(name), bytes);
 }
 
 std::optional<QByteArray> readAttachmentBytes(const QString &path)

@@ -22,12 +22,10 @@ QString attachmentsDir();
 // A name already taken is never overwritten: the next free millisecond number is used
 // instead. Gives the copy's full path; throws DeviceError when the copy cannot be written
 // (no partial copy is left behind).
-QString storeAttachmentBytes(const QByteArray &bytes, const QString &name,
-                             const Clock &clock = systemClock());
+QString storeAttachmentBytes(const QByteArray &bytes, const QString &name, const Clock &clock = systemClock());
 
 // The whole file's bytes; nothing when no file is at the path or it cannot be read.
 std::optional<QByteArray> readAttachmentBytes(const QString &path);
-
 
 // The address an image view reads the file from; nothing when no file is at the path.
 std::optional<QUrl> attachmentImageProvider(const QString &path);

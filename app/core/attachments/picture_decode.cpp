@@ -30,7 +30,8 @@ QSize pictureSizeWithin(QImageReader &reader, const QSize &bound, bool cover)
     }
     if (scale >= 1)
         return {};
-    return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+    return QSize(std::max(1, int(std::lround(size.width() * scale))),
+                 std::max(1, int(std::lround(size.height() * scale))));
 }
 
 // The reader's picture within `bound` (see decodePictureWithin).
@@ -223,7 +224,8 @@ QImage decodePictureWithinOnThisThread(const QString &path, const QSize &bound)
     // wanted; asked for exactly, the reader scales nothing further.
     if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
         for (const int reduction : {8, 4, 2}) {
-            const QSize reduced((size.width() + reduction - 1) / reduction, (size.height() + reduction - 1) / reduction);
+            const QSize reduced((size.width() + reduction - 1) / reduction,
+                                (size.height() + reduction - 1) / reduction);
             if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height()) {
                 reader.setScaledSize(reduced);
                 break;

@@ -17,8 +17,7 @@ const QString kEventCardFallback = QStringLiteral("事件卡");
 // The copy's name: the safe name, made unique among the names this share already used.
 QString uniqueShareName(const QString &name, QSet<QString> &used)
 {
-    const QString base = safeFileNameComponent(name.chopped(fileExtension(name).size()),
-                                               kAttachmentFallback);
+    const QString base = safeFileNameComponent(name.chopped(fileExtension(name).size()), kAttachmentFallback);
     const QString extension = storedExtension(name);
     QString candidate = base + extension;
     for (int n = 1; used.contains(candidate); ++n)

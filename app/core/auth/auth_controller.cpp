@@ -20,9 +20,8 @@ QFuture<MaybeText> readyText(MaybeText text)
 
 }  // namespace
 
-AuthController::AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs,
-                               AuthEventBus &events, LocalDataWipe wipeLocalData,
-                               const Clock &clock, QObject *parent)
+AuthController::AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs, AuthEventBus &events,
+                               LocalDataWipe wipeLocalData, const Clock &clock, QObject *parent)
     : QObject(parent), m_service(service), m_tokens(tokens), m_prefs(prefs), m_events(events),
       m_wipeLocalData(std::move(wipeLocalData)), m_clock(clock)
 {
@@ -184,8 +183,7 @@ QFuture<MaybeText> AuthController::deleteAccount()
                                 m_prefs.remove(kAuthName);
                                 m_prefs.remove(kAuthGuest);
                                 setState(AuthState::signedOut());
-                                return m_wipeLocalData ? m_wipeLocalData()
-                                                       : QtFuture::makeReadyFuture();
+                                return m_wipeLocalData ? m_wipeLocalData() : QtFuture::makeReadyFuture();
                             })
                       .unwrap()
                       .then([] { return MaybeText(); })
@@ -198,8 +196,7 @@ QFuture<MaybeText> AuthController::deleteAccount()
         .unwrap();
 }
 
-QFuture<MaybeText> AuthController::changePassword(const QString &oldPassword,
-                                                  const QString &newPassword)
+QFuture<MaybeText> AuthController::changePassword(const QString &oldPassword, const QString &newPassword)
 {
     return m_service.changePassword(oldPassword, newPassword);
 }
@@ -239,10 +236,8 @@ std::optional<UserProfileKv> AuthController::documentToSync(qint64 updatedAt) co
     return profileKvFromPrefs(m_prefs, updatedAt);
 }
 
-std::optional<UserProfileKv> AuthController::updateFullProfile(const QString &name,
-                                                               const QString &org,
-                                                               const QString &role,
-                                                               const ProfileResume &resume)
+std::optional<UserProfileKv> AuthController::updateFullProfile(const QString &name, const QString &org,
+                                                               const QString &role, const ProfileResume &resume)
 {
     const qint64 now = m_clock.nowMillis();
     bool written = m_prefs.setString(ProfilePrefs::nameKey, name.trimmed());
@@ -254,8 +249,7 @@ std::optional<UserProfileKv> AuthController::updateFullProfile(const QString &na
         throw ProfileStoreError();
 
     AuthStateEdit edit;
-    edit.name = ProfilePrefs::name(m_prefs, m_state.guest ? QStringLiteral("游客")
-                                                          : accountFallbackName());
+    edit.name = ProfilePrefs::name(m_prefs, m_state.guest ? QStringLiteral("游客") : accountFallbackName());
     edit.org = ProfilePrefs::org(m_prefs);
     edit.role = ProfilePrefs::role(m_prefs);
     setState(m_state.copyWith(edit));
@@ -275,8 +269,7 @@ std::optional<UserProfileKv> AuthController::updateAvatar(const QString &avatar)
     return documentToSync(now);
 }
 
-UserProfileKv AuthController::profileKvFromPrefs(const PreferenceStore &prefs,
-                                                 qint64 updatedAt) const
+UserProfileKv AuthController::profileKvFromPrefs(const PreferenceStore &prefs, qint64 updatedAt) const
 {
     UserProfileKv kv;
     kv.name = ProfilePrefs::name(prefs, accountFallbackName());

@@ -61,9 +61,8 @@ class AuthController : public QObject
 public:
     using MaybeText = std::optional<QString>;
 
-    AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs,
-                   AuthEventBus &events, LocalDataWipe wipeLocalData,
-                   const Clock &clock = systemClock(), QObject *parent = nullptr);
+    AuthController(AuthService &service, TokenStore &tokens, PreferenceStore &prefs, AuthEventBus &events,
+                   LocalDataWipe wipeLocalData, const Clock &clock = systemClock(), QObject *parent = nullptr);
     ~AuthController() override;
 
     const AuthState &state() const { return m_state; }
@@ -99,8 +98,7 @@ public:
     // to synchronise while an account is signed in; for a guest or when signed out they
     // give nothing. An empty resume removes the stored one. When the preference file cannot be
     // written they throw ProfileStoreError before the sign-in state changes.
-    std::optional<UserProfileKv> updateFullProfile(const QString &name, const QString &org,
-                                                   const QString &role,
+    std::optional<UserProfileKv> updateFullProfile(const QString &name, const QString &org, const QString &role,
                                                    const ProfileResume &resume);
     std::optional<UserProfileKv> updateAvatar(const QString &avatar);
     // The profile document of the given preferences, stamped with updatedAt.

@@ -15,8 +15,7 @@ qsizetype characterCount(const QString &text)
     return text.toUcs4().size();
 }
 
-AuthResult resultOf(const ServiceResponse &response, const QString &username,
-                    const QString &fallback)
+AuthResult resultOf(const ServiceResponse &response, const QString &username, const QString &fallback)
 {
     const OrderedJson &body = response.body;
     const MaybeText token = jsonText(body, "token");
@@ -78,23 +77,20 @@ QFuture<AuthResult> AuthService::registerAccount(const QString &username, const 
     return signIn("/api/auth/register", username, password, QStringLiteral("注册失败，请重试"));
 }
 
-QFuture<AuthResult> AuthService::signIn(const char *path, const QString &username,
-                                        const QString &password, const QString &fallback)
+QFuture<AuthResult> AuthService::signIn(const char *path, const QString &username, const QString &password,
+                                        const QString &fallback)
 {
     const QString name = username.trimmed();
     OrderedJson body = OrderedJson::object();
     body["username"] = name.toStdString();
     body["password"] = password.toStdString();
     return m_client.post(QLatin1String(path), body)
-        .then([name, fallback](const ServiceResponse &response) {
-            return resultOf(response, name, fallback);
-        })
+        .then([name, fallback](const ServiceResponse &response) { return resultOf(response, name, fallback); })
         .onFailed([](const ServiceError &error) { return AuthResult::failure(error.message()); })
         .onFailed([fallback] { return AuthResult::failure(fallback); });
 }
 
-QFuture<MaybeText> AuthService::changePassword(const QString &oldPassword,
-                                               const QString &newPassword)
+QFuture<MaybeText> AuthService::changePassword(const QString &oldPassword, const QString &newPassword)
 {
     if (oldPassword.isEmpty())
         return refusedText(QStringLiteral("请输入旧密码"));
@@ -121,8 +117,7 @@ QFuture<MaybeText> AuthService::deleteAccount()
     return simpleCall("/api/account/delete", std::nullopt, QStringLiteral("注销失败，请重试"));
 }
 
-QFuture<MaybeText> AuthService::simpleCall(const char *path, std::optional<OrderedJson> body,
-                                           const QString &fallback)
+QFuture<MaybeText> AuthService::simpleCall(const char *path, std::optional<OrderedJson> body, const QString &fallback)
 {
     return m_client.post(QLatin1String(path), std::move(body))
         .then([fallback](const ServiceResponse &response) { return okErrorOf(response, fallback); })

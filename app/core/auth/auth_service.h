@@ -22,8 +22,7 @@ public:
     QFuture<AuthResult> login(const QString &username, const QString &password);
     QFuture<AuthResult> registerAccount(const QString &username, const QString &password);
     // The next three give nothing on success, else the text to show.
-    QFuture<std::optional<QString>> changePassword(const QString &oldPassword,
-                                                   const QString &newPassword);
+    QFuture<std::optional<QString>> changePassword(const QString &oldPassword, const QString &newPassword);
     QFuture<std::optional<QString>> setPhone(const QString &phone);
     QFuture<std::optional<QString>> deleteAccount();
 
@@ -31,8 +30,8 @@ public:
     static bool isValidPhone(const QString &text);
 
 private:
-    QFuture<AuthResult> signIn(const char *path, const QString &username,
-                               const QString &password, const QString &fallback);
+    QFuture<AuthResult> signIn(const char *path, const QString &username, const QString &password,
+                               const QString &fallback);
     QFuture<std::optional<QString>> simpleCall(const char *path, std::optional<OrderedJson> body,
                                                const QString &fallback);
 

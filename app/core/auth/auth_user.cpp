@@ -13,9 +13,7 @@ std::optional<qint64> truncatedInteger(const OrderedJson &value)
         return value.get<qint64>();
     if (value.is_number_unsigned()) {
         const auto n = value.get<std::uint64_t>();
-        return n > std::uint64_t(std::numeric_limits<qint64>::max())
-                   ? std::numeric_limits<qint64>::max()
-                   : qint64(n);
+        return n > std::uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(n);
     }
     if (value.is_number_float()) {
         const double d = std::trunc(value.get<double>());

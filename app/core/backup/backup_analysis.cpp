@@ -149,13 +149,19 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
     BackupRecordReader reader(now);
     forEachBackupRecord(bundle, [&](BackupSection section, const OrderedJson &record) {
         switch (section) {
-        case BackupSection::tasks: return tasks.note(reader.task(record), record);
-        case BackupSection::moduleItems: return modules.note(reader.moduleItem(record), record);
-        case BackupSection::attachments: return attachments.note(reader.attachment(record), record);
+        case BackupSection::tasks:
+            return tasks.note(reader.task(record), record);
+        case BackupSection::moduleItems:
+            return modules.note(reader.moduleItem(record), record);
+        case BackupSection::attachments:
+            return attachments.note(reader.attachment(record), record);
         case BackupSection::cabinetTags:
-            return tags.note(reader.cabinetTag(record), [](const CabinetTagsCompanion &row) { return row.name.value(); });
-        case BackupSection::taskLogs: return logs.note(reader.taskLog(record), idOf);
-        case BackupSection::deletedRecords: return tombstones.note(reader.deletedRecord(record), idOf);
+            return tags.note(reader.cabinetTag(record),
+                             [](const CabinetTagsCompanion &row) { return row.name.value(); });
+        case BackupSection::taskLogs:
+            return logs.note(reader.taskLog(record), idOf);
+        case BackupSection::deletedRecords:
+            return tombstones.note(reader.deletedRecord(record), idOf);
         case BackupSection::folders: {
             const std::optional<FoldersCompanion> row = backupFolderRow(record, now.toMSecsSinceEpoch());
             if (!row || archiveFolders.contains(row->id.value()))
@@ -168,7 +174,9 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
                 archiveFolders.insert(row->id.value());
             return;
         }
-        case BackupSection::categoryRules: rules.push_back(record); return;
+        case BackupSection::categoryRules:
+            rules.push_back(record);
+            return;
         case BackupSection::dutyRoster:
             if (++roster.records > 1) {
                 ++roster.skipped;
@@ -205,8 +213,8 @@ ImportPreview analyzeBackup(SqlConnection &c, const BackupBundle &bundle, const 
             categoriesRow = value;
     }
     const FixedClock clock(now.toMSecsSinceEpoch() * 1000);
-    const QList<CategoryRule> localRules =
-        decodeCategoryRules(readSettingValue(c, QString::fromLatin1(kCategoryRulesSettingKey)).value_or(QString()), clock);
+    const QList<CategoryRule> localRules = decodeCategoryRules(
+        readSettingValue(c, QString::fromLatin1(kCategoryRulesSettingKey)).value_or(QString()), clock);
     const BackupRulesMerge merged = mergeBackupRules(std::move(rules), localRules, categoriesOfRow(categoriesRow), now);
     preview.categoryRules = {merged.added, 0, merged.known, std::max(0, int(localRules.size()) - merged.known),
                              merged.invalid};

@@ -41,15 +41,15 @@ const QString kFilesPrefix = QStringLiteral("files/");
 bool storedAsIs(const QString &path)
 {
     static const QSet<QString> compressed{
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
-        QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
-        QStringLiteral("pdf"),  QStringLiteral("docx"), QStringLiteral("xlsx"), QStringLiteral("pptx"),
-        QStringLiteral("odt"),  QStringLiteral("ods"),  QStringLiteral("odp"),  QStringLiteral("ofd"),
-        QStringLiteral("zip"),  QStringLiteral("rar"),  QStringLiteral("7z"),   QStringLiteral("gz"),
-        QStringLiteral("tgz"),  QStringLiteral("bz2"),  QStringLiteral("xz"),   QStringLiteral("zst"),
-        QStringLiteral("ombak"), QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("aac"),
-        QStringLiteral("ogg"),  QStringLiteral("opus"), QStringLiteral("amr"),  QStringLiteral("mp4"),
-        QStringLiteral("mov"),  QStringLiteral("m4v"),  QStringLiteral("webm"), QStringLiteral("mkv"),
+        QStringLiteral("jpg"),   QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("webp"),  QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"),
+        QStringLiteral("pdf"),   QStringLiteral("docx"), QStringLiteral("xlsx"), QStringLiteral("pptx"),
+        QStringLiteral("odt"),   QStringLiteral("ods"),  QStringLiteral("odp"),  QStringLiteral("ofd"),
+        QStringLiteral("zip"),   QStringLiteral("rar"),  QStringLiteral("7z"),   QStringLiteral("gz"),
+        QStringLiteral("tgz"),   QStringLiteral("bz2"),  QStringLiteral("xz"),   QStringLiteral("zst"),
+        QStringLiteral("ombak"), QStringLiteral("mp3"),  QStringLiteral("m4a"),  QStringLiteral("aac"),
+        QStringLiteral("ogg"),   QStringLiteral("opus"), QStringLiteral("amr"),  QStringLiteral("mp4"),
+        QStringLiteral("mov"),   QStringLiteral("m4v"),  QStringLiteral("webm"), QStringLiteral("mkv"),
         QStringLiteral("3gp"),
     };
     const QString name = lastPathComponent(path);
@@ -63,8 +63,7 @@ bool storedAsIs(const QString &path)
 QuaZipNewInfo sharedEntryInfo()
 {
     QuaZipNewInfo info{QString()};
-    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-     | QFile::ReadOther);
+    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     info.dateTime = QDateTime::currentDateTime();
     return info;
 }
@@ -138,8 +137,8 @@ class EntryStream : public std::streambuf
 {
 public:
     // Stops past limit bytes (tooLarge) or past roomLimit bytes (noRoom).
-    EntryStream(QuaZip &zip, qint64 limit, qint64 roomLimit) : m_entry(&zip), m_limit(std::min(limit, roomLimit)),
-        m_roomLimit(roomLimit)
+    EntryStream(QuaZip &zip, qint64 limit, qint64 roomLimit)
+        : m_entry(&zip), m_limit(std::min(limit, roomLimit)), m_roomLimit(roomLimit)
     {
         m_opened = m_entry.open(QIODevice::ReadOnly);
         m_failed = !m_opened;
@@ -603,7 +602,8 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
         for (const BackupFileEntry &file : files) {
             if (file.size > limits.file)
                 throw BackupFormatException(BackupMessages::entryTooLarge(kFilesPrefix + file.key));
-            fileBytes = file.size > 0 ? fileBytes + std::min(file.size, std::numeric_limits<qint64>::max() - fileBytes) : fileBytes;
+            fileBytes = file.size > 0 ? fileBytes + std::min(file.size, std::numeric_limits<qint64>::max() - fileBytes)
+                                      : fileBytes;
         }
         const qint64 needs = backupImportNeeds(bundle.documentBytes, fileBytes);
         if (needs > limits.room)
@@ -674,7 +674,8 @@ BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, Q
     int readError = UNZ_OK;
     while (true) {
         // One byte past the declared size is enough to tell a longer entry.
-        const int read = unzReadCurrentFile(file, buffer.data(), unsigned(std::min<qint64>(kSlice, entry.size - total + 1)));
+        const int read =
+            unzReadCurrentFile(file, buffer.data(), unsigned(std::min<qint64>(kSlice, entry.size - total + 1)));
         if (read < 0)
             readError = read;
         if (read <= 0)
@@ -699,7 +700,8 @@ BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, Q
 // A stored entry's bytes lie in the archive as they are: they are copied straight out of
 // the archive file a slice at a time and checked against the entry's CRC here, where the ZIP
 // library would hand them over through its own small reads.
-BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, const unz_file_info64 &info, QIODevice &out)
+BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, const unz_file_info64 &info,
+                                                QIODevice &out)
 {
     // An encrypted entry cannot be read without its password.
     if (info.flag & 1)
@@ -721,7 +723,8 @@ BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, co
     qint64 total = 0;
     bool written = true;
     while (total < wanted) {
-        const qint64 read = m_archive->file().readAt(qint64(start) + total, buffer.data(), std::min<qint64>(kSlice, wanted - total));
+        const qint64 read =
+            m_archive->file().readAt(qint64(start) + total, buffer.data(), std::min<qint64>(kSlice, wanted - total));
         if (read < 0)
             return BackupFileCheck::unreadable;
         if (read == 0)

@@ -76,7 +76,8 @@ BackupArchiveFile::Window *BackupArchiveFile::windowAt(qint64 offset)
 
 bool BackupArchiveFile::held(qint64 offset) const
 {
-    return std::any_of(m_windows.cbegin(), m_windows.cend(), [offset](const Window &window) { return window.holds(offset); });
+    return std::any_of(m_windows.cbegin(), m_windows.cend(),
+                       [offset](const Window &window) { return window.holds(offset); });
 }
 
 qint64 BackupArchiveFile::readAt(qint64 offset, char *out, qint64 n)

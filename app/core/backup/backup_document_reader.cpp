@@ -49,7 +49,8 @@ protected:
             return traits_type::eof();
         }
         char *begin = m_buffer.data();
-        const std::streamsize got = m_source->sgetn(begin, std::streamsize(std::min<qint64>(qint64(m_buffer.size()), allowed)));
+        const std::streamsize got =
+            m_source->sgetn(begin, std::streamsize(std::min<qint64>(qint64(m_buffer.size()), allowed)));
         if (got <= 0)
             return traits_type::eof();
         setg(begin, begin, begin + got);
@@ -92,8 +93,14 @@ public:
     {
     }
 
-    bool null() { return value(Kind::scalar, [](Builder &b) { return b.null(); }); }
-    bool boolean(bool v) { return value(Kind::scalar, [v](Builder &b) { return b.boolean(v); }); }
+    bool null()
+    {
+        return value(Kind::scalar, [](Builder &b) { return b.null(); });
+    }
+    bool boolean(bool v)
+    {
+        return value(Kind::scalar, [v](Builder &b) { return b.boolean(v); });
+    }
     bool number_integer(OrderedJson::number_integer_t v)
     {
         return value(Kind::scalar, [v](Builder &b) { return b.number_integer(v); });
@@ -106,8 +113,14 @@ public:
     {
         return value(Kind::scalar, [v, &text](Builder &b) { return b.number_float(v, text); });
     }
-    bool string(string_t &v) { return value(Kind::scalar, [&v](Builder &b) { return b.string(v); }); }
-    bool binary(OrderedJson::binary_t &v) { return value(Kind::scalar, [&v](Builder &b) { return b.binary(v); }); }
+    bool string(string_t &v)
+    {
+        return value(Kind::scalar, [&v](Builder &b) { return b.string(v); });
+    }
+    bool binary(OrderedJson::binary_t &v)
+    {
+        return value(Kind::scalar, [&v](Builder &b) { return b.binary(v); });
+    }
     bool start_object(std::size_t length)
     {
         return value(Kind::object, [length](Builder &b) { return b.start_object(length); });
@@ -116,8 +129,14 @@ public:
     {
         return value(Kind::array, [length](Builder &b) { return b.start_array(length); });
     }
-    bool end_object() { return end([](Builder &b) { return b.end_object(); }); }
-    bool end_array() { return end([](Builder &b) { return b.end_array(); }); }
+    bool end_object()
+    {
+        return end([](Builder &b) { return b.end_object(); });
+    }
+    bool end_array()
+    {
+        return end([](Builder &b) { return b.end_array(); });
+    }
 
     bool key(string_t &key)
     {
@@ -297,7 +316,8 @@ private:
             break;
         case Capture::kv:
             m_outline.kv.emplace_back(QString::fromStdString(m_key3), JsonText::textForm(m_captured));
-            m_settingsBytes += kEntryOverhead + 2 * (m_outline.kv.back().first.size() + m_outline.kv.back().second.size());
+            m_settingsBytes +=
+                kEntryOverhead + 2 * (m_outline.kv.back().first.size() + m_outline.kv.back().second.size());
             if (m_settingsBytes > m_caps.settingsBytes) {
                 m_outline.kv.clear();
                 m_failure = BackupDocumentFailure::settingsTooLarge;

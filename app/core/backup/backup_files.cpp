@@ -64,8 +64,8 @@ QString reasonOf(BackupFileCheck check)
 // True when name is one plain component that stays inside the folder.
 bool staysInside(const QDir &folder, const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
         return false;
     const QString target = QDir::cleanPath(folder.absoluteFilePath(name));
     return QFileInfo(target).absolutePath() == QDir::cleanPath(folder.absolutePath());
@@ -148,8 +148,9 @@ RestoreJournal::RestoreJournal(const QString &folder)
     // A named file from the start (a temporary file may have no name until it is closed),
     // locked before it exists.
     for (int attempt = 0; attempt < 8 && !m_file; ++attempt) {
-        const QString name = kJournalPrefix + QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + QLatin1Char('-')
-                             + QString::number(QRandomGenerator::global()->generate(), 36) + kJournalSuffix;
+        const QString name = kJournalPrefix + QString::number(QDateTime::currentMSecsSinceEpoch(), 36)
+                             + QLatin1Char('-') + QString::number(QRandomGenerator::global()->generate(), 36)
+                             + kJournalSuffix;
         const QString path = QDir(folder).absoluteFilePath(name);
         auto lock = std::make_unique<QLockFile>(journalLockPath(path));
         if (!lock->tryLock(0))
@@ -275,7 +276,8 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
     const auto openTemporary = [&](const QString &inFolder) {
         if (inFolder == spare && !spareMade)
             spareMade = QDir().mkpath(inFolder);
-        temporary = std::make_unique<QTemporaryFile>(QDir(inFolder).absoluteFilePath(kRestorePrefix + QStringLiteral("XXXXXX")));
+        temporary = std::make_unique<QTemporaryFile>(
+            QDir(inFolder).absoluteFilePath(kRestorePrefix + QStringLiteral("XXXXXX")));
         return temporary->open();
     };
     // A name that is free is written in place, the file its owner's alone: noted in the
@@ -337,7 +339,8 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
             return;
         }
         temporary->close();
-        const bool inFolder = usable && QFileInfo(temporary->fileName()).absolutePath() == QDir::cleanPath(folder.absolutePath());
+        const bool inFolder =
+            usable && QFileInfo(temporary->fileName()).absolutePath() == QDir::cleanPath(folder.absolutePath());
         if (!inFolder) {
             storeElsewhere(entry);
             return;

@@ -84,13 +84,34 @@ BackupFormatException::BackupFormatException(const QString &message)
 }
 
 namespace BackupMessages {
-QString notAnArchive() { return QStringLiteral("无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"); }
-QString missingDocument() { return QStringLiteral("备份文件缺少 backup.json，可能已损坏"); }
-QString unreadableDocument() { return QStringLiteral("备份文件内容读取失败，可能已损坏"); }
-QString missingChecksum() { return QStringLiteral("备份文件缺少校验信息，可能已损坏"); }
-QString unreadableChecksum() { return QStringLiteral("备份文件校验信息读取失败，可能已损坏"); }
-QString checksumMismatch() { return QStringLiteral("备份文件校验不一致，文件可能被篡改或传输损坏，请重新导出"); }
-QString unparsableDocument() { return QStringLiteral("备份文件内容无法解析，可能已损坏"); }
+QString notAnArchive()
+{
+    return QStringLiteral("无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏");
+}
+QString missingDocument()
+{
+    return QStringLiteral("备份文件缺少 backup.json，可能已损坏");
+}
+QString unreadableDocument()
+{
+    return QStringLiteral("备份文件内容读取失败，可能已损坏");
+}
+QString missingChecksum()
+{
+    return QStringLiteral("备份文件缺少校验信息，可能已损坏");
+}
+QString unreadableChecksum()
+{
+    return QStringLiteral("备份文件校验信息读取失败，可能已损坏");
+}
+QString checksumMismatch()
+{
+    return QStringLiteral("备份文件校验不一致，文件可能被篡改或传输损坏，请重新导出");
+}
+QString unparsableDocument()
+{
+    return QStringLiteral("备份文件内容无法解析，可能已损坏");
+}
 QString newerFormat(qint64 version)
 {
     return QStringLiteral("备份来自更新版本的 App（格式 v%1），请先将 App 升级到最新版本再导入").arg(version);
@@ -99,7 +120,10 @@ QString outdatedFormat(qint64 version)
 {
     return QStringLiteral("备份格式版本过旧（v%1），当前 App 无法导入，请在原来版本的设备上重新导出").arg(version);
 }
-QString damagedData() { return QStringLiteral("备份文件数据段解析失败，可能已损坏"); }
+QString damagedData()
+{
+    return QStringLiteral("备份文件数据段解析失败，可能已损坏");
+}
 QString entryTooLarge(const QString &entry)
 {
     return QStringLiteral("备份文件中的 %1 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入").arg(entry);
@@ -130,7 +154,8 @@ QString settingsTooLarge()
 }
 QString noRoom(qint64 needed, qint64 available)
 {
-    return QStringLiteral("磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
+    return QStringLiteral(
+               "磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
         .arg(formatBytes(needed), formatBytes(std::max<qint64>(available, 0)));
 }
 }  // namespace BackupMessages
@@ -281,13 +306,12 @@ std::optional<FoldersCompanion> decodeBackupFolderCompanion(const OrderedJson &r
         const OrderedJson *value = member(record, key);
         return value ? JsonFields::truncatedInteger(*value) : std::nullopt;
     };
-    FoldersCompanion row = FoldersCompanion::insert(JsonText::textForm(*id), JsonText::textForm(*name),
-                                                    numberOf("createdAt").value_or(nowMillis),
-                                                    numberOf("updatedAt").value_or(nowMillis));
+    FoldersCompanion row =
+        FoldersCompanion::insert(JsonText::textForm(*id), JsonText::textForm(*name),
+                                 numberOf("createdAt").value_or(nowMillis), numberOf("updatedAt").value_or(nowMillis));
     // A top-level folder has a null (or no) parent; any other parent is a folder's id.
     const OrderedJson *parent = member(record, "parentId");
-    if (parent && !parent->is_null()
-        && (!parent->is_string() || parent->get_ref<const std::string &>().empty()))
+    if (parent && !parent->is_null() && (!parent->is_string() || parent->get_ref<const std::string &>().empty()))
         return std::nullopt;
     row.parentId = parent && parent->is_string() ? std::optional<QString>(JsonText::textForm(*parent)) : std::nullopt;
     row.sortOrder = numberOf("sortOrder").value_or(0);
@@ -330,7 +354,8 @@ std::optional<DeletedRecordsCompanion> decodeDeletedRecordCompanion(const Ordere
     const OrderedJson *kind = member(record, "kind");
     const auto idValue = id ? JsonFields::truncatedInteger(*id) : std::nullopt;
     const auto remoteValue = remoteId ? JsonFields::truncatedInteger(*remoteId) : std::nullopt;
-    if (!idValue || !remoteValue || kind == nullptr || !kind->is_string() || kind->get_ref<const std::string &>().empty())
+    if (!idValue || !remoteValue || kind == nullptr || !kind->is_string()
+        || kind->get_ref<const std::string &>().empty())
         return std::nullopt;
     DeletedRecordsCompanion row;
     row.id = *idValue;
@@ -363,10 +388,12 @@ QFuture<BackupDocument> buildBackup(const BackupAccountInfo &account, const QStr
         sortById(attachments);
         sortById(logs);
         sortById(tombstones);
-        std::stable_sort(tags.begin(), tags.end(), [](const CabinetTag &a, const CabinetTag &b) { return a.name() < b.name(); });
+        std::stable_sort(tags.begin(), tags.end(),
+                         [](const CabinetTag &a, const CabinetTag &b) { return a.name() < b.name(); });
         // The root is in every database already.
         std::erase_if(folders, [](const Folder &folder) { return folder.id() == QLatin1String(kCabinetRootId); });
-        std::stable_sort(folders.begin(), folders.end(), [](const Folder &a, const Folder &b) { return a.id() < b.id(); });
+        std::stable_sort(folders.begin(), folders.end(),
+                         [](const Folder &a, const Folder &b) { return a.id() < b.id(); });
         std::stable_sort(settings.begin(), settings.end(),
                          [](const AppSetting &a, const AppSetting &b) { return a.key() < b.key(); });
 

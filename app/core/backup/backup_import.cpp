@@ -60,8 +60,8 @@ QSet<QString> folderIds(SqlConnection &c)
 
 LocalKeys readLocalKeys(SqlConnection &c)
 {
-    return {idsOf<TasksTable>(c),        idsOf<ModuleItemsTable>(c),    idsOf<AttachmentsTable>(c),
-            idsOf<TaskLogsTable>(c),     idsOf<DeletedRecordsTable>(c), tagNames(c)};
+    return {idsOf<TasksTable>(c),    idsOf<ModuleItemsTable>(c),    idsOf<AttachmentsTable>(c),
+            idsOf<TaskLogsTable>(c), idsOf<DeletedRecordsTable>(c), tagNames(c)};
 }
 
 class Importer
@@ -79,16 +79,18 @@ public:
     ImportResult run()
     {
         if (strategy == ImportStrategy::overwrite) {
-            for (const TableSchema *table : {&TasksTable::schema(), &TaskLogsTable::schema(), &AttachmentsTable::schema(),
-                                             &CabinetTagsTable::schema(), &ModuleItemsTable::schema(),
-                                             &DeletedRecordsTable::schema(), &AppSettingsTable::schema()})
+            for (const TableSchema *table :
+                 {&TasksTable::schema(), &TaskLogsTable::schema(), &AttachmentsTable::schema(),
+                  &CabinetTagsTable::schema(), &ModuleItemsTable::schema(), &DeletedRecordsTable::schema(),
+                  &AppSettingsTable::schema()})
                 c.remove(*table);
         } else {
             local = readLocalKeys(c);
         }
         // Folders are never deleted, whatever the strategy.
         localFolders = folderIds(c);
-        forEachBackupRecord(bundle, [this](BackupSection section, const OrderedJson &record) { take(section, record); });
+        forEachBackupRecord(bundle,
+                            [this](BackupSection section, const OrderedJson &record) { take(section, record); });
         if (strategy != ImportStrategy::skipNew)
             settings();
         attachAddedFolders();
@@ -125,14 +127,17 @@ private:
                 },
                 local.attachments);
         case BackupSection::taskLogs:
-            return plain("taskLogs", reader.taskLog(record), [](const TaskLogsCompanion &row) { return row.id.value(); },
-                         local.logs);
+            return plain(
+                "taskLogs", reader.taskLog(record), [](const TaskLogsCompanion &row) { return row.id.value(); },
+                local.logs);
         case BackupSection::deletedRecords:
-            return plain("deletedRecords", reader.deletedRecord(record),
-                         [](const DeletedRecordsCompanion &row) { return row.id.value(); }, local.tombstones);
+            return plain(
+                "deletedRecords", reader.deletedRecord(record),
+                [](const DeletedRecordsCompanion &row) { return row.id.value(); }, local.tombstones);
         case BackupSection::cabinetTags:
-            return plain("cabinetTags", reader.cabinetTag(record),
-                         [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
+            return plain(
+                "cabinetTags", reader.cabinetTag(record),
+                [](const CabinetTagsCompanion &row) { return row.name.value(); }, local.tags);
         case BackupSection::folders:
             return folder(record);
         case BackupSection::dutyRoster:
@@ -174,8 +179,7 @@ private:
     void folder(const OrderedJson &record)
     {
         const std::optional<FoldersCompanion> row = backupFolderRow(record, now.toMSecsSinceEpoch());
-        if (!row || addedFolders.size() >= kMostFoldersAdded
-            || localFolders.contains(row->id.value())) {
+        if (!row || addedFolders.size() >= kMostFoldersAdded || localFolders.contains(row->id.value())) {
             ++result.folders.skipped;
             return;
         }
@@ -205,7 +209,8 @@ private:
         for (const QString &start : std::as_const(addedFolders)) {
             if (start == root)
                 continue;
-            if (const std::optional<QString> parent = parentOf(start); parent && *parent != root && !byId.contains(*parent))
+            if (const std::optional<QString> parent = parentOf(start);
+                parent && *parent != root && !byId.contains(*parent))
                 toRoot << start;
             QStringList path;
             std::optional<QString> at = start;
@@ -284,7 +289,8 @@ private:
         const TableSchema &table = kind == QLatin1String("task")         ? TasksTable::schema()
                                    : kind == QLatin1String("attachment") ? AttachmentsTable::schema()
                                                                          : ModuleItemsTable::schema();
-        return c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table.name)), {id}).has_value();
+        return c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table.name)), {id})
+            .has_value();
     }
 
     // An attachment row takes the path of its restored file.
@@ -357,7 +363,8 @@ private:
 
     void settings()
     {
-        const QHash<QString, QString> existing = strategy == ImportStrategy::merge ? userKv(c) : QHash<QString, QString>();
+        const QHash<QString, QString> existing =
+            strategy == ImportStrategy::merge ? userKv(c) : QHash<QString, QString>();
         for (const auto &[key, value] : bundle.kv) {
             if (!key.startsWith(kSyncKvPrefix)) {
                 ++result.kvSkipped;
@@ -398,9 +405,12 @@ private:
 QString labelOf(ImportStrategy strategy)
 {
     switch (strategy) {
-    case ImportStrategy::merge: return QStringLiteral("合并（新者胜）");
-    case ImportStrategy::overwrite: return QStringLiteral("覆盖（以备份为准）");
-    case ImportStrategy::skipNew: return QStringLiteral("仅新增（不动已有）");
+    case ImportStrategy::merge:
+        return QStringLiteral("合并（新者胜）");
+    case ImportStrategy::overwrite:
+        return QStringLiteral("覆盖（以备份为准）");
+    case ImportStrategy::skipNew:
+        return QStringLiteral("仅新增（不动已有）");
     }
     return {};
 }
@@ -424,9 +434,8 @@ QHash<QString, QString> userKv(SqlConnection &connection)
 ImportResult applyBackupStrategy(SqlConnection &connection, const BackupBundle &bundle, ImportStrategy strategy,
                                  const QHash<qint64, QString> &restored, const QDateTime &now)
 {
-    return applyBackupStrategy(connection, bundle, strategy, RestoredPaths([&restored]() -> const QHash<qint64, QString> & {
-                                   return restored;
-                               }),
+    return applyBackupStrategy(connection, bundle, strategy,
+                               RestoredPaths([&restored]() -> const QHash<qint64, QString> & { return restored; }),
                                now);
 }
 

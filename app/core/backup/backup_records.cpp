@@ -44,8 +44,7 @@ qint64 idOf(const auto &row)
 
 std::optional<TasksCompanion> BackupRecordReader::task(const OrderedJson &record)
 {
-    return firstOfKey(readLeniently([&] { return decodeTaskCompanion(record, m_now); }), m_tasks,
-                      idOf<TasksCompanion>);
+    return firstOfKey(readLeniently([&] { return decodeTaskCompanion(record, m_now); }), m_tasks, idOf<TasksCompanion>);
 }
 
 std::optional<ModuleItemsCompanion> BackupRecordReader::moduleItem(const OrderedJson &record)

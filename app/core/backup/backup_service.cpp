@@ -113,37 +113,39 @@ QFuture<ExportOutcome> BackupService::exportAll()
     const std::optional<DutyRosterData> roster = m_roster ? std::optional(m_roster->value()) : std::nullopt;
 
     return m_db.run([](SqlConnection &c) { return selectRows<AttachmentsTable>(c); })
-        .then(this, [db, account, version, roster](const std::vector<Attachment> &attachments) {
-            auto files = std::make_shared<std::vector<BackupFileSource>>(fileSources(attachments));
-            return buildBackup(account, version, qint64(files->size()), *db, roster)
-                .then([files](const BackupDocument &doc) { return std::make_pair(doc.json, files); });
-        })
+        .then(this,
+              [db, account, version, roster](const std::vector<Attachment> &attachments) {
+                  auto files = std::make_shared<std::vector<BackupFileSource>>(fileSources(attachments));
+                  return buildBackup(account, version, qint64(files->size()), *db, roster)
+                      .then([files](const BackupDocument &doc) { return std::make_pair(doc.json, files); });
+              })
         .unwrap()
-        .then(this, [self, now](const std::pair<QByteArray, std::shared_ptr<std::vector<BackupFileSource>>> &built) {
-            const QString fileName = suggestedBackupFileName(now);
-            return runOnWorker([self, built, fileName] {
-                QDir().mkpath(AppPaths::tempDir());
-                const QString path = QDir(AppPaths::tempDir()).absoluteFilePath(fileName);
-                // The archive goes to a side file first and takes its name only when whole.
-                // (The ZIP writer closes its device, which a QSaveFile does not allow.)
-                const QString partial = path + QStringLiteral(".part");
-                QFile out(partial);
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    throw DeviceError(fileWriteFailureText(partial, &out));
-                try {
-                    packBackupZip(built.first, *built.second, out, reportTo(self));
-                } catch (...) {
-                    out.close();
-                    QFile::remove(partial);
-                    throw;
-                }
-                out.close();
-                QFile::remove(path);
-                if (!QFile::rename(partial, path))
-                    throw std::runtime_error("the archive cannot be written");
-                return ExportOutcome{path, fileName};
-            });
-        })
+        .then(this,
+              [self, now](const std::pair<QByteArray, std::shared_ptr<std::vector<BackupFileSource>>> &built) {
+                  const QString fileName = suggestedBackupFileName(now);
+                  return runOnWorker([self, built, fileName] {
+                      QDir().mkpath(AppPaths::tempDir());
+                      const QString path = QDir(AppPaths::tempDir()).absoluteFilePath(fileName);
+                      // The archive goes to a side file first and takes its name only when whole.
+                      // (The ZIP writer closes its device, which a QSaveFile does not allow.)
+                      const QString partial = path + QStringLiteral(".part");
+                      QFile out(partial);
+                      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                          throw DeviceError(fileWriteFailureText(partial, &out));
+                      try {
+                          packBackupZip(built.first, *built.second, out, reportTo(self));
+                      } catch (...) {
+                          out.close();
+                          QFile::remove(partial);
+                          throw;
+                      }
+                      out.close();
+                      QFile::remove(path);
+                      if (!QFile::rename(partial, path))
+                          throw std::runtime_error("the archive cannot be written");
+                      return ExportOutcome{path, fileName};
+                  });
+              })
         .unwrap()
         .then(this, [this](const ExportOutcome &outcome) {
             m_prefs.setInt(QString::fromLatin1(kLastExportKey), m_db.clock().nowMillis());
@@ -164,18 +166,19 @@ QFuture<std::optional<QString>> BackupService::saveBackupFile(const ExportOutcom
 {
     const QString archive = outcome.archivePath;
     return dialog.chooseSavePath(QStringLiteral("导出数据备份"), outcome.fileName)
-        .then(this, [archive](const std::optional<QString> &chosen) {
-            return runOnWorker([archive, chosen]() -> std::optional<QString> {
-                struct RemoveTemporary
-                {
-                    QString path;
-                    ~RemoveTemporary() { QFile::remove(path); }
-                } cleanup{archive};
-                if (!chosen || chosen->isEmpty())
-                    return std::nullopt;
-                return saveArchiveTo(archive, *chosen);
-            });
-        })
+        .then(this,
+              [archive](const std::optional<QString> &chosen) {
+                  return runOnWorker([archive, chosen]() -> std::optional<QString> {
+                      struct RemoveTemporary
+                      {
+                          QString path;
+                          ~RemoveTemporary() { QFile::remove(path); }
+                      } cleanup{archive};
+                      if (!chosen || chosen->isEmpty())
+                          return std::nullopt;
+                      return saveArchiveTo(archive, *chosen);
+                  });
+              })
         .unwrap();
 }
 
@@ -186,12 +189,14 @@ QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
     const BackupLimits limits = limitsNow();
     const QDateTime now = m_db.clock().now();
     const int rosterMembers = m_roster ? int(m_roster->value().config.members.size()) : 0;
-    return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
-        .then(this, [db, current, now, rosterMembers](const std::shared_ptr<BackupBundle> &bundle) {
-            return db->run([bundle, current, now, rosterMembers](SqlConnection &c) {
-                return analyzeBackup(c, *bundle, current, now, rosterMembers);
-            });
-        })
+    return runOnWorker(
+               [archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
+        .then(this,
+              [db, current, now, rosterMembers](const std::shared_ptr<BackupBundle> &bundle) {
+                  return db->run([bundle, current, now, rosterMembers](SqlConnection &c) {
+                      return analyzeBackup(c, *bundle, current, now, rosterMembers);
+                  });
+              })
         .unwrap();
 }
 
@@ -202,54 +207,56 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
     AppDatabase *db = &m_db;
     const Clock *clock = &m_db.clock();
     const BackupLimits limits = limitsNow();
-    return runOnWorker([archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
-        .then(this, [db, strategy, directory, self, clock](const std::shared_ptr<BackupBundle> &bundle) {
-            // The files are restored on a worker while the database job applies the strategy:
-            // the job waits for them only at the first attachment record (the tasks before it
-            // are most of the work), and a failure of either rolls the transaction back and
-            // removes the restored files.
-            auto journal = std::make_shared<RestoreJournal>(journalFolder());
-            QFuture<RestoredFiles> restoring = runOnWorker([bundle, directory, self, clock, journal] {
-                // A file the attachment folder cannot take goes to the attachment store.
-                const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
-                    return storeAttachmentBytes(bytes, name, *clock);
-                };
-                try {
-                    return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
-                } catch (...) {
-                    // The restore removed what it had created.
-                    journal->discard();
-                    throw;
-                }
-            });
-            const QDateTime now = db->clock().now();
-            return db->run([bundle, restoring, journal, strategy, now](SqlConnection &c) {
-                std::optional<RestoredFiles> files;
-                const RestoredPaths paths = [&]() -> const QHash<qint64, QString> & {
-                    if (!files)
-                        files = restoring.result();
-                    return files->paths;
-                };
-                try {
-                    ImportResult result = applyBackupStrategy(c, *bundle, strategy, paths, now);
-                    paths();
-                    result.filesRestored = int(files->paths.size());
-                    result.skippedFiles = files->skipped;
-                    journal->discard();
-                    return result;
-                } catch (...) {
-                    // The transaction rolled back; the files restored for it go too, once the
-                    // restore has ended (one that failed removed its own).
-                    try {
-                        paths();
-                        removeRestoredFiles(*files);
-                    } catch (...) {
-                    }
-                    journal->discard();
-                    throw;
-                }
-            });
-        })
+    return runOnWorker(
+               [archivePath, limits] { return std::make_shared<BackupBundle>(parseBackup(archivePath, limits)); })
+        .then(this,
+              [db, strategy, directory, self, clock](const std::shared_ptr<BackupBundle> &bundle) {
+                  // The files are restored on a worker while the database job applies the strategy:
+                  // the job waits for them only at the first attachment record (the tasks before it
+                  // are most of the work), and a failure of either rolls the transaction back and
+                  // removes the restored files.
+                  auto journal = std::make_shared<RestoreJournal>(journalFolder());
+                  QFuture<RestoredFiles> restoring = runOnWorker([bundle, directory, self, clock, journal] {
+                      // A file the attachment folder cannot take goes to the attachment store.
+                      const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
+                          return storeAttachmentBytes(bytes, name, *clock);
+                      };
+                      try {
+                          return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
+                      } catch (...) {
+                          // The restore removed what it had created.
+                          journal->discard();
+                          throw;
+                      }
+                  });
+                  const QDateTime now = db->clock().now();
+                  return db->run([bundle, restoring, journal, strategy, now](SqlConnection &c) {
+                      std::optional<RestoredFiles> files;
+                      const RestoredPaths paths = [&]() -> const QHash<qint64, QString> & {
+                          if (!files)
+                              files = restoring.result();
+                          return files->paths;
+                      };
+                      try {
+                          ImportResult result = applyBackupStrategy(c, *bundle, strategy, paths, now);
+                          paths();
+                          result.filesRestored = int(files->paths.size());
+                          result.skippedFiles = files->skipped;
+                          journal->discard();
+                          return result;
+                      } catch (...) {
+                          // The transaction rolled back; the files restored for it go too, once the
+                          // restore has ended (one that failed removed its own).
+                          try {
+                              paths();
+                              removeRestoredFiles(*files);
+                          } catch (...) {
+                          }
+                          journal->discard();
+                          throw;
+                      }
+                  });
+              })
         .unwrap()
         .then(this, [this, strategy](ImportResult result) {
             restoreDutyRoster(result, strategy);

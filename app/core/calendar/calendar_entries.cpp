@@ -42,9 +42,12 @@ DayEntry moduleEntry(DayEntryKind kind, const CalendarModuleItem &item)
 QString DayEntry::typeLabel() const
 {
     switch (kind) {
-    case DayEntryKind::duty: return QStringLiteral("值班");
-    case DayEntryKind::schedule: return QStringLiteral("行程");
-    case DayEntryKind::task: break;
+    case DayEntryKind::duty:
+        return QStringLiteral("值班");
+    case DayEntryKind::schedule:
+        return QStringLiteral("行程");
+    case DayEntryKind::task:
+        break;
     }
     return category.isEmpty() ? QStringLiteral("任务") : category;
 }
@@ -75,8 +78,7 @@ QList<DayEntry> DayEntryMap::entriesOn(const QDate &day) const
     return found == m_index.cend() ? QList<DayEntry>() : m_days[std::size_t(*found)].second;
 }
 
-DayEntryMap monthEntryMap(const QList<CalendarTask> &tasks,
-                          const QList<CalendarModuleItem> &schedules,
+DayEntryMap monthEntryMap(const QList<CalendarTask> &tasks, const QList<CalendarModuleItem> &schedules,
                           const QList<CalendarModuleItem> &duties)
 {
     DayEntryMap map;
@@ -100,8 +102,7 @@ DayEntryMap monthEntryMap(const QList<CalendarTask> &tasks,
 QList<DayEntry> dayEntries(const DayEntryMap &map, const QDate &day)
 {
     QList<DayEntry> entries = map.entriesOn(day);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const DayEntry &a, const DayEntry &b) { return a.at < b.at; });
+    std::stable_sort(entries.begin(), entries.end(), [](const DayEntry &a, const DayEntry &b) { return a.at < b.at; });
     return entries;
 }
 

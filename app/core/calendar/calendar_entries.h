@@ -24,9 +24,9 @@ struct DayEntry
     QString title;
     QDateTime at;
     QString subtitle;
-    QString category;  // tasks only
+    QString category;     // tasks only
     bool isMine = false;  // a duty-rotation day of the user
-    QString end;  // the end time written in a module record's detail
+    QString end;          // the end time written in a module record's detail
 
     // The tag shown before the entry: "值班", "行程", or the task's category ("任务" when
     // it has none).
@@ -85,8 +85,7 @@ struct DetailStartTime
 // The calendar map of tasks (under their deadline's day), schedule records and duty
 // records (under their date's day), in that order. Every entry given lands on its day,
 // whatever the month.
-DayEntryMap monthEntryMap(const QList<CalendarTask> &tasks,
-                          const QList<CalendarModuleItem> &schedules,
+DayEntryMap monthEntryMap(const QList<CalendarTask> &tasks, const QList<CalendarModuleItem> &schedules,
                           const QList<CalendarModuleItem> &duties);
 
 // The entries of the day, ordered by time (entries of equal time keep their map order).

@@ -126,8 +126,7 @@ std::optional<DutyRosterConfig> DutyRosterConfig::fromMap(const OrderedJson &val
     const std::optional<QDate> anchor = dayField(value, "anchor");
     if (!anchor)
         return std::nullopt;
-    return DutyRosterConfig{listField<DutyMember>(value, "members"), *anchor,
-                            fieldText(value, "selfId")};
+    return DutyRosterConfig{listField<DutyMember>(value, "members"), *anchor, fieldText(value, "selfId")};
 }
 
 // ---- absences, swaps and check-ins ----
@@ -171,12 +170,8 @@ DutySwapKind dutySwapKindFromName(const QString &name)
 
 OrderedJson DutySwapRecord::toMap() const
 {
-    return {{"id", utf8(id)},
-            {"date", utf8(dayKey(date))},
-            {"kind", utf8(nameOf(kind))},
-            {"aId", utf8(aId)},
-            {"bId", utf8(bId)},
-            {"seq", seq}};
+    return {{"id", utf8(id)},   {"date", utf8(dayKey(date))}, {"kind", utf8(nameOf(kind))},
+            {"aId", utf8(aId)}, {"bId", utf8(bId)},           {"seq", seq}};
 }
 
 std::optional<DutySwapRecord> DutySwapRecord::fromMap(const OrderedJson &value)

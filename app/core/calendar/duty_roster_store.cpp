@@ -147,8 +147,8 @@ std::optional<QString> DutyRosterStore::addAbsence(const QString &memberId, cons
     if (!m_value.config.memberById(memberId) || !from.isValid() || !to.isValid())
         return std::nullopt;
     DutyRosterData next = m_value;
-    next.absences.append({newId(QStringLiteral("a")), memberId, std::min(from, to), std::max(from, to),
-                          reason.trimmed()});
+    next.absences.append(
+        {newId(QStringLiteral("a")), memberId, std::min(from, to), std::max(from, to), reason.trimmed()});
     return commit(std::move(next));
 }
 
@@ -191,7 +191,7 @@ std::optional<QString> DutyRosterStore::checkin(const QDate &day, const QString 
 std::optional<QString> DutyRosterStore::undoCheckin(const QDate &day, const QString &memberId)
 {
     DutyRosterData next = m_value;
-    next.checkins = without(next.checkins,
-                            [&](const DutyCheckin &c) { return c.date == day && c.memberId == memberId; });
+    next.checkins =
+        without(next.checkins, [&](const DutyCheckin &c) { return c.date == day && c.memberId == memberId; });
     return commit(std::move(next));
 }

@@ -55,10 +55,14 @@ qsizetype rotationPosition(const DutyRosterConfig &config, qsizetype rotationSiz
 QString labelOf(DutyDayOrigin origin)
 {
     switch (origin) {
-    case DutyDayOrigin::plan: return QStringLiteral("应值");
-    case DutyDayOrigin::absenceFill: return QStringLiteral("顶班");
-    case DutyDayOrigin::swap: return QStringLiteral("换班");
-    case DutyDayOrigin::cover: return QStringLiteral("顶替");
+    case DutyDayOrigin::plan:
+        return QStringLiteral("应值");
+    case DutyDayOrigin::absenceFill:
+        return QStringLiteral("顶班");
+    case DutyDayOrigin::swap:
+        return QStringLiteral("换班");
+    case DutyDayOrigin::cover:
+        return QStringLiteral("顶替");
     }
     return {};
 }
@@ -144,8 +148,7 @@ DutyDayResult resolveDutyDay(const DutyRosterData &data, const QDate &day)
             current = record.aId;
             notes.append(name(record.aId) + tradesWith + name(record.bId));
             origin = DutyDayOrigin::swap;
-        } else if (record.kind == DutySwapKind::cover && current == record.aId
-                   && current != record.bId) {
+        } else if (record.kind == DutySwapKind::cover && current == record.aId && current != record.bId) {
             current = record.bId;
             notes.append(name(record.bId) + fillsInFor + name(record.aId));
             origin = DutyDayOrigin::cover;
@@ -181,14 +184,13 @@ QList<DutyLedgerRow> monthLedger(const DutyRosterData &data, const QDate &month)
     QList<DutyLedgerRow> rows;
     const QDate last = lastDayOfMonth(month);
     for (QDate day = firstDayOfMonth(month); month.isValid() && day <= last; day = day.addDays(1)) {
-        rows.append(DutyLedgerRow{data.config, day, plannedMember(data, day).memberId,
-                                  resolveDutyDay(data, day), checkinsOn(data.checkins, day)});
+        rows.append(DutyLedgerRow{data.config, day, plannedMember(data, day).memberId, resolveDutyDay(data, day),
+                                  checkinsOn(data.checkins, day)});
     }
     return rows;
 }
 
-int memberCheckinCount(const QList<DutyCheckin> &checkins, const QString &memberId,
-                       const QDate &from, const QDate &to)
+int memberCheckinCount(const QList<DutyCheckin> &checkins, const QString &memberId, const QDate &from, const QDate &to)
 {
     if (memberId.isEmpty())
         return 0;
@@ -199,7 +201,6 @@ int memberCheckinCount(const QList<DutyCheckin> &checkins, const QString &member
 
 bool isCheckinDone(const QList<DutyCheckin> &checkins, const QDate &day, const QString &memberId)
 {
-    return std::any_of(checkins.cbegin(), checkins.cend(), [&](const DutyCheckin &checkin) {
-        return checkin.memberId == memberId && checkin.date == day;
-    });
+    return std::any_of(checkins.cbegin(), checkins.cend(),
+                       [&](const DutyCheckin &checkin) { return checkin.memberId == memberId && checkin.date == day; });
 }

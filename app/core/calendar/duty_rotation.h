@@ -23,9 +23,9 @@ QString labelOf(DutyDayOrigin origin);
 struct DutyDayResult
 {
     QDate day;
-    std::optional<QString> memberId;  // nothing when nobody can be on duty
+    std::optional<QString> memberId;             // nothing when nobody can be on duty
     DutyDayOrigin origin = DutyDayOrigin::plan;  // the last kind of change applied
-    QString note;  // the notes of all changes joined with "；", empty without changes
+    QString note;                                // the notes of all changes joined with "；", empty without changes
 
     bool isSelf(const QString &selfId) const { return !selfId.isEmpty() && memberId == selfId; }
 
@@ -81,6 +81,5 @@ std::optional<NextSelfDuty> nextSelfDuty(const DutyRosterData &data, const QDate
 // One row for every day of the Gregorian month of the given day.
 QList<DutyLedgerRow> monthLedger(const DutyRosterData &data, const QDate &month);
 // The member's check-ins from `from` through `to`; 0 for an empty member id.
-int memberCheckinCount(const QList<DutyCheckin> &checkins, const QString &memberId,
-                       const QDate &from, const QDate &to);
+int memberCheckinCount(const QList<DutyCheckin> &checkins, const QString &memberId, const QDate &from, const QDate &to);
 bool isCheckinDone(const QList<DutyCheckin> &checkins, const QDate &day, const QString &memberId);

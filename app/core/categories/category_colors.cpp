@@ -12,12 +12,9 @@ struct CategoryLook
 };
 
 constexpr std::array kCategoryLooks{
-    CategoryLook{u"会议", "event", 0xFF0A84FF},
-    CategoryLook{u"公文", "description", 0xFF5856D6},
-    CategoryLook{u"外出", "directions_car", 0xFF30B15C},
-    CategoryLook{u"用章", "approval", 0xFFFF453A},
-    CategoryLook{u"物资", "inventory_2", 0xFFFF9F0A},
-    CategoryLook{u"日程", "calendar_month", 0xFF32ADE6},
+    CategoryLook{u"会议", "event", 0xFF0A84FF},          CategoryLook{u"公文", "description", 0xFF5856D6},
+    CategoryLook{u"外出", "directions_car", 0xFF30B15C}, CategoryLook{u"用章", "approval", 0xFFFF453A},
+    CategoryLook{u"物资", "inventory_2", 0xFFFF9F0A},    CategoryLook{u"日程", "calendar_month", 0xFF32ADE6},
     CategoryLook{u"任务", "checklist", 0xFF0A84FF},
 };
 

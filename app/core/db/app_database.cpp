@@ -21,7 +21,8 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock
     // Runs on the worker; the executor is stopped before this object goes away, so the
     // queued call always finds it.
     m_executor->setCommitListener([this](const TableChanges &changes) {
-        QMetaObject::invokeMethod(this, [this, changes] { tablesCommitted(changes); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, changes] { tablesCommitted(changes); }, Qt::QueuedConnection);
     });
 }
 

@@ -209,18 +209,18 @@ private:
         // context) carries the continuation: it outlives its worker, so the run always reports
         // back and the watch never stalls.
         const bool sharedListener = bool(m_onShared);
-        m_db->template run<Result>([query = m_query, patch = m_patch, base, ids = owed.ids,
-                                    sharedListener](SqlConnection &c) {
-                std::optional<QSet<qint64>> differing;
-                T value = base ? patch->apply(c, *base, ids, differing) : query(c);
-                if (sharedListener)
-                    return std::make_shared<Outcome>(Outcome{std::nullopt, std::make_shared<const T>(std::move(value)),
-                                                             std::move(differing)});
-                std::shared_ptr<const T> kept;
-                if (patch)
-                    kept = std::make_shared<const T>(value);
-                return std::make_shared<Outcome>(Outcome{std::move(value), std::move(kept), std::nullopt});
-            })
+        m_db->template run<Result>(
+                [query = m_query, patch = m_patch, base, ids = owed.ids, sharedListener](SqlConnection &c) {
+                    std::optional<QSet<qint64>> differing;
+                    T value = base ? patch->apply(c, *base, ids, differing) : query(c);
+                    if (sharedListener)
+                        return std::make_shared<Outcome>(
+                            Outcome{std::nullopt, std::make_shared<const T>(std::move(value)), std::move(differing)});
+                    std::shared_ptr<const T> kept;
+                    if (patch)
+                        kept = std::make_shared<const T>(value);
+                    return std::make_shared<Outcome>(Outcome{std::move(value), std::move(kept), std::nullopt});
+                })
             .then(m_db, [weak](QFuture<Result> done) {
                 if (auto self = weak.lock())
                     self->finished(done);
@@ -235,10 +235,13 @@ private:
             // here, inside start() (inside listen() for the first run). Deliver from the
             // event loop instead, as always.
             std::weak_ptr<QueryWatch> weak = this->weak_from_this();
-            QMetaObject::invokeMethod(m_db, [weak, done]() mutable {
-                if (auto self = weak.lock())
-                    self->finished(done);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_db,
+                [weak, done]() mutable {
+                    if (auto self = weak.lock())
+                        self->finished(done);
+                },
+                Qt::QueuedConnection);
             return;
         }
         m_running = false;
@@ -337,20 +340,19 @@ Stream<T> AppDatabase::makeWatch(QSet<QString> tables, std::function<T(SqlConnec
 {
     static_assert(!std::is_void_v<T>, "a watched query gives a result");
     QPointer<AppDatabase> self(this);
-    const auto subscribe = [self, tables = std::move(tables), query = std::move(query), patch = std::move(patch)](
-                               QObject *context, typename Stream<T>::DataHandler onData,
-                               typename Stream<T>::SharedDataHandler onShared,
-                               typename Stream<T>::ErrorHandler onError) -> Subscription {
+    const auto subscribe = [self, tables = std::move(tables), query = std::move(query),
+                            patch = std::move(patch)](QObject *context, typename Stream<T>::DataHandler onData,
+                                                      typename Stream<T>::SharedDataHandler onShared,
+                                                      typename Stream<T>::ErrorHandler onError) -> Subscription {
         if (!self)
             return {};
         auto watch = std::make_shared<QueryWatch<T>>(self.data(), tables, query, patch, context, std::move(onData),
                                                      std::move(onShared), std::move(onError));
         std::weak_ptr<WatchBase> weak = watch;
-        const QMetaObject::Connection contextGone =
-            QObject::connect(context, &QObject::destroyed, self.data(), [weak] {
-                if (auto w = weak.lock())
-                    w->cancel();
-            });
+        const QMetaObject::Connection contextGone = QObject::connect(context, &QObject::destroyed, self.data(), [weak] {
+            if (auto w = weak.lock())
+                w->cancel();
+        });
         WatchBase *raw = watch.get();
         watch->setOnCancel([self, raw, contextGone] {
             QObject::disconnect(contextGone);
@@ -362,7 +364,8 @@ Stream<T> AppDatabase::makeWatch(QSet<QString> tables, std::function<T(SqlConnec
         return Subscription(watch);
     };
     return Stream<T>(
-        [subscribe](QObject *context, typename Stream<T>::DataHandler onData, typename Stream<T>::ErrorHandler onError) {
+        [subscribe](QObject *context, typename Stream<T>::DataHandler onData,
+                    typename Stream<T>::ErrorHandler onError) {
             return subscribe(context, std::move(onData), {}, std::move(onError));
         },
         [subscribe](QObject *context, typename Stream<T>::SharedDataHandler onShared,

@@ -95,8 +95,9 @@ void upgradeSchema(SqlConnection &connection, int from, const Clock &clock)
         }
         ensureCabinetRoot(connection, clock);
         if (hasAttachments) {
-            connection.execute(QStringLiteral("UPDATE attachments SET folder_id = 'cabinet-root' "
-                                              "WHERE task_id IS NULL AND module_item_id IS NULL AND folder_id IS NULL"));
+            connection.execute(
+                QStringLiteral("UPDATE attachments SET folder_id = 'cabinet-root' "
+                               "WHERE task_id IS NULL AND module_item_id IS NULL AND folder_id IS NULL"));
         }
     }
 }

@@ -2,13 +2,12 @@
 
 const TableSchema &AppSettingsTable::schema()
 {
-    static const TableSchema table{
-        QStringLiteral("app_settings"),
-        {
-            ColumnDef::text(QStringLiteral("key")).asKey(),
-            ColumnDef::text(QStringLiteral("value")),
-        },
-        {}};
+    static const TableSchema table{QStringLiteral("app_settings"),
+                                   {
+                                       ColumnDef::text(QStringLiteral("key")).asKey(),
+                                       ColumnDef::text(QStringLiteral("value")),
+                                   },
+                                   {}};
     return table;
 }
 
@@ -26,5 +25,11 @@ AppSettingsCompanion AppSettingsCompanion::insert(QString key, QString value)
     return c;
 }
 
-SqlRow AppSettingsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString AppSettingsCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow AppSettingsCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString AppSettingsCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

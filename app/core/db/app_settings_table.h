@@ -35,10 +35,7 @@ struct AppSettingsCompanion
     QString toString() const;
     bool operator==(const AppSettingsCompanion &) const = default;
 
-    static auto fields(auto &c)
-    {
-        return std::tie(c.key, c.value, c.rowid);
-    }
+    static auto fields(auto &c) { return std::tie(c.key, c.value, c.rowid); }
 };
 
 // One setting: an immutable key and its text value (mostly a JSON document).
@@ -57,10 +54,7 @@ private:
     friend struct TableDescription<AppSettingsTable, AppSetting, AppSettingsCompanion>;
     AppSetting() = default;
 
-    static auto fields(auto &r)
-    {
-        return std::tie(r.m_key, r.m_value);
-    }
+    static auto fields(auto &r) { return std::tie(r.m_key, r.m_value); }
 
     QString m_key;
     QString m_value;

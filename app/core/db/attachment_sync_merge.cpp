@@ -13,8 +13,8 @@ bool hasText(const std::optional<QString> &value)
 // A column the record may leave out: the record's value when it carries the column (null
 // included), else the local row's, else `fallback`.
 template<class T, class Local>
-ColumnValue<T> carriedOrLocal(const ColumnValue<T> &incoming, const std::optional<Attachment> &local,
-                              Local localValue, std::type_identity_t<std::optional<T>> fallback)
+ColumnValue<T> carriedOrLocal(const ColumnValue<T> &incoming, const std::optional<Attachment> &local, Local localValue,
+                              std::type_identity_t<std::optional<T>> fallback)
 {
     if (incoming.present())
         return incoming;
@@ -55,11 +55,10 @@ AttachmentsCompanion mergeSyncedAttachment(const AttachmentsCompanion &incoming,
     merged.ignoreFlag = carriedOrLocal(incoming.ignoreFlag, local, &Attachment::ignoreFlag, false);
 
     const qint64 localOpens = local ? local->opens() : 0;
-    merged.opens = incoming.opens.present() ? std::max(incoming.opens.optional().value_or(0), localOpens)
-                                            : localOpens;
+    merged.opens = incoming.opens.present() ? std::max(incoming.opens.optional().value_or(0), localOpens) : localOpens;
 
     const std::optional<QDateTime> localLastOpen = local ? local->lastOpenAt() : std::nullopt;
-    merged.lastOpenAt = incoming.lastOpenAt.present() ? laterOf(incoming.lastOpenAt.optional(), localLastOpen)
-                                                      : localLastOpen;
+    merged.lastOpenAt =
+        incoming.lastOpenAt.present() ? laterOf(incoming.lastOpenAt.optional(), localLastOpen) : localLastOpen;
     return merged;
 }

@@ -45,8 +45,14 @@ AttachmentsCompanion AttachmentsCompanion::insert(QString name, QString path)
     return c;
 }
 
-SqlRow AttachmentsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString AttachmentsCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow AttachmentsCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString AttachmentsCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}
 AttachmentsCompanion AttachmentsCompanion::copyWith(const AttachmentsCompanion &changes) const
 {
     return CompanionFields::copyWith(*this, changes);

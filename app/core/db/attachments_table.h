@@ -59,9 +59,9 @@ struct AttachmentsCompanion
 
     static auto fields(auto &c)
     {
-        return std::tie(c.id, c.taskId, c.name, c.path, c.tags, c.isImage, c.createdAt, c.remoteUrl,
-                        c.updatedAt, c.moduleItemId, c.folderId, c.dueDate, c.starFlag, c.redFlag, c.opens,
-                        c.lastOpenAt, c.doneFlag, c.ignoreFlag, c.dueSource);
+        return std::tie(c.id, c.taskId, c.name, c.path, c.tags, c.isImage, c.createdAt, c.remoteUrl, c.updatedAt,
+                        c.moduleItemId, c.folderId, c.dueDate, c.starFlag, c.redFlag, c.opens, c.lastOpenAt, c.doneFlag,
+                        c.ignoreFlag, c.dueSource);
     }
 };
 
@@ -101,9 +101,9 @@ private:
 
     static auto fields(auto &r)
     {
-        return std::tie(r.m_id, r.m_taskId, r.m_name, r.m_path, r.m_tags, r.m_isImage, r.m_createdAt,
-                        r.m_remoteUrl, r.m_updatedAt, r.m_moduleItemId, r.m_folderId, r.m_dueDate, r.m_starFlag,
-                        r.m_redFlag, r.m_opens, r.m_lastOpenAt, r.m_doneFlag, r.m_ignoreFlag, r.m_dueSource);
+        return std::tie(r.m_id, r.m_taskId, r.m_name, r.m_path, r.m_tags, r.m_isImage, r.m_createdAt, r.m_remoteUrl,
+                        r.m_updatedAt, r.m_moduleItemId, r.m_folderId, r.m_dueDate, r.m_starFlag, r.m_redFlag,
+                        r.m_opens, r.m_lastOpenAt, r.m_doneFlag, r.m_ignoreFlag, r.m_dueSource);
     }
 
     qint64 m_id = 0;

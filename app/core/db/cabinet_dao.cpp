@@ -97,8 +97,8 @@ QFuture<std::optional<Folder>> CabinetDao::getFolder(const QString &id)
 QFuture<QString> CabinetDao::createFolder(const QString &name, const std::optional<QString> &parentId)
 {
     const QDateTime now = m_db.clock().now();
-    FoldersCompanion row = FoldersCompanion::insert(newFolderId(now), name, now.toMSecsSinceEpoch(),
-                                                    now.toMSecsSinceEpoch());
+    FoldersCompanion row =
+        FoldersCompanion::insert(newFolderId(now), name, now.toMSecsSinceEpoch(), now.toMSecsSinceEpoch());
     row.parentId = parentId;
     row.sortOrder = 0;
     row.redFlag = false;
@@ -118,9 +118,8 @@ QFuture<QString> CabinetDao::createFolder(const QString &name, const std::option
 QFuture<bool> CabinetDao::renameFolder(const QString &id, const QString &name)
 {
     const qint64 now = m_db.clock().nowMillis();
-    return m_db.run([id, name, now](SqlConnection &c) {
-        return updateFolder(c, id, {.name = name, .updatedAt = now}) > 0;
-    });
+    return m_db.run(
+        [id, name, now](SqlConnection &c) { return updateFolder(c, id, {.name = name, .updatedAt = now}) > 0; });
 }
 
 QFuture<bool> CabinetDao::moveFolder(const QString &id, const QString &newParentId)
@@ -172,9 +171,8 @@ QFuture<int> CabinetDao::deleteFolder(const QString &id)
                 return;
             const QString idsParam = jsonArrayOf(ids);
             const QString filesWhere = kCabinetFile + QStringLiteral(" AND ") + kFolderIdIn;
-            const std::vector<Attachment> files =
-                selectRows<AttachmentsTable>(c, QStringLiteral("WHERE ") + filesWhere + QStringLiteral(" ORDER BY id"),
-                                             {idsParam});
+            const std::vector<Attachment> files = selectRows<AttachmentsTable>(
+                c, QStringLiteral("WHERE ") + filesWhere + QStringLiteral(" ORDER BY id"), {idsParam});
             for (const Attachment &file : files) {
                 paths << file.path();
                 insertRow(c, DeletedRecordsCompanion::insert(QStringLiteral("attachment"), file.id()));
@@ -192,8 +190,8 @@ QFuture<int> CabinetDao::deleteFolder(const QString &id)
 Stream<std::vector<Attachment>> CabinetDao::watchCabinetFiles()
 {
     return m_db.watch(QSet<QString>{AttachmentsTable::schema().name}, [](SqlConnection &c) {
-        return selectRows<AttachmentsTable>(
-            c, QStringLiteral("WHERE ") + kCabinetFile + QStringLiteral(" ORDER BY created_at DESC, id DESC"));
+        return selectRows<AttachmentsTable>(c, QStringLiteral("WHERE ") + kCabinetFile
+                                                   + QStringLiteral(" ORDER BY created_at DESC, id DESC"));
     });
 }
 
@@ -207,8 +205,9 @@ Stream<std::vector<Attachment>> CabinetDao::watchFolderFiles(const QString &fold
             : QStringLiteral("folder_id = ?");
     const QString clauses = QStringLiteral("WHERE ") + kCabinetFile + QStringLiteral(" AND ") + folderCondition
                             + QStringLiteral(" ORDER BY created_at DESC, id DESC");
-    return m_db.watch(QSet<QString>{AttachmentsTable::schema().name, FoldersTable::schema().name},
-                      [folderId, clauses](SqlConnection &c) { return selectRows<AttachmentsTable>(c, clauses, {folderId}); });
+    return m_db.watch(
+        QSet<QString>{AttachmentsTable::schema().name, FoldersTable::schema().name},
+        [folderId, clauses](SqlConnection &c) { return selectRows<AttachmentsTable>(c, clauses, {folderId}); });
 }
 
 QFuture<bool> CabinetDao::moveFile(qint64 fileId, const std::optional<QString> &folderId)
@@ -236,9 +235,8 @@ QFuture<bool> CabinetDao::fileIntoFolder(qint64 fileId, const QString &folderId)
 QFuture<void> CabinetDao::setFileDone(qint64 fileId, bool done)
 {
     const QDateTime now = m_db.clock().now();
-    return m_db.run([fileId, done, now](SqlConnection &c) {
-        updateFile(c, fileId, {.updatedAt = now, .doneFlag = done});
-    });
+    return m_db.run(
+        [fileId, done, now](SqlConnection &c) { updateFile(c, fileId, {.updatedAt = now, .doneFlag = done}); });
 }
 
 QFuture<void> CabinetDao::setDueDate(qint64 fileId, const std::optional<QDateTime> &dueDate)
@@ -246,7 +244,10 @@ QFuture<void> CabinetDao::setDueDate(qint64 fileId, const std::optional<QDateTim
     const QDateTime now = m_db.clock().now();
     return m_db.run([fileId, dueDate, now](SqlConnection &c) {
         updateFile(c, fileId,
-                   {.updatedAt = now, .dueDate = dueDate, .doneFlag = false, .ignoreFlag = false,
+                   {.updatedAt = now,
+                    .dueDate = dueDate,
+                    .doneFlag = false,
+                    .ignoreFlag = false,
                     .dueSource = QStringLiteral("manual")});
     });
 }

@@ -4,13 +4,12 @@
 
 const TableSchema &CabinetTagsTable::schema()
 {
-    static const TableSchema table{
-        QStringLiteral("cabinet_tags"),
-        {
-            ColumnDef::text(QStringLiteral("name")).asKey(),
-            currentTimeColumn(QStringLiteral("created_at")),
-        },
-        {}};
+    static const TableSchema table{QStringLiteral("cabinet_tags"),
+                                   {
+                                       ColumnDef::text(QStringLiteral("name")).asKey(),
+                                       currentTimeColumn(QStringLiteral("created_at")),
+                                   },
+                                   {}};
     return table;
 }
 
@@ -27,5 +26,11 @@ CabinetTagsCompanion CabinetTagsCompanion::insert(QString name)
     return c;
 }
 
-SqlRow CabinetTagsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString CabinetTagsCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow CabinetTagsCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString CabinetTagsCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

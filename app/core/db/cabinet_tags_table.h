@@ -36,10 +36,7 @@ struct CabinetTagsCompanion
     QString toString() const;
     bool operator==(const CabinetTagsCompanion &) const = default;
 
-    static auto fields(auto &c)
-    {
-        return std::tie(c.name, c.createdAt, c.rowid);
-    }
+    static auto fields(auto &c) { return std::tie(c.name, c.createdAt, c.rowid); }
 };
 
 // One cabinet tag: its unique name and when it was added.
@@ -58,10 +55,7 @@ private:
     friend struct TableDescription<CabinetTagsTable, CabinetTag, CabinetTagsCompanion>;
     CabinetTag() = default;
 
-    static auto fields(auto &r)
-    {
-        return std::tie(r.m_name, r.m_createdAt);
-    }
+    static auto fields(auto &r) { return std::tie(r.m_name, r.m_createdAt); }
 
     QString m_name;
     QDateTime m_createdAt;

@@ -28,10 +28,7 @@ public:
     const std::optional<T> &optional() const { return m_value; }
 
     // The value when present, else the fallback.
-    std::optional<T> valueOr(const std::optional<T> &fallback) const
-    {
-        return m_present ? m_value : fallback;
-    }
+    std::optional<T> valueOr(const std::optional<T> &fallback) const { return m_present ? m_value : fallback; }
 
     bool operator==(const ColumnValue &other) const = default;
 

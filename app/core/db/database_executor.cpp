@@ -23,18 +23,21 @@ DatabaseExecutor::DatabaseExecutor(const QString &filePath)
 DatabaseExecutor::~DatabaseExecutor()
 {
     // Queued behind every job posted so far, so those still run.
-    QMetaObject::invokeMethod(m_worker, [this] {
-        m_connection.reset();
-        m_thread.quit();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this] {
+            m_connection.reset();
+            m_thread.quit();
+        },
+        Qt::QueuedConnection);
     m_thread.wait();
 }
 
 void DatabaseExecutor::post(Job job, Failure onFailure)
 {
-    QMetaObject::invokeMethod(m_worker, [this, job = std::move(job), onFailure = std::move(onFailure)] {
-        runJob(job, onFailure);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [this, job = std::move(job), onFailure = std::move(onFailure)] { runJob(job, onFailure); },
+        Qt::QueuedConnection);
 }
 
 void DatabaseExecutor::runJob(const Job &job, const Failure &onFailure)

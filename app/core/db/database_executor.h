@@ -54,7 +54,7 @@ private:
     OpenStep m_openStep;
     CommitListener m_commitListener;
     QThread m_thread;
-    QObject *m_worker;  // lives on m_thread; target of the queued jobs
+    QObject *m_worker;                            // lives on m_thread; target of the queued jobs
     std::unique_ptr<SqlConnection> m_connection;  // used on the worker only
 };
 

@@ -8,14 +8,19 @@
 DatabaseFault databaseFaultOf(int sqliteCode)
 {
     switch (sqliteCode & 0xff) {
-    case SQLITE_CORRUPT: return DatabaseFault::damaged;
+    case SQLITE_CORRUPT:
+        return DatabaseFault::damaged;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH: return DatabaseFault::readOnly;
-    case SQLITE_FULL: return DatabaseFault::diskFull;
+    case SQLITE_AUTH:
+        return DatabaseFault::readOnly;
+    case SQLITE_FULL:
+        return DatabaseFault::diskFull;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return DatabaseFault::busy;
-    default: return DatabaseFault::unknown;
+    case SQLITE_LOCKED:
+        return DatabaseFault::busy;
+    default:
+        return DatabaseFault::unknown;
     }
 }
 

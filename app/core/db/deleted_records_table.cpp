@@ -4,15 +4,14 @@
 
 const TableSchema &DeletedRecordsTable::schema()
 {
-    static const TableSchema table{
-        QStringLiteral("deleted_records"),
-        {
-            autoIdColumn(),
-            ColumnDef::text(QStringLiteral("kind")),
-            ColumnDef::integer(QStringLiteral("remote_id")),
-            currentTimeColumn(QStringLiteral("deleted_at")),
-        },
-        {}};
+    static const TableSchema table{QStringLiteral("deleted_records"),
+                                   {
+                                       autoIdColumn(),
+                                       ColumnDef::text(QStringLiteral("kind")),
+                                       ColumnDef::integer(QStringLiteral("remote_id")),
+                                       currentTimeColumn(QStringLiteral("deleted_at")),
+                                   },
+                                   {}};
     return table;
 }
 
@@ -30,5 +29,11 @@ DeletedRecordsCompanion DeletedRecordsCompanion::insert(QString kind, qint64 rem
     return c;
 }
 
-SqlRow DeletedRecordsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString DeletedRecordsCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow DeletedRecordsCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString DeletedRecordsCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

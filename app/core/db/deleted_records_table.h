@@ -38,10 +38,7 @@ struct DeletedRecordsCompanion
     QString toString() const;
     bool operator==(const DeletedRecordsCompanion &) const = default;
 
-    static auto fields(auto &c)
-    {
-        return std::tie(c.id, c.kind, c.remoteId, c.deletedAt);
-    }
+    static auto fields(auto &c) { return std::tie(c.id, c.kind, c.remoteId, c.deletedAt); }
 };
 
 // One tombstone: what was removed ("task", "attachment" or a module name) and its id.
@@ -62,10 +59,7 @@ private:
     friend struct TableDescription<DeletedRecordsTable, DeletedRecord, DeletedRecordsCompanion>;
     DeletedRecord() = default;
 
-    static auto fields(auto &r)
-    {
-        return std::tie(r.m_id, r.m_kind, r.m_remoteId, r.m_deletedAt);
-    }
+    static auto fields(auto &r) { return std::tie(r.m_id, r.m_kind, r.m_remoteId, r.m_deletedAt); }
 
     qint64 m_id = 0;
     QString m_kind;

@@ -100,21 +100,75 @@ void readValue(const Row &row, const Column &column, T &out)
 
 }  // namespace
 
-void readField(const SqlRow &row, const QString &column, qint64 &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, QString &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, bool &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, QDateTime &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, TaskStatus &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, TaskPriority &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, TaskSource &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, LogType &out) { readValue(row, column, out); }
-void readField(const SqlRow &row, const QString &column, WorkModule &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, qint64 &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, QString &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, bool &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, QDateTime &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, TaskStatus &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, TaskPriority &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, TaskSource &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, LogType &out) { readValue(row, column, out); }
-void readField(const SqlResultRow &row, int column, WorkModule &out) { readValue(row, column, out); }
+void readField(const SqlRow &row, const QString &column, qint64 &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, QString &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, bool &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, QDateTime &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, TaskStatus &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, TaskPriority &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, TaskSource &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, LogType &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlRow &row, const QString &column, WorkModule &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, qint64 &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, QString &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, bool &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, QDateTime &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, TaskStatus &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, TaskPriority &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, TaskSource &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, LogType &out)
+{
+    readValue(row, column, out);
+}
+void readField(const SqlResultRow &row, int column, WorkModule &out)
+{
+    readValue(row, column, out);
+}

@@ -19,10 +19,22 @@
 // boolean or a date-time.
 using FieldValue = std::variant<std::nullptr_t, qint64, QString, bool, QDateTime>;
 
-inline FieldValue plainOf(qint64 value) { return FieldValue(std::in_place_type<qint64>, value); }
-inline FieldValue plainOf(const QString &value) { return value; }
-inline FieldValue plainOf(bool value) { return FieldValue(std::in_place_type<bool>, value); }
-inline FieldValue plainOf(const QDateTime &value) { return value; }
+inline FieldValue plainOf(qint64 value)
+{
+    return FieldValue(std::in_place_type<qint64>, value);
+}
+inline FieldValue plainOf(const QString &value)
+{
+    return value;
+}
+inline FieldValue plainOf(bool value)
+{
+    return FieldValue(std::in_place_type<bool>, value);
+}
+inline FieldValue plainOf(const QDateTime &value)
+{
+    return value;
+}
 // clang-format 14 would pull the requires clause onto the declaration's line.
 // clang-format off
 template<class E>

@@ -21,7 +21,8 @@ const TableSchema &FoldersTable::schema()
 
 const IntegrityRules &FoldersTable::integrityRules()
 {
-    static const IntegrityRules rules{{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("created_at"), QStringLiteral("updated_at")}, {}};
+    static const IntegrityRules rules{
+        {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("created_at"), QStringLiteral("updated_at")}, {}};
     return rules;
 }
 
@@ -35,5 +36,11 @@ FoldersCompanion FoldersCompanion::insert(QString id, QString name, qint64 creat
     return c;
 }
 
-SqlRow FoldersCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString FoldersCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow FoldersCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString FoldersCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

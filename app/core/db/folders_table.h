@@ -70,8 +70,7 @@ private:
 
     static auto fields(auto &r)
     {
-        return std::tie(r.m_id, r.m_parentId, r.m_name, r.m_sortOrder, r.m_redFlag, r.m_createdAt,
-                        r.m_updatedAt);
+        return std::tie(r.m_id, r.m_parentId, r.m_name, r.m_sortOrder, r.m_redFlag, r.m_createdAt, r.m_updatedAt);
     }
 
     QString m_id;

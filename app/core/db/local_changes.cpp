@@ -20,8 +20,9 @@ void installTrigger(SqlConnection &connection, const QString &name, const QStrin
                     const QString &condition, const QString &nameExpression)
 {
     connection.execute(
-        QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS local_change_%1 AFTER %2 ON main.%3 WHEN %4local_change_due(%5) "
-                       "BEGIN %6 END")
+        QStringLiteral(
+            "CREATE TEMP TRIGGER IF NOT EXISTS local_change_%1 AFTER %2 ON main.%3 WHEN %4local_change_due(%5) "
+            "BEGIN %6 END")
             .arg(name, event, table, condition.isEmpty() ? QString() : condition + QStringLiteral(" AND "),
                  nameExpression, newStamp(nameExpression)));
 }

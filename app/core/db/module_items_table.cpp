@@ -22,7 +22,8 @@ const TableSchema &ModuleItemsTable::schema()
 
 const IntegrityRules &ModuleItemsTable::integrityRules()
 {
-    static const IntegrityRules rules{{QStringLiteral("title"), QStringLiteral("date")}, {QStringLiteral("module"), QStringLiteral("status")}};
+    static const IntegrityRules rules{{QStringLiteral("title"), QStringLiteral("date")},
+                                      {QStringLiteral("module"), QStringLiteral("status")}};
     return rules;
 }
 
@@ -36,5 +37,11 @@ ModuleItemsCompanion ModuleItemsCompanion::insert(WorkModule module, QString tit
     return c;
 }
 
-SqlRow ModuleItemsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString ModuleItemsCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow ModuleItemsCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString ModuleItemsCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

@@ -79,8 +79,7 @@ private:
 
     static auto fields(auto &r)
     {
-        return std::tie(r.m_id, r.m_module, r.m_title, r.m_date, r.m_status, r.m_detail, r.m_createdAt,
-                        r.m_updatedAt);
+        return std::tie(r.m_id, r.m_module, r.m_title, r.m_date, r.m_status, r.m_detail, r.m_createdAt, r.m_updatedAt);
     }
 
     qint64 m_id = 0;

@@ -25,19 +25,23 @@ constexpr size_t countOf = std::tuple_size_v<std::remove_cvref_t<Tuple>>;
 template<class Tuple, class F>
 void forEach(Tuple &&fields, F &&f)
 {
-    std::apply([&](auto &...field) {
-        int index = 0;
-        (f(index++, field), ...);
-    }, std::forward<Tuple>(fields));
+    std::apply(
+        [&](auto &...field) {
+            int index = 0;
+            (f(index++, field), ...);
+        },
+        std::forward<Tuple>(fields));
 }
 
 // Calls f(index, a, b) for the first N fields of two tuples side by side.
 template<size_t N, class A, class B, class F>
 void forEachPair(A &&a, B &&b, F &&f)
 {
-    [&]<size_t... I>(std::index_sequence<I...>) {
+    [&]<size_t... I>(std::index_sequence<I...>)
+    {
         (f(int(I), std::get<I>(a), std::get<I>(b)), ...);
-    }(std::make_index_sequence<N>());
+    }
+    (std::make_index_sequence<N>());
 }
 
 // "Name(field: value, ...)".
@@ -162,7 +166,8 @@ private:
     {
         static const QStringList columns = [] {
             QStringList names = Row::Table::schema().columnNames();
-            RowFields::expectColumns(names, int(RowFields::countOf<decltype(Row::fields(std::declval<const Row &>()))>));
+            RowFields::expectColumns(names,
+                                     int(RowFields::countOf<decltype(Row::fields(std::declval<const Row &>()))>));
             return names;
         }();
         return columns;

@@ -12,14 +12,9 @@
 const std::vector<const TableSchema *> &allTableSchemas()
 {
     static const std::vector<const TableSchema *> tables{
-        &TasksTable::schema(),
-        &TaskLogsTable::schema(),
-        &AttachmentsTable::schema(),
-        &CabinetTagsTable::schema(),
-        &ModuleItemsTable::schema(),
-        &DeletedRecordsTable::schema(),
-        &AppSettingsTable::schema(),
-        &FoldersTable::schema(),
+        &TasksTable::schema(),       &TaskLogsTable::schema(),    &AttachmentsTable::schema(),
+        &CabinetTagsTable::schema(), &ModuleItemsTable::schema(), &DeletedRecordsTable::schema(),
+        &AppSettingsTable::schema(), &FoldersTable::schema(),
     };
     return tables;
 }

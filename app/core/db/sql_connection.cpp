@@ -24,7 +24,8 @@ void createOwnerOnly(const QString &path)
 #ifdef Q_OS_UNIX
     if (path.isEmpty() || path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
         return;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     ::fchmod(fd, 0600);
@@ -63,10 +64,7 @@ QString quotedList(const QStringList &names)
 
 }  // namespace
 
-SqlResultRow::SqlResultRow(sqlite3_stmt *statement)
-    : m_statement(statement), m_size(sqlite3_column_count(statement))
-{
-}
+SqlResultRow::SqlResultRow(sqlite3_stmt *statement) : m_statement(statement), m_size(sqlite3_column_count(statement)) {}
 
 QString SqlResultRow::columnName(int column) const
 {
@@ -173,15 +171,19 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_update_hook(m_db, &SqlConnection::rowChanged, this);
-    sqlite3_create_function_v2(m_db, "local_change_due", 1, SQLITE_UTF8, this, &SqlConnection::localChangeDue,
-                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "local_change_due", 1, SQLITE_UTF8, this, &SqlConnection::localChangeDue, nullptr,
+                               nullptr, nullptr);
     // Whatever ends a transaction ends its stamps. (SQLite calls these inside its own work: they
     // only touch the list.)
-    sqlite3_commit_hook(m_db, [](void *self) {
-        static_cast<SqlConnection *>(self)->forgetStamped();
-        return 0;
-    }, this);
-    sqlite3_rollback_hook(m_db, [](void *self) { static_cast<SqlConnection *>(self)->forgetStamped(); }, this);
+    sqlite3_commit_hook(
+        m_db,
+        [](void *self) {
+            static_cast<SqlConnection *>(self)->forgetStamped();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        m_db, [](void *self) { static_cast<SqlConnection *>(self)->forgetStamped(); }, this);
 }
 
 void SqlConnection::localChangeDue(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -192,7 +194,8 @@ void SqlConnection::localChangeDue(sqlite3_context *context, int argc, sqlite3_v
         return;
     }
     const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const std::string_view name = text ? std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))) : std::string_view();
+    const std::string_view name =
+        text ? std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))) : std::string_view();
     for (const std::string &stamped : connection->m_stamped) {
         if (stamped == name) {
             sqlite3_result_int(context, 0);
@@ -267,23 +270,25 @@ void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const
     for (int i = 0; i < int(params.size()); ++i) {
         const int index = i + 1;
         int rc = SQLITE_OK;
-        std::visit([&](const auto &v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::nullptr_t>) {
-                rc = sqlite3_bind_null(statement, index);
-            } else if constexpr (std::is_same_v<T, qint64>) {
-                rc = sqlite3_bind_int64(statement, index, v);
-            } else if constexpr (std::is_same_v<T, double>) {
-                rc = sqlite3_bind_double(statement, index, v);
-            } else if constexpr (std::is_same_v<T, QString>) {
-                const QByteArray utf8 = v.toUtf8();
-                rc = sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-            } else {
-                rc = sqlite3_bind_blob64(statement, index, v.constData(), sqlite3_uint64(v.size()),
-                                         SQLITE_TRANSIENT);
-            }
-        }, params[size_t(i)]);
+        std::visit(
+            [&](const auto &v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::nullptr_t>) {
+                    rc = sqlite3_bind_null(statement, index);
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    rc = sqlite3_bind_int64(statement, index, v);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    rc = sqlite3_bind_double(statement, index, v);
+                } else if constexpr (std::is_same_v<T, QString>) {
+                    const QByteArray utf8 = v.toUtf8();
+                    rc = sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                } else {
+                    rc = sqlite3_bind_blob64(statement, index, v.constData(), sqlite3_uint64(v.size()),
+                                             SQLITE_TRANSIENT);
+                }
+            },
+            params[size_t(i)]);
         if (rc != SQLITE_OK)
             fail(QStringLiteral("Cannot bind parameter %1 of \"%2\"").arg(index).arg(sql), rc);
     }
@@ -350,8 +355,7 @@ std::optional<SqlRow> SqlConnection::selectOne(const QString &sql, const SqlPara
     return std::move(rows.front());
 }
 
-const SqlConnection::PreparedWrite &SqlConnection::preparedWrite(WriteShape shape,
-                                                                 const std::function<QString()> &sql)
+const SqlConnection::PreparedWrite &SqlConnection::preparedWrite(WriteShape shape, const std::function<QString()> &sql)
 {
     // Few shapes exist (one per kind of write in the code), so a plain search finds them.
     for (const PreparedWrite &write : m_writes) {
@@ -385,10 +389,10 @@ qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, On
             verb = QStringLiteral("INSERT OR IGNORE");
         else if (onConflict == OnConflict::Replace)
             verb = QStringLiteral("INSERT OR REPLACE");
-        return columns.isEmpty()
-            ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
-            : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-                  .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()));
+        return columns.isEmpty() ? QStringLiteral("%1 INTO %2 DEFAULT VALUES").arg(verb, quoteIdentifier(table.name))
+                                 : QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
+                                       .arg(verb, quoteIdentifier(table.name), quotedList(columns.names()),
+                                            placeholders(columns.size()));
     });
     // A replace deletes the rows it conflicts with unseen by the update hook.
     if (onConflict == OnConflict::Replace)
@@ -399,24 +403,25 @@ qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, On
 
 void SqlConnection::upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns)
 {
-    const PreparedWrite &write = preparedWrite({&table, WriteShape::Kind::Upsert, columns.names(), updateColumns, {}}, [&] {
-        const QStringList key = table.primaryKey();
-        QStringList toUpdate = updateColumns;
-        if (toUpdate.isEmpty()) {
-            for (const QString &name : columns.names()) {
-                if (!key.contains(name))
-                    toUpdate << name;
+    const PreparedWrite &write =
+        preparedWrite({&table, WriteShape::Kind::Upsert, columns.names(), updateColumns, {}}, [&] {
+            const QStringList key = table.primaryKey();
+            QStringList toUpdate = updateColumns;
+            if (toUpdate.isEmpty()) {
+                for (const QString &name : columns.names()) {
+                    if (!key.contains(name))
+                        toUpdate << name;
+                }
             }
-        }
-        QStringList sets;
-        for (const QString &name : toUpdate)
-            sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
-        const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
-                                              : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
-            .arg(quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()),
-                 quotedList(key), action);
-    });
+            QStringList sets;
+            for (const QString &name : toUpdate)
+                sets << QStringLiteral("%1 = excluded.%1").arg(quoteIdentifier(name));
+            const QString action = sets.isEmpty() ? QStringLiteral("DO NOTHING")
+                                                  : QStringLiteral("DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) %5")
+                .arg(quoteIdentifier(table.name), quotedList(columns.names()), placeholders(columns.size()),
+                     quotedList(key), action);
+        });
     runWrite(write, columns.values());
 }
 
@@ -561,8 +566,9 @@ void SqlConnection::setUserVersion(int version)
 
 bool SqlConnection::tableExists(const QString &table)
 {
-    return selectOne(QStringLiteral("SELECT COUNT(*) AS c FROM sqlite_master WHERE type='table' AND name=?"),
-                     {table})->integer(QStringLiteral("c")) > 0;
+    return selectOne(QStringLiteral("SELECT COUNT(*) AS c FROM sqlite_master WHERE type='table' AND name=?"), {table})
+               ->integer(QStringLiteral("c"))
+           > 0;
 }
 
 QSet<QString> SqlConnection::columnNames(const QString &table)

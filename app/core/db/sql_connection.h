@@ -75,7 +75,8 @@ public:
     std::optional<SqlRow> selectOne(const QString &sql, const SqlParams &params = {});
     // Hands each result row to onRow in turn, read in place; what onRow throws ends the
     // query and goes on. onRow must not run statements on this connection.
-    void forEachRow(const QString &sql, const SqlParams &params, const std::function<void(const SqlResultRow &)> &onRow);
+    void forEachRow(const QString &sql, const SqlParams &params,
+                    const std::function<void(const SqlResultRow &)> &onRow);
 
     enum class OnConflict { Abort, Ignore, Replace };
     // Inserts the row's columns into the table; returns the new row id.
@@ -84,7 +85,8 @@ public:
     // `updateColumns` (all given columns but the key when empty) from the incoming row.
     void upsert(const TableSchema &table, const SqlRow &columns, const QStringList &updateColumns = {});
     // UPDATE table SET columns WHERE where; returns the number of changed rows.
-    int update(const TableSchema &table, const SqlRow &columns, const QString &where, const SqlParams &whereParams = {});
+    int update(const TableSchema &table, const SqlRow &columns, const QString &where,
+               const SqlParams &whereParams = {});
     // DELETE FROM table WHERE where (every row when where is empty); returns the count.
     int remove(const TableSchema &table, const QString &where = {}, const SqlParams &whereParams = {});
 
@@ -125,7 +127,10 @@ public:
     class RemoteWriteScope
     {
     public:
-        explicit RemoteWriteScope(SqlConnection &connection) : m_connection(connection) { ++m_connection.m_remoteWrites; }
+        explicit RemoteWriteScope(SqlConnection &connection) : m_connection(connection)
+        {
+            ++m_connection.m_remoteWrites;
+        }
         ~RemoteWriteScope() { --m_connection.m_remoteWrites; }
         RemoteWriteScope(const RemoteWriteScope &) = delete;
         RemoteWriteScope &operator=(const RemoteWriteScope &) = delete;

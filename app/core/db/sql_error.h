@@ -9,8 +9,7 @@
 class SqlError : public std::runtime_error
 {
 public:
-    explicit SqlError(const QString &message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_code(code) {}
+    explicit SqlError(const QString &message, int code = 0) : std::runtime_error(message.toStdString()), m_code(code) {}
     int code() const { return m_code; }
 
 private:
@@ -22,16 +21,18 @@ class DataError : public std::runtime_error
 {
 public:
     DataError(const QString &table, QStringList fields)
-        : std::runtime_error(QStringLiteral("Invalid data for %1: %2")
-                                 .arg(table, fields.join(QStringLiteral(", ")))
-                                 .toStdString()),
-          m_fields(std::move(fields)) {}
+        : std::runtime_error(
+            QStringLiteral("Invalid data for %1: %2").arg(table, fields.join(QStringLiteral(", "))).toStdString()),
+          m_fields(std::move(fields))
+    {
+    }
     // With a reason per field, e.g. "required on insert"; the message lists "field (reason)".
     DataError(const QString &table, QStringList fields, const QStringList &reasons)
-        : std::runtime_error(QStringLiteral("Invalid data for %1: %2")
-                                 .arg(table, describe(fields, reasons))
-                                 .toStdString()),
-          m_fields(std::move(fields)) {}
+        : std::runtime_error(
+            QStringLiteral("Invalid data for %1: %2").arg(table, describe(fields, reasons)).toStdString()),
+          m_fields(std::move(fields))
+    {
+    }
     const QStringList &fields() const { return m_fields; }
 
 private:

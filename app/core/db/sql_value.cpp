@@ -8,23 +8,24 @@
 
 QString sqlValueText(const SqlValue &value)
 {
-    return std::visit([](const auto &v) -> QString {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::nullptr_t>)
-            return QStringLiteral("null");
-        else if constexpr (std::is_same_v<T, qint64>)
-            return QString::number(v);
-        else if constexpr (std::is_same_v<T, double>)
-            return QString::number(v);
-        else if constexpr (std::is_same_v<T, QString>)
-            return v;
-        else
-            return QStringLiteral("<%1 bytes>").arg(v.size());
-    }, value);
+    return std::visit(
+        [](const auto &v) -> QString {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::nullptr_t>)
+                return QStringLiteral("null");
+            else if constexpr (std::is_same_v<T, qint64>)
+                return QString::number(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return QString::number(v);
+            else if constexpr (std::is_same_v<T, QString>)
+                return v;
+            else
+                return QStringLiteral("<%1 bytes>").arg(v.size());
+        },
+        value);
 }
 
-SqlRow::SqlRow(QStringList names, std::vector<SqlValue> values)
-    : m_names(std::move(names)), m_values(std::move(values))
+SqlRow::SqlRow(QStringList names, std::vector<SqlValue> values) : m_names(std::move(names)), m_values(std::move(values))
 {
 }
 

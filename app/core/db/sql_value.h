@@ -14,7 +14,10 @@ using SqlValue = std::variant<std::nullptr_t, qint64, double, QString, QByteArra
 // Positional parameters, bound to the "?" placeholders of a statement in order.
 using SqlParams = std::vector<SqlValue>;
 
-inline bool isNull(const SqlValue &value) { return std::holds_alternative<std::nullptr_t>(value); }
+inline bool isNull(const SqlValue &value)
+{
+    return std::holds_alternative<std::nullptr_t>(value);
+}
 // Readable form for messages and the text forms of rows.
 QString sqlValueText(const SqlValue &value);
 

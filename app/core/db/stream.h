@@ -56,8 +56,7 @@ public:
     // result (to bring it up to date after a write) hands over that very value instead of a
     // copy, with the ids of the rows it changed in it; other streams wrap their own and do not
     // say which rows changed.
-    [[nodiscard]] Subscription listenShared(QObject *context, SharedDataHandler onData,
-                                            ErrorHandler onError = {}) const
+    [[nodiscard]] Subscription listenShared(QObject *context, SharedDataHandler onData, ErrorHandler onError = {}) const
     {
         if (!context)
             return {};

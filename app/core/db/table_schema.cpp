@@ -7,10 +7,14 @@ namespace {
 QString typeSql(ColumnDef::Type type)
 {
     switch (type) {
-    case ColumnDef::Type::Integer: return QStringLiteral("INTEGER");
-    case ColumnDef::Type::Text: return QStringLiteral("TEXT");
-    case ColumnDef::Type::Real: return QStringLiteral("REAL");
-    case ColumnDef::Type::Blob: return QStringLiteral("BLOB");
+    case ColumnDef::Type::Integer:
+        return QStringLiteral("INTEGER");
+    case ColumnDef::Type::Text:
+        return QStringLiteral("TEXT");
+    case ColumnDef::Type::Real:
+        return QStringLiteral("REAL");
+    case ColumnDef::Type::Blob:
+        return QStringLiteral("BLOB");
     }
     return {};
 }

@@ -30,9 +30,24 @@ struct ColumnDef
     static ColumnDef text(QString name) { return make(std::move(name), Type::Text); }
     static ColumnDef real(QString name) { return make(std::move(name), Type::Real); }
     static ColumnDef blob(QString name) { return make(std::move(name), Type::Blob); }
-    ColumnDef orNull() const { ColumnDef c = *this; c.nullable = true; return c; }
-    ColumnDef withDefault(QString sql) const { ColumnDef c = *this; c.defaultSql = std::move(sql); return c; }
-    ColumnDef withCheck(QString sql) const { ColumnDef c = *this; c.checkSql = std::move(sql); return c; }
+    ColumnDef orNull() const
+    {
+        ColumnDef c = *this;
+        c.nullable = true;
+        return c;
+    }
+    ColumnDef withDefault(QString sql) const
+    {
+        ColumnDef c = *this;
+        c.defaultSql = std::move(sql);
+        return c;
+    }
+    ColumnDef withCheck(QString sql) const
+    {
+        ColumnDef c = *this;
+        c.checkSql = std::move(sql);
+        return c;
+    }
     ColumnDef asKey(bool autoIncrementKey = false) const
     {
         ColumnDef c = *this;

@@ -126,8 +126,14 @@ bool latestDeletionFirst(const Task &a, const Task &b)
     return a.id() > b.id();
 }
 
-bool isLive(const Task &task) { return !task.deletedAt().has_value(); }
-bool isInRecycleBin(const Task &task) { return task.deletedAt().has_value(); }
+bool isLive(const Task &task)
+{
+    return !task.deletedAt().has_value();
+}
+bool isInRecycleBin(const Task &task)
+{
+    return task.deletedAt().has_value();
+}
 
 // A watch of tasks listed by `clauses`, patched from the changed rows with the same filter and
 // order.
@@ -182,8 +188,8 @@ Stream<std::vector<Task>> TaskDao::watchAll()
 
 Stream<std::vector<Task>> TaskDao::watchAllIncludingDeleted()
 {
-    return watchTaskList(m_db, QStringLiteral("ORDER BY deadline ASC, id ASC"), [](const Task &) { return true; },
-                         deadlineFirst);
+    return watchTaskList(
+        m_db, QStringLiteral("ORDER BY deadline ASC, id ASC"), [](const Task &) { return true; }, deadlineFirst);
 }
 
 Stream<std::vector<Task>> TaskDao::watchDeleted()
@@ -246,8 +252,8 @@ QFuture<void> TaskDao::updateStatus(qint64 id, TaskStatus status, std::optional<
     });
 }
 
-QFuture<bool> TaskDao::undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefore,
-                                        std::optional<qint64> countBefore, std::optional<QDateTime> at)
+QFuture<bool> TaskDao::undoRepeatRollOn(qint64 id, const QDateTime &deadlineBefore, std::optional<qint64> countBefore,
+                                        std::optional<QDateTime> at)
 {
     const QDateTime changedAt = at.value_or(m_db.clock().now());
     return m_db.run([id, deadlineBefore, countBefore, changedAt](SqlConnection &c) {
@@ -404,8 +410,8 @@ QFuture<int> TaskDao::purgeExpiredRecycleBin()
 {
     const qint64 cutoff = toUnixSeconds(m_db.clock().now()) - kRecycleBinSeconds;
     return m_db.run([cutoff](SqlConnection &c) {
-        const std::vector<SqlRow> expired = c.select(
-            QStringLiteral("SELECT id FROM tasks WHERE deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
+        const std::vector<SqlRow> expired =
+            c.select(QStringLiteral("SELECT id FROM tasks WHERE deleted_at IS NOT NULL AND deleted_at < ?"), {cutoff});
         // Each task in a transaction of its own, its files deleted after that commit. No other
         // job runs in between: the worker runs one job at a time.
         for (const SqlRow &row : expired)
@@ -416,9 +422,8 @@ QFuture<int> TaskDao::purgeExpiredRecycleBin()
 
 QFuture<bool> TaskDao::upsertTaskFromSync(const TasksCompanion &task, qint64 id, const QDateTime &remoteUpdatedAt)
 {
-    return m_db.run([task, id, remoteUpdatedAt](SqlConnection &c) {
-        return upsertTaskFromSync(c, task, id, remoteUpdatedAt);
-    });
+    return m_db.run(
+        [task, id, remoteUpdatedAt](SqlConnection &c) { return upsertTaskFromSync(c, task, id, remoteUpdatedAt); });
 }
 
 bool TaskDao::upsertTaskFromSync(SqlConnection &c, const TasksCompanion &task, qint64 id,

@@ -10,8 +10,14 @@ namespace {
 const QString kAttachmentKind = QStringLiteral("attachment");
 const QString kTaskKind = QStringLiteral("task");
 
-const QString &attachmentsTable() { return AttachmentsTable::schema().name; }
-const QString &moduleItemsTable() { return ModuleItemsTable::schema().name; }
+const QString &attachmentsTable()
+{
+    return AttachmentsTable::schema().name;
+}
+const QString &moduleItemsTable()
+{
+    return ModuleItemsTable::schema().name;
+}
 
 // A module record that the user writes: a value past the record's limits is refused with a
 // ready-to-show message rather than handed to SQLite.
@@ -73,13 +79,15 @@ QFuture<std::vector<Attachment>> TaskDao::getAttachments(const QList<qint64> &id
 
 QFuture<std::optional<Attachment>> TaskDao::getAttachment(qint64 id)
 {
-    return m_db.run([id](SqlConnection &c) { return selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
+    return m_db.run(
+        [id](SqlConnection &c) { return selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
 }
 
 QFuture<std::vector<Attachment>> TaskDao::getTaskAttachments(qint64 taskId)
 {
-    return m_db.run(
-        [taskId](SqlConnection &c) { return selectRows<AttachmentsTable>(c, QStringLiteral("WHERE task_id = ?"), {taskId}); });
+    return m_db.run([taskId](SqlConnection &c) {
+        return selectRows<AttachmentsTable>(c, QStringLiteral("WHERE task_id = ?"), {taskId});
+    });
 }
 
 Stream<std::vector<Attachment>> TaskDao::watchAllAttachments()
@@ -145,9 +153,8 @@ QFuture<void> TaskDao::deleteAttachment(qint64 id)
 QFuture<bool> TaskDao::upsertAttachmentFromSync(const AttachmentsCompanion &row, qint64 id,
                                                 const QDateTime &remoteUpdatedAt)
 {
-    return m_db.run([row, id, remoteUpdatedAt](SqlConnection &c) {
-        return upsertAttachmentFromSync(c, row, id, remoteUpdatedAt);
-    });
+    return m_db.run(
+        [row, id, remoteUpdatedAt](SqlConnection &c) { return upsertAttachmentFromSync(c, row, id, remoteUpdatedAt); });
 }
 
 bool TaskDao::upsertAttachmentFromSync(SqlConnection &c, const AttachmentsCompanion &row, qint64 id,
@@ -166,7 +173,8 @@ QFuture<std::vector<ModuleItem>> TaskDao::getAllModuleItems()
 
 QFuture<std::optional<ModuleItem>> TaskDao::getModuleItem(qint64 id)
 {
-    return m_db.run([id](SqlConnection &c) { return selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
+    return m_db.run(
+        [id](SqlConnection &c) { return selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
 }
 
 Stream<std::vector<ModuleItem>> TaskDao::watchAllModuleItems()
@@ -218,9 +226,8 @@ QFuture<void> TaskDao::deleteModuleItem(const ModuleItem &item)
 QFuture<bool> TaskDao::upsertModuleItemFromSync(const ModuleItemsCompanion &row, qint64 id,
                                                 const QDateTime &remoteUpdatedAt)
 {
-    return m_db.run([row, id, remoteUpdatedAt](SqlConnection &c) {
-        return upsertModuleItemFromSync(c, row, id, remoteUpdatedAt);
-    });
+    return m_db.run(
+        [row, id, remoteUpdatedAt](SqlConnection &c) { return upsertModuleItemFromSync(c, row, id, remoteUpdatedAt); });
 }
 
 bool TaskDao::upsertModuleItemFromSync(SqlConnection &c, const ModuleItemsCompanion &row, qint64 id,
@@ -244,16 +251,13 @@ Stream<std::vector<CabinetTag>> TaskDao::watchCabinetTags()
 
 QFuture<void> TaskDao::addCabinetTag(const QString &name)
 {
-    return m_db.run([name](SqlConnection &c) {
-        upsertRow(c, CabinetTagsCompanion::insert(name));
-    });
+    return m_db.run([name](SqlConnection &c) { upsertRow(c, CabinetTagsCompanion::insert(name)); });
 }
 
 QFuture<int> TaskDao::removeCabinetTag(const QString &name)
 {
-    return m_db.run([name](SqlConnection &c) {
-        return c.remove(CabinetTagsTable::schema(), QStringLiteral("name = ?"), {name});
-    });
+    return m_db.run(
+        [name](SqlConnection &c) { return c.remove(CabinetTagsTable::schema(), QStringLiteral("name = ?"), {name}); });
 }
 
 // ---- Tombstones -----------------------------------------------------------------------
@@ -312,7 +316,8 @@ void TaskDao::removeOwnedAttachments(SqlConnection &connection, const QString &o
                                      QStringList *filesToDelete)
 {
     const QString where = quoteIdentifier(ownerColumn) + QStringLiteral(" = ?");
-    for (const Attachment &attachment : selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE ") + where, {ownerId})) {
+    for (const Attachment &attachment :
+         selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE ") + where, {ownerId})) {
         filesToDelete->append(attachment.path());
         addTombstone(connection, kAttachmentKind, attachment.id());
     }

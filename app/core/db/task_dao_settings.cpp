@@ -4,7 +4,10 @@
 
 namespace {
 
-const QString &settingsTable() { return AppSettingsTable::schema().name; }
+const QString &settingsTable()
+{
+    return AppSettingsTable::schema().name;
+}
 
 std::optional<QString> settingValue(SqlConnection &connection, const QString &key)
 {
@@ -71,9 +74,9 @@ QFuture<int> TaskDao::saveCategoriesMovingTasks(const QStringList &names, const 
 
 Stream<QStringList> TaskDao::watchDepartments()
 {
-    return watchSetting<QStringList>(QString::fromUtf8(kDepartmentsSettingKey), [](const std::optional<QString> &value) {
-        return value ? decodeDepartments(*value) : QStringList();
-    });
+    return watchSetting<QStringList>(
+        QString::fromUtf8(kDepartmentsSettingKey),
+        [](const std::optional<QString> &value) { return value ? decodeDepartments(*value) : QStringList(); });
 }
 
 QFuture<void> TaskDao::saveDepartments(const QStringList &names)
@@ -125,10 +128,9 @@ Stream<QList<DocTemplate>> TaskDao::watchDocTemplates()
 {
     // Entries without an id get a fresh one from the clock while decoding.
     const Clock *clock = &m_db.clock();
-    return watchSetting<QList<DocTemplate>>(QString::fromUtf8(kDocTemplatesSettingKey),
-                                            [clock](const std::optional<QString> &value) {
-                                                return docTemplatesOfRow(value, *clock);
-                                            });
+    return watchSetting<QList<DocTemplate>>(
+        QString::fromUtf8(kDocTemplatesSettingKey),
+        [clock](const std::optional<QString> &value) { return docTemplatesOfRow(value, *clock); });
 }
 
 QFuture<void> TaskDao::saveDocTemplates(const QList<DocTemplate> &templates)
@@ -138,10 +140,10 @@ QFuture<void> TaskDao::saveDocTemplates(const QList<DocTemplate> &templates)
 
 Stream<QList<NotifyTemplate>> TaskDao::watchNotifyTemplates()
 {
-    return watchSetting<QList<NotifyTemplate>>(QString::fromUtf8(kNotifyTemplatesSettingKey),
-                                               [](const std::optional<QString> &value) {
-                                                   return value ? decodeNotifyTemplates(*value) : QList<NotifyTemplate>();
-                                               });
+    return watchSetting<QList<NotifyTemplate>>(
+        QString::fromUtf8(kNotifyTemplatesSettingKey), [](const std::optional<QString> &value) {
+            return value ? decodeNotifyTemplates(*value) : QList<NotifyTemplate>();
+        });
 }
 
 QFuture<void> TaskDao::saveNotifyTemplates(const QList<NotifyTemplate> &templates)

@@ -4,16 +4,15 @@
 
 const TableSchema &TaskLogsTable::schema()
 {
-    static const TableSchema table{
-        QStringLiteral("task_logs"),
-        {
-            autoIdColumn(),
-            ColumnDef::integer(QStringLiteral("task_id")),
-            currentTimeColumn(QStringLiteral("timestamp")),
-            ColumnDef::text(QStringLiteral("type")),
-            ColumnDef::text(QStringLiteral("content")),
-        },
-        {}};
+    static const TableSchema table{QStringLiteral("task_logs"),
+                                   {
+                                       autoIdColumn(),
+                                       ColumnDef::integer(QStringLiteral("task_id")),
+                                       currentTimeColumn(QStringLiteral("timestamp")),
+                                       ColumnDef::text(QStringLiteral("type")),
+                                       ColumnDef::text(QStringLiteral("content")),
+                                   },
+                                   {}};
     return table;
 }
 
@@ -32,5 +31,11 @@ TaskLogsCompanion TaskLogsCompanion::insert(qint64 taskId, LogType type, QString
     return c;
 }
 
-SqlRow TaskLogsCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString TaskLogsCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow TaskLogsCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString TaskLogsCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

@@ -39,10 +39,7 @@ struct TaskLogsCompanion
     QString toString() const;
     bool operator==(const TaskLogsCompanion &) const = default;
 
-    static auto fields(auto &c)
-    {
-        return std::tie(c.id, c.taskId, c.timestamp, c.type, c.content);
-    }
+    static auto fields(auto &c) { return std::tie(c.id, c.taskId, c.timestamp, c.type, c.content); }
 };
 
 // One history entry of a task: an immutable value read from "task_logs". "task_id" is a
@@ -65,10 +62,7 @@ private:
     friend struct TableDescription<TaskLogsTable, TaskLog, TaskLogsCompanion>;
     TaskLog() = default;
 
-    static auto fields(auto &r)
-    {
-        return std::tie(r.m_id, r.m_taskId, r.m_timestamp, r.m_type, r.m_content);
-    }
+    static auto fields(auto &r) { return std::tie(r.m_id, r.m_taskId, r.m_timestamp, r.m_type, r.m_content); }
 
     qint64 m_id = 0;
     qint64 m_taskId = 0;

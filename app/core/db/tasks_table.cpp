@@ -56,5 +56,11 @@ TasksCompanion TasksCompanion::insert(QString name, TaskSource source, QDateTime
     return c;
 }
 
-SqlRow TasksCompanion::toColumns() const { return CompanionFields::toColumns(*this); }
-QString TasksCompanion::toString() const { return CompanionFields::toString(*this); }
+SqlRow TasksCompanion::toColumns() const
+{
+    return CompanionFields::toColumns(*this);
+}
+QString TasksCompanion::toString() const
+{
+    return CompanionFields::toString(*this);
+}

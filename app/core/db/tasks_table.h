@@ -66,10 +66,9 @@ struct TasksCompanion
 
     static auto fields(auto &c)
     {
-        return std::tie(c.id, c.name, c.category, c.source, c.assignDate, c.deadline, c.assigner, c.partners,
-                        c.stages, c.checklist, c.status, c.priority, c.remark, c.workSummary, c.progress, c.code,
-                        c.department, c.deletedAt, c.createdAt, c.updatedAt, c.completedAt, c.repeatRule,
-                        c.repeatCount);
+        return std::tie(c.id, c.name, c.category, c.source, c.assignDate, c.deadline, c.assigner, c.partners, c.stages,
+                        c.checklist, c.status, c.priority, c.remark, c.workSummary, c.progress, c.code, c.department,
+                        c.deletedAt, c.createdAt, c.updatedAt, c.completedAt, c.repeatRule, c.repeatCount);
     }
 };
 
@@ -129,10 +128,9 @@ private:
     static auto fields(auto &t)
     {
         auto &f = *t.d;
-        return std::tie(f.id, f.name, f.category, f.source, f.assignDate, f.deadline, f.assigner, f.partners,
-                        f.stages, f.checklist, f.status, f.priority, f.remark, f.workSummary, f.progress, f.code,
-                        f.department, f.deletedAt, f.createdAt, f.updatedAt, f.completedAt, f.repeatRule,
-                        f.repeatCount);
+        return std::tie(f.id, f.name, f.category, f.source, f.assignDate, f.deadline, f.assigner, f.partners, f.stages,
+                        f.checklist, f.status, f.priority, f.remark, f.workSummary, f.progress, f.code, f.department,
+                        f.deletedAt, f.createdAt, f.updatedAt, f.completedAt, f.repeatRule, f.repeatCount);
     }
 
     struct Fields : QSharedData

@@ -46,7 +46,8 @@ struct TableDescription
     static QStringList integrityProblems(const SqlRow &columns, bool isInsert)
     {
         QStringList fields;
-        for (const IntegrityProblem &problem : checkIntegrity(Table::schema(), Table::integrityRules(), columns, isInsert))
+        for (const IntegrityProblem &problem :
+             checkIntegrity(Table::schema(), Table::integrityRules(), columns, isInsert))
             fields << problem.field;
         return fields;
     }
@@ -120,8 +121,8 @@ QString selectSql(const QString &clauses)
         QStringList columns;
         for (const QString &name : Table::schema().columnNames())
             columns << quoteIdentifier(name);
-        return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")),
-                                                       quoteIdentifier(Table::schema().name));
+        return QStringLiteral("SELECT %1 FROM %2")
+            .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(Table::schema().name));
     }();
     QString sql = head;
     if (!clauses.isEmpty())
@@ -131,7 +132,8 @@ QString selectSql(const QString &clauses)
 
 // The rows that selectSql finds, each mapped through Table::fromRow as it is stepped over.
 template<class Table>
-std::vector<typename Table::Row> selectRows(SqlConnection &db, const QString &clauses = {}, const SqlParams &params = {})
+std::vector<typename Table::Row> selectRows(SqlConnection &db, const QString &clauses = {},
+                                            const SqlParams &params = {})
 {
     std::vector<typename Table::Row> rows;
     db.forEachRow(selectSql<Table>(clauses), params,
@@ -141,7 +143,8 @@ std::vector<typename Table::Row> selectRows(SqlConnection &db, const QString &cl
 
 // The first row that selectRows would give, or nothing.
 template<class Table>
-std::optional<typename Table::Row> selectRow(SqlConnection &db, const QString &clauses = {}, const SqlParams &params = {})
+std::optional<typename Table::Row> selectRow(SqlConnection &db, const QString &clauses = {},
+                                             const SqlParams &params = {})
 {
     std::optional<typename Table::Row> first;
     db.forEachRow(selectSql<Table>(clauses), params, [&first](const SqlResultRow &row) {

@@ -7,8 +7,7 @@
 
 namespace {
 
-QFuture<void> callWithoutAnswer(PlatformChannels &channels, const QString &method,
-                                const QVariant &arguments = {})
+QFuture<void> callWithoutAnswer(PlatformChannels &channels, const QString &method, const QVariant &arguments = {})
 {
     return channels.invokePlatform(ChannelNames::audio, method, arguments).then([](const QVariant &) {});
 }
@@ -45,14 +44,11 @@ QFuture<void> audioStop(PlatformChannels &channels)
 
 QFuture<void> audioSeek(PlatformChannels &channels, qint64 offsetMillis)
 {
-    return callWithoutAnswer(channels, QStringLiteral("seek"),
-                             QVariantMap{{QStringLiteral("offset"), offsetMillis}});
+    return callWithoutAnswer(channels, QStringLiteral("seek"), QVariantMap{{QStringLiteral("offset"), offsetMillis}});
 }
 
-ChannelSubscription audioPositionStream(PlatformChannels &channels,
-                                        std::function<void(qint64)> onPosition,
-                                        std::function<void(const QString &)> onError,
-                                        std::function<void()> onEnd)
+ChannelSubscription audioPositionStream(PlatformChannels &channels, std::function<void(qint64)> onPosition,
+                                        std::function<void(const QString &)> onError, std::function<void()> onEnd)
 {
     return channels.listen(
         ChannelNames::audioPosition,

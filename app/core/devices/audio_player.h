@@ -26,6 +26,7 @@ QFuture<void> audioSeek(PlatformChannels &channels, qint64 offsetMillis);
 // any other value, and every error the native side sends, reaches onError with a
 // ready-to-show message; onEnd when the native side ends the stream (playback finished).
 // Each call is a listener of its own on the same channel.
-[[nodiscard]] ChannelSubscription audioPositionStream(
-    PlatformChannels &channels, std::function<void(qint64 positionMillis)> onPosition,
-    std::function<void(const QString &message)> onError, std::function<void()> onEnd = {});
+[[nodiscard]] ChannelSubscription audioPositionStream(PlatformChannels &channels,
+                                                      std::function<void(qint64 positionMillis)> onPosition,
+                                                      std::function<void(const QString &message)> onError,
+                                                      std::function<void()> onEnd = {});

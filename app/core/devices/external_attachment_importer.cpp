@@ -11,25 +11,23 @@
 struct ExternalAttachmentImporter::Run
 {
     QList<ExternalDroppedFile> files;
-    std::optional<qint64> taskId;       // the task's files, or else
-    QString folderId;                   // cabinet files of this folder
+    std::optional<qint64> taskId;  // the task's files, or else
+    QString folderId;              // cabinet files of this folder
     std::optional<QString> checklistRowId;
     qsizetype next = 0;
     ExternalImportOutcome outcome;
     QPromise<ExternalImportOutcome> promise;
 };
 
-ExternalAttachmentImporter::ExternalAttachmentImporter(TaskAttachmentRows &rows,
-                                                       AttachmentUploadService &upload,
-                                                       StoreAttachmentBytes storeBytes,
-                                                       QObject *parent)
+ExternalAttachmentImporter::ExternalAttachmentImporter(TaskAttachmentRows &rows, AttachmentUploadService &upload,
+                                                       StoreAttachmentBytes storeBytes, QObject *parent)
     : QObject(parent), m_rows(rows), m_upload(upload), m_storeBytes(std::move(storeBytes))
 {
 }
 
-QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFiles(
-    const QList<ExternalDroppedFile> &files, qint64 taskId,
-    const std::optional<QString> &checklistRowId)
+QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFiles(const QList<ExternalDroppedFile> &files,
+                                                                       qint64 taskId,
+                                                                       const std::optional<QString> &checklistRowId)
 {
     auto run = std::make_shared<Run>();
     run->files = files;
@@ -54,8 +52,8 @@ QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFiles(
     return result;
 }
 
-QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFilesToFolder(
-    const QList<ExternalDroppedFile> &files, const QString &folderId)
+QFuture<ExternalImportOutcome> ExternalAttachmentImporter::importFilesToFolder(const QList<ExternalDroppedFile> &files,
+                                                                               const QString &folderId)
 {
     auto run = std::make_shared<Run>();
     run->files = files;
@@ -97,29 +95,31 @@ void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
         runOnWorker([store, file, taskId] {
             return importAttachmentBytes(file.bytes, file.name, taskId, std::nullopt, {}, store);
         })
-            .then(this, [this](const AttachmentDraft &draft) {
-                return m_rows.insertAttachment(draft);
-            })
+            .then(this, [this](const AttachmentDraft &draft) { return m_rows.insertAttachment(draft); })
             .unwrap()
             // Each file carries whether it reached its folder (the root takes it when the
             // folder was deleted meanwhile).
-            .then(this, [this, folderId](qint64 id) {
-                if (folderId.isEmpty())
-                    return QtFuture::makeReadyFuture(std::pair(id, true));
-                return m_rows.fileIntoFolder(id, folderId).then([id](bool filed) { return std::pair(id, filed); });
-            })
+            .then(
+                this,
+                [this, folderId](qint64 id) {
+                    if (folderId.isEmpty())
+                        return QtFuture::makeReadyFuture(std::pair(id, true));
+                    return m_rows.fileIntoFolder(id, folderId).then([id](bool filed) { return std::pair(id, filed); });
+                })
             .unwrap()
-            .then(this, [this](std::pair<qint64, bool> filed) {
-                return m_rows.offerForUpload(filed.first, m_upload).then([filed] { return filed; });
-            })
+            .then(this,
+                  [this](std::pair<qint64, bool> filed) {
+                      return m_rows.offerForUpload(filed.first, m_upload).then([filed] { return filed; });
+                  })
             .unwrap()
-            .then(this, [this, run](std::pair<qint64, bool> filed) {
-                run->outcome.attachmentIds.append(filed.first);
-                ++run->outcome.imported;
-                if (!filed.second)
-                    ++run->outcome.leftInRoot;
-                importNext(run);
-            })
+            .then(this,
+                  [this, run](std::pair<qint64, bool> filed) {
+                      run->outcome.attachmentIds.append(filed.first);
+                      ++run->outcome.imported;
+                      if (!filed.second)
+                          ++run->outcome.leftInRoot;
+                      importNext(run);
+                  })
             .onFailed(this, [this, run] { importNext(run); });
         return;
     }
@@ -138,10 +138,8 @@ void ExternalAttachmentImporter::finish(const std::shared_ptr<Run> &run)
     }
     const qint64 firstId = run->outcome.attachmentIds.first();
     const QString rowId = *run->checklistRowId;
-    m_rows.linkChecklistImage(*run->taskId, rowId, firstId)
-        .then(this, settle)
-        .onFailed(this, [run] {
-            run->promise.setException(std::current_exception());
-            run->promise.finish();
-        });
+    m_rows.linkChecklistImage(*run->taskId, rowId, firstId).then(this, settle).onFailed(this, [run] {
+        run->promise.setException(std::current_exception());
+        run->promise.finish();
+    });
 }

@@ -17,14 +17,14 @@ class TaskAttachmentRows;
 // What one import did with its files.
 struct ExternalImportOutcome
 {
-    int imported = 0;            // files that became attachments
-    int oversized = 0;           // files refused for their size
-    int refused = 0;             // files refused for their name or type, or as programs by what they are
-    QList<qint64> attachmentIds; // the new attachment rows, in input order
-    bool taskMissing = false;    // the task does not exist or is in the recycle bin: nothing written
-    int leftInRoot = 0;          // of the imported cabinet files, those whose folder was gone
-                                 // when they were filed: they lie in the cabinet's root
-    int systemFiles = 0;         // files in /proc, /sys or /dev (or links into them), never read
+    int imported = 0;             // files that became attachments
+    int oversized = 0;            // files refused for their size
+    int refused = 0;              // files refused for their name or type, or as programs by what they are
+    QList<qint64> attachmentIds;  // the new attachment rows, in input order
+    bool taskMissing = false;     // the task does not exist or is in the recycle bin: nothing written
+    int leftInRoot = 0;           // of the imported cabinet files, those whose folder was gone
+                                  // when they were filed: they lie in the cabinet's root
+    int systemFiles = 0;          // files in /proc, /sys or /dev (or links into them), never read
 
     friend bool operator==(const ExternalImportOutcome &, const ExternalImportOutcome &) = default;
 };
@@ -43,16 +43,14 @@ class ExternalAttachmentImporter : public QObject
 
 public:
     ExternalAttachmentImporter(TaskAttachmentRows &rows, AttachmentUploadService &upload,
-                               StoreAttachmentBytes storeBytes = defaultAttachmentStore(),
-                               QObject *parent = nullptr);
+                               StoreAttachmentBytes storeBytes = defaultAttachmentStore(), QObject *parent = nullptr);
 
     // Never fails for a bad file: a refused, oversized or system file is counted, and a file whose
     // store, insert or upload step fails is left out of every count. With checklistRowId,
     // the first new attachment is added to that checklist entry (nothing when the task is
     // gone); a failure of that step fails the future.
-    QFuture<ExternalImportOutcome> importFiles(
-        const QList<ExternalDroppedFile> &files, qint64 taskId,
-        const std::optional<QString> &checklistRowId = std::nullopt);
+    QFuture<ExternalImportOutcome> importFiles(const QList<ExternalDroppedFile> &files, qint64 taskId,
+                                               const std::optional<QString> &checklistRowId = std::nullopt);
 
     // The same screening and steps for cabinet files (no task, no module record), each
     // filed into the folder before it is offered for upload; an empty folder id leaves them

@@ -45,10 +45,7 @@ struct ExternalDroppedFile
 
     // Whether the file is kept out for its type: its name is refused (externalFileAllowed), it
     // is a program by what it is, or its bytes begin as a program's.
-    bool refusedType() const
-    {
-        return isProgram || !externalFileAllowed(name) || (read && looksLikeProgram(bytes));
-    }
+    bool refusedType() const { return isProgram || !externalFileAllowed(name) || (read && looksLikeProgram(bytes)); }
 
     // A file that lies in the system's trees (see inSystemTree), kept out unread.
     static ExternalDroppedFile inSystemTree(QString fileName)

@@ -61,8 +61,7 @@ std::optional<ExternalDroppedFile> readDroppedFile(const QString &path)
 
 bool parseDropHover(const QVariant &arguments)
 {
-    return ChannelValues::isMap(arguments)
-           && ChannelValues::isTrue(arguments.toMap().value(QStringLiteral("enter")));
+    return ChannelValues::isMap(arguments) && ChannelValues::isTrue(arguments.toMap().value(QStringLiteral("enter")));
 }
 
 QStringList parseDropPaths(const QVariant &arguments)
@@ -92,10 +91,7 @@ DroppedFiles readDroppedFiles(const QStringList &paths)
     return read;
 }
 
-ExternalInput::ExternalInput(PlatformChannels &channels, QObject *parent)
-    : QObject(parent), m_channels(channels)
-{
-}
+ExternalInput::ExternalInput(PlatformChannels &channels, QObject *parent) : QObject(parent), m_channels(channels) {}
 
 bool ExternalInput::externalInputActivate(ExternalInputListener *listener)
 {
@@ -103,11 +99,9 @@ bool ExternalInput::externalInputActivate(ExternalInputListener *listener)
     if (!m_handlerInstalled) {
         m_handlerInstalled = true;
         const QPointer<ExternalInput> self(this);
-        m_channels.setAppHandler(ChannelNames::externalInput,
-                                 [self](const QString &method, const QVariant &arguments) {
-                                     return self ? self->handleCall(method, arguments)
-                                                 : readyFuture(QVariant());
-                                 });
+        m_channels.setAppHandler(ChannelNames::externalInput, [self](const QString &method, const QVariant &arguments) {
+            return self ? self->handleCall(method, arguments) : readyFuture(QVariant());
+        });
     }
     return true;
 }
@@ -154,10 +148,9 @@ QFuture<QVariant> ExternalInput::handleCall(const QString &method, const QVarian
         emit unclaimedDrop();
         return readyFuture(QVariant());
     }
-    return runOnWorker([paths] { return readDroppedFiles(paths); })
-        .then(this, [this](const DroppedFiles &read) {
-            if (!read.files.isEmpty() || read.unreadable > 0)
-                deliver({ExternalInputEventKind::dropFiles, false, read.files, read.unreadable});
-            return QVariant();
-        });
+    return runOnWorker([paths] { return readDroppedFiles(paths); }).then(this, [this](const DroppedFiles &read) {
+        if (!read.files.isEmpty() || read.unreadable > 0)
+            deliver({ExternalInputEventKind::dropFiles, false, read.files, read.unreadable});
+        return QVariant();
+    });
 }

@@ -11,9 +11,9 @@
 class PlatformChannels;
 
 enum class ExternalInputEventKind {
-    dropHover,  // a drag of files entered or left the window
-    dropFiles,  // files were dropped and read
-    pasteFiles, // files were pasted (from the clipboard) and read
+    dropHover,   // a drag of files entered or left the window
+    dropFiles,   // files were dropped and read
+    pasteFiles,  // files were pasted (from the clipboard) and read
 };
 
 struct ExternalInputEvent

@@ -17,7 +17,7 @@ enum class RecordingStart { started, permissionDenied, unavailable };
 
 struct RecordingStopResult
 {
-    QString path;     // where the native side left the finished recording
+    QString path;  // where the native side left the finished recording
     qint64 seconds = 0;
 
     friend bool operator==(const RecordingStopResult &, const RecordingStopResult &) = default;

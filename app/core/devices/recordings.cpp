@@ -12,8 +12,7 @@
 
 namespace {
 
-QString storeRecordingNow(const QString &sourcePath, const QString &displayName,
-                          const Clock &clock)
+QString storeRecordingNow(const QString &sourcePath, const QString &displayName, const Clock &clock)
 {
     const QString dir = recordingsDir();
     ensureFolder(dir);
@@ -29,8 +28,7 @@ QString storeRecordingNow(const QString &sourcePath, const QString &displayName,
     if (source.error() != QFileDevice::NoError)
         throw DeviceError(QStringLiteral("录音文件无法读取"));
     source.close();
-    const QString stored =
-        writeNumberedNewFile(dir, QStringLiteral("r"), clock.nowMillis(), extension, bytes);
+    const QString stored = writeNumberedNewFile(dir, QStringLiteral("r"), clock.nowMillis(), extension, bytes);
     QFile::remove(sourcePath);
     return stored;
 }
@@ -42,18 +40,14 @@ QString recordingsDir()
     return AppPaths::documentsDir() + QStringLiteral("/recordings");
 }
 
-QFuture<QString> storeRecordingFile(const QString &sourcePath, const QString &displayName,
-                                    const Clock &clock)
+QFuture<QString> storeRecordingFile(const QString &sourcePath, const QString &displayName, const Clock &clock)
 {
-    return runOnWorker([sourcePath, displayName, &clock] {
-        return storeRecordingNow(sourcePath, displayName, clock);
-    });
+    return runOnWorker([sourcePath, displayName, &clock] { return storeRecordingNow(sourcePath, displayName, clock); });
 }
 
 QString recordingDisplayName(const QDateTime &stoppedAt)
 {
-    return QStringLiteral("录音_") + stoppedAt.toString(QStringLiteral("MMdd_HHmmss"))
-           + QStringLiteral(".m4a");
+    return QStringLiteral("录音_") + stoppedAt.toString(QStringLiteral("MMdd_HHmmss")) + QStringLiteral(".m4a");
 }
 
 QString recordingDurationLabel(qint64 seconds)
@@ -76,15 +70,14 @@ QString recordingExtOf(const QString &nameOrPath)
 bool isRecordingName(const QString &nameOrPath)
 {
     static const QSet<QString> kAudioExtensions = {
-        QStringLiteral("m4a"), QStringLiteral("aac"),  QStringLiteral("mp3"),
-        QStringLiteral("wav"), QStringLiteral("amr"),  QStringLiteral("ogg"),
+        QStringLiteral("m4a"),  QStringLiteral("aac"), QStringLiteral("mp3"),
+        QStringLiteral("wav"),  QStringLiteral("amr"), QStringLiteral("ogg"),
         QStringLiteral("flac"), QStringLiteral("3gp"), QStringLiteral("opus"),
     };
     return kAudioExtensions.contains(recordingExtOf(nameOrPath));
 }
 
-AttachmentDraft buildRecordingCompanion(const QString &displayName,
-                                        std::optional<qint64> moduleItemId,
+AttachmentDraft buildRecordingCompanion(const QString &displayName, std::optional<qint64> moduleItemId,
                                         const QString &storedPath)
 {
     AttachmentDraft draft;

@@ -39,6 +39,5 @@ bool isRecordingName(const QString &nameOrPath);
 
 // The row of a new recording: its display name and stored path, not an image, linked to the
 // meeting record when there is one; no task. Without a record it is a cabinet file.
-AttachmentDraft buildRecordingCompanion(const QString &displayName,
-                                        std::optional<qint64> moduleItemId,
+AttachmentDraft buildRecordingCompanion(const QString &displayName, std::optional<qint64> moduleItemId,
                                         const QString &storedPath);

@@ -24,8 +24,7 @@ struct ShareInController::ClaimedIds
 };
 
 ShareInController::ShareInController(PreferenceStore &prefs, PlatformChannels &channels,
-                                     const StoreFactory &storeFactory, const Clock &clock,
-                                     QObject *parent)
+                                     const StoreFactory &storeFactory, const Clock &clock, QObject *parent)
     : QObject(parent), m_channels(channels), m_clock(clock), m_claimed(std::make_shared<ClaimedIds>())
 {
     if (storeFactory)
@@ -113,9 +112,8 @@ QFuture<void> ShareInController::removeIds(const QStringList &ids)
 
 ShareInClaim ShareInController::claim(const QString &id)
 {
-    const auto listed = std::find_if(m_items.cbegin(), m_items.cend(), [&id](const ShareInItem &item) {
-        return item.id == id;
-    });
+    const auto listed =
+        std::find_if(m_items.cbegin(), m_items.cend(), [&id](const ShareInItem &item) { return item.id == id; });
     if (listed == m_items.cend())
         return nullptr;
     {

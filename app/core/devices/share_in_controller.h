@@ -38,9 +38,8 @@ public:
     // Reads the stored list, answers "onIncoming" with a pull, and pulls once as soon as the
     // event loop runs. Without a factory, or when it gives nothing, the store is a
     // ShareInStore over prefs with the default copy function.
-    ShareInController(PreferenceStore &prefs, PlatformChannels &channels,
-                      const StoreFactory &storeFactory = {}, const Clock &clock = systemClock(),
-                      QObject *parent = nullptr);
+    ShareInController(PreferenceStore &prefs, PlatformChannels &channels, const StoreFactory &storeFactory = {},
+                      const Clock &clock = systemClock(), QObject *parent = nullptr);
     ~ShareInController() override;
 
     const QList<ShareInItem> &items() const { return m_items; }

@@ -13,10 +13,10 @@
 struct ShareInItem
 {
     QString id;
-    QString name;     // the file name to show and to attach under
-    QString path;     // the staged copy
-    QString mime;     // as the sending side gave it, or empty
-    qint64 size = 0;  // bytes of the copy
+    QString name;           // the file name to show and to attach under
+    QString path;           // the staged copy
+    QString mime;           // as the sending side gave it, or empty
+    qint64 size = 0;        // bytes of the copy
     qint64 receivedAt = 0;  // staging time, milliseconds since the epoch
 
     // Keys "id", "name", "path", "mime", "size", "receivedAt" in that order.

@@ -65,8 +65,7 @@ QString writeShareInCopy(const QByteArray &bytes, const QString &name, const Clo
 {
     const QString dir = shareInDir();
     ensureFolder(dir);
-    return writeNumberedNewFile(dir, QStringLiteral("in"), clock.nowMicros(), storedExtension(name),
-                                bytes);
+    return writeNumberedNewFile(dir, QStringLiteral("in"), clock.nowMicros(), storedExtension(name), bytes);
 }
 
 QFuture<QString> defaultShareInStoreBytes(const QByteArray &bytes, const QString &name)
@@ -89,8 +88,7 @@ struct ShareInStore::Run
     QPromise<ShareInAbsorbOutcome> promise;
 };
 
-ShareInStore::ShareInStore(PreferenceStore &prefs, StoreBytes storeBytes, const Clock &clock,
-                           QObject *parent)
+ShareInStore::ShareInStore(PreferenceStore &prefs, StoreBytes storeBytes, const Clock &clock, QObject *parent)
     : QObject(parent), m_prefs(prefs), m_storeBytes(std::move(storeBytes)), m_clock(clock)
 {
 }
@@ -154,10 +152,11 @@ void ShareInStore::absorbNext(const std::shared_ptr<Run> &run)
                           });
                   })
             .unwrap()
-            .onFailed(this, [run, entry] {
-                ++run->outcome.skipped;
-                run->outcome.refusals.append({entry.name, kShareInCopyFailedReason});
-            })
+            .onFailed(this,
+                      [run, entry] {
+                          ++run->outcome.skipped;
+                          run->outcome.refusals.append({entry.name, kShareInCopyFailedReason});
+                      })
             .then(this, [this, run] { absorbNext(run); });
         return;
     }

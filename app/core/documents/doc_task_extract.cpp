@@ -48,8 +48,7 @@ DocExtractOutcome outcomeOf(QFuture<QString> &reply, const QList<TaskSuggestion>
 class SuggestionInserter : public QObject
 {
 public:
-    SuggestionInserter(TaskDao &dao, QList<TasksCompanion> rows)
-        : m_dao(dao), m_rows(std::move(rows))
+    SuggestionInserter(TaskDao &dao, QList<TasksCompanion> rows) : m_dao(dao), m_rows(std::move(rows))
     {
         m_promise.start();
     }
@@ -166,9 +165,9 @@ QFuture<QList<qint64>> insertSuggestionsAsTasks(TaskDao &dao, const QList<TaskSu
         if (title.isEmpty() || seen.contains(key))
             continue;
         seen.insert(key);
-        TasksCompanion row = TasksCompanion::insert(title, TaskSource::document, now,
-                                                    suggestion.deadline.value_or(fallbackDeadline),
-                                                    TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion row =
+            TasksCompanion::insert(title, TaskSource::document, now, suggestion.deadline.value_or(fallbackDeadline),
+                                   TaskStatus::progress, TaskPriority::mid);
         const QString category = suggestion.category.trimmed();
         row.category = category.isEmpty() ? QStringLiteral("任务") : category;
         row.progress = qint64(0);

@@ -39,9 +39,11 @@ const std::array<DatePattern, 5> &datePatterns()
 
 const QStringList &triggerWords()
 {
-    static const QStringList words = QStringLiteral(
-        "要求 务必 须于 请于 需于 应于 须在 需在 截止 限期 按时 按期 如期 按计划 完成 报送 上报 提交 反馈 "
-        "填报 汇总 组织 召开 开展 落实 做好 整改 办理").split(QLatin1Char(' '));
+    static const QStringList words =
+        QStringLiteral(
+            "要求 务必 须于 请于 需于 应于 须在 需在 截止 限期 按时 按期 如期 按计划 完成 报送 上报 提交 反馈 "
+            "填报 汇总 组织 召开 开展 落实 做好 整改 办理")
+            .split(QLatin1Char(' '));
     return words;
 }
 
@@ -153,8 +155,7 @@ qsizetype firstIndexOf(const QString &text, QStringView marks)
 
 size_t qHash(const TaskSuggestion &suggestion, size_t seed) noexcept
 {
-    return qHashMulti(seed, suggestion.title,
-                      suggestion.deadline ? suggestion.deadline->toMSecsSinceEpoch() : -1,
+    return qHashMulti(seed, suggestion.title, suggestion.deadline ? suggestion.deadline->toMSecsSinceEpoch() : -1,
                       suggestion.detail, suggestion.category);
 }
 
@@ -211,8 +212,8 @@ QList<TaskSuggestion> extractTaskSuggestionsByRules(const QString &text, const Q
 
 std::optional<QDateTime> parseSuggestionDate(const QString &text, const QDateTime &now)
 {
-    static const QRegularExpression full = pattern(
-        uR"(^([0-9]{4})\s*[-/.年]\s*([0-9]{1,2})\s*[-/.月]\s*([0-9]{1,2})\s*[日号]?$)");
+    static const QRegularExpression full =
+        pattern(uR"(^([0-9]{4})\s*[-/.年]\s*([0-9]{1,2})\s*[-/.月]\s*([0-9]{1,2})\s*[日号]?$)");
     static const QRegularExpression monthDay = pattern(uR"(^([0-9]{1,2})\s*[-/.月]\s*([0-9]{1,2})\s*[日号]?$)");
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())

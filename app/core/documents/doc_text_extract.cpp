@@ -77,7 +77,7 @@ QString decodeXmlEntities(QStringView text)
 {
     static const QRegularExpression reference(QStringLiteral("&(#[0-9A-Za-z]+|lt|gt|quot|apos|amp);"));
     static const QHash<QString, QString> named = {
-        {QStringLiteral("lt"), QStringLiteral("<")},     {QStringLiteral("gt"), QStringLiteral(">")},
+        {QStringLiteral("lt"), QStringLiteral("<")},    {QStringLiteral("gt"), QStringLiteral(">")},
         {QStringLiteral("quot"), QStringLiteral("\"")}, {QStringLiteral("apos"), QStringLiteral("'")},
         {QStringLiteral("amp"), QStringLiteral("&")},
     };

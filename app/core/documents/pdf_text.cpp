@@ -87,11 +87,21 @@ QString readLiteralString(const QByteArray &c, qsizetype &pos)
             const char next = c[i + 1];
             i += 2;
             switch (next) {
-            case 'n': out += QChar(u'\n'); break;
-            case 'r': out += QChar(u'\r'); break;
-            case 't': out += QChar(u'\t'); break;
-            case 'b': out += QChar(u'\b'); break;
-            case 'f': out += QChar(u'\f'); break;
+            case 'n':
+                out += QChar(u'\n');
+                break;
+            case 'r':
+                out += QChar(u'\r');
+                break;
+            case 't':
+                out += QChar(u'\t');
+                break;
+            case 'b':
+                out += QChar(u'\b');
+                break;
+            case 'f':
+                out += QChar(u'\f');
+                break;
             default:
                 if (isOctal(next)) {
                     int code = next - '0';
@@ -140,8 +150,8 @@ QString readHexString(const QByteArray &c, qsizetype &pos)
     QString units;
     for (qsizetype k = 0; k + 1 < bytes.size(); k += 2)
         units += QChar(char16_t(uchar(bytes[k]) << 8 | uchar(bytes[k + 1])));
-    const bool marked = (uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF)
-                        || (uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE);
+    const bool marked =
+        (uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) || (uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE);
     if (marked)
         return units.mid(1);
     return hasIdeograph(units) ? units : latin1(bytes);

@@ -37,8 +37,7 @@ QImage centralSquare(const QImage &image)
     const int side = std::min(image.width(), image.height());
     QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
     if (side != kAvatarSide)
-        square = square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
+        square = square.scaled(kAvatarSide, kAvatarSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return square.convertToFormat(QImage::Format_RGB888);
 }
 
@@ -86,8 +85,7 @@ std::optional<QByteArray> decodeAvatarBase64(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return std::move(*decoded);

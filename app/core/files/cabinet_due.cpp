@@ -35,10 +35,14 @@ CabinetDueGroups buildCabinetDueGroups(const std::vector<Attachment> &files, con
 QString nameOf(FmDueBadgeStyle style)
 {
     switch (style) {
-    case FmDueBadgeStyle::overdue: return QStringLiteral("overdue");
-    case FmDueBadgeStyle::soon: return QStringLiteral("soon");
-    case FmDueBadgeStyle::done: return QStringLiteral("done");
-    case FmDueBadgeStyle::ignored: return QStringLiteral("ignored");
+    case FmDueBadgeStyle::overdue:
+        return QStringLiteral("overdue");
+    case FmDueBadgeStyle::soon:
+        return QStringLiteral("soon");
+    case FmDueBadgeStyle::done:
+        return QStringLiteral("done");
+    case FmDueBadgeStyle::ignored:
+        return QStringLiteral("ignored");
     }
     return QString();
 }

@@ -33,8 +33,8 @@ QString typeLabelOf(const QString &ext)
 
 QString typeCategoryLabel(const QString &ext)
 {
-    static const QStringList images{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
-                                    QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("heic"),
+    static const QStringList images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                    QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("heic"),
                                     QStringLiteral("bmp")};
     if (ext == u"docx" || ext == u"doc")
         return QStringLiteral("Word 文档");
@@ -86,7 +86,8 @@ std::optional<qint64> attachmentSizeBytes(const Attachment &file)
         if (comma < 0)
             return std::nullopt;
         const qint64 n = path.size() - comma - 1;
-        const qint64 pad = path.endsWith(QLatin1String("==")) && n >= 2 ? 2 : (path.endsWith(QLatin1Char('=')) && n >= 1 ? 1 : 0);
+        const qint64 pad =
+            path.endsWith(QLatin1String("==")) && n >= 2 ? 2 : (path.endsWith(QLatin1Char('=')) && n >= 1 ? 1 : 0);
         return (n - pad) * 3 / 4;
     }
     return probeLocalFileSize(path);

@@ -67,9 +67,12 @@ int compareText(const QString &a, const QString &b)
 QString nameOf(FmSortMode mode)
 {
     switch (mode) {
-    case FmSortMode::name: return QStringLiteral("name");
-    case FmSortMode::date: return QStringLiteral("date");
-    case FmSortMode::smart: return QStringLiteral("smart");
+    case FmSortMode::name:
+        return QStringLiteral("name");
+    case FmSortMode::date:
+        return QStringLiteral("date");
+    case FmSortMode::smart:
+        return QStringLiteral("smart");
     }
     return QStringLiteral("name");
 }
@@ -77,9 +80,12 @@ QString nameOf(FmSortMode mode)
 QString nameOf(FmViewMode mode)
 {
     switch (mode) {
-    case FmViewMode::thumb: return QStringLiteral("thumb");
-    case FmViewMode::basic: return QStringLiteral("basic");
-    case FmViewMode::indexed: return QStringLiteral("indexed");
+    case FmViewMode::thumb:
+        return QStringLiteral("thumb");
+    case FmViewMode::basic:
+        return QStringLiteral("basic");
+    case FmViewMode::indexed:
+        return QStringLiteral("indexed");
     }
     return QStringLiteral("basic");
 }
@@ -87,9 +93,12 @@ QString nameOf(FmViewMode mode)
 QString labelOf(FmSortMode mode)
 {
     switch (mode) {
-    case FmSortMode::name: return QStringLiteral("名称");
-    case FmSortMode::date: return QStringLiteral("日期");
-    case FmSortMode::smart: return QStringLiteral("智能排序");
+    case FmSortMode::name:
+        return QStringLiteral("名称");
+    case FmSortMode::date:
+        return QStringLiteral("日期");
+    case FmSortMode::smart:
+        return QStringLiteral("智能排序");
     }
     return QString();
 }
@@ -97,9 +106,12 @@ QString labelOf(FmSortMode mode)
 QString labelOf(FmViewMode mode)
 {
     switch (mode) {
-    case FmViewMode::thumb: return QStringLiteral("缩略图");
-    case FmViewMode::basic: return QStringLiteral("基本信息");
-    case FmViewMode::indexed: return QStringLiteral("索引信息");
+    case FmViewMode::thumb:
+        return QStringLiteral("缩略图");
+    case FmViewMode::basic:
+        return QStringLiteral("基本信息");
+    case FmViewMode::indexed:
+        return QStringLiteral("索引信息");
     }
     return QString();
 }
@@ -181,7 +193,8 @@ std::vector<Attachment> sortCabinetFiles(std::vector<Attachment> files, FmSortMo
         const Attachment &a = files[i];
         const Attachment &b = files[j];
         switch (mode) {
-        case FmSortMode::name: return compareText(a.name(), b.name());
+        case FmSortMode::name:
+            return compareText(a.name(), b.name());
         case FmSortMode::date:
             return b.createdAt() < a.createdAt() ? -1 : (a.createdAt() < b.createdAt() ? 1 : 0);
         case FmSortMode::smart: {

@@ -18,11 +18,13 @@ enum class FmSortMode { name, date, smart };
 // How the desktop file list shows its files: thumbnail cards, the basic or the indexed table.
 enum class FmViewMode { thumb, basic, indexed };
 
-template<> struct EnumValues<FmSortMode>
+template<>
+struct EnumValues<FmSortMode>
 {
     static constexpr std::array all{FmSortMode::name, FmSortMode::date, FmSortMode::smart};
 };
-template<> struct EnumValues<FmViewMode>
+template<>
+struct EnumValues<FmViewMode>
 {
     static constexpr std::array all{FmViewMode::thumb, FmViewMode::basic, FmViewMode::indexed};
 };

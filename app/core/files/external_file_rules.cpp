@@ -18,8 +18,8 @@ namespace {
 // likely encoding (see NativePath::readableName).
 QString lastComponent(const QString &pathOrName)
 {
-    const qsizetype slash = std::max(pathOrName.lastIndexOf(QLatin1Char('/')),
-                                     pathOrName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(pathOrName.lastIndexOf(QLatin1Char('/')), pathOrName.lastIndexOf(QLatin1Char('\\')));
     return NativePath::readableName(pathOrName.mid(slash + 1));
 }
 
@@ -33,14 +33,12 @@ bool blankName(const QString &name)
 const QSet<QString> &refusedExtensions()
 {
     static const QSet<QString> extensions = {
-        QStringLiteral("exe"),     QStringLiteral("msi"),     QStringLiteral("bat"),
-        QStringLiteral("cmd"),     QStringLiteral("com"),     QStringLiteral("scr"),
-        QStringLiteral("ps1"),     QStringLiteral("vbs"),     QStringLiteral("sh"),
-        QStringLiteral("command"), QStringLiteral("app"),     QStringLiteral("dmg"),
-        QStringLiteral("pkg"),     QStringLiteral("deb"),     QStringLiteral("rpm"),
-        QStringLiteral("appimage"), QStringLiteral("dll"),    QStringLiteral("so"),
-        QStringLiteral("dylib"),   QStringLiteral("jar"),     QStringLiteral("workflow"),
-        QStringLiteral("terminal"), QStringLiteral("scpt"),
+        QStringLiteral("exe"),      QStringLiteral("msi"),      QStringLiteral("bat"),   QStringLiteral("cmd"),
+        QStringLiteral("com"),      QStringLiteral("scr"),      QStringLiteral("ps1"),   QStringLiteral("vbs"),
+        QStringLiteral("sh"),       QStringLiteral("command"),  QStringLiteral("app"),   QStringLiteral("dmg"),
+        QStringLiteral("pkg"),      QStringLiteral("deb"),      QStringLiteral("rpm"),   QStringLiteral("appimage"),
+        QStringLiteral("dll"),      QStringLiteral("so"),       QStringLiteral("dylib"), QStringLiteral("jar"),
+        QStringLiteral("workflow"), QStringLiteral("terminal"), QStringLiteral("scpt"),
     };
     return extensions;
 }
@@ -109,11 +107,13 @@ bool inSystemTree(const QString &canonicalPath)
 
 bool looksLikeProgram(const QByteArray &head)
 {
-    if (head.startsWith("\x7f" "ELF") || head.startsWith("#!"))
+    if (head.startsWith("\x7f"
+                        "ELF")
+        || head.startsWith("#!"))
         return true;
     // Mach-O, 32 and 64 bits in either byte order, and universal binaries (and Java classes).
-    for (const char *magic : {"\xfe\xed\xfa\xce", "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe", "\xcf\xfa\xed\xfe",
-                              "\xca\xfe\xba\xbe"}) {
+    for (const char *magic :
+         {"\xfe\xed\xfa\xce", "\xfe\xed\xfa\xcf", "\xce\xfa\xed\xfe", "\xcf\xfa\xed\xfe", "\xca\xfe\xba\xbe"}) {
         if (head.startsWith(QByteArray(magic, 4)))
             return true;
     }

@@ -79,7 +79,7 @@ enum class ExternalPathVerdict {
     program,      // a program by what it is (looksLikeProgram), whatever it is named
     unreadable,   // no permission, or it cannot be opened
     empty,
-    oversized,    // over kExternalFileMaxBytes
+    oversized,  // over kExternalFileMaxBytes
 };
 
 // Looks at what is at `path` (a native path, see NativePath) without changing it; a regular

@@ -131,8 +131,8 @@ void copyToFileReplacing(const QString &path, QIODevice &source)
         throw DeviceError(fileWriteFailureText(path, &file));
 }
 
-QString writeNumberedNewFile(const QString &folder, const QString &prefix, qint64 firstNumber,
-                             const QString &extension, const QByteArray &bytes)
+QString writeNumberedNewFile(const QString &folder, const QString &prefix, qint64 firstNumber, const QString &extension,
+                             const QByteArray &bytes)
 {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString fileName = prefix + QString::number(firstNumber + attempt) + extension;

@@ -32,5 +32,5 @@ void copyToFileReplacing(const QString &path, QIODevice &source);
 // free: a file already there is never overwritten. The extension must be safe (see
 // storedExtension). The file is its owner's alone (0600), as it lies in the data folder.
 // Gives the new file's path; a failed write leaves no partial file.
-QString writeNumberedNewFile(const QString &folder, const QString &prefix, qint64 firstNumber,
-                             const QString &extension, const QByteArray &bytes);
+QString writeNumberedNewFile(const QString &folder, const QString &prefix, qint64 firstNumber, const QString &extension,
+                             const QByteArray &bytes);

@@ -19,7 +19,13 @@ bool isSeparator(QChar c)
 bool isForbiddenOnWindows(char32_t c)
 {
     switch (c) {
-    case U'<': case U'>': case U':': case U'"': case U'|': case U'?': case U'*':
+    case U'<':
+    case U'>':
+    case U':':
+    case U'"':
+    case U'|':
+    case U'?':
+    case U'*':
         return true;
     default:
         return false;
@@ -66,8 +72,7 @@ QString cutToUtf8Bytes(const QString &text, qsizetype maxBytes)
     qsizetype bytes = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size()
-                          && text[i + 1].isLowSurrogate();
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const qsizetype units = pair ? 2 : 1;
         const qsizetype size = text.mid(i, units).toUtf8().size();
         if (bytes + size > maxBytes)
@@ -131,8 +136,8 @@ QString pathInFolder(const QString &folder, const QString &fileName)
     const QString cleanFolder = QDir::cleanPath(folder);
     const QString path = QDir::cleanPath(cleanFolder + QLatin1Char('/') + fileName);
     const bool single = !fileName.isEmpty() && !fileName.contains(QLatin1Char('/'))
-                        && !fileName.contains(QLatin1Char('\\'))
-                        && fileName != QLatin1String(".") && fileName != QLatin1String("..");
+                        && !fileName.contains(QLatin1Char('\\')) && fileName != QLatin1String(".")
+                        && fileName != QLatin1String("..");
     if (!single || QFileInfo(path).path() != cleanFolder)
         throw DeviceError(QStringLiteral("文件名无效：%1").arg(fileName));
     return path;
@@ -140,10 +145,9 @@ QString pathInFolder(const QString &folder, const QString &fileName)
 
 bool isImageName(const QString &name)
 {
-    static const QStringList kImageEndings = {
-        QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
-        QStringLiteral(".gif"), QStringLiteral(".webp"), QStringLiteral(".heic"),
-        QStringLiteral(".bmp")};
+    static const QStringList kImageEndings = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".png"),
+                                              QStringLiteral(".gif"), QStringLiteral(".webp"), QStringLiteral(".heic"),
+                                              QStringLiteral(".bmp")};
     const QString lower = name.toLower();
     for (const QString &ending : kImageEndings) {
         if (lower.endsWith(ending))

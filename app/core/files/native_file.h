@@ -14,7 +14,7 @@ struct NativeFileFacts
     bool isDir = false;
     bool isFile = false;  // a regular file
     qint64 size = 0;
-    QString canonical;    // with every link resolved, as native text; empty when nothing is there
+    QString canonical;  // with every link resolved, as native text; empty when nothing is there
 };
 
 // Blocking.

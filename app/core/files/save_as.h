@@ -12,5 +12,5 @@
 // (writeFileReplacing), replacing any file at that path. Gives the path once written, or
 // nothing when the user cancelled (no path or an empty one); a failed write fails the future
 // with a DeviceError and leaves an existing file as it was.
-QFuture<std::optional<QString>> saveBytesAs(FileSaveDialog &dialog, const QString &title,
-                                            const QString &suggestedName, const QByteArray &bytes);
+QFuture<std::optional<QString>> saveBytesAs(FileSaveDialog &dialog, const QString &title, const QString &suggestedName,
+                                            const QByteArray &bytes);

@@ -30,14 +30,10 @@ bool hasText(const ChecklistItem &item)
 
 }  // namespace
 
-ChecklistItem::ChecklistItem(QString id, QString text, bool done, std::optional<IsoTime> doneAt,
-                             QList<qint64> attIds, std::optional<QString> stage)
-    : m_id(std::move(id)),
-      m_text(std::move(text)),
-      m_done(done),
-      m_doneAt(std::move(doneAt)),
-      m_attIds(std::move(attIds)),
-      m_stage(std::move(stage))
+ChecklistItem::ChecklistItem(QString id, QString text, bool done, std::optional<IsoTime> doneAt, QList<qint64> attIds,
+                             std::optional<QString> stage)
+    : m_id(std::move(id)), m_text(std::move(text)), m_done(done), m_doneAt(std::move(doneAt)),
+      m_attIds(std::move(attIds)), m_stage(std::move(stage))
 {
 }
 
@@ -61,9 +57,8 @@ ChecklistItem ChecklistItem::fromJson(const OrderedJson &object)
     std::optional<QString> stage;
     if (const QString stageText = asText(member(object, "stage")); !stageText.trimmed().isEmpty())
         stage = stageText;
-    return ChecklistItem(asText(member(object, "id")), asText(member(object, "text")),
-                         isTrue(member(object, "done")), isoTime(member(object, "doneAt")),
-                         std::move(attIds), std::move(stage));
+    return ChecklistItem(asText(member(object, "id")), asText(member(object, "text")), isTrue(member(object, "done")),
+                         isoTime(member(object, "doneAt")), std::move(attIds), std::move(stage));
 }
 
 OrderedJson ChecklistItem::toJson() const
@@ -116,13 +111,11 @@ std::optional<ChecklistSummary> ChecklistItem::summary(const QList<ChecklistItem
 {
     if (items.isEmpty())
         return std::nullopt;
-    const auto done = std::count_if(items.begin(), items.end(),
-                                    [](const ChecklistItem &item) { return item.done(); });
+    const auto done = std::count_if(items.begin(), items.end(), [](const ChecklistItem &item) { return item.done(); });
     return ChecklistSummary{int(done), int(items.size())};
 }
 
-QList<ChecklistItem> ChecklistItem::toggle(const QList<ChecklistItem> &items, const QString &id,
-                                           const IsoTime &time)
+QList<ChecklistItem> ChecklistItem::toggle(const QList<ChecklistItem> &items, const QString &id, const IsoTime &time)
 {
     return mapEntry(items, id, [&](ChecklistItem item) {
         item.m_done = !item.m_done;
@@ -131,8 +124,7 @@ QList<ChecklistItem> ChecklistItem::toggle(const QList<ChecklistItem> &items, co
     });
 }
 
-QList<ChecklistItem> ChecklistItem::rename(const QList<ChecklistItem> &items, const QString &id,
-                                           const QString &newText)
+QList<ChecklistItem> ChecklistItem::rename(const QList<ChecklistItem> &items, const QString &id, const QString &newText)
 {
     const QString trimmed = newText.trimmed();
     if (trimmed.isEmpty())

@@ -55,14 +55,11 @@ public:
 
     // Each of these works on the entries with the given id and copies every other entry.
     // Done becomes not done (and loses doneAt); not done becomes done at `time`.
-    static QList<ChecklistItem> toggle(const QList<ChecklistItem> &items, const QString &id,
-                                       const IsoTime &time);
+    static QList<ChecklistItem> toggle(const QList<ChecklistItem> &items, const QString &id, const IsoTime &time);
     // The trimmed text replaces the entry's text; a blank text changes nothing.
-    static QList<ChecklistItem> rename(const QList<ChecklistItem> &items, const QString &id,
-                                       const QString &newText);
+    static QList<ChecklistItem> rename(const QList<ChecklistItem> &items, const QString &id, const QString &newText);
     // Appends the attachment id unless the entry already holds it.
-    static QList<ChecklistItem> attachImage(const QList<ChecklistItem> &items, const QString &id,
-                                            qint64 attachmentId);
+    static QList<ChecklistItem> attachImage(const QList<ChecklistItem> &items, const QString &id, qint64 attachmentId);
     // Removes every one of the attachment ids from the entry.
     static QList<ChecklistItem> detachImages(const QList<ChecklistItem> &items, const QString &id,
                                              const QList<qint64> &attachmentIds);

@@ -1,17 +1,19 @@
 #include "core/models/enums.h"
 
 UnknownEnumName::UnknownEnumName(const char *enumName, const QString &text)
-    : std::runtime_error(std::string(enumName) + " has no value named \"" + text.toStdString() + "\""),
-      m_text(text)
+    : std::runtime_error(std::string(enumName) + " has no value named \"" + text.toStdString() + "\""), m_text(text)
 {
 }
 
 QString nameOf(TaskStatus value)
 {
     switch (value) {
-    case TaskStatus::progress: return QStringLiteral("progress");
-    case TaskStatus::done: return QStringLiteral("done");
-    case TaskStatus::overdue: return QStringLiteral("overdue");
+    case TaskStatus::progress:
+        return QStringLiteral("progress");
+    case TaskStatus::done:
+        return QStringLiteral("done");
+    case TaskStatus::overdue:
+        return QStringLiteral("overdue");
     }
     return {};
 }
@@ -19,9 +21,12 @@ QString nameOf(TaskStatus value)
 QString nameOf(TaskPriority value)
 {
     switch (value) {
-    case TaskPriority::high: return QStringLiteral("high");
-    case TaskPriority::mid: return QStringLiteral("mid");
-    case TaskPriority::low: return QStringLiteral("low");
+    case TaskPriority::high:
+        return QStringLiteral("high");
+    case TaskPriority::mid:
+        return QStringLiteral("mid");
+    case TaskPriority::low:
+        return QStringLiteral("low");
     }
     return {};
 }
@@ -29,13 +34,20 @@ QString nameOf(TaskPriority value)
 QString nameOf(WorkModule value)
 {
     switch (value) {
-    case WorkModule::meeting: return QStringLiteral("meeting");
-    case WorkModule::document: return QStringLiteral("document");
-    case WorkModule::trip: return QStringLiteral("trip");
-    case WorkModule::seal: return QStringLiteral("seal");
-    case WorkModule::supply: return QStringLiteral("supply");
-    case WorkModule::schedule: return QStringLiteral("schedule");
-    case WorkModule::duty: return QStringLiteral("duty");
+    case WorkModule::meeting:
+        return QStringLiteral("meeting");
+    case WorkModule::document:
+        return QStringLiteral("document");
+    case WorkModule::trip:
+        return QStringLiteral("trip");
+    case WorkModule::seal:
+        return QStringLiteral("seal");
+    case WorkModule::supply:
+        return QStringLiteral("supply");
+    case WorkModule::schedule:
+        return QStringLiteral("schedule");
+    case WorkModule::duty:
+        return QStringLiteral("duty");
     }
     return {};
 }
@@ -43,10 +55,14 @@ QString nameOf(WorkModule value)
 QString nameOf(TimelineBucket value)
 {
     switch (value) {
-    case TimelineBucket::overdue: return QStringLiteral("overdue");
-    case TimelineBucket::today: return QStringLiteral("today");
-    case TimelineBucket::later: return QStringLiteral("later");
-    case TimelineBucket::done: return QStringLiteral("done");
+    case TimelineBucket::overdue:
+        return QStringLiteral("overdue");
+    case TimelineBucket::today:
+        return QStringLiteral("today");
+    case TimelineBucket::later:
+        return QStringLiteral("later");
+    case TimelineBucket::done:
+        return QStringLiteral("done");
     }
     return {};
 }
@@ -54,11 +70,16 @@ QString nameOf(TimelineBucket value)
 QString nameOf(TaskSource value)
 {
     switch (value) {
-    case TaskSource::document: return QStringLiteral("document");
-    case TaskSource::oral: return QStringLiteral("oral");
-    case TaskSource::wechat: return QStringLiteral("wechat");
-    case TaskSource::meeting: return QStringLiteral("meeting");
-    case TaskSource::other: return QStringLiteral("other");
+    case TaskSource::document:
+        return QStringLiteral("document");
+    case TaskSource::oral:
+        return QStringLiteral("oral");
+    case TaskSource::wechat:
+        return QStringLiteral("wechat");
+    case TaskSource::meeting:
+        return QStringLiteral("meeting");
+    case TaskSource::other:
+        return QStringLiteral("other");
     }
     return {};
 }
@@ -66,9 +87,12 @@ QString nameOf(TaskSource value)
 QString nameOf(LogType value)
 {
     switch (value) {
-    case LogType::did: return QStringLiteral("did");
-    case LogType::feedback: return QStringLiteral("feedback");
-    case LogType::plan: return QStringLiteral("plan");
+    case LogType::did:
+        return QStringLiteral("did");
+    case LogType::feedback:
+        return QStringLiteral("feedback");
+    case LogType::plan:
+        return QStringLiteral("plan");
     }
     return {};
 }
@@ -76,9 +100,12 @@ QString nameOf(LogType value)
 QString labelOf(TaskStatus value)
 {
     switch (value) {
-    case TaskStatus::progress: return QStringLiteral("进行中");
-    case TaskStatus::done: return QStringLiteral("已完成");
-    case TaskStatus::overdue: return QStringLiteral("已超期");
+    case TaskStatus::progress:
+        return QStringLiteral("进行中");
+    case TaskStatus::done:
+        return QStringLiteral("已完成");
+    case TaskStatus::overdue:
+        return QStringLiteral("已超期");
     }
     return {};
 }
@@ -86,9 +113,12 @@ QString labelOf(TaskStatus value)
 QString labelOf(TaskPriority value)
 {
     switch (value) {
-    case TaskPriority::high: return QStringLiteral("高");
-    case TaskPriority::mid: return QStringLiteral("中");
-    case TaskPriority::low: return QStringLiteral("低");
+    case TaskPriority::high:
+        return QStringLiteral("高");
+    case TaskPriority::mid:
+        return QStringLiteral("中");
+    case TaskPriority::low:
+        return QStringLiteral("低");
     }
     return {};
 }
@@ -96,13 +126,20 @@ QString labelOf(TaskPriority value)
 QString labelOf(WorkModule value)
 {
     switch (value) {
-    case WorkModule::meeting: return QStringLiteral("会议");
-    case WorkModule::document: return QStringLiteral("公文");
-    case WorkModule::trip: return QStringLiteral("外出");
-    case WorkModule::seal: return QStringLiteral("用章");
-    case WorkModule::supply: return QStringLiteral("物资");
-    case WorkModule::schedule: return QStringLiteral("日程");
-    case WorkModule::duty: return QStringLiteral("值班");
+    case WorkModule::meeting:
+        return QStringLiteral("会议");
+    case WorkModule::document:
+        return QStringLiteral("公文");
+    case WorkModule::trip:
+        return QStringLiteral("外出");
+    case WorkModule::seal:
+        return QStringLiteral("用章");
+    case WorkModule::supply:
+        return QStringLiteral("物资");
+    case WorkModule::schedule:
+        return QStringLiteral("日程");
+    case WorkModule::duty:
+        return QStringLiteral("值班");
     }
     return {};
 }
@@ -110,10 +147,14 @@ QString labelOf(WorkModule value)
 QString labelOf(TimelineBucket value)
 {
     switch (value) {
-    case TimelineBucket::overdue: return QStringLiteral("已超期");
-    case TimelineBucket::today: return QStringLiteral("今天");
-    case TimelineBucket::later: return QStringLiteral("明天及后续");
-    case TimelineBucket::done: return QStringLiteral("已办结");
+    case TimelineBucket::overdue:
+        return QStringLiteral("已超期");
+    case TimelineBucket::today:
+        return QStringLiteral("今天");
+    case TimelineBucket::later:
+        return QStringLiteral("明天及后续");
+    case TimelineBucket::done:
+        return QStringLiteral("已办结");
     }
     return {};
 }
@@ -121,11 +162,16 @@ QString labelOf(TimelineBucket value)
 QString labelOf(TaskSource value)
 {
     switch (value) {
-    case TaskSource::document: return QStringLiteral("收发文");
-    case TaskSource::oral: return QStringLiteral("口头");
-    case TaskSource::wechat: return QStringLiteral("微信");
-    case TaskSource::meeting: return QStringLiteral("会议");
-    case TaskSource::other: return QStringLiteral("其他");
+    case TaskSource::document:
+        return QStringLiteral("收发文");
+    case TaskSource::oral:
+        return QStringLiteral("口头");
+    case TaskSource::wechat:
+        return QStringLiteral("微信");
+    case TaskSource::meeting:
+        return QStringLiteral("会议");
+    case TaskSource::other:
+        return QStringLiteral("其他");
     }
     return {};
 }
@@ -133,9 +179,12 @@ QString labelOf(TaskSource value)
 QString labelOf(LogType value)
 {
     switch (value) {
-    case LogType::did: return QStringLiteral("做了什么");
-    case LogType::feedback: return QStringLiteral("得到反馈");
-    case LogType::plan: return QStringLiteral("下一步计划");
+    case LogType::did:
+        return QStringLiteral("做了什么");
+    case LogType::feedback:
+        return QStringLiteral("得到反馈");
+    case LogType::plan:
+        return QStringLiteral("下一步计划");
     }
     return {};
 }

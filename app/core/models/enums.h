@@ -44,13 +44,41 @@ QString labelOf(TaskSource value);
 QString labelOf(LogType value);
 
 // Every value of an enumeration, in declaration order.
-template<class E> struct EnumValues;
-template<> struct EnumValues<TaskStatus> { static constexpr std::array all{TaskStatus::progress, TaskStatus::done, TaskStatus::overdue}; };
-template<> struct EnumValues<TaskPriority> { static constexpr std::array all{TaskPriority::high, TaskPriority::mid, TaskPriority::low}; };
-template<> struct EnumValues<WorkModule> { static constexpr std::array all{WorkModule::meeting, WorkModule::document, WorkModule::trip, WorkModule::seal, WorkModule::supply, WorkModule::schedule, WorkModule::duty}; };
-template<> struct EnumValues<TimelineBucket> { static constexpr std::array all{TimelineBucket::overdue, TimelineBucket::today, TimelineBucket::later, TimelineBucket::done}; };
-template<> struct EnumValues<TaskSource> { static constexpr std::array all{TaskSource::document, TaskSource::oral, TaskSource::wechat, TaskSource::meeting, TaskSource::other}; };
-template<> struct EnumValues<LogType> { static constexpr std::array all{LogType::did, LogType::feedback, LogType::plan}; };
+template<class E>
+struct EnumValues;
+template<>
+struct EnumValues<TaskStatus>
+{
+    static constexpr std::array all{TaskStatus::progress, TaskStatus::done, TaskStatus::overdue};
+};
+template<>
+struct EnumValues<TaskPriority>
+{
+    static constexpr std::array all{TaskPriority::high, TaskPriority::mid, TaskPriority::low};
+};
+template<>
+struct EnumValues<WorkModule>
+{
+    static constexpr std::array all{WorkModule::meeting, WorkModule::document, WorkModule::trip, WorkModule::seal,
+                                    WorkModule::supply,  WorkModule::schedule, WorkModule::duty};
+};
+template<>
+struct EnumValues<TimelineBucket>
+{
+    static constexpr std::array all{TimelineBucket::overdue, TimelineBucket::today, TimelineBucket::later,
+                                    TimelineBucket::done};
+};
+template<>
+struct EnumValues<TaskSource>
+{
+    static constexpr std::array all{TaskSource::document, TaskSource::oral, TaskSource::wechat, TaskSource::meeting,
+                                    TaskSource::other};
+};
+template<>
+struct EnumValues<LogType>
+{
+    static constexpr std::array all{LogType::did, LogType::feedback, LogType::plan};
+};
 
 // The value whose name equals the text exactly (case-sensitive), or nothing.
 template<class E>

@@ -26,5 +26,4 @@ bool isTrue(const OrderedJson *value);
 // nothing.
 std::optional<IsoTime> isoTime(const OrderedJson *value);
 
-
 }  // namespace JsonFields

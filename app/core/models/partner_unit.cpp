@@ -4,25 +4,18 @@
 
 #include <utility>
 
-PartnerUnit::PartnerUnit(QString name, QString contact, std::optional<IsoTime> notifiedAt,
-                         qint64 headcount, bool received, std::optional<IsoTime> receivedAt,
-                         QString feedback)
-    : m_name(std::move(name)),
-      m_contact(std::move(contact)),
-      m_notifiedAt(std::move(notifiedAt)),
-      m_headcount(headcount),
-      m_received(received),
-      m_receivedAt(std::move(receivedAt)),
-      m_feedback(std::move(feedback))
+PartnerUnit::PartnerUnit(QString name, QString contact, std::optional<IsoTime> notifiedAt, qint64 headcount,
+                         bool received, std::optional<IsoTime> receivedAt, QString feedback)
+    : m_name(std::move(name)), m_contact(std::move(contact)), m_notifiedAt(std::move(notifiedAt)),
+      m_headcount(headcount), m_received(received), m_receivedAt(std::move(receivedAt)), m_feedback(std::move(feedback))
 {
 }
 
 PartnerUnit PartnerUnit::copyWith(const Changes &changes) const
 {
     return PartnerUnit(m_name, changes.contact.value_or(m_contact),
-                       changes.notifiedAt ? changes.notifiedAt : m_notifiedAt,
-                       changes.headcount.value_or(m_headcount), changes.received.value_or(m_received),
-                       changes.receivedAt ? changes.receivedAt : m_receivedAt,
+                       changes.notifiedAt ? changes.notifiedAt : m_notifiedAt, changes.headcount.value_or(m_headcount),
+                       changes.received.value_or(m_received), changes.receivedAt ? changes.receivedAt : m_receivedAt,
                        changes.feedback.value_or(m_feedback));
 }
 
@@ -37,9 +30,8 @@ std::optional<PartnerUnit> PartnerUnit::fromJson(const OrderedJson &object)
         headcount = *number;
     }
     return PartnerUnit(asText(member(object, "name")), asText(member(object, "contact")),
-                       isoTime(member(object, "notifiedAt")), headcount,
-                       isTrue(member(object, "received")), isoTime(member(object, "receivedAt")),
-                       asText(member(object, "feedback")));
+                       isoTime(member(object, "notifiedAt")), headcount, isTrue(member(object, "received")),
+                       isoTime(member(object, "receivedAt")), asText(member(object, "feedback")));
 }
 
 OrderedJson PartnerUnit::toJson() const

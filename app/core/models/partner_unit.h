@@ -27,8 +27,8 @@ public:
     };
 
     explicit PartnerUnit(QString name, QString contact = {}, std::optional<IsoTime> notifiedAt = {},
-                         qint64 headcount = 1, bool received = false,
-                         std::optional<IsoTime> receivedAt = {}, QString feedback = {});
+                         qint64 headcount = 1, bool received = false, std::optional<IsoTime> receivedAt = {},
+                         QString feedback = {});
 
     const QString &name() const { return m_name; }
     const QString &contact() const { return m_contact; }

@@ -3,13 +3,20 @@
 std::optional<QString> moduleDocumentKey(WorkModule module)
 {
     switch (module) {
-    case WorkModule::meeting: return QStringLiteral("work_meetings_data");
-    case WorkModule::document: return QStringLiteral("work_documents_data");
-    case WorkModule::trip: return QStringLiteral("work_researches_data");
-    case WorkModule::seal: return QStringLiteral("work_seals_data");
-    case WorkModule::supply: return QStringLiteral("work_materials_data");
-    case WorkModule::schedule: return QStringLiteral("tarvo_schedule_entries_v1");
-    case WorkModule::duty: return std::nullopt;
+    case WorkModule::meeting:
+        return QStringLiteral("work_meetings_data");
+    case WorkModule::document:
+        return QStringLiteral("work_documents_data");
+    case WorkModule::trip:
+        return QStringLiteral("work_researches_data");
+    case WorkModule::seal:
+        return QStringLiteral("work_seals_data");
+    case WorkModule::supply:
+        return QStringLiteral("work_materials_data");
+    case WorkModule::schedule:
+        return QStringLiteral("tarvo_schedule_entries_v1");
+    case WorkModule::duty:
+        return std::nullopt;
     }
     return std::nullopt;
 }

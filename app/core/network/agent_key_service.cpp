@@ -46,8 +46,7 @@ const OrderedJson &okMember(const ServiceResponse &response, const char *key,
 
 AgentKeyInfo keyOf(const ServiceResponse &response)
 {
-    const std::optional<AgentKeyInfo> key
-        = AgentKeyInfo::fromJson(okMember(response, "key", &OrderedJson::is_object));
+    const std::optional<AgentKeyInfo> key = AgentKeyInfo::fromJson(okMember(response, "key", &OrderedJson::is_object));
     if (!key)
         throw UnreadableAnswer();
     return *key;
@@ -79,23 +78,22 @@ AgentKeyService::AgentKeyService(ServiceClient &client) : m_client(client) {}
 
 QFuture<ServiceResult<QList<AgentKeyInfo>>> AgentKeyService::list()
 {
-    return call<QList<AgentKeyInfo>>(m_client.get(QStringLiteral("/api/agentkey")),
-                                     [](const ServiceResponse &response) {
-        QList<AgentKeyInfo> keys;
-        for (const OrderedJson &entry : okMember(response, "keys", &OrderedJson::is_array)) {
-            if (!entry.is_object())
-                continue;
-            const std::optional<AgentKeyInfo> key = AgentKeyInfo::fromJson(entry);
-            if (!key)
-                throw UnreadableAnswer();
-            keys.append(*key);
-        }
-        return keys;
-    });
+    return call<QList<AgentKeyInfo>>(
+        m_client.get(QStringLiteral("/api/agentkey")), [](const ServiceResponse &response) {
+            QList<AgentKeyInfo> keys;
+            for (const OrderedJson &entry : okMember(response, "keys", &OrderedJson::is_array)) {
+                if (!entry.is_object())
+                    continue;
+                const std::optional<AgentKeyInfo> key = AgentKeyInfo::fromJson(entry);
+                if (!key)
+                    throw UnreadableAnswer();
+                keys.append(*key);
+            }
+            return keys;
+        });
 }
 
-QFuture<ServiceResult<AgentKeyCreated>> AgentKeyService::create(const QString &name,
-                                                                const QStringList &categories)
+QFuture<ServiceResult<AgentKeyCreated>> AgentKeyService::create(const QString &name, const QStringList &categories)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
@@ -105,15 +103,14 @@ QFuture<ServiceResult<AgentKeyCreated>> AgentKeyService::create(const QString &n
     body["categories"] = categoriesJson(categories);
     return call<AgentKeyCreated>(m_client.post(QStringLiteral("/api/agentkey"), body),
                                  [](const ServiceResponse &response) {
-        const AgentKeyInfo key = keyOf(response);
-        const OrderedJson *created = JsonFields::member(response.body, "key");
-        const QString plain = JsonFields::asText(JsonFields::member(*created, "plain"));
-        return AgentKeyCreated{key, plain};
-    });
+                                     const AgentKeyInfo key = keyOf(response);
+                                     const OrderedJson *created = JsonFields::member(response.body, "key");
+                                     const QString plain = JsonFields::asText(JsonFields::member(*created, "plain"));
+                                     return AgentKeyCreated{key, plain};
+                                 });
 }
 
-QFuture<ServiceResult<AgentKeyInfo>> AgentKeyService::updateCategories(qint64 id,
-                                                                       const QStringList &categories)
+QFuture<ServiceResult<AgentKeyInfo>> AgentKeyService::updateCategories(qint64 id, const QStringList &categories)
 {
     if (categories.isEmpty())
         return refused<AgentKeyInfo>(QStringLiteral("至少勾选一个类目"));

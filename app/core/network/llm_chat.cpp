@@ -22,8 +22,7 @@ QFuture<QString> failed(const QString &message)
 }
 
 // The reply's outcome: the text, or the message of the failure.
-void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, AnswerSizeGuard &size,
-            TextPromise &promise)
+void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, AnswerSizeGuard &size, TextPromise &promise)
 {
     const auto fail = [&promise](const QString &message) { promise.setException(LlmException(message)); };
     if (size.tripped())
@@ -55,8 +54,8 @@ void settle(QNetworkReply *reply, const RequestWatchdog &watchdog, AnswerSizeGua
 
 }  // namespace
 
-QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &systemPrompt,
-                                   const QString &userText, const LlmLimits &limits)
+QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &systemPrompt, const QString &userText,
+                                   const LlmLimits &limits)
 {
     const std::optional<QString> endpoint = resolveLlmEndpoint(config.base());
     if (!endpoint)
@@ -66,14 +65,12 @@ QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &syste
 
     QNetworkRequest request{QUrl(*endpoint)};
     // The key must not follow a redirect to another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::SameOriginRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Content-Type", "application/json");
     if (const QString key = config.key().trimmed(); !key.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-    const QByteArray body = QByteArray::fromStdString(
-        buildLlmChatBody(config.model(), systemPrompt, userText)
-            .dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    const QByteArray body = QByteArray::fromStdString(buildLlmChatBody(config.model(), systemPrompt, userText)
+                                                          .dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
 
     // One client per call; it goes away with the call's end, whatever the outcome.
     auto *client = new QNetworkAccessManager;
@@ -81,8 +78,7 @@ QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &syste
     promise->start();
     QNetworkReply *reply = client->post(request, body);
     // The model may think for the whole receive limit, and the answer must be in within it.
-    auto *watchdog =
-        new RequestWatchdog(reply, {limits.connect, limits.send, limits.receive, limits.receive}, true);
+    auto *watchdog = new RequestWatchdog(reply, {limits.connect, limits.send, limits.receive, limits.receive}, true);
     auto *size = new AnswerSizeGuard(reply, limits.maxAnswerBytes);
     QObject::connect(reply, &QNetworkReply::finished, client, [client, reply, watchdog, size, promise] {
         settle(reply, *watchdog, *size, *promise);

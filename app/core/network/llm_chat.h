@@ -35,13 +35,13 @@ struct LlmLimits
 // ends; nothing is retried, logged or stored. The key, trimmed, goes out as a bearer token
 // only when it is not blank, and never to another host through a redirect. An answer that
 // passes the limits ends the call as timed out or as too large.
-QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &systemPrompt,
-                                   const QString &userText, const LlmLimits &limits = {});
+QFuture<QString> llmChatCompletion(const LlmConfig &config, const QString &systemPrompt, const QString &userText,
+                                   const LlmLimits &limits = {});
 
 // The chat function as callers receive it, so that it can be replaced as a whole (tests,
 // other transports): (config, systemPrompt, userText) -> the reply text.
-using LlmChat = std::function<QFuture<QString>(const LlmConfig &config, const QString &systemPrompt,
-                                               const QString &userText)>;
+using LlmChat =
+    std::function<QFuture<QString>(const LlmConfig &config, const QString &systemPrompt, const QString &userText)>;
 
 // The chat function that calls llmChatCompletion.
 LlmChat llmChatFunction(LlmLimits limits = {});

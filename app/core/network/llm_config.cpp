@@ -22,9 +22,8 @@ LlmConfig LlmConfig::fromJsonMap(const OrderedJson &map)
 {
     const auto text = [&map](const char *name) {
         const OrderedJson *member = JsonText::member(map, name);
-        return member && member->is_string()
-                   ? QString::fromStdString(member->get_ref<const std::string &>())
-                   : QString();
+        return member && member->is_string() ? QString::fromStdString(member->get_ref<const std::string &>())
+                                             : QString();
     };
     return {text("base"), text("key"), text("model")};
 }

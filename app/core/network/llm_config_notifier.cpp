@@ -7,8 +7,7 @@
 const QString LlmConfigNotifier::prefsKey = QStringLiteral("llm_config_v1");
 const QString LlmConfigNotifier::credentialKey = QStringLiteral("llm_api_key");
 
-LlmConfigNotifier::LlmConfigNotifier(PreferenceStore &prefs, CredentialStore &credentials,
-                                     QObject *parent)
+LlmConfigNotifier::LlmConfigNotifier(PreferenceStore &prefs, CredentialStore &credentials, QObject *parent)
     : QObject(parent), m_prefs(prefs), m_credentials(credentials),
       m_state(readStoredForm(prefs.getString(prefsKey).value_or(QString())))
 {
@@ -40,30 +39,32 @@ QFuture<void> LlmConfigNotifier::load()
     const QString legacyKey = stored.key();
     const quint64 generation = m_generation;
     return m_credentials.read(credentialEntry())
-        .then(this, [this, stored, legacyKey, generation](const CredentialReply &reply) -> QFuture<void> {
-            // The key the previous version kept for every data folder goes to the first folder
-            // whose own settings show it configured for chat, and leaves the shared entry.
-            if (reply.status != CredentialReply::Status::notFound || !legacyKey.isEmpty() || !stored.isReady()) {
-                onKeyRead(reply, legacyKey, generation);
-                return QtFuture::makeReadyFuture();
-            }
-            return m_credentials.read(credentialKey)
-                .then(this, [this, reply, generation](const CredentialReply &shared) -> QFuture<void> {
-                    if (shared.status != CredentialReply::Status::ok || shared.value.isEmpty()) {
-                        onKeyRead(reply, QString(), generation);
-                        return QtFuture::makeReadyFuture();
-                    }
-                    onKeyRead(reply, shared.value, generation);
-                    return m_writes.add<CredentialReply>([this] { return m_credentials.remove(credentialKey); })
-                        .then([](const CredentialReply &) {});
-                })
-                .unwrap();
-        })
+        .then(this,
+              [this, stored, legacyKey, generation](const CredentialReply &reply) -> QFuture<void> {
+                  // The key the previous version kept for every data folder goes to the first folder
+                  // whose own settings show it configured for chat, and leaves the shared entry.
+                  if (reply.status != CredentialReply::Status::notFound || !legacyKey.isEmpty() || !stored.isReady()) {
+                      onKeyRead(reply, legacyKey, generation);
+                      return QtFuture::makeReadyFuture();
+                  }
+                  return m_credentials.read(credentialKey)
+                      .then(this,
+                            [this, reply, generation](const CredentialReply &shared) -> QFuture<void> {
+                                if (shared.status != CredentialReply::Status::ok || shared.value.isEmpty()) {
+                                    onKeyRead(reply, QString(), generation);
+                                    return QtFuture::makeReadyFuture();
+                                }
+                                onKeyRead(reply, shared.value, generation);
+                                return m_writes
+                                    .add<CredentialReply>([this] { return m_credentials.remove(credentialKey); })
+                                    .then([](const CredentialReply &) {});
+                            })
+                      .unwrap();
+              })
         .unwrap();
 }
 
-void LlmConfigNotifier::onKeyRead(const CredentialReply &reply, const QString &legacyKey,
-                                  quint64 generation)
+void LlmConfigNotifier::onKeyRead(const CredentialReply &reply, const QString &legacyKey, quint64 generation)
 {
     noteReply(reply);
     if (generation != m_generation)

@@ -26,8 +26,7 @@ bool hasHeader(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteA
 
 }  // namespace
 
-ServiceClient::ServiceClient(ServiceConfig config, TokenStore &tokens, AuthEventBus &events,
-                             QObject *parent)
+ServiceClient::ServiceClient(ServiceConfig config, TokenStore &tokens, AuthEventBus &events, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_tokens(tokens), m_events(events)
 {
 }
@@ -74,8 +73,7 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
         url.setQuery(request.query);
     QNetworkRequest networkRequest(url);
     // The bearer token must not follow a redirect to another host.
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::SameOriginRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (!hasHeader(request.headers, "Content-Type"))
         networkRequest.setRawHeader("Content-Type", "application/json");
     for (const auto &[name, value] : request.headers)
@@ -85,25 +83,23 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
 
     QByteArray body;
     if (request.json)
-        body = QByteArray::fromStdString(
-            request.json->dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+        body = QByteArray::fromStdString(request.json->dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
     else if (request.bytes)
         body = *request.bytes;
 
     QNetworkReply *reply = m_nam.sendCustomRequest(networkRequest, request.method, body);
-    auto *watchdog = new RequestWatchdog(
-        reply, {m_config.connectTimeout, request.sendTimeout.value_or(m_config.sendTimeout),
-                request.receiveTimeout.value_or(m_config.receiveTimeout), request.wholeAnswerTimeout},
-        !body.isEmpty());
+    auto *watchdog =
+        new RequestWatchdog(reply,
+                            {m_config.connectTimeout, request.sendTimeout.value_or(m_config.sendTimeout),
+                             request.receiveTimeout.value_or(m_config.receiveTimeout), request.wholeAnswerTimeout},
+                            !body.isEmpty());
     AnswerSizeGuard *size = request.maxAnswerBytes ? new AnswerSizeGuard(reply, *request.maxAnswerBytes) : nullptr;
     if (size)
         size->limitErrorPages();
     const auto bodyOf = [reply, size] { return size ? size->takeBody() : reply->readAll(); };
     if (request.uploadProgress) {
         connect(reply, &QNetworkReply::uploadProgress, this,
-                [progress = request.uploadProgress](qint64 sent, qint64 total) {
-                    progress(sent, total);
-                });
+                [progress = request.uploadProgress](qint64 sent, qint64 total) { progress(sent, total); });
     }
 
     connect(reply, &QNetworkReply::finished, this, [this, reply, watchdog, size, bodyOf, promise] {
@@ -122,8 +118,8 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
         } else if (const auto timeout = watchdog->expired()) {
             failure.emplace(*timeout);
         } else if (status.isValid()) {
-            ServiceResponse response = ServiceResponse::fromBytes(
-                status.toInt(), reply->rawHeader("Content-Type"), bodyOf());
+            ServiceResponse response =
+                ServiceResponse::fromBytes(status.toInt(), reply->rawHeader("Content-Type"), bodyOf());
             const bool success = response.status >= 200 && response.status <= 299;
             if (success && reply->error() == QNetworkReply::NoError) {
                 promise->addResult(std::move(response));

@@ -54,8 +54,7 @@ class ServiceClient : public QObject
 {
     Q_OBJECT
 public:
-    ServiceClient(ServiceConfig config, TokenStore &tokens, AuthEventBus &events,
-                  QObject *parent = nullptr);
+    ServiceClient(ServiceConfig config, TokenStore &tokens, AuthEventBus &events, QObject *parent = nullptr);
     ~ServiceClient() override;
 
     const ServiceConfig &config() const { return m_config; }

@@ -23,8 +23,8 @@ QString normalizeApiOrigin(const QString &text)
     if (origin.isEmpty())
         return {};
     const QUrl url(origin, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery()
-        || url.hasFragment() || !url.userInfo().isEmpty())
+    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery() || url.hasFragment()
+        || !url.userInfo().isEmpty())
         return {};
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))

@@ -56,24 +56,26 @@ QFuture<void> TokenStore::loadEntries()
     return read(tokenEntry(), &m_token)
         .then(this, [this, read] { return read(userEntry(), &m_user); })
         .unwrap()
-        .then(this, [this, unavailable]() -> QFuture<void> {
-            if (*unavailable) {
-                // This run only: the folder's own clear-text values, then gone from the file.
-                becomeSessionOnly();
-                m_token = m_prefs.getString(tokenKey);
-                m_user = m_prefs.getString(userKey);
-                dropPreference(tokenKey);
-                dropPreference(userKey);
-                return QtFuture::makeReadyFuture();
-            }
-            return takeOverPreferences();
-        })
+        .then(this,
+              [this, unavailable]() -> QFuture<void> {
+                  if (*unavailable) {
+                      // This run only: the folder's own clear-text values, then gone from the file.
+                      becomeSessionOnly();
+                      m_token = m_prefs.getString(tokenKey);
+                      m_user = m_prefs.getString(userKey);
+                      dropPreference(tokenKey);
+                      dropPreference(userKey);
+                      return QtFuture::makeReadyFuture();
+                  }
+                  return takeOverPreferences();
+              })
         .unwrap()
-        .then(this, [this]() -> QFuture<void> {
-            if (m_token || !m_persistent)
-                return QtFuture::makeReadyFuture();
-            return takeOverSharedEntries();
-        })
+        .then(this,
+              [this]() -> QFuture<void> {
+                  if (m_token || !m_persistent)
+                      return QtFuture::makeReadyFuture();
+                  return takeOverSharedEntries();
+              })
         .unwrap();
 }
 
@@ -89,9 +91,10 @@ QFuture<void> TokenStore::takeOverPreferences()
         }
         *slot = legacy;
         // Move the old clear-text value into the credential store, then forget it.
-        done = done.then(this, [this, key, entry, legacy] {
-                       return persist(entry, legacy).then(this, [this, key] { dropPreference(key); });
-                   })
+        done = done.then(this,
+                         [this, key, entry, legacy] {
+                             return persist(entry, legacy).then(this, [this, key] { dropPreference(key); });
+                         })
                    .unwrap();
     }
     return done;
@@ -111,33 +114,37 @@ QFuture<void> TokenStore::takeOverSharedEntries()
     auto token = std::make_shared<std::optional<QString>>();
     auto user = std::make_shared<std::optional<QString>>();
     return m_credentials.read(tokenKey)
-        .then(this, [this, token](const CredentialReply &reply) {
-            if (reply.status == CredentialReply::Status::ok)
-                *token = reply.value;
-            return m_credentials.read(userKey);
-        })
+        .then(this,
+              [this, token](const CredentialReply &reply) {
+                  if (reply.status == CredentialReply::Status::ok)
+                      *token = reply.value;
+                  return m_credentials.read(userKey);
+              })
         .unwrap()
-        .then(this, [this, token, user](const CredentialReply &reply) -> QFuture<void> {
-            if (reply.status == CredentialReply::Status::ok)
-                *user = reply.value;
-            if (!*token || !signedInHereAs(*user))
-                return QtFuture::makeReadyFuture();
-            m_token = *token;
-            m_user = *user;
-            // Moved, not copied: no other folder takes the same sign-in.
-            return persist(tokenEntry(), *token)
-                .then(this, [this, user] { return persist(userEntry(), *user); })
-                .unwrap()
-                .then(this, [this]() -> QFuture<void> {
-                    if (!m_persistent)
-                        return QtFuture::makeReadyFuture();
-                    return m_credentials.remove(tokenKey)
-                        .then(this, [this](const CredentialReply &) { return m_credentials.remove(userKey); })
-                        .unwrap()
-                        .then([](const CredentialReply &) {});
-                })
-                .unwrap();
-        })
+        .then(this,
+              [this, token, user](const CredentialReply &reply) -> QFuture<void> {
+                  if (reply.status == CredentialReply::Status::ok)
+                      *user = reply.value;
+                  if (!*token || !signedInHereAs(*user))
+                      return QtFuture::makeReadyFuture();
+                  m_token = *token;
+                  m_user = *user;
+                  // Moved, not copied: no other folder takes the same sign-in.
+                  return persist(tokenEntry(), *token)
+                      .then(this, [this, user] { return persist(userEntry(), *user); })
+                      .unwrap()
+                      .then(this,
+                            [this]() -> QFuture<void> {
+                                if (!m_persistent)
+                                    return QtFuture::makeReadyFuture();
+                                return m_credentials.remove(tokenKey)
+                                    .then(this,
+                                          [this](const CredentialReply &) { return m_credentials.remove(userKey); })
+                                    .unwrap()
+                                    .then([](const CredentialReply &) {});
+                            })
+                      .unwrap();
+              })
         .unwrap();
 }
 
@@ -169,8 +176,7 @@ QFuture<void> TokenStore::persist(const QString &entry, const std::optional<QStr
 {
     if (!m_persistent || m_origin.isEmpty())
         return QtFuture::makeReadyFuture();
-    QFuture<CredentialReply> operation = value ? m_credentials.write(entry, *value)
-                                               : m_credentials.remove(entry);
+    QFuture<CredentialReply> operation = value ? m_credentials.write(entry, *value) : m_credentials.remove(entry);
     return operation.then(this, [this](const CredentialReply &reply) {
         if (reply.status == CredentialReply::Status::unavailable)
             becomeSessionOnly();

@@ -11,6 +11,5 @@ class FileSaveDialog
 {
 public:
     virtual ~FileSaveDialog() = default;
-    virtual QFuture<std::optional<QString>> chooseSavePath(const QString &title,
-                                                           const QString &suggestedName) = 0;
+    virtual QFuture<std::optional<QString>> chooseSavePath(const QString &title, const QString &suggestedName) = 0;
 };

@@ -28,14 +28,17 @@ public:
         auto promise = std::make_shared<QPromise<T>>();
         promise->start();
         QFuture<T> outcome = promise->future();
-        m_tail = m_tail.then(m_context, [job = std::move(job), promise] {
-                           return settledFuture(job).unwrap()
-                               .then([promise](QFuture<T> done) { forward(done, *promise); })
-                               .onCanceled([promise] {
-                                   promise->future().cancel();
-                                   promise->finish();
-                               });
-                       })
+        m_tail = m_tail
+                     .then(m_context,
+                           [job = std::move(job), promise] {
+                               return settledFuture(job)
+                                   .unwrap()
+                                   .then([promise](QFuture<T> done) { forward(done, *promise); })
+                                   .onCanceled([promise] {
+                                       promise->future().cancel();
+                                       promise->finish();
+                                   });
+                           })
                      .unwrap();
         return outcome;
     }

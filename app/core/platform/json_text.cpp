@@ -14,19 +14,13 @@ public:
     using Base = nlohmann::detail::json_sax_dom_parser<OrderedJson>;
     explicit DepthLimitedBuilder(OrderedJson &root) : Base(root, false) {}
 
-    bool start_object(std::size_t length)
-    {
-        return ++m_depth <= kMaxDepth && Base::start_object(length);
-    }
+    bool start_object(std::size_t length) { return ++m_depth <= kMaxDepth && Base::start_object(length); }
     bool end_object()
     {
         --m_depth;
         return Base::end_object();
     }
-    bool start_array(std::size_t length)
-    {
-        return ++m_depth <= kMaxDepth && Base::start_array(length);
-    }
+    bool start_array(std::size_t length) { return ++m_depth <= kMaxDepth && Base::start_array(length); }
     bool end_array()
     {
         --m_depth;
@@ -57,7 +51,8 @@ std::optional<OrderedJson> parseUtf8(const std::string &utf8, std::string *error
         if (complete && !builder.is_errored())
             return value;
         if (error)
-            *error = builder.tooDeep() ? "nesting deeper than " + std::to_string(kMaxDepth) + " levels" : builder.error();
+            *error =
+                builder.tooDeep() ? "nesting deeper than " + std::to_string(kMaxDepth) + " levels" : builder.error();
         return std::nullopt;
     } catch (const std::exception &failure) {
         if (error)

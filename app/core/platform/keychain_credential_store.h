@@ -12,8 +12,7 @@ class KeychainCredentialStore final : public QObject, public CredentialStore
 {
     Q_OBJECT
 public:
-    explicit KeychainCredentialStore(QString serviceName = QStringLiteral("Ombrel"),
-                                     QObject *parent = nullptr);
+    explicit KeychainCredentialStore(QString serviceName = QStringLiteral("Ombrel"), QObject *parent = nullptr);
 
     QFuture<CredentialReply> read(const QString &key) override;
     QFuture<CredentialReply> write(const QString &key, const QString &value) override;

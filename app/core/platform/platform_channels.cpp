@@ -36,16 +36,14 @@ struct ChannelSubscription::Registry
     bool contains(const QString &channel, quint64 id) const
     {
         const QList<Listener> list = listeners.value(channel);
-        return std::any_of(list.begin(), list.end(),
-                           [id](const Listener &listener) { return listener.id == id; });
+        return std::any_of(list.begin(), list.end(), [id](const Listener &listener) { return listener.id == id; });
     }
 };
 
 namespace {
 
 // Calls the handler, turning what it throws into a failed future.
-QFuture<QVariant> call(const PlatformChannels::MethodHandler &handler, const QString &method,
-                       const QVariant &arguments)
+QFuture<QVariant> call(const PlatformChannels::MethodHandler &handler, const QString &method, const QVariant &arguments)
 {
     try {
         return handler(method, arguments);
@@ -54,8 +52,8 @@ QFuture<QVariant> call(const PlatformChannels::MethodHandler &handler, const QSt
     }
 }
 
-void setOrRemove(QHash<QString, PlatformChannels::MethodHandler> &handlers,
-                 const QString &channel, PlatformChannels::MethodHandler handler)
+void setOrRemove(QHash<QString, PlatformChannels::MethodHandler> &handlers, const QString &channel,
+                 PlatformChannels::MethodHandler handler)
 {
     if (handler)
         handlers.insert(channel, std::move(handler));
@@ -65,15 +63,13 @@ void setOrRemove(QHash<QString, PlatformChannels::MethodHandler> &handlers,
 
 }  // namespace
 
-ChannelSubscription::ChannelSubscription(std::weak_ptr<Registry> registry, QString channel,
-                                         quint64 id)
+ChannelSubscription::ChannelSubscription(std::weak_ptr<Registry> registry, QString channel, quint64 id)
     : m_registry(std::move(registry)), m_channel(std::move(channel)), m_id(id)
 {
 }
 
 ChannelSubscription::ChannelSubscription(ChannelSubscription &&other) noexcept
-    : m_registry(std::move(other.m_registry)), m_channel(std::move(other.m_channel)),
-      m_id(std::exchange(other.m_id, 0))
+    : m_registry(std::move(other.m_registry)), m_channel(std::move(other.m_channel)), m_id(std::exchange(other.m_id, 0))
 {
 }
 
@@ -145,8 +141,8 @@ QFuture<QVariant> PlatformChannels::invokeApp(const QString &channel, const QStr
     return call(handler, method, arguments);
 }
 
-ChannelSubscription PlatformChannels::listen(const QString &channel, EventListener onEvent,
-                                             ErrorListener onError, EndListener onEnd)
+ChannelSubscription PlatformChannels::listen(const QString &channel, EventListener onEvent, ErrorListener onError,
+                                             EndListener onEnd)
 {
     const quint64 id = m_registry->nextListenerId++;
     m_registry->listeners[channel].append({id, std::move(onEvent), std::move(onError), std::move(onEnd)});

@@ -61,8 +61,7 @@ private:
 class PlatformChannels
 {
 public:
-    using MethodHandler =
-        std::function<QFuture<QVariant>(const QString &method, const QVariant &arguments)>;
+    using MethodHandler = std::function<QFuture<QVariant>(const QString &method, const QVariant &arguments)>;
     using EventListener = std::function<void(const QVariant &event)>;
     using ErrorListener = std::function<void(const ChannelError &error)>;
     using EndListener = std::function<void()>;
@@ -85,14 +84,13 @@ public:
                                      const QVariant &arguments = {}) const;
     // A call from the native side to the application; answered with null when the
     // application has no handler on the channel.
-    QFuture<QVariant> invokeApp(const QString &channel, const QString &method,
-                                const QVariant &arguments = {}) const;
+    QFuture<QVariant> invokeApp(const QString &channel, const QString &method, const QVariant &arguments = {}) const;
 
     // Listens to an event channel: each event and each error the native side sends from now
     // on reaches the listeners, in the order they subscribed; onEnd when the native side ends
     // the stream, after which the subscription is over.
-    [[nodiscard]] ChannelSubscription listen(const QString &channel, EventListener onEvent,
-                                             ErrorListener onError, EndListener onEnd = {});
+    [[nodiscard]] ChannelSubscription listen(const QString &channel, EventListener onEvent, ErrorListener onError,
+                                             EndListener onEnd = {});
     int listenerCount(const QString &channel) const;
     // The native side's events.
     void sendEvent(const QString &channel, const QVariant &event) const;

@@ -138,8 +138,8 @@ PreferenceStore::FileState PreferenceStore::readFile(QJsonObject *values, QStrin
         *values = doc.object();
         return FileState::read;
     }
-    const QString aside = m_path + QStringLiteral(".damaged-")
-                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside =
+        m_path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::copy(m_path, aside)) {
         // Without a copy aside, replacing the file would lose it.
         *error = QStringLiteral("文件已损坏，且无法另存一份");
@@ -239,8 +239,14 @@ QString PreferenceStore::lastError() const
     return m_error;
 }
 
-void PreferenceStore::setBoolSoon(const QString &key, bool value) { putSoon(key, value); }
-void PreferenceStore::setDoubleSoon(const QString &key, double value) { putSoon(key, value); }
+void PreferenceStore::setBoolSoon(const QString &key, bool value)
+{
+    putSoon(key, value);
+}
+void PreferenceStore::setDoubleSoon(const QString &key, double value)
+{
+    putSoon(key, value);
+}
 
 std::optional<QString> PreferenceStore::getString(const QString &key) const
 {
@@ -288,10 +294,22 @@ std::optional<QStringList> PreferenceStore::getStringList(const QString &key) co
     return out;
 }
 
-bool PreferenceStore::setString(const QString &key, const QString &value) { return put(key, value); }
-bool PreferenceStore::setInt(const QString &key, qint64 value) { return put(key, value); }
-bool PreferenceStore::setDouble(const QString &key, double value) { return put(key, value); }
-bool PreferenceStore::setBool(const QString &key, bool value) { return put(key, value); }
+bool PreferenceStore::setString(const QString &key, const QString &value)
+{
+    return put(key, value);
+}
+bool PreferenceStore::setInt(const QString &key, qint64 value)
+{
+    return put(key, value);
+}
+bool PreferenceStore::setDouble(const QString &key, double value)
+{
+    return put(key, value);
+}
+bool PreferenceStore::setBool(const QString &key, bool value)
+{
+    return put(key, value);
+}
 
 bool PreferenceStore::setStringList(const QString &key, const QStringList &value)
 {

@@ -60,10 +60,14 @@ QString moduleFieldValue(const ModuleItem &item, const ModuleFieldDef &field)
     switch (field.fieldType) {
     case ModuleFieldType::date: {
         const QDate day = item.date().date();
-        return QStringLiteral("%1-%2-%3").arg(day.year(), 4, 10, QLatin1Char('0')).arg(twoDigits(day.month()), twoDigits(day.day()));
+        return QStringLiteral("%1-%2-%3")
+            .arg(day.year(), 4, 10, QLatin1Char('0'))
+            .arg(twoDigits(day.month()), twoDigits(day.day()));
     }
-    case ModuleFieldType::datetime: return isoLocalText(IsoTime(item.date()));
-    default: return QString();
+    case ModuleFieldType::datetime:
+        return isoLocalText(IsoTime(item.date()));
+    default:
+        return QString();
     }
 }
 
@@ -141,7 +145,8 @@ QHash<QString, QString> validateModuleForm(const ModuleSchema &schema, const Mod
             if (const std::optional<QString> message = quantityProblem(field, value))
                 errors.insert(field.key, *message);
         } else if (value.size() > moduleFieldMaxLength(field)) {
-            errors.insert(field.key, QStringLiteral("%1不能超过 %2 字").arg(field.label).arg(moduleFieldMaxLength(field)));
+            errors.insert(field.key,
+                          QStringLiteral("%1不能超过 %2 字").arg(field.label).arg(moduleFieldMaxLength(field)));
         } else if (field.fieldType == ModuleFieldType::time) {
             static const QRegularExpression pattern(QStringLiteral("^\\d{1,2}:\\d{2}$"));
             if (!pattern.match(value).hasMatch())
@@ -151,7 +156,8 @@ QHash<QString, QString> validateModuleForm(const ModuleSchema &schema, const Mod
     if (!errors.isEmpty() || !schema.crossCheck)
         return errors;
     if (const std::optional<QString> message = schema.crossCheck(values)) {
-        const QString key = schema.workModule == WorkModule::schedule ? QStringLiteral("end") : schema.fields.first().key;
+        const QString key =
+            schema.workModule == WorkModule::schedule ? QStringLiteral("end") : schema.fields.first().key;
         errors.insert(key, *message);
     }
     return errors;

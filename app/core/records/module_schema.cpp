@@ -124,8 +124,8 @@ QList<ModuleSchema> makeSchemas()
     schedule.searchKeys = {QStringLiteral("person"), QStringLiteral("place")};
     schedule.summaryOf = [](const ModuleValues &d) {
         const QString start = valueOf(d, "start");
-        return joinNonEmpty({start.isEmpty() ? std::nullopt : std::optional(start + QStringLiteral(" 开始")),
-                             present(d, "place")});
+        return joinNonEmpty(
+            {start.isEmpty() ? std::nullopt : std::optional(start + QStringLiteral(" 开始")), present(d, "place")});
     };
     schedule.crossCheck = startBeforeEnd;
     schemas.append(schedule);
@@ -172,7 +172,8 @@ QList<ModuleSchema> makeSchemas()
     trip.fields = {
         dateColumn(field("time", QStringLiteral("时间"), Type::datetime)),
         select("type", QStringLiteral("类型"),
-               {QStringLiteral("外出调研"), QStringLiteral("考察学习"), QStringLiteral("公务差旅"), QStringLiteral("其他")},
+               {QStringLiteral("外出调研"), QStringLiteral("考察学习"), QStringLiteral("公务差旅"),
+                QStringLiteral("其他")},
                QStringLiteral("外出调研")),
         hinted(required(field("title", QStringLiteral("主题"), Type::text)), QStringLiteral("如：社工站建设调研")),
         field("place", QStringLiteral("地点"), Type::text),
@@ -184,8 +185,8 @@ QList<ModuleSchema> makeSchemas()
     trip.searchKeys = {QStringLiteral("place"), QStringLiteral("members")};
     trip.summaryOf = [](const ModuleValues &d) {
         const bool car = valueOf(d, "useCar") == QStringLiteral("是");
-        return joinNonEmpty({present(d, "place"), present(d, "members"),
-                             car ? std::optional(QStringLiteral("用车")) : std::nullopt});
+        return joinNonEmpty(
+            {present(d, "place"), present(d, "members"), car ? std::optional(QStringLiteral("用车")) : std::nullopt});
     };
     schemas.append(trip);
 
@@ -218,7 +219,8 @@ QList<ModuleSchema> makeSchemas()
         hinted(required(field("title", QStringLiteral("名称"), Type::text)), QStringLiteral("如：口罩")),
         hinted(field("spec", QStringLiteral("规格"), Type::text), QStringLiteral("如：N95")),
         required(field("qty", QStringLiteral("数量"), Type::positiveInt)),
-        select("kind", QStringLiteral("类型"), {QStringLiteral("入库"), QStringLiteral("领用")}, QStringLiteral("入库")),
+        select("kind", QStringLiteral("类型"), {QStringLiteral("入库"), QStringLiteral("领用")},
+               QStringLiteral("入库")),
         dateColumn(field("time", QStringLiteral("经手时间"), Type::datetime)),
         field("handler", QStringLiteral("经手人"), Type::text),
         field("sourceUnit", QStringLiteral("来源单位"), Type::text),
@@ -267,7 +269,8 @@ bool ModuleFieldDef::shownFor(const ModuleValues &values) const
 
 const ModuleFieldDef &ModuleSchema::dateField() const
 {
-    const auto found = std::find_if(fields.cbegin(), fields.cend(), [](const ModuleFieldDef &f) { return f.isDateColumn; });
+    const auto found =
+        std::find_if(fields.cbegin(), fields.cend(), [](const ModuleFieldDef &f) { return f.isDateColumn; });
     return found != fields.cend() ? *found : fields.first();
 }
 
@@ -301,13 +304,17 @@ int moduleFieldMaxLength(const ModuleFieldDef &field)
 {
     switch (field.fieldType) {
     case ModuleFieldType::text:
-    case ModuleFieldType::category: return kModuleLineMaxLength;
-    case ModuleFieldType::multiline: return kModuleNoteMaxLength;
-    case ModuleFieldType::positiveInt: return int(QString::number(kModuleQuantityMax).size());
+    case ModuleFieldType::category:
+        return kModuleLineMaxLength;
+    case ModuleFieldType::multiline:
+        return kModuleNoteMaxLength;
+    case ModuleFieldType::positiveInt:
+        return int(QString::number(kModuleQuantityMax).size());
     case ModuleFieldType::datetime:
     case ModuleFieldType::date:
     case ModuleFieldType::time:
-    case ModuleFieldType::select: return kModulePickedMaxLength;
+    case ModuleFieldType::select:
+        return kModulePickedMaxLength;
     }
     return kModuleLineMaxLength;
 }

@@ -46,8 +46,7 @@ QString textXml(const QString &text)
 QString border(const char *side, int size)
 {
     return QStringLiteral("<w:%1").arg(QLatin1String(side)) + attr("w:val", QStringLiteral("single"))
-           + attr("w:sz", size) + attr("w:space", 0) + attr("w:color", QStringLiteral("000000"))
-           + QStringLiteral("/>");
+           + attr("w:sz", size) + attr("w:space", 0) + attr("w:color", QStringLiteral("000000")) + QStringLiteral("/>");
 }
 
 constexpr int kSignColumns[] = {900, 2200, 3400, 2300};
@@ -145,7 +144,7 @@ QString docxEscape(const QString &text)
 
 QString docxParagraph(const QString &font, int size, const QString &text, const DocxParagraphStyle &style)
 {
-    const QString align = style.center ? QStringLiteral("center")
+    const QString align = style.center  ? QStringLiteral("center")
                           : style.right ? QStringLiteral("right")
                                         : QStringLiteral("both");
     // Paragraph properties go in the order Word's schema requires (spacing, ind, jc); Word
@@ -213,8 +212,8 @@ QString docxSignTable()
     for (int width : kSignColumns)
         xml += QStringLiteral("<w:gridCol") + attr("w:w", width) + QStringLiteral("/>");
     xml += QStringLiteral("</w:tblGrid>");
-    xml += signRow(500, {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("单位"), QStringLiteral("备注")},
-                   true);
+    xml += signRow(
+        500, {QStringLiteral("序号"), QStringLiteral("姓名"), QStringLiteral("单位"), QStringLiteral("备注")}, true);
     for (int row = 1; row <= kSignRows; ++row)
         xml += signRow(680, {QString::number(row), QString(), QString(), QString()}, false);
     return xml + QStringLiteral("</w:tbl>");

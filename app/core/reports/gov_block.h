@@ -14,7 +14,11 @@
 // Travels as its value name ("h1", "body") where blocks are exchanged as text.
 enum class GovBlockKind { title, dateLine, h1, body };
 
-template<> struct EnumValues<GovBlockKind> { static constexpr std::array all{GovBlockKind::title, GovBlockKind::dateLine, GovBlockKind::h1, GovBlockKind::body}; };
+template<>
+struct EnumValues<GovBlockKind>
+{
+    static constexpr std::array all{GovBlockKind::title, GovBlockKind::dateLine, GovBlockKind::h1, GovBlockKind::body};
+};
 
 QString nameOf(GovBlockKind kind);
 // The kind of a value name, or nothing.

@@ -32,9 +32,8 @@ QList<PolishBlock> decodePolishedGovBlocks(const QString &reply, const QStringLi
     if (blocks.isEmpty())
         throw PolishFormatError(QStringLiteral("模型未按结构返回（缺少块标记）"));
     if (blocks.size() != expectedKinds.size()) {
-        throw PolishFormatError(QStringLiteral("模型改变了段落结构（%1 段 \u2260 原 %2 段）")
-                                    .arg(blocks.size())
-                                    .arg(expectedKinds.size()));
+        throw PolishFormatError(
+            QStringLiteral("模型改变了段落结构（%1 段 \u2260 原 %2 段）").arg(blocks.size()).arg(expectedKinds.size()));
     }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         if (blocks[i].kind != expectedKinds[i])

@@ -40,7 +40,7 @@ void StatisticsState::recompute()
 {
     m_stats = computeActivityStats(m_tasks, m_now);
     m_year = activityYearOf(m_stats, m_now);
-    m_cards = computeDomainCards(m_tasks, m_attachments, m_now,
-                                 m_templateCount.value_or(int(builtinDocTemplates().size())));
+    m_cards =
+        computeDomainCards(m_tasks, m_attachments, m_now, m_templateCount.value_or(int(builtinDocTemplates().size())));
     emit changed();
 }

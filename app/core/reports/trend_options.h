@@ -18,9 +18,21 @@ enum class TrendGranularity { daily, weekly };
 // The chart's series: tasks created, tasks completed.
 enum class TrendSeries { added, completed };
 
-template<> struct EnumValues<TrendRange> { static constexpr std::array all{TrendRange::last7, TrendRange::last30}; };
-template<> struct EnumValues<TrendGranularity> { static constexpr std::array all{TrendGranularity::daily, TrendGranularity::weekly}; };
-template<> struct EnumValues<TrendSeries> { static constexpr std::array all{TrendSeries::added, TrendSeries::completed}; };
+template<>
+struct EnumValues<TrendRange>
+{
+    static constexpr std::array all{TrendRange::last7, TrendRange::last30};
+};
+template<>
+struct EnumValues<TrendGranularity>
+{
+    static constexpr std::array all{TrendGranularity::daily, TrendGranularity::weekly};
+};
+template<>
+struct EnumValues<TrendSeries>
+{
+    static constexpr std::array all{TrendSeries::added, TrendSeries::completed};
+};
 
 // "近 7 日", "近 30 日".
 QString labelOf(TrendRange range);

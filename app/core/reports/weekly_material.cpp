@@ -227,8 +227,7 @@ WeeklyMaterial collectWeeklyMaterial(const std::vector<Task> &tasks, const std::
         if (!bounds.contains(task.assignDate()))
             continue;
         const TaskStageRecord *record = stages.find(QString::number(task.id()));
-        MaterialEntry entry =
-            taskToEntry(task, now, record ? std::optional<TaskStageRecord>(*record) : std::nullopt);
+        MaterialEntry entry = taskToEntry(task, now, record ? std::optional<TaskStageRecord>(*record) : std::nullopt);
         if (wanted.contains(entry.category))
             counted.append(std::move(entry));
     }

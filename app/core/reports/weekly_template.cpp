@@ -69,10 +69,7 @@ WeeklyTemplateSection WeeklyTemplateSection::fromJson(const OrderedJson &map)
                                  JsonText::textFormOf(map, "prompt")};
 }
 
-WeeklyTemplateException::WeeklyTemplateException(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
+WeeklyTemplateException::WeeklyTemplateException(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 const WeeklyTemplate &WeeklyTemplate::defaultTemplate()
 {
@@ -85,8 +82,7 @@ const WeeklyTemplate &WeeklyTemplate::defaultTemplate()
              QStringLiteral("逐项梳理本期各项重点工作的推进情况和阶段性成果。")},
             {QStringLiteral("三、会议与协调"), WeeklySectionSource::meeting,
              QStringLiteral("列出本期参加的会议和协调事项。")},
-            {QStringLiteral("四、文件流转"), WeeklySectionSource::document,
-             QStringLiteral("列出本期收发的重要文件。")},
+            {QStringLiteral("四、文件流转"), WeeklySectionSource::document, QStringLiteral("列出本期收发的重要文件。")},
             {QStringLiteral("五、下周工作计划"), WeeklySectionSource::manual,
              QStringLiteral("根据以上工作进展，列出下周的工作计划。")},
         }};

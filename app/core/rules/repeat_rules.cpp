@@ -42,12 +42,18 @@ QDateTime applyOriginalTime(const QDateTime &deadline, const QDate &day)
 QString nameOf(RepeatRule rule)
 {
     switch (rule) {
-    case RepeatRule::daily: return QStringLiteral("daily");
-    case RepeatRule::weekly: return QStringLiteral("weekly");
-    case RepeatRule::monthly: return QStringLiteral("monthly");
-    case RepeatRule::quarterly: return QStringLiteral("quarterly");
-    case RepeatRule::yearly: return QStringLiteral("yearly");
-    case RepeatRule::workdays: return QStringLiteral("workdays");
+    case RepeatRule::daily:
+        return QStringLiteral("daily");
+    case RepeatRule::weekly:
+        return QStringLiteral("weekly");
+    case RepeatRule::monthly:
+        return QStringLiteral("monthly");
+    case RepeatRule::quarterly:
+        return QStringLiteral("quarterly");
+    case RepeatRule::yearly:
+        return QStringLiteral("yearly");
+    case RepeatRule::workdays:
+        return QStringLiteral("workdays");
     }
     return {};
 }
@@ -55,12 +61,18 @@ QString nameOf(RepeatRule rule)
 QString labelOf(RepeatRule rule)
 {
     switch (rule) {
-    case RepeatRule::daily: return QStringLiteral("每天");
-    case RepeatRule::weekly: return QStringLiteral("每周");
-    case RepeatRule::monthly: return QStringLiteral("每月");
-    case RepeatRule::quarterly: return QStringLiteral("每季度");
-    case RepeatRule::yearly: return QStringLiteral("每年");
-    case RepeatRule::workdays: return QStringLiteral("工作日");
+    case RepeatRule::daily:
+        return QStringLiteral("每天");
+    case RepeatRule::weekly:
+        return QStringLiteral("每周");
+    case RepeatRule::monthly:
+        return QStringLiteral("每月");
+    case RepeatRule::quarterly:
+        return QStringLiteral("每季度");
+    case RepeatRule::yearly:
+        return QStringLiteral("每年");
+    case RepeatRule::workdays:
+        return QStringLiteral("工作日");
     }
     return {};
 }
@@ -86,11 +98,21 @@ QDateTime nextOccurrence(const QDateTime &deadline, RepeatRule rule)
     const QTime time = wholeSeconds(deadline.time());
     QDate next;
     switch (rule) {
-    case RepeatRule::daily: next = date.addDays(1); break;
-    case RepeatRule::weekly: next = date.addDays(7); break;
-    case RepeatRule::monthly: next = addMonthsClamped(date, 1); break;
-    case RepeatRule::quarterly: next = addMonthsClamped(date, 3); break;
-    case RepeatRule::yearly: next = addMonthsClamped(date, 12); break;
+    case RepeatRule::daily:
+        next = date.addDays(1);
+        break;
+    case RepeatRule::weekly:
+        next = date.addDays(7);
+        break;
+    case RepeatRule::monthly:
+        next = addMonthsClamped(date, 1);
+        break;
+    case RepeatRule::quarterly:
+        next = addMonthsClamped(date, 3);
+        break;
+    case RepeatRule::yearly:
+        next = addMonthsClamped(date, 12);
+        break;
     case RepeatRule::workdays:
         next = date.addDays(1);
         while (isWeekend(next))

@@ -15,7 +15,12 @@
 // stores NULL: no value stands for "never".
 enum class RepeatRule { daily, weekly, monthly, quarterly, yearly, workdays };
 
-template<> struct EnumValues<RepeatRule> { static constexpr std::array all{RepeatRule::daily, RepeatRule::weekly, RepeatRule::monthly, RepeatRule::quarterly, RepeatRule::yearly, RepeatRule::workdays}; };
+template<>
+struct EnumValues<RepeatRule>
+{
+    static constexpr std::array all{RepeatRule::daily,     RepeatRule::weekly, RepeatRule::monthly,
+                                    RepeatRule::quarterly, RepeatRule::yearly, RepeatRule::workdays};
+};
 
 QString nameOf(RepeatRule rule);
 QString labelOf(RepeatRule rule);

@@ -139,8 +139,8 @@ std::optional<ProfileResume> ProfileResume::decode(const QString &text)
 size_t qHash(const ProfileResume &resume, size_t seed) noexcept
 {
     const size_t worksHash = qHashRange(resume.works.cbegin(), resume.works.cend());
-    return qHashMulti(seed, resume.bio, resume.birthDate, resume.political, resume.education,
-                      resume.joinDate, resume.phone, resume.email, worksHash);
+    return qHashMulti(seed, resume.bio, resume.birthDate, resume.political, resume.education, resume.joinDate,
+                      resume.phone, resume.email, worksHash);
 }
 
 OrderedJson UserProfileKv::toJson() const
@@ -186,9 +186,8 @@ std::optional<UserProfileKv> UserProfileKv::decode(const QString &text)
 int yearMonthSortKey(const QString &text)
 {
     // ASCII digits; the blanks around the separator may be any Unicode space.
-    static const QRegularExpression pattern(
-        QStringLiteral("([0-9]{4})\\s*[-./年]?\\s*([0-9]{1,2})?"),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pattern(QStringLiteral("([0-9]{4})\\s*[-./年]?\\s*([0-9]{1,2})?"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = pattern.match(text.trimmed());
     if (!match.hasMatch())
         return 0;

@@ -34,8 +34,7 @@ std::optional<QString> checkNameShape(const QString &name, const NameMessages &m
     return std::nullopt;
 }
 
-std::optional<QString> validateNew(const QString &candidate, const QStringList &current,
-                                   const NameMessages &messages)
+std::optional<QString> validateNew(const QString &candidate, const QStringList &current, const NameMessages &messages)
 {
     const QString name = candidate.trimmed();
     if (auto refusal = checkNameShape(name, messages))
@@ -45,8 +44,8 @@ std::optional<QString> validateNew(const QString &candidate, const QStringList &
     return std::nullopt;
 }
 
-std::optional<QString> validateRename(const QString &oldName, const QString &candidate,
-                                      const QStringList &current, const NameMessages &messages)
+std::optional<QString> validateRename(const QString &oldName, const QString &candidate, const QStringList &current,
+                                      const NameMessages &messages)
 {
     if (!current.contains(oldName))
         return QString::fromUtf16(messages.notFound);

@@ -143,8 +143,8 @@ std::optional<TaskStageRecord> recordWithoutAttachmentBinding(const std::optiona
 std::optional<StageDeletion> recordWithoutStage(const TaskStageRecord &record, const QString &stageId)
 {
     const QList<TaskStage> &stages = record.list();
-    const auto found = std::find_if(stages.cbegin(), stages.cend(),
-                                    [&](const TaskStage &stage) { return stage.id() == stageId; });
+    const auto found =
+        std::find_if(stages.cbegin(), stages.cend(), [&](const TaskStage &stage) { return stage.id() == stageId; });
     if (stages.size() < 2 || found == stages.cend())
         return std::nullopt;
     const qsizetype index = found - stages.cbegin();

@@ -99,7 +99,7 @@ bool hasContentBeyondFirstStage(const TaskStageRecord &record, const QList<Check
 }
 
 std::optional<QList<ChecklistItem>> checklistWithStageMoved(const QList<ChecklistItem> &items, const QString &from,
-                                                           const std::optional<QString> &to)
+                                                            const std::optional<QString> &to)
 {
     bool moved = false;
     QList<ChecklistItem> result;
@@ -137,8 +137,8 @@ std::optional<TasksCompanion> firstStageFold(const TaskStageRecord &record, cons
         changes.remark = *remark;
         changed = true;
     }
-    if (const auto checklist = checklistWithStageMoved(ChecklistItem::listFromJson(task.checklist()), first,
-                                                       std::nullopt)) {
+    if (const auto checklist =
+            checklistWithStageMoved(ChecklistItem::listFromJson(task.checklist()), first, std::nullopt)) {
         changes.checklist = ChecklistItem::listToJson(*checklist);
         changed = true;
     }

@@ -34,8 +34,7 @@ std::optional<QString> effectiveAttachmentStageId(const TaskStageRecord &record,
 std::optional<QString> effectiveChecklistStageId(const ChecklistItem &item, const QList<TaskStage> &stages);
 // The share of done rows among the rows of the stage, in percent rounded half up; 0 when the
 // stage has no rows.
-int stageProgressPercent(const QList<ChecklistItem> &items, const QList<TaskStage> &stages,
-                         const QString &stageId);
+int stageProgressPercent(const QList<ChecklistItem> &items, const QList<TaskStage> &stages, const QString &stageId);
 
 // Whether a stage after the first holds checklist rows, attachments (only those still
 // existing, unless no ids are given), notice units, or a non-blank summary or remark.
@@ -45,7 +44,7 @@ bool hasContentBeyondFirstStage(const TaskStageRecord &record, const QList<Check
 // The checklist with every row of stage `from` moved to stage `to` (or to no stage); nothing
 // when no row belongs to `from`.
 std::optional<QList<ChecklistItem>> checklistWithStageMoved(const QList<ChecklistItem> &items, const QString &from,
-                                                           const std::optional<QString> &to);
+                                                            const std::optional<QString> &to);
 
 // The columns that folding the first stage back into the task changes: the stage's summary,
 // units and remark where they differ from the task's, and the checklist rows of the first

@@ -60,9 +60,10 @@ QFuture<std::optional<TaskStageRecord>> mutateTask(AppDatabase &db, const QStrin
 
 QFuture<std::optional<TaskStageRecord>> editRecord(AppDatabase &db, const QString &taskId, RecordEdit edit)
 {
-    return mutateTask(db, taskId, [edit = std::move(edit)](const std::optional<TaskStageRecord> &current, SqlConnection &) {
-        return StageOutcome{edit(current)};
-    });
+    return mutateTask(db, taskId,
+                      [edit = std::move(edit)](const std::optional<TaskStageRecord> &current, SqlConnection &) {
+                          return StageOutcome{edit(current)};
+                      });
 }
 
 // The task row of the id text; nothing when the text is not an integer or no row has it.
@@ -140,20 +141,19 @@ QFuture<std::optional<TaskStageRecord>> renameStage(AppDatabase &db, const QStri
 QFuture<std::optional<TaskStageRecord>> deleteStage(AppDatabase &db, const QString &taskId, const QString &stageId)
 {
     const QDateTime now = db.clock().now();
-    return mutateTask(db, taskId,
-                      [taskId, stageId, now](const std::optional<TaskStageRecord> &current, SqlConnection &c) {
-                          const std::optional<StageDeletion> deletion =
-                              current ? recordWithoutStage(*current, stageId) : std::nullopt;
-                          if (!deletion)
-                              return StageOutcome{current, false};
-                          if (const std::optional<Task> task = taskOfId(c, taskId)) {
-                              if (const auto moved = checklistWithStageMoved(
-                                      ChecklistItem::listFromJson(task->checklist()), stageId, deletion->targetStageId))
-                                  updateTask(c, *task, TasksCompanion{.checklist = ChecklistItem::listToJson(*moved)},
-                                             now);
-                          }
-                          return StageOutcome{deletion->record};
-                      });
+    return mutateTask(
+        db, taskId, [taskId, stageId, now](const std::optional<TaskStageRecord> &current, SqlConnection &c) {
+            const std::optional<StageDeletion> deletion =
+                current ? recordWithoutStage(*current, stageId) : std::nullopt;
+            if (!deletion)
+                return StageOutcome{current, false};
+            if (const std::optional<Task> task = taskOfId(c, taskId)) {
+                if (const auto moved = checklistWithStageMoved(ChecklistItem::listFromJson(task->checklist()), stageId,
+                                                               deletion->targetStageId))
+                    updateTask(c, *task, TasksCompanion{.checklist = ChecklistItem::listToJson(*moved)}, now);
+            }
+            return StageOutcome{deletion->record};
+        });
 }
 
 QFuture<std::optional<TaskStageRecord>> setStageRemark(AppDatabase &db, const QString &taskId, const QString &stageId,
@@ -164,24 +164,24 @@ QFuture<std::optional<TaskStageRecord>> setStageRemark(AppDatabase &db, const QS
     });
 }
 
-QFuture<std::optional<TaskStageRecord>> setStageSummary(AppDatabase &db, const QString &taskId,
-                                                        const QString &stageId, const QString &text)
+QFuture<std::optional<TaskStageRecord>> setStageSummary(AppDatabase &db, const QString &taskId, const QString &stageId,
+                                                        const QString &text)
 {
     return editRecord(db, taskId, [stageId, text](const std::optional<TaskStageRecord> &current) {
         return recordWithStageSummary(current, stageId, text);
     });
 }
 
-QFuture<std::optional<TaskStageRecord>> setStageNotices(AppDatabase &db, const QString &taskId,
-                                                        const QString &stageId, const QList<PartnerUnit> &units)
+QFuture<std::optional<TaskStageRecord>> setStageNotices(AppDatabase &db, const QString &taskId, const QString &stageId,
+                                                        const QList<PartnerUnit> &units)
 {
     return editRecord(db, taskId, [stageId, units](const std::optional<TaskStageRecord> &current) {
         return recordWithStageNotices(current, stageId, units);
     });
 }
 
-QFuture<std::optional<TaskStageRecord>> setAttachmentStage(AppDatabase &db, const QString &taskId,
-                                                           qint64 attachmentId, const QString &stageId)
+QFuture<std::optional<TaskStageRecord>> setAttachmentStage(AppDatabase &db, const QString &taskId, qint64 attachmentId,
+                                                           const QString &stageId)
 {
     return editRecord(db, taskId, [attachmentId, stageId](const std::optional<TaskStageRecord> &current) {
         return recordWithAttachmentStage(current, attachmentId, stageId);

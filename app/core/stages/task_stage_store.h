@@ -36,21 +36,20 @@ struct AddedStage
 };
 // Appends a stage with a new id; a task without a record gets a record of only that stage.
 QFuture<AddedStage> addStage(AppDatabase &db, const QString &taskId, const QString &name);
-QFuture<std::optional<TaskStageRecord>> renameStage(AppDatabase &db, const QString &taskId,
-                                                    const QString &stageId, const QString &name);
+QFuture<std::optional<TaskStageRecord>> renameStage(AppDatabase &db, const QString &taskId, const QString &stageId,
+                                                    const QString &name);
 // Removes the stage and moves its content, and the task's checklist rows of it, to the stage
 // before it (the second stage when the first goes). Refuses, writing nothing, when the task
 // has no such stage or only one stage.
-QFuture<std::optional<TaskStageRecord>> deleteStage(AppDatabase &db, const QString &taskId,
-                                                    const QString &stageId);
-QFuture<std::optional<TaskStageRecord>> setStageRemark(AppDatabase &db, const QString &taskId,
-                                                       const QString &stageId, const QString &text);
-QFuture<std::optional<TaskStageRecord>> setStageSummary(AppDatabase &db, const QString &taskId,
-                                                        const QString &stageId, const QString &text);
-QFuture<std::optional<TaskStageRecord>> setStageNotices(AppDatabase &db, const QString &taskId,
-                                                        const QString &stageId, const QList<PartnerUnit> &units);
-QFuture<std::optional<TaskStageRecord>> setAttachmentStage(AppDatabase &db, const QString &taskId,
-                                                           qint64 attachmentId, const QString &stageId);
+QFuture<std::optional<TaskStageRecord>> deleteStage(AppDatabase &db, const QString &taskId, const QString &stageId);
+QFuture<std::optional<TaskStageRecord>> setStageRemark(AppDatabase &db, const QString &taskId, const QString &stageId,
+                                                       const QString &text);
+QFuture<std::optional<TaskStageRecord>> setStageSummary(AppDatabase &db, const QString &taskId, const QString &stageId,
+                                                        const QString &text);
+QFuture<std::optional<TaskStageRecord>> setStageNotices(AppDatabase &db, const QString &taskId, const QString &stageId,
+                                                        const QList<PartnerUnit> &units);
+QFuture<std::optional<TaskStageRecord>> setAttachmentStage(AppDatabase &db, const QString &taskId, qint64 attachmentId,
+                                                           const QString &stageId);
 // Removes the attachment's binding; writes nothing when the task has none for it.
 QFuture<std::optional<TaskStageRecord>> removeAttachmentBinding(AppDatabase &db, const QString &taskId,
                                                                 qint64 attachmentId);

@@ -110,12 +110,9 @@ size_t qHash(const TaskStage &stage, size_t seed) noexcept
     return qHashMulti(seed, stage.id(), stage.name());
 }
 
-TaskStageRecord::TaskStageRecord(QList<TaskStage> list, StageTextMap sum, StageNoticesMap notices,
-                                 StageTextMap att, StageTextMap remark)
-    : m_list(std::move(list)),
-      m_sum(std::move(sum)),
-      m_notices(std::move(notices)),
-      m_att(std::move(att)),
+TaskStageRecord::TaskStageRecord(QList<TaskStage> list, StageTextMap sum, StageNoticesMap notices, StageTextMap att,
+                                 StageTextMap remark)
+    : m_list(std::move(list)), m_sum(std::move(sum)), m_notices(std::move(notices)), m_att(std::move(att)),
       m_remark(std::move(remark))
 {
 }

@@ -61,9 +61,12 @@ int currentStreakOf(const DayActivityMap &byDay, const QDateTime &now)
 QString nameOf(HeatmapGranularity granularity)
 {
     switch (granularity) {
-    case HeatmapGranularity::daily: return QStringLiteral("daily");
-    case HeatmapGranularity::weekly: return QStringLiteral("weekly");
-    case HeatmapGranularity::cumulative: return QStringLiteral("cumulative");
+    case HeatmapGranularity::daily:
+        return QStringLiteral("daily");
+    case HeatmapGranularity::weekly:
+        return QStringLiteral("weekly");
+    case HeatmapGranularity::cumulative:
+        return QStringLiteral("cumulative");
     }
     return {};
 }
@@ -71,9 +74,12 @@ QString nameOf(HeatmapGranularity granularity)
 QString labelOf(HeatmapGranularity granularity)
 {
     switch (granularity) {
-    case HeatmapGranularity::daily: return QStringLiteral("每日");
-    case HeatmapGranularity::weekly: return QStringLiteral("每周");
-    case HeatmapGranularity::cumulative: return QStringLiteral("累计");
+    case HeatmapGranularity::daily:
+        return QStringLiteral("每日");
+    case HeatmapGranularity::weekly:
+        return QStringLiteral("每周");
+    case HeatmapGranularity::cumulative:
+        return QStringLiteral("累计");
     }
     return {};
 }

@@ -19,7 +19,12 @@
 // The display mode of the activity heatmap; starts as `daily`.
 enum class HeatmapGranularity { daily, weekly, cumulative };
 
-template<> struct EnumValues<HeatmapGranularity> { static constexpr std::array all{HeatmapGranularity::daily, HeatmapGranularity::weekly, HeatmapGranularity::cumulative}; };
+template<>
+struct EnumValues<HeatmapGranularity>
+{
+    static constexpr std::array all{HeatmapGranularity::daily, HeatmapGranularity::weekly,
+                                    HeatmapGranularity::cumulative};
+};
 
 QString nameOf(HeatmapGranularity granularity);
 // "每日", "每周", "累计".

@@ -80,8 +80,7 @@ void AttachmentUploadProgressNotifier::taskQueued()
     set(std::move(next));
 }
 
-void AttachmentUploadProgressNotifier::sending(qint64 attachmentId, const QString &fileName,
-                                               qint64 totalBytes)
+void AttachmentUploadProgressNotifier::sending(qint64 attachmentId, const QString &fileName, qint64 totalBytes)
 {
     AttachmentUploadProgress next = m_state;
     next.attachmentId = attachmentId;

@@ -32,11 +32,10 @@ QFuture<T> settleQuietly(QFuture<T> future)
 }  // namespace
 
 AttachmentUploader::AttachmentUploader(ServiceClient &client, AttachmentUploadStore &store,
-                                       AttachmentUploadProgressNotifier &progress,
-                                       const AuthController &auth, TimerSource &timers, ReadFile readFile,
-                                       QObject *parent)
-    : QObject(parent), m_client(client), m_store(store), m_progress(progress), m_auth(auth),
-      m_timers(timers), m_readFile(readFile ? std::move(readFile) : ReadFile(readAttachmentBytes))
+                                       AttachmentUploadProgressNotifier &progress, const AuthController &auth,
+                                       TimerSource &timers, ReadFile readFile, QObject *parent)
+    : QObject(parent), m_client(client), m_store(store), m_progress(progress), m_auth(auth), m_timers(timers),
+      m_readFile(readFile ? std::move(readFile) : ReadFile(readAttachmentBytes))
 {
     connect(&auth, &AuthController::stateChanged, this, &AttachmentUploader::onAuthChanged);
     onAuthChanged();
@@ -96,15 +95,15 @@ QFuture<void> AttachmentUploader::attempt(const Attachment &row)
     return readAndPrepare(row.path(), name)
         .then(this, [this, id, name](const ReadOutcome &read) { return upload(id, name, read); })
         .unwrap()
-        .then(this, [release](QFuture<void> done) {
-            release();
-            done.waitForFinished();
-        })
+        .then(this,
+              [release](QFuture<void> done) {
+                  release();
+                  done.waitForFinished();
+              })
         .onCanceled(this, release);
 }
 
-QFuture<AttachmentUploader::ReadOutcome> AttachmentUploader::readAndPrepare(const QString &path,
-                                                                           const QString &name)
+QFuture<AttachmentUploader::ReadOutcome> AttachmentUploader::readAndPrepare(const QString &path, const QString &name)
 {
     // One read at a time, in the order of the attempts, so that the files reach the sending
     // step in that order.
@@ -157,8 +156,7 @@ QFuture<void> AttachmentUploader::upload(qint64 id, const QString &name, const R
         .unwrap();
 }
 
-QFuture<QString> AttachmentUploader::gatedSend(qint64 id, const QString &name,
-                                               const PreparedUpload &prepared)
+QFuture<QString> AttachmentUploader::gatedSend(qint64 id, const QString &name, const PreparedUpload &prepared)
 {
     return m_sends.add<QString>([this, id, name, prepared] {
         m_progress.sending(id, name, prepared.bytes.size());
@@ -166,10 +164,11 @@ QFuture<QString> AttachmentUploader::gatedSend(qint64 id, const QString &name,
         // the status line busy.
         return postBytes(prepared)
             .onCanceled(this, []() -> QString { throw ServiceError(ServiceFailure::cancelled); })
-            .then(this, [this](QFuture<QString> sent) {
-                m_progress.finishOne();
-                return sent;
-            })
+            .then(this,
+                  [this](QFuture<QString> sent) {
+                      m_progress.finishOne();
+                      return sent;
+                  })
             .unwrap();
     });
 }
@@ -212,15 +211,16 @@ QFuture<void> AttachmentUploader::changeQueue(qint64 id, QueueChange change)
 {
     return m_queueSteps.add<void>([this, id, change] {
         return m_store.readSetting(kUploadQueueKey)
-            .then(this, [this, id, change](const std::optional<QString> &text) {
-                UploadQueue queue = decodeUploadQueue(text.value_or(QString()));
-                if (change == QueueChange::addTry) {
-                    ++queue[id];
-                } else if (queue.erase(id) == 0) {
-                    return readyFuture();
-                }
-                return m_store.writeSetting(kUploadQueueKey, encodeUploadQueue(queue));
-            })
+            .then(this,
+                  [this, id, change](const std::optional<QString> &text) {
+                      UploadQueue queue = decodeUploadQueue(text.value_or(QString()));
+                      if (change == QueueChange::addTry) {
+                          ++queue[id];
+                      } else if (queue.erase(id) == 0) {
+                          return readyFuture();
+                      }
+                      return m_store.writeSetting(kUploadQueueKey, encodeUploadQueue(queue));
+                  })
             .unwrap();
     });
 }
@@ -229,19 +229,20 @@ QFuture<void> AttachmentUploader::retryPending()
 {
     if (currentToken().isEmpty())
         return readyFuture();
-    QFuture<void> pass = m_store.readSetting(kUploadQueueKey)
-        .then(this, [this](const std::optional<QString> &text) {
-            UploadQueue queue = decodeUploadQueue(text.value_or(QString()));
-            const QList<qint64> ids = retryableIds(queue);
-            if (ids.isEmpty())
-                return readyFuture();
-            return m_store.getAttachments(ids)
-                .then(this, [this, queue](const QList<Attachment> &rows) {
-                    return retryFrom(rows, 0, queue);
-                })
-                .unwrap();
-        })
-        .unwrap();
+    QFuture<void> pass =
+        m_store.readSetting(kUploadQueueKey)
+            .then(this,
+                  [this](const std::optional<QString> &text) {
+                      UploadQueue queue = decodeUploadQueue(text.value_or(QString()));
+                      const QList<qint64> ids = retryableIds(queue);
+                      if (ids.isEmpty())
+                          return readyFuture();
+                      return m_store.getAttachments(ids)
+                          .then(this,
+                                [this, queue](const QList<Attachment> &rows) { return retryFrom(rows, 0, queue); })
+                          .unwrap();
+                  })
+            .unwrap();
     return settleQuietly(pass);
 }
 
@@ -254,9 +255,10 @@ QFuture<void> AttachmentUploader::retryFrom(QList<Attachment> rows, qsizetype in
             continue;
         // The retry pass goes on after this attempt, whatever its outcome.
         return settleQuietly(attempt(row))
-            .then(this, [this, rows = std::move(rows), index, queue = std::move(queue)]() mutable {
-                return retryFrom(std::move(rows), index + 1, std::move(queue));
-            })
+            .then(this,
+                  [this, rows = std::move(rows), index, queue = std::move(queue)]() mutable {
+                      return retryFrom(std::move(rows), index + 1, std::move(queue));
+                  })
             .unwrap();
     }
     return readyFuture();

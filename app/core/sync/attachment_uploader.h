@@ -48,9 +48,9 @@ public:
     using ReadFile = std::function<std::optional<QByteArray>(const QString &path)>;
 
     // Without readFile the files are read with readAttachmentBytes.
-    AttachmentUploader(ServiceClient &client, AttachmentUploadStore &store,
-                       AttachmentUploadProgressNotifier &progress, const AuthController &auth,
-                       TimerSource &timers, ReadFile readFile = {}, QObject *parent = nullptr);
+    AttachmentUploader(ServiceClient &client, AttachmentUploadStore &store, AttachmentUploadProgressNotifier &progress,
+                       const AuthController &auth, TimerSource &timers, ReadFile readFile = {},
+                       QObject *parent = nullptr);
     ~AttachmentUploader() override;
 
     // One attempt for a just-saved attachment row; finishes when the attempt is over and

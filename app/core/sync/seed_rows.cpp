@@ -32,8 +32,8 @@ QSet<qint64> idsOf(const OrderedJson &object, const char *key)
 QSet<qint64> columnOf(SqlConnection &c, const TableSchema &table, const QString &column)
 {
     QSet<qint64> ids;
-    for (const SqlRow &row : c.select(QStringLiteral("SELECT %1 AS v FROM %2")
-                                          .arg(quoteIdentifier(column), quoteIdentifier(table.name))))
+    for (const SqlRow &row :
+         c.select(QStringLiteral("SELECT %1 AS v FROM %2").arg(quoteIdentifier(column), quoteIdentifier(table.name))))
         ids.insert(row.integer(QStringLiteral("v")));
     return ids;
 }
@@ -50,7 +50,8 @@ void removeWhereIn(SqlConnection &c, const TableSchema &table, const QString &co
             params.push_back(SqlValue(id));
             marks << QStringLiteral("?");
         }
-        c.remove(table, quoteIdentifier(column) + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+        c.remove(table,
+                 quoteIdentifier(column) + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                  params);
     }
 }

@@ -8,9 +8,9 @@
 
 // Where a document's local copy lives.
 enum class SyncDocumentStore {
-    records,     // rows of a table, as an array document of records
-    settingsRow, // the app_settings row "sync_kv_" + key
-    deletedLog,  // the shared tombstone log; only its watermark is kept on the device
+    records,      // rows of a table, as an array document of records
+    settingsRow,  // the app_settings row "sync_kv_" + key
+    deletedLog,   // the shared tombstone log; only its watermark is kept on the device
 };
 
 struct SyncDocument

@@ -34,8 +34,7 @@ SyncEngine::SyncEngine(SyncEngineDeps deps, QObject *parent) : QObject(parent), 
     // change between two account states (a new display name) changes nothing.
     connect(&m_deps.auth, &AuthController::stateChanged, this, &SyncEngine::onAuthStateChanged);
     if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                &SyncEngine::onApplicationStateChanged);
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &SyncEngine::onApplicationStateChanged);
     }
     // The first start waits for the next turn of the event loop, so that whoever built the
     // engine has finished wiring it.
@@ -107,14 +106,15 @@ QFuture<void> SyncEngine::start()
         .then(this, [store] { return store->takeOverLocalChanges(); })
         .unwrap()
         .onFailed([] {})
-        .then(this, [this] {
-            if (!m_running)
-                return readyFuture();
-            subscribe();
-            setStatus(SyncPhase::pulling);
-            startWsAndTicker();
-            return pullThenPush().then(this, [this] { return flushPending(); }).unwrap();
-        })
+        .then(this,
+              [this] {
+                  if (!m_running)
+                      return readyFuture();
+                  subscribe();
+                  setStatus(SyncPhase::pulling);
+                  startWsAndTicker();
+                  return pullThenPush().then(this, [this] { return flushPending(); }).unwrap();
+              })
         .unwrap();
 }
 
@@ -164,8 +164,7 @@ void SyncEngine::subscribe()
                      .watch({TasksTable::schema().name},
                             [mark = m_tasksReadMark](SqlConnection &c) -> std::optional<std::vector<Task>> {
                                 const qint64 noted = mark->writes.load();
-                                if (noted == ReadMark::kNotRead
-                                    || c.writesTo(TasksTable::schema().name) == noted)
+                                if (noted == ReadMark::kNotRead || c.writesTo(TasksTable::schema().name) == noted)
                                     return std::nullopt;
                                 return watchedTasks(c);
                             })
@@ -175,12 +174,10 @@ void SyncEngine::subscribe()
                          else if (m_running && mark->writes.load() == ReadMark::kNotRead)
                              checkOwnChanges(kTasksDocumentKey);
                      });
-    m_modulesSub = dao.watchAllModuleItems().listen(this, [this](const std::vector<ModuleItem> &rows) {
-        onModulesSnapshot(rows);
-    });
-    m_attachmentsSub = dao.watchAllAttachments().listen(this, [this](const std::vector<Attachment> &rows) {
-        onAttachmentsSnapshot(rows);
-    });
+    m_modulesSub = dao.watchAllModuleItems().listen(
+        this, [this](const std::vector<ModuleItem> &rows) { onModulesSnapshot(rows); });
+    m_attachmentsSub = dao.watchAllAttachments().listen(
+        this, [this](const std::vector<Attachment> &rows) { onAttachmentsSnapshot(rows); });
     m_stagesSeen = false;
     m_stagesSub = watchSettingRow(m_deps.db, QString::fromUtf8(kTaskStagesSettingKey))
                       .listen(this, [this](const std::optional<QString> &value) { onTaskStagesKvSnapshot(value); });
@@ -246,12 +243,13 @@ void SyncEngine::checkOwnChanges(const QString &key)
     const quint64 session = m_session;
     meta()
         .hasOwnChanges(key)
-        .then(this, [this, key, session](bool own) {
-            if (!own || !isCurrent(session))
-                return;
-            markDirty(key);
-            schedulePush();
-        })
+        .then(this,
+              [this, key, session](bool own) {
+                  if (!own || !isCurrent(session))
+                      return;
+                  markDirty(key);
+                  schedulePush();
+              })
         .onFailed([] {});
 }
 
@@ -327,10 +325,7 @@ QFuture<void> SyncEngine::onAppResumed()
 {
     if (!m_running)
         return readyFuture();
-    return m_deps.db.scanOverdue()
-        .onFailed([] {})
-        .then(this, [this] { return pullThenPush(); })
-        .unwrap();
+    return m_deps.db.scanOverdue().onFailed([] {}).then(this, [this] { return pullThenPush(); }).unwrap();
 }
 
 void SyncEngine::startWsAndTicker()
@@ -345,7 +340,8 @@ void SyncEngine::startWsAndTicker()
         return;
     m_connectionId = nextConnectionId(m_deps.clock.nowMillis());
     const QUrl address = buildWsUrl(m_deps.apiOrigin, *m_deps.auth.state().token, m_connectionId);
-    m_channel = std::make_unique<SyncWsChannel>(address, [this] { onRemoteSignal(); }, m_deps.timers);
+    m_channel = std::make_unique<SyncWsChannel>(
+        address, [this] { onRemoteSignal(); }, m_deps.timers);
     // Follows the socket as it drops and comes back.
     connect(m_channel.get(), &SyncWsChannel::connectedChanged, this, &SyncEngine::wsConnectedChanged);
     m_channel->start();

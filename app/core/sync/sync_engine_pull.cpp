@@ -41,25 +41,28 @@ QFuture<void> SyncEngine::pullThenPush()
     const quint64 session = m_session;
     auto pulled = std::make_shared<bool>(false);
     return doPull(session)
-        .then(this, [this, session, pulled] {
-            if (!isCurrent(session))
-                return;
-            m_pulled = true;
-            *pulled = true;
-        })
-        .onFailed(this, [this, session](const ServiceError &error) {
-            // An expired sign-in stops the engine through the sign-in state.
-            if (isCurrent(session))
-                m_pulled = false;
-            if (error.status() != 401 && isCurrent(session))
-                enterOffline();
-        })
-        .onFailed(this, [this, session] {
-            if (!isCurrent(session))
-                return;
-            m_pulled = false;
-            enterOffline();
-        })
+        .then(this,
+              [this, session, pulled] {
+                  if (!isCurrent(session))
+                      return;
+                  m_pulled = true;
+                  *pulled = true;
+              })
+        .onFailed(this,
+                  [this, session](const ServiceError &error) {
+                      // An expired sign-in stops the engine through the sign-in state.
+                      if (isCurrent(session))
+                          m_pulled = false;
+                      if (error.status() != 401 && isCurrent(session))
+                          enterOffline();
+                  })
+        .onFailed(this,
+                  [this, session] {
+                      if (!isCurrent(session))
+                          return;
+                      m_pulled = false;
+                      enterOffline();
+                  })
         .then(this, [this, session, pulled] {
             if (session != m_session)
                 return;
@@ -76,84 +79,90 @@ QFuture<void> SyncEngine::doPull(quint64 session)
     auto run = std::make_shared<PullRun>();
     auto store = std::make_shared<SyncMetaStore>(meta());
     return m_deps.api.pull()
-        .then(this, [this, run, store](const SyncDocuments &documents) {
-            run->documents = documents;
-            run->readAtMs = m_deps.clock.nowMillis();
-            return store->pendingKeys();
-        })
+        .then(this,
+              [this, run, store](const SyncDocuments &documents) {
+                  run->documents = documents;
+                  run->readAtMs = m_deps.clock.nowMillis();
+                  return store->pendingKeys();
+              })
         .unwrap()
-        .then(this, [this, run, store, session](const QStringList &pending) {
-            run->pending = QSet<QString>(pending.cbegin(), pending.cend());
-            // They go up with the push after this pass, changes the engine never got to mark
-            // before the program last ended included.
-            if (isCurrent(session)) {
-                for (const QString &key : pending)
-                    notePendingHere(key);
-            }
-            const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
-            return log ? applyDeletedLog(*log, store, run->readAtMs) : readyFuture(TombstoneGroups());
-        })
+        .then(this,
+              [this, run, store, session](const QStringList &pending) {
+                  run->pending = QSet<QString>(pending.cbegin(), pending.cend());
+                  // They go up with the push after this pass, changes the engine never got to mark
+                  // before the program last ended included.
+                  if (isCurrent(session)) {
+                      for (const QString &key : pending)
+                          notePendingHere(key);
+                  }
+                  const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
+                  return log ? applyDeletedLog(*log, store, run->readAtMs) : readyFuture(TombstoneGroups());
+              })
         .unwrap()
-        .then(this, [this, run, store, session](const TombstoneGroups &tombstones) {
-            run->tombstones = tombstones;
-            // The array documents one after another: tasks, the modules in their order, then
-            // attachments. Each applied one's server copy becomes the local rows' text. A
-            // document this device changed and has not pushed keeps the rows it changed (unless
-            // the service's record is newer, which the push's merge would keep too) until the
-            // push merges them; the records it lacks or holds older come in, so that a pull
-            // that ended half-way is completed by the next one whatever the bookkeeping says,
-            // and a later edit here starts from the newest record.
-            auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
-                                                      + QStringList{kAttachmentsDocumentKey});
-            return FutureLoop::run(this, [this, run, keys, store, session]() -> QFuture<bool> {
-                const std::string *text = nullptr;
-                QString key;
-                while (!text && !keys->isEmpty()) {
-                    key = keys->takeFirst();
-                    text = syncDocumentUtf8(run->documents, key);
-                }
-                if (!text)
-                    return readyFuture(false);
-                const bool pending = run->pending.contains(key);
-                ApplyOptions options;
-                options.keepUnsent = pending;
-                // The server copy is read with the records, in the order the watch gives,
-                // before the watch's own read of them arrives: the rows the pull wrote are
-                // then not taken for a change of this device.
-                if (!pending) {
-                    // A local change committed since the bookkeeping was read counts too.
-                    options.locallyPending = [store, key](SqlConnection &c) { return store->isPendingIn(c, key); };
-                    // The tasks watch then skips its own read of the same rows, unless a
-                    // write comes between.
-                    std::shared_ptr<ReadMark> mark = key == kTasksDocumentKey ? m_tasksReadMark : nullptr;
-                    options.readAfter = [key, mark, store](SqlConnection &c) {
-                        store->noteInStepIn(c, {key});
-                        QString copy = watchedArrayDocument(c, key);
-                        if (mark)
-                            mark->writes = c.writesTo(TasksTable::schema().name);
-                        return copy;
-                    };
-                }
-                return applyArrayDocumentUtf8(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
-                    .then(this, [this, run, key, session](const AppliedRecords &count) {
-                        run->written += count.written;
-                        run->skipped += count.skipped;
-                        if (count.readAfter && isCurrent(session))
-                            m_serverCopies.insert(key, *count.readAfter);
-                        if (count.locallyPending && isCurrent(session)) {
-                            notePendingHere(key);
-                            schedulePush();
-                        }
-                        return true;
-                    });
-            });
-        })
+        .then(this,
+              [this, run, store, session](const TombstoneGroups &tombstones) {
+                  run->tombstones = tombstones;
+                  // The array documents one after another: tasks, the modules in their order, then
+                  // attachments. Each applied one's server copy becomes the local rows' text. A
+                  // document this device changed and has not pushed keeps the rows it changed (unless
+                  // the service's record is newer, which the push's merge would keep too) until the
+                  // push merges them; the records it lacks or holds older come in, so that a pull
+                  // that ended half-way is completed by the next one whatever the bookkeeping says,
+                  // and a later edit here starts from the newest record.
+                  auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
+                                                            + QStringList{kAttachmentsDocumentKey});
+                  return FutureLoop::run(this, [this, run, keys, store, session]() -> QFuture<bool> {
+                      const std::string *text = nullptr;
+                      QString key;
+                      while (!text && !keys->isEmpty()) {
+                          key = keys->takeFirst();
+                          text = syncDocumentUtf8(run->documents, key);
+                      }
+                      if (!text)
+                          return readyFuture(false);
+                      const bool pending = run->pending.contains(key);
+                      ApplyOptions options;
+                      options.keepUnsent = pending;
+                      // The server copy is read with the records, in the order the watch gives,
+                      // before the watch's own read of them arrives: the rows the pull wrote are
+                      // then not taken for a change of this device.
+                      if (!pending) {
+                          // A local change committed since the bookkeeping was read counts too.
+                          options.locallyPending = [store, key](SqlConnection &c) {
+                              return store->isPendingIn(c, key);
+                          };
+                          // The tasks watch then skips its own read of the same rows, unless a
+                          // write comes between.
+                          std::shared_ptr<ReadMark> mark = key == kTasksDocumentKey ? m_tasksReadMark : nullptr;
+                          options.readAfter = [key, mark, store](SqlConnection &c) {
+                              store->noteInStepIn(c, {key});
+                              QString copy = watchedArrayDocument(c, key);
+                              if (mark)
+                                  mark->writes = c.writesTo(TasksTable::schema().name);
+                              return copy;
+                          };
+                      }
+                      return applyArrayDocumentUtf8(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
+                          .then(this, [this, run, key, session](const AppliedRecords &count) {
+                              run->written += count.written;
+                              run->skipped += count.skipped;
+                              if (count.readAfter && isCurrent(session))
+                                  m_serverCopies.insert(key, *count.readAfter);
+                              if (count.locallyPending && isCurrent(session)) {
+                                  notePendingHere(key);
+                                  schedulePush();
+                              }
+                              return true;
+                          });
+                  });
+              })
         .unwrap()
-        .then(this, [this, run, session] {
-            if (isCurrent(session))
-                m_skippedRecords = run->skipped;
-            return afterPull(run->documents, run->pending, run->written, session);
-        })
+        .then(this,
+              [this, run, session] {
+                  if (isCurrent(session))
+                      m_skippedRecords = run->skipped;
+                  return afterPull(run->documents, run->pending, run->written, session);
+              })
         .unwrap();
 }
 
@@ -176,39 +185,42 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
     walk->entries.assign(entries.begin(), entries.end());
     TaskDao *dao = &m_deps.db.taskDao();
     return store->deletedLogWatermark()
-        .then(this, [this, walk, dao, readAtMs](std::optional<qint64> mark) {
-            walk->oldMark = mark;
-            // The watermark never passes the moment the log was read: a tombstone dated in the
-            // future (a device whose clock runs fast) must not hide deletions that other
-            // devices make later with right clocks. Entries above it are applied again at
-            // the next pull and then find nothing to delete.
-            qint64 newest = -1;
-            for (const DeletedLogEntry &entry : walk->entries)
-                newest = std::max(newest, entry.at);
-            walk->newMark = std::max(mark.value_or(-1), std::min(newest, readAtMs));
-            return FutureLoop::run(this, [walk, dao]() -> QFuture<bool> {
-                while (walk->index < walk->entries.size()) {
-                    const DeletedLogEntry entry = walk->entries[walk->index++];
-                    if (walk->oldMark && entry.at <= *walk->oldMark)
-                        continue;
-                    walk->groups[tombstoneGroupOfKind(entry.kind)].insert(entry.id, entry.at);
-                    return dao->applyDeletedTombstone(entry.kind, entry.id, QDateTime::fromMSecsSinceEpoch(entry.at))
-                        .then([](bool) { return true; })
-                        .onFailed([walk] {
-                            // Remembered; the watermark stays so the entry comes again.
-                            walk->failed = true;
-                            return true;
-                        });
-                }
-                return readyFuture(false);
-            });
-        })
+        .then(this,
+              [this, walk, dao, readAtMs](std::optional<qint64> mark) {
+                  walk->oldMark = mark;
+                  // The watermark never passes the moment the log was read: a tombstone dated in the
+                  // future (a device whose clock runs fast) must not hide deletions that other
+                  // devices make later with right clocks. Entries above it are applied again at
+                  // the next pull and then find nothing to delete.
+                  qint64 newest = -1;
+                  for (const DeletedLogEntry &entry : walk->entries)
+                      newest = std::max(newest, entry.at);
+                  walk->newMark = std::max(mark.value_or(-1), std::min(newest, readAtMs));
+                  return FutureLoop::run(this, [walk, dao]() -> QFuture<bool> {
+                      while (walk->index < walk->entries.size()) {
+                          const DeletedLogEntry entry = walk->entries[walk->index++];
+                          if (walk->oldMark && entry.at <= *walk->oldMark)
+                              continue;
+                          walk->groups[tombstoneGroupOfKind(entry.kind)].insert(entry.id, entry.at);
+                          return dao
+                              ->applyDeletedTombstone(entry.kind, entry.id, QDateTime::fromMSecsSinceEpoch(entry.at))
+                              .then([](bool) { return true; })
+                              .onFailed([walk] {
+                                  // Remembered; the watermark stays so the entry comes again.
+                                  walk->failed = true;
+                                  return true;
+                              });
+                      }
+                      return readyFuture(false);
+                  });
+              })
         .unwrap()
-        .then(this, [walk, store] {
-            if (walk->failed || walk->newMark <= walk->oldMark.value_or(-1))
-                return readyFuture();
-            return store->saveDeletedLogWatermark(walk->newMark);
-        })
+        .then(this,
+              [walk, store] {
+                  if (walk->failed || walk->newMark <= walk->oldMark.value_or(-1))
+                      return readyFuture();
+                  return store->saveDeletedLogWatermark(walk->newMark);
+              })
         .unwrap()
         .then([walk] { return walk->groups; });
 }
@@ -268,26 +280,28 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
         return written;
     });
     return written_rows
-        .then(this, [this, serverHasStages, stagesKey, pulledStages, serverStages, session](const QStringList &written) {
-            if (isCurrent(session) && pulledStages && written.contains(stagesKey)) {
-                m_serverCopies.insert(stagesKey, *serverStages);
-                m_deps.stagesCache.replaceAll(*pulledStages);
-            }
-            if (serverHasStages)
-                return readyFuture();
-            // The service has never seen this device's stages: send them.
-            return readSettingRow(m_deps.db, syncSettingsRowKey(stagesKey))
-                .then(this, [this, stagesKey, session](const std::optional<QString> &local) {
-                    if (!isCurrent(session) || !local || local->trimmed().isEmpty())
-                        return readyFuture();
-                    notePendingHere(stagesKey);
-                    return meta().markWrite(stagesKey).then(this, [this, session] {
-                        if (isCurrent(session))
-                            schedulePush();
-                    });
-                })
-                .unwrap();
-        })
+        .then(this,
+              [this, serverHasStages, stagesKey, pulledStages, serverStages, session](const QStringList &written) {
+                  if (isCurrent(session) && pulledStages && written.contains(stagesKey)) {
+                      m_serverCopies.insert(stagesKey, *serverStages);
+                      m_deps.stagesCache.replaceAll(*pulledStages);
+                  }
+                  if (serverHasStages)
+                      return readyFuture();
+                  // The service has never seen this device's stages: send them.
+                  return readSettingRow(m_deps.db, syncSettingsRowKey(stagesKey))
+                      .then(this,
+                            [this, stagesKey, session](const std::optional<QString> &local) {
+                                if (!isCurrent(session) || !local || local->trimmed().isEmpty())
+                                    return readyFuture();
+                                notePendingHere(stagesKey);
+                                return meta().markWrite(stagesKey).then(this, [this, session] {
+                                    if (isCurrent(session))
+                                        schedulePush();
+                                });
+                            })
+                      .unwrap();
+              })
         .unwrap()
         .then(this, [this, written] { return written > 0 ? m_deps.db.scanOverdue() : readyFuture(); })
         .unwrap();

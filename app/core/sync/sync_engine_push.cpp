@@ -27,8 +27,9 @@ void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
         const std::optional<QString> remote = syncDocumentText(server, key);
         const QString local = outgoing.value(key);
         if (remote && remote->startsWith(QLatin1Char('[')) && local.startsWith(QLatin1Char('[')))
-            outgoing.set(key, mergeArrayValues(keepUnreadServerValues(key, keepUnchangedServerRecords(local, *remote), *remote),
-                                               *remote));
+            outgoing.set(
+                key, mergeArrayValues(keepUnreadServerValues(key, keepUnchangedServerRecords(local, *remote), *remote),
+                                      *remote));
     }
 }
 
@@ -80,33 +81,36 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     const QHash<QString, quint64> stamps = m_dirtyStamps;
     const quint64 session = m_session;
     return readOutgoing(m_deps.db, m_dirty)
-        .then(this, [this, stamps, session](const OutgoingRead &read) {
-            if (read.documents.isEmpty()) {
-                if (isCurrent(session)) {
-                    m_dirty.clear();
-                    m_dirtyStamps.clear();
-                    reportPushed();
-                }
-                // Nothing to send for the data as it was read (a blank stages row): it is
-                // not left pending.
-                return read.stamps.isEmpty() ? readyFuture() : meta().markPushed({}, read.stamps);
-            }
-            return sendOutgoing(read.documents, read.stamps, stamps, session);
-        })
+        .then(this,
+              [this, stamps, session](const OutgoingRead &read) {
+                  if (read.documents.isEmpty()) {
+                      if (isCurrent(session)) {
+                          m_dirty.clear();
+                          m_dirtyStamps.clear();
+                          reportPushed();
+                      }
+                      // Nothing to send for the data as it was read (a blank stages row): it is
+                      // not left pending.
+                      return read.stamps.isEmpty() ? readyFuture() : meta().markPushed({}, read.stamps);
+                  }
+                  return sendOutgoing(read.documents, read.stamps, stamps, session);
+              })
         .unwrap()
-        .onFailed(this, [this, attempt, session](const ServiceError &error) {
-            if (error.status() == 401) {
-                // The expiry also signs the account out, which stops the engine.
-                if (session == m_session)
-                    setStatus(SyncPhase::idle, std::nullopt, QStringLiteral("登录已过期"));
-            } else if (isCurrent(session)) {
-                handlePushFailure(attempt);
-            }
-        })
-        .onFailed(this, [this, attempt, session] {
-            if (isCurrent(session))
-                handlePushFailure(attempt);
-        })
+        .onFailed(this,
+                  [this, attempt, session](const ServiceError &error) {
+                      if (error.status() == 401) {
+                          // The expiry also signs the account out, which stops the engine.
+                          if (session == m_session)
+                              setStatus(SyncPhase::idle, std::nullopt, QStringLiteral("登录已过期"));
+                      } else if (isCurrent(session)) {
+                          handlePushFailure(attempt);
+                      }
+                  })
+        .onFailed(this,
+                  [this, attempt, session] {
+                      if (isCurrent(session))
+                          handlePushFailure(attempt);
+                  })
         .then(this, [this, session] {
             if (session != m_session)
                 return;
@@ -147,46 +151,51 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localS
     auto store = std::make_shared<SyncMetaStore>(meta());
     TaskDao *dao = &m_deps.db.taskDao();
     return m_deps.api.pull()
-        .then(this, [push, dao](const SyncDocuments &server) {
-            push->server = server;
-            mergeWithServer(push->outgoing, server);
-            return dao->pendingDeletes();
-        })
+        .then(this,
+              [push, dao](const SyncDocuments &server) {
+                  push->server = server;
+                  mergeWithServer(push->outgoing, server);
+                  return dao->pendingDeletes();
+              })
         .unwrap()
-        .then(this, [this, push](const std::vector<DeletedRecord> &pending) {
-            push->tombstones = foldTombstones(push->outgoing, push->server, pending);
-            return m_deps.api.push(push->outgoing, wsHeaders());
-        })
+        .then(this,
+              [this, push](const std::vector<DeletedRecord> &pending) {
+                  push->tombstones = foldTombstones(push->outgoing, push->server, pending);
+                  return m_deps.api.push(push->outgoing, wsHeaders());
+              })
         .unwrap()
-        .then(this, [this, push, localStamps, stamps, store, session] {
-            const QStringList pushed = push->outgoing.keys();
-            for (const auto &[key, text] : push->outgoing) {
-                if (!isCurrent(session))
-                    break;
-                // A key marked again while this push was under way keeps its mark.
-                if (m_dirtyStamps.value(key) == stamps.value(key)) {
-                    m_dirty.removeAll(key);
-                    m_dirtyStamps.remove(key);
-                }
-                m_serverCopies.insert(key, text);
-            }
-            // The stamps read with the documents: a change made since keeps the key pending.
-            return store->markPushed(pushed, localStamps);
-        })
+        .then(this,
+              [this, push, localStamps, stamps, store, session] {
+                  const QStringList pushed = push->outgoing.keys();
+                  for (const auto &[key, text] : push->outgoing) {
+                      if (!isCurrent(session))
+                          break;
+                      // A key marked again while this push was under way keeps its mark.
+                      if (m_dirtyStamps.value(key) == stamps.value(key)) {
+                          m_dirty.removeAll(key);
+                          m_dirtyStamps.remove(key);
+                      }
+                      m_serverCopies.insert(key, text);
+                  }
+                  // The stamps read with the documents: a change made since keeps the key pending.
+                  return store->markPushed(pushed, localStamps);
+              })
         .unwrap()
         .then(this, [store] { return store->unsentChanges(); })
         .unwrap()
-        .then(this, [this, session](const QStringList &unsent) {
-            // Committed since the documents were read, whether or not the watches have told of
-            // it yet (a large table takes them a while): it goes out next.
-            if (isCurrent(session)) {
-                for (const QString &key : unsent)
-                    notePendingHere(key);
-            }
-        })
-        .then(this, [push, dao]() -> QFuture<void> {
-            return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
-        })
+        .then(this,
+              [this, session](const QStringList &unsent) {
+                  // Committed since the documents were read, whether or not the watches have told of
+                  // it yet (a large table takes them a while): it goes out next.
+                  if (isCurrent(session)) {
+                      for (const QString &key : unsent)
+                          notePendingHere(key);
+                  }
+              })
+        .then(this,
+              [push, dao]() -> QFuture<void> {
+                  return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
+              })
         .unwrap()
         .then(this, [this, session] {
             if (!isCurrent(session))

@@ -183,9 +183,8 @@ QFuture<void> SyncMetaStore::markPushed(const QStringList &keys, const LocalStam
 QFuture<QStringList> SyncMetaStore::pendingKeys()
 {
     const QString rowKey = metaRowKey();
-    return m_db.run([rowKey](SqlConnection &c) {
-        return pendingIn(decodeMeta(readSettingValue(c, rowKey)), localStampsOf(c));
-    });
+    return m_db.run(
+        [rowKey](SqlConnection &c) { return pendingIn(decodeMeta(readSettingValue(c, rowKey)), localStampsOf(c)); });
 }
 
 void SyncMetaStore::noteInStepIn(SqlConnection &connection, const QStringList &keys) const

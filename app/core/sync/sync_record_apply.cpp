@@ -57,11 +57,12 @@ using Writer = bool (*)(SqlConnection &, const Companion &, qint64, const QDateT
 bool deletedHere(SqlConnection &c, const QString &group, qint64 id)
 {
     if (group == QLatin1String("module")) {
-        return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind NOT IN ('task', 'attachment') AND remote_id = ?"),
-                                              {id})
+        return selectRow<DeletedRecordsTable>(
+                   c, QStringLiteral("WHERE kind NOT IN ('task', 'attachment') AND remote_id = ?"), {id})
             .has_value();
     }
-    return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id}).has_value();
+    return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id})
+        .has_value();
 }
 
 // A kind of record: its table, its tombstone group, its decoder and its guarded upsert.

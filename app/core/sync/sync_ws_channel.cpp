@@ -95,7 +95,8 @@ void SyncWsChannel::connectSocket()
     connect(socket, &QWebSocket::textMessageReceived, this, &SyncWsChannel::onText);
     // The first error or the end of the connection schedules one reconnect; scheduling
     // drops the socket and with it these connections.
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &SyncWsChannel::scheduleReconnect);
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &SyncWsChannel::scheduleReconnect);
     connect(socket, &QWebSocket::disconnected, this, &SyncWsChannel::scheduleReconnect);
     if (!m_address.isValid()) {
         scheduleReconnect();

@@ -33,8 +33,7 @@ public:
     // The wait before reconnect attempt n (0, 1, 2, then every later one).
     static int reconnectDelayMs(int attempt);
 
-    SyncWsChannel(QUrl address, std::function<void()> onSignal, TimerSource &timers,
-                  QObject *parent = nullptr);
+    SyncWsChannel(QUrl address, std::function<void()> onSignal, TimerSource &timers, QObject *parent = nullptr);
     ~SyncWsChannel() override;
 
     // Opens the socket when stopped; otherwise nothing.

@@ -36,17 +36,14 @@ QSize sizeWithinEdge(const QSize &size, int edge)
     if (width <= edge && height <= edge)
         return size;
     const double scale = width >= height ? double(edge) / width : double(edge) / height;
-    const auto side = [edge, scale](int length) {
-        return qBound(1, int(std::round(length * scale)), edge);
-    };
+    const auto side = [edge, scale](int length) { return qBound(1, int(std::round(length * scale)), edge); };
     return {side(width), side(height)};
 }
 
 PreparedUpload prepareUploadBytes(const QByteArray &bytes, const QString &name)
 {
     const QString ext = uploadableExtOf(name);
-    const bool image = ext == QLatin1String("jpg") || ext == QLatin1String("png")
-                       || ext == QLatin1String("webp");
+    const bool image = ext == QLatin1String("jpg") || ext == QLatin1String("png") || ext == QLatin1String("webp");
     if (!image || bytes.size() <= kUploadLimitBytes)
         return {bytes, ext};
     // Read no larger than it is sent: a phone's photo read whole passes what Qt allows one

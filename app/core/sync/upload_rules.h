@@ -26,7 +26,6 @@ using UploadQueue = std::map<qint64, int>;
 // empty text (not uploaded).
 QString uploadableExtOf(const QString &name);
 
-
 QString encodeUploadQueue(const UploadQueue &queue);
 // Lenient: text that is not a JSON object gives an empty queue; keys that are not decimal
 // integers are skipped; an object value gives its "tries" (a number, truncated; 0 when

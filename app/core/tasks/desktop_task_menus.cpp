@@ -13,11 +13,13 @@ QList<RowMenuEntry> desktopTaskMenuEntries(TaskStatus status)
 {
     QList<RowMenuEntry> entries;
     if (status != TaskStatus::done) {
-        entries.append({QStringLiteral("done"), QStringLiteral("办结"), QStringLiteral("check_circle"), QStringLiteral("green")});
         entries.append(
-            {QStringLiteral("postpone"), QStringLiteral("延期"), QStringLiteral("event_repeat"), QStringLiteral("orange")});
+            {QStringLiteral("done"), QStringLiteral("办结"), QStringLiteral("check_circle"), QStringLiteral("green")});
+        entries.append({QStringLiteral("postpone"), QStringLiteral("延期"), QStringLiteral("event_repeat"),
+                        QStringLiteral("orange")});
     }
-    entries.append({QStringLiteral("share"), QStringLiteral("分享"), QStringLiteral("share"), QStringLiteral("primary")});
+    entries.append(
+        {QStringLiteral("share"), QStringLiteral("分享"), QStringLiteral("share"), QStringLiteral("primary")});
     entries.append({QStringLiteral("delete"), QStringLiteral("删除"), QStringLiteral("delete"), QStringLiteral("red")});
     return entries;
 }

@@ -32,10 +32,7 @@ std::optional<qint64> positiveInteger(const OrderedJson &value)
 
 }  // namespace
 
-ReminderSnooze::ReminderSnooze(QList<Entry> entries)
-    : m_entries(std::move(entries))
-{
-}
+ReminderSnooze::ReminderSnooze(QList<Entry> entries) : m_entries(std::move(entries)) {}
 
 std::optional<qint64> ReminderSnooze::untilOf(const QString &taskId) const
 {
@@ -49,8 +46,8 @@ std::optional<qint64> ReminderSnooze::untilOf(const QString &taskId) const
 ReminderSnooze ReminderSnooze::with(const QString &taskId, qint64 untilMs) const
 {
     QList<Entry> entries = m_entries;
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const Entry &entry) { return entry.first == taskId; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry &entry) { return entry.first == taskId; });
     if (found != entries.end())
         found->second = untilMs;
     else
@@ -162,9 +159,8 @@ QString todayBarDateText(const QDateTime &date)
 
 int overdueTaskCount(const std::vector<Task> &tasks, const QDateTime &now)
 {
-    return int(std::count_if(tasks.begin(), tasks.end(), [&](const Task &task) {
-        return taskBucketOf(task, now) == TimelineBucket::overdue;
-    }));
+    return int(std::count_if(tasks.begin(), tasks.end(),
+                             [&](const Task &task) { return taskBucketOf(task, now) == TimelineBucket::overdue; }));
 }
 
 int todayTodoCount(const std::vector<Task> &tasks, const QDateTime &now)

@@ -2,7 +2,6 @@
 
 #include "core/platform/ready_future.h"
 
-
 namespace {
 
 // Whether the finished write succeeded: it carries no exception.
@@ -40,8 +39,7 @@ QFuture<int> countSucceeded(QList<QFuture<void>> writes)
 
 }  // namespace
 
-QFuture<TaskBatchOps::Completion> TaskBatchOps::completeAll(TaskDao &dao, const QList<qint64> &ids,
-                                                            const QDateTime &at)
+QFuture<TaskBatchOps::Completion> TaskBatchOps::completeAll(TaskDao &dao, const QList<qint64> &ids, const QDateTime &at)
 {
     if (ids.isEmpty())
         return readyFuture(Completion{.ids = ids, .count = 0, .rolledOn = {}});

@@ -67,7 +67,8 @@ QList<TimelineGroupData> searchTimelineGroups(const QList<TimelineGroupData> &gr
 const QString &LineSearchIndex::foldedOf(const TaskLineItem &row)
 {
     const auto same = [&row](const Folded &folded) {
-        return folded.title == row.title() && folded.parts == row.parts() && folded.checklistText == row.checklistText();
+        return folded.title == row.title() && folded.parts == row.parts()
+               && folded.checklistText == row.checklistText();
     };
     auto found = m_rows.find(row.id());
     if (found != m_rows.end() && same(*found))

@@ -89,8 +89,7 @@ QFuture<ListEditOutcome> editTaskChecklist(AppDatabase &db, qint64 taskId, Check
     });
 }
 
-QFuture<PartnersEditResult> editTaskPartners(AppDatabase &db, qint64 taskId, const QString &stageId,
-                                             PartnersEdit edit)
+QFuture<PartnersEditResult> editTaskPartners(AppDatabase &db, qint64 taskId, const QString &stageId, PartnersEdit edit)
 {
     const QDateTime now = db.clock().now();
     return db.run([taskId, stageId, now, edit = std::move(edit)](SqlConnection &c) {

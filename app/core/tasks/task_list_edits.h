@@ -30,10 +30,8 @@ public:
     explicit ListUnreadableError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-inline const QString kChecklistUnreadable =
-    QStringLiteral("子任务数据无法读取，已保留原内容，未做修改");
-inline const QString kPartnersUnreadable =
-    QStringLiteral("通知清单数据无法读取，已保留原内容，未做修改");
+inline const QString kChecklistUnreadable = QStringLiteral("子任务数据无法读取，已保留原内容，未做修改");
+inline const QString kPartnersUnreadable = QStringLiteral("通知清单数据无法读取，已保留原内容，未做修改");
 
 // The stored checklist text read whole: absent, blank or "null" text is the empty list;
 // nothing when the text is not a JSON array or one of its elements is not an object.
@@ -68,5 +66,4 @@ struct PartnersEditResult
 // stage's own units, the task's units for a first stage without its own, else none) are read,
 // changed and written back in one job: into the task's partners column when no stage is given
 // or the task has no stage record, else into the stage's units of the stages document.
-QFuture<PartnersEditResult> editTaskPartners(AppDatabase &db, qint64 taskId, const QString &stageId,
-                                             PartnersEdit edit);
+QFuture<PartnersEditResult> editTaskPartners(AppDatabase &db, qint64 taskId, const QString &stageId, PartnersEdit edit);

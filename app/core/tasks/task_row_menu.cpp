@@ -28,7 +28,8 @@ RowMenu buildRowMenu(qint64 pressedId, bool selectMode, const QList<qint64> &sel
     menu.title = selectMode ? QStringLiteral("已选 ") + QString::number(menu.targets.size()) : QStringLiteral("取消");
 
     if (!menu.openTargets.isEmpty() && (selectMode || !pressedDone)) {
-        menu.entries.append({QStringLiteral("done"), countedInSelection(QStringLiteral("办结"), selectMode, menu.openTargets.size()),
+        menu.entries.append({QStringLiteral("done"),
+                             countedInSelection(QStringLiteral("办结"), selectMode, menu.openTargets.size()),
                              QStringLiteral("check_circle"), QStringLiteral("green")});
     }
     if (!menu.doneTargets.isEmpty()) {
@@ -38,15 +39,16 @@ RowMenu buildRowMenu(qint64 pressedId, bool selectMode, const QList<qint64> &sel
     }
     if (!selectMode) {
         if (!pressedDone) {
-            menu.entries.append(
-                {QStringLiteral("postpone"), QStringLiteral("延期"), QStringLiteral("event_repeat"), QStringLiteral("orange")});
+            menu.entries.append({QStringLiteral("postpone"), QStringLiteral("延期"), QStringLiteral("event_repeat"),
+                                 QStringLiteral("orange")});
         }
         menu.entries.append(
             {QStringLiteral("select"), QStringLiteral("多选"), QStringLiteral("checklist"), QStringLiteral("primary")});
         menu.entries.append(
             {QStringLiteral("share"), QStringLiteral("分享"), QStringLiteral("share"), QStringLiteral("primary")});
     }
-    menu.entries.append({QStringLiteral("delete"), countedInSelection(QStringLiteral("删除"), selectMode, menu.targets.size()),
+    menu.entries.append({QStringLiteral("delete"),
+                         countedInSelection(QStringLiteral("删除"), selectMode, menu.targets.size()),
                          QStringLiteral("delete"), QStringLiteral("red")});
     return menu;
 }

@@ -19,7 +19,8 @@ bool taskMatches(const Task &task, const QString &needle)
         || holds(task.category(), needle))
         return true;
     const QList<ChecklistItem> items = ChecklistItem::listFromJson(task.checklist());
-    return std::any_of(items.begin(), items.end(), [&](const ChecklistItem &item) { return holds(item.text(), needle); });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const ChecklistItem &item) { return holds(item.text(), needle); });
 }
 
 }  // namespace
@@ -61,8 +62,9 @@ std::vector<Attachment> filterCabinetFiles(const std::vector<Attachment> &attach
         const QStringList tags = parseAttachmentTags(file.tags());
         if (tag && !tags.contains(*tag))
             continue;
-        const bool matches = needle.isEmpty() || holds(file.name(), needle)
-                             || std::any_of(tags.begin(), tags.end(), [&](const QString &t) { return holds(t, needle); });
+        const bool matches =
+            needle.isEmpty() || holds(file.name(), needle)
+            || std::any_of(tags.begin(), tags.end(), [&](const QString &t) { return holds(t, needle); });
         if (matches)
             found.push_back(file);
     }
@@ -71,9 +73,10 @@ std::vector<Attachment> filterCabinetFiles(const std::vector<Attachment> &attach
 
 QString searchTaskSubtitle(const Task &task, const QDateTime &now)
 {
-    QString line = task.status() == TaskStatus::done
-                       ? QStringLiteral("办结 ") + (task.completedAt() ? fmtMd(*task.completedAt()) : QStringLiteral("—"))
-                       : QStringLiteral("截止 ") + whenText(task.deadline(), now);
+    QString line =
+        task.status() == TaskStatus::done
+            ? QStringLiteral("办结 ") + (task.completedAt() ? fmtMd(*task.completedAt()) : QStringLiteral("—"))
+            : QStringLiteral("截止 ") + whenText(task.deadline(), now);
     if (!task.remark().isEmpty())
         line += QStringLiteral(" · ") + task.remark();
     return line;

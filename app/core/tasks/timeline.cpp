@@ -67,10 +67,14 @@ QString groupTitle(TimelineBucket bucket, const QDateTime &now)
 QString nameOf(TaskFilter filter)
 {
     switch (filter) {
-    case TaskFilter::all: return QStringLiteral("all");
-    case TaskFilter::progress: return QStringLiteral("progress");
-    case TaskFilter::overdue: return QStringLiteral("overdue");
-    case TaskFilter::done: return QStringLiteral("done");
+    case TaskFilter::all:
+        return QStringLiteral("all");
+    case TaskFilter::progress:
+        return QStringLiteral("progress");
+    case TaskFilter::overdue:
+        return QStringLiteral("overdue");
+    case TaskFilter::done:
+        return QStringLiteral("done");
     }
     return {};
 }
@@ -78,10 +82,14 @@ QString nameOf(TaskFilter filter)
 QString labelOf(TaskFilter filter)
 {
     switch (filter) {
-    case TaskFilter::all: return QStringLiteral("全部");
-    case TaskFilter::progress: return QStringLiteral("进行中");
-    case TaskFilter::overdue: return QStringLiteral("已超期");
-    case TaskFilter::done: return QStringLiteral("办结");
+    case TaskFilter::all:
+        return QStringLiteral("全部");
+    case TaskFilter::progress:
+        return QStringLiteral("进行中");
+    case TaskFilter::overdue:
+        return QStringLiteral("已超期");
+    case TaskFilter::done:
+        return QStringLiteral("办结");
     }
     return {};
 }
@@ -107,7 +115,8 @@ namespace {
 // The row of one task, from the cache when it holds one for the same task.
 template<class Make>
 TaskLineItem cachedLine(TaskLineCache *cache, const Task &task, TimelineBucket bucket,
-                        const QSet<qint64> &attachmentTaskIds, const std::optional<QSet<qint64>> &demoTaskIds, Make make)
+                        const QSet<qint64> &attachmentTaskIds, const std::optional<QSet<qint64>> &demoTaskIds,
+                        Make make)
 {
     if (!cache)
         return make();
@@ -150,10 +159,10 @@ QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, con
     return groups;
 }
 
-std::optional<QList<TimelineGroupData>>
-patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<Task> &tasks,
-                    const QSet<qint64> &changed, const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
-                    const std::optional<QSet<qint64>> &demoTaskIds)
+std::optional<QList<TimelineGroupData>> patchTimelineGroups(const QList<TimelineGroupData> &previous,
+                                                            const std::vector<Task> &tasks, const QSet<qint64> &changed,
+                                                            const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
+                                                            const std::optional<QSet<qint64>> &demoTaskIds)
 {
     constexpr auto buckets = EnumValues<TimelineBucket>::all;
     constexpr size_t kBuckets = buckets.size();
@@ -287,9 +296,8 @@ QList<TaskLineItem> buildTodoItems(const std::vector<Task> &tasks, const QDateTi
     }
     for (const Task *task : newestFirst) {
         const TimelineBucket bucket = taskBucketOf(*task, now);
-        items.append(cachedLine(cache, *task, bucket, attachmentTaskIds, demoTaskIds, [&] {
-            return todoLineOf(*task, bucket, now, attachmentTaskIds, demoTaskIds);
-        }));
+        items.append(cachedLine(cache, *task, bucket, attachmentTaskIds, demoTaskIds,
+                                [&] { return todoLineOf(*task, bucket, now, attachmentTaskIds, demoTaskIds); }));
         if (times)
             times->append(task->createdAt());
     }

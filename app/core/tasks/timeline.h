@@ -19,7 +19,11 @@
 // The status filter of the task list; starts as `all`, never stored.
 enum class TaskFilter { all, progress, overdue, done };
 
-template<> struct EnumValues<TaskFilter> { static constexpr std::array all{TaskFilter::all, TaskFilter::progress, TaskFilter::overdue, TaskFilter::done}; };
+template<>
+struct EnumValues<TaskFilter>
+{
+    static constexpr std::array all{TaskFilter::all, TaskFilter::progress, TaskFilter::overdue, TaskFilter::done};
+};
 
 QString nameOf(TaskFilter filter);
 // The chip text: "全部", "进行中", "已超期", "办结".
@@ -99,10 +103,10 @@ QList<TimelineGroupData> buildTimelineGroups(const std::vector<Task> &tasks, con
 // are (the same shared lists), the others keep the rows of their unchanged tasks and get the
 // changed ones made anew. Equals buildTimelineGroups over `tasks`; nothing when `previous`
 // does not fit `tasks` (then build it in full).
-std::optional<QList<TimelineGroupData>>
-patchTimelineGroups(const QList<TimelineGroupData> &previous, const std::vector<Task> &tasks,
-                    const QSet<qint64> &changed, const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
-                    const std::optional<QSet<qint64>> &demoTaskIds);
+std::optional<QList<TimelineGroupData>> patchTimelineGroups(const QList<TimelineGroupData> &previous,
+                                                            const std::vector<Task> &tasks, const QSet<qint64> &changed,
+                                                            const QDateTime &now, const QSet<qint64> &attachmentTaskIds,
+                                                            const std::optional<QSet<qint64>> &demoTaskIds);
 
 // The registration time of each row of a to-do list, in the list's order: what orders the
 // list, kept beside its rows so that a patch can place changed rows among the others without

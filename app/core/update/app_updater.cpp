@@ -31,8 +31,7 @@ QString updateManifestTooLargeMessage()
     return QStringLiteral("检查失败：更新信息过大，已停止接收");
 }
 
-AppUpdater::AppUpdater(QString downloadSite, const Clock &clock, BrowserOpener openBrowser,
-                       QObject *parent)
+AppUpdater::AppUpdater(QString downloadSite, const Clock &clock, BrowserOpener openBrowser, QObject *parent)
     : QObject(parent), m_site(std::move(downloadSite)), m_clock(clock),
       m_openBrowser(openBrowser ? std::move(openBrowser) : BrowserOpener(&QDesktopServices::openUrl))
 {

@@ -59,8 +59,8 @@ public:
     using BrowserOpener = std::function<bool(const QUrl &)>;
 
     // openBrowser defaults to the desktop's handler of web addresses.
-    explicit AppUpdater(QString downloadSite, const Clock &clock = systemClock(),
-                        BrowserOpener openBrowser = {}, QObject *parent = nullptr);
+    explicit AppUpdater(QString downloadSite, const Clock &clock = systemClock(), BrowserOpener openBrowser = {},
+                        QObject *parent = nullptr);
     ~AppUpdater() override;
 
     QString downloadSite() const { return m_site; }

@@ -29,8 +29,7 @@ const QRegularExpression &olderName()
 bool isPackageIn(const QString &folder, const QString &path)
 {
     const QFileInfo file(path);
-    return parseInstallerName(file.fileName()).has_value()
-           && QFileInfo(file.absolutePath()) == QFileInfo(folder);
+    return parseInstallerName(file.fileName()).has_value() && QFileInfo(file.absolutePath()) == QFileInfo(folder);
 }
 
 }  // namespace

@@ -82,9 +82,8 @@ QFuture<UpdateCheckPhase> UpdateCheckController::checkNow(AppUpdater &updater)
         } else {
             next.manifest = manifest;
             next.error.reset();
-            next.phase = local > 0 && manifest->build > 0 && local < manifest->build
-                             ? UpdateCheckPhase::available
-                             : UpdateCheckPhase::upToDate;
+            next.phase = local > 0 && manifest->build > 0 && local < manifest->build ? UpdateCheckPhase::available
+                                                                                     : UpdateCheckPhase::upToDate;
         }
         setState(next);
         return next.phase;

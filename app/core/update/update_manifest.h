@@ -36,10 +36,7 @@ struct UpdateManifest
     OrderedJson toJson() const;
 
     // Two manifests describe the same release when build and version agree.
-    bool operator==(const UpdateManifest &other) const
-    {
-        return build == other.build && version == other.version;
-    }
+    bool operator==(const UpdateManifest &other) const { return build == other.build && version == other.version; }
 };
 
 // A usable manifest: a JSON object that reads, with a version, a build above 0 and both the

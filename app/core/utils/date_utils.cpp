@@ -80,9 +80,9 @@ QString fmtPickerCN(const QDateTime &dateTime, bool withTime, const QDateTime &n
 
 QString weekdayCn(const QDate &date)
 {
-    static const std::array<QString, 7> names{
-        QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"), QStringLiteral("周四"),
-        QStringLiteral("周五"), QStringLiteral("周六"), QStringLiteral("周日")};
+    static const std::array<QString, 7> names{QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
+                                              QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六"),
+                                              QStringLiteral("周日")};
     const int weekday = date.dayOfWeek();
     return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : QString();
 }
@@ -109,8 +109,7 @@ QString fmtDate(const QDateTime &date)
 
 QString dayKey(const QDate &date)
 {
-    return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QLatin1Char('-')
-           + fmtMd(date);
+    return QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QLatin1Char('-') + fmtMd(date);
 }
 
 QString dayKey(const QDateTime &date)
@@ -127,8 +126,7 @@ QString whenText(const QDateTime &deadline, const QDateTime &now)
         return QStringLiteral("剩 %1 天").arg(days);
     if (isEndOfDay(deadline))
         return QStringLiteral("今天");
-    return p2(deadline.time().hour()) + QLatin1Char(':') + p2(deadline.time().minute())
-           + QStringLiteral(" 前");
+    return p2(deadline.time().hour()) + QLatin1Char(':') + p2(deadline.time().minute()) + QStringLiteral(" 前");
 }
 
 QString relTimeText(const QDateTime &time, const QDateTime &now)

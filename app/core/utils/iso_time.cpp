@@ -74,10 +74,10 @@ QDateTime localDateTime(const QDate &date, const QTime &time)
 
 const QRegularExpression &isoPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]\d{6}|\d{4})-?(\d\d)-?(\d\d))"                       // date
-        R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"     // time, fraction
-        R"((Z|([+-])(\d\d)(?::?(\d\d))?)?)?$)"));                      // zone
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([+-]\d{6}|\d{4})-?(\d\d)-?(\d\d))"                     // date
+                       R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"  // time, fraction
+                       R"((Z|([+-])(\d\d)(?::?(\d\d))?)?)?$)"));                   // zone
     return pattern;
 }
 
@@ -109,8 +109,8 @@ QString isoLocalText(const IsoTime &time)
     if (d.year() < 0 || d.year() > 9999) {
         QString text = yearText(d.year()) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-')
                        + padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':')
-                       + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2)
-                       + QLatin1Char('.') + padded(t.msec(), 3);
+                       + padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2) + QLatin1Char('.')
+                       + padded(t.msec(), 3);
         if (time.subMilliMicros != 0)
             text += padded(time.subMilliMicros, 3);
         return text;
@@ -230,8 +230,8 @@ std::optional<IsoTime> parseIsoTime(const QString &text)
             const int offsetMinutes = capturedInt(match, 11);
             if (offsetHours > 23 || offsetMinutes > 59)
                 return std::nullopt;
-            offsetSeconds = (offsetHours * 3600 + offsetMinutes * 60)
-                            * (match.captured(9) == QLatin1String("-") ? -1 : 1);
+            offsetSeconds =
+                (offsetHours * 3600 + offsetMinutes * 60) * (match.captured(9) == QLatin1String("-") ? -1 : 1);
         }
         const qint64 wallAsUtc = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
         at = QDateTime::fromMSecsSinceEpoch(wallAsUtc - qint64(offsetSeconds) * 1000);

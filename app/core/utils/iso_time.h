@@ -11,8 +11,8 @@
 // a document is written back unchanged.
 struct IsoTime
 {
-    QDateTime at;             // the instant to the millisecond
-    int subMilliMicros = 0;   // 0..999: the microseconds below `at`'s millisecond
+    QDateTime at;            // the instant to the millisecond
+    int subMilliMicros = 0;  // 0..999: the microseconds below `at`'s millisecond
 
     IsoTime() = default;
     IsoTime(const QDateTime &at, int subMilliMicros = 0)  // NOLINT: a QDateTime is an IsoTime

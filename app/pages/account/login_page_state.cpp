@@ -126,9 +126,8 @@ void LoginPageState::enterGuest()
     // A sign-in under way finishes first: its result would otherwise replace the guest.
     if (m_busy || !m_container)
         return;
-    m_container->account().authStateProvider()->enterAsGuest().then(this, [this] {
-        m_container->shell().navigator()->replaceAll(QStringLiteral("/"));
-    });
+    m_container->account().authStateProvider()->enterAsGuest().then(
+        this, [this] { m_container->shell().navigator()->replaceAll(QStringLiteral("/")); });
 }
 
 void LoginPageState::showExpiredNotice()

@@ -77,8 +77,8 @@ public:
     Q_INVOKABLE void showExpiredNotice();
 
     // What the page refuses before any request (register mode only), in the order checked.
-    static std::optional<QString> pageRefusal(bool registering, const QString &trimmedName,
-                                              const QString &password, const QString &confirm);
+    static std::optional<QString> pageRefusal(bool registering, const QString &trimmedName, const QString &password,
+                                              const QString &confirm);
     // Wide from 1000 x 560; of the wide layouts, `wide` from a height of 760.
     static Density densityFor(qreal width, qreal height);
     // The watermark's size in a wide layout from the free height below the brand top.

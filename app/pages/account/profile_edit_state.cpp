@@ -80,8 +80,8 @@ QStringList ProfileEditState::chipsFor(const QStringList &options, const QString
 void ProfileEditState::commitEditing()
 {
     if (m_openIndex >= 0 && m_openIndex < m_works.count()) {
-        m_works.replaceRecord(m_openIndex, WorkRecord{m_workFrom.trimmed(), m_workTo.trimmed(),
-                                                      m_workOrg.trimmed(), m_workTitle.trimmed()});
+        m_works.replaceRecord(m_openIndex, WorkRecord{m_workFrom.trimmed(), m_workTo.trimmed(), m_workOrg.trimmed(),
+                                                      m_workTitle.trimmed()});
     }
     m_openIndex = -1;
     m_workFrom.clear();

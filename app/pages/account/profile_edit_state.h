@@ -50,12 +50,12 @@ class LEDRA_APP_EXPORT ProfileEditState : public QObject
 
 public:
     static constexpr int kBioLimit = 500;
-    static inline const QStringList kPoliticalOptions{
-        QStringLiteral("中共党员"), QStringLiteral("中共预备党员"), QStringLiteral("共青团员"),
-        QStringLiteral("民主党派成员"), QStringLiteral("群众")};
-    static inline const QStringList kEducationOptions{
-        QStringLiteral("博士研究生"), QStringLiteral("硕士研究生"), QStringLiteral("大学本科"),
-        QStringLiteral("大学专科"), QStringLiteral("中专")};
+    static inline const QStringList kPoliticalOptions{QStringLiteral("中共党员"), QStringLiteral("中共预备党员"),
+                                                      QStringLiteral("共青团员"), QStringLiteral("民主党派成员"),
+                                                      QStringLiteral("群众")};
+    static inline const QStringList kEducationOptions{QStringLiteral("博士研究生"), QStringLiteral("硕士研究生"),
+                                                      QStringLiteral("大学本科"), QStringLiteral("大学专科"),
+                                                      QStringLiteral("中专")};
     static inline const QString kSaveFailed = QStringLiteral("档案保存失败，请重试");
 
     explicit ProfileEditState(QObject *parent = nullptr);
@@ -131,8 +131,7 @@ private:
     void fail(const QString &message);
 
     ProviderContainer *m_container = nullptr;
-    QString m_name, m_org, m_role, m_bio, m_birthDate, m_political, m_education, m_joinDate, m_phone,
-        m_email;
+    QString m_name, m_org, m_role, m_bio, m_birthDate, m_political, m_education, m_joinDate, m_phone, m_email;
     WorkRecordListModel m_works;
     int m_openIndex = -1;
     QString m_workFrom, m_workTo, m_workOrg, m_workTitle;

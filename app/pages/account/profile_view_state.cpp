@@ -20,8 +20,8 @@ QVariantList ProfileViewState::infoCellsOf(const ProfileResume &resume)
 {
     const std::pair<QString, const QString *> fields[] = {
         {QStringLiteral("出生年月"), &resume.birthDate}, {QStringLiteral("政治面貌"), &resume.political},
-        {QStringLiteral("学　　历"), &resume.education},  {QStringLiteral("入职年月"), &resume.joinDate},
-        {QStringLiteral("联系方式"), &resume.phone},      {QStringLiteral("电子邮箱"), &resume.email},
+        {QStringLiteral("学　　历"), &resume.education}, {QStringLiteral("入职年月"), &resume.joinDate},
+        {QStringLiteral("联系方式"), &resume.phone},     {QStringLiteral("电子邮箱"), &resume.email},
     };
     QVariantList cells;
     for (const auto &[label, value] : fields) {
@@ -35,7 +35,8 @@ void ProfileViewState::reload()
 {
     if (!m_container)
         return;
-    const std::optional<ProfileResume> resume = AuthController::profileResumeFromPrefs(m_container->foundation().prefsProvider());
+    const std::optional<ProfileResume> resume =
+        AuthController::profileResumeFromPrefs(m_container->foundation().prefsProvider());
     const ProfileResume shown = resume.value_or(ProfileResume());
     m_empty = shown.isEmpty();
     m_infoCells = infoCellsOf(shown);

@@ -10,7 +10,7 @@ QString WorkRecordListModel::editorPeriod(const WorkRecord &record)
     if (record.from.isEmpty() && record.to.isEmpty())
         return QStringLiteral("未填写时段");
     return (record.from.isEmpty() ? QStringLiteral("—") : record.from) + QStringLiteral(" — ")
-        + (record.to.isEmpty() ? QStringLiteral("至今") : record.to);
+           + (record.to.isEmpty() ? QStringLiteral("至今") : record.to);
 }
 
 QString WorkRecordListModel::period(const WorkRecord &record)
@@ -49,9 +49,14 @@ QVariant WorkRecordListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WorkRecordListModel::roleNames() const
 {
-    return {{FromRole, "from"},           {ToRole, "to"},         {OrgRole, "org"},
-            {TitleRole, "title"},         {EditorPeriodRole, "editorPeriod"},
-            {PeriodRole, "period"},       {OrgLineRole, "orgLine"}, {FirstRole, "first"},
+    return {{FromRole, "from"},
+            {ToRole, "to"},
+            {OrgRole, "org"},
+            {TitleRole, "title"},
+            {EditorPeriodRole, "editorPeriod"},
+            {PeriodRole, "period"},
+            {OrgLineRole, "orgLine"},
+            {FirstRole, "first"},
             {LastRole, "last"}};
 }
 

@@ -22,8 +22,8 @@ namespace {
 const QString kWeekModeKey = QStringLiteral("calendar_week_mode");
 const QString kDutyEnabledKey = QStringLiteral("calendar_duty_enabled");
 
-const QStringList kEntryRoles{"key", "kind", "sourceId", "title", "subtitle", "timeText", "rangeText",
-                              "color", "typeLabel", "deletable", "mine"};
+const QStringList kEntryRoles{"key",       "kind",  "sourceId",  "title",     "subtitle", "timeText",
+                              "rangeText", "color", "typeLabel", "deletable", "mine"};
 
 QList<CalendarTask> calendarTasksOf(const std::vector<Task> &tasks)
 {
@@ -49,9 +49,12 @@ QList<CalendarModuleItem> calendarItemsOf(const std::vector<ModuleItem> &items)
 QString entryKey(const DayEntry &entry)
 {
     switch (entry.kind) {
-    case DayEntryKind::task: return QStringLiteral("task-%1").arg(entry.id);
-    case DayEntryKind::schedule: return QStringLiteral("schedule-%1").arg(entry.id);
-    case DayEntryKind::duty: break;
+    case DayEntryKind::task:
+        return QStringLiteral("task-%1").arg(entry.id);
+    case DayEntryKind::schedule:
+        return QStringLiteral("schedule-%1").arg(entry.id);
+    case DayEntryKind::duty:
+        break;
     }
     return entry.id < 0 ? QStringLiteral("rota") : QStringLiteral("duty-%1").arg(entry.id);
 }
@@ -74,11 +77,9 @@ bool mineOn(const QList<DayEntry> &entries)
 }  // namespace
 
 CalendarBoardState::CalendarBoardState(QObject *parent)
-    : QObject(parent),
-      m_monthCells({"key", "dateKey", "dayNum", "lunar", "inMonth", "isToday", "selected", "rest", "mine",
-                    "lunarTerm", "lunarFirst", "badge", "makeup", "count"}),
-      m_yearMonths({"key", "month", "caption", "total", "busy", "current", "dayCells"}),
-      m_dayEntries(kEntryRoles),
+    : QObject(parent), m_monthCells({"key", "dateKey", "dayNum", "lunar", "inMonth", "isToday", "selected", "rest",
+                                     "mine", "lunarTerm", "lunarFirst", "badge", "makeup", "count"}),
+      m_yearMonths({"key", "month", "caption", "total", "busy", "current", "dayCells"}), m_dayEntries(kEntryRoles),
       m_weekDays({"key", "dateKey", "cellKey", "weekday", "dayNum", "isToday", "rest", "caption", "captionGreen",
                   "holidayTint", "entries", "count"}),
       m_drillRows({"key", "dateKey", "mdText", "subtitle", "count", "selected", "hot", "lines", "more"})
@@ -339,9 +340,15 @@ void CalendarBoardState::switchView(int view)
     } else {
         switch (m_view) {
         case CalViewMode::day:
-        case CalViewMode::week: m_anchor = m_selected; break;
-        case CalViewMode::month: m_anchor = firstDayOfMonth(m_selected); break;
-        case CalViewMode::year: m_anchor = QDate(m_selected.year(), 1, 1); break;
+        case CalViewMode::week:
+            m_anchor = m_selected;
+            break;
+        case CalViewMode::month:
+            m_anchor = firstDayOfMonth(m_selected);
+            break;
+        case CalViewMode::year:
+            m_anchor = QDate(m_selected.year(), 1, 1);
+            break;
         }
     }
     rebuild();
@@ -356,9 +363,15 @@ void CalendarBoardState::backToday()
     } else {
         switch (m_view) {
         case CalViewMode::day:
-        case CalViewMode::week: m_anchor = m_today; break;
-        case CalViewMode::month: m_anchor = firstDayOfMonth(m_today); break;
-        case CalViewMode::year: m_anchor = QDate(m_today.year(), 1, 1); break;
+        case CalViewMode::week:
+            m_anchor = m_today;
+            break;
+        case CalViewMode::month:
+            m_anchor = firstDayOfMonth(m_today);
+            break;
+        case CalViewMode::year:
+            m_anchor = QDate(m_today.year(), 1, 1);
+            break;
         }
     }
     rebuild();
@@ -427,13 +440,15 @@ void CalendarBoardState::openEntry(const QString &key)
         return;
     const QString module = entry.kind == DayEntryKind::duty ? QStringLiteral("duty") : QStringLiteral("schedule");
     // A record that vanished since the tap is ignored.
-    m_providers->foundation().dbProvider()
+    m_providers->foundation()
+        .dbProvider()
         .taskDao()
         .getModuleItem(entry.id)
-        .then(this, [this, module](const std::optional<ModuleItem> &item) {
-            if (item)
-                emit moduleRecordRequested(module, item->id());
-        })
+        .then(this,
+              [this, module](const std::optional<ModuleItem> &item) {
+                  if (item)
+                      emit moduleRecordRequested(module, item->id());
+              })
         .onFailed(this, [](const std::exception &) {});
 }
 
@@ -443,13 +458,13 @@ void CalendarBoardState::deleteRecord(qint64 id)
         return;
     TaskDao &dao = m_providers->foundation().dbProvider().taskDao();
     dao.getModuleItem(id)
-        .then(this, [this, &dao](const std::optional<ModuleItem> &item) {
-            if (!item)
-                return;
-            dao.deleteModuleItem(*item).onFailed(this, [this](const std::exception &) {
-                emit failed(QStringLiteral("删除失败，请重试"));
-            });
-        })
+        .then(this,
+              [this, &dao](const std::optional<ModuleItem> &item) {
+                  if (!item)
+                      return;
+                  dao.deleteModuleItem(*item).onFailed(
+                      this, [this](const std::exception &) { emit failed(QStringLiteral("删除失败，请重试")); });
+              })
         .onFailed(this, [this](const std::exception &) { emit failed(QStringLiteral("删除失败，请重试")); });
 }
 
@@ -527,7 +542,8 @@ void CalendarBoardState::buildMonth()
                      {"count", int(entries.size())}});
     }
     m_monthCells.setRows(rows);
-    m_monthFoot = monthFootText(m_map, first, m_today, desktopLayout() ? QStringLiteral("点日期→右栏日详情") : QString());
+    m_monthFoot =
+        monthFootText(m_map, first, m_today, desktopLayout() ? QStringLiteral("点日期→右栏日详情") : QString());
 }
 
 void CalendarBoardState::buildYear()
@@ -557,14 +573,14 @@ void CalendarBoardState::buildYear()
             }
             const std::optional<HolidayDay> holiday = holidayOf(day);
             dayCells.append(QVariantMap{{"blank", false},
-                                     {"cellKey", cellKey(day)},
-                                     {"dateKey", dayKey(day)},
-                                     {"day", day.day()},
-                                     {"level", heatLevel(int(m_map.entriesOn(day).size()))},
-                                     {"isToday", day == m_today},
-                                     {"selected", day == m_selected},
-                                     {"holiday", holiday && !holiday->makeupWorkday},
-                                     {"makeup", holiday && holiday->makeupWorkday}});
+                                        {"cellKey", cellKey(day)},
+                                        {"dateKey", dayKey(day)},
+                                        {"day", day.day()},
+                                        {"level", heatLevel(int(m_map.entriesOn(day).size()))},
+                                        {"isToday", day == m_today},
+                                        {"selected", day == m_selected},
+                                        {"holiday", holiday && !holiday->makeupWorkday},
+                                        {"makeup", holiday && holiday->makeupWorkday}});
         }
         rows.append({{"key", QString::number(month)},
                      {"month", month},
@@ -585,7 +601,9 @@ QVariantMap CalendarBoardState::entryRow(const DayEntry &entry) const
     if (!subtitle.isEmpty() && entry.isMine)
         subtitle.prepend(QStringLiteral("我值班 · "));
     return {{"key", entryKey(entry)},
-            {"kind", entry.kind == DayEntryKind::task ? "task" : entry.kind == DayEntryKind::schedule ? "schedule" : "duty"},
+            {"kind", entry.kind == DayEntryKind::task       ? "task"
+                     : entry.kind == DayEntryKind::schedule ? "schedule"
+                                                            : "duty"},
             {"sourceId", entry.id},
             {"title", (entry.isMine ? QStringLiteral("★ ") : QString()) + entry.title},
             {"subtitle", subtitle},
@@ -687,9 +705,9 @@ void CalendarBoardState::buildDrill()
         QVariantList lines;
         for (int i = 0; i < entries.size() && i < 3; ++i) {
             const DayEntry &entry = entries[i];
-            lines.append(QVariantMap{
-                {"text", hhmm(entry.at) + QLatin1Char(' ') + (entry.isMine ? QStringLiteral("★ ") : QString()) + entry.title},
-                {"color", entryTypeColor(entry)}});
+            lines.append(QVariantMap{{"text", hhmm(entry.at) + QLatin1Char(' ')
+                                                  + (entry.isMine ? QStringLiteral("★ ") : QString()) + entry.title},
+                                     {"color", entryTypeColor(entry)}});
         }
         const int n = int(entries.size());
         rows.append({{"key", cellKey(day)},

@@ -58,7 +58,8 @@ CalTitleLines calTitleLines(const QDate &period, const DayEntryMap &map, const Q
     case CalViewMode::day:
         break;
     }
-    const QString title = QStringLiteral("%1月%2日 · 周%3").arg(selected.month()).arg(selected.day()).arg(weekdayChar(selected));
+    const QString title =
+        QStringLiteral("%1月%2日 · 周%3").arg(selected.month()).arg(selected.day()).arg(weekdayChar(selected));
     const std::optional<LunarDayInfo> lunar = lunarOf(selected);
     QString subtitle = lunar ? lunar->full() : QString();
     const std::optional<HolidayDay> holiday = holidayOf(selected);
@@ -109,9 +110,14 @@ QString yearFootText(const DayEntryMap &map, int year, bool compact)
             busiestMonth = month;
         }
     }
-    const QString hint = compact ? QStringLiteral("点月份名→月 · 点日期→日")
-                                 : QStringLiteral("点月名→右栏月概览 · 点日期→右栏日详情");
-    return QStringLiteral("%1 年共 %2 项 · 最忙月 %3 月（%4 项）· %5").arg(year).arg(total).arg(busiestMonth).arg(busiest).arg(hint);
+    const QString hint =
+        compact ? QStringLiteral("点月份名→月 · 点日期→日") : QStringLiteral("点月名→右栏月概览 · 点日期→右栏日详情");
+    return QStringLiteral("%1 年共 %2 项 · 最忙月 %3 月（%4 项）· %5")
+        .arg(year)
+        .arg(total)
+        .arg(busiestMonth)
+        .arg(busiest)
+        .arg(hint);
 }
 
 int holidaySeqIndex(const QDate &day)

@@ -19,7 +19,8 @@ struct CalTitleLines
 };
 
 // The two title lines of the board for the period date.
-LEDRA_APP_EXPORT CalTitleLines calTitleLines(const QDate &period, const DayEntryMap &map, const QDate &selected, CalViewMode view);
+LEDRA_APP_EXPORT CalTitleLines calTitleLines(const QDate &period, const DayEntryMap &map, const QDate &selected,
+                                             CalViewMode view);
 
 // "一" .. "日", Monday first.
 LEDRA_APP_EXPORT QString weekdayChar(const QDate &day);
@@ -27,7 +28,8 @@ LEDRA_APP_EXPORT QString weekdayChar(const QDate &day);
 LEDRA_APP_EXPORT int heatLevel(int count);
 
 // The month grid's footer: total, busiest day, workdays, passed workdays and the hint.
-LEDRA_APP_EXPORT QString monthFootText(const DayEntryMap &map, const QDate &month, const QDate &today, const QString &hint);
+LEDRA_APP_EXPORT QString monthFootText(const DayEntryMap &map, const QDate &month, const QDate &today,
+                                       const QString &hint);
 // The year board's footer.
 LEDRA_APP_EXPORT QString yearFootText(const DayEntryMap &map, int year, bool compact);
 
@@ -40,7 +42,7 @@ struct LunarBannerText
 {
     QString solar;  // "公历 2026-03-07 星期六 · 农历 "
     QString lunar;  // "丙午年正月十九", or "—"
-    QString term;  // "今日节气 惊蛰" / "距 春分 13 天" / empty
+    QString term;   // "今日节气 惊蛰" / "距 春分 13 天" / empty
     bool termToday = false;
     QString holiday;  // "春节假期 第 1 天" / "调休上班" / "休息日" / empty
 

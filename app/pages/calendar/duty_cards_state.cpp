@@ -128,9 +128,11 @@ void DutyCardsState::rebuild()
                       {QStringLiteral("dateText"), fmtMd(row.day) + QLatin1Char(' ') + weekday.mid(1)},
                       {QStringLiteral("isToday"), row.day == m_today},
                       {QStringLiteral("planned"), nameOf(config, row.plannedId)},
-                      {QStringLiteral("actual"), nameOf(config, resolved) + (checked ? QString() : QStringLiteral("（未打卡）"))},
+                      {QStringLiteral("actual"),
+                       nameOf(config, resolved) + (checked ? QString() : QStringLiteral("（未打卡）"))},
                       {QStringLiteral("tone"), tone},
-                      {QStringLiteral("leaders"), leaders.isEmpty() ? QString() : QStringLiteral("带班·") + leaders.join(QStringLiteral("、"))},
+                      {QStringLiteral("leaders"),
+                       leaders.isEmpty() ? QString() : QStringLiteral("带班·") + leaders.join(QStringLiteral("、"))},
                       {QStringLiteral("status"), changedHands ? labelOf(row.result.origin) : QStringLiteral("—")},
                       {QStringLiteral("statusAccent"), changedHands}});
     }
@@ -164,7 +166,8 @@ void DutyCardsState::openCheckinFor(const QDate &day, const QString &memberId)
     m_dialogDone = isCheckinDone(data.checkins, day, memberId);
     const QString dateText = fmtDate(midnight(day));
     if (m_dialogDone) {
-        m_dialogText = QStringLiteral("撤销 ") + m_dialogName + QLatin1Char(' ') + dateText + QStringLiteral(" 的值班打卡？");
+        m_dialogText =
+            QStringLiteral("撤销 ") + m_dialogName + QLatin1Char(' ') + dateText + QStringLiteral(" 的值班打卡？");
     } else {
         m_dialogText = dateText + QStringLiteral("，") + m_dialogName
                        + (member && member->leaderOnly ? QStringLiteral("（带班领导，仅记录到岗）")
@@ -194,6 +197,7 @@ bool DutyCardsState::confirmCheckin()
     if (m_dialogDone)
         emit toastRequested(QStringLiteral("已撤销打卡"), QStringLiteral("undo"));
     else
-        emit toastRequested(QStringLiteral("已记录：") + m_dialogName + QStringLiteral(" 值班打卡"), QStringLiteral("check_circle"));
+        emit toastRequested(QStringLiteral("已记录：") + m_dialogName + QStringLiteral(" 值班打卡"),
+                            QStringLiteral("check_circle"));
     return true;
 }

@@ -40,8 +40,7 @@ QDateTime DutyRosterPageState::lastPickable()
 }
 
 DutyRosterPageState::DutyRosterPageState(QObject *parent)
-    : QObject(parent),
-      m_members({"key", "memberId", "name", "leaderOnly", "isSelf", "linkText"}),
+    : QObject(parent), m_members({"key", "memberId", "name", "leaderOnly", "isSelf", "linkText"}),
       m_absences({"key", "absenceId", "name", "range"}),
       m_swaps({"key", "swapId", "dayKey", "text", "kindLabel", "isSwap"}),
       m_preview({"key", "dateText", "isToday", "name", "mine", "origin"})
@@ -102,10 +101,10 @@ QVariantList DutyRosterPageState::memberChoices() const
 {
     QVariantList choices;
     for (const DutyMember &member : roster().config.members) {
-        choices.append(QVariantMap{{QStringLiteral("id"), member.id},
-                                   {QStringLiteral("label"), member.leaderOnly ? member.name + QStringLiteral("·带班")
-                                                                                : member.name},
-                                   {QStringLiteral("leaderOnly"), member.leaderOnly}});
+        choices.append(QVariantMap{
+            {QStringLiteral("id"), member.id},
+            {QStringLiteral("label"), member.leaderOnly ? member.name + QStringLiteral("·带班") : member.name},
+            {QStringLiteral("leaderOnly"), member.leaderOnly}});
     }
     return choices;
 }
@@ -117,12 +116,13 @@ void DutyRosterPageState::rebuild()
 
     QList<QVariantMap> members;
     for (const DutyMember &member : data.config.members) {
-        members.append({{QStringLiteral("key"), member.id},
-                        {QStringLiteral("memberId"), member.id},
-                        {QStringLiteral("name"), member.name},
-                        {QStringLiteral("leaderOnly"), member.leaderOnly},
-                        {QStringLiteral("isSelf"), !selfId.isEmpty() && member.id == selfId},
-                        {QStringLiteral("linkText"), selfId.isEmpty() ? QStringLiteral("是我") : QStringLiteral("设为我")}});
+        members.append(
+            {{QStringLiteral("key"), member.id},
+             {QStringLiteral("memberId"), member.id},
+             {QStringLiteral("name"), member.name},
+             {QStringLiteral("leaderOnly"), member.leaderOnly},
+             {QStringLiteral("isSelf"), !selfId.isEmpty() && member.id == selfId},
+             {QStringLiteral("linkText"), selfId.isEmpty() ? QStringLiteral("是我") : QStringLiteral("设为我")}});
     }
     m_members.setRows(members);
 
@@ -168,13 +168,14 @@ void DutyRosterPageState::rebuild()
             name = QStringLiteral("—（无人可排）");
         else
             name = nameOrDash(*day.memberId);
-        previewRows.append({{QStringLiteral("key"), QString::number(i)},
-                            {QStringLiteral("dateText"), i == 0 ? QStringLiteral("今天 ") + fmtMd(day.day)
-                                                                : fmtDate(QDateTime(day.day, QTime(0, 0)))},
-                            {QStringLiteral("isToday"), i == 0},
-                            {QStringLiteral("name"), name},
-                            {QStringLiteral("mine"), day.isSelf(selfId)},
-                            {QStringLiteral("origin"), day.origin == DutyDayOrigin::plan ? QString() : labelOf(day.origin)}});
+        previewRows.append(
+            {{QStringLiteral("key"), QString::number(i)},
+             {QStringLiteral("dateText"),
+              i == 0 ? QStringLiteral("今天 ") + fmtMd(day.day) : fmtDate(QDateTime(day.day, QTime(0, 0)))},
+             {QStringLiteral("isToday"), i == 0},
+             {QStringLiteral("name"), name},
+             {QStringLiteral("mine"), day.isSelf(selfId)},
+             {QStringLiteral("origin"), day.origin == DutyDayOrigin::plan ? QString() : labelOf(day.origin)}});
     }
     m_preview.setRows(previewRows);
     emit rosterChanged();

@@ -77,7 +77,8 @@ QVariantMap domainRow(const DomainCardData &card)
             {QStringLiteral("rate"), rate},
             // The nearest whole percent, halves away from zero.
             {QStringLiteral("percentText"), QString::number(std::lround(rate * 100)) + QLatin1Char('%')},
-            {QStringLiteral("badgeText"), isTask && card.inHand() > 0 ? QStringLiteral("在办 %1").arg(card.inHand()) : QString()},
+            {QStringLiteral("badgeText"),
+             isTask && card.inHand() > 0 ? QStringLiteral("在办 %1").arg(card.inHand()) : QString()},
             {QStringLiteral("bars"), barHeights(card.weekly.value_or(QList<int>()))},
             {QStringLiteral("latestDate"), card.latest ? fmtMd(card.latest->first) + QLatin1Char(' ') : QString()},
             {QStringLiteral("latestTitle"), card.latest ? card.latest->second : QStringLiteral("暂无记录")}};
@@ -100,8 +101,8 @@ void StatsViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     for (ProviderNotifier *input : std::initializer_list<ProviderNotifier *>{
-             &providers.tasks().taskStatsProvider(), &providers.calendar().activityStatsProvider(), &providers.calendar().activityYearProvider(),
-             &providers.calendar().domainCardsProvider()}) {
+             &providers.tasks().taskStatsProvider(), &providers.calendar().activityStatsProvider(),
+             &providers.calendar().activityYearProvider(), &providers.calendar().domainCardsProvider()}) {
         connect(input, &ProviderNotifier::changed, this, &StatsViewState::scheduleRefresh, Qt::UniqueConnection);
     }
     connect(providers.calendar().heatmapGranularityProvider(), &EnumChoiceNotifier::stateChanged, this,
@@ -126,8 +127,9 @@ void StatsViewState::refresh()
     if (!m_providers)
         return;
     ProviderContainer &p = *m_providers;
-    setInputs(p.tasks().taskStatsProvider().value(), p.calendar().activityStatsProvider().value(), p.calendar().activityYearProvider().value(),
-              p.calendar().domainCardsProvider().value(), p.foundation().nowProvider());
+    setInputs(p.tasks().taskStatsProvider().value(), p.calendar().activityStatsProvider().value(),
+              p.calendar().activityYearProvider().value(), p.calendar().domainCardsProvider().value(),
+              p.foundation().nowProvider());
 }
 
 void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &activity, int year,
@@ -145,19 +147,18 @@ void StatsViewState::setInputs(const TaskStats &taskStats, const ActivityStats &
                           QStringLiteral("green"), QStringLiteral("color")),
                      cell(QStringLiteral("stats_active_overdue"), taskStats.overdue, QStringLiteral("已超期"),
                           QStringLiteral("red"), QStringLiteral("color")),
-                     cell(QStringLiteral("stats_active_done_this_week"), taskStats.doneThisWeek, QStringLiteral("本周办结"),
-                          QStringLiteral("green"), QStringLiteral("color"))};
+                     cell(QStringLiteral("stats_active_done_this_week"), taskStats.doneThisWeek,
+                          QStringLiteral("本周办结"), QStringLiteral("green"), QStringLiteral("color"))};
 
     const std::optional<DayActivity> &peak = activity.busiestDay;
-    const QString peakSub = peak ? QStringLiteral("%1月%2日").arg(peak->date.date().month()).arg(peak->date.date().day())
-                                 : QString();
-    m_metricCells = {cell(QStringLiteral("stats_metric_total_tasks"), activity.totalTasks, QStringLiteral("累计任务数")),
-                     cell(QStringLiteral("stats_metric_peak"), peak ? peak->total() : 0, QStringLiteral("单日峰值"), peakSub),
-                     cell(QStringLiteral("stats_metric_total_done"), activity.doneTasks, QStringLiteral("累计办结数")),
-                     cell(QStringLiteral("stats_metric_current_streak"), activity.currentStreak,
-                          QStringLiteral("当前连续天数")),
-                     cell(QStringLiteral("stats_metric_longest_streak"), activity.longestStreak,
-                          QStringLiteral("最长连续天数"))};
+    const QString peakSub =
+        peak ? QStringLiteral("%1月%2日").arg(peak->date.date().month()).arg(peak->date.date().day()) : QString();
+    m_metricCells = {
+        cell(QStringLiteral("stats_metric_total_tasks"), activity.totalTasks, QStringLiteral("累计任务数")),
+        cell(QStringLiteral("stats_metric_peak"), peak ? peak->total() : 0, QStringLiteral("单日峰值"), peakSub),
+        cell(QStringLiteral("stats_metric_total_done"), activity.doneTasks, QStringLiteral("累计办结数")),
+        cell(QStringLiteral("stats_metric_current_streak"), activity.currentStreak, QStringLiteral("当前连续天数")),
+        cell(QStringLiteral("stats_metric_longest_streak"), activity.longestStreak, QStringLiteral("最长连续天数"))};
 
     m_domains.clear();
     QList<QVariantMap> rows;

@@ -95,8 +95,8 @@ void ModuleAttachmentsSectionState::follow()
         return;
     disconnect(m_connection);
     m_attachments = providers()->records().moduleAttachmentsProvider(m_moduleItemId);
-    m_connection = connect(m_attachments.get(), &ProviderNotifier::changed, this,
-                           &ModuleAttachmentsSectionState::rebuild);
+    m_connection =
+        connect(m_attachments.get(), &ProviderNotifier::changed, this, &ModuleAttachmentsSectionState::rebuild);
     rebuild();
 }
 

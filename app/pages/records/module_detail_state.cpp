@@ -15,7 +15,9 @@ namespace {
 
 QVariantMap cellMap(const ModuleDetailCell &cell)
 {
-    return {{QStringLiteral("key"), cell.key}, {QStringLiteral("label"), cell.label}, {QStringLiteral("value"), cell.value}};
+    return {{QStringLiteral("key"), cell.key},
+            {QStringLiteral("label"), cell.label},
+            {QStringLiteral("value"), cell.value}};
 }
 
 }  // namespace
@@ -139,8 +141,8 @@ QString ModuleDetailState::dateLine() const
 {
     if (!m_record)
         return QString();
-    return fmtDate(m_record->date()) + QLatin1Char(' ') + m_record->date().toString(QStringLiteral("HH:mm")) +
-           QStringLiteral(" · 更新于 ") + fmtMd(m_record->updatedAt());
+    return fmtDate(m_record->date()) + QLatin1Char(' ') + m_record->date().toString(QStringLiteral("HH:mm"))
+           + QStringLiteral(" · 更新于 ") + fmtMd(m_record->updatedAt());
 }
 
 QVariantList ModuleDetailState::grid() const
@@ -148,7 +150,8 @@ QVariantList ModuleDetailState::grid() const
     QVariantList rows;
     if (!m_record)
         return rows;
-    const QList<ModuleDetailGridRow> grid = moduleDetailGrid(kModuleSchemas[m_record->module()], moduleDetailOf(*m_record));
+    const QList<ModuleDetailGridRow> grid =
+        moduleDetailGrid(kModuleSchemas[m_record->module()], moduleDetailOf(*m_record));
     for (const ModuleDetailGridRow &row : grid) {
         rows.append(QVariantMap{{QStringLiteral("wide"), row.wide},
                                 {QStringLiteral("left"), cellMap(row.left)},

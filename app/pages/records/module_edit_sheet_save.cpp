@@ -96,8 +96,8 @@ struct ModuleEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
     {
         auto self = shared_from_this();
         if (base) {
-            const ModuleItem row = base->copyWith(ModuleItemsCompanion{
-                .title = title, .date = date, .detail = detail, .updatedAt = now});
+            const ModuleItem row =
+                base->copyWith(ModuleItemsCompanion{.title = title, .date = date, .detail = detail, .updatedAt = now});
             settleFuture(
                 dao().updateModuleItem(row), providers.data(),
                 [self, row](bool written) {
@@ -155,7 +155,8 @@ struct ModuleEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
             return;
         QString message = moduleTitle + (isEdit ? QStringLiteral("记录已更新") : QStringLiteral("记录已创建"));
         if (attached > 0)
-            message += QStringLiteral(" · %1 张现场照片 · ").arg(attached) + attachmentCollectionToastText(std::nullopt);
+            message +=
+                QStringLiteral(" · %1 张现场照片 · ").arg(attached) + attachmentCollectionToastText(std::nullopt);
         state->m_open = false;
         emit state->saved();
         emit state->toastRequested(message, kToastSuccessIcon);

@@ -207,7 +207,8 @@ QVariantMap ModuleEditSheetState::pickStart(const QString &key) const
         start.insert(QStringLiteral("mode"), 2);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return start;
 }
@@ -233,9 +234,14 @@ void ModuleEditSheetState::applyPick(const QString &key, const QDateTime &picked
         text = at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
         break;
     }
-    case ModuleFieldType::date: text = picked.date().toString(QStringLiteral("yyyy-MM-dd")); break;
-    case ModuleFieldType::time: text = picked.time().toString(QStringLiteral("HH:mm")); break;
-    default: return;
+    case ModuleFieldType::date:
+        text = picked.date().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case ModuleFieldType::time:
+        text = picked.time().toString(QStringLiteral("HH:mm"));
+        break;
+    default:
+        return;
     }
     m_texts.insert(key, text);
     changed();

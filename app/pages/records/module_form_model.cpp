@@ -5,14 +5,22 @@
 QString moduleFieldTypeName(ModuleFieldType type)
 {
     switch (type) {
-    case ModuleFieldType::text: return QStringLiteral("text");
-    case ModuleFieldType::multiline: return QStringLiteral("multiline");
-    case ModuleFieldType::datetime: return QStringLiteral("datetime");
-    case ModuleFieldType::date: return QStringLiteral("date");
-    case ModuleFieldType::time: return QStringLiteral("time");
-    case ModuleFieldType::select: return QStringLiteral("select");
-    case ModuleFieldType::positiveInt: return QStringLiteral("positiveInt");
-    case ModuleFieldType::category: return QStringLiteral("category");
+    case ModuleFieldType::text:
+        return QStringLiteral("text");
+    case ModuleFieldType::multiline:
+        return QStringLiteral("multiline");
+    case ModuleFieldType::datetime:
+        return QStringLiteral("datetime");
+    case ModuleFieldType::date:
+        return QStringLiteral("date");
+    case ModuleFieldType::time:
+        return QStringLiteral("time");
+    case ModuleFieldType::select:
+        return QStringLiteral("select");
+    case ModuleFieldType::positiveInt:
+        return QStringLiteral("positiveInt");
+    case ModuleFieldType::category:
+        return QStringLiteral("category");
     }
     return QStringLiteral("text");
 }
@@ -22,10 +30,14 @@ namespace {
 QString placeholderOf(ModuleFieldType type)
 {
     switch (type) {
-    case ModuleFieldType::datetime: return QStringLiteral("选择日期与时间");
-    case ModuleFieldType::date: return QStringLiteral("选择日期");
-    case ModuleFieldType::time: return QStringLiteral("HH:mm");
-    default: return QString();
+    case ModuleFieldType::datetime:
+        return QStringLiteral("选择日期与时间");
+    case ModuleFieldType::date:
+        return QStringLiteral("选择日期");
+    case ModuleFieldType::time:
+        return QStringLiteral("HH:mm");
+    default:
+        return QString();
     }
 }
 
@@ -43,40 +55,52 @@ QVariant ModuleFormModel::data(const QModelIndex &index, int role) const
     const ModuleFieldDef &field = m_schema->fields[index.row()];
     const Row &row = m_rows[index.row()];
     switch (role) {
-    case KeyRole: return field.key;
-    case LabelRole: return field.label;
-    case TypeRole: return moduleFieldTypeName(field.fieldType);
-    case RequiredRole: return field.required;
-    case HintRole: return field.hintText();
-    case OptionsRole: return field.options;
-    case ValueRole: return row.value;
+    case KeyRole:
+        return field.key;
+    case LabelRole:
+        return field.label;
+    case TypeRole:
+        return moduleFieldTypeName(field.fieldType);
+    case RequiredRole:
+        return field.required;
+    case HintRole:
+        return field.hintText();
+    case OptionsRole:
+        return field.options;
+    case ValueRole:
+        return row.value;
     case DisplayRole: {
         if (row.value.isEmpty())
             return placeholderOf(field.fieldType);
         return formatModuleValue(field, row.value);
     }
-    case ErrorRole: return row.error;
-    case ErrorRoomRole: return row.errorRoom;
-    case ShownRole: return row.shown;
+    case ErrorRole:
+        return row.error;
+    case ErrorRoomRole:
+        return row.errorRoom;
+    case ShownRole:
+        return row.shown;
     case CounterRole: {
-        const bool typed = field.fieldType == ModuleFieldType::text || field.fieldType == ModuleFieldType::multiline ||
-                           field.fieldType == ModuleFieldType::category;
+        const bool typed = field.fieldType == ModuleFieldType::text || field.fieldType == ModuleFieldType::multiline
+                           || field.fieldType == ModuleFieldType::category;
         const qsizetype most = moduleFieldMaxLength(field);
         if (!typed || row.value.size() * 5 < most * 4)
             return QString();
         return QStringLiteral("%1/%2").arg(row.value.size()).arg(most);
     }
-    case OverLimitRole: return row.value.size() > moduleFieldMaxLength(field);
-    default: return {};
+    case OverLimitRole:
+        return row.value.size() > moduleFieldMaxLength(field);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> ModuleFormModel::roleNames() const
 {
-    return {{KeyRole, "fieldKey"},     {LabelRole, "label"},   {TypeRole, "fieldType"},
-            {RequiredRole, "required"}, {HintRole, "hint"},     {OptionsRole, "options"},
-            {ValueRole, "value"},       {DisplayRole, "display"}, {ErrorRole, "error"},
-            {ErrorRoomRole, "errorRoom"}, {ShownRole, "shown"},   {CounterRole, "counter"},
+    return {{KeyRole, "fieldKey"},        {LabelRole, "label"},     {TypeRole, "fieldType"},
+            {RequiredRole, "required"},   {HintRole, "hint"},       {OptionsRole, "options"},
+            {ValueRole, "value"},         {DisplayRole, "display"}, {ErrorRole, "error"},
+            {ErrorRoomRole, "errorRoom"}, {ShownRole, "shown"},     {CounterRole, "counter"},
             {OverLimitRole, "overLimit"}};
 }
 

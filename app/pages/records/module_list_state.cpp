@@ -13,7 +13,8 @@ QList<ModuleRowLine> moduleRowLines(const std::vector<ModuleItem> &records, cons
     QList<ModuleRowLine> lines;
     lines.reserve(qsizetype(records.size()));
     for (const ModuleItem &record : records)
-        lines.append({record.id(), record.module(), record.title(), record.date(), record.detail(), demoIds.contains(record.id())});
+        lines.append({record.id(), record.module(), record.title(), record.date(), record.detail(),
+                      demoIds.contains(record.id())});
     return lines;
 }
 
@@ -54,8 +55,10 @@ QVariant ModuleRowsModel::data(const QModelIndex &index, int role) const
         return {};
     const ModuleRowLine &line = m_rows[index.row()];
     switch (role) {
-    case IdRole: return line.id;
-    case TitleRole: return line.title;
+    case IdRole:
+        return line.id;
+    case TitleRole:
+        return line.title;
     case SummaryRole: {
         auto cached = m_summaries.constFind(line.id);
         if (cached != m_summaries.constEnd() && cached->first == line.detail)
@@ -64,15 +67,22 @@ QVariant ModuleRowsModel::data(const QModelIndex &index, int role) const
         m_summaries.insert(line.id, {line.detail, summary});
         return summary;
     }
-    case DateTextRole: return moduleRowDateText(line);
-    case DemoRole: return line.demo;
-    default: return {};
+    case DateTextRole:
+        return moduleRowDateText(line);
+    case DemoRole:
+        return line.demo;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> ModuleRowsModel::roleNames() const
 {
-    return {{IdRole, "recordId"}, {TitleRole, "title"}, {SummaryRole, "summary"}, {DateTextRole, "dateText"}, {DemoRole, "demo"}};
+    return {{IdRole, "recordId"},
+            {TitleRole, "title"},
+            {SummaryRole, "summary"},
+            {DateTextRole, "dateText"},
+            {DemoRole, "demo"}};
 }
 
 ModuleListState::ModuleListState(QObject *parent) : QObject(parent) {}
@@ -96,8 +106,10 @@ void ModuleListState::listen()
     disconnect(m_recordsConnection);
     disconnect(m_demoConnection);
     const auto update = [this] { rebuild(); };
-    m_recordsConnection = connect(&m_providers->records().moduleItemsProvider(m_module), &ProviderNotifier::changed, this, update);
-    m_demoConnection = connect(&m_providers->account().guestDemoModuleIdsProvider(), &ProviderNotifier::changed, this, update);
+    m_recordsConnection =
+        connect(&m_providers->records().moduleItemsProvider(m_module), &ProviderNotifier::changed, this, update);
+    m_demoConnection =
+        connect(&m_providers->account().guestDemoModuleIdsProvider(), &ProviderNotifier::changed, this, update);
     rebuild();
 }
 

@@ -40,7 +40,8 @@ inline qint64 keyedListKey(const ModuleRowLine &line)
 }
 
 // The rows of the records, in the given order; demo marks the ids of a guest's demo records.
-LEDRA_APP_EXPORT QList<ModuleRowLine> moduleRowLines(const std::vector<ModuleItem> &records, const QSet<qint64> &demoIds);
+LEDRA_APP_EXPORT QList<ModuleRowLine> moduleRowLines(const std::vector<ModuleItem> &records,
+                                                     const QSet<qint64> &demoIds);
 // The schema's summary of the row's detail ("" when there is none).
 LEDRA_APP_EXPORT QString moduleRowSummary(const ModuleRowLine &line);
 // "MM-dd HH:mm".

@@ -77,27 +77,28 @@ void RecordSheetState::start()
     QPointer<ProviderContainer> container(providers());
     // Followed on the container: a recorder that starts after the sheet went must not keep
     // the microphone on.
-    onFutureResult(startRecording(container->devices().platformChannels()), container.data(), [self, container](RecordingStart answer) {
-        if (!self || !self->m_shown || self->m_closing || self->m_phase != Phase::Idle) {
-            if (answer == RecordingStart::started && container)
-                cancelRecording(container->devices().platformChannels());
-            return;
-        }
-        switch (answer) {
-        case RecordingStart::unavailable:
-            self->showToast(QStringLiteral("当前设备不支持录音"), kToastErrorIcon);
-            return;
-        case RecordingStart::permissionDenied:
-            self->showToast(QStringLiteral("未获麦克风权限，请在系统设置中允许"), kMicOffIcon);
-            return;
-        case RecordingStart::started:
-            self->stopTicker();
-            self->m_elapsed = 0;
-            self->setPhase(Phase::Recording);
-            self->armTicker();
-            return;
-        }
-    });
+    onFutureResult(startRecording(container->devices().platformChannels()), container.data(),
+                   [self, container](RecordingStart answer) {
+                       if (!self || !self->m_shown || self->m_closing || self->m_phase != Phase::Idle) {
+                           if (answer == RecordingStart::started && container)
+                               cancelRecording(container->devices().platformChannels());
+                           return;
+                       }
+                       switch (answer) {
+                       case RecordingStart::unavailable:
+                           self->showToast(QStringLiteral("当前设备不支持录音"), kToastErrorIcon);
+                           return;
+                       case RecordingStart::permissionDenied:
+                           self->showToast(QStringLiteral("未获麦克风权限，请在系统设置中允许"), kMicOffIcon);
+                           return;
+                       case RecordingStart::started:
+                           self->stopTicker();
+                           self->m_elapsed = 0;
+                           self->setPhase(Phase::Recording);
+                           self->armTicker();
+                           return;
+                       }
+                   });
 }
 
 void RecordSheetState::armTicker()
@@ -133,49 +134,48 @@ void RecordSheetState::stop()
     ProviderContainer *container = providers();
     const std::optional<qint64> recordId = m_moduleItemId > 0 ? std::optional<qint64>(m_moduleItemId) : std::nullopt;
     QPointer<RecordSheetState> self(this);
-    onFutureResult(
-        stopRecording(container->devices().platformChannels()), this,
-        [self, container, recordId](const std::optional<RecordingStopResult> &result) {
-            if (!self->m_shown)
-                return;
-            if (!result) {
-                self->m_elapsed = 0;
-                self->setPhase(Phase::Idle);
-                self->showToast(QStringLiteral("录制太短，未保存"), kToastInfoIcon);
-                return;
-            }
-            // Store and insert run to their end on the container even when the sheet goes
-            // meanwhile, so that a copied recording never lacks its row.
-            const QString name = recordingDisplayName(container->foundation().clock().now());
-            QPointer<ProviderContainer> containerRef(container);
-            QFuture<void> saved =
-                storeRecordingFile(result->path, name, container->foundation().clock())
-                    .then(container,
-                          [containerRef, name, recordId](const QString &storedPath) {
-                              if (!containerRef)
-                                  throw std::runtime_error("保存失败");
-                              return insertAttachmentDraft(*containerRef,
-                                                           buildRecordingCompanion(name, recordId, storedPath));
-                          })
-                    .unwrap()
-                    .then([](qint64) {});
-            const qint64 reported = result->seconds;
-            settleFuture(
-                saved, self.data(),
-                [self, recordId, reported] {
-                    if (!self->m_shown)
-                        return;
-                    const QString text = storedToastText(recordId.has_value(), self->m_elapsed, reported);
-                    self->close(true);
-                    self->showToast(text, kToastSuccessIcon);
-                },
-                [self](const QString &) {
-                    if (!self->m_shown)
-                        return;
-                    self->setPhase(Phase::Idle);
-                    self->showToast(QStringLiteral("保存失败"), kToastErrorIcon);
-                });
-        });
+    onFutureResult(stopRecording(container->devices().platformChannels()), this,
+                   [self, container, recordId](const std::optional<RecordingStopResult> &result) {
+                       if (!self->m_shown)
+                           return;
+                       if (!result) {
+                           self->m_elapsed = 0;
+                           self->setPhase(Phase::Idle);
+                           self->showToast(QStringLiteral("录制太短，未保存"), kToastInfoIcon);
+                           return;
+                       }
+                       // Store and insert run to their end on the container even when the sheet goes
+                       // meanwhile, so that a copied recording never lacks its row.
+                       const QString name = recordingDisplayName(container->foundation().clock().now());
+                       QPointer<ProviderContainer> containerRef(container);
+                       QFuture<void> saved =
+                           storeRecordingFile(result->path, name, container->foundation().clock())
+                               .then(container,
+                                     [containerRef, name, recordId](const QString &storedPath) {
+                                         if (!containerRef)
+                                             throw std::runtime_error("保存失败");
+                                         return insertAttachmentDraft(
+                                             *containerRef, buildRecordingCompanion(name, recordId, storedPath));
+                                     })
+                               .unwrap()
+                               .then([](qint64) {});
+                       const qint64 reported = result->seconds;
+                       settleFuture(
+                           saved, self.data(),
+                           [self, recordId, reported] {
+                               if (!self->m_shown)
+                                   return;
+                               const QString text = storedToastText(recordId.has_value(), self->m_elapsed, reported);
+                               self->close(true);
+                               self->showToast(text, kToastSuccessIcon);
+                           },
+                           [self](const QString &) {
+                               if (!self->m_shown)
+                                   return;
+                               self->setPhase(Phase::Idle);
+                               self->showToast(QStringLiteral("保存失败"), kToastErrorIcon);
+                           });
+                   });
 }
 
 void RecordSheetState::cancel()

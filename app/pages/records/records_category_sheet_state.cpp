@@ -120,8 +120,8 @@ bool RecordsCategorySheetState::add(const QString &text)
         return false;
     }
     const QString name = text.trimmed();
-    write(names() + QStringList{name}, std::nullopt, QString(), QStringLiteral("已新增「%1」，已进记录页类目").arg(name),
-          false);
+    write(names() + QStringList{name}, std::nullopt, QString(),
+          QStringLiteral("已新增「%1」，已进记录页类目").arg(name), false);
     return true;
 }
 
@@ -136,8 +136,8 @@ void RecordsCategorySheetState::write(const QStringList &list, const std::option
     if (removal)
         setBusy(true);
     TaskDao &dao = m_providers->foundation().dbProvider().taskDao();
-    QFuture<void> written = from ? dao.saveCategoriesMovingTasks(list, *from, to).then([](int) {})
-                                 : dao.saveCustomCategories(list);
+    QFuture<void> written =
+        from ? dao.saveCategoriesMovingTasks(list, *from, to).then([](int) {}) : dao.saveCustomCategories(list);
     ProviderContainer *providers = m_providers;
     // The push goes out once the write has committed, also when the sheet has closed by then.
     onFutureResult(written, providers, [providers] { providers->sync().requestKvPush(kPushKey); });

@@ -20,10 +20,9 @@ void RecordsViewState::componentComplete()
 void RecordsViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    const std::vector<ProviderNotifier *> inputs{&providers.records().recordsTimelineGroupsProvider(),
-                                                 &providers.records().recordCategoriesProvider(),
-                                                 providers.records().recordsCategoryProvider(),
-                                                 &providers.records().categoryTaskCountsProvider()};
+    const std::vector<ProviderNotifier *> inputs{
+        &providers.records().recordsTimelineGroupsProvider(), &providers.records().recordCategoriesProvider(),
+        providers.records().recordsCategoryProvider(), &providers.records().categoryTaskCountsProvider()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &RecordsViewState::scheduleReload, Qt::UniqueConnection);
     // The stored field values are read afresh each time the view is made; only a view that

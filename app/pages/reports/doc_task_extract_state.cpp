@@ -12,7 +12,6 @@
 
 namespace {
 
-
 QString deadlineLabel(const std::optional<QDateTime> &deadline)
 {
     return deadline ? deadline->date().toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("不限时");
@@ -26,22 +25,33 @@ QVariant DocSuggestionRowsModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows[index.row()];
     switch (role) {
-    case TitleRole: return row.title;
-    case DetailRole: return row.suggestion.detail;
+    case TitleRole:
+        return row.title;
+    case DetailRole:
+        return row.suggestion.detail;
     case ShowDetailRole:
         return !row.suggestion.detail.isEmpty() && row.suggestion.detail.trimmed() != row.title.trimmed();
-    case CategoryRole: return QStringLiteral("类目 ") + row.suggestion.category;
-    case CheckedRole: return row.checked;
-    case HasDeadlineRole: return row.deadline.has_value();
-    case DeadlineLabelRole: return deadlineLabel(row.deadline);
-    default: return {};
+    case CategoryRole:
+        return QStringLiteral("类目 ") + row.suggestion.category;
+    case CheckedRole:
+        return row.checked;
+    case HasDeadlineRole:
+        return row.deadline.has_value();
+    case DeadlineLabelRole:
+        return deadlineLabel(row.deadline);
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> DocSuggestionRowsModel::roleNames() const
 {
-    return {{TitleRole, "title"},         {DetailRole, "detail"},           {ShowDetailRole, "showDetail"},
-            {CategoryRole, "category"},   {CheckedRole, "checked"},         {HasDeadlineRole, "hasDeadline"},
+    return {{TitleRole, "title"},
+            {DetailRole, "detail"},
+            {ShowDetailRole, "showDetail"},
+            {CategoryRole, "category"},
+            {CheckedRole, "checked"},
+            {HasDeadlineRole, "hasDeadline"},
             {DeadlineLabelRole, "deadlineLabel"}};
 }
 
@@ -124,8 +134,9 @@ void DocTaskExtractState::extract(const DocTextResult &text)
     }
     const std::optional<LlmConfig> config = m_providers->settings().llmConfigProvider()->state();
     settleFuture(
-        extractTasksWithLlm(text.text, m_chat ? m_chat : m_providers->settings().llmChatProvider(), config, m_providers->foundation().clock().now()), this,
-        [this](const DocExtractOutcome &outcome) { finish(outcome); },
+        extractTasksWithLlm(text.text, m_chat ? m_chat : m_providers->settings().llmChatProvider(), config,
+                            m_providers->foundation().clock().now()),
+        this, [this](const DocExtractOutcome &outcome) { finish(outcome); },
         [this](const QString &error) {
             // The service never fails; should it, the sheet says so rather than spin.
             if (!m_open)
@@ -257,7 +268,9 @@ void DocTaskExtractState::generate()
     m_generating = true;
     emit selectionChanged();
     settleFuture(
-        insertSuggestionsAsTasks(m_providers->foundation().dbProvider().taskDao(), chosen, m_providers->foundation().clock().now()), this,
+        insertSuggestionsAsTasks(m_providers->foundation().dbProvider().taskDao(), chosen,
+                                 m_providers->foundation().clock().now()),
+        this,
         [this](const QList<qint64> &ids) {
             if (!m_open)
                 return;

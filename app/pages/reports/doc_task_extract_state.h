@@ -25,8 +25,15 @@ class LEDRA_APP_EXPORT DocSuggestionRowsModel : public QAbstractListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { TitleRole = Qt::UserRole + 1, DetailRole, ShowDetailRole, CategoryRole, CheckedRole,
-                HasDeadlineRole, DeadlineLabelRole };
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        DetailRole,
+        ShowDetailRole,
+        CategoryRole,
+        CheckedRole,
+        HasDeadlineRole,
+        DeadlineLabelRole
+    };
 
     struct Row
     {

@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QtDebug>
 
-
 QString docPlaceholderHint(const QString &name)
 {
     static const QHash<QString, QString> hints{
@@ -37,7 +36,7 @@ QString docPlaceholderHint(const QString &name)
 bool isMultiLinePlaceholder(const QString &name)
 {
     return name == QStringLiteral("内容") || name == QStringLiteral("要点") || name == QStringLiteral("议程")
-        || name == QStringLiteral("参会单位");
+           || name == QStringLiteral("参会单位");
 }
 
 QString exportErrorForToast(const QString &error)
@@ -106,8 +105,8 @@ void DocTemplateGenerateState::seed()
 QString DocTemplateGenerateState::note() const
 {
     return m_template.cat.trimmed() == QStringLiteral("红头文件")
-        ? QStringLiteral("红头版式：文头 / 发文字号 / 红线自动排版，导出 Word 即用")
-        : QStringLiteral("按模板版式导出 Word · 填空后点「导出 Word」");
+               ? QStringLiteral("红头版式：文头 / 发文字号 / 红线自动排版，导出 Word 即用")
+               : QStringLiteral("按模板版式导出 Word · 填空后点「导出 Word」");
 }
 
 QVariantList DocTemplateGenerateState::fields() const

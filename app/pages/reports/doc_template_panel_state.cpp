@@ -52,18 +52,27 @@ QVariant DocTemplateCardsModel::data(const QModelIndex &index, int role) const
         return {};
     const DocTemplateCard &card = m_rows[index.row()];
     switch (role) {
-    case IdRole: return card.item.id;
-    case NameRole: return card.item.name;
-    case CategoryRole: return card.item.cat;
-    case SummaryRole: return card.summary;
-    case RedRole: return card.red;
-    default: return {};
+    case IdRole:
+        return card.item.id;
+    case NameRole:
+        return card.item.name;
+    case CategoryRole:
+        return card.item.cat;
+    case SummaryRole:
+        return card.summary;
+    case RedRole:
+        return card.red;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> DocTemplateCardsModel::roleNames() const
 {
-    return {{IdRole, "templateId"}, {NameRole, "name"}, {CategoryRole, "category"}, {SummaryRole, "summary"},
+    return {{IdRole, "templateId"},
+            {NameRole, "name"},
+            {CategoryRole, "category"},
+            {SummaryRole, "summary"},
             {RedRole, "red"}};
 }
 
@@ -91,15 +100,16 @@ void DocTemplatePanelState::attach(ProviderContainer &providers)
     m_providers = &providers;
     auto &stream = providers.reports().docTemplatesProvider();
     QPointer<ProviderContainer> container(&providers);
-    m_editor = std::make_unique<StoredListEditor<DocTemplate>>(this, stream, [container](const QList<DocTemplate> &list) {
-        if (!container)
-            return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(std::runtime_error("closed")));
-        QPointer<ProviderContainer> pushTo = container;
-        return container->foundation().dbProvider().taskDao().saveDocTemplates(list).then([pushTo] {
-            if (pushTo)
-                pushTo->sync().requestKvPush(kDocumentKey);
+    m_editor =
+        std::make_unique<StoredListEditor<DocTemplate>>(this, stream, [container](const QList<DocTemplate> &list) {
+            if (!container)
+                return QtFuture::makeExceptionalFuture<void>(std::make_exception_ptr(std::runtime_error("closed")));
+            QPointer<ProviderContainer> pushTo = container;
+            return container->foundation().dbProvider().taskDao().saveDocTemplates(list).then([pushTo] {
+                if (pushTo)
+                    pushTo->sync().requestKvPush(kDocumentKey);
+            });
         });
-    });
     connect(&stream, &ProviderNotifier::changed, this, &DocTemplatePanelState::refresh);
     refresh();
 }
@@ -208,8 +218,12 @@ void DocTemplateEditState::setCategory(const QString &category)
 
 QStringList DocTemplateEditState::categories()
 {
-    return {kRedHead,           QStringLiteral("通知"), QStringLiteral("会议"), QStringLiteral("要点"),
-            QStringLiteral("台账"), QStringLiteral("其他")};
+    return {kRedHead,
+            QStringLiteral("通知"),
+            QStringLiteral("会议"),
+            QStringLiteral("要点"),
+            QStringLiteral("台账"),
+            QStringLiteral("其他")};
 }
 
 QString DocTemplateEditState::snapshot() const

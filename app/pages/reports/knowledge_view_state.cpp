@@ -24,7 +24,6 @@ QVariantMap chip(const QString &key, const QString &label, bool selected)
     return {{QStringLiteral("key"), key}, {QStringLiteral("label"), label}, {QStringLiteral("selected"), selected}};
 }
 
-
 QString knowledgeTaskSource(const Task *task)
 {
     return task ? QStringLiteral("来自任务 · ") + task->name() : QStringLiteral("来自任务");
@@ -46,8 +45,9 @@ std::vector<KnowledgeLine> knowledgeFileLines(const std::vector<Attachment> &att
     for (const Attachment &file : attachments) {
         // Most files carry no tag: skip the JSON reader for them.
         const QString trimmedTags = file.tags().trimmed();
-        QStringList tags = trimmedTags.isEmpty() || trimmedTags == QLatin1String("[]") ? QStringList()
-                                                                                   : parseAttachmentTags(file.tags());
+        QStringList tags = trimmedTags.isEmpty() || trimmedTags == QLatin1String("[]")
+                               ? QStringList()
+                               : parseAttachmentTags(file.tags());
         const bool isModule = file.moduleItemId().has_value();
         const bool isTask = file.taskId().has_value();
         if (!isModule && !isTask && !tags.contains(kBasisTag))
@@ -56,15 +56,16 @@ std::vector<KnowledgeLine> knowledgeFileLines(const std::vector<Attachment> &att
         line.id = file.id();
         line.name = file.name();
         const qsizetype dot = file.name().lastIndexOf(QLatin1Char('.'));
-        line.extension = dot >= 0 && file.name().indexOf(QLatin1Char('/'), dot) < 0 ? file.name().mid(dot + 1).toLower()
-                                                                                    : QString();
+        line.extension =
+            dot >= 0 && file.name().indexOf(QLatin1Char('/'), dot) < 0 ? file.name().mid(dot + 1).toLower() : QString();
         line.typeText = line.extension.isEmpty() ? QStringLiteral("FILE") : line.extension.left(4).toUpper();
         line.isTask = isTask;
         line.isModule = isModule;
         line.uploaded = file.remoteUrl().has_value() && !file.remoteUrl()->isEmpty();
         if (isModule) {
             const ModuleItem *record = recordById.value(*file.moduleItemId());
-            line.source = record ? QStringLiteral("来自") + kModuleSchemas[record->module()].moduleTitle + QStringLiteral(" · ") + record->title()
+            line.source = record ? QStringLiteral("来自") + kModuleSchemas[record->module()].moduleTitle
+                                       + QStringLiteral(" · ") + record->title()
                                  : QStringLiteral("来自模块");
         } else if (isTask) {
             taskRows.emplace_back(lines.size(), *file.taskId());
@@ -178,21 +179,29 @@ QVariant KnowledgeListModel::data(const QModelIndex &index, int role) const
         return {};
     const KnowledgeLine &line = m_rows[index.row()];
     switch (role) {
-    case IdRole: return line.id;
-    case NameRole: return line.name;
-    case ExtensionRole: return line.extension;
-    case TypeTextRole: return line.typeText;
-    case SourceRole: return line.source;
-    case TagsRole: return line.tags;
-    case UploadedRole: return line.uploaded;
-    default: return {};
+    case IdRole:
+        return line.id;
+    case NameRole:
+        return line.name;
+    case ExtensionRole:
+        return line.extension;
+    case TypeTextRole:
+        return line.typeText;
+    case SourceRole:
+        return line.source;
+    case TagsRole:
+        return line.tags;
+    case UploadedRole:
+        return line.uploaded;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> KnowledgeListModel::roleNames() const
 {
-    return {{IdRole, "fileId"},       {NameRole, "name"}, {ExtensionRole, "extension"}, {TypeTextRole, "typeText"},
-            {SourceRole, "source"},   {TagsRole, "tags"}, {UploadedRole, "uploaded"}};
+    return {{IdRole, "fileId"},     {NameRole, "name"}, {ExtensionRole, "extension"}, {TypeTextRole, "typeText"},
+            {SourceRole, "source"}, {TagsRole, "tags"}, {UploadedRole, "uploaded"}};
 }
 
 KnowledgeViewState::KnowledgeViewState(QObject *parent) : QObject(parent) {}

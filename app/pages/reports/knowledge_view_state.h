@@ -50,8 +50,9 @@ inline const QString kBasisTag = QStringLiteral("依据");
 // The knowledge base of the attachments (newest first): every task attachment, every module
 // record attachment and every cabinet file whose parsed tags hold 依据 exactly, each with its
 // source label. Tasks and records give the labels' titles.
-LEDRA_APP_EXPORT std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments, const std::vector<Task> &tasks,
-                                          const std::vector<ModuleItem> &records);
+LEDRA_APP_EXPORT std::vector<KnowledgeLine> knowledgeLines(const std::vector<Attachment> &attachments,
+                                                           const std::vector<Task> &tasks,
+                                                           const std::vector<ModuleItem> &records);
 
 // Keeps the knowledge base of the container's attachments, tasks and records beside the
 // container for as long as it lives, so that opening the knowledge view reads it instead of

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-
 qint64 keyedListKey(const NotifyTemplateLine &line)
 {
     return qint64(qHash(line.item.id));
@@ -42,7 +41,8 @@ NotifyTemplate notifyTemplateFromMap(const QVariantMap &map)
     NotifyTemplate item{map.value(QStringLiteral("id")).toString(), map.value(QStringLiteral("name")).toString(), {}};
     for (const QVariant &entry : map.value(QStringLiteral("units")).toList()) {
         const QVariantMap unit = entry.toMap();
-        item.units.append({unit.value(QStringLiteral("name")).toString(), unit.value(QStringLiteral("contact")).toString()});
+        item.units.append(
+            {unit.value(QStringLiteral("name")).toString(), unit.value(QStringLiteral("contact")).toString()});
     }
     return item;
 }
@@ -53,11 +53,16 @@ QVariant NotifyTemplateLinesModel::data(const QModelIndex &index, int role) cons
         return {};
     const NotifyTemplateLine &line = m_rows[index.row()];
     switch (role) {
-    case IdRole: return line.item.id;
-    case NameRole: return line.item.name;
-    case CountRole: return line.countText;
-    case SummaryRole: return line.summary;
-    default: return {};
+    case IdRole:
+        return line.item.id;
+    case NameRole:
+        return line.item.name;
+    case CountRole:
+        return line.countText;
+    case SummaryRole:
+        return line.summary;
+    default:
+        return {};
     }
 }
 
@@ -170,10 +175,14 @@ QVariant NotifyUnitRowsModel::data(const QModelIndex &index, int role) const
         return {};
     const Row &row = m_rows[index.row()];
     switch (role) {
-    case NameRole: return row.name;
-    case ContactRole: return row.contact;
-    case KeyRole: return row.key;
-    default: return {};
+    case NameRole:
+        return row.name;
+    case ContactRole:
+        return row.contact;
+    case KeyRole:
+        return row.key;
+    default:
+        return {};
     }
 }
 

@@ -28,9 +28,11 @@ const QString kPolishSingleTextPrompt = QStringLiteral(
     "把口语化、松散的表达改写为准确、凝练、规范的公文书面语；保持原有段落结构，不新增、不删减、不合并段落。"
     "只输出润色后的文字本身，不要任何解释、说明或前后缀。");
 
-const QString kPolishBlockProtocolPrompt = kPolishSingleTextPrompt + QStringLiteral(
-    "文本中形如「<<<BLOCK 类型>>>」的行是结构标记，必须原样保留在原位置（一个不多、一个不少、一字不改），"
-    "你只润色两个标记行之间的内容。");
+const QString kPolishBlockProtocolPrompt =
+    kPolishSingleTextPrompt
+    + QStringLiteral(
+        "文本中形如「<<<BLOCK 类型>>>」的行是结构标记，必须原样保留在原位置（一个不多、一个不少、一字不改），"
+        "你只润色两个标记行之间的内容。");
 
 const QString kPolishFormatAdvice = QStringLiteral("建议改用「润色此段」逐段处理。");
 
@@ -79,7 +81,7 @@ bool polishSelectionUsable(const QList<PolishBlockView> &blocks, std::optional<i
     if (!focused || *focused < 0 || *focused >= blocks.size() || !selection)
         return false;
     return selection->start != selection->end && selection->start >= 0
-        && selection->end <= blocks[*focused].text.size();
+           && selection->end <= blocks[*focused].text.size();
 }
 
 PolishRequest buildPolishRequest(const QList<PolishBlockView> &blocks, const PolishScope &scope)

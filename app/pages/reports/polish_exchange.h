@@ -94,7 +94,7 @@ LEDRA_APP_EXPORT int polishNonBlankCount(const QList<PolishBlockView> &blocks);
 LEDRA_APP_EXPORT bool polishHasWholeText(const QList<PolishBlockView> &blocks);
 // Whether the focused block's selection can be polished on its own.
 LEDRA_APP_EXPORT bool polishSelectionUsable(const QList<PolishBlockView> &blocks, std::optional<int> focused,
-                           std::optional<PolishSelection> selection);
+                                            std::optional<PolishSelection> selection);
 
 // The request of a scope. A selection of nothing but blanks throws LlmException
 // "选中内容为空，请重新选择" (nothing is to be sent).
@@ -102,4 +102,4 @@ LEDRA_APP_EXPORT PolishRequest buildPolishRequest(const QList<PolishBlockView> &
 // Reads the reply to that request. A whole-document reply whose block structure differs
 // from what was sent throws PolishFormatError.
 LEDRA_APP_EXPORT PolishResult readPolishReply(const QList<PolishBlockView> &blocks, const PolishScope &scope,
-                             const PolishRequest &request, const QString &reply);
+                                              const PolishRequest &request, const QString &reply);

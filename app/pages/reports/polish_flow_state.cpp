@@ -25,8 +25,8 @@ void PolishFlowState::buildTiles()
     m_tiles.clear();
     if (polishSelectionUsable(blocks, m_input.focused, m_input.selection)) {
         const int index = *m_input.focused;
-        const QString selected = blocks[index].text.mid(m_input.selection->start,
-                                                        m_input.selection->end - m_input.selection->start);
+        const QString selected =
+            blocks[index].text.mid(m_input.selection->start, m_input.selection->end - m_input.selection->start);
         m_tiles.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("polish-scope-selection")},
                                    {QStringLiteral("kind"), QStringLiteral("selection")},
                                    {QStringLiteral("index"), index},
@@ -41,21 +41,20 @@ void PolishFlowState::buildTiles()
         {QStringLiteral("kind"), QStringLiteral("whole")},
         {QStringLiteral("index"), -1},
         {QStringLiteral("title"), QStringLiteral("整篇润色")},
-        {QStringLiteral("subtitle"),
-         QStringLiteral("全部 %1 段一起送模型，逐段对照").arg(polishNonBlankCount(blocks))},
+        {QStringLiteral("subtitle"), QStringLiteral("全部 %1 段一起送模型，逐段对照").arg(polishNonBlankCount(blocks))},
         {QStringLiteral("icon"), QStringLiteral("auto_awesome")},
         {QStringLiteral("enabled"), polishHasWholeText(blocks)}});
     for (int i = 0; i < blocks.size(); ++i) {
         if (blocks[i].text.trimmed().isEmpty())
             continue;
-        m_tiles.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("polish-scope-block-%1").arg(i)},
-                                   {QStringLiteral("kind"), QStringLiteral("block")},
-                                   {QStringLiteral("index"), i},
-                                   {QStringLiteral("title"),
-                                    QStringLiteral("润色此段 · ") + polishKindLabel(blocks[i].kind)},
-                                   {QStringLiteral("subtitle"), polishPreviewOf(blocks[i].text)},
-                                   {QStringLiteral("icon"), QStringLiteral("short_text")},
-                                   {QStringLiteral("enabled"), true}});
+        m_tiles.append(
+            QVariantMap{{QStringLiteral("key"), QStringLiteral("polish-scope-block-%1").arg(i)},
+                        {QStringLiteral("kind"), QStringLiteral("block")},
+                        {QStringLiteral("index"), i},
+                        {QStringLiteral("title"), QStringLiteral("润色此段 · ") + polishKindLabel(blocks[i].kind)},
+                        {QStringLiteral("subtitle"), polishPreviewOf(blocks[i].text)},
+                        {QStringLiteral("icon"), QStringLiteral("short_text")},
+                        {QStringLiteral("enabled"), true}});
     }
 }
 

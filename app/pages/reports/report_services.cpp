@@ -28,7 +28,6 @@
 
 namespace {
 
-
 void toastOn(QQmlEngine *engine, const QString &message, const QString &icon)
 {
     if (AppToast *toast = AppToast::of(engine))
@@ -109,23 +108,24 @@ QQuickItem *ReportScreens::showDocTaskExtract(QQuickItem *from, const QString &f
 
 QQuickItem *ReportScreens::showDocTemplateGenerate(QQuickItem *from, const QVariantMap &docTemplate)
 {
-    return showSheet(from, QStringLiteral("DocTemplateGenerateSheet.qml"), {{QStringLiteral("docTemplate"), docTemplate}});
+    return showSheet(from, QStringLiteral("DocTemplateGenerateSheet.qml"),
+                     {{QStringLiteral("docTemplate"), docTemplate}});
 }
 
 QQuickItem *ReportScreens::showDocTemplateEdit(QQuickItem *from, DocTemplatePanelState *panel,
                                                const QVariantMap &docTemplate)
 {
-    return showSheet(from, QStringLiteral("DocTemplateEditSheet.qml"),
-                     {{QStringLiteral("panel"), QVariant::fromValue(panel)},
-                      {QStringLiteral("docTemplate"), docTemplate}});
+    return showSheet(
+        from, QStringLiteral("DocTemplateEditSheet.qml"),
+        {{QStringLiteral("panel"), QVariant::fromValue(panel)}, {QStringLiteral("docTemplate"), docTemplate}});
 }
 
 QQuickItem *ReportScreens::showNotifyTemplateEdit(QQuickItem *from, NotifyTemplateSheetState *sheet,
                                                   const QVariantMap &notifyTemplate)
 {
-    return showSheet(from, QStringLiteral("NotifyTemplateEditSheet.qml"),
-                     {{QStringLiteral("sheet"), QVariant::fromValue(sheet)},
-                      {QStringLiteral("notifyTemplate"), notifyTemplate}});
+    return showSheet(
+        from, QStringLiteral("NotifyTemplateEditSheet.qml"),
+        {{QStringLiteral("sheet"), QVariant::fromValue(sheet)}, {QStringLiteral("notifyTemplate"), notifyTemplate}});
 }
 
 QQuickItem *ReportScreens::showNotifyTemplates(QQuickItem *from, const QJSValue &onApply)

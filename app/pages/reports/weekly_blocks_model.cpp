@@ -46,8 +46,8 @@ QVariant WeeklyBlocksModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> WeeklyBlocksModel::roleNames() const
 {
-    return {{KindRole, "kind"},         {KindLabelRole, "kindLabel"}, {TextRole, "blockText"},
-            {DeletableRole, "deletable"}, {HeadingRole, "heading"},    {BlockIdRole, "blockId"}};
+    return {{KindRole, "kind"},           {KindLabelRole, "kindLabel"}, {TextRole, "blockText"},
+            {DeletableRole, "deletable"}, {HeadingRole, "heading"},     {BlockIdRole, "blockId"}};
 }
 
 QStringList WeeklyBlocksModel::texts() const

@@ -225,11 +225,12 @@ void WeeklyViewState::generate()
         return;
     const std::vector<Task> &tasks = m_providers->tasks().tasksProvider().valueOrEmpty();
     const QStringList &options = WeeklyInputCache::of(*m_providers).options();
-    const QStringList effective = effectiveWeeklyCats(options, m_providers->reports().weeklyCatFilterProvider()->chosen());
+    const QStringList effective =
+        effectiveWeeklyCats(options, m_providers->reports().weeklyCatFilterProvider()->chosen());
     const auto [start, end] = m_providers->reports().weeklyRangeProvider()->range();
     const WeeklyMaterial material = collectWeeklyMaterial(
-        tasks, m_providers->reports().allModuleItemsProvider().valueOrEmpty(), start, end, effective, m_providers->foundation().nowProvider(),
-        m_providers->tasks().taskStagesCacheProvider().state());
+        tasks, m_providers->reports().allModuleItemsProvider().valueOrEmpty(), start, end, effective,
+        m_providers->foundation().nowProvider(), m_providers->tasks().taskStagesCacheProvider().state());
     const GovDocument document = buildWeeklyDoc(material, m_providers->reports().weeklyTemplateProvider()->state());
     QList<EditableBlock> blocks;
     blocks.reserve(document.size());
@@ -431,7 +432,7 @@ void WeeklyViewState::applyOutcome(const PolishOutcome &outcome, const QList<int
 
 QFont WeeklyViewState::blockFont(const QString &kind) const
 {
-    static const QStringList fangSong{QStringLiteral("FangSong"),       QStringLiteral("STFangsong"),
+    static const QStringList fangSong{QStringLiteral("FangSong"),        QStringLiteral("STFangsong"),
                                       QStringLiteral("FangSong_GB2312"), QStringLiteral("仿宋"),
                                       QStringLiteral("仿宋_GB2312"),     QStringLiteral("Noto Serif CJK SC"),
                                       QStringLiteral("Noto Sans CJK SC")};

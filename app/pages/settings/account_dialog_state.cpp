@@ -91,7 +91,8 @@ QString AccountDialogState::currentPhoneLine() const
 {
     if (!phoneBound())
         return QString();
-    return QStringLiteral("当前绑定：") + SettingsGroupState::maskPhone(m_providers->account().authStateProvider()->phone());
+    return QStringLiteral("当前绑定：")
+           + SettingsGroupState::maskPhone(m_providers->account().authStateProvider()->phone());
 }
 
 QString AccountDialogState::title() const

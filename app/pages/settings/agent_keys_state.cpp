@@ -162,7 +162,8 @@ QString AgentKeysState::lastUsedText(const std::optional<qint64> &epochMillis)
 {
     if (!epochMillis)
         return QStringLiteral("未使用过");
-    return QStringLiteral("最后使用 ") + QDateTime::fromMSecsSinceEpoch(*epochMillis).toString(QStringLiteral("MM-dd HH:mm"));
+    return QStringLiteral("最后使用 ")
+           + QDateTime::fromMSecsSinceEpoch(*epochMillis).toString(QStringLiteral("MM-dd HH:mm"));
 }
 
 void AgentKeysState::reload()

@@ -101,7 +101,6 @@ QVariantMap rosterRow(const RosterPreview &roster)
     return compareRow(title, first, second);
 }
 
-
 }  // namespace
 
 BackupImportState::BackupImportState(QObject *parent) : QObject(parent) {}
@@ -115,12 +114,13 @@ void BackupImportState::componentComplete()
 void BackupImportState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this, [this](qint64 done, qint64 total) {
-        if (m_stage != Stage::applying || total <= 0)
-            return;
-        m_progress = double(done) / double(total);
-        emit changed();
-    });
+    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this,
+            [this](qint64 done, qint64 total) {
+                if (m_stage != Stage::applying || total <= 0)
+                    return;
+                m_progress = double(done) / double(total);
+                emit changed();
+            });
     emit changed();
 }
 
@@ -204,24 +204,23 @@ QVariantList BackupImportState::comparisonRows() const
         QString first = QStringLiteral("备份内 %1 条 · 本机 %2 条").arg(inArchive).arg(local);
         if (table == QLatin1String("attachments"))
             first += QStringLiteral(" · 文件 %1 个 · %2").arg(m_preview->fileCount).arg(sizeText(m_preview->fileBytes));
-        QString second = found == m_preview->tables.end()
-                             ? QString()
-                             : QStringLiteral("新增 %1 · 更新 %2 · 不变 %3 · 仅本机 %4")
-                                   .arg(diff.added)
-                                   .arg(diff.updated)
-                                   .arg(diff.unchanged)
-                                   .arg(diff.localOnly);
+        QString second = found == m_preview->tables.end() ? QString()
+                                                          : QStringLiteral("新增 %1 · 更新 %2 · 不变 %3 · 仅本机 %4")
+                                                                .arg(diff.added)
+                                                                .arg(diff.updated)
+                                                                .arg(diff.unchanged)
+                                                                .arg(diff.localOnly);
         // Records that no strategy imports, so the counts above add up to what an import does.
         second += invalidNote(diff.skipped);
         rows.append(QVariantMap{{QStringLiteral("title"), QString::fromUtf8(label)},
                                 {QStringLiteral("line1"), first},
                                 {QStringLiteral("line2"), second}});
     }
-    rows.append(QVariantMap{
-        {QStringLiteral("title"), QStringLiteral("配置项")},
-        {QStringLiteral("line1"),
-         QStringLiteral("备份内 %1 键 · 其中将变更 %2").arg(m_preview->kvTotal).arg(m_preview->kvChanged)},
-        {QStringLiteral("line2"), QString()}});
+    rows.append(
+        QVariantMap{{QStringLiteral("title"), QStringLiteral("配置项")},
+                    {QStringLiteral("line1"),
+                     QStringLiteral("备份内 %1 键 · 其中将变更 %2").arg(m_preview->kvTotal).arg(m_preview->kvChanged)},
+                    {QStringLiteral("line2"), QString()}});
     // A later section that is no list has its own line saying it is skipped.
     const auto later = [&rows, misshapen = m_preview->skippedSections](BackupSection section, const QVariantMap &row,
                                                                        const QString &whenSkipped) {
@@ -269,10 +268,9 @@ QVariantList BackupImportState::doneRows() const
     QVariantList rows{row(QStringLiteral("恢复策略"), labelOf(m_result->strategy))};
     for (const auto &[key, label] : kTables) {
         const TableChange change = m_result->table(QString::fromLatin1(key));
-        rows.append(row(QString::fromUtf8(label), QStringLiteral("新增 %1 · 更新 %2 · 跳过 %3")
-                                                        .arg(change.added)
-                                                        .arg(change.updated)
-                                                        .arg(change.skipped)));
+        rows.append(row(
+            QString::fromUtf8(label),
+            QStringLiteral("新增 %1 · 更新 %2 · 跳过 %3").arg(change.added).arg(change.updated).arg(change.skipped)));
     }
     rows.append(row(QStringLiteral("附件文件恢复"), QStringLiteral("%1 个").arg(m_result->filesRestored)));
     rows.append(row(QStringLiteral("配置项写入"), QStringLiteral("%1 项").arg(m_result->kvWritten)));

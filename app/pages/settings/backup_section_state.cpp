@@ -18,12 +18,13 @@ void BackupSectionState::componentComplete()
 void BackupSectionState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this, [this](qint64 done, qint64 total) {
-        if (!m_busy || total <= 0)
-            return;
-        m_progress = double(done) / double(total);
-        emit changed();
-    });
+    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this,
+            [this](qint64 done, qint64 total) {
+                if (!m_busy || total <= 0)
+                    return;
+                m_progress = double(done) / double(total);
+                emit changed();
+            });
 }
 
 void BackupSectionState::setServices(BackupScreenServices *services)
@@ -71,7 +72,8 @@ void BackupSectionState::exportData()
             finish();
         },
         [this](const QString &error) {
-            emit toast(QStringLiteral("导出失败：") + BackupImportState::shortError(error), QStringLiteral("error_outline"));
+            emit toast(QStringLiteral("导出失败：") + BackupImportState::shortError(error),
+                       QStringLiteral("error_outline"));
             finish();
         });
 }

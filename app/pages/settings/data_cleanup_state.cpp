@@ -59,7 +59,8 @@ QVariantList DataCleanupState::categories() const
 {
     QVariantList list;
     for (const QString &name : m_options)
-        list.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("selected"), m_selected.contains(name)}});
+        list.append(
+            QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("selected"), m_selected.contains(name)}});
     return list;
 }
 
@@ -92,7 +93,8 @@ QString DataCleanupState::countText() const
 
 QString DataCleanupState::confirmMessage() const
 {
-    return QStringLiteral("将把 %1 项任务移入回收站（不物理删除，30 天内可恢复）。\n此为破坏性批量操作，请输入「清空」以确认执行。")
+    return QStringLiteral(
+               "将把 %1 项任务移入回收站（不物理删除，30 天内可恢复）。\n此为破坏性批量操作，请输入「清空」以确认执行。")
         .arg(m_count);
 }
 
@@ -157,7 +159,8 @@ void DataCleanupState::execute()
         [this](const QString &error) {
             m_busy = false;
             emit changed();
-            emit toast(QStringLiteral("清空失败：") + BackupImportState::shortError(error), QStringLiteral("error_outline"));
+            emit toast(QStringLiteral("清空失败：") + BackupImportState::shortError(error),
+                       QStringLiteral("error_outline"));
         });
 }
 

@@ -22,7 +22,8 @@ void PkgSpaceState::componentComplete()
 void PkgSpaceState::attach(ProviderContainer &providers, PkgSpaceService::FolderSource folder)
 {
     m_providers = &providers;
-    m_service = std::make_unique<PkgSpaceService>(folder ? std::move(folder) : PkgSpaceService::FolderSource(&AppPaths::tempDir));
+    m_service = std::make_unique<PkgSpaceService>(folder ? std::move(folder)
+                                                         : PkgSpaceService::FolderSource(&AppPaths::tempDir));
     scan();
 }
 
@@ -41,13 +42,13 @@ QVariantList PkgSpaceState::packages() const
     if (!m_scan)
         return rows;
     for (const InstallerPkg &pkg : m_scan->packages) {
-        rows.append(QVariantMap{
-            {QStringLiteral("name"), pkg.name},
-            {QStringLiteral("path"), pkg.path},
-            {QStringLiteral("partial"), pkg.partial},
-            {QStringLiteral("detail"), pkg.versionLabel() + QStringLiteral(" · ") + formatBytes(pkg.size)
-                                           + QStringLiteral(" · ")
-                                           + pkg.modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))}});
+        rows.append(
+            QVariantMap{{QStringLiteral("name"), pkg.name},
+                        {QStringLiteral("path"), pkg.path},
+                        {QStringLiteral("partial"), pkg.partial},
+                        {QStringLiteral("detail"),
+                         pkg.versionLabel() + QStringLiteral(" · ") + formatBytes(pkg.size) + QStringLiteral(" · ")
+                             + pkg.modified.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))}});
     }
     return rows;
 }
@@ -65,7 +66,8 @@ QString PkgSpaceState::versionValue() const
     }
     const QString running = m_providers ? m_providers->shell().packageInfoProvider().version : QString();
     if (!running.isEmpty())
-        return QStringLiteral("v") + running + (newest ? QStringLiteral(" · 包源 ") + newest->versionLabel() : QString());
+        return QStringLiteral("v") + running
+               + (newest ? QStringLiteral(" · 包源 ") + newest->versionLabel() : QString());
     return newest ? newest->versionLabel() : QStringLiteral("—");
 }
 
@@ -83,7 +85,8 @@ QString PkgSpaceState::cleanAllMessage() const
 {
     if (empty())
         return {};
-    return QStringLiteral("将删除 %1 个安装包文件（共 %2）。\n\n仅删除下载的安装包缓存（需要时可重新下载），不影响任何任务数据。")
+    return QStringLiteral(
+               "将删除 %1 个安装包文件（共 %2）。\n\n仅删除下载的安装包缓存（需要时可重新下载），不影响任何任务数据。")
         .arg(m_scan->packages.size())
         .arg(formatBytes(m_scan->totalBytes));
 }

@@ -66,8 +66,7 @@ signals:
 
 private:
     // Deletes the packages, scans again, and reports with report(deleted, freed bytes).
-    void deletePackages(const QList<InstallerPkg> &packages,
-                        std::function<void(int deleted, qint64 freed)> report);
+    void deletePackages(const QList<InstallerPkg> &packages, std::function<void(int deleted, qint64 freed)> report);
 
     QPointer<ProviderContainer> m_providers;
     std::unique_ptr<PkgSpaceService> m_service;

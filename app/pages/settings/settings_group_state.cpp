@@ -21,8 +21,10 @@ void SettingsGroupState::attach(ProviderContainer &providers)
     m_providers = &providers;
     connect(providers.account().authStateProvider(), &AuthController::stateChanged, this, &SettingsGroupState::changed);
     connect(providers.sync().syncStatusProvider(), &SyncStatusNotifier::changed, this, &SettingsGroupState::changed);
-    connect(providers.settings().themeControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
-    connect(providers.settings().accentControllerProvider(), &ProviderNotifier::changed, this, &SettingsGroupState::changed);
+    connect(providers.settings().themeControllerProvider(), &ProviderNotifier::changed, this,
+            &SettingsGroupState::changed);
+    connect(providers.settings().accentControllerProvider(), &ProviderNotifier::changed, this,
+            &SettingsGroupState::changed);
     connect(&providers.calendar().dutyRosterProvider(), &DutyRosterStore::changed, this, &SettingsGroupState::changed);
     emit changed();
 }
@@ -58,7 +60,8 @@ QString SettingsGroupState::phoneRowTitle() const
 
 QString SettingsGroupState::phoneRowValue() const
 {
-    return phoneBound() ? maskPhone(m_providers->account().authStateProvider()->phone()) : QStringLiteral("未绑定 · 可用于登录");
+    return phoneBound() ? maskPhone(m_providers->account().authStateProvider()->phone())
+                        : QStringLiteral("未绑定 · 可用于登录");
 }
 
 QString SettingsGroupState::syncValue() const
@@ -78,7 +81,8 @@ QString SettingsGroupState::syncTone() const
 
 QString SettingsGroupState::themeValue() const
 {
-    return themeLabel(m_providers ? m_providers->settings().themeControllerProvider()->modeName() : QStringLiteral("system"));
+    return themeLabel(m_providers ? m_providers->settings().themeControllerProvider()->modeName()
+                                  : QStringLiteral("system"));
 }
 
 QString SettingsGroupState::accentName() const
@@ -88,7 +92,8 @@ QString SettingsGroupState::accentName() const
 
 QString SettingsGroupState::accentLabel() const
 {
-    return accentColors(m_providers ? m_providers->settings().accentControllerProvider()->value() : AppAccent::blue).label;
+    return accentColors(m_providers ? m_providers->settings().accentControllerProvider()->value() : AppAccent::blue)
+        .label;
 }
 
 bool SettingsGroupState::dutyEnabled() const
@@ -117,7 +122,8 @@ void SettingsGroupState::chooseAccent(const QString &name)
 
 QString SettingsGroupState::dutyRosterValue() const
 {
-    const qsizetype members = m_providers ? m_providers->calendar().dutyRosterProvider().value().config.members.size() : 0;
+    const qsizetype members =
+        m_providers ? m_providers->calendar().dutyRosterProvider().value().config.members.size() : 0;
     return members == 0 ? QStringLiteral("未配置 · 去设置") : QStringLiteral("%1 人轮班").arg(members);
 }
 

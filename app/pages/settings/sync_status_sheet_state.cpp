@@ -20,8 +20,10 @@ void SyncStatusSheetState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     connect(providers.sync().syncStatusProvider(), &SyncStatusNotifier::changed, this, &SyncStatusSheetState::changed);
-    connect(providers.account().authStateProvider(), &AuthController::stateChanged, this, &SyncStatusSheetState::changed);
-    connect(providers.sync().uploadProgress(), &AttachmentUploadProgressNotifier::changed, this, &SyncStatusSheetState::changed);
+    connect(providers.account().authStateProvider(), &AuthController::stateChanged, this,
+            &SyncStatusSheetState::changed);
+    connect(providers.sync().uploadProgress(), &AttachmentUploadProgressNotifier::changed, this,
+            &SyncStatusSheetState::changed);
     emit changed();
     refresh();
 }
@@ -84,7 +86,8 @@ QString SyncStatusSheetState::accountText() const
 
 QString SyncStatusSheetState::lastPushText() const
 {
-    return pushTimeText(m_lastPush, m_providers ? m_providers->foundation().clock().now() : QDateTime::currentDateTime());
+    return pushTimeText(m_lastPush,
+                        m_providers ? m_providers->foundation().clock().now() : QDateTime::currentDateTime());
 }
 
 QString SyncStatusSheetState::channelText() const
@@ -144,8 +147,8 @@ void SyncStatusSheetState::refresh()
         return;
     }
     AuthController *auth = m_providers->account().authStateProvider();
-    SyncMetaStore store(m_providers->foundation().dbProvider(), syncNamespace(false, std::nullopt, auth->accountBaseName()),
-                        m_providers->foundation().clock());
+    SyncMetaStore store(m_providers->foundation().dbProvider(),
+                        syncNamespace(false, std::nullopt, auth->accountBaseName()), m_providers->foundation().clock());
     const auto apply = [this, refresh, channel, statusTime](std::optional<QDateTime> latest) {
         if (refresh != m_refreshes)
             return;

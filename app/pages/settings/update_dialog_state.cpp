@@ -39,7 +39,8 @@ QStringList UpdateDialogState::notes() const
 
 QString UpdateDialogState::installHint() const
 {
-    return updateInstallHint(m_providers ? m_providers->shell().appUpdaterProvider().platform() : runningUpdatePlatform());
+    return updateInstallHint(m_providers ? m_providers->shell().appUpdaterProvider().platform()
+                                         : runningUpdatePlatform());
 }
 
 QString UpdateDialogState::openDownload()

@@ -19,7 +19,8 @@ void UpdateSectionState::componentComplete()
 void UpdateSectionState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(providers.shell().updateCheckProvider(), &UpdateCheckController::stateChanged, this, &UpdateSectionState::changed);
+    connect(providers.shell().updateCheckProvider(), &UpdateCheckController::stateChanged, this,
+            &UpdateSectionState::changed);
     emit changed();
 }
 
@@ -59,29 +60,30 @@ void UpdateSectionState::manualCheck()
     if (!m_providers || checking())
         return;
     UpdateCheckController *check = m_providers->shell().updateCheckProvider();
-    onFutureResult(check->checkNow(m_providers->shell().appUpdaterProvider()), this, [this, check](UpdateCheckPhase phase) {
-        if (!m_providers)
-            return;
-        switch (phase) {
-        case UpdateCheckPhase::upToDate:
-            emit toast(QStringLiteral("已是最新版本 v") + versionLabel(m_providers->shell().packageInfoProvider()),
-                       QStringLiteral("check_circle"));
-            break;
-        case UpdateCheckPhase::available:
-            if (check->state().manifest)
-                emit updateDialogRequested();
-            break;
-        case UpdateCheckPhase::error:
-            // Without a download site nothing was asked of the network.
-            if (!m_providers->shell().appUpdaterProvider().isConfigured())
-                emit toast(updatesNotConfiguredMessage(), QStringLiteral("info_outline"));
-            else if (check->errorText() == updateCheckFailedMessage())
-                emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));
-            else  // The site's answer was refused: its own reason.
-                emit toast(check->errorText(), QStringLiteral("error_outline"));
-            break;
-        default:
-            break;
-        }
-    });
+    onFutureResult(
+        check->checkNow(m_providers->shell().appUpdaterProvider()), this, [this, check](UpdateCheckPhase phase) {
+            if (!m_providers)
+                return;
+            switch (phase) {
+            case UpdateCheckPhase::upToDate:
+                emit toast(QStringLiteral("已是最新版本 v") + versionLabel(m_providers->shell().packageInfoProvider()),
+                           QStringLiteral("check_circle"));
+                break;
+            case UpdateCheckPhase::available:
+                if (check->state().manifest)
+                    emit updateDialogRequested();
+                break;
+            case UpdateCheckPhase::error:
+                // Without a download site nothing was asked of the network.
+                if (!m_providers->shell().appUpdaterProvider().isConfigured())
+                    emit toast(updatesNotConfiguredMessage(), QStringLiteral("info_outline"));
+                else if (check->errorText() == updateCheckFailedMessage())
+                    emit toast(QStringLiteral("检查失败，请检查网络后重试"), QStringLiteral("error_outline"));
+                else  // The site's answer was refused: its own reason.
+                    emit toast(check->errorText(), QStringLiteral("error_outline"));
+                break;
+            default:
+                break;
+            }
+        });
 }

@@ -75,9 +75,8 @@ std::vector<BootStep> startupMaintenance(AppDatabase &db)
         // The files an import restored before it was killed, which no row came to point at.
         {QStringLiteral("settleUnfinishedImports"), QStringLiteral("清理未完成的导入"),
          [d] {
-             return d->run([folder = BackupService::journalFolder()](SqlConnection &c) {
-                 settleRestoreJournals(c, folder);
-             });
+             return d->run(
+                 [folder = BackupService::journalFolder()](SqlConnection &c) { settleRestoreJournals(c, folder); });
          }},
     };
 }
@@ -110,7 +109,8 @@ QString BootState::versionLineOf(const QString &applicationVersion)
 
 QString BootState::databaseOpenFailureText(const QString &path, DatabaseFault fault, const QString &sqliteMessage)
 {
-    QString text = QStringLiteral("无法打开数据库文件：%1\n").arg(path.isEmpty() ? QStringLiteral("（未知位置）") : path);
+    QString text =
+        QStringLiteral("无法打开数据库文件：%1\n").arg(path.isEmpty() ? QStringLiteral("（未知位置）") : path);
     switch (fault) {
     case DatabaseFault::damaged:
         text += QStringLiteral("文件已损坏（完整性检查未通过）。App 没有改动这个文件。\n"
@@ -118,8 +118,9 @@ QString BootState::databaseOpenFailureText(const QString &path, DatabaseFault fa
                                "然后从备份导入数据。");
         break;
     case DatabaseFault::readOnly:
-        text += QStringLiteral("App 不能写入这个文件：文件或所在文件夹是只读的，或没有写入权限。App 没有改动这个文件。\n"
-                               "可以这样做：检查这个文件和所在文件夹的读写权限（取消“只读”），然后重新启动。");
+        text +=
+            QStringLiteral("App 不能写入这个文件：文件或所在文件夹是只读的，或没有写入权限。App 没有改动这个文件。\n"
+                           "可以这样做：检查这个文件和所在文件夹的读写权限（取消“只读”），然后重新启动。");
         break;
     case DatabaseFault::diskFull:
         text += QStringLiteral("磁盘空间不足，App 无法写入数据库。App 没有改动这个文件。\n"
@@ -130,10 +131,11 @@ QString BootState::databaseOpenFailureText(const QString &path, DatabaseFault fa
                                "可以这样做：关闭可能正在使用它的程序（例如另一个打开着的 App），然后重新启动。");
         break;
     case DatabaseFault::unknown:
-        text += QStringLiteral("文件可能已损坏、不是本 App 的数据库、是只读的，或正被其他程序占用。App 没有改动这个文件。\n"
-                               "可以这样做：关闭可能正在使用它的程序后重新启动；检查这个文件和所在文件夹的读写权限；"
-                               "若文件已损坏，请先复制保存一份，再把它移走或改名后重新启动（App 会新建空的数据库），"
-                               "然后从备份导入数据。");
+        text +=
+            QStringLiteral("文件可能已损坏、不是本 App 的数据库、是只读的，或正被其他程序占用。App 没有改动这个文件。\n"
+                           "可以这样做：关闭可能正在使用它的程序后重新启动；检查这个文件和所在文件夹的读写权限；"
+                           "若文件已损坏，请先复制保存一份，再把它移走或改名后重新启动（App 会新建空的数据库），"
+                           "然后从备份导入数据。");
         break;
     }
     if (!sqliteMessage.isEmpty())

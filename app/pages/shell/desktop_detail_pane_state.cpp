@@ -19,7 +19,8 @@ void DesktopDetailPaneState::attach(ProviderContainer &providers)
     m_desktop = &DesktopState::of(providers);
     connect(&m_desktop->section, &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
     connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopDetailPaneState::follow);
-    connect(providers.taskList().taskFilterProvider(), &ProviderNotifier::changed, this, &DesktopDetailPaneState::changed);
+    connect(providers.taskList().taskFilterProvider(), &ProviderNotifier::changed, this,
+            &DesktopDetailPaneState::changed);
     follow();
 }
 
@@ -35,8 +36,8 @@ void DesktopDetailPaneState::follow()
         // not a frame after its own stream has read it.
         if (!m_task->hasValue() && !m_task->error())
             m_listed = listedTask(*m_providers, *id);
-        m_taskConnection = connect(m_task.get(), &ProviderNotifier::changed, this,
-                                   &DesktopDetailPaneState::taskRowChanged);
+        m_taskConnection =
+            connect(m_task.get(), &ProviderNotifier::changed, this, &DesktopDetailPaneState::taskRowChanged);
         if (leaveGoneTask())
             return;
     }
@@ -135,8 +136,8 @@ QString DesktopDetailPaneState::breadcrumb() const
 {
     if (!taskShown())
         return QString();
-    return QStringLiteral("工作台") + labelOf(m_providers->taskList().taskFilterProvider()->value()) + QStringLiteral("  ›  ")
-           + taskTitle();
+    return QStringLiteral("工作台") + labelOf(m_providers->taskList().taskFilterProvider()->value())
+           + QStringLiteral("  ›  ") + taskTitle();
 }
 
 QString DesktopDetailPaneState::emptyText() const

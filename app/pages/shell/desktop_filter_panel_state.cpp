@@ -23,10 +23,10 @@ void DesktopFilterPanelState::componentComplete()
 void DesktopFilterPanelState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    const std::vector<ProviderNotifier *> inputs{&providers.taskList().taskFilterCountsProvider(),
-                                                 &providers.taskList().categoryFilterCountsProvider(),
-                                                 &providers.tasks().categoryOptionsProvider(), providers.taskList().taskFilterProvider(),
-                                                 providers.taskList().categoryFilterProvider()};
+    const std::vector<ProviderNotifier *> inputs{
+        &providers.taskList().taskFilterCountsProvider(), &providers.taskList().categoryFilterCountsProvider(),
+        &providers.tasks().categoryOptionsProvider(), providers.taskList().taskFilterProvider(),
+        providers.taskList().categoryFilterProvider()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &DesktopFilterPanelState::changed);
     emit changed();

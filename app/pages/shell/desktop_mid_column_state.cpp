@@ -7,7 +7,6 @@
 #include "providers/provider_container.h"
 #include "providers/task_row_changes.h"
 
-
 namespace {
 
 QColor toneColor(const AppPalette &palette, const QString &tone)
@@ -42,17 +41,22 @@ void DesktopMidColumnState::attach(ProviderContainer &providers)
     m_desktop = &DesktopState::of(providers);
     m_now = providers.foundation().nowProvider();
     m_runs.attach(providers.foundation().dbProvider(), *m_desktop, m_now);
-    const std::vector<ProviderNotifier *> inputs{
-        &providers.taskList().todoItemsProvider(),     &providers.taskList().timelineGroupsProvider(), providers.taskList().taskListModeProvider(),
-        &providers.tasks().tasksProvider(),         providers.taskList().taskFilterProvider(),     providers.taskList().categoryFilterProvider(),
-        &m_desktop->search,                 &providers.foundation().nowNotifier()};
+    const std::vector<ProviderNotifier *> inputs{&providers.taskList().todoItemsProvider(),
+                                                 &providers.taskList().timelineGroupsProvider(),
+                                                 providers.taskList().taskListModeProvider(),
+                                                 &providers.tasks().tasksProvider(),
+                                                 providers.taskList().taskFilterProvider(),
+                                                 providers.taskList().categoryFilterProvider(),
+                                                 &m_desktop->search,
+                                                 &providers.foundation().nowNotifier()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &DesktopMidColumnState::scheduleReload);
     m_taskChanges = &TaskRowChanges::of(providers.tasks().tasksProvider());
     m_shownInputs = std::make_unique<ProviderRevisions>(std::vector<ProviderNotifier *>{
-        providers.taskList().taskListModeProvider(), providers.taskList().taskFilterProvider(), providers.taskList().departmentFilterProvider(),
-        providers.taskList().categoryFilterProvider(), &providers.tasks().taskAttachmentIdsProvider(),
-        &providers.account().guestDemoTaskIdsProvider(), &m_desktop->search, &providers.foundation().nowNotifier()});
+        providers.taskList().taskListModeProvider(), providers.taskList().taskFilterProvider(),
+        providers.taskList().departmentFilterProvider(), providers.taskList().categoryFilterProvider(),
+        &providers.tasks().taskAttachmentIdsProvider(), &providers.account().guestDemoTaskIdsProvider(),
+        &m_desktop->search, &providers.foundation().nowNotifier()});
     connect(&m_desktop->selection, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     connect(&m_desktop->selectedTask, &ProviderNotifier::changed, this, &DesktopMidColumnState::syncSelection);
     reload();
@@ -80,10 +84,12 @@ void DesktopMidColumnState::reload()
     const std::optional<QSet<qint64>> changedIds =
         m_shownInputs->unchanged() ? m_taskChanges->since(m_shownTasks) : std::nullopt;
     if (todoMode())
-        m_model.showTodo(m_search.searchTodo(m_providers->taskList().todoItemsProvider().value(), search, changedIds), changedIds);
+        m_model.showTodo(m_search.searchTodo(m_providers->taskList().todoItemsProvider().value(), search, changedIds),
+                         changedIds);
     else
         m_model.showTimeline(
-            m_search.searchTimeline(m_providers->taskList().timelineGroupsProvider().value(), search, changedIds), changedIds);
+            m_search.searchTimeline(m_providers->taskList().timelineGroupsProvider().value(), search, changedIds),
+            changedIds);
     m_shownInputs->note();
     m_shownTasks = m_taskChanges->mark();
     emit changed();
@@ -185,8 +191,7 @@ void DesktopMidColumnState::blankTap(bool mouseLike)
         clearSelection();
 }
 
-RadialMenuSession *DesktopMidColumnState::openMenu(double id, qreal x, qreal y, qreal windowWidth,
-                                                   qreal windowHeight)
+RadialMenuSession *DesktopMidColumnState::openMenu(double id, qreal x, qreal y, qreal windowWidth, qreal windowHeight)
 {
     if (!m_desktop)
         return nullptr;
@@ -305,4 +310,3 @@ void DesktopMidColumnState::filterPanelClosed()
     if (m_desktop)
         m_desktop->filterPanelOpen = false;
 }
-

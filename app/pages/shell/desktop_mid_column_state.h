@@ -18,7 +18,6 @@
 
 #include <memory>
 
-
 class DesktopState;
 class ProviderContainer;
 class ProviderRevisions;

@@ -28,15 +28,15 @@ enum class DesktopSection {
     profile,
 };
 
-template<> struct EnumValues<DesktopSection>
+template<>
+struct EnumValues<DesktopSection>
 {
-    static constexpr std::array all{DesktopSection::workbench,      DesktopSection::records,
-                                    DesktopSection::calendar,       DesktopSection::cabinet,
-                                    DesktopSection::knowledge,      DesktopSection::moduleMeeting,
-                                    DesktopSection::moduleDocument, DesktopSection::moduleTrip,
-                                    DesktopSection::moduleSeal,     DesktopSection::moduleSupply,
-                                    DesktopSection::moduleSchedule, DesktopSection::dataStats,
-                                    DesktopSection::dataWeekly,     DesktopSection::profile};
+    static constexpr std::array all{
+        DesktopSection::workbench,      DesktopSection::records,        DesktopSection::calendar,
+        DesktopSection::cabinet,        DesktopSection::knowledge,      DesktopSection::moduleMeeting,
+        DesktopSection::moduleDocument, DesktopSection::moduleTrip,     DesktopSection::moduleSeal,
+        DesktopSection::moduleSupply,   DesktopSection::moduleSchedule, DesktopSection::dataStats,
+        DesktopSection::dataWeekly,     DesktopSection::profile};
 };
 
 LEDRA_APP_EXPORT QString nameOf(DesktopSection section);

@@ -131,8 +131,8 @@ QVariantList DesktopSideNavState::accountMenu() const
                            {QStringLiteral("icon"), icon},
                            {QStringLiteral("danger"), danger}};
     };
-    QVariantList entries{entry(QStringLiteral("account-menu-logout"), QStringLiteral("退出登录"),
-                               QStringLiteral("logout"), false)};
+    QVariantList entries{
+        entry(QStringLiteral("account-menu-logout"), QStringLiteral("退出登录"), QStringLiteral("logout"), false)};
     if (!guest())
         entries.append(entry(QStringLiteral("account-menu-delete"), QStringLiteral("注销账号"),
                              QStringLiteral("delete_forever"), true));
@@ -175,9 +175,12 @@ void DesktopSideNavState::openUpdate()
 QVariantList DesktopSideNavState::moduleEntries()
 {
     static const std::pair<DesktopSection, const char *> entries[] = {
-        {DesktopSection::moduleMeeting, "desktop_windows"}, {DesktopSection::moduleDocument, "description"},
-        {DesktopSection::moduleTrip, "place"},               {DesktopSection::moduleSeal, "approval"},
-        {DesktopSection::moduleSupply, "inventory_2"},       {DesktopSection::moduleSchedule, "event"}};
+        {DesktopSection::moduleMeeting, "desktop_windows"},
+        {DesktopSection::moduleDocument, "description"},
+        {DesktopSection::moduleTrip, "place"},
+        {DesktopSection::moduleSeal, "approval"},
+        {DesktopSection::moduleSupply, "inventory_2"},
+        {DesktopSection::moduleSchedule, "event"}};
     QVariantList out;
     for (const auto &[section, icon] : entries) {
         out.append(QVariantMap{{QStringLiteral("section"), nameOf(section)},

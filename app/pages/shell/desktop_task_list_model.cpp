@@ -329,10 +329,14 @@ QList<DesktopTaskListModel::Entry> DesktopTaskListModel::entries() const
 QString DesktopTaskListModel::keyText(const Entry &entry)
 {
     switch (entry.kind) {
-    case Kind::groupHead: return QStringLiteral("head:") + nameOf(entry.bucket);
-    case Kind::doneHead: return QStringLiteral("done-head");
-    case Kind::footer: return QStringLiteral("footer");
-    case Kind::task: break;
+    case Kind::groupHead:
+        return QStringLiteral("head:") + nameOf(entry.bucket);
+    case Kind::doneHead:
+        return QStringLiteral("done-head");
+    case Kind::footer:
+        return QStringLiteral("footer");
+    case Kind::task:
+        break;
     }
     return QStringLiteral("task:") + QString::number(entry.key);
 }
@@ -409,34 +413,61 @@ QVariant DesktopTaskListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case KindRole:
         switch (entry.kind) {
-        case Kind::groupHead: return QStringLiteral("head");
-        case Kind::doneHead: return QStringLiteral("doneHead");
-        case Kind::footer: return QStringLiteral("footer");
-        case Kind::task: return QStringLiteral("task");
+        case Kind::groupHead:
+            return QStringLiteral("head");
+        case Kind::doneHead:
+            return QStringLiteral("doneHead");
+        case Kind::footer:
+            return QStringLiteral("footer");
+        case Kind::task:
+            return QStringLiteral("task");
         }
         return {};
-    case KeyRole: return keyText(entry);
-    case RowRole: return QVariant::fromValue(TaskLineRow(entry.row));
-    case TaskIdRole: return entry.kind == Kind::task ? double(entry.row.id()) : 0.0;
-    case BucketRole: return nameOf(entry.bucket);
-    case TitleRole: return entry.title;
-    case CountRole: return entry.itemCount;
-    case ExpandedRole: return entry.expanded;
-    case CollapsibleRole: return entry.collapsible;
-    case FirstRole: return entry.first;
-    case LastInGroupRole: return entry.lastInGroup;
-    case TodoRole: return m_todo;
-    case SelectedRole: return entry.kind == Kind::task && m_selected.contains(entry.row.id());
-    case CurrentRole: return entry.kind == Kind::task && entry.row.id() == m_current;
-    default: return {};
+    case KeyRole:
+        return keyText(entry);
+    case RowRole:
+        return QVariant::fromValue(TaskLineRow(entry.row));
+    case TaskIdRole:
+        return entry.kind == Kind::task ? double(entry.row.id()) : 0.0;
+    case BucketRole:
+        return nameOf(entry.bucket);
+    case TitleRole:
+        return entry.title;
+    case CountRole:
+        return entry.itemCount;
+    case ExpandedRole:
+        return entry.expanded;
+    case CollapsibleRole:
+        return entry.collapsible;
+    case FirstRole:
+        return entry.first;
+    case LastInGroupRole:
+        return entry.lastInGroup;
+    case TodoRole:
+        return m_todo;
+    case SelectedRole:
+        return entry.kind == Kind::task && m_selected.contains(entry.row.id());
+    case CurrentRole:
+        return entry.kind == Kind::task && entry.row.id() == m_current;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> DesktopTaskListModel::roleNames() const
 {
-    return {{KindRole, "kind"},         {KeyRole, "entryKey"},         {RowRole, "row"},
-            {TaskIdRole, "taskId"},     {BucketRole, "bucket"},        {TitleRole, "title"},
-            {CountRole, "itemCount"},   {ExpandedRole, "expanded"},    {CollapsibleRole, "collapsible"},
-            {FirstRole, "first"},       {LastInGroupRole, "lastInGroup"}, {TodoRole, "todo"},
-            {SelectedRole, "selected"}, {CurrentRole, "current"}};
+    return {{KindRole, "kind"},
+            {KeyRole, "entryKey"},
+            {RowRole, "row"},
+            {TaskIdRole, "taskId"},
+            {BucketRole, "bucket"},
+            {TitleRole, "title"},
+            {CountRole, "itemCount"},
+            {ExpandedRole, "expanded"},
+            {CollapsibleRole, "collapsible"},
+            {FirstRole, "first"},
+            {LastInGroupRole, "lastInGroup"},
+            {TodoRole, "todo"},
+            {SelectedRole, "selected"},
+            {CurrentRole, "current"}};
 }

@@ -68,14 +68,14 @@ void DesktopTaskRuns::runComplete(const QList<qint64> &ids)
             desktop->selection.clear();
             if (!self)
                 return;
-            self->showToast(countedToast(QStringLiteral("已办结"), completion.count), QStringLiteral("check_circle"),
-                            QStringLiteral("撤销"), [self, taskDao, completion] {
-                                TaskBatchOps::undoCompletion(*taskDao, completion)
-                                    .then(QCoreApplication::instance(), [self](int) {
-                                        if (self)
-                                            self->showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
-                                    });
-                            });
+            self->showToast(
+                countedToast(QStringLiteral("已办结"), completion.count), QStringLiteral("check_circle"),
+                QStringLiteral("撤销"), [self, taskDao, completion] {
+                    TaskBatchOps::undoCompletion(*taskDao, completion).then(QCoreApplication::instance(), [self](int) {
+                        if (self)
+                            self->showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
+                    });
+                });
         });
 }
 
@@ -111,14 +111,14 @@ void DesktopTaskRuns::deleteConfirmed(const QVariantList &values)
         desktop->selection.clear();
         if (!self)
             return;
-        self->showToast(countedToast(QStringLiteral("已移入回收站"), deleted), QStringLiteral("delete"),
-                        QStringLiteral("恢复"), [self, taskDao, ids] {
-                            TaskBatchOps::restoreAll(*taskDao, ids).then(QCoreApplication::instance(), [self](int restored) {
-                                if (self)
-                                    self->showToast(countedToast(QStringLiteral("已恢复"), restored),
-                                                    QStringLiteral("restore"));
-                            });
-                        });
+        self->showToast(
+            countedToast(QStringLiteral("已移入回收站"), deleted), QStringLiteral("delete"), QStringLiteral("恢复"),
+            [self, taskDao, ids] {
+                TaskBatchOps::restoreAll(*taskDao, ids).then(QCoreApplication::instance(), [self](int restored) {
+                    if (self)
+                        self->showToast(countedToast(QStringLiteral("已恢复"), restored), QStringLiteral("restore"));
+                });
+            });
     });
 }
 
@@ -190,13 +190,13 @@ void DesktopTaskRuns::toggleDone(qint64 taskId, TaskStatus status)
     TaskBatchOps::completeAll(*taskDao, {taskId}, m_db->clock().now())
         .then(this, [this, taskDao](const TaskBatchOps::Completion &completion) {
             QPointer<DesktopTaskRuns> self(this);
-            showToast(countedToast(QStringLiteral("已办结"), completion.count), QStringLiteral("check_circle"),
-                      QStringLiteral("撤销"), [self, taskDao, completion] {
-                          TaskBatchOps::undoCompletion(*taskDao, completion)
-                              .then(QCoreApplication::instance(), [self](int) {
-                                  if (self)
-                                      self->showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
-                              });
-                      });
+            showToast(
+                countedToast(QStringLiteral("已办结"), completion.count), QStringLiteral("check_circle"),
+                QStringLiteral("撤销"), [self, taskDao, completion] {
+                    TaskBatchOps::undoCompletion(*taskDao, completion).then(QCoreApplication::instance(), [self](int) {
+                        if (self)
+                            self->showToast(QStringLiteral("已撤销办结"), QStringLiteral("replay"));
+                    });
+                });
         });
 }

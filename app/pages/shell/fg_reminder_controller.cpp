@@ -122,8 +122,8 @@ void FgReminderController::checkDue()
         .then(this,
               [this, from, now](const std::optional<QString> &text) {
                   m_checking = false;
-                  const std::vector<Task> hits = dueReminderHits(
-                      from, now, decodeReminderSnooze(text), m_providers->tasks().tasksProvider().valueOrEmpty());
+                  const std::vector<Task> hits = dueReminderHits(from, now, decodeReminderSnooze(text),
+                                                                 m_providers->tasks().tasksProvider().valueOrEmpty());
                   m_lastCheck = now;
                   if (hits.empty())
                       return;

@@ -22,8 +22,10 @@
 RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast *toast, QObject *parent)
     : QObject(parent), m_container(container), m_theme(theme), m_toast(toast)
 {
-    connect(container.settings().themeControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
-    connect(container.settings().accentControllerProvider(), &ProviderNotifier::changed, this, &RootAppState::applyTheme);
+    connect(container.settings().themeControllerProvider(), &ProviderNotifier::changed, this,
+            &RootAppState::applyTheme);
+    connect(container.settings().accentControllerProvider(), &ProviderNotifier::changed, this,
+            &RootAppState::applyTheme);
     applyTheme();
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -43,15 +45,14 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
     if (!auth->credentialNotice().isEmpty())
         QTimer::singleShot(0, this, &RootAppState::tellCredentialNotice);
 
-    connect(&container.settings().userProfileKvProvider(), &ProviderNotifier::changed, this, [this] {
-        QTimer::singleShot(0, this, &RootAppState::onProfileDocument);
-    });
+    connect(&container.settings().userProfileKvProvider(), &ProviderNotifier::changed, this,
+            [this] { QTimer::singleShot(0, this, &RootAppState::onProfileDocument); });
     m_wasAccount = container.account().authStateProvider()->state().isAccount();
     connect(container.account().authStateProvider(), &AuthController::stateChanged, this, &RootAppState::onAuthChanged);
 
     QTimer::singleShot(0, this, [this] {
-        onFutureResult(m_container.shell().updateCheckProvider()->silentCheck(m_container.shell().appUpdaterProvider()), this,
-                       [this] { StartupUpdatePrompt::runAfterSilentCheck(m_container); });
+        onFutureResult(m_container.shell().updateCheckProvider()->silentCheck(m_container.shell().appUpdaterProvider()),
+                       this, [this] { StartupUpdatePrompt::runAfterSilentCheck(m_container); });
     });
 }
 

@@ -43,8 +43,8 @@ QFuture<bool> maybePrompt(PreferenceStore &prefs, const UpdateCheckState &state,
 QFuture<bool> runAfterSilentCheck(ProviderContainer &container)
 {
     QPointer<ProviderContainer> providers(&container);
-    return maybePrompt(container.foundation().prefsProvider(), container.shell().updateCheckProvider()->state(), container.foundation().timers(),
-                       [providers](const UpdateManifest &) {
+    return maybePrompt(container.foundation().prefsProvider(), container.shell().updateCheckProvider()->state(),
+                       container.foundation().timers(), [providers](const UpdateManifest &) {
                            // The dialog reads the manifest from the update check itself.
                            if (!providers)
                                return;

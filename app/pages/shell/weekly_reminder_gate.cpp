@@ -126,7 +126,8 @@ void WeeklyReminderGate::maybeFire()
     m_firing = true;
     // The week counts as served from here on, whatever follows.
     prefs.setString(key, weekKeyOf(now));
-    m_providers->foundation().dbProvider()
+    m_providers->foundation()
+        .dbProvider()
         .taskDao()
         .getActiveTasks()
         .then(this,

@@ -50,8 +50,7 @@ QList<QUrl> gnomeCopiedUrls(const QByteArray &data)
 
 bool isPasteKey(const QKeyEvent *key)
 {
-    return key->matches(QKeySequence::Paste)
-           || (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier)
+    return key->matches(QKeySequence::Paste) || (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier)
            || (key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier);
 }
 
@@ -91,7 +90,7 @@ void WindowFileInput::hover(bool entered)
 {
     if (m_providers)
         m_providers->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
-                                                  QVariantMap{{QStringLiteral("enter"), entered}});
+                                                            QVariantMap{{QStringLiteral("enter"), entered}});
 }
 
 void WindowFileInput::drop(const QList<QUrl> &urls)
@@ -104,7 +103,7 @@ void WindowFileInput::drop(const QList<QUrl> &urls)
         return;
     }
     m_providers->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDrop"),
-                                              QVariantMap{{QStringLiteral("paths"), paths}});
+                                                        QVariantMap{{QStringLiteral("paths"), paths}});
 }
 
 QStringList WindowFileInput::localFilePaths(const QMimeData *mime)
@@ -165,7 +164,8 @@ bool WindowFileInput::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QQuickItem *focused = window->activeFocusItem();
     const bool textField = focused && focused->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
-    const ExternalInputListener *listener = m_providers ? m_providers->devices().externalInputProvider().currentListener() : nullptr;
+    const ExternalInputListener *listener =
+        m_providers ? m_providers->devices().externalInputProvider().currentListener() : nullptr;
     const bool fieldTakesFiles = textField && listener && listener->takesPastedFilesInFocusedField();
     if (!pasteTakesFiles(QGuiApplication::clipboard()->mimeData(), textField, fieldTakesFiles))
         return false;
@@ -184,11 +184,12 @@ bool WindowFileInput::paste(const QMimeData *mime)
     QPointer<ProviderContainer> providers(m_providers);
     const QStringList paths = localFilePaths(mime);
     if (!paths.isEmpty()) {
-        QtConcurrent::run([paths] { return readDroppedFiles(paths); })
-            .then(this, [providers](const DroppedFiles &read) {
-                if (providers)
-                    providers->devices().externalInputProvider().deliverPaste(read.files, read.unreadable);
-            });
+        QtConcurrent::run([paths] {
+            return readDroppedFiles(paths);
+        }).then(this, [providers](const DroppedFiles &read) {
+            if (providers)
+                providers->devices().externalInputProvider().deliverPaste(read.files, read.unreadable);
+        });
         return true;
     }
     const QImage image = qvariant_cast<QImage>(mime->imageData());
@@ -197,6 +198,7 @@ bool WindowFileInput::paste(const QMimeData *mime)
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG"))
         return false;
-    m_providers->devices().externalInputProvider().deliverPaste({ExternalDroppedFile(QStringLiteral("粘贴截图.png"), bytes)});
+    m_providers->devices().externalInputProvider().deliverPaste(
+        {ExternalDroppedFile(QStringLiteral("粘贴截图.png"), bytes)});
     return true;
 }

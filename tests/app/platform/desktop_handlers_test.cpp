@@ -71,8 +71,8 @@ TEST_F(DesktopHandlersTest, TheMailGoesToXdgEmailWordForWordAndCountsWhenItEndsW
     const QString picture = folder.filePath(QStringLiteral("图 1.png"));
     EXPECT_TRUE(waitFor(desktop.composeMail(subject, body, {picture})));
     EXPECT_EQ(programs.calls(QStringLiteral("xdg-email")),
-              (QList<QStringList>{{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
-                                   body, QStringLiteral("--attach"), picture}}));
+              (QList<QStringList>{{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
+                                   QStringLiteral("--body"), body, QStringLiteral("--attach"), picture}}));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("x"))));
     EXPECT_TRUE(programs.calls(QStringLiteral("xdg-open")).isEmpty());
 }
@@ -90,18 +90,21 @@ TEST_F(DesktopHandlersTest, AMailThatXdgEmailCannotOpenIsNotTaken)
 TEST_F(DesktopHandlersTest, WithoutXdgEmailAPlainMailGoesToTheMailtoHandlerButFilesCannot)
 {
     programs.add(QStringLiteral("xdg-open"));
-    EXPECT_TRUE(waitFor(desktop.composeMail(QStringLiteral("周报 & 材料"), QStringLiteral("第一行\n第二行 a+b=c"), {})));
+    EXPECT_TRUE(
+        waitFor(desktop.composeMail(QStringLiteral("周报 & 材料"), QStringLiteral("第一行\n第二行 a+b=c"), {})));
     const QList<QStringList> opened = programs.calls(QStringLiteral("xdg-open"));
     ASSERT_EQ(opened.size(), 1);
     ASSERT_EQ(opened[0].size(), 1);
     const QUrl address(opened[0][0]);
     EXPECT_EQ(address.scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(opened[0][0],
-              QStringLiteral("mailto:?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("周报 & 材料")))
+              QStringLiteral("mailto:?subject=")
+                  + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("周报 & 材料")))
                   + QStringLiteral("&body=")
                   + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("第一行\r\n第二行 a+b=c"))));
 
-    EXPECT_FALSE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {folder.filePath("a.png")})));
+    EXPECT_FALSE(
+        waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {folder.filePath("a.png")})));
     EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")).size(), 1) << "a mailto: address cannot carry files";
 }
 

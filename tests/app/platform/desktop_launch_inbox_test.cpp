@@ -74,23 +74,27 @@ TEST(DesktopLaunchInbox, EveryFileLeftOutWaitsAsARefusalWithItsReason)
     DesktopLaunchInbox inbox;
     inbox.attach(channels);
 
-    const int refused = inbox.receive({}, {dir.filePath(QStringLiteral("通知.pdf")), dir.filePath(QStringLiteral("空.txt")),
-                                          dir.filePath(QStringLiteral("资料")), dir.filePath(QStringLiteral("env.txt")),
-                                          dir.filePath(QStringLiteral("会议\n纪要.docx")), QStringLiteral("file://server/共享/x.pdf")});
+    const int refused = inbox.receive(
+        {}, {dir.filePath(QStringLiteral("通知.pdf")), dir.filePath(QStringLiteral("空.txt")),
+             dir.filePath(QStringLiteral("资料")), dir.filePath(QStringLiteral("env.txt")),
+             dir.filePath(QStringLiteral("会议\n纪要.docx")), QStringLiteral("file://server/共享/x.pdf")});
     EXPECT_EQ(refused, 4);
     EXPECT_EQ(inbox.waitingFiles(), 2);
     EXPECT_EQ(app.incomingNotices, 1);
-    const QVariantList taken = waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))).toList();
+    const QVariantList taken =
+        waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))).toList();
     EXPECT_EQ(parseShareInRefusals(taken),
-              (QList<ShareInRefusal>{{QStringLiteral("空.txt"), QStringLiteral("是空文件")},
-                                     {QStringLiteral("资料"), QStringLiteral("是文件夹，只能接收文件")},
-                                     {QStringLiteral("env.txt"), QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")},
-                                     {QStringLiteral("x.pdf"), QStringLiteral("不是本机上的文件")}}));
+              (QList<ShareInRefusal>{
+                  {QStringLiteral("空.txt"), QStringLiteral("是空文件")},
+                  {QStringLiteral("资料"), QStringLiteral("是文件夹，只能接收文件")},
+                  {QStringLiteral("env.txt"), QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")},
+                  {QStringLiteral("x.pdf"), QStringLiteral("不是本机上的文件")}}));
     EXPECT_EQ(inbox.waitingRefusals(), 0);
     // The file whose name holds a line break waits like any other.
     const QVariantList files = takeInboxFiles(channels);
     ASSERT_EQ(files.size(), 2);
-    EXPECT_EQ(files.at(1).toMap().value(QStringLiteral("path")).toString(), dir.filePath(QStringLiteral("会议\n纪要.docx")));
+    EXPECT_EQ(files.at(1).toMap().value(QStringLiteral("path")).toString(),
+              dir.filePath(QStringLiteral("会议\n纪要.docx")));
 }
 
 TEST(DesktopLaunchInbox, PastAHundredWaitingFilesEachFurtherOneIsRefusedByName)
@@ -111,8 +115,8 @@ TEST(DesktopLaunchInbox, PastAHundredWaitingFilesEachFurtherOneIsRefusedByName)
     InboxAppSide app(channels);
     inbox.attach(channels);
     EXPECT_EQ(app.incomingNotices, 1);
-    const QList<ShareInRefusal> refused = parseShareInRefusals(
-        waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))));
+    const QList<ShareInRefusal> refused =
+        parseShareInRefusals(waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused"))));
     ASSERT_EQ(refused.size(), 30);
     EXPECT_EQ(refused.first(), (ShareInRefusal{QStringLiteral("第100份.docx"), kShareInFullReason}));
     EXPECT_EQ(refused.last().name, QStringLiteral("第129份.docx"));
@@ -133,8 +137,9 @@ TEST(DesktopLaunchInbox, HandsFilesOverTenAtATimeAndRemindsUntilAllAreTaken)
 
     EXPECT_EQ(inbox.receive({}, files + QStringList{dir.filePath(QStringLiteral("没有.pdf"))}), 1);
     EXPECT_EQ(app.incomingNotices, 1);
-    EXPECT_EQ(parseShareInRefusals(waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused")))),
-              (QList<ShareInRefusal>{{QStringLiteral("没有.pdf"), QStringLiteral("已不存在")}}));
+    EXPECT_EQ(
+        parseShareInRefusals(waitFor(channels.invokePlatform(ChannelNames::shareIn, QStringLiteral("takeRefused")))),
+        (QList<ShareInRefusal>{{QStringLiteral("没有.pdf"), QStringLiteral("已不存在")}}));
 
     const QVariantList first = takeInboxFiles(channels);
     ASSERT_EQ(first.size(), 10);
@@ -167,7 +172,9 @@ TEST(DesktopLaunchInbox, KeepsTheShortcutUntilItIsTakenOnce)
     inbox.receive(QStringLiteral("quick-note"), {});
     EXPECT_EQ(app.shortcutNotices, 1);
 
-    const auto take = [&] { return waitFor(channels.invokePlatform(ChannelNames::shortcuts, QStringLiteral("takeShortcut"))); };
+    const auto take = [&] {
+        return waitFor(channels.invokePlatform(ChannelNames::shortcuts, QStringLiteral("takeShortcut")));
+    };
     EXPECT_EQ(take().toString(), QStringLiteral("quick_record"));
     EXPECT_FALSE(take().isValid());
 
@@ -232,7 +239,8 @@ TEST(DesktopLaunchInbox, OfFiveHundredFilesEachIsStagedOrNamedAsRefused)
     EXPECT_EQ(controller.items().first().name, QStringLiteral("扫描件000.pdf"));
     EXPECT_EQ(controller.items().last().name, QStringLiteral("扫描件099.pdf"));
     for (int i = 0; i < 400; ++i) {
-        EXPECT_EQ(controller.refusals().at(i), (ShareInRefusal{QStringLiteral("扫描件%1.pdf").arg(100 + i), kShareInFullReason}));
+        EXPECT_EQ(controller.refusals().at(i),
+                  (ShareInRefusal{QStringLiteral("扫描件%1.pdf").arg(100 + i), kShareInFullReason}));
     }
     EXPECT_EQ(controller.stagingRoom(), 0);
 

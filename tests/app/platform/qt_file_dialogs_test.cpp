@@ -51,9 +51,10 @@ TEST(FileTypeFiltersNames, EachDialogNamesItsTypesAndEndsWithEveryFile)
          QStringLiteral("Ombrel 备份 (*.ombak *.OMBAK)"), QStringLiteral("ombak")},
         {"a Word export", FileTypeFilters::forSaving(QStringLiteral("工作周报_2026-12-14.docx")),
          QStringLiteral("Word 文档 (*.docx *.DOCX)"), QStringLiteral("docx")},
-        {"an event card", FileTypeFilters::forSaving(QStringLiteral("事件卡.PNG")), QStringLiteral("PNG 图片 (*.png *.PNG)"),
-         QStringLiteral("PNG")},
-        {"an unknown type", FileTypeFilters::forSaving(QStringLiteral("记录.xyz")), FileTypeFilters::anyFile(), QString()},
+        {"an event card", FileTypeFilters::forSaving(QStringLiteral("事件卡.PNG")),
+         QStringLiteral("PNG 图片 (*.png *.PNG)"), QStringLiteral("PNG")},
+        {"an unknown type", FileTypeFilters::forSaving(QStringLiteral("记录.xyz")), FileTypeFilters::anyFile(),
+         QString()},
         {"no extension", FileTypeFilters::forSaving(QStringLiteral("记录")), FileTypeFilters::anyFile(), QString()},
         {"opening a backup", FileTypeFilters::backups(), QStringLiteral("Ombrel 备份 (*.ombak *.OMBAK)"), QString()},
     };

@@ -47,7 +47,8 @@ QHash<QString, int> sharedFontMappingCounts()
         lastOffsetEnd = offset + (end - start);
         if (continues)
             continue;
-        for (const QLatin1StringView suffix : {QLatin1StringView(".ttc"), QLatin1StringView(".ttf"), QLatin1StringView(".otf")}) {
+        for (const QLatin1StringView suffix :
+             {QLatin1StringView(".ttc"), QLatin1StringView(".ttf"), QLatin1StringView(".otf")}) {
             if (file.endsWith(suffix, Qt::CaseInsensitive))
                 ++counts[file];
         }
@@ -116,7 +117,8 @@ SharedFontPictures sharedFontPicturesOnAnotherThread(const QStringList &families
 TEST(SharedFontFiles, EveryThreadDrawsFromOneMappingOfEachFileAndTheTextLooksAsFromTheSystemsFiles)
 {
     const QStringList families = textFontFamilies();
-    if (std::none_of(families.begin(), families.end(), [](const QString &family) { return QFontDatabase::hasFamily(family); }))
+    if (std::none_of(families.begin(), families.end(),
+                     [](const QString &family) { return QFontDatabase::hasFamily(family); }))
         GTEST_SKIP() << "none of the text font families is installed";
     const SharedFontPictures system = sharedFontPicturesOnAnotherThread(families);
 
@@ -130,9 +132,9 @@ TEST(SharedFontFiles, EveryThreadDrawsFromOneMappingOfEachFileAndTheTextLooksAsF
     QHash<QString, int> mappingsWhileBothHoldFaces;
     std::unique_ptr<QThread> thread(QThread::create([&] {
         sharedElsewhere = sharedFontPicturesOf(families);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
-            mappingsWhileBothHoldFaces = sharedFontMappingCounts();
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { mappingsWhileBothHoldFaces = sharedFontMappingCounts(); },
+            Qt::BlockingQueuedConnection);
     }));
     thread->start();
     while (!thread->wait(5))
@@ -189,11 +191,17 @@ TEST(SharedFontFiles, ACollectionsHeaderListsOnlyTheKeptFacesAndAnythingElseIsLe
     // A version 2 header carries the signature's tag, length and offset after the offsets.
     const QByteArray signature = QByteArray("DSIG") + QByteArray(8, '\x01');
     const KeptFacesCase cases[] = {
-        {"one face of ten", fontCollectionHeader(0x00010000, ten), {2},
+        {"one face of ten",
+         fontCollectionHeader(0x00010000, ten),
+         {2},
          fontCollectionHeader(0x00010000, {588}) + fontCollectionHeader(0, ten).mid(16)},
-        {"two faces, in the order asked", fontCollectionHeader(0x00010000, {52, 320, 588}), {2, 0},
+        {"two faces, in the order asked",
+         fontCollectionHeader(0x00010000, {52, 320, 588}),
+         {2, 0},
          fontCollectionHeader(0x00010000, {588, 52}) + fontCollectionHeader(0, {52, 320, 588}).mid(20)},
-        {"version 2 becomes version 1", fontCollectionHeader(0x00020000, {52, 320}, signature), {1},
+        {"version 2 becomes version 1",
+         fontCollectionHeader(0x00020000, {52, 320}, signature),
+         {1},
          fontCollectionHeader(0x00010000, {320}) + fontCollectionHeader(0, {52, 320}, signature).mid(16)},
         {"a face the collection lacks", fontCollectionHeader(0x00010000, {52, 320}), {2}, {}},
         {"a negative face", fontCollectionHeader(0x00010000, {52, 320}), {-1}, {}},
@@ -214,7 +222,8 @@ TEST(SharedFontFiles, ACollectionsHeaderListsOnlyTheKeptFacesAndAnythingElseIsLe
 TEST(SharedFontFiles, OnlyTheFacesThatDrawTheTextFamiliesAreRegistered)
 {
     const QStringList families = textFontFamilies();
-    if (std::none_of(families.begin(), families.end(), [](const QString &family) { return QFontDatabase::hasFamily(family); }))
+    if (std::none_of(families.begin(), families.end(),
+                     [](const QString &family) { return QFontDatabase::hasFamily(family); }))
         GTEST_SKIP() << "none of the text font families is installed";
     ASSERT_FALSE(shareFontFilesOf(families).isEmpty());
 

@@ -46,10 +46,8 @@ TEST_F(AttachmentPickersTest, ACameraPhotoIsNamedByMonthDayHourAndMinute)
 
 TEST_F(AttachmentPickersTest, CameraPhotoNamesPadEveryPartToTwoDigits)
 {
-    EXPECT_EQ(cameraPhotoName(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 1))),
-              QStringLiteral("拍照_1231_2359.jpg"));
-    EXPECT_EQ(cameraPhotoName(QDateTime(QDate(2024, 1, 2), QTime(0, 0))),
-              QStringLiteral("拍照_0102_0000.jpg"));
+    EXPECT_EQ(cameraPhotoName(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 1))), QStringLiteral("拍照_1231_2359.jpg"));
+    EXPECT_EQ(cameraPhotoName(QDateTime(QDate(2024, 1, 2), QTime(0, 0))), QStringLiteral("拍照_0102_0000.jpg"));
 }
 
 TEST_F(AttachmentPickersTest, CancellingTheCameraOrTheDialogGivesNothing)

@@ -40,7 +40,8 @@ protected:
         harness.restart();
         service = std::make_unique<AuthService>(harness.client());
         controller = std::make_unique<AuthController>(
-            *service, harness.tokens(), harness.prefs(), harness.events(), [this] {
+            *service, harness.tokens(), harness.prefs(), harness.events(),
+            [this] {
                 ++wipes;
                 stateAtWipe = controller->state();
                 return wipeFails ? failedWipe() : QtFuture::makeReadyFuture();
@@ -249,7 +250,8 @@ TEST_F(AuthControllerTest, AFailedDeletionChangesNothingAndAFailedWipeIsNotHidde
 {
     signInAsAlice();
     const AuthState signedIn = state();
-    harness.service().answerOnce(QStringLiteral("/api/account/delete"), 200, {{"ok", false}, {"error", "请先解绑设备"}});
+    harness.service().answerOnce(QStringLiteral("/api/account/delete"), 200,
+                                 {{"ok", false}, {"error", "请先解绑设备"}});
     EXPECT_EQ(waitFor(controller->deleteAccount()), QStringLiteral("请先解绑设备"));
     EXPECT_EQ(state(), signedIn);
     EXPECT_EQ(wipes, 0);
@@ -293,9 +295,9 @@ TEST_F(AuthControllerTest, SavingTheProfileStoresItAndGivesTheDocumentOnlyForAnA
             signInAsAlice();
         clock.advanceMillis(60'000);
 
-        const std::optional<UserProfileKv> kv = controller->updateFullProfile(
-            QStringLiteral(" 王小明 "), QStringLiteral(" 办公室 "), QStringLiteral(" 科员 "),
-            resumeWithBio("十年文秘"));
+        const std::optional<UserProfileKv> kv =
+            controller->updateFullProfile(QStringLiteral(" 王小明 "), QStringLiteral(" 办公室 "),
+                                          QStringLiteral(" 科员 "), resumeWithBio("十年文秘"));
 
         const qint64 stamped = prefs().getInt(QStringLiteral("profile.updatedAt.v1")).value_or(0);
         EXPECT_EQ(stamped, clock.nowMillis());
@@ -304,8 +306,8 @@ TEST_F(AuthControllerTest, SavingTheProfileStoresItAndGivesTheDocumentOnlyForAnA
         EXPECT_EQ(prefs().getString(QStringLiteral("profile.role.v1")), QStringLiteral("科员"));
         EXPECT_EQ(controller->profileResumeFromPrefs(prefs()), resumeWithBio("十年文秘"));
         EXPECT_EQ(state().name, QStringLiteral("王小明"));
-        EXPECT_EQ(state().subtitle(), asGuest ? QStringLiteral("办公室 · 科员 · 游客")
-                                              : QStringLiteral("办公室 · 科员 · 负责人"));
+        EXPECT_EQ(state().subtitle(),
+                  asGuest ? QStringLiteral("办公室 · 科员 · 游客") : QStringLiteral("办公室 · 科员 · 负责人"));
         if (asGuest) {
             EXPECT_FALSE(kv.has_value());
             continue;
@@ -324,8 +326,7 @@ TEST_F(AuthControllerTest, ABlankProfileNameFallsBackAndAnEmptyResumeIsRemoved)
     signInAsAlice();
     controller->updateFullProfile(QStringLiteral("王小明"), {}, {}, resumeWithBio("简介"));
     ProfileResume blank = resumeWithBio("   ");
-    const std::optional<UserProfileKv> kv =
-        controller->updateFullProfile(QStringLiteral("  "), {}, {}, blank);
+    const std::optional<UserProfileKv> kv = controller->updateFullProfile(QStringLiteral("  "), {}, {}, blank);
 
     EXPECT_FALSE(prefs().contains(QStringLiteral("profile.resume.v1")));
     EXPECT_EQ(controller->profileResumeFromPrefs(prefs()), std::nullopt);
@@ -375,24 +376,22 @@ TEST_F(AuthControllerTest, TheSynchronisedProfileIsTakenOverOnlyWhenNewer)
         bool takenOver;
         std::optional<ProfileResume> resume;
     } cases[] = {
-        {"newer document with a picture", false, 2'000, "Q0xPVUQ=", std::nullopt, std::nullopt, true,
-         std::nullopt},
-        {"newer document without a picture keeps the local one", false, 2'000, "",
-         resumeWithBio("云端"), resumeWithBio("本机"), true, resumeWithBio("云端")},
-        {"newer document with an empty resume removes the local one", false, 2'000, "",
-         ProfileResume(), resumeWithBio("本机"), true, std::nullopt},
-        {"newer document without a resume keeps the local one", false, 2'000, "", std::nullopt,
-         resumeWithBio("本机"), true, resumeWithBio("本机")},
-        {"equal time only fills a missing resume", false, localTime, "Q0xPVUQ=",
-         resumeWithBio("云端"), std::nullopt, false, resumeWithBio("云端")},
-        {"equal time keeps a local resume", false, localTime, "Q0xPVUQ=", resumeWithBio("云端"),
-         resumeWithBio("本机"), false, resumeWithBio("本机")},
-        {"older document is ignored", false, 500, "Q0xPVUQ=", resumeWithBio("云端"),
-         resumeWithBio("本机"), false, resumeWithBio("本机")},
-        {"older document still fills a missing resume", false, 500, "Q0xPVUQ=",
-         resumeWithBio("云端"), std::nullopt, false, resumeWithBio("云端")},
-        {"a guest ignores it", true, 2'000, "Q0xPVUQ=", resumeWithBio("云端"), std::nullopt, false,
-         std::nullopt},
+        {"newer document with a picture", false, 2'000, "Q0xPVUQ=", std::nullopt, std::nullopt, true, std::nullopt},
+        {"newer document without a picture keeps the local one", false, 2'000, "", resumeWithBio("云端"),
+         resumeWithBio("本机"), true, resumeWithBio("云端")},
+        {"newer document with an empty resume removes the local one", false, 2'000, "", ProfileResume(),
+         resumeWithBio("本机"), true, std::nullopt},
+        {"newer document without a resume keeps the local one", false, 2'000, "", std::nullopt, resumeWithBio("本机"),
+         true, resumeWithBio("本机")},
+        {"equal time only fills a missing resume", false, localTime, "Q0xPVUQ=", resumeWithBio("云端"), std::nullopt,
+         false, resumeWithBio("云端")},
+        {"equal time keeps a local resume", false, localTime, "Q0xPVUQ=", resumeWithBio("云端"), resumeWithBio("本机"),
+         false, resumeWithBio("本机")},
+        {"older document is ignored", false, 500, "Q0xPVUQ=", resumeWithBio("云端"), resumeWithBio("本机"), false,
+         resumeWithBio("本机")},
+        {"older document still fills a missing resume", false, 500, "Q0xPVUQ=", resumeWithBio("云端"), std::nullopt,
+         false, resumeWithBio("云端")},
+        {"a guest ignores it", true, 2'000, "Q0xPVUQ=", resumeWithBio("云端"), std::nullopt, false, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -424,10 +423,8 @@ TEST_F(AuthControllerTest, TheSynchronisedProfileIsTakenOverOnlyWhenNewer)
         const char *expectedAvatar = c.takenOver && *c.docAvatar ? c.docAvatar : "TE9DQUw=";
         EXPECT_EQ(prefs().getString(QStringLiteral("profile.name.v1")),
                   c.takenOver ? QStringLiteral("云端名") : QStringLiteral("本机名"));
-        EXPECT_EQ(prefs().getString(QStringLiteral("profile.avatar.v1")),
-                  QString::fromUtf8(expectedAvatar));
-        EXPECT_EQ(prefs().getInt(QStringLiteral("profile.updatedAt.v1")),
-                  c.takenOver ? c.docTime : localTime);
+        EXPECT_EQ(prefs().getString(QStringLiteral("profile.avatar.v1")), QString::fromUtf8(expectedAvatar));
+        EXPECT_EQ(prefs().getInt(QStringLiteral("profile.updatedAt.v1")), c.takenOver ? c.docTime : localTime);
         EXPECT_EQ(controller->profileResumeFromPrefs(prefs()), c.resume);
         if (c.takenOver) {
             EXPECT_EQ(state().name, QStringLiteral("云端名"));

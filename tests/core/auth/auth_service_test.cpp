@@ -13,10 +13,7 @@ using MaybeText = std::optional<QString>;
 class AuthServiceTest : public ::testing::Test
 {
 protected:
-    AuthServiceTest()
-    {
-        aliceId = harness.service().seedAccount(QStringLiteral("alice"), QStringLiteral("secret1"));
-    }
+    AuthServiceTest() { aliceId = harness.service().seedAccount(QStringLiteral("alice"), QStringLiteral("secret1")); }
 
     // Signs in as alice so that the account calls carry her token.
     void signInAsAlice()
@@ -38,11 +35,22 @@ TEST_F(AuthServiceTest, FailedChecksAnswerAtOnceAndSendNothing)
         std::function<QFuture<MaybeText>(AuthService &)> call;
         const char *text;
     } cases[] = {
-        {[](AuthService &a) { return a.login("  ", "pw").then([](const AuthResult &r) { return r.error; }); }, "请输入用户名"},
-        {[](AuthService &a) { return a.login("alice", "").then([](const AuthResult &r) { return r.error; }); }, "请输入密码"},
-        {[](AuthService &a) { return a.registerAccount("", "123456").then([](const AuthResult &r) { return r.error; }); }, "请输入用户名"},
-        {[](AuthService &a) { return a.registerAccount("bob", "12345").then([](const AuthResult &r) { return r.error; }); }, "密码至少 6 位"},
-        {[](AuthService &a) { return a.registerAccount("bob", "密码五个字").then([](const AuthResult &r) { return r.error; }); }, "密码至少 6 位"},
+        {[](AuthService &a) { return a.login("  ", "pw").then([](const AuthResult &r) { return r.error; }); },
+         "请输入用户名"},
+        {[](AuthService &a) { return a.login("alice", "").then([](const AuthResult &r) { return r.error; }); },
+         "请输入密码"},
+        {[](AuthService &a) {
+             return a.registerAccount("", "123456").then([](const AuthResult &r) { return r.error; });
+         },
+         "请输入用户名"},
+        {[](AuthService &a) {
+             return a.registerAccount("bob", "12345").then([](const AuthResult &r) { return r.error; });
+         },
+         "密码至少 6 位"},
+        {[](AuthService &a) {
+             return a.registerAccount("bob", "密码五个字").then([](const AuthResult &r) { return r.error; });
+         },
+         "密码至少 6 位"},
         {[](AuthService &a) { return a.changePassword("", "1234567"); }, "请输入旧密码"},
         {[](AuthService &a) { return a.changePassword("old", "12345"); }, "新密码至少 6 位"},
         {[](AuthService &a) { return a.setPhone("23800000000"); }, "手机号格式不正确（1 开头 11 位数字）"},
@@ -103,7 +111,9 @@ TEST_F(AuthServiceTest, SignInBodiesAreReadByTheEnvelopeRules)
     } cases[] = {
         {{{"ok", true}, {"token", "t"}}, AuthUser{0, "alice", std::nullopt}, ""},
         {{{"ok", true}, {"token", ""}, {"user", "not an object"}}, AuthUser{0, "alice", std::nullopt}, ""},
-        {{{"ok", true}, {"token", "t"}, {"user", {{"id", 9}, {"username", "Alice"}}}}, AuthUser{9, "Alice", std::nullopt}, ""},
+        {{{"ok", true}, {"token", "t"}, {"user", {{"id", 9}, {"username", "Alice"}}}},
+         AuthUser{9, "Alice", std::nullopt},
+         ""},
         {{{"ok", true}, {"token", 12345}}, std::nullopt, "服务端返回异常"},
         {{{"ok", "true"}, {"token", "t"}}, std::nullopt, "服务端返回异常"},
         {{{"ok", false}, {"error", "今日登录次数过多"}}, std::nullopt, "今日登录次数过多"},
@@ -171,8 +181,7 @@ TEST_F(AuthServiceTest, WithoutAServiceOriginAccountCallsExplainWhy)
     none.apiOrigin.clear();
     harness.restart(none);
     AuthService offline(harness.client());
-    EXPECT_EQ(waitFor(offline.login(QStringLiteral("alice"), QStringLiteral("secret1"))).error,
-              notConfiguredMessage());
+    EXPECT_EQ(waitFor(offline.login(QStringLiteral("alice"), QStringLiteral("secret1"))).error, notConfiguredMessage());
     EXPECT_EQ(waitFor(offline.deleteAccount()), notConfiguredMessage());
 }
 

@@ -34,10 +34,11 @@ QByteArray sha(const QByteArray &bytes)
     return checksumOf(bytes);
 }
 
-const QByteArray kDocument = R"({"formatVersion":1,"schemaVersion":10,"appVersion":"2.0.0+7","createdAt":"x",)"
-                             R"("account":{"name":"张三","userId":7,"guest":false},"counts":{},)"
-                             R"("data":{"tasks":[{"id":1},5,[{"id":2}]],"moduleItems":[],"attachments":[],"cabinetTags":[],"taskLogs":[],)"
-                             R"("deletedRecords":[],"kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
+const QByteArray kDocument =
+    R"({"formatVersion":1,"schemaVersion":10,"appVersion":"2.0.0+7","createdAt":"x",)"
+    R"("account":{"name":"张三","userId":7,"guest":false},"counts":{},)"
+    R"("data":{"tasks":[{"id":1},5,[{"id":2}]],"moduleItems":[],"attachments":[],"cabinetTags":[],"taskLogs":[],)"
+    R"("deletedRecords":[],"kv":{"sync_kv_a":"x","sync_kv_n":3}}})";
 
 QString archiveOf(const TempHome &home, const Entries &entries, const QString &name = QStringLiteral("t.ombak"))
 {
@@ -88,14 +89,30 @@ TEST(BackupArchiveTest, aDamagedForeignOrNewerArchiveIsRefusedWithItsMessage)
     } cases[] = {
         {"foreign", [&] { return writeBytes(home, "PK but not really a zip file"); },
          "无法识别的备份文件：不是有效的 .ombak 归档，可能选错了文件或已损坏"},
-        {"no document", [&] { return archiveOf(home, {{"checksum.txt", sha(kDocument)}}); },
+        {"no document",
+         [&] {
+             return archiveOf(home, {{"checksum.txt", sha(kDocument)}});
+         },
          "备份文件缺少 backup.json，可能已损坏"},
-        {"document not UTF-8", [&] { return archiveOf(home, {{"backup.json", "\xff\xfe"}, {"checksum.txt", sha("\xff\xfe")}}); },
+        {"document not UTF-8",
+         [&] {
+             return archiveOf(home, {{"backup.json", "\xff\xfe"}, {"checksum.txt", sha("\xff\xfe")}});
+         },
          "备份文件内容读取失败，可能已损坏"},
-        {"no checksum", [&] { return archiveOf(home, {{"backup.json", kDocument}}); }, "备份文件缺少校验信息，可能已损坏"},
-        {"checksum not UTF-8", [&] { return archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", "\xc3"}}); },
+        {"no checksum",
+         [&] {
+             return archiveOf(home, {{"backup.json", kDocument}});
+         },
+         "备份文件缺少校验信息，可能已损坏"},
+        {"checksum not UTF-8",
+         [&] {
+             return archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", "\xc3"}});
+         },
          "备份文件校验信息读取失败，可能已损坏"},
-        {"tampered", [&] { return archiveOf(home, {{"backup.json", tampered}, {"checksum.txt", sha(kDocument)}}); },
+        {"tampered",
+         [&] {
+             return archiveOf(home, {{"backup.json", tampered}, {"checksum.txt", sha(kDocument)}});
+         },
          "备份文件校验不一致，文件可能被篡改或传输损坏，请重新导出"},
         {"not an object", [&] { return archiveOf(home, validEntries(notJson)); }, "备份文件内容无法解析，可能已损坏"},
         {"newer", [&] { return archiveOf(home, validEntries(newer)); },
@@ -147,8 +164,10 @@ TEST(BackupArchiveTest, aDocumentWithoutTheExpectedShapeIsRefusedBeforeAnythingI
         {R"({"formatVersion":1,"data":{}})", missingData},
         {backupDocumentWith(R"("tasks":{})"), missingData},
         {backupDocumentWith(R"("kv":[])"), missingData},
-        {backupDocumentWith({}, R"("formatVersion":"1")"), "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
-        {backupDocumentWith({}, R"("formatVersion":[1])"), "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
+        {backupDocumentWith({}, R"("formatVersion":"1")"),
+         "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
+        {backupDocumentWith({}, R"("formatVersion":[1])"),
+         "备份文件的格式版本（formatVersion）不是数字，文件可能已损坏，无法导入"},
         // The version is judged before the shape: a newer writer may lay its data out otherwise.
         {R"({"formatVersion":2,"data":[]})", "备份来自更新版本的 App（格式 v2），请先将 App 升级到最新版本再导入"},
     };
@@ -164,8 +183,9 @@ TEST(BackupArchiveTest, aDocumentWithoutTheExpectedShapeIsRefusedBeforeAnythingI
     for (int i = 0; i < 200; ++i)
         big += i ? ",{}" : "{}";
     big += "]";
-    EXPECT_EQ(refusal(archiveOf(home, validEntries(backupDocumentWith(R"("tasks":[{"id":1,"x":)" + big + "}]"))), small),
-              "备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
+    EXPECT_EQ(
+        refusal(archiveOf(home, validEntries(backupDocumentWith(R"("tasks":[{"id":1,"x":)" + big + "}]"))), small),
+        "备份文件中有一条记录过大，文件可能已损坏或被恶意构造，已拒绝导入");
 }
 
 TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy)
@@ -177,9 +197,11 @@ TEST(BackupArchiveTest, recordsAreReadOneByOneInDocumentOrderAndNonObjectsPassBy
     tasks += R"(1,"x",[{"id":9}],{"id":7}],"later":{"tasks":[{"id":8}]})";
     // The names of an attachment are kept when the archive holds its file.
     Entries entries = validEntries(backupDocumentWith(
-        tasks + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"},)"
-                R"({"id":4,"name":"无文件.png","localFile":"a4.png"},)"
-                R"({"id":5,"name":")" + QByteArray(1000, 'n') + R"(.docx","localFile":")" + QByteArray(300, 'f') + R"("}])"));
+        tasks
+        + R"(,"attachments":[{"id":3,"name":"图.png","localFile":"a3.png"},{"id":3,"name":"second"},)"
+          R"({"id":4,"name":"无文件.png","localFile":"a4.png"},)"
+          R"({"id":5,"name":")"
+        + QByteArray(1000, 'n') + R"(.docx","localFile":")" + QByteArray(300, 'f') + R"("}])"));
     entries.emplace_back("files/3", "picture");
     entries.emplace_back("files/5", "document");
     const BackupBundle bundle = parseBackup(archiveOf(home, entries));
@@ -240,9 +262,11 @@ TEST(BackupArchiveTest, filesThatVanishedCannotBeReadOrAreEmptyAreLeftOutAndTheR
 TEST(BackupArchiveTest, aChecksumInUpperCaseOrWithTrailingBlanksIsAccepted)
 {
     TempHome home;
-    const BackupBundle bundle = parseBackup(
-        archiveOf(home, {{"backup.json", kDocument}, {"checksum.txt", sha(kDocument).toUpper() + " \r\n"}, {"files/", "x"},
-                         {"files/abc", "123"}, {"other.txt", "ignored"}}));
+    const BackupBundle bundle = parseBackup(archiveOf(home, {{"backup.json", kDocument},
+                                                             {"checksum.txt", sha(kDocument).toUpper() + " \r\n"},
+                                                             {"files/", "x"},
+                                                             {"files/abc", "123"},
+                                                             {"other.txt", "ignored"}}));
     const auto records = recordsOf(bundle);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.at(BackupSection::tasks), std::vector<OrderedJson>{OrderedJson::parse(R"({"id":1})")});
@@ -285,8 +309,7 @@ TEST(BackupArchiveTest, packedEntriesComeInOrderWithFilesByKeyText)
         names << info.name;
         // A picture is stored as it is; everything else is deflated.
         EXPECT_EQ(info.method, info.name == "files/11" ? 0 : 8) << info.name.toStdString();
-        EXPECT_EQ(info.getPermissions(), QFile::ReadOwner | QFile::WriteOwner
-                                             | QFile::ReadGroup | QFile::ReadOther);
+        EXPECT_EQ(info.getPermissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     EXPECT_EQ(names, QStringList({"backup.json", "checksum.txt", "files/10", "files/11", "files/9"}));
     ASSERT_FALSE(reports.empty());
@@ -309,7 +332,8 @@ TEST(BackupArchiveTest, anEntryAboveItsSizeLimitRefusesTheArchive)
 
     small = BackupLimits();
     small.document = 100;
-    EXPECT_EQ(refusal(path, small), "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
+    EXPECT_EQ(refusal(path, small),
+              "备份文件中的 backup.json 解压后超出大小上限，文件可能已损坏或被恶意构造，已拒绝导入");
 
     EXPECT_EQ(refusal(path), "(accepted)");
 }
@@ -321,7 +345,8 @@ TEST(BackupArchiveTest, aRepetitiveHonestDocumentIsAcceptedHoweverWellItCompress
     const QByteArray remark(16000, 'x');
     QByteArray tasks = R"("tasks":[)";
     for (int i = 1; i <= 300; ++i)
-        tasks += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"remark":")" + remark + "\"}";
+        tasks +=
+            (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"remark":")" + remark + "\"}";
     tasks += "]";
     const QByteArray document = backupDocumentWith(tasks);
     const QString path = archiveOf(home, validEntries(document));
@@ -361,8 +386,9 @@ TEST(BackupArchiveTest, anArchiveIsRefusedByWhatItCostsNotByHowWellItCompresses)
         {"a long run of blanks", R"("tasks":[)" + QByteArray(200 * 1024, ' ') + "]", recordTooLarge},
         {"a long kv value", R"("kv":{"sync_kv_a":")" + longText + "\"}", recordTooLarge},
         {"many values passed by", R"("junk":)" + manyValues + R"(,"tasks":[])", tooMany},
-        {"settings too large together", R"("kv":{"sync_kv_a":")" + QByteArray(20 * 1024, 'a') + R"(","sync_kv_b":")"
-                                            + QByteArray(20 * 1024, 'b') + "\"}",
+        {"settings too large together",
+         R"("kv":{"sync_kv_a":")" + QByteArray(20 * 1024, 'a') + R"(","sync_kv_b":")" + QByteArray(20 * 1024, 'b')
+             + "\"}",
          QStringLiteral("备份文件中的配置项总量超出上限，文件可能已损坏或被恶意构造，已拒绝导入")},
     };
     for (const auto &c : cases) {
@@ -383,8 +409,10 @@ TEST(BackupArchiveTest, anArchiveIsRefusedByWhatItCostsNotByHowWellItCompresses)
     small.room = needs;
     EXPECT_EQ(refusal(path, small), "(accepted)");
     small.room = needs - 1;
-    EXPECT_EQ(refusal(path, small), QStringLiteral("磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
-                                        .arg(formatBytes(needs), formatBytes(needs - 1)));
+    EXPECT_EQ(refusal(path, small),
+              QStringLiteral(
+                  "磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
+                  .arg(formatBytes(needs), formatBytes(needs - 1)));
     // A document too large for the room is refused while it is read.
     small.room = kDocument.size();
     EXPECT_TRUE(refusal(path, small).startsWith(QStringLiteral("磁盘空间不足")));
@@ -426,8 +454,8 @@ TEST(BackupArchiveTest, anEndlessDocumentStopsAtTheCapWithoutReadingOn)
     } cases[] = {
         {"one endless text", R"({"formatVersion":1,"data":{"tasks":[{"remark":")", QByteArray(64 * 1024, 'x'),
          BackupDocumentFailure::recordTooLarge},
-        {"one endless record", R"({"formatVersion":1,"data":{"tasks":[{"checklist":[)", QByteArray("1,").repeated(32 * 1024),
-         BackupDocumentFailure::recordTooLarge},
+        {"one endless record", R"({"formatVersion":1,"data":{"tasks":[{"checklist":[)",
+         QByteArray("1,").repeated(32 * 1024), BackupDocumentFailure::recordTooLarge},
         {"endless records", R"({"formatVersion":1,"data":{"tasks":[{})", QByteArray(",{}").repeated(32 * 1024),
          BackupDocumentFailure::tooManyElements},
     };
@@ -436,7 +464,8 @@ TEST(BackupArchiveTest, anEndlessDocumentStopsAtTheCapWithoutReadingOn)
         std::istream in(&endless);
         BackupDocumentOutline outline;
         qint64 records = 0;
-        const auto failure = readBackupDocument(in, caps, [&records](BackupSection, const OrderedJson &) { ++records; }, outline);
+        const auto failure = readBackupDocument(
+            in, caps, [&records](BackupSection, const OrderedJson &) { ++records; }, outline);
         EXPECT_EQ(failure, c.failure) << c.name;
         EXPECT_LT(endless.taken, 4 * caps.recordBytes) << c.name;
         EXPECT_LE(records, caps.elements) << c.name;
@@ -463,8 +492,12 @@ TEST(BackupArchiveTest, restoredFilesNeverReplaceAnotherFileAndNeverLeaveTheFold
                                                    R"({"id":4,"name":"说明"},)"
                                                    R"({"id":5,"name":"z","localFile":".."}])");
     Entries entries = validEntries(document);
-    entries.insert(entries.end(), {{"files/1", "same bytes"}, {"files/2", "new picture"}, {"files/3", "jpg"},
-                                   {"files/4", "text"}, {"files/5", "dots"}, {"files/x", "not an id"},
+    entries.insert(entries.end(), {{"files/1", "same bytes"},
+                                   {"files/2", "new picture"},
+                                   {"files/3", "jpg"},
+                                   {"files/4", "text"},
+                                   {"files/5", "dots"},
+                                   {"files/x", "not an id"},
                                    {"files/../../evil", "escape"}});
     const BackupBundle bundle = parseBackup(archiveOf(home, entries));
     const RestoredFiles files = restoreBackupFiles(bundle, folder);
@@ -526,8 +559,9 @@ TEST(BackupArchiveTest, filesLargerThanOneSliceComeBackByteForByteFromThisAndThe
         text += QByteArray::number(text.size()) + " 工作记录\n";
     const std::map<QString, QByteArray> files{{"1", picture}, {"2", text}, {"3", "small"}};
     const std::map<QString, QString> names{{"1", "big.jpg"}, {"2", "big.txt"}, {"3", "small.txt"}};
-    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"big.jpg"},)"
-                                                   R"({"id":2,"localFile":"big.txt"},{"id":3,"localFile":"small.txt"}])");
+    const QByteArray document =
+        backupDocumentWith(R"("attachments":[{"id":1,"localFile":"big.jpg"},)"
+                           R"({"id":2,"localFile":"big.txt"},{"id":3,"localFile":"small.txt"}])");
 
     const QString sources = home.filePath(QStringLiteral("sources"));
     QDir().mkpath(sources);
@@ -554,8 +588,11 @@ TEST(BackupArchiveTest, filesLargerThanOneSliceComeBackByteForByteFromThisAndThe
         methods[info.name] = info.method;
     }
     zip.close();
-    EXPECT_EQ(methods, (std::map<QString, int>{{"backup.json", Z_DEFLATED}, {"checksum.txt", Z_DEFLATED},
-                                               {"files/1", 0}, {"files/2", Z_DEFLATED}, {"files/3", Z_DEFLATED}}));
+    EXPECT_EQ(methods, (std::map<QString, int>{{"backup.json", Z_DEFLATED},
+                                               {"checksum.txt", Z_DEFLATED},
+                                               {"files/1", 0},
+                                               {"files/2", Z_DEFLATED},
+                                               {"files/3", Z_DEFLATED}}));
 
     // Earlier versions deflated every entry at the default level, pictures too.
     Entries earlierEntries = validEntries(document);
@@ -582,10 +619,11 @@ TEST(BackupArchiveTest, aFileThatIsShortOrFailsItsCrcIsNotRestoredAndSaysWhy)
 {
     TempHome home;
     const QString folder = home.filePath(QStringLiteral("attachments"));
-    const QByteArray document = backupDocumentWith(
-        R"("attachments":[{"id":100,"localFile":"good.txt"},{"id":101,"localFile":"short.bin"},)"
-        R"({"id":102,"localFile":"bad.bin"},{"id":103,"localFile":"long.bin"}])");
-    const QString path = archiveOf(home, {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/100", "good"}});
+    const QByteArray document =
+        backupDocumentWith(R"("attachments":[{"id":100,"localFile":"good.txt"},{"id":101,"localFile":"short.bin"},)"
+                           R"({"id":102,"localFile":"bad.bin"},{"id":103,"localFile":"long.bin"}])");
+    const QString path =
+        archiveOf(home, {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/100", "good"}});
     appendRawEntries(path, {{"files/101", "hello", 900LL * 1024 * 1024, zipCrc32("hello")},
                             {"files/102", "hello", 5, zipCrc32("hellp")},
                             {"files/103", "hello world", 5, zipCrc32("hello world")}});
@@ -611,9 +649,9 @@ TEST(BackupArchiveTest, aFileThatIsShortOrFailsItsCrcIsNotRestoredAndSaysWhy)
 
 TEST(BackupArchiveTest, fileNamesKeepOnlyShortPlainExtensions)
 {
-    const std::pair<const char *, const char *> cases[] = {{"a.PDF", ".PDF"}, {"b.jpeg", ".jpeg"}, {"c.tar.gz", ".gz"},
-                                                           {".hidden", ""},    {"d.ab c", ""},      {"e.文档", ""},
-                                                           {"f.abcdefghijk", ""}, {"dir.x/name", ""}, {"g", ""}};
+    const std::pair<const char *, const char *> cases[] = {
+        {"a.PDF", ".PDF"}, {"b.jpeg", ".jpeg"},   {"c.tar.gz", ".gz"}, {".hidden", ""}, {"d.ab c", ""},
+        {"e.文档", ""},    {"f.abcdefghijk", ""}, {"dir.x/name", ""},  {"g", ""}};
     for (const auto &[name, ext] : cases)
         EXPECT_EQ(safeExtOf(QString::fromUtf8(name)), QString::fromUtf8(ext)) << name;
 }

@@ -30,10 +30,10 @@ struct BackupDevice
     BackupDevice(const TempHome &home, const QString &name, const Clock &clock)
         : folder(madeFolder(home.filePath(name))),
           db(std::make_unique<DatabaseExecutor>(folder + QStringLiteral("/ledra.sqlite3")), clock),
-          prefs(folder + QStringLiteral("/prefs.json")),
-          roster(prefs, clock, [&clock] { return clock.now().date(); }),
-          service(db, prefs, [this] { return account; }, [this] { return std::optional<QString>(files()); },
-                  [] { return QStringLiteral("2.0.0+7"); })
+          prefs(folder + QStringLiteral("/prefs.json")), roster(prefs, clock, [&clock] { return clock.now().date(); }),
+          service(
+              db, prefs, [this] { return account; }, [this] { return std::optional<QString>(files()); },
+              [] { return QStringLiteral("2.0.0+7"); })
     {
         service.setDutyRosterStore(&roster);
     }
@@ -133,9 +133,8 @@ inline QByteArray checksumOf(const QByteArray &bytes)
 inline std::map<BackupSection, std::vector<OrderedJson>> recordsOf(const BackupBundle &bundle)
 {
     std::map<BackupSection, std::vector<OrderedJson>> records;
-    forEachBackupRecord(bundle, [&records](BackupSection section, const OrderedJson &record) {
-        records[section].push_back(record);
-    });
+    forEachBackupRecord(
+        bundle, [&records](BackupSection section, const OrderedJson &record) { records[section].push_back(record); });
     return records;
 }
 

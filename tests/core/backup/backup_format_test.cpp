@@ -77,7 +77,8 @@ TEST(BackupFormatTest, tagsAndTombstonesTakeNowForADateThatDoesNotParse)
 
     const auto tombstone = decodeDeletedRecordCompanion(json(R"({"id":3,"kind":"task","remoteId":12})"), kNow);
     ASSERT_TRUE(tombstone);
-    EXPECT_EQ(*tombstone, (DeletedRecordsCompanion{.id = 3, .kind = QStringLiteral("task"), .remoteId = 12, .deletedAt = kNow}));
+    EXPECT_EQ(*tombstone,
+              (DeletedRecordsCompanion{.id = 3, .kind = QStringLiteral("task"), .remoteId = 12, .deletedAt = kNow}));
     for (const char *bad : {R"({"id":3,"kind":"","remoteId":12})", R"({"id":3,"kind":"task"})",
                             R"({"id":"3","kind":"task","remoteId":12})"})
         EXPECT_FALSE(decodeDeletedRecordCompanion(json(bad), kNow)) << bad;

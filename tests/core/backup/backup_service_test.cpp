@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
-
 namespace {
 
 // Everything of a database that a backup carries, as comparable text (attachment paths
@@ -38,8 +37,10 @@ Snapshot snapshotOf(AppDatabase &db)
     return waitFor(db.run([](SqlConnection &c) {
         Snapshot s;
         s.tasks = encodeTasks(selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")));
-        const QMap<QString, QString> modules = encodeModuleItems(selectRows<ModuleItemsTable>(c, QStringLiteral("ORDER BY id")));
-        s.modules = QStringList(modules.keyValueBegin() == modules.keyValueEnd() ? QStringList() : modules.values()).join('|');
+        const QMap<QString, QString> modules =
+            encodeModuleItems(selectRows<ModuleItemsTable>(c, QStringLiteral("ORDER BY id")));
+        s.modules =
+            QStringList(modules.keyValueBegin() == modules.keyValueEnd() ? QStringList() : modules.values()).join('|');
         s.attachments = encodeAttachments(selectRows<AttachmentsTable>(c));
         for (const TaskLog &log : selectRows<TaskLogsTable>(c, QStringLiteral("ORDER BY id")))
             s.logs << JsonText::dump(encodeTaskLog(log));
@@ -92,8 +93,8 @@ protected:
     {
         TaskDao &dao = device.db.taskDao();
         const QDateTime day = backupTestNow();
-        TasksCompanion task = TasksCompanion::insert(QStringLiteral("报送材料"), TaskSource::meeting, day, day.addDays(3),
-                                                     TaskStatus::progress, TaskPriority::high);
+        TasksCompanion task = TasksCompanion::insert(QStringLiteral("报送材料"), TaskSource::meeting, day,
+                                                     day.addDays(3), TaskStatus::progress, TaskPriority::high);
         task.department = QStringLiteral("综合科");
         task.checklist = QStringLiteral("[{\"id\":\"c1\",\"text\":\"复印\",\"done\":false}]");
         taskId = waitFor(dao.insertTask(task));
@@ -119,18 +120,15 @@ protected:
         cabinet.dueDate = day.addDays(10);
         cabinet.starFlag = true;
         waitFor(dao.insertAttachment(cabinet));
-        waitFor(dao.insertAttachment(AttachmentsCompanion::insert(QStringLiteral("空.txt"),
-                                                                      device.putFile(QStringLiteral("empty.txt"), ""))));
+        waitFor(dao.insertAttachment(
+            AttachmentsCompanion::insert(QStringLiteral("空.txt"), device.putFile(QStringLiteral("empty.txt"), ""))));
         waitFor(dao.addCabinetTag(QStringLiteral("合同")));
         waitFor(dao.saveDepartments({QStringLiteral("综合科"), QStringLiteral("财务科")}));
         device.setSetting(QStringLiteral("sync_kv_reminder_snooze"), QStringLiteral("{\"1\":\"x\"}"));
         device.setSetting(QStringLiteral("category_rules"), QStringLiteral("[\"device only\"]"));
     }
 
-    QString exportFrom(BackupDevice &device)
-    {
-        return waitFor(device.service.exportAll()).archivePath;
-    }
+    QString exportFrom(BackupDevice &device) { return waitFor(device.service.exportAll()).archivePath; }
 };
 
 }  // namespace
@@ -204,9 +202,9 @@ TEST_F(BackupServiceTest, theArchiveHoldsTheDocumentItsChecksumAndTheNonEmptyFil
     EXPECT_EQ(bundle.manifest.appVersion, "2.0.0+7");
     EXPECT_EQ(bundle.manifest.createdAt, "2024-05-06T07:08:09.000");
     EXPECT_EQ(bundle.manifest.schemaVersion, 10);
-    const std::vector<std::pair<QString, qint64>> counts{{"tasks", 2}, {"moduleItems", 2}, {"attachments", 3},
-                                                         {"cabinetTags", 1}, {"taskLogs", 1}, {"deletedRecords", 1},
-                                                         {"kv", 2}, {"files", 2}};
+    const std::vector<std::pair<QString, qint64>> counts{{"tasks", 2},       {"moduleItems", 2}, {"attachments", 3},
+                                                         {"cabinetTags", 1}, {"taskLogs", 1},    {"deletedRecords", 1},
+                                                         {"kv", 2},          {"files", 2}};
     EXPECT_EQ(bundle.manifest.counts, counts);
     EXPECT_EQ(bundle.files.size(), 2u);
     EXPECT_EQ(bundle.kv.size(), 2u);
@@ -233,7 +231,8 @@ TEST_F(BackupServiceTest, mergeTakesStrictlyNewerRecordsAndSkipNewOnlyAddsMissin
     // The target's copy of the task is older than the backup's, the other one newer.
     waitFor(target.db.run([this](SqlConnection &c) {
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at - 60 WHERE id = ?"), {taskId});
-        c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at + 60, name = 'local' WHERE id <> ?"), {taskId});
+        c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at + 60, name = 'local' WHERE id <> ?"),
+                  {taskId});
         c.execute(QStringLiteral("DELETE FROM cabinet_tags"));
     }));
     target.setSetting(QStringLiteral("sync_kv_departments"), QStringLiteral("[\"changed\"]"));
@@ -290,8 +289,9 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
     const QByteArray good = backupDocumentWith(
         R"("attachments":[{"id":60,"name":"好.txt","localFile":"a60.txt","updatedAt":"2024-05-06T07:08:09.000"},)"
         R"({"id":61,"name":"短.bin","localFile":"a61.bin","updatedAt":"2024-05-06T07:08:09.000"}])");
-    const QString path = writeTestArchive(home.filePath(QStringLiteral("files.ombak")),
-                                          {{"backup.json", good}, {"checksum.txt", checksumOf(good)}, {"files/60", "fine"}});
+    const QString path =
+        writeTestArchive(home.filePath(QStringLiteral("files.ombak")),
+                         {{"backup.json", good}, {"checksum.txt", checksumOf(good)}, {"files/60", "fine"}});
     appendRawEntries(path, {{"files/61", "hello", 900LL * 1024 * 1024, zipCrc32("hello")}});
 
     const ImportResult result = waitFor(target.service.apply(path, ImportStrategy::merge));
@@ -307,8 +307,9 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
     QFile::remove(target.files() + QStringLiteral("/a60.txt"));
     const QByteArray bad = backupDocumentWith(
         R"("tasks":[{"id":1,"name":"坏","deadline":"2024-05-07T00:00:00.000"}],"attachments":[{"id":60,"localFile":"a60.txt"}])");
-    const QString refused = writeTestArchive(home.filePath(QStringLiteral("refused.ombak")),
-                                             {{"backup.json", bad}, {"checksum.txt", checksumOf(bad)}, {"files/60", "fine"}});
+    const QString refused =
+        writeTestArchive(home.filePath(QStringLiteral("refused.ombak")),
+                         {{"backup.json", bad}, {"checksum.txt", checksumOf(bad)}, {"files/60", "fine"}});
     refuseBadTasks(target.db);
     QFuture<ImportResult> done = settled(target.service.apply(refused, ImportStrategy::overwrite));
     EXPECT_ANY_THROW(done.waitForFinished());
@@ -319,9 +320,12 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
 TEST_F(BackupServiceTest, thePreviewCountsOnlyAttachmentFilesAndFilesThatCannotBeWrittenAreListed)
 {
     const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"a1.txt"},{"id":2}])");
-    const QString path = writeTestArchive(home.filePath(QStringLiteral("named.ombak")),
-                                          {{"backup.json", document}, {"checksum.txt", checksumOf(document)},
-                                           {"files/1", "12345"}, {"files/notes", "1234567890"}, {"files/2", "12"}});
+    const QString path =
+        writeTestArchive(home.filePath(QStringLiteral("named.ombak")), {{"backup.json", document},
+                                                                        {"checksum.txt", checksumOf(document)},
+                                                                        {"files/1", "12345"},
+                                                                        {"files/notes", "1234567890"},
+                                                                        {"files/2", "12"}});
     const ImportPreview preview = waitFor(target.service.analyze(path));
     EXPECT_EQ(preview.fileCount, 2);
     EXPECT_EQ(preview.fileBytes, 7);
@@ -498,7 +502,8 @@ QString archiveWithDocument(const TempHome &home, const QString &name, const QBy
 TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTheKeywordRules)
 {
     CabinetDao &cabinet = source.db.cabinetDao();
-    const QString contracts = waitFor(cabinet.createFolder(QStringLiteral("合同"), QString::fromLatin1(kCabinetRootId)));
+    const QString contracts =
+        waitFor(cabinet.createFolder(QStringLiteral("合同"), QString::fromLatin1(kCabinetRootId)));
     const QString year = waitFor(cabinet.createFolder(QStringLiteral("2024"), contracts));
     waitFor(cabinet.toggleFolderRed(contracts));
     AttachmentsCompanion filed = AttachmentsCompanion::insert(
@@ -506,8 +511,9 @@ TEST_F(BackupServiceTest, aFreshHomeGetsBackTheCabinetFoldersWithTheirFilesAndTh
     filed.folderId = QString::fromLatin1(kCabinetRootId);
     const qint64 fileId = waitFor(source.db.taskDao().insertAttachment(filed));
     ASSERT_TRUE(waitFor(cabinet.moveFile(fileId, year)));
-    waitFor(saveCategoryRules(source.db, {{QStringLiteral("r1"), QStringLiteral("发文"), QStringLiteral("公文"), true},
-                                          {QStringLiteral("r2"), QStringLiteral("开会"), QStringLiteral("会议"), false}}));
+    waitFor(
+        saveCategoryRules(source.db, {{QStringLiteral("r1"), QStringLiteral("发文"), QStringLiteral("公文"), true},
+                                      {QStringLiteral("r2"), QStringLiteral("开会"), QStringLiteral("会议"), false}}));
     const QString archive = exportFrom(source);
     ASSERT_EQ(foldersOf(source.db).size(), 2);
 
@@ -549,7 +555,7 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
         if (withRules)
             waitFor(saveCategoryRules(device.db, localRules));
     };
-    const QStringList added{"fl-a<cabinet-root:本地名", "fl-kid<fl-orphan:子", "fl-new<fl-a:新!",
+    const QStringList added{"fl-a<cabinet-root:本地名",  "fl-kid<fl-orphan:子", "fl-new<fl-a:新!",
                             "fl-orphan<cabinet-root:孤", "fl-x<cabinet-root:x", "fl-y<cabinet-root:y"};
     const QStringList mine{"r1:通知>公文", "l2:发文>公文"};
 
@@ -581,8 +587,8 @@ TEST_F(BackupServiceTest, mergeAndSkipKeepTheLocalTreeAndRulesAndOnlyAddWhatIsMi
 
 TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStartUnlessARowClaimsThem)
 {
-    const QByteArray document = backupDocumentWith(
-        R"("attachments":[{"id":70,"localFile":"a70.txt"},{"id":71,"localFile":"a71.txt"}])");
+    const QByteArray document =
+        backupDocumentWith(R"("attachments":[{"id":70,"localFile":"a70.txt"},{"id":71,"localFile":"a71.txt"}])");
     const QString archive = archiveWithDocument(home, QStringLiteral("killed.ombak"), document,
                                                 {{"files/70", "seventy"}, {"files/71", "seventy-one"}});
     const QString journals = BackupService::journalFolder();
@@ -596,7 +602,8 @@ TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStart
     ASSERT_EQ(restored.created.size(), 2);
     ASSERT_EQ(journalsIn(journals).size(), 1);
     // One row had come to point at its file (the kill came after the commit).
-    waitFor(target.db.taskDao().insertAttachment(AttachmentsCompanion::insert(QStringLiteral("a70"), restored.paths.value(70))));
+    waitFor(target.db.taskDao().insertAttachment(
+        AttachmentsCompanion::insert(QStringLiteral("a70"), restored.paths.value(70))));
 
     waitFor(target.db.run([journals](SqlConnection &c) { settleRestoreJournals(c, journals); }));
     EXPECT_TRUE(QFile::exists(restored.paths.value(70)));
@@ -621,7 +628,8 @@ TEST_F(BackupServiceTest, theFilesOfAnImportKilledMidwayAreRemovedAtTheNextStart
 TEST_F(BackupServiceTest, theFilesOfAnImportStillUnderWayStayWhenAnotherStartSettlesJournals)
 {
     const QByteArray document = backupDocumentWith(R"("attachments":[{"id":80,"localFile":"a80.txt"}])");
-    const QString archive = archiveWithDocument(home, QStringLiteral("running.ombak"), document, {{"files/80", "eighty"}});
+    const QString archive =
+        archiveWithDocument(home, QStringLiteral("running.ombak"), document, {{"files/80", "eighty"}});
     const QString journals = BackupService::journalFolder();
     RestoreJournal journal(journals);
     const RestoredFiles restored = restoreBackupFiles(parseBackup(archive), target.files(), {}, {}, &journal);
@@ -670,9 +678,12 @@ namespace {
 TableChange promisedBy(const TableDiff &diff, ImportStrategy strategy)
 {
     switch (strategy) {
-    case ImportStrategy::merge: return {diff.added, diff.updated, diff.unchanged + diff.skipped};
-    case ImportStrategy::skipNew: return {diff.added, 0, diff.updated + diff.unchanged + diff.skipped};
-    case ImportStrategy::overwrite: return {diff.added + diff.updated + diff.unchanged, 0, diff.skipped};
+    case ImportStrategy::merge:
+        return {diff.added, diff.updated, diff.unchanged + diff.skipped};
+    case ImportStrategy::skipNew:
+        return {diff.added, 0, diff.updated + diff.unchanged + diff.skipped};
+    case ImportStrategy::overwrite:
+        return {diff.added + diff.updated + diff.unchanged, 0, diff.skipped};
     }
     return {};
 }
@@ -700,26 +711,44 @@ TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCoun
     const QByteArray deadline = R"("deadline":"2024-05-10T00:00:00.000")";
     const QByteArray mixed = backupDocumentWith(
         "\"tasks\":["
-        R"({"id":1,"name":"同一秒",)" + deadline + R"(,"updatedAt":"2024-05-06T07:08:09.500"},)"
-        R"({"id":2,"name":"较新",)" + deadline + R"(,"updatedAt":"2099-01-01T00:00:00.000"},)"
-        R"({"id":2,"name":"重复",)" + deadline + R"(,"updatedAt":"2099-06-01T00:00:00.000"},)"
-        R"({"id":3,"name":"无更新时间",)" + deadline + R"(},)"
-        R"({"id":"4","name":"文本编号",)" + deadline + R"(},)"
-        R"({"id":5,"name":"进度","progress":"一半",)" + deadline + R"(},)"
-        R"({"id":6,"name":"无期限"},)"
-        R"({"id":8,"name":"新",)" + deadline + R"(}],)"
-        R"("attachments":[{"id":"9","name":"文本编号.pdf","folderId":"fl-gone","taskId":404},{"id":10},{"id":9,"name":"重复.pdf"}],)"
-        R"("cabinetTags":[{"name":""},{"name":"合同"},{"name":"新标签"},{"name":"新标签"}],)"
-        R"("taskLogs":[{"id":1,"taskId":1,"timestamp":"2024-05-06T07:00:00.000","content":"记"},)"
-        R"({"id":2,"taskId":1,"timestamp":"2024-05-06T07:00:00.000"}],)"
-        R"("deletedRecords":[{"id":1,"kind":"task","remoteId":5},{"id":"x","kind":"task","remoteId":5}],)"
-        R"("kv":{"sync_kv_departments":"[\"x\"]","device_only":"1"})");
+        R"({"id":1,"name":"同一秒",)"
+        + deadline
+        + R"(,"updatedAt":"2024-05-06T07:08:09.500"},)"
+          R"({"id":2,"name":"较新",)"
+        + deadline
+        + R"(,"updatedAt":"2099-01-01T00:00:00.000"},)"
+          R"({"id":2,"name":"重复",)"
+        + deadline
+        + R"(,"updatedAt":"2099-06-01T00:00:00.000"},)"
+          R"({"id":3,"name":"无更新时间",)"
+        + deadline
+        + R"(},)"
+          R"({"id":"4","name":"文本编号",)"
+        + deadline
+        + R"(},)"
+          R"({"id":5,"name":"进度","progress":"一半",)"
+        + deadline
+        + R"(},)"
+          R"({"id":6,"name":"无期限"},)"
+          R"({"id":8,"name":"新",)"
+        + deadline
+        + R"(}],)"
+          R"("attachments":[{"id":"9","name":"文本编号.pdf","folderId":"fl-gone","taskId":404},{"id":10},{"id":9,"name":"重复.pdf"}],)"
+          R"("cabinetTags":[{"name":""},{"name":"合同"},{"name":"新标签"},{"name":"新标签"}],)"
+          R"("taskLogs":[{"id":1,"taskId":1,"timestamp":"2024-05-06T07:00:00.000","content":"记"},)"
+          R"({"id":2,"taskId":1,"timestamp":"2024-05-06T07:00:00.000"}],)"
+          R"("deletedRecords":[{"id":1,"kind":"task","remoteId":5},{"id":"x","kind":"task","remoteId":5}],)"
+          R"("kv":{"sync_kv_departments":"[\"x\"]","device_only":"1"})");
     // The two archives that once previewed as one and two new tasks and then failed on every
     // strategy: a task whose id is a text, and a task whose progress is not a number.
-    const QByteArray textId = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline + R"(},)"
-                                                 R"({"id":"9","name":"文本",)" + deadline + "}]");
-    const QByteArray badProgress = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline + R"(},)"
-                                                      R"({"id":9,"name":"进度","progress":"50%",)" + deadline + "}]");
+    const QByteArray textId = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline
+                                                 + R"(},)"
+                                                   R"({"id":"9","name":"文本",)"
+                                                 + deadline + "}]");
+    const QByteArray badProgress = backupDocumentWith(R"("tasks":[{"id":7,"name":"好",)" + deadline
+                                                      + R"(},)"
+                                                        R"({"id":9,"name":"进度","progress":"50%",)"
+                                                      + deadline + "}]");
     const struct
     {
         const char *name;
@@ -727,9 +756,9 @@ TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCoun
     } archives[] = {{"mixed", mixed}, {"text-id", textId}, {"bad-progress", badProgress}};
 
     for (const auto &archive : archives) {
-        const QString path = writeTestArchive(home.filePath(QString::fromLatin1(archive.name) + ".ombak"),
-                                              {{"backup.json", archive.document},
-                                               {"checksum.txt", checksumOf(archive.document)}});
+        const QString path =
+            writeTestArchive(home.filePath(QString::fromLatin1(archive.name) + ".ombak"),
+                             {{"backup.json", archive.document}, {"checksum.txt", checksumOf(archive.document)}});
         for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
             SCOPED_TRACE(std::string(archive.name) + " / " + labelOf(strategy).toStdString());
             BackupDevice device(home, QStringLiteral("%1-%2").arg(archive.name).arg(int(strategy)), clock);
@@ -759,9 +788,8 @@ TEST(BackupPreviewTest, everyStrategyImportsWhatThePreviewSaidAndSkipsWhatItCoun
     EXPECT_EQ(textIdPreview.table(QStringLiteral("tasks")), (TableDiff{1, 0, 0, 3, 1}));
 
     waitFor(device.service.apply(home.filePath(QStringLiteral("mixed.ombak")), ImportStrategy::merge));
-    const std::vector<Task> tasks = waitFor(device.db.run([](SqlConnection &c) {
-        return selectRows<TasksTable>(c, QStringLiteral("ORDER BY id"));
-    }));
+    const std::vector<Task> tasks = waitFor(
+        device.db.run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")); }));
     QStringList names;
     for (const Task &task : tasks)
         names << QStringLiteral("%1:%2").arg(task.id()).arg(task.name());
@@ -869,7 +897,8 @@ TEST_F(BackupServiceTest, anArchiveWithoutARosterLeavesTheLocalOneAndOneThatDoes
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString archive = archiveWithDocument(home, QString::fromLatin1(c.name) + ".ombak", backupDocumentWith(c.sections));
+        const QString archive =
+            archiveWithDocument(home, QString::fromLatin1(c.name) + ".ombak", backupDocumentWith(c.sections));
         const ImportResult result = waitFor(target.service.apply(archive, ImportStrategy::overwrite));
         EXPECT_EQ(result.dutyRoster, c.outcome);
         EXPECT_EQ(target.roster.value(), own);
@@ -904,10 +933,10 @@ TEST_F(BackupServiceTest, aRosterThePageCouldNotHaveKeptIsSkippedCountedAndNamed
     } cases[] = {
         {"a name of 100,000 characters", memberName(QString(100'000, QChar(0x738B))), u8("成员姓名限 20 字以内")},
         {"a direction override", memberName(u8("王\u202E芳")), u8("成员姓名不能含控制字符或方向字符")},
-        {"a name of control characters", memberName(QStringLiteral("\x07\x1B")), u8("成员姓名不能含控制字符或方向字符")},
+        {"a name of control characters", memberName(QStringLiteral("\x07\x1B")),
+         u8("成员姓名不能含控制字符或方向字符")},
         {"an empty name", memberName(QString()), u8("排班中有无法读取的条目")},
-        {"a member id twice",
-         [](OrderedJson &r) { r["config"]["members"][1]["id"] = r["config"]["members"][0]["id"]; },
+        {"a member id twice", [](OrderedJson &r) { r["config"]["members"][1]["id"] = r["config"]["members"][0]["id"]; },
          u8("成员编号无效或重复")},
         {"a user who is no member", [](OrderedJson &r) { r["config"]["selfId"] = "m-nobody"; },
          u8("「我」对应的成员不在名单中")},
@@ -922,19 +951,21 @@ TEST_F(BackupServiceTest, aRosterThePageCouldNotHaveKeptIsSkippedCountedAndNamed
          },
          u8("名单超过 100 人")},
         {"version 99", [](OrderedJson &r) { r["v"] = 99; }, u8("排班数据版本不受支持")},
-        {"a swap with a stranger", [](OrderedJson &r) { r["swaps"][0]["bId"] = "m-stranger"; }, u8("换班记录与名单不符")},
+        {"a swap with a stranger", [](OrderedJson &r) { r["swaps"][0]["bId"] = "m-stranger"; },
+         u8("换班记录与名单不符")},
         {"an absence ending before it starts", [](OrderedJson &r) { r["absences"][0]["end"] = "2000-01-01"; },
          u8("离岗记录与名单不符")},
-        {"a check-in twice", [](OrderedJson &r) { r["checkins"].push_back(r["checkins"][0]); }, u8("打卡记录与名单不符")},
+        {"a check-in twice", [](OrderedJson &r) { r["checkins"].push_back(r["checkins"][0]); },
+         u8("打卡记录与名单不符")},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray deadline = R"("deadline":"2024-05-10T00:00:00.000")";
-        const QString archive = archiveWithDocument(
-            home, QStringLiteral("bad-roster%1.ombak").arg(++n),
-            backupDocumentWith(R"("tasks":[{"id":41,"name":"同行的任务",)" + deadline + R"(}],"dutyRoster":[)"
-                               + rosterRecordOf(made, c.edit) + "]"));
+        const QString archive =
+            archiveWithDocument(home, QStringLiteral("bad-roster%1.ombak").arg(++n),
+                                backupDocumentWith(R"("tasks":[{"id":41,"name":"同行的任务",)" + deadline
+                                                   + R"(}],"dutyRoster":[)" + rosterRecordOf(made, c.edit) + "]"));
 
         const ImportPreview preview = waitFor(target.service.analyze(archive));
         EXPECT_EQ(preview.dutyRoster, (RosterPreview{1, 0, c.problem, 1, 3}));
@@ -990,8 +1021,8 @@ TEST_F(BackupServiceTest, aLaterSectionThatIsNoListIsSkippedAloneAndTheRestIsImp
     }
 
     // One of the six sections of another shape still leaves the archive without its data.
-    const QString broken = archiveWithDocument(home, QStringLiteral("tasks-object.ombak"),
-                                               backupDocumentWith(R"("tasks":{"id":1})"));
+    const QString broken =
+        archiveWithDocument(home, QStringLiteral("tasks-object.ombak"), backupDocumentWith(R"("tasks":{"id":1})"));
     QFuture<ImportResult> refused = settled(target.service.apply(broken, ImportStrategy::merge));
     try {
         refused.waitForFinished();
@@ -1008,8 +1039,12 @@ TEST_F(BackupServiceTest, aFolderWhoseParentIsNeitherAnIdNorNullIsInvalid)
         const char *parent;
         bool taken;
     } cases[] = {
-        {R"("parentId":5,)", false},        {R"("parentId":{"id":"fl-a"},)", false}, {R"("parentId":"",)", false},
-        {R"("parentId":true,)", false},     {R"("parentId":null,)", true},           {"", true},
+        {R"("parentId":5,)", false},
+        {R"("parentId":{"id":"fl-a"},)", false},
+        {R"("parentId":"",)", false},
+        {R"("parentId":true,)", false},
+        {R"("parentId":null,)", true},
+        {"", true},
         {R"("parentId":"cabinet-root",)", true},
     };
     int n = 0;

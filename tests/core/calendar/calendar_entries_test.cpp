@@ -33,11 +33,10 @@ QStringList titlesOf(const QList<DayEntry> &entries)
 
 TEST(MonthEntryMap, ListsTasksUnderTheirDeadlineDayInInputOrderAndDayEntriesSortsThemByTime)
 {
-    const DayEntryMap map = monthEntryMap(
-        {task(1, "晚报", at("2026-03-05", 18, 0), "", TaskStatus::done),
-         task(2, "早会", at("2026-03-05", 9, 0), "会议"),
-         task(3, "月底", QDateTime(day("2026-03-31"), QTime(23, 59, 59)))},
-        {}, {});
+    const DayEntryMap map = monthEntryMap({task(1, "晚报", at("2026-03-05", 18, 0), "", TaskStatus::done),
+                                           task(2, "早会", at("2026-03-05", 9, 0), "会议"),
+                                           task(3, "月底", QDateTime(day("2026-03-31"), QTime(23, 59, 59)))},
+                                          {}, {});
 
     EXPECT_EQ(map.days(), (QList<QDate>{day("2026-03-05"), day("2026-03-31")}));
     EXPECT_EQ(titlesOf(map.entriesOn(day("2026-03-05"))), (QStringList{"晚报", "早会"}));
@@ -60,10 +59,10 @@ TEST(MonthEntryMap, ListsTasksUnderTheirDeadlineDayInInputOrderAndDayEntriesSort
 
 TEST(MonthEntryMap, AddsTasksThenSchedulesThenDutiesAndCountsEntriesPerMonth)
 {
-    const DayEntryMap map = monthEntryMap(
-        {task(1, "任务一", at("2026-04-01", 10, 0)), task(2, "去年", at("2025-12-31", 10, 0))},
-        {record(7, "出差", "2026-04-01", R"({"start":"8:00"})")},
-        {record(8, "值守", "2026-04-30", "{}"), record(9, "夜班", "2026-05-01", "")});
+    const DayEntryMap map =
+        monthEntryMap({task(1, "任务一", at("2026-04-01", 10, 0)), task(2, "去年", at("2025-12-31", 10, 0))},
+                      {record(7, "出差", "2026-04-01", R"({"start":"8:00"})")},
+                      {record(8, "值守", "2026-04-30", "{}"), record(9, "夜班", "2026-05-01", "")});
 
     const QList<DayEntry> first = map.entriesOn(day("2026-04-01"));
     ASSERT_EQ(first.size(), 2);
@@ -92,7 +91,8 @@ TEST(ModuleRecordEntries, ReadStartPersonPlaceAndEndFromTheDetail)
     };
     const Case cases[] = {
         {R"({"start":"9:30","person":"张科长"})", 9, 30, "张科长", ""},
-        {R"({"start":"14:05","person":"张科长","place":"三楼会议室","end":"16:00"})", 14, 5, "张科长 · 三楼会议室", "16:00"},
+        {R"({"start":"14:05","person":"张科长","place":"三楼会议室","end":"16:00"})", 14, 5, "张科长 · 三楼会议室",
+         "16:00"},
         {R"({"start":"9.30","place":"局机关"})", 0, 0, "局机关", ""},
         {R"({"start":"9:3"})", 0, 0, "", ""},
         {R"({"start":"109:30"})", 0, 0, "", ""},

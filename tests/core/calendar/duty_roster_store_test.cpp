@@ -122,7 +122,8 @@ TEST_F(DutyRosterStoreTest, AnOperationThatLeavesTheRosterEqualWritesAndSaysNoth
     } unchanged[] = {
         {"blank member name", [&] { return store->addMember(QStringLiteral("   "), false); }},
         {"rename to blanks", [&] { return store->updateMember(zhang, QStringLiteral("  "), std::nullopt); }},
-        {"update of an unknown id", [&] { return store->updateMember(QStringLiteral("m-x"), QStringLiteral("赵"), true); }},
+        {"update of an unknown id",
+         [&] { return store->updateMember(QStringLiteral("m-x"), QStringLiteral("赵"), true); }},
         {"reorder from -1", [&] { return store->reorderMemberItem(-1, 0); }},
         {"reorder from the length", [&] { return store->reorderMemberItem(2, 0); }},
         {"reorder onto itself", [&] { return store->reorderMemberItem(1, 1); }},
@@ -190,7 +191,8 @@ TEST_F(DutyRosterStoreTest, MembersAreAddedRenamedMovedAndRemovedWithEverythingT
     store->removeMember(idOf(QStringLiteral("五")));
 
     store->reorderMemberItem(0, 2);
-    EXPECT_EQ(memberNames(), (QStringList{QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一"), QStringLiteral("四")}));
+    EXPECT_EQ(memberNames(),
+              (QStringList{QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("一"), QStringLiteral("四")}));
     store->reorderMemberItem(3, 99);
     EXPECT_EQ(memberNames().last(), QStringLiteral("四"));
 

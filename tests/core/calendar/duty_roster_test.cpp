@@ -23,10 +23,13 @@ DutyRosterData fullRoster()
                            {QStringLiteral("m-3"), QStringLiteral("王五"), false}};
     data.config.anchor = QDate(2026, 3, 2);
     data.config.selfId = QStringLiteral("m-3");
-    data.absences = {{QStringLiteral("a-1"), QStringLiteral("m-1"), QDate(2026, 3, 9), QDate(2026, 3, 11), QStringLiteral("出差")},
-                     {QStringLiteral("a-2"), QStringLiteral("m-3"), QDate(2026, 3, 20), QDate(2026, 3, 20), QString()}};
-    data.swaps = {{QStringLiteral("s-1"), QDate(2026, 3, 4), DutySwapKind::swap, QStringLiteral("m-3"), QStringLiteral("m-1"), 1},
-                  {QStringLiteral("s-2"), QDate(2026, 3, 4), DutySwapKind::cover, QStringLiteral("m-1"), QStringLiteral("m-2"), 2}};
+    data.absences = {
+        {QStringLiteral("a-1"), QStringLiteral("m-1"), QDate(2026, 3, 9), QDate(2026, 3, 11), QStringLiteral("出差")},
+        {QStringLiteral("a-2"), QStringLiteral("m-3"), QDate(2026, 3, 20), QDate(2026, 3, 20), QString()}};
+    data.swaps = {
+        {QStringLiteral("s-1"), QDate(2026, 3, 4), DutySwapKind::swap, QStringLiteral("m-3"), QStringLiteral("m-1"), 1},
+        {QStringLiteral("s-2"), QDate(2026, 3, 4), DutySwapKind::cover, QStringLiteral("m-1"), QStringLiteral("m-2"),
+         2}};
     data.checkins = {{QDate(2026, 3, 2), QStringLiteral("m-1"), 1772413200000}};
     return data;
 }
@@ -34,8 +37,9 @@ DutyRosterData fullRoster()
 // The roster of a document with the given config and one list replaced.
 DutyRosterData decodeWith(const char *key, const char *array)
 {
-    return DutyRosterData::decode(QStringLiteral(R"({"v":1,"config":{"members":[],"anchor":"2026-01-01","selfId":""},"%1":%2})")
-                                      .arg(QString::fromLatin1(key), QString::fromUtf8(array)));
+    return DutyRosterData::decode(
+        QStringLiteral(R"({"v":1,"config":{"members":[],"anchor":"2026-01-01","selfId":""},"%1":%2})")
+            .arg(QString::fromLatin1(key), QString::fromUtf8(array)));
 }
 
 }  // namespace
@@ -68,10 +72,11 @@ TEST(DutyRosterDocument, AConfigWithoutAValidAnchorIsReplacedButTheListsAreKept)
     for (const char *anchor : {R"("anchor":"2026-02-30")", R"("anchor":null)", R"("anchor":"2026-3-2")", R"("x":1)"}) {
         SCOPED_TRACE(anchor);
         const DutyRosterData data = DutyRosterData::decode(
-            QStringLiteral(R"({"config":{"members":[{"id":"m-1","name":"张三"}],%1,"selfId":"m-1"},)"
-                           R"("absences":[{"id":"a","memberId":"m-1","start":"2026-03-01","end":"2026-03-02","reason":""}],)"
-                           R"("swaps":[{"id":"s","date":"2026-03-01","kind":"cover","aId":"m-1","bId":"m-2","seq":3}],)"
-                           R"("checkins":[{"date":"2026-03-01","memberId":"m-1","at":5}]})")
+            QStringLiteral(
+                R"({"config":{"members":[{"id":"m-1","name":"张三"}],%1,"selfId":"m-1"},)"
+                R"("absences":[{"id":"a","memberId":"m-1","start":"2026-03-01","end":"2026-03-02","reason":""}],)"
+                R"("swaps":[{"id":"s","date":"2026-03-01","kind":"cover","aId":"m-1","bId":"m-2","seq":3}],)"
+                R"("checkins":[{"date":"2026-03-01","memberId":"m-1","at":5}]})")
                 .arg(QString::fromLatin1(anchor)));
         EXPECT_EQ(data.config, DutyRosterData::empty().config);
         EXPECT_EQ(data.absences.size(), 1);
@@ -115,7 +120,8 @@ TEST(DutyRosterDocument, UnusableAbsencesSwapsAndCheckinsAreDroppedOneByOne)
         {"swaps", R"([{"id":"s","date":"2026-03-01","kind":"swap","aId":"m","bId":"","seq":1}])", 0},
         {"checkins", R"([{"date":"2026-3-1","memberId":"m","at":1}])", 0},
         {"checkins", R"([{"date":"2026-03-01","memberId":"m","at":"1"}])", 0},
-        {"checkins", R"([{"date":"2026-03-01","memberId":"m","at":1},5,[],{"date":"2026-03-02","memberId":"n","at":2}])", 2},
+        {"checkins",
+         R"([{"date":"2026-03-01","memberId":"m","at":1},5,[],{"date":"2026-03-02","memberId":"n","at":2}])", 2},
         {"checkins", R"({"date":"2026-03-01","memberId":"m","at":1})", 0},
     };
     for (const Case &c : cases) {
@@ -131,10 +137,10 @@ TEST(DutyRosterDocument, UnusableAbsencesSwapsAndCheckinsAreDroppedOneByOne)
 
 TEST(DutyRosterDocument, SwapKindAndNumbersAreReadTolerantly)
 {
-    const DutyRosterData data = decodeWith("swaps",
-        R"([{"id":"s1","date":"2026-03-01","kind":"Cover","aId":"a","bId":"b","seq":2.9},)"
-        R"({"id":"s2","date":"2026-03-01","kind":"cover","aId":"a","bId":"b","seq":-3},)"
-        R"({"id":"s3","date":"2026-03-01","aId":"a","bId":"b","seq":4}])");
+    const DutyRosterData data =
+        decodeWith("swaps", R"([{"id":"s1","date":"2026-03-01","kind":"Cover","aId":"a","bId":"b","seq":2.9},)"
+                            R"({"id":"s2","date":"2026-03-01","kind":"cover","aId":"a","bId":"b","seq":-3},)"
+                            R"({"id":"s3","date":"2026-03-01","aId":"a","bId":"b","seq":4}])");
     ASSERT_EQ(data.swaps.size(), 3);
     EXPECT_EQ(data.swaps[0].kind, DutySwapKind::swap);
     EXPECT_EQ(data.swaps[0].seq, 2);

@@ -6,8 +6,9 @@
 // Readable failure output for resolved days.
 void PrintTo(const DutyDayResult &result, std::ostream *out)
 {
-    *out << dayKey(result.day).toStdString() << " " << result.memberId.value_or(QStringLiteral("(nobody)")).toStdString()
-         << " " << labelOf(result.origin).toStdString() << " \"" << result.note.toStdString() << '"';
+    *out << dayKey(result.day).toStdString() << " "
+         << result.memberId.value_or(QStringLiteral("(nobody)")).toStdString() << " "
+         << labelOf(result.origin).toStdString() << " \"" << result.note.toStdString() << '"';
 }
 
 namespace {
@@ -79,7 +80,8 @@ TEST(DutyRotation, TheNextPresentMemberFillsInForAnAbsentOne)
 TEST(DutyRotation, FillInWrapsAroundTheRotationAndCountsAbsencesOfUnlistedMembers)
 {
     DutyRosterData data = roster();
-    data.absences = {absence(C, "2026-03-04", "2026-03-04"), absence(QStringLiteral("gone"), "2026-03-04", "2026-03-04")};
+    data.absences = {absence(C, "2026-03-04", "2026-03-04"),
+                     absence(QStringLiteral("gone"), "2026-03-04", "2026-03-04")};
     EXPECT_EQ(absentMemberIds(data, day("2026-03-04")), (QSet<QString>{C, QStringLiteral("gone")}));
     EXPECT_EQ(resolveDutyDay(data, day("2026-03-04")),
               (DutyDayResult{day("2026-03-04"), A, DutyDayOrigin::absenceFill, QStringLiteral("张三 顶 王五")}));
@@ -110,30 +112,39 @@ TEST(DutyRotation, SwapsAndCoversApplyInSequenceOrderWithTheirNotes)
     const Case cases[] = {
         {"swap then cover",
          {change(d, DutySwapKind::swap, A, B, 1), change(d, DutySwapKind::cover, B, C, 2)},
-         C, DutyDayOrigin::cover, "李四 ⇄ 张三；王五 顶 李四"},
+         C,
+         DutyDayOrigin::cover,
+         "李四 ⇄ 张三；王五 顶 李四"},
         {"cover first names nobody on duty, then the swap",
          {change(d, DutySwapKind::cover, B, C, 1), change(d, DutySwapKind::swap, A, B, 2)},
-         B, DutyDayOrigin::swap, "李四 ⇄ 张三"},
+         B,
+         DutyDayOrigin::swap,
+         "李四 ⇄ 张三"},
         {"records apply by seq, not by list order",
          {change(d, DutySwapKind::cover, B, C, 2), change(d, DutySwapKind::swap, A, B, 1)},
-         C, DutyDayOrigin::cover, "李四 ⇄ 张三；王五 顶 李四"},
+         C,
+         DutyDayOrigin::cover,
+         "李四 ⇄ 张三；王五 顶 李四"},
         {"swap naming the member on duty second",
          {change(d, DutySwapKind::swap, C, A, 1)},
-         C, DutyDayOrigin::swap, "王五 ⇄ 张三"},
+         C,
+         DutyDayOrigin::swap,
+         "王五 ⇄ 张三"},
         {"swap of two others", {change(d, DutySwapKind::swap, B, C, 1)}, A, DutyDayOrigin::plan, ""},
         {"cover by the member on duty", {change(d, DutySwapKind::cover, B, A, 1)}, A, DutyDayOrigin::plan, ""},
         {"cover of oneself", {change(d, DutySwapKind::cover, A, A, 1)}, A, DutyDayOrigin::plan, ""},
         {"records of other days", {change("2026-03-06", DutySwapKind::swap, A, B, 1)}, A, DutyDayOrigin::plan, ""},
         {"a leader and an unlisted id stay as they are",
          {change(d, DutySwapKind::cover, A, L, 1), change(d, DutySwapKind::swap, QStringLiteral("x9"), L, 2)},
-         QStringLiteral("x9"), DutyDayOrigin::swap, "刘主任 顶 张三；x9 ⇄ 刘主任"},
+         QStringLiteral("x9"),
+         DutyDayOrigin::swap,
+         "刘主任 顶 张三；x9 ⇄ 刘主任"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         DutyRosterData data = roster();
         data.swaps = c.swaps;
-        EXPECT_EQ(resolveDutyDay(data, day(d)),
-                  (DutyDayResult{day(d), c.member, c.origin, QString::fromUtf8(c.note)}));
+        EXPECT_EQ(resolveDutyDay(data, day(d)), (DutyDayResult{day(d), c.member, c.origin, QString::fromUtf8(c.note)}));
     }
 }
 
@@ -224,8 +235,8 @@ TEST(DutyRotation, MonthLedgerHasOneRowPerDayWithPlanResultAndCheckins)
     DutyRosterData data = roster();
     data.absences = {absence(B, "2026-03-03", "2026-03-03")};
     data.swaps = {change("2026-03-02", DutySwapKind::cover, A, B, 1)};
-    data.checkins = {{day("2026-03-02"), L, 10}, {day("2026-03-02"), B, 20},
-                     {day("2026-03-03"), A, 30}, {day("2026-03-03"), L, 40}};
+    data.checkins = {
+        {day("2026-03-02"), L, 10}, {day("2026-03-02"), B, 20}, {day("2026-03-03"), A, 30}, {day("2026-03-03"), L, 40}};
 
     const QList<DutyLedgerRow> rows = monthLedger(data, day("2026-03-17"));
     ASSERT_EQ(rows.size(), 31);
@@ -254,8 +265,10 @@ TEST(DutyRotation, MonthLedgerHasOneRowPerDayWithPlanResultAndCheckins)
 
 TEST(DutyCheckins, CountAndFindCheckinsOfAMemberByDay)
 {
-    const QList<DutyCheckin> checkins = {{day("2026-02-28"), A, 1}, {day("2026-03-01"), A, 2},
-                                         {day("2026-03-31"), A, 3}, {day("2026-04-01"), A, 4},
+    const QList<DutyCheckin> checkins = {{day("2026-02-28"), A, 1},
+                                         {day("2026-03-01"), A, 2},
+                                         {day("2026-03-31"), A, 3},
+                                         {day("2026-04-01"), A, 4},
                                          {day("2026-03-15"), B, 5}};
     EXPECT_EQ(memberCheckinCount(checkins, A, day("2026-03-01"), day("2026-03-31")), 2);
     EXPECT_EQ(memberCheckinCount(checkins, B, day("2026-03-01"), day("2026-03-31")), 1);

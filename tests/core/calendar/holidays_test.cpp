@@ -29,8 +29,7 @@ TEST(HolidayTable, EveryMakeupWorkdayIsAWeekendDay)
             if (!entry.day.makeupWorkday)
                 continue;
             ++makeupDays;
-            EXPECT_GE(day(entry.dayKey.toLatin1().constData()).dayOfWeek(), Qt::Saturday)
-                << entry.dayKey.toStdString();
+            EXPECT_GE(day(entry.dayKey.toLatin1().constData()).dayOfWeek(), Qt::Saturday) << entry.dayKey.toStdString();
         }
     }
     EXPECT_EQ(makeupDays, 11);
@@ -46,23 +45,17 @@ TEST(Holidays, TellRestDaysMakeupWorkdaysAndBadges)
         const char *badge;  // "" for none
     };
     const Case cases[] = {
-        {"2025-12-31", "", false, ""},      // Wednesday before the New Year break
+        {"2025-12-31", "", false, ""},         // Wednesday before the New Year break
         {"2026-01-01", "元旦", true, "元旦"},  // Thursday
-        {"2026-01-03", "元旦", true, ""},     // Saturday inside the break
+        {"2026-01-03", "元旦", true, ""},      // Saturday inside the break
         {"2026-01-04", "元旦", false, "班"},   // make-up Sunday
         {"2026-02-14", "春节", false, "班"},   // make-up Saturday
-        {"2026-02-15", "春节", true, ""},     // Sunday inside the break
-        {"2026-02-16", "春节", true, "春节"},
-        {"2026-02-23", "春节", true, "春节"},
-        {"2026-02-24", "", false, ""},
-        {"2026-03-07", "", true, ""},
-        {"2026-03-09", "", false, ""},
-        {"2026-09-20", "国庆", false, "班"},
-        {"2026-12-31", "", false, ""},
-        {"2027-01-01", "元旦", true, "元旦"},  // Friday
-        {"2027-02-14", "春节", false, "班"},
-        {"2025-10-01", "", false, ""},      // no arrangement for 2025
-        {"2028-01-01", "", true, ""},       // a Saturday of 2028
+        {"2026-02-15", "春节", true, ""},      // Sunday inside the break
+        {"2026-02-16", "春节", true, "春节"}, {"2026-02-23", "春节", true, "春节"}, {"2026-02-24", "", false, ""},
+        {"2026-03-07", "", true, ""},         {"2026-03-09", "", false, ""},        {"2026-09-20", "国庆", false, "班"},
+        {"2026-12-31", "", false, ""},        {"2027-01-01", "元旦", true, "元旦"},  // Friday
+        {"2027-02-14", "春节", false, "班"},  {"2025-10-01", "", false, ""},         // no arrangement for 2025
+        {"2028-01-01", "", true, ""},                                                // a Saturday of 2028
         {"2028-10-02", "", false, ""},
     };
     for (const Case &c : cases) {
@@ -85,7 +78,7 @@ TEST(Holidays, CountTheLegalWorkdaysOfMonths)
         int workdays;
     };
     const Case cases[] = {
-        {2025, 12, 23}, {2026, 1, 21}, {2026, 2, 16}, {2026, 5, 19}, {2026, 9, 22},
+        {2025, 12, 23}, {2026, 1, 21}, {2026, 2, 16},  {2026, 5, 19},  {2026, 9, 22},
         {2026, 10, 18}, {2027, 2, 16}, {2027, 10, 17}, {2027, 12, 23}, {2028, 2, 21},
     };
     for (const Case &c : cases) {
@@ -114,12 +107,10 @@ TEST(Holidays, CountTheWorkdaysThatHaveBegunInAMonth)
         int passed;
     };
     const Case cases[] = {
-        {"2026-01-15", "2025-12-31", 0},
-        {"2026-01-15", "2026-01-01", 0},   // first day is a holiday
-        {"2026-01-15", "2026-01-05", 2},   // the make-up Sunday and Monday
-        {"2026-01-15", "2026-02-01", 21},
-        {"2026-03-15", "2026-03-01", 0},   // first day is a Sunday
-        {"2026-06-15", "2026-06-01", 1},   // first day is a Monday
+        {"2026-01-15", "2025-12-31", 0},  {"2026-01-15", "2026-01-01", 0},  // first day is a holiday
+        {"2026-01-15", "2026-01-05", 2},                                    // the make-up Sunday and Monday
+        {"2026-01-15", "2026-02-01", 21}, {"2026-03-15", "2026-03-01", 0},  // first day is a Sunday
+        {"2026-06-15", "2026-06-01", 1},                                    // first day is a Monday
         {"2026-06-15", "2026-06-30", 21},
     };
     for (const Case &c : cases) {

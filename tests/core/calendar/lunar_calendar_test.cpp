@@ -95,8 +95,7 @@ TEST(LunarOf, GivesTheLunarDateOfEveryCoveredDayAndNothingOutside)
             continue;
         }
         ASSERT_TRUE(info);
-        const std::optional<QString> term =
-            *c.term ? std::optional<QString>(QString::fromUtf8(c.term)) : std::nullopt;
+        const std::optional<QString> term = *c.term ? std::optional<QString>(QString::fromUtf8(c.term)) : std::nullopt;
         EXPECT_EQ(*info, (LunarDayInfo{c.day, QString::fromUtf8(c.month), QString::fromUtf8(c.year), term}));
         EXPECT_EQ(info->cellText(), QString::fromUtf8(c.cell));
     }
@@ -112,14 +111,11 @@ TEST(LunarOf, AgreesWithThePublishedFestivalsAndTerms)
         const char *full;
     };
     const Festival festivals[] = {
-        {"2026-02-17", "丙午年正月初一"},  // 春节
-        {"2027-02-06", "丁未年正月初一"},
-        {"2026-06-19", "丙午年五月初五"},  // 端午
-        {"2027-06-09", "丁未年五月初五"},
-        {"2026-08-19", "丙午年七月初七"},  // 七夕
-        {"2026-09-25", "丙午年八月十五"},  // 中秋
-        {"2027-09-15", "丁未年八月十五"},
-        {"2026-12-17", "丙午年十一月初九"},
+        {"2026-02-17", "丙午年正月初一"},                                    // 春节
+        {"2027-02-06", "丁未年正月初一"}, {"2026-06-19", "丙午年五月初五"},  // 端午
+        {"2027-06-09", "丁未年五月初五"}, {"2026-08-19", "丙午年七月初七"},  // 七夕
+        {"2026-09-25", "丙午年八月十五"},                                    // 中秋
+        {"2027-09-15", "丁未年八月十五"}, {"2026-12-17", "丙午年十一月初九"},
     };
     for (const Festival &f : festivals) {
         SCOPED_TRACE(f.date);
@@ -134,9 +130,8 @@ TEST(LunarOf, AgreesWithThePublishedFestivalsAndTerms)
         const char *name;
     };
     const Term terms[] = {
-        {"2026-12-22", "冬至"}, {"2027-03-21", "春分"}, {"2026-02-18", "雨水"},
-        {"2026-07-23", "大暑"}, {"2027-03-06", "惊蛰"}, {"2027-05-06", "立夏"},
-        {"2027-09-08", "白露"},
+        {"2026-12-22", "冬至"}, {"2027-03-21", "春分"}, {"2026-02-18", "雨水"}, {"2026-07-23", "大暑"},
+        {"2027-03-06", "惊蛰"}, {"2027-05-06", "立夏"}, {"2027-09-08", "白露"},
     };
     for (const Term &t : terms) {
         SCOPED_TRACE(t.date);
@@ -190,14 +185,8 @@ TEST(NextTermOf, GivesTheNearestTermStrictlyAfterTheDay)
         const char *name;
     };
     const Case cases[] = {
-        {"2025-06-01", 218, "小寒"},
-        {"2026-01-04", 1, "小寒"},
-        {"2026-04-04", 1, "清明"},
-        {"2026-04-05", 15, "谷雨"},
-        {"2026-12-22", 14, "小寒"},
-        {"2027-12-21", 1, "冬至"},
-        {"2027-12-22", 0, ""},
-        {"2028-01-01", 0, ""},
+        {"2025-06-01", 218, "小寒"}, {"2026-01-04", 1, "小寒"}, {"2026-04-04", 1, "清明"}, {"2026-04-05", 15, "谷雨"},
+        {"2026-12-22", 14, "小寒"},  {"2027-12-21", 1, "冬至"}, {"2027-12-22", 0, ""},     {"2028-01-01", 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.date);

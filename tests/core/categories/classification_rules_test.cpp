@@ -41,8 +41,14 @@ TEST(CategoryRuleMatching, SkipsDisabledUnofferedAndBlankRules)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"a disabled first rule is passed over", {rule("a", "通知", "公文", false), rule("b", "通知", "会议")}, "开会通知", u8("会议")},
-        {"a rule whose category is not offered never matches", {rule("a", "通知", "培训"), rule("b", "会", "外出")}, "开会通知", u8("外出")},
+        {"a disabled first rule is passed over",
+         {rule("a", "通知", "公文", false), rule("b", "通知", "会议")},
+         "开会通知",
+         u8("会议")},
+        {"a rule whose category is not offered never matches",
+         {rule("a", "通知", "培训"), rule("b", "会", "外出")},
+         "开会通知",
+         u8("外出")},
         {"offered categories compare exactly", {rule("a", "通知", " 公文")}, "开会通知", std::nullopt},
         {"a blank keyword never matches", {rule("a", "  ", "公文")}, "开 会 通 知", std::nullopt},
         {"letter case is ignored on both sides", {rule("a", "PPT", "会议")}, "修改ppt", u8("会议")},
@@ -81,7 +87,8 @@ TEST(CategoryRulesDocument, ReadingDropsUnusableRulesOneByOne)
         {R"({"v":1})", {}},
         {R"({"v":1,"rules":{}})", {}},
         {R"({"v":1,"rules":[1,"x",null,[]]})", {}},
-        {R"({"rules":[{"id":"a","kw":"   ","cat":"公文"},{"id":"b","kw":"发文","cat":" "},{"id":"c","cat":"公文"}]})", {}},
+        {R"({"rules":[{"id":"a","kw":"   ","cat":"公文"},{"id":"b","kw":"发文","cat":" "},{"id":"c","cat":"公文"}]})",
+         {}},
         {R"({"rules":[{"id":"a","kw":" 发文 ","cat":" 公文 "}]})", {rule("a", "发文", "公文")}},
         {R"({"rules":[{"id":"a","kw":"x","cat":"会议","on":"false"},{"id":"b","kw":"y","cat":"会议","on":false},{"id":"c","kw":"z","cat":"会议","on":0}]})",
          {rule("a", "x", "会议"), rule("b", "y", "会议", false), rule("c", "z", "会议")}},
@@ -163,8 +170,8 @@ TEST(CategoryRuleOrder, MovesOneRuleOrLeavesTheListWhenOutOfRange)
         const char *order;
     };
     const Case cases[] = {
-        {0, 1, "b,a,c"}, {2, -1, "a,c,b"}, {2, -2, "c,a,b"}, {0, 2, "b,c,a"},
-        {0, -1, "a,b,c"}, {2, 1, "a,b,c"}, {-1, 1, "a,b,c"}, {3, -1, "a,b,c"}, {1, 0, "a,b,c"},
+        {0, 1, "b,a,c"}, {2, -1, "a,c,b"}, {2, -2, "c,a,b"}, {0, 2, "b,c,a"}, {0, -1, "a,b,c"},
+        {2, 1, "a,b,c"}, {-1, 1, "a,b,c"}, {3, -1, "a,b,c"}, {1, 0, "a,b,c"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ids(movedRule(rules, c.index, c.offset)), QString::fromLatin1(c.order)) << c.index << " " << c.offset;

@@ -41,8 +41,9 @@ TEST(RecordCategories, TheCategoryAtAnIndexIsClampedIntoTheList)
 
 TEST(RecordCategories, TasksAreCountedUnderTheirTrimmedCategory)
 {
-    const std::vector<Task> tasks{taskRow({.id = 1, .category = u8(" 会议 ")}), taskRow({.id = 2, .category = u8("会议")}),
-                                  taskRow({.id = 3, .category = u8("会议室")}), taskRow({.id = 4, .category = u8("外出")})};
+    const std::vector<Task> tasks{
+        taskRow({.id = 1, .category = u8(" 会议 ")}), taskRow({.id = 2, .category = u8("会议")}),
+        taskRow({.id = 3, .category = u8("会议室")}), taskRow({.id = 4, .category = u8("外出")})};
     const QHash<QString, int> counts = taskCountsByCategory(tasks);
     EXPECT_EQ(counts.value(u8("会议")), 2);
     EXPECT_EQ(counts.value(u8("会议室")), 1);

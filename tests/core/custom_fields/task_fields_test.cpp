@@ -45,15 +45,22 @@ TEST(TaskFieldEntries, BuiltInLabelsComeFirstThenTheRestInStoredOrder)
     };
     const Case cases[] = {
         {"no values", "会议", {}, {}},
-        {"a label of another category is listed after the built-in one", "外出",
-         texts({{"文号", "12"}, {"目的地", "北京"}}), {{qs("目的地"), qs("北京")}, {qs("文号"), qs("12")}}},
-        {"values are trimmed and blank ones skipped", "用章",
+        {"a label of another category is listed after the built-in one",
+         "外出",
+         texts({{"文号", "12"}, {"目的地", "北京"}}),
+         {{qs("目的地"), qs("北京")}, {qs("文号"), qs("12")}}},
+        {"values are trimmed and blank ones skipped",
+         "用章",
          texts({{"份数", " 3 "}, {"用印类型", "   "}, {"备注", " "}, {"经办", " 王五"}}),
          {{qs("份数"), qs("3")}, {qs("经办"), qs("王五")}}},
-        {"built-in labels follow the table order", "会议",
-         texts({{"会议地点", "三楼"}, {"参会人员", "张三"}}), {{qs("参会人员"), qs("张三")}, {qs("会议地点"), qs("三楼")}}},
-        {"a category without fields lists everything in stored order", "任务",
-         texts({{"b", "2"}, {"a", "1"}}), {{qs("b"), qs("2")}, {qs("a"), qs("1")}}},
+        {"built-in labels follow the table order",
+         "会议",
+         texts({{"会议地点", "三楼"}, {"参会人员", "张三"}}),
+         {{qs("参会人员"), qs("张三")}, {qs("会议地点"), qs("三楼")}}},
+        {"a category without fields lists everything in stored order",
+         "任务",
+         texts({{"b", "2"}, {"a", "1"}}),
+         {{qs("b"), qs("2")}, {qs("a"), qs("1")}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(orderedTaskFieldEntries(qs(c.category), c.stored), c.shown) << c.what;
@@ -87,8 +94,8 @@ TEST(TaskFieldsDocument, ValuesReadInTheirTextFormAndBlankOnesAreDropped)
 
 TEST(TaskFieldsDocument, DamagedDocumentsReadAsNoValues)
 {
-    const char *damaged[] = {"", " ", "{", "null", "[]", "{\"v\":1}", "{\"v\":1,\"tasks\":[]}",
-                             "{\"v\":1,\"tasks\":5}"};
+    const char *damaged[] = {
+        "", " ", "{", "null", "[]", "{\"v\":1}", "{\"v\":1,\"tasks\":[]}", "{\"v\":1,\"tasks\":5}"};
     for (const char *text : damaged)
         EXPECT_TRUE(decodeTaskFieldsKv(qs(text)).isEmpty()) << text;
 }

@@ -28,8 +28,7 @@ protected:
     TempHome home;
     FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
     QString path = home.filePath(QStringLiteral("test.sqlite3"));
-    std::unique_ptr<AppDatabase> db =
-        std::make_unique<AppDatabase>(std::make_unique<DatabaseExecutor>(path), clock);
+    std::unique_ptr<AppDatabase> db = std::make_unique<AppDatabase>(std::make_unique<DatabaseExecutor>(path), clock);
 };
 
 }  // namespace

@@ -89,8 +89,7 @@ TEST_F(MigrationTest, ANewFileGetsEveryTableTheCabinetRootAndTheCurrentVersion)
 
 // Every older version: the rows stay, the shape becomes the current one.
 class UpgradeFromVersion : public MigrationTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(UpgradeFromVersion, KeepsEveryRowAndEndsInTheCurrentShape)
 {
@@ -189,8 +188,7 @@ void PrintTo(const Leftover &leftover, std::ostream *out)
 }
 
 class LeftoverRebuild : public MigrationTest, public ::testing::WithParamInterface<Leftover>
-{
-};
+{};
 
 TEST_P(LeftoverRebuild, IsFinishedWithoutLosingARow)
 {
@@ -222,12 +220,12 @@ TEST_P(LeftoverRebuild, IsFinishedWithoutLosingARow)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, LeftoverRebuild,
-    ::testing::Values(Leftover{"RenamedOnly", std::nullopt}, Leftover{"NewTableEmpty", std::vector<qint64>{}},
-                      Leftover{"PartlyCopied", std::vector<qint64>{1}},
-                      Leftover{"FullyCopied", std::vector<qint64>{1, 2, 3}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, LeftoverRebuild,
+                         ::testing::Values(Leftover{"RenamedOnly", std::nullopt},
+                                           Leftover{"NewTableEmpty", std::vector<qint64>{}},
+                                           Leftover{"PartlyCopied", std::vector<qint64>{1}},
+                                           Leftover{"FullyCopied", std::vector<qint64>{1, 2, 3}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // An object in the way makes one upgrade statement fail part-way.
 struct Obstacle
@@ -243,8 +241,7 @@ void PrintTo(const Obstacle &obstacle, std::ostream *out)
 }
 
 class InterruptedUpgrade : public MigrationTest, public ::testing::WithParamInterface<Obstacle>
-{
-};
+{};
 
 TEST_P(InterruptedUpgrade, LeavesTheOldFileWholeAndARerunSucceeds)
 {
@@ -275,11 +272,11 @@ TEST_P(InterruptedUpgrade, LeavesTheOldFileWholeAndARerunSucceeds)
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Obstacles, InterruptedUpgrade,
-    ::testing::Values(
-        // The rename of the attachments rebuild fails.
-        Obstacle{"BeforeTheRebuild", "CREATE INDEX attachments_v4 ON tasks (name)", "DROP INDEX attachments_v4"},
-        // The cabinet root cannot be written, after the rebuild is done.
-        Obstacle{"AfterTheRebuild", "CREATE VIEW folders AS SELECT 1 AS id", "DROP VIEW folders"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Obstacles, InterruptedUpgrade,
+                         ::testing::Values(
+                             // The rename of the attachments rebuild fails.
+                             Obstacle{"BeforeTheRebuild", "CREATE INDEX attachments_v4 ON tasks (name)",
+                                      "DROP INDEX attachments_v4"},
+                             // The cabinet root cannot be written, after the rebuild is done.
+                             Obstacle{"AfterTheRebuild", "CREATE VIEW folders AS SELECT 1 AS id", "DROP VIEW folders"}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -40,5 +40,6 @@ TEST_F(AppSettingsTableTest, AnUpsertWithANullValueIsRefusedBeforeWriting)
 TEST(AppSettingsCompanion, TheTextFormEndsWithTheRowId)
 {
     EXPECT_EQ(AppSettingsCompanion::insert(QStringLiteral("k"), QStringLiteral("v")).toString(),
-              QStringLiteral("AppSettingsCompanion(key: ColumnValue(k), value: ColumnValue(v), rowid: ColumnValue.absent())"));
+              QStringLiteral(
+                  "AppSettingsCompanion(key: ColumnValue(k), value: ColumnValue(v), rowid: ColumnValue.absent())"));
 }

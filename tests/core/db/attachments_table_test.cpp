@@ -74,8 +74,8 @@ TEST_F(AttachmentsTableTest, RowsThatDifferOnlyInOpenCountAreNotEqual)
 
 TEST(AttachmentsCompanion, CopyWithReplacesThePresentFieldsAndKeepsTheOthers)
 {
-    const AttachmentsCompanion local{.name = QStringLiteral("x"), .remoteUrl = QStringLiteral("/api/files/1"),
-                                     .opens = 4};
+    const AttachmentsCompanion local{
+        .name = QStringLiteral("x"), .remoteUrl = QStringLiteral("/api/files/1"), .opens = 4};
     const AttachmentsCompanion merged =
         local.copyWith({.remoteUrl = ColumnValue<QString>::null(), .opens = 5, .lastOpenAt = QDateTime()});
     EXPECT_EQ(merged.name, local.name);

@@ -71,9 +71,8 @@ protected:
 
     Attachment file(qint64 id)
     {
-        return *job([id](SqlConnection &c) {
-            return selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id});
-        });
+        return *job(
+            [id](SqlConnection &c) { return selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}); });
     }
 
     Folder folder(const QString &id) { return *waitFor(dao.getFolder(id)); }
@@ -317,8 +316,8 @@ TEST_F(CabinetDeleteTest, DeletingAFolderRemovesItsSubtreeWithTombstonesAndThenT
     std::vector<qint64> kept = keptIds;
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(sortedIdsOf(allFiles()), kept);
-    EXPECT_EQ(sortedIdsOf(allFolders()),
-              (QStringList{QStringLiteral("c"), kRoot, QStringLiteral("orphan"), QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(sortedIdsOf(allFolders()), (QStringList{QStringLiteral("c"), kRoot, QStringLiteral("orphan"),
+                                                      QStringLiteral("x"), QStringLiteral("y")}));
     for (const QString &path : std::as_const(paths))
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     EXPECT_TRUE(QFile::exists(taskFilePath));
@@ -329,7 +328,8 @@ TEST_F(CabinetDeleteTest, DeletingAFolderRemovesItsSubtreeWithTombstonesAndThenT
 TEST_F(CabinetDeleteTest, AFailedDeletionKeepsEveryRowAndEveryLocalCopy)
 {
     job([](SqlConnection &c) {
-        c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON folders BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON folders BEGIN SELECT RAISE(ABORT, 'no'); END"));
     });
     const std::vector<Attachment> files = allFiles();
     const std::vector<Folder> folders = allFolders();

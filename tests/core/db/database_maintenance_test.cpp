@@ -106,7 +106,8 @@ protected:
     {
         job([this](SqlConnection &c) {
             c.execute(QStringLiteral("UPDATE folders SET name = '旧的柜子', created_at = 1 WHERE id = 'cabinet-root'"));
-            c.execute(QStringLiteral("INSERT INTO folders (id, name, created_at, updated_at) VALUES ('fl-1', 'a', 1, 1)"));
+            c.execute(
+                QStringLiteral("INSERT INTO folders (id, name, created_at, updated_at) VALUES ('fl-1', 'a', 1, 1)"));
             c.execute(QStringLiteral("INSERT INTO tasks (name, source, assign_date, deadline, status, priority) "
                                      "VALUES ('t', 'oral', 0, 0, 'progress', 'mid')"));
             c.execute(QStringLiteral("INSERT INTO task_logs (task_id, type, content) VALUES (1, 'did', 'x')"));
@@ -161,7 +162,8 @@ TEST_F(DeleteAllTest, LeavesOnlyAFreshCabinetRootAndDeletesTheApplicationsFiles)
 TEST_F(DeleteAllTest, AFailedTransactionKeepsEveryRowAndEveryFile)
 {
     job([](SqlConnection &c) {
-        c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON folders BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON folders BEGIN SELECT RAISE(ABORT, 'no'); END"));
     });
 
     EXPECT_THROW(waitFor(db.deleteAllLocalData()), SqlError);

@@ -39,7 +39,8 @@ std::vector<Folder> folderChain(int depth, bool loop = false)
     std::vector<Folder> folders{folder(kRoot, std::nullopt)};
     folders.reserve(std::size_t(depth) + 1);
     for (int i = 0; i < depth; ++i) {
-        const QString parent = i == 0 ? (loop ? QStringLiteral("d%1").arg(depth - 1) : kRoot) : QStringLiteral("d%1").arg(i - 1);
+        const QString parent =
+            i == 0 ? (loop ? QStringLiteral("d%1").arg(depth - 1) : kRoot) : QStringLiteral("d%1").arg(i - 1);
         folders.push_back(folder(QStringLiteral("d%1").arg(i), parent));
     }
     return folders;
@@ -48,7 +49,6 @@ std::vector<Folder> folderChain(int depth, bool loop = false)
 constexpr int kDeepChain = 40'000;
 
 }  // namespace
-
 
 TEST(FolderForest, AnEmptyListGivesNoNodesAndTheRootAloneOneBareNode)
 {
@@ -158,10 +158,9 @@ TEST(FolderWalks, SubtreesOfAFortyThousandLevelChainAndOfALoopAreCollectedWhole)
 
 TEST(FolderWalks, AFolderIsFoundDepthFirstAndAnUnknownIdGivesNothing)
 {
-    const std::vector<FolderNode> forest = buildFolderForest({folder(kRoot, std::nullopt),
-                                                              folder(QStringLiteral("a"), kRoot),
-                                                              folder(QStringLiteral("b"), QStringLiteral("a")),
-                                                              folder(QStringLiteral("top"), std::nullopt)});
+    const std::vector<FolderNode> forest = buildFolderForest(
+        {folder(kRoot, std::nullopt), folder(QStringLiteral("a"), kRoot),
+         folder(QStringLiteral("b"), QStringLiteral("a")), folder(QStringLiteral("top"), std::nullopt)});
     const FolderNode *node = findFolderNode(forest, QStringLiteral("b"));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->folder.name(), QStringLiteral("夹b"));

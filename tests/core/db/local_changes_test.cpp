@@ -67,11 +67,15 @@ TEST_F(LocalChangesTest, eachWriteOfThisDeviceRestampsItsOwnDataSet)
          },
          {LocalChanges::moduleItems(QStringLiteral("document")), LocalChanges::moduleItems(QStringLiteral("supply")),
           LocalChanges::moduleItems(QStringLiteral("trip"))}},
-        {"a saved department list", [&] { waitFor(dao.saveDepartments({QStringLiteral("综合科")})); },
+        {"a saved department list",
+         [&] { waitFor(dao.saveDepartments({QStringLiteral("综合科")})); },
          {LocalChanges::settingsRow(departmentsRow)}},
-        {"a settings row of the device alone", [&] {
-             waitFor(db.run([](SqlConnection &c) { writeSettingValue(c, QStringLiteral("theme"), QStringLiteral("dark")); }));
-         }, {}},
+        {"a settings row of the device alone",
+         [&] {
+             waitFor(db.run(
+                 [](SqlConnection &c) { writeSettingValue(c, QStringLiteral("theme"), QStringLiteral("dark")); }));
+         },
+         {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(restamped(c.write), c.expected) << c.what;
@@ -80,26 +84,28 @@ TEST_F(LocalChangesTest, eachWriteOfThisDeviceRestampsItsOwnDataSet)
 TEST_F(LocalChangesTest, writesCopiedFromElsewhereAndRolledBackWorkLeaveTheStampsAlone)
 {
     const qint64 task = addTask(now());
+    EXPECT_TRUE(
+        restamped([&] {
+            waitFor(db.run([task](SqlConnection &c) {
+                const SqlConnection::RemoteWriteScope remote(c);
+                c.execute(QStringLiteral("UPDATE tasks SET name = '云端' WHERE id = ?"), {task});
+                c.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('sync_kv_departments', '[]')"));
+            }));
+        }).isEmpty());
     EXPECT_TRUE(restamped([&] {
-        waitFor(db.run([task](SqlConnection &c) {
-            const SqlConnection::RemoteWriteScope remote(c);
-            c.execute(QStringLiteral("UPDATE tasks SET name = '云端' WHERE id = ?"), {task});
-            c.execute(QStringLiteral("INSERT INTO app_settings (key, value) VALUES ('sync_kv_departments', '[]')"));
-        }));
-    }).isEmpty());
-    EXPECT_TRUE(restamped([&] {
-        waitFor(db.run([task](SqlConnection &c) {
-            try {
-                c.transaction([&] {
-                    c.execute(QStringLiteral("UPDATE tasks SET name = '撤销' WHERE id = ?"), {task});
-                    throw std::runtime_error("undone");
-                });
-            } catch (const std::runtime_error &) {
-            }
-        }));
-    }).isEmpty());
+                    waitFor(db.run([task](SqlConnection &c) {
+                        try {
+                            c.transaction([&] {
+                                c.execute(QStringLiteral("UPDATE tasks SET name = '撤销' WHERE id = ?"), {task});
+                                throw std::runtime_error("undone");
+                            });
+                        } catch (const std::runtime_error &) {
+                        }
+                    }));
+                }).isEmpty());
     // After the scope the connection's writes are its own again.
-    EXPECT_EQ(restamped([&] { waitFor(dao.saveName(task, QStringLiteral("本机"))); }), QStringList{LocalChanges::tasks()});
+    EXPECT_EQ(restamped([&] { waitFor(dao.saveName(task, QStringLiteral("本机"))); }),
+              QStringList{LocalChanges::tasks()});
 }
 
 // A transaction stamps a data set once, at its first write to it; whatever is undone inside
@@ -123,10 +129,11 @@ TEST_F(LocalChangesTest, everyCommittedTransactionLeavesANewStampWhateverWasUndo
          [&](SqlConnection &c) {
              c.transaction([&] {
                  for (int n = 0; n < 50; ++n)
-                     c.execute(QStringLiteral("INSERT INTO tasks (name, source, assign_date, deadline, status, priority) "
-                                              "SELECT name, source, assign_date, deadline, status, priority FROM tasks "
-                                              "WHERE id = ?"),
-                               {task});
+                     c.execute(
+                         QStringLiteral("INSERT INTO tasks (name, source, assign_date, deadline, status, priority) "
+                                        "SELECT name, source, assign_date, deadline, status, priority FROM tasks "
+                                        "WHERE id = ?"),
+                         {task});
              });
          }},
         {"a savepoint rolled back after its write, then a write",
@@ -147,12 +154,13 @@ TEST_F(LocalChangesTest, everyCommittedTransactionLeavesANewStampWhateverWasUndo
              c.transaction([&] {
                  try {
                      // The copy goes in first, then the task's own id conflicts.
-                     c.execute(QStringLiteral("INSERT INTO tasks (id, name, source, assign_date, deadline, status, priority) "
-                                              "SELECT id + 100000, name, source, assign_date, deadline, status, priority "
-                                              "FROM tasks WHERE id = ?1 UNION ALL "
-                                              "SELECT id, name, source, assign_date, deadline, status, priority "
-                                              "FROM tasks WHERE id = ?1"),
-                               {task});
+                     c.execute(
+                         QStringLiteral("INSERT INTO tasks (id, name, source, assign_date, deadline, status, priority) "
+                                        "SELECT id + 100000, name, source, assign_date, deadline, status, priority "
+                                        "FROM tasks WHERE id = ?1 UNION ALL "
+                                        "SELECT id, name, source, assign_date, deadline, status, priority "
+                                        "FROM tasks WHERE id = ?1"),
+                         {task});
                  } catch (const SqlError &) {
                  }
                  rename(c, QStringLiteral("四"));

@@ -5,8 +5,8 @@ TEST_F(TablesTest, AModuleRecordGetsAnEmptyDetailAndIsStoredByModuleAndStatusNam
 {
     const SecondsWindow window;
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(1709602200500);
-    const qint64 id =
-        insertRow(db, ModuleItemsCompanion::insert(WorkModule::duty, QStringLiteral("周末值班"), date, TaskStatus::done));
+    const qint64 id = insertRow(
+        db, ModuleItemsCompanion::insert(WorkModule::duty, QStringLiteral("周末值班"), date, TaskStatus::done));
     EXPECT_EQ(db.selectOne(QStringLiteral("SELECT module, status, detail FROM module_items"))->values(),
               (std::vector<SqlValue>{QStringLiteral("duty"), QStringLiteral("done"), QStringLiteral("{}")}));
 
@@ -23,9 +23,9 @@ TEST_F(TablesTest, AModuleRecordGetsAnEmptyDetailAndIsStoredByModuleAndStatusNam
 
 TEST_F(TablesTest, AModuleRecordIsRewrittenWholeFromItsCopy)
 {
-    const qint64 id = insertRow(db, ModuleItemsCompanion::insert(WorkModule::trip, QStringLiteral("出差"),
-                                                                 QDateTime::fromSecsSinceEpoch(1709602200),
-                                                                 TaskStatus::progress));
+    const qint64 id =
+        insertRow(db, ModuleItemsCompanion::insert(WorkModule::trip, QStringLiteral("出差"),
+                                                   QDateTime::fromSecsSinceEpoch(1709602200), TaskStatus::progress));
     const ModuleItem item = *selectRow<ModuleItemsTable>(db, QStringLiteral("WHERE id = ?"), {id});
     const ModuleItem edited = item.copyWith({.title = QStringLiteral("出差（改）"),
                                              .detail = QStringLiteral("{\"place\":\"北京\"}"),

@@ -72,8 +72,7 @@ const std::map<QString, std::vector<ColumnInfo>> &expectedTables()
           {"ignore_flag", "INTEGER", true, "0", false},
           {"due_source", "TEXT", true, "'manual'", false}}},
         {QStringLiteral("cabinet_tags"),
-         {{"name", "TEXT", true, nullptr, true},
-          {"created_at", "INTEGER", true, kSqlNow, false}}},
+         {{"name", "TEXT", true, nullptr, true}, {"created_at", "INTEGER", true, kSqlNow, false}}},
         {QStringLiteral("module_items"),
          {{"id", "INTEGER", true, nullptr, true},
           {"module", "TEXT", true, nullptr, false},
@@ -89,8 +88,7 @@ const std::map<QString, std::vector<ColumnInfo>> &expectedTables()
           {"remote_id", "INTEGER", true, nullptr, false},
           {"deleted_at", "INTEGER", true, kSqlNow, false}}},
         {QStringLiteral("app_settings"),
-         {{"key", "TEXT", true, nullptr, true},
-          {"value", "TEXT", true, nullptr, false}}},
+         {{"key", "TEXT", true, nullptr, true}, {"value", "TEXT", true, nullptr, false}}},
         {QStringLiteral("folders"),
          {{"id", "TEXT", true, nullptr, true},
           {"parent_id", "TEXT", false, nullptr, false},
@@ -155,12 +153,18 @@ TEST_F(SchemaTest, IntegerKeysAutoincrementAndNothingElseIsConstrained)
         EXPECT_FALSE(sql.contains(QStringLiteral("REFERENCES")));
     }
     EXPECT_TRUE(db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('index', 'view', 'trigger') "
-                                         "AND name NOT LIKE 'sqlite_%'")).empty());
+                                         "AND name NOT LIKE 'sqlite_%'"))
+                    .empty());
 }
 
 TEST_F(SchemaTest, BooleanColumnsRefuseEverythingButZeroAndOne)
 {
-    struct Flag { const char *table; const char *column; const char *insertSql; };
+    struct Flag
+    {
+        const char *table;
+        const char *column;
+        const char *insertSql;
+    };
     const Flag flags[] = {
         {"attachments", "is_image", "INSERT INTO attachments (name, path, is_image) VALUES ('a', '', ?)"},
         {"attachments", "star_flag", "INSERT INTO attachments (name, path, star_flag) VALUES ('a', '', ?)"},

@@ -51,7 +51,8 @@ TEST_F(SqlConnectionTest, OnlyCommittedDescribedWritesCountAsTouched)
     EXPECT_THROW(db.transaction([&] {
         db.insert(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("a")}));
         throw std::runtime_error("abort");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     EXPECT_TRUE(db.takeTouchedTables().isEmpty());
     EXPECT_EQ(db.select(QStringLiteral("SELECT * FROM notes")).size(), 1u);
 
@@ -61,7 +62,8 @@ TEST_F(SqlConnectionTest, OnlyCommittedDescribedWritesCountAsTouched)
         EXPECT_THROW(db.transaction([&] {
             db.update(notes, SqlRow({QStringLiteral("pinned")}, {qint64(1)}), {});
             throw std::runtime_error("inner");
-        }), std::runtime_error);
+        }),
+                     std::runtime_error);
         EXPECT_TRUE(db.takeTouchedTables().isEmpty());
     });
     EXPECT_EQ(db.takeTouchedTables(), QSet<QString>{QStringLiteral("notes")});
@@ -134,7 +136,10 @@ TEST_F(SqlConnectionTest, RepeatedWritesOfEveryShapeWriteWhatTheyAreGiven)
     const auto texts = [this](const QString &sql) {
         QStringList lines;
         for (const SqlRow &row : db.select(sql))
-            lines << QStringLiteral("%1 %2 %3").arg(row.integer(QStringLiteral("id"))).arg(row.text(QStringLiteral("body"))).arg(row.integer(QStringLiteral("pinned")));
+            lines << QStringLiteral("%1 %2 %3")
+                         .arg(row.integer(QStringLiteral("id")))
+                         .arg(row.text(QStringLiteral("body")))
+                         .arg(row.integer(QStringLiteral("pinned")));
         return lines;
     };
     EXPECT_EQ(texts(QStringLiteral("SELECT * FROM notes ORDER BY id")),

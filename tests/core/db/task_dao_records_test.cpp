@@ -10,8 +10,7 @@
 namespace {
 
 class TaskDaoRecords : public TaskDaoRecordsFixture
-{
-};
+{};
 
 using Attachments = std::vector<Attachment>;
 using ModuleItems = std::vector<ModuleItem>;
@@ -93,31 +92,43 @@ TEST_F(TaskDaoRecords, ASyncedAttachmentMergesEachDeviceColumnByItsOwnRule)
         std::function<void(const Attachment &)> check;
     };
     const std::vector<Case> cases = {
-        {"a smaller open count keeps the local one",
-         [](auto &r) { r.opens = qint64(2); }, [](const Attachment &a) { EXPECT_EQ(a.opens(), 5); }},
-        {"a larger open count wins",
-         [](auto &r) { r.opens = qint64(9); }, [](const Attachment &a) { EXPECT_EQ(a.opens(), 9); }},
-        {"an earlier last opening keeps the local one",
-         [](auto &r) { r.lastOpenAt = todayAt(6); }, [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(7)); }},
-        {"a later last opening wins",
-         [](auto &r) { r.lastOpenAt = todayAt(8, 30); }, [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(8, 30)); }},
+        {"a smaller open count keeps the local one", [](auto &r) { r.opens = qint64(2); },
+         [](const Attachment &a) { EXPECT_EQ(a.opens(), 5); }},
+        {"a larger open count wins", [](auto &r) { r.opens = qint64(9); },
+         [](const Attachment &a) { EXPECT_EQ(a.opens(), 9); }},
+        {"an earlier last opening keeps the local one", [](auto &r) { r.lastOpenAt = todayAt(6); },
+         [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(7)); }},
+        {"a later last opening wins", [](auto &r) { r.lastOpenAt = todayAt(8, 30); },
+         [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(8, 30)); }},
         {"a carried null last opening gives the local one",
          [](auto &r) { r.lastOpenAt = ColumnValue<QDateTime>::null(); },
          [](const Attachment &a) { EXPECT_EQ(a.lastOpenAt(), todayAt(7)); }},
         {"a carried null folder and due date clear them",
-         [](auto &r) { r.folderId = ColumnValue<QString>::null(); r.dueDate = ColumnValue<QDateTime>::null(); },
-         [](const Attachment &a) { EXPECT_FALSE(a.folderId()); EXPECT_FALSE(a.dueDate()); }},
+         [](auto &r) {
+             r.folderId = ColumnValue<QString>::null();
+             r.dueDate = ColumnValue<QDateTime>::null();
+         },
+         [](const Attachment &a) {
+             EXPECT_FALSE(a.folderId());
+             EXPECT_FALSE(a.dueDate());
+         }},
         {"carried flags replace the local ones",
-         [](auto &r) { r.starFlag = false; r.doneFlag = true; },
-         [](const Attachment &a) { EXPECT_FALSE(a.starFlag()); EXPECT_TRUE(a.redFlag()); EXPECT_TRUE(a.doneFlag()); }},
+         [](auto &r) {
+             r.starFlag = false;
+             r.doneFlag = true;
+         },
+         [](const Attachment &a) {
+             EXPECT_FALSE(a.starFlag());
+             EXPECT_TRUE(a.redFlag());
+             EXPECT_TRUE(a.doneFlag());
+         }},
         {"a carried address replaces the local one",
          [](auto &r) { r.remoteUrl = QStringLiteral("https://files.example/b.pdf"); },
          [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://files.example/b.pdf")); }},
-        {"an empty address counts as none",
-         [](auto &r) { r.remoteUrl = QString(); },
+        {"an empty address counts as none", [](auto &r) { r.remoteUrl = QString(); },
          [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://files.example/a.pdf")); }},
-        {"a carried owner record replaces the local one",
-         [](auto &r) { r.moduleItemId = qint64(41); }, [](const Attachment &a) { EXPECT_EQ(a.moduleItemId(), 41); }},
+        {"a carried owner record replaces the local one", [](auto &r) { r.moduleItemId = qint64(41); },
+         [](const Attachment &a) { EXPECT_EQ(a.moduleItemId(), 41); }},
         {"a restored file path does not replace a local one",
          [](auto &r) { r.path = QStringLiteral("/restored/a.pdf"); },
          [](const Attachment &a) { EXPECT_EQ(a.path(), QStringLiteral("/docs/a.pdf")); }},
@@ -180,8 +191,8 @@ TEST_F(TaskDaoRecords, RecordsFromTheServiceWinOnlyWhenStrictlyNewer)
         EXPECT_EQ(attachment(attachmentId).name() != QStringLiteral("合同.pdf"), c.written);
 
         const qint64 itemId = addModuleItem(WorkModule::meeting, todayAt(8));
-        ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("新标题"), todayAt(9),
-                                                                   TaskStatus::done);
+        ModuleItemsCompanion record =
+            ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("新标题"), todayAt(9), TaskStatus::done);
         record.updatedAt = c.remote;
         EXPECT_EQ(waitFor(dao.upsertModuleItemFromSync(record, itemId, c.remote)), c.written);
         EXPECT_EQ(waitFor(dao.getModuleItem(itemId))->title() == QStringLiteral("新标题"), c.written);
@@ -190,8 +201,8 @@ TEST_F(TaskDaoRecords, RecordsFromTheServiceWinOnlyWhenStrictlyNewer)
 
 TEST_F(TaskDaoRecords, AModuleRecordFromTheServiceIsInsertedWhenMissing)
 {
-    ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), todayAt(9),
-                                                               TaskStatus::progress);
+    ModuleItemsCompanion record =
+        ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), todayAt(9), TaskStatus::progress);
     EXPECT_TRUE(waitFor(dao.upsertModuleItemFromSync(record, 12, todayAt(1))));
     const auto item = waitFor(dao.getModuleItem(12));
     ASSERT_TRUE(item);
@@ -216,7 +227,8 @@ TEST_F(TaskDaoRecords, AModuleRecordPastItsStoredLimitsIsRefusedWithAMessageAndN
         {"detail", QStringLiteral("例会"), longDetail, QStringLiteral("记录内容过长（最多 262144 字），未保存")},
     };
     for (const auto &c : cases) {
-        ModuleItemsCompanion row = ModuleItemsCompanion::insert(WorkModule::meeting, c.title, todayAt(9), TaskStatus::progress);
+        ModuleItemsCompanion row =
+            ModuleItemsCompanion::insert(WorkModule::meeting, c.title, todayAt(9), TaskStatus::progress);
         row.detail = c.detail;
         try {
             waitFor(dao.insertModuleItem(row));
@@ -245,8 +257,8 @@ TEST_F(TaskDaoRecords, OverlappingSyncMergesKeepTheNewestRecord)
     std::vector<QFuture<bool>> merges;
     // Fired newest first without waiting: only the first may win.
     for (int i = 20; i >= 1; --i) {
-        ModuleItemsCompanion record = ModuleItemsCompanion::insert(
-            WorkModule::trip, QStringLiteral("版本 %1").arg(i), todayAt(9), TaskStatus::progress);
+        ModuleItemsCompanion record = ModuleItemsCompanion::insert(WorkModule::trip, QStringLiteral("版本 %1").arg(i),
+                                                                   todayAt(9), TaskStatus::progress);
         record.updatedAt = todayAt(9, i);
         merges.push_back(dao.upsertModuleItemFromSync(record, id, todayAt(9, i)));
     }
@@ -271,9 +283,13 @@ TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndStampTheUpdateTime)
     const std::vector<Case> cases = {
         {"rename", [this](qint64 id) { return dao.renameAttachment(id, QStringLiteral(" 新名 .pdf")); },
          [](const Attachment &a) { EXPECT_EQ(a.name(), QStringLiteral(" 新名 .pdf")); }},
-        {"tags", [this](qint64 id) { return dao.updateAttachmentTags(id, {QStringLiteral("合同"), QStringLiteral("a\"b")}); },
+        {"tags",
+         [this](qint64 id) {
+             return dao.updateAttachmentTags(id, {QStringLiteral("合同"), QStringLiteral("a\"b")});
+         },
          [](const Attachment &a) { EXPECT_EQ(a.tags(), QStringLiteral(R"(["合同","a\"b"])")); }},
-        {"remote address", [this](qint64 id) { return dao.updateAttachmentRemoteUrl(id, QStringLiteral("https://f/x")); },
+        {"remote address",
+         [this](qint64 id) { return dao.updateAttachmentRemoteUrl(id, QStringLiteral("https://f/x")); },
          [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://f/x")); }},
     };
     for (const Case &c : cases) {
@@ -339,9 +355,8 @@ TEST_F(TaskDaoRecords, DeletingAModuleRecordRemovesItsAttachmentsWithTombstonesA
         bool recordTombstone;
     };
     const std::vector<Case> cases = {
-        {WorkModule::meeting, true}, {WorkModule::document, true}, {WorkModule::trip, true},
-        {WorkModule::seal, true},    {WorkModule::supply, true},   {WorkModule::schedule, true},
-        {WorkModule::duty, false},
+        {WorkModule::meeting, true}, {WorkModule::document, true}, {WorkModule::trip, true},  {WorkModule::seal, true},
+        {WorkModule::supply, true},  {WorkModule::schedule, true}, {WorkModule::duty, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(nameOf(c.module).toStdString());
@@ -380,9 +395,11 @@ TEST_F(TaskDaoRecords, ModuleWatchesFilterSortAndFollowChanges)
     EXPECT_EQ(rowIdsOf(meetings.last()), (std::vector<qint64>{sameDayHigh, sameDayLow, older}));
     ASSERT_TRUE(one.last());
 
-    const ModuleItem changed = one.last()->copyWith(ModuleItemsCompanion{.title = QStringLiteral("改"), .updatedAt = now()});
+    const ModuleItem changed =
+        one.last()->copyWith(ModuleItemsCompanion{.title = QStringLiteral("改"), .updatedAt = now()});
     EXPECT_TRUE(waitFor(dao.updateModuleItem(changed)));
-    const auto updated = waitForLatest(one, [](const auto &item) { return item && item->title() == QStringLiteral("改"); });
+    const auto updated =
+        waitForLatest(one, [](const auto &item) { return item && item->title() == QStringLiteral("改"); });
     EXPECT_TRUE(*updated == changed);
 
     waitFor(dao.deleteModuleItem(changed));
@@ -419,15 +436,21 @@ TEST_F(TaskDaoRecords, TombstonesFromTheServiceRemoveRowsNotChangedSinceTheDelet
         SCOPED_TRACE(std::string(c.kind) + " todayAt " + c.deletedAt.toString().toStdString());
         qint64 id = 0;
         switch (c.row) {
-        case Row::task: id = addTask(todayAt(8)); break;
+        case Row::task:
+            id = addTask(todayAt(8));
+            break;
         case Row::attachment: {
             AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("a"), QString());
             row.updatedAt = todayAt(8);
             id = addAttachment(row);
             break;
         }
-        case Row::meeting: id = addModuleItem(WorkModule::meeting, todayAt(8)); break;
-        case Row::duty: id = addModuleItem(WorkModule::duty, todayAt(8)); break;
+        case Row::meeting:
+            id = addModuleItem(WorkModule::meeting, todayAt(8));
+            break;
+        case Row::duty:
+            id = addModuleItem(WorkModule::duty, todayAt(8));
+            break;
         }
         const auto stillThere = [&] {
             switch (c.row) {
@@ -435,8 +458,10 @@ TEST_F(TaskDaoRecords, TombstonesFromTheServiceRemoveRowsNotChangedSinceTheDelet
                 return waitFor(db.run([id](SqlConnection &connection) {
                     return selectRow<TasksTable>(connection, QStringLiteral("WHERE id = ?"), {id}).has_value();
                 }));
-            case Row::attachment: return waitFor(dao.getAttachment(id)).has_value();
-            default: return waitFor(dao.getModuleItem(id)).has_value();
+            case Row::attachment:
+                return waitFor(dao.getAttachment(id)).has_value();
+            default:
+                return waitFor(dao.getModuleItem(id)).has_value();
             }
         };
 
@@ -487,11 +512,13 @@ TEST_F(TaskDaoRecords, AnAttachmentTombstoneKeepsTheFileAndRecordsItsOwnTombston
 TEST_F(TaskDaoRecords, ClearingTombstonesRemovesEveryRowOfEachPairOnly)
 {
     waitFor(db.run([](SqlConnection &c) {
-        for (const auto &[kind, id] : std::vector<Tombstone>{{"task", 1}, {"task", 1}, {"task", 2}, {"attachment", 1}, {"meeting", 3}})
+        for (const auto &[kind, id] :
+             std::vector<Tombstone>{{"task", 1}, {"task", 1}, {"task", 2}, {"attachment", 1}, {"meeting", 3}})
             insertRow(c, DeletedRecordsCompanion::insert(kind, id));
     }));
 
-    waitFor(dao.clearDeletes({{QStringLiteral("task"), 1}, {QStringLiteral("meeting"), 3}, {QStringLiteral("seal"), 9}}));
+    waitFor(
+        dao.clearDeletes({{QStringLiteral("task"), 1}, {QStringLiteral("meeting"), 3}, {QStringLiteral("seal"), 9}}));
 
     EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", 1}, {"task", 2}}));
 }

@@ -6,8 +6,7 @@
 namespace {
 
 class TaskDaoSettings : public TaskDaoRecordsFixture
-{
-};
+{};
 
 const QString kCategories = QString::fromUtf8(kWorkCategoriesSettingKey);
 const QString kDepartments = QString::fromUtf8(kDepartmentsSettingKey);
@@ -15,7 +14,8 @@ const QString kProfile = QString::fromUtf8(kUserProfileSettingKey);
 const QString kDocTemplates = QString::fromUtf8(kDocTemplatesSettingKey);
 const QString kNotifyTemplates = QString::fromUtf8(kNotifyTemplatesSettingKey);
 
-const QString kBuiltinCategoriesRow = QStringLiteral(R"({"v":2,"items":["任务","会议","公文","外出","用章","物资","日程"]})");
+const QString kBuiltinCategoriesRow =
+    QStringLiteral(R"({"v":2,"items":["任务","会议","公文","外出","用章","物资","日程"]})");
 
 QStringList builtinsAnd(const QStringList &custom)
 {
@@ -87,12 +87,22 @@ TEST_F(TaskDaoSettings, TheCategoryWatchReadsEveryRowFormatAndFollowsSaves)
         QStringList expected;
     };
     const std::vector<Step> steps = {
-        {[this] { return dao.saveCustomCategories({QStringLiteral("会议"), QStringLiteral("项目")}); },
+        {[this] {
+             return dao.saveCustomCategories({QStringLiteral("会议"), QStringLiteral("项目")});
+         },
          {QStringLiteral("会议"), QStringLiteral("项目")}},
         {[this] { return dao.saveCustomCategories({}); }, {}},
-        {[this] { return db.run([](SqlConnection &c) { upsertRow(c, AppSettingsCompanion::insert(kCategories, QStringLiteral(R"(["项目","任务"])"))); }); },
+        {[this] {
+             return db.run([](SqlConnection &c) {
+                 upsertRow(c, AppSettingsCompanion::insert(kCategories, QStringLiteral(R"(["项目","任务"])")));
+             });
+         },
          builtinsAnd({QStringLiteral("项目")})},
-        {[this] { return db.run([](SqlConnection &c) { upsertRow(c, AppSettingsCompanion::insert(kCategories, QStringLiteral("{broken"))); }); },
+        {[this] {
+             return db.run([](SqlConnection &c) {
+                 upsertRow(c, AppSettingsCompanion::insert(kCategories, QStringLiteral("{broken")));
+             });
+         },
          builtinCategories()},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -147,7 +157,8 @@ TEST_F(TaskDaoSettings, TheProfileDocumentRoundTripsExactly)
     profile.avatar = QStringLiteral(" /9j/4AAQ ");
     ProfileResume resume;
     resume.bio = QStringLiteral("简介");
-    resume.works = {WorkRecord{QStringLiteral("2019.7"), QStringLiteral("至今"), QStringLiteral("某局"), QStringLiteral("科员")}};
+    resume.works = {
+        WorkRecord{QStringLiteral("2019.7"), QStringLiteral("至今"), QStringLiteral("某局"), QStringLiteral("科员")}};
     profile.resume = resume;
     waitFor(dao.saveUserProfileKv(profile));
 
@@ -199,16 +210,19 @@ TEST_F(TaskDaoSettings, NotifyTemplatesAreEmptyUntilSavedAndSurviveADamagedRow)
     templates.waitForValues(1);
     EXPECT_TRUE(templates.last().isEmpty());
 
-    const QList<NotifyTemplate> saved{NotifyTemplate{
-        QStringLiteral("nt1"), QStringLiteral("常用单位"),
-        {NotifyTemplateUnit{QStringLiteral("财政局"), QStringLiteral("张三 138")}, NotifyTemplateUnit{QStringLiteral("教育局"), QString()}}}};
+    const QList<NotifyTemplate> saved{
+        NotifyTemplate{QStringLiteral("nt1"),
+                       QStringLiteral("常用单位"),
+                       {NotifyTemplateUnit{QStringLiteral("财政局"), QStringLiteral("张三 138")},
+                        NotifyTemplateUnit{QStringLiteral("教育局"), QString()}}}};
     waitFor(dao.saveNotifyTemplates(saved));
     templates.waitForValues(2);
     EXPECT_EQ(templates.last(), saved);
     EXPECT_EQ(setting(kNotifyTemplates), encodeNotifyTemplates(saved));
 
     waitFor(db.run([](SqlConnection &c) {
-        upsertRow(c, AppSettingsCompanion::insert(kNotifyTemplates, QStringLiteral(R"({"items":[{"name":"x","units":{}}]})")));
+        upsertRow(c, AppSettingsCompanion::insert(kNotifyTemplates,
+                                                  QStringLiteral(R"({"items":[{"name":"x","units":{}}]})")));
     }));
     templates.waitForValues(3);
     EXPECT_TRUE(templates.last().isEmpty());

@@ -81,8 +81,7 @@ TEST_F(TaskRemovalTest, DeletingForGoodLeavesTombstonesAndRemovesTheFilesAfterwa
 
     waitFor(dao.deleteTask(id));
 
-    EXPECT_EQ(tombstones(),
-              (std::vector<Tombstone>{{"attachment", first}, {"attachment", second}, {"task", id}}));
+    EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", first}, {"attachment", second}, {"task", id}}));
     EXPECT_FALSE(exists(id));
     EXPECT_TRUE(exists(other));
     EXPECT_EQ(attachmentIds(), std::vector<qint64>{othersAttachment});
@@ -98,8 +97,8 @@ TEST_F(TaskRemovalTest, AFailedRemovalKeepsEveryRowAndEveryFile)
     const qint64 attachment = addAttachment(id, file);
     addLog(id);
     waitFor(db.run([](SqlConnection &c) {
-        c.execute(QStringLiteral(
-            "CREATE TRIGGER keep_tasks BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER keep_tasks BEFORE DELETE ON tasks BEGIN SELECT RAISE(ABORT, 'kept'); END"));
     }));
 
     EXPECT_THROW(waitFor(dao.deleteTask(id)), SqlError);

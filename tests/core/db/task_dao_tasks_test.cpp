@@ -41,8 +41,7 @@ void PrintTo(const RepeatCase &c, std::ostream *os)
 }
 
 class RepeatingDoneTest : public TaskDaoTasksTest, public ::testing::WithParamInterface<RepeatCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -164,9 +163,9 @@ TEST_F(TaskDaoTasksTest, AnEditOfSomeColumnsKeepsWhatAnotherWriterChangedMeanwhi
     // Another writer (sync, the detail page) changes columns the edit does not carry.
     waitFor(dao.saveWorkSummary(id, QStringLiteral("同步来的小结")));
     const QDateTime edited = kNow.addSecs(-5);
-    EXPECT_TRUE(waitFor(dao.updateTaskFields(id, TasksCompanion{.name = QStringLiteral("新名"),
-                                                                .deadline = at(2024, 5, 20, 23, 59, 59),
-                                                                .updatedAt = edited})));
+    EXPECT_TRUE(waitFor(dao.updateTaskFields(
+        id,
+        TasksCompanion{.name = QStringLiteral("新名"), .deadline = at(2024, 5, 20, 23, 59, 59), .updatedAt = edited})));
     const Task stored = task(id);
     EXPECT_EQ(stored.name(), QStringLiteral("新名"));
     EXPECT_EQ(stored.workSummary(), QStringLiteral("同步来的小结"));
@@ -346,7 +345,8 @@ TEST_F(TaskDaoTasksTest, SavingTheCategoriesWhileMovingTasksWritesBothOrNeither)
 
     // A refused task write takes the list with it.
     waitFor(db.run([](SqlConnection &c) {
-        c.execute(QStringLiteral("CREATE TRIGGER refuse_move BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        c.execute(QStringLiteral(
+            "CREATE TRIGGER refuse_move BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }));
     const QStringList renamed{QStringLiteral("任务"), QStringLiteral("会议"), QStringLiteral("来访")};
     EXPECT_THROW(waitFor(dao.saveCategoriesMovingTasks(renamed, QStringLiteral("接待"), QStringLiteral("来访"))),

@@ -20,7 +20,10 @@ class TaskWatchPatchTest : public TaskDaoTasksTest
 {
 protected:
     // What each watched list would be if read in full now.
-    std::vector<Task> liveNow() { return rows<TasksTable>(QStringLiteral("WHERE deleted_at IS NULL ORDER BY deadline, id")); }
+    std::vector<Task> liveNow()
+    {
+        return rows<TasksTable>(QStringLiteral("WHERE deleted_at IS NULL ORDER BY deadline, id"));
+    }
     std::vector<Task> everyNow() { return rows<TasksTable>(QStringLiteral("ORDER BY deadline, id")); }
     std::vector<Task> binNow()
     {
@@ -142,21 +145,16 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
          [this](std::vector<qint64> &ids) { waitFor(dao.postponeTask(ids[0], kNow.addDays(30))); }},
         {"a deadline brought forward to the front",
          [this](std::vector<qint64> &ids) { waitFor(dao.postponeTask(ids[11], kNow.addDays(-3))); }},
-        {"a completion",
-         [this](std::vector<qint64> &ids) { waitFor(dao.updateStatus(ids[3], TaskStatus::done)); }},
-        {"a soft delete",
-         [this](std::vector<qint64> &ids) { waitFor(dao.softDeleteTask(ids[3])); }},
+        {"a completion", [this](std::vector<qint64> &ids) { waitFor(dao.updateStatus(ids[3], TaskStatus::done)); }},
+        {"a soft delete", [this](std::vector<qint64> &ids) { waitFor(dao.softDeleteTask(ids[3])); }},
         {"a second soft delete, later",
          [this](std::vector<qint64> &ids) {
              clock.setNow(kNow.addSecs(60));
              waitFor(dao.softDeleteTask(ids[5]));
          }},
-        {"a restore",
-         [this](std::vector<qint64> &ids) { waitFor(dao.restoreTask(ids[3])); }},
-        {"a hard delete of a live task",
-         [this](std::vector<qint64> &ids) { waitFor(dao.deleteTask(ids[1])); }},
-        {"a hard delete out of the recycle bin",
-         [this](std::vector<qint64> &ids) { waitFor(dao.deleteTask(ids[5])); }},
+        {"a restore", [this](std::vector<qint64> &ids) { waitFor(dao.restoreTask(ids[3])); }},
+        {"a hard delete of a live task", [this](std::vector<qint64> &ids) { waitFor(dao.deleteTask(ids[1])); }},
+        {"a hard delete out of the recycle bin", [this](std::vector<qint64> &ids) { waitFor(dao.deleteTask(ids[5])); }},
         {"a category moved to the recycle bin (several rows in one job)",
          [this](std::vector<qint64> &) {
              clock.setNow(kNow.addSecs(120));
@@ -175,8 +173,11 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
          }},
         {"a sync pull that inserts and replaces rows, one job each",
          [this](std::vector<qint64> &ids) {
-             pull({{ids[7], kNow.addDays(-1)}, {900, kNow.addDays(3)}, {901, kNow.addDays(3)}, {ids[8], kNow.addDays(7)}},
-                    kNow.addDays(1));
+             pull({{ids[7], kNow.addDays(-1)},
+                   {900, kNow.addDays(3)},
+                   {901, kNow.addDays(3)},
+                   {ids[8], kNow.addDays(7)}},
+                  kNow.addDays(1));
              settle(db);
          },
          PatchTold::nothing},
@@ -200,14 +201,14 @@ TEST_F(TaskWatchPatchTest, PatchedListsEqualAFullReadAfterEveryKindOfWrite)
         {"a bulk change that the patch limit sends to a full read",
          [this](std::vector<qint64> &) {
              waitFor(db.run([](SqlConnection &c) {
-                 updateRows(c, TasksCompanion{.progress = 50}, QStringLiteral("id IN (SELECT id FROM tasks LIMIT 1500)"));
+                 updateRows(c, TasksCompanion{.progress = 50},
+                            QStringLiteral("id IN (SELECT id FROM tasks LIMIT 1500)"));
              }));
          },
          PatchTold::nothing},
         {"a write after the bulk ones, patched again",
          [this](std::vector<qint64> &ids) { waitFor(dao.postponeTask(ids[4], kNow.addDays(-9))); }},
-        {"everything removed at once",
-         [this](std::vector<qint64> &) { waitFor(db.deleteAllLocalData()); },
+        {"everything removed at once", [this](std::vector<qint64> &) { waitFor(db.deleteAllLocalData()); },
          PatchTold::nothing},
         {"a first task after the wipe",
          [this](std::vector<qint64> &ids) { ids.push_back(add(sample(QStringLiteral("重来")))); }},

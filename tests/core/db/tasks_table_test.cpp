@@ -10,8 +10,8 @@ class TasksTableTest : public TablesTest
 protected:
     TasksCompanion required(const QString &name = QStringLiteral("报送材料"))
     {
-        return TasksCompanion::insert(name, TaskSource::document, kAssigned, kAssigned.addDays(2),
-                                      TaskStatus::progress, TaskPriority::mid);
+        return TasksCompanion::insert(name, TaskSource::document, kAssigned, kAssigned.addDays(2), TaskStatus::progress,
+                                      TaskPriority::mid);
     }
 
     Task readTask(qint64 id) { return *selectRow<TasksTable>(db, QStringLiteral("WHERE id = ?"), {id}); }
@@ -62,8 +62,11 @@ TEST_F(TasksTableTest, ADeadlineWithMillisecondsIsStoredAsWholeSecondsAndReadAsL
 TEST_F(TasksTableTest, AnInsertLackingTheDeadlineIsRefusedNamingItAndLeavesTheTableUnchanged)
 {
     insertRow(db, required());
-    const TasksCompanion insert{.name = QStringLiteral("second"), .source = TaskSource::oral, .assignDate = kAssigned,
-                                .status = TaskStatus::progress, .priority = TaskPriority::low};
+    const TasksCompanion insert{.name = QStringLiteral("second"),
+                                .source = TaskSource::oral,
+                                .assignDate = kAssigned,
+                                .status = TaskStatus::progress,
+                                .priority = TaskPriority::low};
     try {
         insertRow(db, insert);
         FAIL() << "the insert was accepted";
@@ -79,17 +82,17 @@ TEST_F(TasksTableTest, APartialUpdateWritesOnlyItsPresentColumnsAndRefusesNullsI
     const qint64 id = insertRow(db, required());
     const Task before = readTask(id);
     const QDateTime done = QDateTime::fromSecsSinceEpoch(1709900000);
-    EXPECT_EQ(updateRows(db, TasksCompanion{.status = TaskStatus::done, .completedAt = done},
-                         QStringLiteral("id = ?"), {id}),
-              1);
+    EXPECT_EQ(
+        updateRows(db, TasksCompanion{.status = TaskStatus::done, .completedAt = done}, QStringLiteral("id = ?"), {id}),
+        1);
     EXPECT_EQ(readTask(id), before.copyWith({.status = TaskStatus::done, .completedAt = done}));
 
     EXPECT_THROW(updateRows(db, TasksCompanion{.name = ColumnValue<QString>::null()}, QStringLiteral("id = ?"), {id}),
                  DataError);
     // The enumeration columns are left to the database, which refuses the NULL itself.
-    EXPECT_THROW(updateRows(db, TasksCompanion{.priority = ColumnValue<TaskPriority>::null()},
-                            QStringLiteral("id = ?"), {id}),
-                 SqlError);
+    EXPECT_THROW(
+        updateRows(db, TasksCompanion{.priority = ColumnValue<TaskPriority>::null()}, QStringLiteral("id = ?"), {id}),
+        SqlError);
     EXPECT_EQ(readTask(id).name(), before.name());
 }
 
@@ -146,7 +149,8 @@ TEST_F(TasksTableTest, TheColumnMapLeavesOutNullNullableColumnsOnlyWhenAsked)
     const SqlRow withoutNulls = task.toColumns(true);
     EXPECT_EQ(all.size(), 23);
     EXPECT_EQ(withoutNulls.size(), 17);
-    for (const char *nullable : {"checklist", "department", "deleted_at", "completed_at", "repeat_rule", "repeat_count"}) {
+    for (const char *nullable :
+         {"checklist", "department", "deleted_at", "completed_at", "repeat_rule", "repeat_count"}) {
         EXPECT_TRUE(all.isNull(QString::fromUtf8(nullable))) << nullable;
         EXPECT_FALSE(withoutNulls.contains(QString::fromUtf8(nullable))) << nullable;
     }
@@ -170,7 +174,8 @@ TEST_F(TasksTableTest, JsonAndTextFormsListEveryFieldInColumnOrder)
               "\"workSummary\":\"\",\"progress\":0,\"code\":\"\",\"department\":null,\"deletedAt\":null,"
               "\"createdAt\":1709602200000,\"updatedAt\":1709602200000,\"completedAt\":null,\"repeatRule\":null,"
               "\"repeatCount\":2}");
-    EXPECT_TRUE(task.toString().startsWith(QStringLiteral("Task(id: 9, name: 周报, category: 任务, source: document, ")))
+    EXPECT_TRUE(
+        task.toString().startsWith(QStringLiteral("Task(id: 9, name: 周报, category: 任务, source: document, ")))
         << task.toString().toStdString();
     EXPECT_TRUE(task.toString().endsWith(QStringLiteral(", completedAt: null, repeatRule: null, repeatCount: 2)")));
 

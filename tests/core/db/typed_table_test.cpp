@@ -62,8 +62,8 @@ TYPED_TEST(EveryTableTest, AnInsertWithOnlyTheRequiredFieldsReadsBackWithEveryCo
     for (const QString &column : columns)
         fields << fieldNameOf(column);
     EXPECT_EQ(jsonKeys(row.toJson()), fields);
-    EXPECT_TRUE(row.toString().startsWith(QString::fromUtf8(TestFixture::Row::typeName) + QLatin1Char('(') +
-                                          fields.front() + QStringLiteral(": ")))
+    EXPECT_TRUE(row.toString().startsWith(QString::fromUtf8(TestFixture::Row::typeName) + QLatin1Char('(')
+                                          + fields.front() + QStringLiteral(": ")))
         << row.toString().toStdString();
     // The companion's column map holds the given columns only, in table order.
     const SqlRow given = insert.toColumns();
@@ -84,9 +84,9 @@ TYPED_TEST(EveryTableTest, RowsReadTwiceAreEqualAndHashAlikeAndAWholeRowWritesBa
     EXPECT_EQ(first[0].copyWith({}), first[0]);
 
     const QString key = TypeParam::schema().primaryKey().front();
-    EXPECT_EQ(updateRows(this->db, first[0], quoteIdentifier(key) + QStringLiteral(" = ?"),
-                         {first[0].toColumns().at(key)}),
-              1);
+    EXPECT_EQ(
+        updateRows(this->db, first[0], quoteIdentifier(key) + QStringLiteral(" = ?"), {first[0].toColumns().at(key)}),
+        1);
     EXPECT_EQ(selectRows<TypeParam>(this->db), first);
 }
 
@@ -164,7 +164,8 @@ TEST_F(TablesTest, AStatusTextNeverFailsAndReadsAsProgressUnlessExactlyDoneOrOve
 
 TEST(RowMapping, APrefixReadsEachColumnUnderPrefixDotColumn)
 {
-    const SqlRow row({"t.name", "t.created_at", "name"}, {QStringLiteral("urgent"), qint64(1709602230), QStringLiteral("other")});
+    const SqlRow row({"t.name", "t.created_at", "name"},
+                     {QStringLiteral("urgent"), qint64(1709602230), QStringLiteral("other")});
     const CabinetTag tag = CabinetTagsTable::fromRow(row, QStringLiteral("t"));
     EXPECT_EQ(tag.name(), QStringLiteral("urgent"));
     EXPECT_EQ(tag.createdAt().toSecsSinceEpoch(), 1709602230);

@@ -43,7 +43,8 @@ protected:
 
     QFuture<void> addNote(const TableSchema &table)
     {
-        return db.run([table](SqlConnection &c) { c.insert(table, SqlRow({QStringLiteral("body")}, {QStringLiteral("x")})); });
+        return db.run(
+            [table](SqlConnection &c) { c.insert(table, SqlRow({QStringLiteral("body")}, {QStringLiteral("x")})); });
     }
 
     TempHome home;
@@ -219,26 +220,25 @@ protected:
                 ++*runs;
                 return noteIdsIn(c);
             },
-            WatchPatch<std::vector<qint64>>{
-                QStringLiteral("notes"),
-                [given, failing](SqlConnection &c, const std::vector<qint64> &previous, const QSet<qint64> &ids,
-                                 std::optional<QSet<qint64>> &) {
-                    given->push_back(ids);
-                    if (failing->exchange(false))
-                        throw SqlError(QStringLiteral("patch failed"));
-                    std::vector<qint64> next;
-                    for (qint64 id : previous) {
-                        if (!ids.contains(id))
-                            next.push_back(id);
-                    }
-                    for (qint64 id : ids) {
-                        if (!noteIdsIn(c, QStringLiteral("WHERE id = ?"), {id}).empty())
-                            next.push_back(id);
-                    }
-                    std::sort(next.begin(), next.end());
-                    return next;
-                },
-                maxRows});
+            WatchPatch<std::vector<qint64>>{QStringLiteral("notes"),
+                                            [given, failing](SqlConnection &c, const std::vector<qint64> &previous,
+                                                             const QSet<qint64> &ids, std::optional<QSet<qint64>> &) {
+                                                given->push_back(ids);
+                                                if (failing->exchange(false))
+                                                    throw SqlError(QStringLiteral("patch failed"));
+                                                std::vector<qint64> next;
+                                                for (qint64 id : previous) {
+                                                    if (!ids.contains(id))
+                                                        next.push_back(id);
+                                                }
+                                                for (qint64 id : ids) {
+                                                    if (!noteIdsIn(c, QStringLiteral("WHERE id = ?"), {id}).empty())
+                                                        next.push_back(id);
+                                                }
+                                                std::sort(next.begin(), next.end());
+                                                return next;
+                                            },
+                                            maxRows});
     }
 
     std::vector<qint64> idsNow()
@@ -261,9 +261,8 @@ TEST_F(PatchedWatchTest, AWriteThatNamesItsRowsIsPatchedWithExactlyThoseRows)
     EXPECT_EQ(*queryRuns, 1);
 
     // An insert, an update, a removal: each patched with the one row it changed.
-    const qint64 added = waitFor(db.run([this](SqlConnection &c) {
-        return c.insert(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("b")}));
-    }));
+    const qint64 added = waitFor(db.run(
+        [this](SqlConnection &c) { return c.insert(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("b")})); }));
     settle(db);
     waitFor(db.run([this](SqlConnection &c) {
         c.update(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("c")}), QStringLiteral("id = 1"));
@@ -290,17 +289,18 @@ TEST_F(PatchedWatchTest, WritesThatDoNotSayWhichRowsReadEverythingAgain)
         std::function<void(SqlConnection &)> write;
     };
     const std::vector<Case> cases{
-        {"more rows than the patch takes", [this](SqlConnection &c) {
+        {"more rows than the patch takes",
+         [this](SqlConnection &c) {
              c.update(notes, SqlRow({QStringLiteral("body")}, {QStringLiteral("all")}), QStringLiteral("id > 1"));
          }},
         {"a table emptied at once", [this](SqlConnection &c) { c.remove(notes); }},
-        {"a row replaced on conflict", [this](SqlConnection &c) {
+        {"a row replaced on conflict",
+         [this](SqlConnection &c) {
              c.insert(notes, SqlRow({QStringLiteral("id"), QStringLiteral("body")}, {qint64(7), QStringLiteral("r")}),
                       SqlConnection::OnConflict::Replace);
          }},
-        {"another table the watch reads", [this](SqlConnection &c) {
-             c.insert(other, SqlRow({QStringLiteral("body")}, {QStringLiteral("o")}));
-         }},
+        {"another table the watch reads",
+         [this](SqlConnection &c) { c.insert(other, SqlRow({QStringLiteral("body")}, {QStringLiteral("o")})); }},
     };
     int runs = *queryRuns;
     for (const Case &write : cases) {

@@ -105,8 +105,7 @@ TEST_F(DeviceChannelsTest, CancellingTheRecorderIgnoresTheNativeSidesErrors)
 
 TEST_F(DeviceChannelsTest, WithoutANativeSideEveryPlayerCallFails)
 {
-    EXPECT_EQ(failureMessage(audioPlay(channels, QStringLiteral("/r.m4a"))),
-              QStringLiteral("当前设备不支持此功能"));
+    EXPECT_EQ(failureMessage(audioPlay(channels, QStringLiteral("/r.m4a"))), QStringLiteral("当前设备不支持此功能"));
     EXPECT_EQ(failureMessage(audioPause(channels)), QStringLiteral("当前设备不支持此功能"));
     EXPECT_EQ(failureMessage(audioResume(channels)), QStringLiteral("当前设备不支持此功能"));
     EXPECT_EQ(failureMessage(audioSeek(channels, 10)), QStringLiteral("当前设备不支持此功能"));
@@ -155,9 +154,10 @@ TEST_F(DeviceChannelsTest, ThePositionStreamGivesWholeMillisecondsAndReportsBadV
     QList<qint64> first;
     QList<qint64> second;
     QStringList errors;
-    auto a = audioPositionStream(channels, [&](qint64 p) { first.append(p); },
-                                 [&](const QString &e) { errors.append(e); });
-    auto b = audioPositionStream(channels, [&](qint64 p) { second.append(p); }, [](const QString &) {});
+    auto a = audioPositionStream(
+        channels, [&](qint64 p) { first.append(p); }, [&](const QString &e) { errors.append(e); });
+    auto b = audioPositionStream(
+        channels, [&](qint64 p) { second.append(p); }, [](const QString &) {});
     channels.sendEvent(ChannelNames::audioPosition, 1200);
     channels.sendEvent(ChannelNames::audioPosition, 1250.8);
     channels.sendEvent(ChannelNames::audioPosition, QVariant());
@@ -175,9 +175,10 @@ TEST_F(DeviceChannelsTest, TheEndOfThePositionStreamReachesEveryListenerOnceAndE
 {
     int ends = 0;
     QList<qint64> positions;
-    auto a = audioPositionStream(channels, [&](qint64 p) { positions.append(p); }, [](const QString &) {},
-                                 [&] { ++ends; });
-    auto b = audioPositionStream(channels, [](qint64) {}, [](const QString &) {}, [&] { ++ends; });
+    auto a = audioPositionStream(
+        channels, [&](qint64 p) { positions.append(p); }, [](const QString &) {}, [&] { ++ends; });
+    auto b = audioPositionStream(
+        channels, [](qint64) {}, [](const QString &) {}, [&] { ++ends; });
     channels.sendEvent(ChannelNames::audioPosition, 500);
     channels.sendEventEnd(ChannelNames::audioPosition);
     channels.sendEventEnd(ChannelNames::audioPosition);

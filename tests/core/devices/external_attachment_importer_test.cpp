@@ -160,7 +160,8 @@ TEST_F(ExternalAttachmentImporterTest, CabinetFilesBelongToNoTaskAndAreFiledBefo
     for (const AttachmentDraft &draft : rows.inserted) {
         EXPECT_TRUE(draft.taskId.isNull());
     }
-    EXPECT_EQ(rows.filed, (QList<std::pair<qint64, QString>>{{100, QStringLiteral("fl-abc")}, {101, QStringLiteral("fl-abc")}}));
+    EXPECT_EQ(rows.filed,
+              (QList<std::pair<qint64, QString>>{{100, QStringLiteral("fl-abc")}, {101, QStringLiteral("fl-abc")}}));
     EXPECT_EQ(rows.offered, (QList<qint64>{100, 101}));
 
     // The cabinet's root takes them as they are.
@@ -173,7 +174,8 @@ TEST_F(ExternalAttachmentImporterTest, CabinetFilesBelongToNoTaskAndAreFiledBefo
 TEST_F(ExternalAttachmentImporterTest, FilesWhoseFolderWentMeanwhileAreCountedAsLeftInTheRoot)
 {
     rows.goneFolders.insert(QStringLiteral("fl-gone"));
-    auto done = settled(importer.importFilesToFolder({named("扫描件.png"), named("纪要.docx")}, QStringLiteral("fl-gone")));
+    auto done =
+        settled(importer.importFilesToFolder({named("扫描件.png"), named("纪要.docx")}, QStringLiteral("fl-gone")));
     ASSERT_EQ(done.resultCount(), 1);
     EXPECT_EQ(done.result().imported, 2);
     EXPECT_EQ(done.result().leftInRoot, 2);

@@ -148,8 +148,8 @@ TEST_F(ExternalInputTest, WhatADropCannotTakeIsCountedAndLinksMustLeadToARegular
 
     hostCall(QStringLiteral("onDrop"),
              dropOf({folder, dir.filePath(QStringLiteral("missing.txt")), dangling, fifo, QStringLiteral("/dev/null"),
-                     toFolder, disguised, hidden, toNotes, environment, setting, device, QStringLiteral("/proc/self/status"),
-                     lineBreak, onlyLineBreak}));
+                     toFolder, disguised, hidden, toNotes, environment, setting, device,
+                     QStringLiteral("/proc/self/status"), lineBreak, onlyLineBreak}));
     ASSERT_EQ(page.events.size(), 2);
     EXPECT_EQ(page.events[1].kind, ExternalInputEventKind::dropFiles);
     EXPECT_EQ(page.events[1].unreadable, 5);
@@ -229,7 +229,10 @@ TEST_F(ExternalInputTest, DroppedFilesAreJudgedByWhatTheyAreAndReadWhateverTheir
     ASSERT_FALSE(program.isEmpty());
     const QString picture = dir.filePath(QStringLiteral("picture.png"));
     ASSERT_TRUE(QFile::link(program, picture));
-    const QByteArray elf = QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(1000, '\0');
+    const QByteArray elf = QByteArray("\x7f"
+                                      "ELF\x02\x01\x01",
+                                      7)
+                           + QByteArray(1000, '\0');
     const QString report = file(QStringLiteral("report.pdf"), elf);
     const QString blank = file(QStringLiteral("  "), "blank");
     const QString latin1 = writeFileOfBytePath(QFile::encodeName(dir.path()) + "/caf\xe9.txt", "latin");
@@ -237,10 +240,11 @@ TEST_F(ExternalInputTest, DroppedFilesAreJudgedByWhatTheyAreAndReadWhateverTheir
     const DroppedFiles read = readDroppedFiles({picture, report, blank, latin1});
 
     EXPECT_EQ(read.unreadable, 0);
-    EXPECT_EQ(read.files, (QList<ExternalDroppedFile>{ExternalDroppedFile::program(QStringLiteral("picture.png"), QFileInfo(program).size()),
-                                                      ExternalDroppedFile::program(QStringLiteral("report.pdf"), elf.size()),
-                                                      {kUnnamedExternalFile, "blank"},
-                                                      {QStringLiteral("café.txt"), "latin"}}));
+    EXPECT_EQ(read.files, (QList<ExternalDroppedFile>{
+                              ExternalDroppedFile::program(QStringLiteral("picture.png"), QFileInfo(program).size()),
+                              ExternalDroppedFile::program(QStringLiteral("report.pdf"), elf.size()),
+                              {kUnnamedExternalFile, "blank"},
+                              {QStringLiteral("café.txt"), "latin"}}));
     for (const ExternalDroppedFile &file : read.files)
         EXPECT_EQ(file.refusedType(), file.isProgram) << file.name.toStdString();
     // A file whose bytes came some other way is judged by them too.

@@ -30,10 +30,14 @@ enum class Fate { imported, oversized, refused, skipped };
 const char *fateName(Fate fate)
 {
     switch (fate) {
-    case Fate::imported: return "imported";
-    case Fate::oversized: return "oversized";
-    case Fate::refused: return "refused";
-    case Fate::skipped: return "skipped";
+    case Fate::imported:
+        return "imported";
+    case Fate::oversized:
+        return "oversized";
+    case Fate::refused:
+        return "refused";
+    case Fate::skipped:
+        return "skipped";
     }
     return "?";
 }
@@ -119,10 +123,8 @@ TEST_F(ExternalScreeningTest, NamesAndSizesDecideTheFateOfDroppedAndSharedInFile
 
         const QList<ExternalDroppedFile> read = readDroppedFiles({path}).files;
         const ExternalImportOutcome imported =
-            read.isEmpty() ? ExternalImportOutcome{}
-                           : settled(importer.importFiles(read, 7)).result();
-        EXPECT_STREQ(fateName(fateOf(imported.imported, imported.oversized, imported.refused)),
-                     fateName(c.dropped));
+            read.isEmpty() ? ExternalImportOutcome{} : settled(importer.importFiles(read, 7)).result();
+        EXPECT_STREQ(fateName(fateOf(imported.imported, imported.oversized, imported.refused)), fateName(c.dropped));
         for (const ExternalDroppedFile &file : read) {
             EXPECT_EQ(file.size, c.size);
             EXPECT_EQ(file.read, c.dropped == Fate::imported);
@@ -130,8 +132,7 @@ TEST_F(ExternalScreeningTest, NamesAndSizesDecideTheFateOfDroppedAndSharedInFile
 
         const ShareInAbsorbOutcome staged =
             settled(store.absorb({{QStringLiteral("id"), path, name.trimmed(), QString()}})).result();
-        EXPECT_STREQ(fateName(fateOf(staged.added, staged.oversized, staged.refused)),
-                     fateName(c.sharedIn));
+        EXPECT_STREQ(fateName(fateOf(staged.added, staged.oversized, staged.refused)), fateName(c.sharedIn));
 
         EXPECT_EQ(screenExternalFile(name, c.size) == ExternalFileVerdict::accepted,
                   c.sharedIn == Fate::imported || c.sharedIn == Fate::skipped);
@@ -155,14 +156,12 @@ TEST_F(ExternalScreeningTest, ADeliveryStagesAtMostTenEntriesAndTheStoreHoldsAtM
     {
         int stored;
         int delivered;
-        int refusedFirst;  // leading entries with executable names
+        int refusedFirst;               // leading entries with executable names
         ShareInAbsorbOutcome expected;  // the counts; every entry left out is named
     } cases[] = {
-        {0, 12, 0, {10, 0, 0, 2, 0, {}}},
-        {98, 5, 0, {2, 0, 0, 3, 0, {}}},
-        {100, 1, 0, {0, 0, 0, 1, 0, {}}},
-        {0, 12, 3, {7, 3, 0, 2, 0, {}}},   // refused entries count among the first ten
-        {97, 6, 2, {3, 2, 0, 1, 0, {}}},   // refused entries take no room
+        {0, 12, 0, {10, 0, 0, 2, 0, {}}}, {98, 5, 0, {2, 0, 0, 3, 0, {}}},
+        {100, 1, 0, {0, 0, 0, 1, 0, {}}}, {0, 12, 3, {7, 3, 0, 2, 0, {}}},  // refused entries count among the first ten
+        {97, 6, 2, {3, 2, 0, 1, 0, {}}},                                    // refused entries take no room
     };
     int round = 0;
     for (const auto &c : cases) {
@@ -186,8 +185,8 @@ TEST_F(ExternalScreeningTest, ADeliveryStagesAtMostTenEntriesAndTheStoreHoldsAtM
         for (int i = 0; i < c.refusedFirst; ++i)
             leftOut.append({delivery[i].name, QStringLiteral("类型受限")});
         for (int i = c.refusedFirst + c.expected.added; i < c.delivered; ++i) {
-            leftOut.append({delivery[i].name, i >= kShareInMaxPerDelivery ? kShareInDeliveryLimitReason
-                                                                         : kShareInFullReason});
+            leftOut.append(
+                {delivery[i].name, i >= kShareInMaxPerDelivery ? kShareInDeliveryLimitReason : kShareInFullReason});
         }
         EXPECT_EQ(std::exchange(got.refusals, {}), leftOut);
         EXPECT_EQ(got, c.expected);

@@ -19,15 +19,15 @@ class FakeTaskAttachmentRows final : public TaskAttachmentRows
 {
 public:
     QList<AttachmentDraft> inserted;
-    QList<qint64> offered;                       // ids handed to the upload service, in order
+    QList<qint64> offered;  // ids handed to the upload service, in order
     QList<AttachmentUploadService *> offeredTo;
-    QHash<qint64, QString> checklists;           // task id -> checklist text; absent = no task
+    QHash<qint64, QString> checklists;  // task id -> checklist text; absent = no task
     QList<std::pair<qint64, QList<ChecklistItem>>> savedChecklists;
-    QSet<QString> failingNames;                  // inserts of these names fail
-    QSet<qint64> goneTasks;                      // tasks missing or in the recycle bin
-    QList<std::pair<qint64, QString>> filed;     // attachment id -> folder, in order
-    QSet<QString> goneFolders;                   // folders deleted before their files are filed
-    std::shared_ptr<QPromise<void>> heldOffer;   // when set, the next offer waits for it
+    QSet<QString> failingNames;                 // inserts of these names fail
+    QSet<qint64> goneTasks;                     // tasks missing or in the recycle bin
+    QList<std::pair<qint64, QString>> filed;    // attachment id -> folder, in order
+    QSet<QString> goneFolders;                  // folders deleted before their files are filed
+    std::shared_ptr<QPromise<void>> heldOffer;  // when set, the next offer waits for it
     qint64 nextId = 100;
 
     QFuture<bool> taskTakesAttachments(qint64 taskId) override
@@ -47,8 +47,7 @@ public:
     QFuture<qint64> insertAttachment(const AttachmentDraft &draft) override
     {
         if (failingNames.contains(draft.name)) {
-            return failedFuture<qint64>(
-                std::make_exception_ptr(DeviceError(QStringLiteral("数据库写入失败"))));
+            return failedFuture<qint64>(std::make_exception_ptr(DeviceError(QStringLiteral("数据库写入失败"))));
         }
         inserted.append(draft);
         const qint64 id = nextId++;
@@ -83,6 +82,7 @@ public:
         const auto found = checklists.constFind(taskId);
         if (found == checklists.cend())
             return readyFuture();
-        return saveChecklist(taskId, ChecklistItem::attachImage(ChecklistItem::listFromJson(*found), rowId, attachmentId));
+        return saveChecklist(taskId,
+                             ChecklistItem::attachImage(ChecklistItem::listFromJson(*found), rowId, attachmentId));
     }
 };

@@ -45,8 +45,10 @@ TEST_F(RecordingsTest, StoringMovesTheRecordingIntoTheRecordingsFolder)
 
 TEST_F(RecordingsTest, ADisplayNameWithoutExtensionIsStoredAsM4aAndNoRecordingIsOverwritten)
 {
-    const QString first = settled(storeRecordingFile(finishedRecording("one"), QStringLiteral("会议录音"), clock)).result();
-    const QString second = settled(storeRecordingFile(finishedRecording("two"), QStringLiteral("x.AMR"), clock)).result();
+    const QString first =
+        settled(storeRecordingFile(finishedRecording("one"), QStringLiteral("会议录音"), clock)).result();
+    const QString second =
+        settled(storeRecordingFile(finishedRecording("two"), QStringLiteral("x.AMR"), clock)).result();
     const QString third = settled(storeRecordingFile(finishedRecording("three"), QStringLiteral("y"), clock)).result();
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("r1741478759123.m4a"));
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("r1741478759123.AMR"));
@@ -57,8 +59,8 @@ TEST_F(RecordingsTest, ADisplayNameWithoutExtensionIsStoredAsM4aAndNoRecordingIs
 
 TEST_F(RecordingsTest, StoringFailsWhenTheFinishedRecordingIsMissing)
 {
-    auto stored = settled(storeRecordingFile(platformDir.filePath(QStringLiteral("gone.m4a")),
-                                                 QStringLiteral("录音.m4a"), clock));
+    auto stored = settled(
+        storeRecordingFile(platformDir.filePath(QStringLiteral("gone.m4a")), QStringLiteral("录音.m4a"), clock));
     EXPECT_THROW(stored.waitForFinished(), DeviceError);
     EXPECT_TRUE(QDir(recordingsDir()).entryList(QDir::Files).isEmpty());
     auto folder = settled(storeRecordingFile(platformDir.path(), QStringLiteral("录音.m4a"), clock));
@@ -105,8 +107,8 @@ TEST(RecordingNames, AudioFilesAreRecognisedByTheExtensionOfTheLastComponent)
 
 TEST(RecordingNames, ARecordingRowBelongsToItsMeetingRecordOrToTheCabinet)
 {
-    const AttachmentDraft meeting = buildRecordingCompanion(QStringLiteral("录音_0105_090307.m4a"), 42,
-                                                            QStringLiteral("/docs/recordings/r1.m4a"));
+    const AttachmentDraft meeting =
+        buildRecordingCompanion(QStringLiteral("录音_0105_090307.m4a"), 42, QStringLiteral("/docs/recordings/r1.m4a"));
     EXPECT_EQ(meeting.name, QStringLiteral("录音_0105_090307.m4a"));
     EXPECT_EQ(meeting.path, QStringLiteral("/docs/recordings/r1.m4a"));
     EXPECT_EQ(meeting.isImage, ColumnValue<bool>(false));
@@ -114,7 +116,8 @@ TEST(RecordingNames, ARecordingRowBelongsToItsMeetingRecordOrToTheCabinet)
     EXPECT_FALSE(meeting.taskId.present());
     EXPECT_FALSE(meeting.tags.present());
 
-    const AttachmentDraft cabinet = buildRecordingCompanion(QStringLiteral("r.m4a"), std::nullopt, QStringLiteral("/p"));
+    const AttachmentDraft cabinet =
+        buildRecordingCompanion(QStringLiteral("r.m4a"), std::nullopt, QStringLiteral("/p"));
     EXPECT_FALSE(cabinet.moduleItemId.present());
     EXPECT_FALSE(cabinet.taskId.present());
 }

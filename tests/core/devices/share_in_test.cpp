@@ -58,8 +58,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             const QString path = AppPaths::documentsDir() + QStringLiteral("/share_in/old%1.pdf").arg(i);
             writeFile(path, "old");
-            items.append({QStringLiteral("old%1").arg(i), QStringLiteral("旧%1.pdf").arg(i), path,
-                          QString(), 3, kShareMillis - 1000});
+            items.append({QStringLiteral("old%1").arg(i), QStringLiteral("旧%1.pdf").arg(i), path, QString(), 3,
+                          kShareMillis - 1000});
         }
         prefs.setString(kShareInItemsKey, ShareInItem::listToJson(items));
     }
@@ -86,8 +86,10 @@ TEST_F(ShareInTest, ThePayloadGivesOneEntryPerUsableMapInOrder)
     };
     const QList<ShareInIncoming> parsed = parseShareInPayload(raw, clock);
     const QList<ShareInIncoming> expected{
-        {QStringLiteral("in%1_0").arg(kMicros), QStringLiteral("/storage/x/report.pdf"), QStringLiteral("report.pdf"), QString()},
-        {QStringLiteral("abc"), QStringLiteral("/s/1.bin"), QStringLiteral("合同.docx"), QStringLiteral("application/msword")},
+        {QStringLiteral("in%1_0").arg(kMicros), QStringLiteral("/storage/x/report.pdf"), QStringLiteral("report.pdf"),
+         QString()},
+        {QStringLiteral("abc"), QStringLiteral("/s/1.bin"), QStringLiteral("合同.docx"),
+         QStringLiteral("application/msword")},
         {QStringLiteral("in%1_2").arg(kMicros), QStringLiteral("/s/2.bin"), QStringLiteral("2.bin"), QString()},
     };
     EXPECT_EQ(parsed, expected);
@@ -110,15 +112,19 @@ TEST_F(ShareInTest, NamesFromTheSenderAreReducedToOneSafeComponent)
 
 TEST_F(ShareInTest, StoredItemsKeepTheirFormAndUnusableOnesAreDropped)
 {
-    const ShareInItem item{QStringLiteral("abc_17414787591233"), QStringLiteral("报告.pdf"),
-                           QStringLiteral("/d/share_in/in1.pdf"), QStringLiteral("application/pdf"), 12, kShareMillis};
+    const ShareInItem item{QStringLiteral("abc_17414787591233"),
+                           QStringLiteral("报告.pdf"),
+                           QStringLiteral("/d/share_in/in1.pdf"),
+                           QStringLiteral("application/pdf"),
+                           12,
+                           kShareMillis};
     EXPECT_EQ(ShareInItem::listToJson({item}),
               QStringLiteral(R"([{"id":"abc_17414787591233","name":"报告.pdf","path":"/d/share_in/in1.pdf",)"
                              R"("mime":"application/pdf","size":12,"receivedAt":1741478759123}])"));
-    const QList<ShareInItem> read = ShareInItem::listFromJson(QStringLiteral(
-        R"([{"id":"a","name":"n","path":"p","size":"12","mime":3},)"
-        R"({"id":"b","name":"n","path":""},{"name":"n","path":"p"},5,)"
-        R"({"id":"c","name":"m","path":"q","size":7.9,"receivedAt":100}])"));
+    const QList<ShareInItem> read =
+        ShareInItem::listFromJson(QStringLiteral(R"([{"id":"a","name":"n","path":"p","size":"12","mime":3},)"
+                                                 R"({"id":"b","name":"n","path":""},{"name":"n","path":"p"},5,)"
+                                                 R"({"id":"c","name":"m","path":"q","size":7.9,"receivedAt":100}])"));
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[0], (ShareInItem{"a", "n", "p", QString(), 0, 0}));
     EXPECT_EQ(read[1], (ShareInItem{"c", "m", "q", QString(), 7, 100}));
@@ -163,11 +169,14 @@ TEST_F(ShareInTest, StagedCopiesAreNamedByMicrosecondsAndNeverOverwritten)
 
 TEST_F(ShareInTest, ACopyThatFailsSkipsOnlyItsEntry)
 {
-    ShareInStore store(prefs, [](const QByteArray &bytes, const QString &name) {
-        if (name == QLatin1String("bad.pdf"))
-            return failedFuture<QString>(std::make_exception_ptr(DeviceError(QStringLiteral("磁盘已满"))));
-        return defaultShareInStoreBytes(bytes, name);
-    }, clock);
+    ShareInStore store(
+        prefs,
+        [](const QByteArray &bytes, const QString &name) {
+            if (name == QLatin1String("bad.pdf"))
+                return failedFuture<QString>(std::make_exception_ptr(DeviceError(QStringLiteral("磁盘已满"))));
+            return defaultShareInStoreBytes(bytes, name);
+        },
+        clock);
     const ShareInAbsorbOutcome outcome =
         absorb(store, {incoming("1", QStringLiteral("bad.pdf")), incoming("2", QStringLiteral("good.pdf"))});
     EXPECT_EQ(outcome, (ShareInAbsorbOutcome{1, 0, 0, 0, 1, {{QStringLiteral("bad.pdf"), kShareInCopyFailedReason}}}));
@@ -177,7 +186,8 @@ TEST_F(ShareInTest, ACopyThatFailsSkipsOnlyItsEntry)
 TEST_F(ShareInTest, NothingAddedWritesNothing)
 {
     ShareInStore store(prefs, defaultShareInStoreBytes, clock);
-    absorb(store, {{QStringLiteral("x"), sender.filePath(QStringLiteral("missing.pdf")), QStringLiteral("missing.pdf"), {}}});
+    absorb(store,
+           {{QStringLiteral("x"), sender.filePath(QStringLiteral("missing.pdf")), QStringLiteral("missing.pdf"), {}}});
     EXPECT_FALSE(prefs.contains(kShareInItemsKey));
 }
 
@@ -288,9 +298,8 @@ TEST_F(ShareInTest, ARemovalDuringAPullWaitsAndBothTakeEffect)
     auto heldCopy = std::make_shared<QPromise<QString>>();
     heldCopy->start();
     const auto factory = [&] {
-        return std::make_unique<ShareInStore>(prefs, [heldCopy](const QByteArray &, const QString &) {
-            return heldCopy->future();
-        }, clock);
+        return std::make_unique<ShareInStore>(
+            prefs, [heldCopy](const QByteArray &, const QString &) { return heldCopy->future(); }, clock);
     };
     ShareInController controller(prefs, channels, factory, clock);
     drainEvents();

@@ -33,7 +33,8 @@ TEST(DocTaskRulesTest, ANumberedLineWithADateBecomesATitledDatedSuggestion)
 
 TEST(DocTaskRulesTest, ShortLinesAreSkippedAndTheFirstKeywordGivesTheCategory)
 {
-    const QString text = QStringLiteral("要求：完成\n关于召开会议的通知\n做好物资采购和外出安排工作\n无关的一句普通的话");
+    const QString text =
+        QStringLiteral("要求：完成\n关于召开会议的通知\n做好物资采购和外出安排工作\n无关的一句普通的话");
     const QList<TaskSuggestion> found = extractTaskSuggestionsByRules(text, kMay);
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].title, QStringLiteral("关于召开会议的通知"));
@@ -85,7 +86,8 @@ TEST(DocTaskRulesTest, TitlesAreCutAtAClauseMarkOrAColon)
         {"要求，各单位：按时报送统计表", "要求，各单位"},
         {"要求，各单位按时报送统计表", "要求，各单位按时报送统计表"},
         {"(2) 开展安全检查", "开展安全检查"},
-        {"各单位务必在规定时间内完成本年度全部档案材料的整理归档和移交工作并将结果报送办公室备案审查", "各单位务必在规定时间内完成本年度全部档案材料的整理归档和移交工作并将结果报送办公"},
+        {"各单位务必在规定时间内完成本年度全部档案材料的整理归档和移交工作并将结果报送办公室备案审查",
+         "各单位务必在规定时间内完成本年度全部档案材料的整理归档和移交工作并将结果报送办公"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(suggestionTitleFromLine(QString::fromUtf8(c.line)), QString::fromUtf8(c.title)) << c.line;
@@ -111,10 +113,10 @@ TEST(DocTaskRulesTest, AModelDeadlineNeedsAFullOrMonthDayDateWithinBounds)
         std::optional<QDateTime> deadline;
     };
     const Case cases[] = {
-        {"2025-06-30", endOf(2025, 6, 30)},  {" 2025年6月30日 ", endOf(2025, 6, 30)},
-        {"2025/2/30", endOf(2025, 3, 2)},    {"6月30号", endOf(2025, 6, 30)},
-        {"1999-05-01", std::nullopt},        {"2025-13-01", std::nullopt},
-        {"下周五", std::nullopt},             {"", std::nullopt},
+        {"2025-06-30", endOf(2025, 6, 30)}, {" 2025年6月30日 ", endOf(2025, 6, 30)},
+        {"2025/2/30", endOf(2025, 3, 2)},   {"6月30号", endOf(2025, 6, 30)},
+        {"1999-05-01", std::nullopt},       {"2025-13-01", std::nullopt},
+        {"下周五", std::nullopt},           {"", std::nullopt},
         {"2025-06-30 18:00", std::nullopt},
     };
     for (const Case &c : cases)
@@ -133,13 +135,15 @@ TEST(DocTaskReplyTest, AModelReplyIsReadFromItsArrayWithDefaultsAndDeduplication
     ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(found[0], (TaskSuggestion{QStringLiteral("报送年度总结"), endOf(2025, 6, 30), QStringLiteral("原文摘录"),
                                         QStringLiteral("公文")}));
-    EXPECT_EQ(found[1], (TaskSuggestion{QStringLiteral("召开座谈会"), std::nullopt, QString(), QStringLiteral("任务")}));
+    EXPECT_EQ(found[1],
+              (TaskSuggestion{QStringLiteral("召开座谈会"), std::nullopt, QString(), QStringLiteral("任务")}));
     EXPECT_EQ(found[2].title, QStringLiteral("12345"));
 }
 
 TEST(DocTaskReplyTest, TextAroundTheArrayIsIgnoredAndBrokenRepliesGiveTheirMessages)
 {
-    EXPECT_EQ(parseTaskSuggestionsJson(QStringLiteral("好的，结果如下：[{\"title\":\"落实整改\"}] 请核对"), kMay).size(), 1);
+    EXPECT_EQ(
+        parseTaskSuggestionsJson(QStringLiteral("好的，结果如下：[{\"title\":\"落实整改\"}] 请核对"), kMay).size(), 1);
     struct Case
     {
         const char *reply;
@@ -191,9 +195,10 @@ TEST(DocTaskLlmTest, TheModelsSuggestionsReplaceTheRules)
 {
     ScriptedChat chat{QStringLiteral("[{\"title\":\"报送总结\",\"deadline\":\"6-30\"}]"), {}, {}};
     const DocExtractOutcome outcome = extract(kRuleText, chat);
-    EXPECT_EQ(outcome, (DocExtractOutcome{{{QStringLiteral("报送总结"), endOf(2025, 6, 30), QString(), QStringLiteral("任务")}},
-                                          true,
-                                          QStringLiteral("AI 增强识别，请逐条核对")}));
+    EXPECT_EQ(outcome,
+              (DocExtractOutcome{{{QStringLiteral("报送总结"), endOf(2025, 6, 30), QString(), QStringLiteral("任务")}},
+                                 true,
+                                 QStringLiteral("AI 增强识别，请逐条核对")}));
     EXPECT_EQ(chat.userTexts, QStringList{QStringLiteral("文档正文：\n") + kRuleText});
 }
 
@@ -215,8 +220,16 @@ TEST(DocTaskLlmTest, EveryFallbackToTheRulesSaysWhy)
         {QStringLiteral("[]"), {}, kRuleText, QStringLiteral("AI 未识别到任务，以下为规则抽取结果"), true},
         {QStringLiteral("[]"), {}, QStringLiteral("闲聊"), QStringLiteral("AI 未识别到任务"), false},
         {{}, llmFailure, kRuleText, QStringLiteral("AI 调用失败，已用规则抽取结果"), true},
-        {{}, llmFailure, QStringLiteral("闲聊"), QStringLiteral("AI 调用失败且未识别到任务：API Key 无效或无权限（401/403）"), false},
-        {QStringLiteral("抱歉"), {}, QStringLiteral("闲聊"), QStringLiteral("AI 调用失败且未识别到任务：模型未按 JSON 数组返回"), false},
+        {{},
+         llmFailure,
+         QStringLiteral("闲聊"),
+         QStringLiteral("AI 调用失败且未识别到任务：API Key 无效或无权限（401/403）"),
+         false},
+        {QStringLiteral("抱歉"),
+         {},
+         QStringLiteral("闲聊"),
+         QStringLiteral("AI 调用失败且未识别到任务：模型未按 JSON 数组返回"),
+         false},
         {{}, otherFailure, QStringLiteral("闲聊"), QStringLiteral("AI 调用失败且未识别到任务：socket closed"), false},
     };
     for (const Case &c : cases) {
@@ -246,13 +259,18 @@ TEST(DocTaskLlmTest, TheChatCompletionServiceIsAskedOverTheNetworkAndItsFailureT
     ASSERT_TRUE(service.start());
     const LlmConfig config(service.origin(), QStringLiteral("sk-1"), QStringLiteral("m"));
     service.replyOnce(QStringLiteral("```json\n[{\"title\":\"整理档案\",\"category\":\"任务\"}]\n```"));
-    const DocExtractOutcome found = waitFor(extractTasksWithLlm(QStringLiteral("闲聊"), llmChatFunction(), config, kMay));
+    const DocExtractOutcome found =
+        waitFor(extractTasksWithLlm(QStringLiteral("闲聊"), llmChatFunction(), config, kMay));
     EXPECT_TRUE(found.usedLlm);
     EXPECT_EQ(found.suggestions.size(), 1);
 
     service.failOnce(404, {{"error", {{"message", "no such model"}}}});
-    const DocExtractOutcome failed = waitFor(extractTasksWithLlm(QStringLiteral("闲聊"), llmChatFunction(), config, kMay));
-    EXPECT_EQ(failed.note, QStringLiteral("AI 调用失败且未识别到任务：接口不存在（404）：请检查 API 地址是否为 OpenAI 兼容格式、模型名是否正确"));
+    const DocExtractOutcome failed =
+        waitFor(extractTasksWithLlm(QStringLiteral("闲聊"), llmChatFunction(), config, kMay));
+    EXPECT_EQ(
+        failed.note,
+        QStringLiteral(
+            "AI 调用失败且未识别到任务：接口不存在（404）：请检查 API 地址是否为 OpenAI 兼容格式、模型名是否正确"));
 }
 
 class DocTaskInsertTest : public DocumentDatabaseTest
@@ -263,7 +281,8 @@ protected:
 
     std::vector<Task> tasks()
     {
-        return waitFor(db->run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")); }));
+        return waitFor(
+            db->run([](SqlConnection &c) { return selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")); }));
     }
 };
 

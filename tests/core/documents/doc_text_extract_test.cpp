@@ -58,7 +58,8 @@ TEST(DocTextExtractTest, TheNameChoosesTheReaderWhateverItsCase)
     EXPECT_EQ(extractDocText(QStringLiteral("plan.markdown"), "# 计划").format, QStringLiteral("md"));
     EXPECT_EQ(extractDocText(QStringLiteral("a.MD"), "# 计划").format, QStringLiteral("md"));
     EXPECT_EQ(extractDocText(QStringLiteral("list.csv"), "a,b,c").format, QStringLiteral("txt"));
-    const DocTextResult word = extractDocText(QStringLiteral("Notes.DOCX"), docxOf("<w:p><w:r><w:t>正文</w:t></w:r></w:p>"));
+    const DocTextResult word =
+        extractDocText(QStringLiteral("Notes.DOCX"), docxOf("<w:p><w:r><w:t>正文</w:t></w:r></w:p>"));
     EXPECT_EQ(word, (DocTextResult{QStringLiteral("正文"), QStringLiteral("docx"), std::nullopt}));
     EXPECT_TRUE(word.ok());
     EXPECT_EQ(extractDocText(QStringLiteral("Scan.PDF"), "%PDF").format, QStringLiteral("pdf"));
@@ -76,8 +77,7 @@ TEST(DocTextExtractTest, PlainTextIsDecodedLenientlyAndRefusedWhenItIsBinary)
 
     const DocTextResult broken = extractDocText(QStringLiteral("a.txt"), "ab\xFF\xFEz  ");
     EXPECT_EQ(broken.text, QStringLiteral("ab\uFFFD\uFFFDz  "));
-    EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), " \n\t "),
-              failed("txt", QStringLiteral("文档内容为空")));
+    EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), " \n\t "), failed("txt", QStringLiteral("文档内容为空")));
     EXPECT_EQ(extractDocText(QStringLiteral("a.txt"), QByteArray(130'000, 'x')).text.size(), 120'000);
 }
 
@@ -108,14 +108,12 @@ TEST(DocTextExtractTest, PlainTextWithAByteOrderMarkIsReadInItsEncoding)
 
 TEST(DocTextExtractTest, AWordDocumentGivesOneLinePerParagraphWithEntitiesDecodedOnce)
 {
-    const QByteArray body =
-        "<w:p w:rsidR=\"1\"><w:pPr><w:jc/></w:pPr><w:r><w:t>A</w:t></w:r>"
-        "<w:r><w:t xml:space=\"preserve\"> B</w:t></w:r></w:p>\n"
-        "<w:p><w:r><w:t>&amp;lt;</w:t></w:r></w:p>"
-        "<w:p><w:r><w:t>   </w:t></w:r></w:p>"
-        "<w:p><w:r><w:t>&#x4E2D;&#25991;&quot;&apos;&gt;</w:t></w:r></w:p >";
-    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(body)).text,
-              QStringLiteral("A B\n&lt;\n中文\"'>"));
+    const QByteArray body = "<w:p w:rsidR=\"1\"><w:pPr><w:jc/></w:pPr><w:r><w:t>A</w:t></w:r>"
+                            "<w:r><w:t xml:space=\"preserve\"> B</w:t></w:r></w:p>\n"
+                            "<w:p><w:r><w:t>&amp;lt;</w:t></w:r></w:p>"
+                            "<w:p><w:r><w:t>   </w:t></w:r></w:p>"
+                            "<w:p><w:r><w:t>&#x4E2D;&#25991;&quot;&apos;&gt;</w:t></w:r></w:p >";
+    EXPECT_EQ(extractDocText(QStringLiteral("a.docx"), docxOf(body)).text, QStringLiteral("A B\n&lt;\n中文\"'>"));
 }
 
 TEST(DocTextExtractTest, BrokenWordDocumentsGetTheirSentences)
@@ -337,8 +335,8 @@ TEST(DocTextBudgetTest, ReadingInTheBackgroundGivesTheSameResultAndStopsWhenCanc
     DocTextBudget endless;
     endless.maxInflatedTotal = std::numeric_limits<qsizetype>::max() / 2;
     endless.maxTime = std::chrono::hours(1);
-    QFuture<DocTextResult> endlessRead = extractDocTextInBackground(
-        QStringLiteral("bombs.pdf"), bombPdf(300, DocTextLimits::maxInflated), endless);
+    QFuture<DocTextResult> endlessRead =
+        extractDocTextInBackground(QStringLiteral("bombs.pdf"), bombPdf(300, DocTextLimits::maxInflated), endless);
     endlessRead.cancel();
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60'000));
     EXPECT_TRUE(endlessRead.isCanceled());

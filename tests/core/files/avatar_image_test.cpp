@@ -32,8 +32,7 @@ QImage bands(int width, int height)
     const int margin = (std::max(width, height) - side) / 2;
     painter.fillRect(image.rect(), Qt::red);
     painter.fillRect(wide ? QRect(margin, 0, side, side) : QRect(0, margin, side, side), Qt::green);
-    painter.fillRect(wide ? QRect(margin + side, 0, width, height)
-                          : QRect(0, margin + side, width, height), Qt::blue);
+    painter.fillRect(wide ? QRect(margin + side, 0, width, height) : QRect(0, margin + side, width, height), Qt::blue);
     return image;
 }
 
@@ -91,8 +90,8 @@ TEST(AvatarImage, TheCentralSquareIsCroppedFromWideAndTallImages)
         const QImage image = decodedAvatar(*text);
         ASSERT_EQ(image.size(), QSize(512, 512));
         for (QPoint at : {QPoint(3, 3), QPoint(256, 256), QPoint(508, 508), QPoint(3, 508), QPoint(508, 3)})
-            EXPECT_TRUE(isGreen(image.pixel(at))) << size.width() << "x" << size.height() << " at "
-                                                  << at.x() << "," << at.y();
+            EXPECT_TRUE(isGreen(image.pixel(at)))
+                << size.width() << "x" << size.height() << " at " << at.x() << "," << at.y();
     }
 }
 

@@ -65,7 +65,8 @@ TEST(CabinetDue, BucketsChangeAtLocalMidnight)
     const Case cases[] = {
         {"a second before today is overdue", morning, at(3, 11, 23, 59, 59), false, false, CabinetDueBucket::overdue},
         {"today's midnight is soon", morning, at(3, 12), false, false, CabinetDueBucket::soon},
-        {"the end of the third day ahead is soon", morning, at(3, 15, 23, 59, 59), false, false, CabinetDueBucket::soon},
+        {"the end of the third day ahead is soon", morning, at(3, 15, 23, 59, 59), false, false,
+         CabinetDueBucket::soon},
         {"the fourth day ahead has no bucket", morning, at(3, 16), false, false, std::nullopt},
         {"no due date has no bucket", morning, std::nullopt, false, false, std::nullopt},
         {"done last week has no bucket", morning, at(3, 5), true, false, std::nullopt},
@@ -88,12 +89,8 @@ TEST(CabinetDue, BucketsChangeAtLocalMidnight)
 TEST(CabinetDue, GroupsHoldEachBucketsFilesInDueDateOrder)
 {
     const std::vector<Attachment> files = {
-        cabinetFile(1, at(3, 14, 9)),
-        cabinetFile(2, at(3, 10, 17)),
-        cabinetFile(3, std::nullopt),
-        cabinetFile(4, at(3, 12, 8)),
-        cabinetFile(5, at(3, 1, 12)),
-        cabinetFile(6, at(2, 1), true),
+        cabinetFile(1, at(3, 14, 9)), cabinetFile(2, at(3, 10, 17)), cabinetFile(3, std::nullopt),
+        cabinetFile(4, at(3, 12, 8)), cabinetFile(5, at(3, 1, 12)),  cabinetFile(6, at(2, 1), true),
         cabinetFile(7, at(4, 30)),
     };
     const CabinetDueGroups groups = buildCabinetDueGroups(files, at(3, 12, 10));
@@ -162,17 +159,12 @@ TEST(CabinetDueBadge, QuickOptionsAreMidnightsFromToday)
 TEST(CabinetDueBadge, StarredFilesOpenedFirstThenNewest)
 {
     const auto file = [](qint64 id, bool star, const std::optional<QDateTime> &opened, const QDateTime &created) {
-        return attachmentRow({.id = id,
-                              .createdAt = created,
-                              .starFlag = star,
-                              .lastOpenAt = ColumnValue<QDateTime>(opened)});
+        return attachmentRow(
+            {.id = id, .createdAt = created, .starFlag = star, .lastOpenAt = ColumnValue<QDateTime>(opened)});
     };
     const std::vector<Attachment> files{
-        file(1, true, std::nullopt, at(1, 1)),
-        file(2, true, at(3, 1), at(1, 1)),
-        file(3, false, at(3, 9), at(1, 1)),
-        file(4, true, std::nullopt, at(2, 1)),
-        file(5, true, at(3, 5), at(1, 1)),
+        file(1, true, std::nullopt, at(1, 1)), file(2, true, at(3, 1), at(1, 1)), file(3, false, at(3, 9), at(1, 1)),
+        file(4, true, std::nullopt, at(2, 1)), file(5, true, at(3, 5), at(1, 1)),
     };
     EXPECT_EQ(idsOf(starredCabinetFiles(files)), (std::vector<qint64>{5, 2, 4, 1}));
     EXPECT_TRUE(starredCabinetFiles({}).empty());

@@ -54,7 +54,8 @@ TEST(CabinetFolders, ThePathOfAFolderFortyThousandLevelsDownRunsFromTheRoot)
     constexpr int kDepth = 40'000;
     std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("文件柜"))};
     for (int i = 0; i < kDepth; ++i)
-        folders.push_back(folderRow(QStringLiteral("d%1").arg(i), i == 0 ? kRootFolder : QStringLiteral("d%1").arg(i - 1),
+        folders.push_back(folderRow(QStringLiteral("d%1").arg(i),
+                                    i == 0 ? kRootFolder : QStringLiteral("d%1").arg(i - 1),
                                     QStringLiteral("%1").arg(i)));
     const std::vector<Folder> chain = pathChainOf(QStringLiteral("d%1").arg(kDepth - 1), indexFoldersById(folders));
     ASSERT_EQ(chain.size(), std::size_t(kDepth) + 1);
@@ -65,7 +66,8 @@ TEST(CabinetFolders, ThePathOfAFolderFortyThousandLevelsDownRunsFromTheRoot)
 
 TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
 {
-    const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("我的文件柜")), folderRow("a", kRootFolder, u8("合同"))};
+    const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("我的文件柜")),
+                                      folderRow("a", kRootFolder, u8("合同"))};
     const QHash<QString, Folder> byId = indexFoldersById(folders);
     struct Case
     {
@@ -89,8 +91,9 @@ TEST(CabinetFolders, FilesWithoutAKnownFolderListInTheRoot)
 
 TEST(CabinetFolders, DirectCountsLeaveDeeperFoldersOut)
 {
-    const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("文件柜")), folderRow("a", kRootFolder, "A"),
-                                      folderRow("b", QStringLiteral("a"), "B"), folderRow("c", QStringLiteral("a"), "C")};
+    const std::vector<Folder> folders{folderRow(kRootFolder, std::nullopt, u8("文件柜")),
+                                      folderRow("a", kRootFolder, "A"), folderRow("b", QStringLiteral("a"), "B"),
+                                      folderRow("c", QStringLiteral("a"), "C")};
     const std::vector<Attachment> files{cabinetFileRow(1, "1", {.folderId = QStringLiteral("b")}),
                                         cabinetFileRow(2, "2", {.folderId = QStringLiteral("b")}),
                                         cabinetFileRow(3, "3", {.folderId = QStringLiteral("a")}),

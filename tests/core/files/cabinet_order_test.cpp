@@ -57,12 +57,9 @@ TEST(CabinetOrder, SmartCompareOrdersByNumberThenText)
         int sign;
     };
     const Case cases[] = {
-        {"第3次", "第十二次", -1},
-        {"第二十次", "第十二次", 1},
-        {"第3次", "无编号", -1},
-        {"无编号", "第3次", 1},
-        {"3a", "3b", -1},
-        {"B", "a", -1},
+        {"第3次", "第十二次", -1}, {"第二十次", "第十二次", 1},
+        {"第3次", "无编号", -1},   {"无编号", "第3次", 1},
+        {"3a", "3b", -1},          {"B", "a", -1},
         {"同名", "同名", 0},
     };
     for (const Case &c : cases) {
@@ -115,12 +112,7 @@ TEST(CabinetOrder, NameFilterTrimsAndIgnoresCase)
         std::vector<qint64> expected;
     };
     const Case cases[] = {
-        {"", {1, 2, 3}},
-        {"   ", {1, 2, 3}},
-        {"REPORT", {1, 3}},
-        {"  report ", {1, 3}},
-        {"纪要", {2}},
-        {"nothing", {}},
+        {"", {1, 2, 3}}, {"   ", {1, 2, 3}}, {"REPORT", {1, 3}}, {"  report ", {1, 3}}, {"纪要", {2}}, {"nothing", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(fileIdsOf(filterFilesByName(files, QString::fromUtf8(c.query))), c.expected) << c.query;

@@ -19,8 +19,8 @@ inline Attachment cabinetFileRow(qint64 id, const QString &name, const Attachmen
     return attachmentRow(fields);
 }
 
-inline Folder folderRow(const QString &id, const std::optional<QString> &parent, const QString &name,
-                        bool red = false, qint64 sortOrder = 0)
+inline Folder folderRow(const QString &id, const std::optional<QString> &parent, const QString &name, bool red = false,
+                        qint64 sortOrder = 0)
 {
     const FoldersCompanion row{.id = id,
                                .parentId = ColumnValue<QString>(parent),

@@ -110,9 +110,13 @@ TEST(ExternalPath, AFileIsJudgedByWhatItIsAndFoundWhateverItsName)
     const QString program = QStandardPaths::findExecutable(QStringLiteral("env"));
     ASSERT_FALSE(program.isEmpty());
     ASSERT_TRUE(QFile::link(program, at("picture.png")));
-    writeOfferedFile(at("report.pdf"), QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(4096, '\0'));
+    writeOfferedFile(at("report.pdf"), QByteArray("\x7f"
+                                                  "ELF\x02\x01\x01",
+                                                  7)
+                                           + QByteArray(4096, '\0'));
     writeOfferedFile(at("notes.txt"), "#!/bin/sh\necho notes\n");
-    QByteArray windows = "MZ" + QByteArray(0x3A, '\0') + QByteArray::fromHex("80000000") + QByteArray(0x40, '\0') + QByteArray("PE\0\0", 4);
+    QByteArray windows = "MZ" + QByteArray(0x3A, '\0') + QByteArray::fromHex("80000000") + QByteArray(0x40, '\0')
+                         + QByteArray("PE\0\0", 4);
     writeOfferedFile(at("setup"), windows);
     writeOfferedFile(at("mz.txt"), "MZ 部门年度总结");
     writeOfferedFile(at("   "), "blank name");
@@ -124,12 +128,9 @@ TEST(ExternalPath, AFileIsJudgedByWhatItIsAndFoundWhateverItsName)
         QString path;
         ExternalPathVerdict expected;
     } cases[] = {
-        {at("picture.png"), ExternalPathVerdict::program},
-        {at("report.pdf"), ExternalPathVerdict::program},
-        {at("notes.txt"), ExternalPathVerdict::program},
-        {at("setup"), ExternalPathVerdict::program},
-        {at("mz.txt"), ExternalPathVerdict::accepted},
-        {at("   "), ExternalPathVerdict::accepted},
+        {at("picture.png"), ExternalPathVerdict::program}, {at("report.pdf"), ExternalPathVerdict::program},
+        {at("notes.txt"), ExternalPathVerdict::program},   {at("setup"), ExternalPathVerdict::program},
+        {at("mz.txt"), ExternalPathVerdict::accepted},     {at("   "), ExternalPathVerdict::accepted},
         {latin1, ExternalPathVerdict::accepted},
     };
     for (const auto &c : cases) {
@@ -157,7 +158,8 @@ TEST(ExternalPath, OddAndLongNamesAreKeptWithTheirExtensionAndShownOnOneLine)
     };
     const QChar odd = QChar::ReplacementCharacter;
     const Case cases[] = {
-        {QStringLiteral("/d/会议\n纪要.docx"), QStringLiteral("会议纪要.docx"), QStringLiteral("会议") + odd + QStringLiteral("纪要.docx")},
+        {QStringLiteral("/d/会议\n纪要.docx"), QStringLiteral("会议纪要.docx"),
+         QStringLiteral("会议") + odd + QStringLiteral("纪要.docx")},
         {QStringLiteral("/d/\n"), kUnnamedExternalFile, QString(odd)},
         {QStringLiteral("/d/\t\r\n"), kUnnamedExternalFile, QString(3, odd)},
         {QStringLiteral("/d/   "), kUnnamedExternalFile, kUnnamedExternalFile},

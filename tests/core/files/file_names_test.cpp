@@ -20,10 +20,17 @@ struct NameCase
 TEST(FileNames, ExtensionRunsFromTheLastDotOfTheLastComponentWithCaseKept)
 {
     const NameCase cases[] = {
-        {"Report.PDF", ".PDF"},   {"a.tar.gz", ".gz"},     {".env", ""},
-        {"noext", ""},            {"name.", "."},          {"..", "."},
-        {"dir.v2/file", ""},      {"dir\\.hidden", ""},    {"docs/报告.docx", ".docx"},
-        {"", ""},                 {"photo.jpg.txt", ".txt"},
+        {"Report.PDF", ".PDF"},
+        {"a.tar.gz", ".gz"},
+        {".env", ""},
+        {"noext", ""},
+        {"name.", "."},
+        {"..", "."},
+        {"dir.v2/file", ""},
+        {"dir\\.hidden", ""},
+        {"docs/报告.docx", ".docx"},
+        {"", ""},
+        {"photo.jpg.txt", ".txt"},
     };
     for (const NameCase &c : cases)
         EXPECT_EQ(fileExtension(QString::fromUtf8(c.name)), QString::fromUtf8(c.expected)) << c.name;
@@ -32,10 +39,10 @@ TEST(FileNames, ExtensionRunsFromTheLastDotOfTheLastComponentWithCaseKept)
 TEST(FileNames, StoredExtensionKeepsOnlyShortAlphanumericExtensions)
 {
     const NameCase cases[] = {
-        {"Report.PDF", ".PDF"},        {"a.tar.gz", ".gz"},     {"x.docx", ".docx"},
-        {"name.", ""},                 {".env", ""},            {"x.abcdefghij", ".abcdefghij"},
-        {"x.abcdefghijk", ""},         {"x.p g", ""},           {"x.文档", ""},
-        {"x.jp-g", ""},                {"x.png\n", ""},
+        {"Report.PDF", ".PDF"}, {"a.tar.gz", ".gz"}, {"x.docx", ".docx"},
+        {"name.", ""},          {".env", ""},        {"x.abcdefghij", ".abcdefghij"},
+        {"x.abcdefghijk", ""},  {"x.p g", ""},       {"x.文档", ""},
+        {"x.jp-g", ""},         {"x.png\n", ""},
     };
     for (const NameCase &c : cases)
         EXPECT_EQ(storedExtension(QString::fromUtf8(c.name)), QString::fromUtf8(c.expected)) << c.name;
@@ -61,9 +68,8 @@ TEST(FileNames, HostileNamesBecomeOneSafeComponentInsideTheFolder)
 TEST(FileNames, SafeComponentsReadAsExpected)
 {
     const NameCase cases[] = {
-        {"a/b", "a_b"},       {"con\n", "_con"},   {"...", "fallback"},  {"  report  ", "report"},
-        {"", "fallback"},     {"lpt1.txt", "_lpt1.txt"},                {"q?:*.png", "q___.png"},
-        {"报告", "报告"},
+        {"a/b", "a_b"},   {"con\n", "_con"},         {"...", "fallback"},      {"  report  ", "report"},
+        {"", "fallback"}, {"lpt1.txt", "_lpt1.txt"}, {"q?:*.png", "q___.png"}, {"报告", "报告"},
     };
     for (const NameCase &c : cases) {
         EXPECT_EQ(safeFileNameComponent(QString::fromUtf8(c.name), QStringLiteral("fallback")),
@@ -84,8 +90,7 @@ TEST(FileNames, PathInFolderRefusesAnythingButOneComponent)
 {
     for (const char *bad : {"", ".", "..", "a/b", "../x", "a\\b"})
         EXPECT_THROW(pathInFolder(QStringLiteral("/tmp/box"), QString::fromUtf8(bad)), DeviceError) << bad;
-    EXPECT_EQ(pathInFolder(QStringLiteral("/tmp/box/"), QStringLiteral("a1.png")),
-              QStringLiteral("/tmp/box/a1.png"));
+    EXPECT_EQ(pathInFolder(QStringLiteral("/tmp/box/"), QStringLiteral("a1.png")), QStringLiteral("/tmp/box/a1.png"));
 }
 
 TEST(FileNames, ImageNamesAreRecognisedByTheirEndingInAnyCase)

@@ -43,8 +43,7 @@ void PrintTo(const ReorderCase &c, std::ostream *os)
 }
 
 class ChecklistReorder : public ::testing::TestWithParam<ReorderCase>
-{
-};
+{};
 
 TEST_P(ChecklistReorder, MovesAmongTheShownEntriesOnly)
 {
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ChecklistToggle, TogglingTwiceRestoresTheStateButTakesTheNewTime)
 {
-    const QList<ChecklistItem> start{ChecklistItem("a", "x", true, t0, {4}, QString("st1")),
-                                     ChecklistItem("b", "y")};
+    const QList<ChecklistItem> start{ChecklistItem("a", "x", true, t0, {4}, QString("st1")), ChecklistItem("b", "y")};
     const QList<ChecklistItem> once = ChecklistItem::toggle(start, "a", t1);
     EXPECT_FALSE(once[0].done());
     EXPECT_FALSE(once[0].doneAt());

@@ -8,8 +8,12 @@
 
 TEST(ChecklistItemJson, UnusableTextReadsAsAnEmptyList)
 {
-    const std::optional<QString> texts[] = {std::nullopt, QString(""), QString("{}"), QString("not json"),
-                                            QString("null"), QString(R"([1,"x",null,[]])"),
+    const std::optional<QString> texts[] = {std::nullopt,
+                                            QString(""),
+                                            QString("{}"),
+                                            QString("not json"),
+                                            QString("null"),
+                                            QString(R"([1,"x",null,[]])"),
                                             QString(R"({"id":"a","text":"x"})")};
     for (const auto &text : texts)
         EXPECT_TRUE(ChecklistItem::listFromJson(text).isEmpty()) << text.value_or("<absent>").toStdString();
@@ -17,8 +21,8 @@ TEST(ChecklistItemJson, UnusableTextReadsAsAnEmptyList)
 
 TEST(ChecklistItemJson, EntriesWithBlankTextAreDroppedOnRead)
 {
-    const auto items = ChecklistItem::listFromJson(
-        QString(R"([{"id":"a","text":"   "},{"id":"b","text":"x"},{"id":"c"}])"));
+    const auto items =
+        ChecklistItem::listFromJson(QString(R"([{"id":"a","text":"   "},{"id":"b","text":"x"},{"id":"c"}])"));
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].id(), "b");
     EXPECT_EQ(items[0].text(), "x");
@@ -39,8 +43,7 @@ void PrintTo(const FieldCase &c, std::ostream *os)
 }
 
 class ChecklistItemFieldRead : public ::testing::TestWithParam<FieldCase>
-{
-};
+{};
 
 TEST_P(ChecklistItemFieldRead, ReadsEachFieldLeniently)
 {
@@ -53,22 +56,22 @@ TEST_P(ChecklistItemFieldRead, ReadsEachFieldLeniently)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChecklistItemFieldRead,
-    ::testing::Values(
-        FieldCase{"doneTrue", R"({"done":true})", true, {}, {}},
-        FieldCase{"doneAsTextIsNotDone", R"({"done":"true"})", false, {}, {}},
-        FieldCase{"doneAsOneIsNotDone", R"({"done":1})", false, {}, {}},
-        FieldCase{"onlyNumbersTruncated", R"({"attIds":[1,2.9,"3",null,true,-4.5]})", false, {1, 2, -4}, {}},
-        FieldCase{"attIdsNotAnArray", R"({"attIds":"1,2"})", false, {}, {}},
-        FieldCase{"stageKeptWithItsBlanks", R"({"stage":" s1 "})", false, {}, QString(" s1 ")},
-        FieldCase{"blankStageIsNone", R"({"stage":"   "})", false, {}, std::nullopt},
-        FieldCase{"nullStageIsNone", R"({"stage":null})", false, {}, std::nullopt},
-        FieldCase{"numericStageAsText", R"({"stage":5})", false, {}, QString("5")}),
+    ::testing::Values(FieldCase{"doneTrue", R"({"done":true})", true, {}, {}},
+                      FieldCase{"doneAsTextIsNotDone", R"({"done":"true"})", false, {}, {}},
+                      FieldCase{"doneAsOneIsNotDone", R"({"done":1})", false, {}, {}},
+                      FieldCase{
+                          "onlyNumbersTruncated", R"({"attIds":[1,2.9,"3",null,true,-4.5]})", false, {1, 2, -4}, {}},
+                      FieldCase{"attIdsNotAnArray", R"({"attIds":"1,2"})", false, {}, {}},
+                      FieldCase{"stageKeptWithItsBlanks", R"({"stage":" s1 "})", false, {}, QString(" s1 ")},
+                      FieldCase{"blankStageIsNone", R"({"stage":"   "})", false, {}, std::nullopt},
+                      FieldCase{"nullStageIsNone", R"({"stage":null})", false, {}, std::nullopt},
+                      FieldCase{"numericStageAsText", R"({"stage":5})", false, {}, QString("5")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ChecklistItemJson, IdTextAndDoneAtAreReadAsTextAndLenientDate)
 {
-    const ChecklistItem item = ChecklistItem::fromJson(
-        OrderedJson::parse(R"({"id":7,"text":null,"doneAt":"2026-03-07 14:30"})"));
+    const ChecklistItem item =
+        ChecklistItem::fromJson(OrderedJson::parse(R"({"id":7,"text":null,"doneAt":"2026-03-07 14:30"})"));
     EXPECT_EQ(item.id(), "7");
     EXPECT_EQ(item.text(), "");
     ASSERT_TRUE(item.doneAt());

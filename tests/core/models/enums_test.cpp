@@ -31,13 +31,17 @@ TEST(Enums, EachValueHasItsStoredNameAndChineseLabelInDeclarationOrder)
 {
     expectNamesAndLabels<TaskStatus>({{"progress", "进行中"}, {"done", "已完成"}, {"overdue", "已超期"}});
     expectNamesAndLabels<TaskPriority>({{"high", "高"}, {"mid", "中"}, {"low", "低"}});
-    expectNamesAndLabels<WorkModule>({{"meeting", "会议"}, {"document", "公文"}, {"trip", "外出"},
-                                      {"seal", "用章"}, {"supply", "物资"}, {"schedule", "日程"},
+    expectNamesAndLabels<WorkModule>({{"meeting", "会议"},
+                                      {"document", "公文"},
+                                      {"trip", "外出"},
+                                      {"seal", "用章"},
+                                      {"supply", "物资"},
+                                      {"schedule", "日程"},
                                       {"duty", "值班"}});
     expectNamesAndLabels<TimelineBucket>(
         {{"overdue", "已超期"}, {"today", "今天"}, {"later", "明天及后续"}, {"done", "已办结"}});
-    expectNamesAndLabels<TaskSource>({{"document", "收发文"}, {"oral", "口头"}, {"wechat", "微信"},
-                                      {"meeting", "会议"}, {"other", "其他"}});
+    expectNamesAndLabels<TaskSource>(
+        {{"document", "收发文"}, {"oral", "口头"}, {"wechat", "微信"}, {"meeting", "会议"}, {"other", "其他"}});
     expectNamesAndLabels<LogType>({{"did", "做了什么"}, {"feedback", "得到反馈"}, {"plan", "下一步计划"}});
 }
 

@@ -11,8 +11,8 @@ const IsoTime receivedTime(QDateTime(QDate(2026, 3, 8), QTime(16, 0)));
 
 TEST(PartnerUnitList, ReadsBareNamesAndObjectsAndSkipsOtherElements)
 {
-    const auto units = PartnerUnit::listFromJson(
-        QString::fromUtf8(R"(["办公室","",5,null,true,{"name":"财务股","contact":"李"}])"));
+    const auto units =
+        PartnerUnit::listFromJson(QString::fromUtf8(R"(["办公室","",5,null,true,{"name":"财务股","contact":"李"}])"));
     ASSERT_EQ(units.size(), 2);
     EXPECT_EQ(units[0], PartnerUnit("办公室"));
     EXPECT_EQ(units[0].contact(), "");
@@ -24,7 +24,11 @@ TEST(PartnerUnitList, ReadsBareNamesAndObjectsAndSkipsOtherElements)
 
 TEST(PartnerUnitList, UnusableTextOrOneMalformedUnitReadsAsEmpty)
 {
-    const char *texts[] = {"", "not json", "{}", R"({"name":"a"})", "null",
+    const char *texts[] = {"",
+                           "not json",
+                           "{}",
+                           R"({"name":"a"})",
+                           "null",
                            R"(["a",{"name":"b","headcount":"3"}])",
                            R"([{"name":"b","headcount":[1]}])"};
     for (const char *text : texts)
@@ -46,8 +50,7 @@ void PrintTo(const UnitFieldCase &c, std::ostream *os)
 }
 
 class PartnerUnitFieldRead : public ::testing::TestWithParam<UnitFieldCase>
-{
-};
+{};
 
 TEST_P(PartnerUnitFieldRead, ReadsEachFieldLeniently)
 {
@@ -61,15 +64,14 @@ TEST_P(PartnerUnitFieldRead, ReadsEachFieldLeniently)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartnerUnitFieldRead,
-    ::testing::Values(
-        UnitFieldCase{"missingHeadcountIsOne", R"({"name":"a"})", 1, false, ""},
-        UnitFieldCase{"nullHeadcountIsOne", R"({"headcount":null})", 1, false, ""},
-        UnitFieldCase{"fractionalHeadcountTruncated", R"({"headcount":3.7})", 3, false, ""},
-        UnitFieldCase{"receivedTrue", R"({"received":true})", 1, true, ""},
-        UnitFieldCase{"receivedOneIsNotReceived", R"({"received":1})", 1, false, ""},
-        UnitFieldCase{"receivedTextIsNotReceived", R"({"received":"true"})", 1, false, ""},
-        UnitFieldCase{"nullContactIsEmpty", R"({"contact":null})", 1, false, ""},
-        UnitFieldCase{"numericContactAsText", R"({"contact":12345})", 1, false, "12345"}),
+    ::testing::Values(UnitFieldCase{"missingHeadcountIsOne", R"({"name":"a"})", 1, false, ""},
+                      UnitFieldCase{"nullHeadcountIsOne", R"({"headcount":null})", 1, false, ""},
+                      UnitFieldCase{"fractionalHeadcountTruncated", R"({"headcount":3.7})", 3, false, ""},
+                      UnitFieldCase{"receivedTrue", R"({"received":true})", 1, true, ""},
+                      UnitFieldCase{"receivedOneIsNotReceived", R"({"received":1})", 1, false, ""},
+                      UnitFieldCase{"receivedTextIsNotReceived", R"({"received":"true"})", 1, false, ""},
+                      UnitFieldCase{"nullContactIsEmpty", R"({"contact":null})", 1, false, ""},
+                      UnitFieldCase{"numericContactAsText", R"({"contact":12345})", 1, false, "12345"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PartnerUnitJson, WritesTheSevenKeysInOrderAndReadsThemBack)
@@ -79,10 +81,11 @@ TEST(PartnerUnitJson, WritesTheSevenKeysInOrderAndReadsThemBack)
         PartnerUnit("  ", ""),  // nothing is filtered on write
     };
     const QString text = PartnerUnit::listToJson(units);
-    EXPECT_EQ(text,
-              QString::fromUtf8(
-                  R"([{"name":"办公室","contact":"王","notifiedAt":"2026-03-07T09:15:00.000042","headcount":3,"received":true,"receivedAt":"2026-03-08T16:00:00.000","feedback":"已阅"},)"
-                  R"({"name":"  ","contact":"","notifiedAt":"","headcount":1,"received":false,"receivedAt":"","feedback":""}])"));
+    EXPECT_EQ(
+        text,
+        QString::fromUtf8(
+            R"([{"name":"办公室","contact":"王","notifiedAt":"2026-03-07T09:15:00.000042","headcount":3,"received":true,"receivedAt":"2026-03-08T16:00:00.000","feedback":"已阅"},)"
+            R"({"name":"  ","contact":"","notifiedAt":"","headcount":1,"received":false,"receivedAt":"","feedback":""}])"));
     EXPECT_EQ(PartnerUnit::listFromJson(text), units);
 }
 

@@ -14,8 +14,8 @@ TEST(AgentKeyInfo, readsTheListedFieldsLeniently)
 {
     const auto read = [](const char *text) { return AgentKeyInfo::fromJson(OrderedJson::parse(text)); };
 
-    const std::optional<AgentKeyInfo> full
-        = read(R"({"id":7.9,"name":"周报助手","categories":["会议",3,"公文"],"createdAt":1,"lastUsedAt":1709602200123})");
+    const std::optional<AgentKeyInfo> full =
+        read(R"({"id":7.9,"name":"周报助手","categories":["会议",3,"公文"],"createdAt":1,"lastUsedAt":1709602200123})");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->id, 7);
     EXPECT_EQ(full->name, QStringLiteral("周报助手"));
@@ -51,8 +51,8 @@ protected:
 
 TEST_F(AgentKeyServiceTest, aKeyIsCreatedListedRescopedAndRevoked)
 {
-    const ServiceResult<AgentKeyCreated> created
-        = waitFor(keys.create(QStringLiteral("  Vantor  "), {QStringLiteral("会议"), QStringLiteral("公文")}));
+    const ServiceResult<AgentKeyCreated> created =
+        waitFor(keys.create(QStringLiteral("  Vantor  "), {QStringLiteral("会议"), QStringLiteral("公文")}));
     ASSERT_TRUE(created.succeeded()) << created.error.toStdString();
     EXPECT_EQ(created.value->key.name, QStringLiteral("Vantor"));
     EXPECT_EQ(created.value->key.categories, (QStringList{"会议", "公文"}));

@@ -23,7 +23,6 @@ std::optional<QString> chatFailureOf(QFuture<QString> future)
     return std::nullopt;
 }
 
-
 class LlmChatTest : public ::testing::Test
 {
 protected:
@@ -53,9 +52,8 @@ TEST_F(LlmChatTest, ACallPostsTheBodyToTheChatPathAndGivesTheTrimmedReply)
     EXPECT_EQ(request.path, QStringLiteral("/v1/chat/completions"));
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_EQ(request.header("Authorization"), "Bearer sk-1");
-    EXPECT_EQ(request.json().dump(),
-              R"({"model":"qwen-plus","messages":[{"role":"system","content":"你是助手"},)"
-              R"({"role":"user","content":"正文"}],"temperature":0.3,"stream":false})");
+    EXPECT_EQ(request.json().dump(), R"({"model":"qwen-plus","messages":[{"role":"system","content":"你是助手"},)"
+                                     R"({"role":"user","content":"正文"}],"temperature":0.3,"stream":false})");
 }
 
 TEST_F(LlmChatTest, ABlankKeySendsNoAuthorizationHeader)
@@ -68,8 +66,8 @@ TEST_F(LlmChatTest, ABlankKeySendsNoAuthorizationHeader)
 
 TEST_F(LlmChatTest, AnUnusableBaseOrABlankModelFailsBeforeAnyRequest)
 {
-    const LlmConfig upperScheme(service.origin().replace(QStringLiteral("http"), QStringLiteral("HTTP")),
-                                QString(), QStringLiteral("m"));
+    const LlmConfig upperScheme(service.origin().replace(QStringLiteral("http"), QStringLiteral("HTTP")), QString(),
+                                QStringLiteral("m"));
     EXPECT_EQ(chatFailureOf(chat(upperScheme)), QStringLiteral("API 地址无效：需以 http(s):// 开头"));
     EXPECT_EQ(chatFailureOf(chat(LlmConfig(QStringLiteral(" "), QString(), QStringLiteral("m")))),
               QStringLiteral("API 地址无效：需以 http(s):// 开头"));
@@ -148,8 +146,7 @@ TEST_F(LlmChatTest, NoServiceListeningGivesTheCannotConnectText)
 TEST_F(LlmChatTest, TheChatFunctionHandsItsArgumentsToTheCall)
 {
     const LlmChat chatFunction = llmChatFunction();
-    EXPECT_EQ(waitFor(chatFunction(config(), QStringLiteral("系统"), QStringLiteral("用户"))),
-              service.defaultReply());
+    EXPECT_EQ(waitFor(chatFunction(config(), QStringLiteral("系统"), QStringLiteral("用户"))), service.defaultReply());
     const OrderedJson messages = service.requests().last().json()["messages"];
     EXPECT_EQ(messages[0]["content"], "系统");
     EXPECT_EQ(messages[1]["content"], "用户");
@@ -172,24 +169,42 @@ TEST_F(LlmChatTest, AnAnswerThatTricklesNeverEndsOrOutgrowsTheCallEndsWithoutHol
     };
     const Case cases[] = {
         // Each byte arrives well within the limit, but the whole answer does not.
-        {"trickle", {.body = reply, .pace = Pace::trickle}, 300, standardCap,
+        {"trickle", {.body = reply, .pace = Pace::trickle}, 300, standardCap, "模型服务响应超时，请重试或换更快的模型"},
+        {"endless slow",
+         {.body = QByteArray(64 * 1024, ' '), .pace = Pace::trickle, .framing = Framing::chunked},
+         300,
+         standardCap,
          "模型服务响应超时，请重试或换更快的模型"},
-        {"endless slow", {.body = QByteArray(64 * 1024, ' '), .pace = Pace::trickle, .framing = Framing::chunked}, 300,
-         standardCap, "模型服务响应超时，请重试或换更快的模型"},
         // Pieces of a megabyte as fast as they can go, against the standard cap.
-        {"endless fast", {.body = megabyte, .pace = Pace::endless, .framing = Framing::chunked}, 60'000, standardCap,
+        {"endless fast",
+         {.body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+         60'000,
+         standardCap,
          "模型服务返回的内容过大，已停止接收"},
-        {"endless fast without framing", {.body = megabyte, .pace = Pace::endless, .framing = Framing::untilClose},
-         60'000, standardCap, "模型服务返回的内容过大，已停止接收"},
-        {"endless in small pieces", {.body = QByteArray(4096, ' '), .pace = Pace::endless, .framing = Framing::chunked},
-         60'000, 16 * 1024, "模型服务返回的内容过大，已停止接收"},
-        {"oversized body", {.body = QByteArray(64 * 1024, ' ') + reply}, 60'000, 16 * 1024,
+        {"endless fast without framing",
+         {.body = megabyte, .pace = Pace::endless, .framing = Framing::untilClose},
+         60'000,
+         standardCap,
+         "模型服务返回的内容过大，已停止接收"},
+        {"endless in small pieces",
+         {.body = QByteArray(4096, ' '), .pace = Pace::endless, .framing = Framing::chunked},
+         60'000,
+         16 * 1024,
+         "模型服务返回的内容过大，已停止接收"},
+        {"oversized body",
+         {.body = QByteArray(64 * 1024, ' ') + reply},
+         60'000,
+         16 * 1024,
          "模型服务返回的内容过大，已停止接收"},
         {"oversized body of no length",
-         {.body = QByteArray(64 * 1024, ' ') + reply, .framing = Framing::untilClose}, 60'000,
-         16 * 1024, "模型服务返回的内容过大，已停止接收"},
+         {.body = QByteArray(64 * 1024, ' ') + reply, .framing = Framing::untilClose},
+         60'000,
+         16 * 1024,
+         "模型服务返回的内容过大，已停止接收"},
         {"huge declared length",
-         {.body = reply, .declaredLength = 40'000'000'000}, 60'000, standardCap,
+         {.body = reply, .declaredLength = 40'000'000'000},
+         60'000,
+         standardCap,
          "模型服务返回的内容过大，已停止接收"},
     };
     for (const Case &c : cases) {

@@ -38,11 +38,10 @@ TEST(LlmEndpointTest, ABaseWithoutALowerCaseWebSchemeIsUnusable)
 
 TEST(LlmChatBodyTest, TheBodyCarriesTheTrimmedModelBothMessagesAndNoStreamingInThisOrder)
 {
-    const OrderedJson body = buildLlmChatBody(QStringLiteral("  qwen-plus "), QStringLiteral("你是助手"),
-                                              QStringLiteral("正文"));
-    EXPECT_EQ(body.dump(),
-              R"({"model":"qwen-plus","messages":[{"role":"system","content":"你是助手"},)"
-              R"({"role":"user","content":"正文"}],"temperature":0.3,"stream":false})");
+    const OrderedJson body =
+        buildLlmChatBody(QStringLiteral("  qwen-plus "), QStringLiteral("你是助手"), QStringLiteral("正文"));
+    EXPECT_EQ(body.dump(), R"({"model":"qwen-plus","messages":[{"role":"system","content":"你是助手"},)"
+                           R"({"role":"user","content":"正文"}],"temperature":0.3,"stream":false})");
 }
 
 TEST(LlmReplyTest, TheFirstChoiceGivesTheTrimmedReply)
@@ -90,8 +89,7 @@ TEST(LlmFailureTextTest, EachStatusAndErrorBodyGetsItsOwnText)
         {503, R"("just a string")", "模型服务异常（503），请稍后重试"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(llmFailureText(ServiceFailure::badResponse, c.status, QByteArray(c.body)),
-                  QString::fromUtf8(c.text))
+        EXPECT_EQ(llmFailureText(ServiceFailure::badResponse, c.status, QByteArray(c.body)), QString::fromUtf8(c.text))
             << c.status << " " << c.body;
     }
 }
@@ -142,8 +140,7 @@ TEST(LlmFailureTextTest, TransportFailuresGetTheirTexts)
 
 TEST(LlmConfigTest, JsonFormKeepsItsOrderAndReadsMissingOrOddMembersAsEmpty)
 {
-    const LlmConfig config(QStringLiteral("https://api.example.com"), QStringLiteral("sk-1"),
-                           QStringLiteral("m"));
+    const LlmConfig config(QStringLiteral("https://api.example.com"), QStringLiteral("sk-1"), QStringLiteral("m"));
     EXPECT_EQ(config.toJsonMap().dump(), R"({"base":"https://api.example.com","key":"sk-1","model":"m"})");
     EXPECT_EQ(LlmConfig::fromJsonMap(config.toJsonMap()), config);
 

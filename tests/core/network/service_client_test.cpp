@@ -290,9 +290,14 @@ TEST(ServiceClientTransport, ADownloadCutOffFailsForItsCauseAndARefusalKeepsItsS
         {"large picture", {.body = QByteArray(3 << 20, 'x')}, ServiceFailure::tooLarge, 0},
         {"trickling picture", {.body = megabyte, .pace = Pace::trickle}, ServiceFailure::answerTooSlow, 0},
         {"large error page", {.status = 500, .body = QByteArray(3 << 20, 'x')}, ServiceFailure::badResponse, 500},
-        {"endless error page", {.status = 502, .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
-         ServiceFailure::badResponse, 502},
-        {"trickling error page", {.status = 503, .body = megabyte, .pace = Pace::trickle}, ServiceFailure::badResponse, 503},
+        {"endless error page",
+         {.status = 502, .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+         ServiceFailure::badResponse,
+         502},
+        {"trickling error page",
+         {.status = 503, .body = megabyte, .pace = Pace::trickle},
+         ServiceFailure::badResponse,
+         503},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

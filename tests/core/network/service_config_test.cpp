@@ -25,8 +25,7 @@ TEST(ServiceConfig, OriginsAreUsableOnlyWhenTheTokenCannotTravelInTheClear)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(normalizeApiOrigin(QString::fromUtf8(c.setting)), QString::fromUtf8(c.origin))
-            << c.setting;
+        EXPECT_EQ(normalizeApiOrigin(QString::fromUtf8(c.setting)), QString::fromUtf8(c.origin)) << c.setting;
 }
 
 TEST(ServiceConfig, TheOriginComesFromTheEnvironmentWithTheStandardLimits)

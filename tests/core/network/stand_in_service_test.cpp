@@ -63,8 +63,7 @@ TEST_F(StandInServiceTest, PostedDocumentsComeBackAndSignalTheAccountsOtherConne
     auto otherDevice = listen(aliceToken, QStringLiteral("c2"));
     auto otherAccount = listen(service().issueToken(QStringLiteral("bob")), QStringLiteral("c3"));
     ASSERT_TRUE(spinUntil([&] {
-        return service().socketCount(QStringLiteral("alice")) == 2
-               && service().socketCount(QStringLiteral("bob")) == 1;
+        return service().socketCount(QStringLiteral("alice")) == 2 && service().socketCount(QStringLiteral("bob")) == 1;
     }));
 
     postData({{"work_tasks_data", "[{\"id\":1}]"}, {"user_profile", "{}"}}, "c1");
@@ -73,8 +72,7 @@ TEST_F(StandInServiceTest, PostedDocumentsComeBackAndSignalTheAccountsOtherConne
     const ServiceResponse pulled = waitFor(harness.client().get(QStringLiteral("/api/data")));
     EXPECT_TRUE(isOkEnvelope(pulled.body));
     EXPECT_EQ(pulled.body["data"]["work_tasks_data"], "[{\"id\":1}]");
-    EXPECT_EQ(service().documents(QStringLiteral("alice")).value(QStringLiteral("user_profile")),
-              QStringLiteral("{}"));
+    EXPECT_EQ(service().documents(QStringLiteral("alice")).value(QStringLiteral("user_profile")), QStringLiteral("{}"));
     EXPECT_EQ(otherDevice->frames, QStringList{QStringLiteral("{\"type\":\"changed\"}")});
     // The pushing connection and other accounts hear nothing. Another round trip gives any
     // stray frame time to arrive before looking.
@@ -120,8 +118,8 @@ TEST_F(StandInServiceTest, UploadedFilesAreServedToTheirOwnerOnly)
     };
     EXPECT_EQ(waitFor(fetch(aliceToken)).raw, *upload.bytes);
     EXPECT_EQ(service().fileBytes(url.mid(11)), *upload.bytes);
-    for (const auto &[token, status] : {std::pair{service().issueToken(QStringLiteral("bob")), 404},
-                                        std::pair{QStringLiteral("nobody"), 401}}) {
+    for (const auto &[token, status] :
+         {std::pair{service().issueToken(QStringLiteral("bob")), 404}, std::pair{QStringLiteral("nobody"), 401}}) {
         try {
             waitFor(fetch(token));
             ADD_FAILURE() << "served to " << token.toStdString();

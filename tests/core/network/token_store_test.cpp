@@ -26,9 +26,8 @@ protected:
     {
         prefs = std::make_unique<PreferenceStore>(PreferenceStore::openDefault());
         auto tokens = std::make_unique<TokenStore>(store, *prefs, origin);
-        QObject::connect(tokens.get(), &TokenStore::sessionOnly, [this](const QString &message) {
-            notices << message;
-        });
+        QObject::connect(tokens.get(), &TokenStore::sessionOnly,
+                         [this](const QString &message) { notices << message; });
         waitFor(tokens->load());
         return tokens;
     }
@@ -70,8 +69,8 @@ TEST_F(TokenStoreTest, ValuesOlderVersionsLeftInThePreferencesMoveToTheCredentia
 
 TEST_F(TokenStoreTest, ACredentialEntryWinsAndAClearTextLeftoverIsRemoved)
 {
-    const QString entry = TokenStore::entryName(TokenStore::tokenKey, kOrigin,
-                                                TokenStore::dataFolderOf(PreferenceStore::openDefault()));
+    const QString entry =
+        TokenStore::entryName(TokenStore::tokenKey, kOrigin, TokenStore::dataFolderOf(PreferenceStore::openDefault()));
     credentials.put(entry, QStringLiteral("current"));
     PreferenceStore::openDefault().setString(QStringLiteral("auth_token"), QStringLiteral("stale"));
 

@@ -138,7 +138,8 @@ TEST_F(DataFolderTest, ADataFolderThatCannotHoldTheDataIsNamedWithItsCause)
         const std::optional<QString> text = DataFolder::prepare();
 
         ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(*text, DataFolder::unusableText(QDir::cleanPath(at(c.named)), QStringLiteral("那里是一个文件，不是文件夹")));
+        EXPECT_EQ(*text,
+                  DataFolder::unusableText(QDir::cleanPath(at(c.named)), QStringLiteral("那里是一个文件，不是文件夹")));
         EXPECT_TRUE(text->contains(QDir::cleanPath(at(c.named))));
         EXPECT_FALSE(text->contains(QStringLiteral("未知错误")));
     }

@@ -38,7 +38,8 @@ TEST(ChosenFileReadTest, AChosenFileIsReadWithItsOwnNameUnlessItIsMissingOrTooLa
     EXPECT_EQ(pickReadFailureOf(readChosenFileInBackground(home.filePath(QStringLiteral("docs/big.pdf")), kMiB)),
               QStringLiteral("文件过大（超过 1 MB）：big.pdf"));
     // Without a limit any size is read.
-    EXPECT_EQ(waitFor(readChosenFileInBackground(home.filePath(QStringLiteral("docs/big.pdf")))).bytes.size(), kMiB + 1);
+    EXPECT_EQ(waitFor(readChosenFileInBackground(home.filePath(QStringLiteral("docs/big.pdf")))).bytes.size(),
+              kMiB + 1);
     EXPECT_EQ(pickReadFailureOf(readChosenFileInBackground(home.filePath(QStringLiteral("docs/gone.txt")))),
               QStringLiteral("无法读取所选文件：gone.txt"));
 }

@@ -8,7 +8,8 @@ TEST(JsonText, WritesCompactTextWithNonAsciiAsItIsAndKeysInInsertionOrder)
     OrderedJson document = OrderedJson::object();
     document["z"] = JsonText::string(QStringLiteral("会议\n\"引号\"\u3000"));
     document["a"] = OrderedJson::array({1, 2.5, true, nullptr});
-    EXPECT_EQ(JsonText::dump(document), QStringLiteral("{\"z\":\"会议\\n\\\"引号\\\"\u3000\",\"a\":[1,2.5,true,null]}"));
+    EXPECT_EQ(JsonText::dump(document),
+              QStringLiteral("{\"z\":\"会议\\n\\\"引号\\\"\u3000\",\"a\":[1,2.5,true,null]}"));
 }
 
 TEST(JsonText, ParsingNeverThrowsAndGivesNothingForText)
@@ -24,7 +25,8 @@ TEST(JsonText, TheTextFormOfAValueIsItsStringOrItsJson)
         QStringLiteral("{\"s\":\" 文 \",\"i\":5,\"f\":2.5,\"b\":false,\"n\":null,\"a\":[1,\"x\"],\"o\":{\"k\":1}}"));
     ASSERT_TRUE(object);
     const std::pair<const char *, const char *> cases[] = {
-        {"s", " 文 "}, {"i", "5"}, {"f", "2.5"}, {"b", "false"}, {"n", ""}, {"a", "[1,\"x\"]"}, {"o", "{\"k\":1}"}, {"missing", ""},
+        {"s", " 文 "}, {"i", "5"},         {"f", "2.5"},       {"b", "false"},
+        {"n", ""},     {"a", "[1,\"x\"]"}, {"o", "{\"k\":1}"}, {"missing", ""},
     };
     for (const auto &[key, text] : cases)
         EXPECT_EQ(JsonText::textFormOf(*object, key), QString::fromUtf8(text)) << key;

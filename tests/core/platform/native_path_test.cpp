@@ -19,7 +19,8 @@ TEST(NativePath, TheSystemsBytesComeBackAsTheyWereAndReadAsAShowableName)
     } cases[] = {
         {"utf-8", QByteArray("/tmp/报告.txt"), false, QStringLiteral("/tmp/报告.txt")},
         // A character past the first plane: its pair of surrogates is no raw byte.
-        {"past the first plane", QByteArray("/tmp/\xF0\x90\x82\x80.txt"), false, QString::fromUtf8("/tmp/\xF0\x90\x82\x80.txt")},
+        {"past the first plane", QByteArray("/tmp/\xF0\x90\x82\x80.txt"), false,
+         QString::fromUtf8("/tmp/\xF0\x90\x82\x80.txt")},
         {"latin-1", QByteArray("/tmp/caf\xe9.txt"), true, QStringLiteral("/tmp/café.txt")},
         {"gbk", QByteArray("/tmp/\xb1\xa8\xb8\xe6.txt"), true, QStringLiteral("/tmp/报告.txt")},
         // UTF-8 cut short, an overlong form and a surrogate's own bytes are no UTF-8 either.
@@ -44,6 +45,7 @@ TEST(NativePath, ALocalAddressKeepsTheBytesOfItsPath)
 {
     EXPECT_EQ(NativePath::toBytes(NativePath::fromLocalUrl(QUrl::fromEncoded("file:///tmp/caf%E9.txt"))),
               QByteArray("/tmp/caf\xe9.txt"));
-    EXPECT_EQ(NativePath::fromLocalUrl(QUrl::fromEncoded("file:///tmp/%E6%8A%A5%E5%91%8A.txt")), QStringLiteral("/tmp/报告.txt"));
+    EXPECT_EQ(NativePath::fromLocalUrl(QUrl::fromEncoded("file:///tmp/%E6%8A%A5%E5%91%8A.txt")),
+              QStringLiteral("/tmp/报告.txt"));
     EXPECT_EQ(NativePath::fromLocalUrl(QUrl(QStringLiteral("https://example.com/a.txt"))), QString());
 }

@@ -58,8 +58,8 @@ TEST(PlatformChannels, TheNativeHandlerGetsTheMethodAndArgumentsAndItsAnswerCome
     EXPECT_EQ(native.calls[0].arguments, QVariant(arguments));
 
     // Other channels are not answered by it.
-    EXPECT_TRUE(failsWith<MissingChannelHandler>(
-        channels.invokePlatform(QStringLiteral("other"), QStringLiteral("play"))));
+    EXPECT_TRUE(
+        failsWith<MissingChannelHandler>(channels.invokePlatform(QStringLiteral("other"), QStringLiteral("play"))));
 }
 
 TEST(PlatformChannels, ErrorsOfTheNativeSideReachTheCallerAsChannelErrors)
@@ -119,8 +119,9 @@ TEST(PlatformChannels, EventsReachEveryListenerUntilItsSubscriptionEnds)
     QList<int> first;
     QList<int> second;
     QStringList errors;
-    auto a = channels.listen(kChannel, [&](const QVariant &v) { first.append(v.toInt()); },
-                             [&](const ChannelError &e) { errors.append(e.code()); });
+    auto a = channels.listen(
+        kChannel, [&](const QVariant &v) { first.append(v.toInt()); },
+        [&](const ChannelError &e) { errors.append(e.code()); });
     {
         auto b = channels.listen(kChannel, [&](const QVariant &v) { second.append(v.toInt()); }, {});
         EXPECT_EQ(channels.listenerCount(kChannel), 2);
@@ -143,10 +144,12 @@ TEST(PlatformChannels, AListenerMayEndItsOwnSubscriptionAndOutliveTheChannels)
     auto channels = std::make_unique<PlatformChannels>();
     int events = 0;
     ChannelSubscription subscription;
-    subscription = channels->listen(kChannel, [&](const QVariant &) {
-        ++events;
-        subscription.cancel();
-    }, {});
+    subscription = channels->listen(kChannel,
+                                    [&](const QVariant &) {
+                                        ++events;
+                                        subscription.cancel();
+                                    },
+                                    {});
     ChannelSubscription moved = channels->listen(kChannel, [&](const QVariant &) { ++events; }, {});
     channels->sendEvent(kChannel, 1);
     channels->sendEvent(kChannel, 2);

@@ -48,8 +48,8 @@ TEST(PreferenceStore, ADamagedFileIsKeptAsideAndReadsAsEmpty)
     }
     PreferenceStore prefs = PreferenceStore::openDefault();
     EXPECT_TRUE(prefs.keys().isEmpty());
-    const QStringList aside = QDir(QFileInfo(path).path())
-                                  .entryList({QStringLiteral("prefs.json.damaged-*")}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(path).path()).entryList({QStringLiteral("prefs.json.damaged-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QFileInfo(path).path() + "/" + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -87,7 +87,8 @@ TEST(PreferenceStore, AFileThatCannotBeReadIsNeverReplacedAndTakenBackOnceReadab
     ASSERT_TRUE(QDir().mkpath(path));
     PreferenceStore prefs = PreferenceStore::openDefault();
     EXPECT_FALSE(prefs.setString("theme", "dark"));
-    EXPECT_TRUE(prefs.lastError().startsWith(QStringLiteral("偏好设置文件无法读取"))) << prefs.lastError().toStdString();
+    EXPECT_TRUE(prefs.lastError().startsWith(QStringLiteral("偏好设置文件无法读取")))
+        << prefs.lastError().toStdString();
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(prefs.getString("theme"), QString("dark"));
     EXPECT_FALSE(prefs.remove("old"));

@@ -57,8 +57,14 @@ TEST(PrivateFolder, AFolderIsTakenOnlyWhenItIsThisUsersAlone)
         {"ours, open to reading: narrowed", folder(0755), true},
         {"open to the group's writes", folder(0770), false},
         {"open to everyone's writes", folder(0777), false},
-        {"a link to a folder", [&](const QString &path) { ASSERT_TRUE(QFile::link(root.filePath("elsewhere"), path)); }, false},
-        {"a file", [](const QString &path) { QFile file(path); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); }, false},
+        {"a link to a folder", [&](const QString &path) { ASSERT_TRUE(QFile::link(root.filePath("elsewhere"), path)); },
+         false},
+        {"a file",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         false},
     };
     int i = 0;
     for (const Case &c : cases) {

@@ -45,8 +45,8 @@ TEST(ModuleSchemas, EveryModuleHasItsSchemaInTheTablesOrder)
     QList<WorkModule> order;
     for (const ModuleSchema &schema : kModuleSchemas)
         order << schema.workModule;
-    EXPECT_EQ(order, (QList<WorkModule>{WorkModule::meeting, WorkModule::schedule, WorkModule::document, WorkModule::trip,
-                                        WorkModule::seal, WorkModule::supply, WorkModule::duty}));
+    EXPECT_EQ(order, (QList<WorkModule>{WorkModule::meeting, WorkModule::schedule, WorkModule::document,
+                                        WorkModule::trip, WorkModule::seal, WorkModule::supply, WorkModule::duty}));
 
     struct Case
     {
@@ -56,14 +56,25 @@ TEST(ModuleSchemas, EveryModuleHasItsSchemaInTheTablesOrder)
         QStringList fieldKeys;
     };
     const Case cases[] = {
-        {WorkModule::meeting, "会议", "meetingAt", {"title", "sendTo", "receiver", "notifyAt", "meetingAt", "place", "remark"}},
+        {WorkModule::meeting,
+         "会议",
+         "meetingAt",
+         {"title", "sendTo", "receiver", "notifyAt", "meetingAt", "place", "remark"}},
         {WorkModule::schedule, "日程", "date", {"title", "date", "person", "start", "end", "place", "remark"}},
-        {WorkModule::document, "文件收发", "date",
-         {"title", "no", "direction", "date", "secret", "sourceUnit", "docKind", "category", "handler", "sendScope", "receipt",
-          "remark"}},
-        {WorkModule::trip, "外出", "time", {"time", "type", "title", "place", "members", "summary", "useCar", "remark"}},
+        {WorkModule::document,
+         "文件收发",
+         "date",
+         {"title", "no", "direction", "date", "secret", "sourceUnit", "docKind", "category", "handler", "sendScope",
+          "receipt", "remark"}},
+        {WorkModule::trip,
+         "外出",
+         "time",
+         {"time", "type", "title", "place", "members", "summary", "useCar", "remark"}},
         {WorkModule::seal, "用章", "time", {"time", "user", "title", "approver", "remark"}},
-        {WorkModule::supply, "物资", "time", {"title", "spec", "qty", "kind", "time", "handler", "sourceUnit", "remark"}},
+        {WorkModule::supply,
+         "物资",
+         "time",
+         {"title", "spec", "qty", "kind", "time", "handler", "sourceUnit", "remark"}},
         {WorkModule::duty, "值班", "date", {"title", "date", "person", "start", "end", "place", "remark"}},
     };
     for (const Case &c : cases) {
@@ -91,8 +102,10 @@ TEST(ModuleSchemas, SummariesJoinThePresentParts)
         {WorkModule::meeting, values({{"place", "三楼"}}), "三楼"},
         {WorkModule::schedule, values({{"start", "09:00"}, {"place", "党办"}}), "09:00 开始 · 党办"},
         {WorkModule::schedule, values({{"place", "党办"}}), "党办"},
-        {WorkModule::document, values({{"no", "45号"}, {"direction", "收文"}, {"secret", "内部"}}), "45号 · 收文 · 内部"},
-        {WorkModule::trip, values({{"place", "社工站"}, {"members", "张三"}, {"useCar", "是"}}), "社工站 · 张三 · 用车"},
+        {WorkModule::document, values({{"no", "45号"}, {"direction", "收文"}, {"secret", "内部"}}),
+         "45号 · 收文 · 内部"},
+        {WorkModule::trip, values({{"place", "社工站"}, {"members", "张三"}, {"useCar", "是"}}),
+         "社工站 · 张三 · 用车"},
         {WorkModule::trip, values({{"place", "社工站"}, {"useCar", "否"}}), "社工站"},
         {WorkModule::seal, values({{"user", "李四"}, {"approver", "王五"}}), "李四 · 审批 王五"},
         {WorkModule::seal, values({{"user", "李四"}}), "李四"},
@@ -129,15 +142,20 @@ TEST(ModuleSchemas, ValidationNamesTheFieldAndItsFault)
          errs({{"user", "请填写用章人"}, {"approver", "请填写审批人"}})},
         {"qty 0", WorkModule::supply, values({{"title", "口罩"}, {"qty", "0"}}), errs({{"qty", "请输入正整数"}})},
         {"qty 00", WorkModule::supply, values({{"title", "口罩"}, {"qty", "00"}}), errs({{"qty", "请输入正整数"}})},
-        {"qty letters", WorkModule::supply, values({{"title", "口罩"}, {"qty", "3a"}}), errs({{"qty", "请输入正整数"}})},
+        {"qty letters", WorkModule::supply, values({{"title", "口罩"}, {"qty", "3a"}}),
+         errs({{"qty", "请输入正整数"}})},
         {"qty 007", WorkModule::supply, values({{"title", "口罩"}, {"qty", "007"}}), {}},
         {"qty missing", WorkModule::supply, values({{"title", "口罩"}}), errs({{"qty", "请填写数量"}})},
-        {"bad time", WorkModule::schedule, values({{"title", "例会"}, {"start", "9点"}}), errs({{"start", "格式应为 HH:mm"}})},
+        {"bad time", WorkModule::schedule, values({{"title", "例会"}, {"start", "9点"}}),
+         errs({{"start", "格式应为 HH:mm"}})},
         {"three-digit minutes", WorkModule::schedule, values({{"title", "例会"}, {"end", "9:000"}}),
          errs({{"end", "格式应为 HH:mm"}})},
-        {"schedule equal times", WorkModule::schedule, values({{"title", "例会"}, {"start", "09:00"}, {"end", "09:00"}}),
-         errs({{"end", "结束时间需晚于开始时间"}})},
-        {"schedule in order", WorkModule::schedule, values({{"title", "例会"}, {"start", "09:00"}, {"end", "10:30"}}), {}},
+        {"schedule equal times", WorkModule::schedule,
+         values({{"title", "例会"}, {"start", "09:00"}, {"end", "09:00"}}), errs({{"end", "结束时间需晚于开始时间"}})},
+        {"schedule in order",
+         WorkModule::schedule,
+         values({{"title", "例会"}, {"start", "09:00"}, {"end", "10:30"}}),
+         {}},
         {"duty files under title", WorkModule::duty, values({{"title", "带班"}, {"start", "18:00"}, {"end", "08:00"}}),
          errs({{"title", "结束时间需晚于开始时间"}})},
         {"no cross check on an invalid form", WorkModule::duty, values({{"start", "18:00"}, {"end", "08:00"}}),
@@ -162,15 +180,22 @@ TEST(ModuleSchemas, ValuesPastTheirLimitsAreRefusedWithTheLimitNamed)
     const QString note(kModuleNoteMaxLength, QChar(u'记'));
     const Case cases[] = {
         {"title at its limit", WorkModule::meeting, QStringLiteral("title"), line, {}},
-        {"title one past", WorkModule::meeting, QStringLiteral("title"), line + u'字', QStringLiteral("主题不能超过 200 字")},
-        {"blanks around a full title are trimmed", WorkModule::meeting, QStringLiteral("title"),
-         QStringLiteral("  ") + line + QStringLiteral("\n "), {}},
+        {"title one past", WorkModule::meeting, QStringLiteral("title"), line + u'字',
+         QStringLiteral("主题不能超过 200 字")},
+        {"blanks around a full title are trimmed",
+         WorkModule::meeting,
+         QStringLiteral("title"),
+         QStringLiteral("  ") + line + QStringLiteral("\n "),
+         {}},
         {"ten million characters", WorkModule::meeting, QStringLiteral("title"), QString(10'000'000, u'x'),
          QStringLiteral("主题不能超过 200 字")},
-        {"one-line place", WorkModule::meeting, QStringLiteral("place"), line + u'x', QStringLiteral("地点不能超过 200 字")},
+        {"one-line place", WorkModule::meeting, QStringLiteral("place"), line + u'x',
+         QStringLiteral("地点不能超过 200 字")},
         {"note at its limit", WorkModule::trip, QStringLiteral("summary"), note, {}},
-        {"note one past", WorkModule::trip, QStringLiteral("summary"), note + u'x', QStringLiteral("摘要不能超过 5000 字")},
-        {"typed category", WorkModule::document, QStringLiteral("category"), line + u'x', QStringLiteral("一级类目不能超过 200 字")},
+        {"note one past", WorkModule::trip, QStringLiteral("summary"), note + u'x',
+         QStringLiteral("摘要不能超过 5000 字")},
+        {"typed category", WorkModule::document, QStringLiteral("category"), line + u'x',
+         QStringLiteral("一级类目不能超过 200 字")},
         {"a stored select value", WorkModule::document, QStringLiteral("secret"), QString(65, u'密'),
          QStringLiteral("密级不能超过 64 字")},
         {"a time longer than a time", WorkModule::schedule, QStringLiteral("start"), QString(100'000, u'9'),
@@ -208,7 +233,8 @@ TEST(ModuleSchemas, EveryFormThatPassesItsLimitsFitsTheRecordsStoredLimits)
         ModuleValues full;
         for (const ModuleFieldDef &field : schema.fields)
             full.insert(field.key, QString(moduleFieldMaxLength(field), QChar(0x01)));
-        EXPECT_LE(moduleDetailText(schema, full).size(), kModuleItemDetailMaxLength) << schema.moduleTitle.toStdString();
+        EXPECT_LE(moduleDetailText(schema, full).size(), kModuleItemDetailMaxLength)
+            << schema.moduleTitle.toStdString();
         EXPECT_LE(moduleFieldMaxLength(*schema.field(QStringLiteral("title"))), kModuleItemTitleMaxLength);
     }
 }
@@ -227,11 +253,17 @@ TEST(ModuleSchemas, HiddenDocumentFieldsAreNeitherValidatedNorStored)
     EXPECT_FALSE(receipt.shownFor({}));
     EXPECT_FALSE(sendScope.shownFor({}));
 
-    ModuleValues form = values({{"title", "通报"}, {"direction", "收文"}, {"sendScope", "各科室"}, {"receipt", "待回执"},
-                                {"date", "2026-01-05"}, {"no", ""}});
-    EXPECT_EQ(moduleDetailText(document, form), QStringLiteral(R"({"title":"通报","direction":"收文","receipt":"待回执"})"));
+    ModuleValues form = values({{"title", "通报"},
+                                {"direction", "收文"},
+                                {"sendScope", "各科室"},
+                                {"receipt", "待回执"},
+                                {"date", "2026-01-05"},
+                                {"no", ""}});
+    EXPECT_EQ(moduleDetailText(document, form),
+              QStringLiteral(R"({"title":"通报","direction":"收文","receipt":"待回执"})"));
     form.insert(QStringLiteral("direction"), QStringLiteral("发文"));
-    EXPECT_EQ(moduleDetailText(document, form), QStringLiteral(R"({"title":"通报","direction":"发文","sendScope":"各科室"})"));
+    EXPECT_EQ(moduleDetailText(document, form),
+              QStringLiteral(R"({"title":"通报","direction":"发文","sendScope":"各科室"})"));
 }
 
 TEST(ModuleSchemas, TheDateColumnComesFromTheDateField)
@@ -247,7 +279,8 @@ TEST(ModuleSchemas, TheDateColumnComesFromTheDateField)
         {"meeting without a time", WorkModule::meeting, values({{"title", "例会"}}), kNow},
         {"meeting with a time", WorkModule::meeting, values({{"meetingAt", "2026-01-05T14:30:00.000"}}),
          QDateTime(QDate(2026, 1, 5), QTime(14, 30))},
-        {"document day", WorkModule::document, values({{"date", " 2026-01-05 "}}), QDateTime(QDate(2026, 1, 5), QTime(9, 0))},
+        {"document day", WorkModule::document, values({{"date", " 2026-01-05 "}}),
+         QDateTime(QDate(2026, 1, 5), QTime(9, 0))},
         {"day from a date-time", WorkModule::schedule, values({{"date", "2026-01-05T18:20:00"}}),
          QDateTime(QDate(2026, 1, 5), QTime(9, 0))},
         {"unparsable", WorkModule::duty, values({{"date", "明天"}}), kNow},
@@ -259,7 +292,8 @@ TEST(ModuleSchemas, TheDateColumnComesFromTheDateField)
 TEST(ModuleSchemas, FieldValuesAndTheirDisplayTexts)
 {
     const QDateTime at(QDate(2026, 1, 5), QTime(18, 45, 0));
-    const ModuleItem schedule = record(WorkModule::schedule, QStringLiteral("例会"), at, QStringLiteral(R"({"place":"党办","qty":3})"));
+    const ModuleItem schedule =
+        record(WorkModule::schedule, QStringLiteral("例会"), at, QStringLiteral(R"({"place":"党办","qty":3})"));
     const ModuleSchema &scheduleSchema = kModuleSchemas[WorkModule::schedule];
     EXPECT_EQ(moduleFieldValue(schedule, *scheduleSchema.field(QStringLiteral("date"))), QStringLiteral("2026-01-05"));
     EXPECT_EQ(moduleFieldValue(schedule, *scheduleSchema.field(QStringLiteral("place"))), QStringLiteral("党办"));
@@ -300,19 +334,21 @@ TEST(ModuleSchemas, TheSearchLooksAtTheTitleAndTheSearchKeysOnly)
         bool matches;
     };
     const Case cases[] = {
-        {"", true}, {"   ", true}, {"口罩", true}, {"N95", true}, {" MASK ", true}, {"王五", true}, {"仓库", false},
-        {"入库", false},
+        {"", true},       {"   ", true},  {"口罩", true},  {"N95", true},
+        {" MASK ", true}, {"王五", true}, {"仓库", false}, {"入库", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(moduleMatchQuery(supply, QString::fromUtf8(c.query)), c.matches) << c.query;
     // A bad detail searches the title alone.
-    EXPECT_TRUE(moduleMatchQuery(record(WorkModule::supply, QStringLiteral("口罩"), at, QStringLiteral("[")), QStringLiteral("口")));
+    EXPECT_TRUE(moduleMatchQuery(record(WorkModule::supply, QStringLiteral("口罩"), at, QStringLiteral("[")),
+                                 QStringLiteral("口")));
 }
 
 TEST(ModuleSchemas, TheFormStartsFromTheRecordOrFromDefaultsAndPresets)
 {
     const ModuleSchema &trip = kModuleSchemas[WorkModule::trip];
-    const ModuleValues fresh = moduleInitialValues(trip, std::nullopt, values({{"time", "2026-02-01T08:00:00.000"}, {"title", "x"}}));
+    const ModuleValues fresh =
+        moduleInitialValues(trip, std::nullopt, values({{"time", "2026-02-01T08:00:00.000"}, {"title", "x"}}));
     EXPECT_EQ(fresh.value(QStringLiteral("type")), QStringLiteral("外出调研"));
     EXPECT_EQ(fresh.value(QStringLiteral("useCar")), QStringLiteral("否"));
     EXPECT_EQ(fresh.value(QStringLiteral("time")), QStringLiteral("2026-02-01T08:00:00.000"));
@@ -320,8 +356,9 @@ TEST(ModuleSchemas, TheFormStartsFromTheRecordOrFromDefaultsAndPresets)
     EXPECT_EQ(fresh.value(QStringLiteral("title")), QString());
 
     // An edited record keeps what it holds: no defaults for the fields it lacks.
-    const ModuleItem stored = record(WorkModule::trip, QStringLiteral("调研"), QDateTime(QDate(2026, 2, 3), QTime(10, 0)),
-                                     QStringLiteral(R"({"title":"调研","place":"社工站","unknown":"x"})"));
+    const ModuleItem stored =
+        record(WorkModule::trip, QStringLiteral("调研"), QDateTime(QDate(2026, 2, 3), QTime(10, 0)),
+               QStringLiteral(R"({"title":"调研","place":"社工站","unknown":"x"})"));
     const ModuleValues edit = moduleInitialValues(trip, stored, {});
     EXPECT_EQ(edit.value(QStringLiteral("type")), QString());
     EXPECT_EQ(edit.value(QStringLiteral("place")), QStringLiteral("社工站"));

@@ -80,9 +80,9 @@ inline QStringList bodyLines(const QString &documentXml)
             if (name == QStringLiteral("tbl") && --tableDepth == 0)
                 lines << QStringLiteral("table");
             else if (name == QStringLiteral("p") && tableDepth == 0)
-                lines << (border ? QStringLiteral("rule")
-                                 : hasRun ? (align + indent + style).trimmed() + QStringLiteral("|") + text
-                                          : QStringLiteral("empty"));
+                lines << (border   ? QStringLiteral("rule")
+                          : hasRun ? (align + indent + style).trimmed() + QStringLiteral("|") + text
+                                   : QStringLiteral("empty"));
             continue;
         }
         if (!reader.isStartElement())

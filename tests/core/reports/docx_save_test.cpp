@@ -64,7 +64,8 @@ TEST(DocxSave, AFailedWriteFailsWithAReadyMessage)
         {home.filePath(QStringLiteral("missing-folder/周报.docx")),
          QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(home.filePath(QStringLiteral("missing-folder")))},
         {home.filePath(QStringLiteral("周报.docx")),
-         QStringLiteral("所选位置是一个文件夹：") + QDir::toNativeSeparators(home.filePath(QStringLiteral("周报.docx")))},
+         QStringLiteral("所选位置是一个文件夹：")
+             + QDir::toNativeSeparators(home.filePath(QStringLiteral("周报.docx")))},
     };
     for (const auto &c : cases) {
         FakeFileSaveDialog dialog;

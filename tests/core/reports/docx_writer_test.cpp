@@ -47,27 +47,31 @@ TEST(DocxWriter, APackageHoldsExactlyTheThreePartsInOrder)
 TEST(DocxWriter, TheDocumentIsA4WithTheOfficialMargins)
 {
     const QString xml = documentXmlOf(buildWeeklyDocxBytes({}, u8("题"), u8("副")));
-    EXPECT_TRUE(xml.endsWith(u8("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"2098\" w:right=\"1474\" "
-                                "w:bottom=\"1984\" w:left=\"1587\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>"
-                                "</w:sectPr></w:body></w:document>")));
-    EXPECT_TRUE(xml.contains(u8("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">")));
+    EXPECT_TRUE(
+        xml.endsWith(u8("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"2098\" w:right=\"1474\" "
+                        "w:bottom=\"1984\" w:left=\"1587\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>"
+                        "</w:sectPr></w:body></w:document>")));
+    EXPECT_TRUE(
+        xml.contains(u8("<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">")));
 }
 
 TEST(DocxWriter, AParagraphCarriesItsOwnFormattingInOrder)
 {
-    EXPECT_EQ(docxBodyParagraph(u8("正文")),
-              u8("<w:p><w:pPr><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
-                 "w:after=\"0\"/><w:ind w:firstLine=\"640\"/><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"仿宋_GB2312\" "
-                 "w:hAnsi=\"仿宋_GB2312\" w:eastAsia=\"仿宋_GB2312\" w:cs=\"仿宋_GB2312\"/><w:sz w:val=\"32\"/>"
-                 "<w:szCs w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">正文</w:t></w:r></w:p>"));
+    EXPECT_EQ(
+        docxBodyParagraph(u8("正文")),
+        u8("<w:p><w:pPr><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
+           "w:after=\"0\"/><w:ind w:firstLine=\"640\"/><w:jc w:val=\"both\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"仿宋_GB2312\" "
+           "w:hAnsi=\"仿宋_GB2312\" w:eastAsia=\"仿宋_GB2312\" w:cs=\"仿宋_GB2312\"/><w:sz w:val=\"32\"/>"
+           "<w:szCs w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">正文</w:t></w:r></w:p>"));
     DocxParagraphStyle all = DocxParagraphStyle::centred(u8("FF0000"));
     all.bold = true;
     all.rightIndent = 640;
-    EXPECT_EQ(docxParagraph(u8("黑体"), 44, u8("题"), all),
-              u8("<w:p><w:pPr><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
-                 "w:after=\"0\"/><w:ind w:right=\"640\"/><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"黑体\" w:hAnsi=\"黑体\" "
-                 "w:eastAsia=\"黑体\" w:cs=\"黑体\"/><w:b/><w:bCs/><w:color w:val=\"FF0000\"/><w:sz w:val=\"44\"/>"
-                 "<w:szCs w:val=\"44\"/></w:rPr><w:t xml:space=\"preserve\">题</w:t></w:r></w:p>"));
+    EXPECT_EQ(
+        docxParagraph(u8("黑体"), 44, u8("题"), all),
+        u8("<w:p><w:pPr><w:spacing w:line=\"560\" w:lineRule=\"exact\" w:before=\"0\" "
+           "w:after=\"0\"/><w:ind w:right=\"640\"/><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"黑体\" w:hAnsi=\"黑体\" "
+           "w:eastAsia=\"黑体\" w:cs=\"黑体\"/><w:b/><w:bCs/><w:color w:val=\"FF0000\"/><w:sz w:val=\"44\"/>"
+           "<w:szCs w:val=\"44\"/></w:rPr><w:t xml:space=\"preserve\">题</w:t></w:r></w:p>"));
 }
 
 TEST(DocxWriter, EscapingKeepsEveryDocumentWellFormed)
@@ -99,14 +103,10 @@ TEST(DocxWriter, AWeeklyReportLaysOutTitleHeadingsAndBody)
 {
     const QString indent = QStringLiteral("\u3000\u3000");
     const GovDocument blocks{
-        {GovBlockKind::title, u8("被跳过")},
-        {GovBlockKind::dateLine, u8("被跳过")},
-        {GovBlockKind::h1, u8("一、本周工作概述")},
-        {GovBlockKind::body, indent + u8("正文一")},
-        {GovBlockKind::h1, u8("（二）分项")},
-        {GovBlockKind::h1, u8("(三)半角不算")},
-        {GovBlockKind::body, u8(" 半角空格保留")},
-        {GovBlockKind::body, QString()},
+        {GovBlockKind::title, u8("被跳过")},        {GovBlockKind::dateLine, u8("被跳过")},
+        {GovBlockKind::h1, u8("一、本周工作概述")}, {GovBlockKind::body, indent + u8("正文一")},
+        {GovBlockKind::h1, u8("（二）分项")},       {GovBlockKind::h1, u8("(三)半角不算")},
+        {GovBlockKind::body, u8(" 半角空格保留")},  {GovBlockKind::body, QString()},
     };
     const QString xml = documentXmlOf(buildWeeklyDocxBytes(blocks, u8("工作梳理汇总"), QString()));
     EXPECT_EQ(bodyLines(xml), u8List({
@@ -159,7 +159,8 @@ TEST(DocxWriter, TemplateLinesAreLaidOutByWhatTheyHold)
         {"红头文件", "{{标题}}\n{{编号}}",
          u8List({"center 方正小标宋简体 FF0000 44|模板名", "empty", "center 仿宋_GB2312 32|", "rule"})},
         {"红头文件", "正文在前\n{{标题}}",
-         u8List({"rule", "both firstLine=640 仿宋_GB2312 32|正文在前", "center 方正小标宋简体 FF0000 44|模板名", "empty"})},
+         u8List({"rule", "both firstLine=640 仿宋_GB2312 32|正文在前", "center 方正小标宋简体 FF0000 44|模板名",
+                 "empty"})},
         {"会议", "一、会议地点：{{地点}}\n（二）安排\n　　现将{{ 地点 }}通知\n{{未知}}\n   \n{{缺}}{{缺}}",
          u8List({"both 黑体 32|一、会议地点：三楼", "both 楷体_GB2312 b 32|（二）安排",
                  "both firstLine=640 仿宋_GB2312 32|现将三楼通知"})},
@@ -183,9 +184,10 @@ TEST(DocxWriter, TheSignInTableHasAHeaderRowAndFifteenNumberedRows)
     EXPECT_TRUE(xml.startsWith(u8("<w:tbl><w:tblPr><w:tblW w:w=\"8800\" w:type=\"dxa\"/><w:jc w:val=\"center\"/>"
                                   "<w:tblBorders><w:top w:val=\"single\" "
                                   "w:sz=\"12\" w:space=\"0\" w:color=\"000000\"/>")));
-    EXPECT_TRUE(xml.contains(u8("<w:insideV w:val=\"single\" w:sz=\"6\" w:space=\"0\" w:color=\"000000\"/></w:tblBorders>"
-                                "</w:tblPr><w:tblGrid><w:gridCol w:w=\"900\"/><w:gridCol w:w=\"2200\"/>"
-                                "<w:gridCol w:w=\"3400\"/><w:gridCol w:w=\"2300\"/></w:tblGrid>")));
+    EXPECT_TRUE(
+        xml.contains(u8("<w:insideV w:val=\"single\" w:sz=\"6\" w:space=\"0\" w:color=\"000000\"/></w:tblBorders>"
+                        "</w:tblPr><w:tblGrid><w:gridCol w:w=\"900\"/><w:gridCol w:w=\"2200\"/>"
+                        "<w:gridCol w:w=\"3400\"/><w:gridCol w:w=\"2300\"/></w:tblGrid>")));
     EXPECT_EQ(xml.count(QStringLiteral("<w:tr>")), 16);
     EXPECT_EQ(xml.count(QStringLiteral("w:hRule=\"atLeast\"/>")), 16);
     EXPECT_EQ(xml.count(QStringLiteral("<w:trHeight w:val=\"680\"")), 15);
@@ -201,13 +203,15 @@ TEST(DocxWriter, TheSignInTableHasAHeaderRowAndFifteenNumberedRows)
 TEST(DocxWriter, PropertyElementsFollowTheSequenceWordRequires)
 {
     const QHash<QString, QStringList> sequences{
-        {QStringLiteral("pPr"), {QStringLiteral("pStyle"), QStringLiteral("keepNext"), QStringLiteral("pBdr"),
-                                 QStringLiteral("spacing"), QStringLiteral("ind"), QStringLiteral("jc"),
-                                 QStringLiteral("rPr")}},
-        {QStringLiteral("tblPr"), {QStringLiteral("tblStyle"), QStringLiteral("tblW"), QStringLiteral("jc"),
-                                   QStringLiteral("tblBorders"), QStringLiteral("tblLayout")}},
-        {QStringLiteral("rPr"), {QStringLiteral("rFonts"), QStringLiteral("b"), QStringLiteral("bCs"),
-                                 QStringLiteral("color"), QStringLiteral("sz"), QStringLiteral("szCs")}},
+        {QStringLiteral("pPr"),
+         {QStringLiteral("pStyle"), QStringLiteral("keepNext"), QStringLiteral("pBdr"), QStringLiteral("spacing"),
+          QStringLiteral("ind"), QStringLiteral("jc"), QStringLiteral("rPr")}},
+        {QStringLiteral("tblPr"),
+         {QStringLiteral("tblStyle"), QStringLiteral("tblW"), QStringLiteral("jc"), QStringLiteral("tblBorders"),
+          QStringLiteral("tblLayout")}},
+        {QStringLiteral("rPr"),
+         {QStringLiteral("rFonts"), QStringLiteral("b"), QStringLiteral("bCs"), QStringLiteral("color"),
+          QStringLiteral("sz"), QStringLiteral("szCs")}},
     };
     QList<QByteArray> documents{buildWeeklyDocxBytes({}, u8("题"), u8("副"))};
     const DocPlaceholderValues values{{u8("标题"), u8("通知")}, {u8("内容"), u8("正文")}};
@@ -215,8 +219,8 @@ TEST(DocxWriter, PropertyElementsFollowTheSequenceWordRequires)
         documents.append(buildTemplateDocxBytes(tpl.body, tpl.cat, tpl.name, values));
     for (const QByteArray &document : documents) {
         QXmlStreamReader reader(documentXmlOf(document));
-        QStringList open;       // names of the enclosing elements
-        QList<int> lastIndex;   // per enclosing element: position of its last child in the sequence
+        QStringList open;      // names of the enclosing elements
+        QList<int> lastIndex;  // per enclosing element: position of its last child in the sequence
         int checkedParents = 0;
         while (!reader.atEnd()) {
             reader.readNext();
@@ -225,7 +229,8 @@ TEST(DocxWriter, PropertyElementsFollowTheSequenceWordRequires)
                 if (!open.isEmpty() && sequences.contains(open.last())) {
                     const int index = sequences.value(open.last()).indexOf(name);
                     ASSERT_GE(index, 0) << qPrintable(open.last()) << " holds " << qPrintable(name);
-                    EXPECT_GT(index, lastIndex.last()) << qPrintable(name) << " out of order in " << qPrintable(open.last());
+                    EXPECT_GT(index, lastIndex.last())
+                        << qPrintable(name) << " out of order in " << qPrintable(open.last());
                     lastIndex.last() = index;
                 }
                 if (sequences.contains(name))

@@ -29,12 +29,11 @@ TEST(PolishBlocksTest, EachBlockIsSentAsAMarkerLineAndItsTrimmedText)
 
 TEST(PolishBlocksTest, AnAnswerDecodesToTheMarkedBlocksOnly)
 {
-    const QString reply = QStringLiteral(
-        "好的，以下是润色结果：\n"
-        "<<<BLOCK h1>>>\n一、本周工作\n"
-        "  <<<BLOCK  body   >>>  \r\n第一段。\n\n第二段。\n\n\n"
-        "\u3000<<<BLOCK h1>>>\n二、下周计划\n"
-        "<<<BLOCK body>>>\n计划内容\r\n");
+    const QString reply = QStringLiteral("好的，以下是润色结果：\n"
+                                         "<<<BLOCK h1>>>\n一、本周工作\n"
+                                         "  <<<BLOCK  body   >>>  \r\n第一段。\n\n第二段。\n\n\n"
+                                         "\u3000<<<BLOCK h1>>>\n二、下周计划\n"
+                                         "<<<BLOCK body>>>\n计划内容\r\n");
     const QList<PolishBlock> blocks = decodePolishedGovBlocks(reply, kSent);
     EXPECT_EQ(blocks, (QList<PolishBlock>{{QStringLiteral("h1"), QStringLiteral("一、本周工作")},
                                           {QStringLiteral("body"), QStringLiteral("第一段。\n\n第二段。")},
@@ -48,8 +47,9 @@ TEST(PolishBlocksTest, AnAnswerThatChangedTheStructureIsRefused)
               QStringLiteral("模型未按结构返回（缺少块标记）"));
     EXPECT_EQ(refusalOf(QStringLiteral("<<<BLOCK h1>>>\n一\n<<<BLOCK body>>>\n合并的段落\n<<<BLOCK h1>>>\n二")),
               QStringLiteral("模型改变了段落结构（3 段 ≠ 原 4 段）"));
-    EXPECT_EQ(refusalOf(QStringLiteral("<<<BLOCK body>>>\n一\n<<<BLOCK body>>>\na\n<<<BLOCK h1>>>\n二\n<<<BLOCK body>>>\nb")),
-              QStringLiteral("模型改变了段落结构（块顺序错乱）"));
+    EXPECT_EQ(
+        refusalOf(QStringLiteral("<<<BLOCK body>>>\n一\n<<<BLOCK body>>>\na\n<<<BLOCK h1>>>\n二\n<<<BLOCK body>>>\nb")),
+        QStringLiteral("模型改变了段落结构（块顺序错乱）"));
     // A marker with something else on its line is text, not a marker.
     EXPECT_EQ(refusalOf(QStringLiteral("<<<BLOCK h1>>> 一"), {QStringLiteral("h1")}),
               QStringLiteral("模型未按结构返回（缺少块标记）"));

@@ -28,8 +28,12 @@ WeeklyTemplate templateOf(std::initializer_list<std::pair<const char *, WeeklySe
 
 Task doneTask(qint64 id, const char *name, const char *category, const char *assigned, TaskStatus status)
 {
-    return taskRow({.id = id, .name = u8(name), .category = u8(category), .assignDate = localAt(assigned),
-                    .status = status, .department = u8("办公室")});
+    return taskRow({.id = id,
+                    .name = u8(name),
+                    .category = u8(category),
+                    .assignDate = localAt(assigned),
+                    .status = status,
+                    .department = u8("办公室")});
 }
 
 }  // namespace
@@ -45,11 +49,16 @@ TEST(WeeklyDoc, WithoutMaterialEverySectionGetsItsPlaceholder)
     const GovDocument expected{
         {GovBlockKind::title, u8("工作梳理汇总")},
         {GovBlockKind::dateLine, u8("（2026年03月02日 — 2026年03月06日）")},
-        h1("一、概述"), body("（本期无相关记录）"),
-        h1("二、详情"), body("（本期无相关记录）"),
-        h1("三、物资"), body("（本期无相关记录）"),
-        h1("四、科室"), body("（本期无分科任务）"),
-        h1("五、计划"), body("（待补充）"),
+        h1("一、概述"),
+        body("（本期无相关记录）"),
+        h1("二、详情"),
+        body("（本期无相关记录）"),
+        h1("三、物资"),
+        body("（本期无相关记录）"),
+        h1("四、科室"),
+        body("（本期无分科任务）"),
+        h1("五、计划"),
+        body("（待补充）"),
     };
     EXPECT_EQ(buildWeeklyDoc(empty, t), expected);
 }

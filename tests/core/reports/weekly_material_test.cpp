@@ -25,8 +25,8 @@ QStringList titles(const QList<MaterialEntry> &entries)
     return list;
 }
 
-const QStringList kAllCategories{u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("值班"),
-                                 u8("日程")};
+const QStringList kAllCategories{u8("任务"), u8("会议"), u8("公文"), u8("外出"),
+                                 u8("用章"), u8("物资"), u8("值班"), u8("日程")};
 
 }  // namespace
 
@@ -55,8 +55,8 @@ TEST(WeeklyMaterial, TasksBelongToTheWeekByTheirAssignDayOnly)
 TEST(WeeklyMaterial, TheRangeCountsWholeDaysWhateverTheTimesOfDay)
 {
     const Task t = task(1, "甲", "任务", "2026-03-06 21:00");
-    const auto material = collectWeeklyMaterial({t}, {}, localAt("2026-03-02 18:00"), localAt("2026-03-06 08:00"),
-                                                kAllCategories, kNow);
+    const auto material =
+        collectWeeklyMaterial({t}, {}, localAt("2026-03-02 18:00"), localAt("2026-03-06 08:00"), kAllCategories, kNow);
     EXPECT_EQ(titles(material.byCategory.value(u8("任务"))), QStringList{u8("甲")});
     EXPECT_EQ(material.start, localAt("2026-03-02 18:00"));
 }
@@ -84,7 +84,10 @@ TEST(WeeklyMaterial, EntriesAreBucketedInTheGivenCategoryOrderAndSortedByTime)
 TEST(WeeklyMaterial, DepartmentsAreOrderedByTheirEarliestEntry)
 {
     auto inDept = [](qint64 id, const char *assigned, const char *dept) {
-        return taskRow({.id = id, .name = QString::number(id), .category = u8("任务"), .assignDate = localAt(assigned),
+        return taskRow({.id = id,
+                        .name = QString::number(id),
+                        .category = u8("任务"),
+                        .assignDate = localAt(assigned),
                         .department = u8(dept)});
     };
     const std::vector<Task> tasks{inDept(1, "2026-03-05 09:00", "办公室"), inDept(2, "2026-03-04 09:00", " 财务科 "),
@@ -105,11 +108,17 @@ TEST(WeeklyMaterial, ATaskLineCarriesItsStatusSourceNotesAndPartners)
         const char *line;
     };
     const Case cases[] = {
-        {{.name = u8("甲"), .source = TaskSource::meeting, .status = TaskStatus::progress}, "甲（推进中）〔来源：会议〕"},
-        {{.name = u8("乙"), .source = TaskSource::document, .status = TaskStatus::done, .remark = u8("  备忘 "),
+        {{.name = u8("甲"), .source = TaskSource::meeting, .status = TaskStatus::progress},
+         "甲（推进中）〔来源：会议〕"},
+        {{.name = u8("乙"),
+          .source = TaskSource::document,
+          .status = TaskStatus::done,
+          .remark = u8("  备忘 "),
           .workSummary = u8(" 已完成 ")},
          "乙（已办结）〔来源：收发文〕〔备注：备忘〕〔小结：已完成〕"},
-        {{.name = u8("丙"), .deadline = localAt("2026-03-02 23:59:59"), .status = TaskStatus::overdue,
+        {{.name = u8("丙"),
+          .deadline = localAt("2026-03-02 23:59:59"),
+          .status = TaskStatus::overdue,
           .remark = u8("   ")},
          "丙（已超期（超期 3 天））〔来源：口头〕"},
         {{.name = u8("丁"), .partners = u8(R"([{"name":"A","received":true},"B",{"name":"C","received":true}])")},
@@ -124,7 +133,8 @@ TEST(WeeklyMaterial, ATaskLineCarriesItsStatusSourceNotesAndPartners)
 TEST(WeeklyMaterial, ATaskEntryKeepsItsTrimmedCategoryAndDepartment)
 {
     const MaterialEntry entry = taskToEntry(
-        taskRow({.name = u8("甲"), .category = u8(" 会议 "), .assignDate = kMonday, .department = u8(" 办公室 ")}), kNow);
+        taskRow({.name = u8("甲"), .category = u8(" 会议 "), .assignDate = kMonday, .department = u8(" 办公室 ")}),
+        kNow);
     EXPECT_EQ(entry.kind, u8("task"));
     EXPECT_EQ(entry.category, u8("会议"));
     EXPECT_EQ(entry.department, u8("办公室"));
@@ -145,12 +155,15 @@ TEST(WeeklyMaterial, ARecordLineCarriesTheDetailsOfItsModule)
     const Case cases[] = {
         {WorkModule::meeting, R"({"place":" 三楼 ","receiver":"","remark":"带材料"})", "会议",
          "题〔会议时间：03-04 14:30〕〔地点：三楼〕〔备注：带材料〕"},
-        {WorkModule::document, R"({"no":"明电〔2026〕45号","direction":"收文","sourceUnit":"市委","docKind":"通知","remark":" "})",
-         "公文", "题〔编号：明电〔2026〕45号〕〔类型：收文〕〔来源单位：市委〕〔文种：通知〕"},
-        {WorkModule::trip, R"({"type":"外出调研","place":"甲镇","members":"张三","summary":"摘","useCar":"是","remark":"备"})",
-         "外出", "题〔类型：外出调研〕〔地点：甲镇〕〔参与人员：张三〕〔摘要：摘〕〔用车〕〔备注：备〕"},
+        {WorkModule::document,
+         R"({"no":"明电〔2026〕45号","direction":"收文","sourceUnit":"市委","docKind":"通知","remark":" "})", "公文",
+         "题〔编号：明电〔2026〕45号〕〔类型：收文〕〔来源单位：市委〕〔文种：通知〕"},
+        {WorkModule::trip,
+         R"({"type":"外出调研","place":"甲镇","members":"张三","summary":"摘","useCar":"是","remark":"备"})", "外出",
+         "题〔类型：外出调研〕〔地点：甲镇〕〔参与人员：张三〕〔摘要：摘〕〔用车〕〔备注：备〕"},
         {WorkModule::trip, R"({"useCar":"否"})", "外出", "题"},
-        {WorkModule::seal, R"({"user":"李四","approver":"王五"})", "用章", "题〔用章人：李四〕〔审批人：王五〕〔时间：03-04 14:30〕"},
+        {WorkModule::seal, R"({"user":"李四","approver":"王五"})", "用章",
+         "题〔用章人：李四〕〔审批人：王五〕〔时间：03-04 14:30〕"},
         {WorkModule::supply, R"({"spec":"N95","kind":"领用","qty":3,"handler":"赵六"})", "物资",
          "题〔规格：N95〕〔领用 × 3〕〔经手人：赵六〕"},
         {WorkModule::supply, "{}", "物资", "题〔入库 × 1〕"},
@@ -173,10 +186,10 @@ TEST(WeeklyMaterial, ARecordLineCarriesTheDetailsOfItsModule)
 // record keeps its one summary.
 TEST(WeeklyMaterial, AMultiStageTaskReportsTheSummaryOfEachStage)
 {
-    const Task staged = taskRow({.id = 7, .name = u8("甲"), .category = u8("任务"), .assignDate = kMonday,
-                                 .workSummary = u8("方案初稿已成")});
-    const Task single = taskRow({.id = 8, .name = u8("乙"), .category = u8("任务"), .assignDate = kMonday,
-                                 .workSummary = u8("已报送")});
+    const Task staged = taskRow(
+        {.id = 7, .name = u8("甲"), .category = u8("任务"), .assignDate = kMonday, .workSummary = u8("方案初稿已成")});
+    const Task single = taskRow(
+        {.id = 8, .name = u8("乙"), .category = u8("任务"), .assignDate = kMonday, .workSummary = u8("已报送")});
     StageTextMap sums;
     sums.set(QStringLiteral("st2"), u8(" 彩排两次 "));
     TaskStagesMap stages;
@@ -203,17 +216,21 @@ TEST(WeeklyMaterial, TheCountsOfEachCategoryMatchTheEntriesCollectedOverTheSameD
     // Times of the bounds' local clock, of UTC and of a fixed offset, on and around the edges.
     const QDateTime utcSunday = localAt("2026-03-01 23:30").toUTC();
     const QDateTime offsetSaturday = localAt("2026-03-07 00:30").toOffsetFromUtc(-11 * 3600);
-    const std::vector<Task> tasks{task(1, "甲", "任务", "2026-03-02 00:00"),   task(2, "乙", " 任务 ", "2026-03-06 23:59"),
-                                  task(3, "丙", "", "2026-03-04 12:00"),        task(4, "丁", "其他", "2026-03-07 00:00"),
-                                  task(5, "戊", "其他", "2026-03-01 23:59"),
-                                  taskRow({.id = 6, .name = u8("己"), .category = u8("任务"), .assignDate = utcSunday}),
-                                  taskRow({.id = 7, .name = u8("庚"), .category = u8("其他"), .assignDate = offsetSaturday})};
+    const std::vector<Task> tasks{
+        task(1, "甲", "任务", "2026-03-02 00:00"),
+        task(2, "乙", " 任务 ", "2026-03-06 23:59"),
+        task(3, "丙", "", "2026-03-04 12:00"),
+        task(4, "丁", "其他", "2026-03-07 00:00"),
+        task(5, "戊", "其他", "2026-03-01 23:59"),
+        taskRow({.id = 6, .name = u8("己"), .category = u8("任务"), .assignDate = utcSunday}),
+        taskRow({.id = 7, .name = u8("庚"), .category = u8("其他"), .assignDate = offsetSaturday})};
     const std::vector<ModuleItem> items{record(WorkModule::meeting, "例会", "2026-03-02 15:00"),
                                         record(WorkModule::schedule, "日程", "2026-03-03 09:00"),
                                         record(WorkModule::duty, "值守", "2026-03-03 09:00"),
                                         record(WorkModule::supply, "领用", "2026-03-06 18:00"),
                                         record(WorkModule::document, "来文", "2026-03-09 09:00")};
-    const QStringList every{u8("任务"), u8("其他"), u8("未分类"), u8("会议"), u8("公文"), u8("物资"), u8("值班"), u8("日程")};
+    const QStringList every{u8("任务"), u8("其他"), u8("未分类"), u8("会议"),
+                            u8("公文"), u8("物资"), u8("值班"),   u8("日程")};
     const std::pair<const char *, const char *> ranges[] = {
         {"2026-03-02 00:00", "2026-03-06 00:00"}, {"2026-03-02 18:00", "2026-03-02 08:00"},
         {"2026-02-23 00:00", "2026-03-01 00:00"}, {"2026-03-06 00:00", "2026-03-13 00:00"},

@@ -22,8 +22,9 @@ QString strictError(const char *text)
 TEST(WeeklyTemplate, TheDefaultTemplateIsStoredAsTwoSpaceIndentedJson)
 {
     const QString text = WeeklyTemplate::defaultTemplate().toJsonText();
-    EXPECT_TRUE(text.startsWith(u8("{\n  \"name\": \"默认周报模板\",\n  \"sections\": [\n    {\n      \"heading\": \"一、本周工作概述\",\n"
-                                   "      \"source\": \"summary\",\n")))
+    EXPECT_TRUE(text.startsWith(
+        u8("{\n  \"name\": \"默认周报模板\",\n  \"sections\": [\n    {\n      \"heading\": \"一、本周工作概述\",\n"
+           "      \"source\": \"summary\",\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u8("\"source\": \"tasks_verbose\"")));
     EXPECT_TRUE(text.contains(u8("\"source\": \"module:meeting\"")));
@@ -95,7 +96,7 @@ TEST(WeeklyTemplate, LenientReadingFallsBackMemberByMember)
 TEST(WeeklyTemplate, SourcesTravelByTheirJsonTexts)
 {
     const std::pair<WeeklySectionSource, const char *> cases[] = {
-        {WeeklySectionSource::summary, "summary"},       {WeeklySectionSource::tasksVerbose, "tasks_verbose"},
+        {WeeklySectionSource::summary, "summary"},        {WeeklySectionSource::tasksVerbose, "tasks_verbose"},
         {WeeklySectionSource::meeting, "module:meeting"}, {WeeklySectionSource::document, "module:document"},
         {WeeklySectionSource::trip, "module:trip"},       {WeeklySectionSource::seal, "module:seal"},
         {WeeklySectionSource::supply, "module:supply"},   {WeeklySectionSource::department, "dept"},
@@ -106,6 +107,7 @@ TEST(WeeklyTemplate, SourcesTravelByTheirJsonTexts)
         EXPECT_EQ(weeklySectionSourceFromJson(QString::fromLatin1(text)), source);
     }
     // An unknown source is written back as "manual".
-    const WeeklyTemplate read = WeeklyTemplate::fromJson(OrderedJson::parse(R"({"sections":[{"source":"department"}]})"));
+    const WeeklyTemplate read =
+        WeeklyTemplate::fromJson(OrderedJson::parse(R"({"sections":[{"source":"department"}]})"));
     EXPECT_EQ(read.toJson()["sections"][0]["source"], "manual");
 }

@@ -31,7 +31,8 @@ static void PrintTo(const DocTemplate &t, std::ostream *os)
 
 TEST(DocTemplates, TheBuiltInSetIsStoredAsAFixedDocument)
 {
-    EXPECT_TRUE(matchesGolden(encodeDocTemplates(builtinDocTemplates()), "core/rules/golden/doc_templates_builtin.json"));
+    EXPECT_TRUE(
+        matchesGolden(encodeDocTemplates(builtinDocTemplates()), "core/rules/golden/doc_templates_builtin.json"));
     EXPECT_EQ(encodeDocTemplates({}), QStringLiteral("{\"v\":1,\"items\":[]}"));
 }
 
@@ -70,7 +71,8 @@ TEST(DocTemplates, DecodingDropsBadDocumentsAndBadEntriesOneByOne)
         {"{\"v\":1,\"items\":{\"id\":\"a\",\"name\":\"甲\"}}", {}},
         {"{\"v\":1,\"items\":null}", {}},
         // "v" is not looked at.
-        {"{\"v\":9,\"items\":[{\"id\":\"a\",\"name\":\"甲\",\"cat\":\"c\",\"body\":\"b\"}]}", {tpl("a", "甲", "c", "b")}},
+        {"{\"v\":9,\"items\":[{\"id\":\"a\",\"name\":\"甲\",\"cat\":\"c\",\"body\":\"b\"}]}",
+         {tpl("a", "甲", "c", "b")}},
         {"{\"items\":[{\"id\":\"a\",\"name\":\"甲\"}]}", {tpl("a", "甲", "", "")}},
         // Non-objects and nameless entries are skipped; the rest keep their order.
         {"{\"items\":[1,\"x\",null,[],{\"id\":\"a\",\"name\":\"甲\"},{\"id\":\"b\",\"name\":\"   \"},{\"id\":\"c\"},"
@@ -89,7 +91,8 @@ TEST(DocTemplates, AnEntryWithoutIdGetsAFreshTimeBasedId)
 {
     const FixedClock clock(kNowMillis * 1000);
     const auto decoded = decodeDocTemplates(
-        QStringLiteral("{\"items\":[{\"name\":\"甲\"},{\"id\":\"\",\"name\":\"乙\"},{\"id\":null,\"name\":\"丙\"}]}"), clock);
+        QStringLiteral("{\"items\":[{\"name\":\"甲\"},{\"id\":\"\",\"name\":\"乙\"},{\"id\":null,\"name\":\"丙\"}]}"),
+        clock);
     ASSERT_EQ(decoded.size(), 3);
     for (const DocTemplate &t : decoded)
         EXPECT_TRUE(isFreshId(t.id)) << t.id.toStdString();
@@ -135,14 +138,16 @@ TEST(DocTemplates, NamesAndBodiesAreValidatedForTheEditSheet)
         EXPECT_EQ(validateDocTemplateName(QString::fromUtf8(c.name), existing, c.selfId).value_or(QString()),
                   QString::fromUtf8(c.error))
             << c.name;
-    EXPECT_EQ(validateDocTemplateBody(QStringLiteral(" \n ")), QStringLiteral("正文骨架不能为空（用 {{占位符}} 标注待填处）"));
+    EXPECT_EQ(validateDocTemplateBody(QStringLiteral(" \n ")),
+              QStringLiteral("正文骨架不能为空（用 {{占位符}} 标注待填处）"));
     EXPECT_EQ(validateDocTemplateBody(QStringLiteral("正文")), std::nullopt);
 }
 
 TEST(DocTemplates, PlaceholdersAreFoundOnceAndFilledWithoutRescanning)
 {
-    const QString body = QStringLiteral("{{标题}}\n{{ 标题 }}{{签到表}}\n{{ 签到表 }}{{}}{{  }}{{一二三四五六七八九十一二三四五六七八九十一}}\n"
-                                        "{{日期}}{{标题}}");
+    const QString body = QStringLiteral(
+        "{{标题}}\n{{ 标题 }}{{签到表}}\n{{ 签到表 }}{{}}{{  }}{{一二三四五六七八九十一二三四五六七八九十一}}\n"
+        "{{日期}}{{标题}}");
     EXPECT_EQ(extractDocPlaceholders(body), (QStringList{QStringLiteral("标题"), QStringLiteral("日期")}));
 
     struct Case

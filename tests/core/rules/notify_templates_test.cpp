@@ -20,7 +20,8 @@ NotifyTemplate notifyTpl(const char *id, const char *name, QList<NotifyTemplateU
 
 QList<NotifyTemplate> sample()
 {
-    return {notifyTpl("nt1", "区直单位", {unit("财政局", "张三 0771-1234567"), unit("人社局")}), notifyTpl("", "空模板", {})};
+    return {notifyTpl("nt1", "区直单位", {unit("财政局", "张三 0771-1234567"), unit("人社局")}),
+            notifyTpl("", "空模板", {})};
 }
 
 }  // namespace
@@ -58,12 +59,15 @@ TEST(NotifyTemplates, DecodingDropsBadEntriesButRefusesAMalformedUnitList)
         {"{}", {}},
         {"{\"items\":\"x\"}", {}},
         {"{\"items\":[{\"id\":\"a\",\"name\":\"\",\"units\":[{\"name\":\"财政局\"}]}]}", {}},
-        {"{\"items\":[{\"id\":\"a\",\"name\":\"甲\",\"units\":[{\"name\":\" \"},{\"contact\":\"1\"}]}]}", {notifyTpl("a", "甲", {})}},
+        {"{\"items\":[{\"id\":\"a\",\"name\":\"甲\",\"units\":[{\"name\":\" \"},{\"contact\":\"1\"}]}]}",
+         {notifyTpl("a", "甲", {})}},
         // One template whose units are not a list spoils the whole document.
-        {"{\"items\":[{\"id\":\"a\",\"name\":\"甲\",\"units\":[]},{\"id\":\"b\",\"name\":\"乙\",\"units\":\"财政局\"}]}", {}},
+        {"{\"items\":[{\"id\":\"a\",\"name\":\"甲\",\"units\":[]},{\"id\":\"b\",\"name\":\"乙\",\"units\":\"财政局\"}]}",
+         {}},
         {"{\"items\":[{\"id\":\"b\",\"name\":\"\",\"units\":{}},{\"id\":\"a\",\"name\":\"甲\"}]}", {}},
         // Missing or null units give none; a missing id stays empty.
-        {"{\"items\":[{\"name\":\"甲\"},{\"id\":null,\"name\":\"乙\",\"units\":null}]}", {notifyTpl("", "甲", {}), notifyTpl("", "乙", {})}},
+        {"{\"items\":[{\"name\":\"甲\"},{\"id\":null,\"name\":\"乙\",\"units\":null}]}",
+         {notifyTpl("", "甲", {}), notifyTpl("", "乙", {})}},
         // Non-objects are skipped at both levels; texts are trimmed; numbers give their text.
         {"{\"items\":[3,{\"id\":\" a \",\"name\":\" 甲 \",\"units\":[\"x\",{\"name\":\" 财政局 \",\"contact\":\" 张三 \"},"
          "{\"name\":110,\"contact\":null},{\"name\":\"\",\"contact\":\"李四\"}]}]}",
@@ -122,14 +126,17 @@ TEST(NotifyTemplates, ApplyingATemplateAddsOnlyUnitsTheTaskDoesNotHaveYet)
     const PartnerUnit existing(QStringLiteral("B"), QStringLiteral("老联系人"), std::nullopt, 3, true);
     const PartnerUnit spaced(QStringLiteral(" C "));
     const ApplyTemplateResult result = applyTemplateToPartners(
-        {existing, spaced}, notifyTpl("nt", "组", {unit("A", " 张三 "), unit(" A "), unit("B", "新"), unit("  "), unit("C")}));
+        {existing, spaced},
+        notifyTpl("nt", "组", {unit("A", " 张三 "), unit(" A "), unit("B", "新"), unit("  "), unit("C")}));
     // A is added once; B is kept as it was; " C " as stored differs from the trimmed C.
-    EXPECT_EQ(result.partners, (QList<PartnerUnit>{existing, spaced, PartnerUnit(QStringLiteral("A"), QStringLiteral("张三")),
-                                                   PartnerUnit(QStringLiteral("C"))}));
+    EXPECT_EQ(result.partners,
+              (QList<PartnerUnit>{existing, spaced, PartnerUnit(QStringLiteral("A"), QStringLiteral("张三")),
+                                  PartnerUnit(QStringLiteral("C"))}));
     EXPECT_EQ(result.added, 2);
     EXPECT_EQ(result.skipped, 2);
 
-    const ApplyTemplateResult again = applyTemplateToPartners(result.partners, notifyTpl("nt", "组", {unit("A"), unit("B")}));
+    const ApplyTemplateResult again =
+        applyTemplateToPartners(result.partners, notifyTpl("nt", "组", {unit("A"), unit("B")}));
     EXPECT_EQ(again.added, 0);
     EXPECT_EQ(again.skipped, 2);
     EXPECT_EQ(again.partners, result.partners);

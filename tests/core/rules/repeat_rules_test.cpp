@@ -12,7 +12,7 @@ QDateTime at(const char *text)
 {
     const QString s = QString::fromLatin1(text);
     const QDateTime parsed = QDateTime::fromString(s, s.size() > 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                                                    : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!parsed.isValid())
         ADD_FAILURE() << "unreadable test date " << text;
     return parsed;
@@ -28,7 +28,7 @@ QString shown(const QDateTime &value)
 TEST(RepeatRules, NamesAndLabelsAreExactAndCaseSensitive)
 {
     const std::pair<RepeatRule, const char *> labels[] = {
-        {RepeatRule::daily, "每天"},      {RepeatRule::weekly, "每周"}, {RepeatRule::monthly, "每月"},
+        {RepeatRule::daily, "每天"},       {RepeatRule::weekly, "每周"}, {RepeatRule::monthly, "每月"},
         {RepeatRule::quarterly, "每季度"}, {RepeatRule::yearly, "每年"}, {RepeatRule::workdays, "工作日"},
     };
     for (const auto &[rule, label] : labels) {
@@ -40,7 +40,8 @@ TEST(RepeatRules, NamesAndLabelsAreExactAndCaseSensitive)
          {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("")),
           std::optional<QString>(QStringLiteral("Daily")), std::optional<QString>(QStringLiteral(" daily")),
           std::optional<QString>(QStringLiteral("never"))}) {
-        EXPECT_EQ(repeatRuleFromName(unknown), std::nullopt) << unknown.value_or(QStringLiteral("<null>")).toStdString();
+        EXPECT_EQ(repeatRuleFromName(unknown), std::nullopt)
+            << unknown.value_or(QStringLiteral("<null>")).toStdString();
         EXPECT_EQ(repeatRuleLabel(unknown), std::nullopt);
     }
 }
@@ -110,8 +111,7 @@ TEST(RepeatRules, DeadlinesRollOnPostponeAndDecideTheStatusByTheCalendar)
          "2026-03-13 08:00:00.000"},
         {"a future deadline is postponed from its day", postpone("2026-03-20 09:30:00", 1, thursday),
          "2026-03-21 09:30:00.000"},
-        {"a midnight deadline becomes 18:00", postpone("2026-03-20 00:00:00", 7, thursday),
-         "2026-03-27 18:00:00.000"},
+        {"a midnight deadline becomes 18:00", postpone("2026-03-20 00:00:00", 7, thursday), "2026-03-27 18:00:00.000"},
         {"postponing drops fractions of a second", postpone("2026-03-20 09:30:15.500", 1, thursday),
          "2026-03-21 09:30:15.000"},
         {"an end-of-day deadline with fractions stays end of day", postpone("2026-03-20 23:59:59.999", 3, thursday),
@@ -138,8 +138,7 @@ TEST(RepeatRules, DeadlinesRollOnPostponeAndDecideTheStatusByTheCalendar)
          status(TaskStatus::overdue, "2026-03-12 08:00:00", "2026-03-12 20:00:00"), "progress"},
         {"progress due yesterday at end of day becomes overdue",
          status(TaskStatus::progress, "2026-03-11 23:59:59", "2026-03-12 00:00:01"), "overdue"},
-        {"done stays done however old", status(TaskStatus::done, "2025-03-12 08:00:00", "2026-03-12 20:00:00"),
-         "done"},
+        {"done stays done however old", status(TaskStatus::done, "2025-03-12 08:00:00", "2026-03-12 20:00:00"), "done"},
         {"overdue due tomorrow becomes progress",
          status(TaskStatus::overdue, "2026-03-13 08:00:00", "2026-03-12 20:00:00"), "progress"},
         {"progress due later stays progress",

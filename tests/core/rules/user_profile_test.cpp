@@ -113,9 +113,9 @@ TEST(UserProfile, DecodingIsLenientButNeedsANumericUpdateTime)
              EXPECT_EQ(p.resume->bio, QStringLiteral("简介"));
              EXPECT_EQ(p.resume->phone, QStringLiteral("123"));
              // Every record with a start, an employer or a post is kept; one with only an end is not.
-             EXPECT_EQ(p.resume->works,
-                       QList<WorkRecord>({work("2019.7", "", "甲", ""), work("", "", "乙", ""), work("2020", "", "", ""),
-                                          work("", "", "", "科员"), work("2021", "至今", "丙", "科长")}));
+             EXPECT_EQ(p.resume->works, QList<WorkRecord>({work("2019.7", "", "甲", ""), work("", "", "乙", ""),
+                                                           work("2020", "", "", ""), work("", "", "", "科员"),
+                                                           work("2021", "至今", "丙", "科长")}));
          }},
         {"{\"updatedAt\":1,\"resume\":{\"works\":{\"from\":\"2019\",\"org\":\"甲\"}}}",
          [](const UserProfileKv &p) {
@@ -141,7 +141,8 @@ TEST(UserProfile, AStoredResumeDecodesToNothingOnlyWhenBlankOrUnparsable)
     EXPECT_EQ(ProfileResume::decode(QStringLiteral("  \n ")), std::nullopt);
     EXPECT_EQ(ProfileResume::decode(QStringLiteral("{\"bio\":")), std::nullopt);
     EXPECT_EQ(ProfileResume::decode(QStringLiteral("[1]")), ProfileResume());
-    EXPECT_EQ(ProfileResume::decode(QStringLiteral("  {\"bio\":\"x\"}  ")).value_or(ProfileResume()).bio, QStringLiteral("x"));
+    EXPECT_EQ(ProfileResume::decode(QStringLiteral("  {\"bio\":\"x\"}  ")).value_or(ProfileResume()).bio,
+              QStringLiteral("x"));
 }
 
 TEST(UserProfile, AResumeIsEmptyOnlyWithBlankTextsAndNoWorks)
@@ -177,10 +178,22 @@ TEST(UserProfile, ResumesCompareTextsAndWorksInOrder)
 TEST(UserProfile, StartTextsGiveYearMonthKeys)
 {
     const std::pair<const char *, int> cases[] = {
-        {"2019.7", 201907},     {"2019年07月", 201907}, {"2019-07", 201907},   {"2019/7", 201907},
-        {"2021", 202101},       {"2021年", 202101},     {"2021年3月", 202103}, {"2020 年 3 月", 202003},
-        {"2020\u30003", 202003}, {"入职 2020/3", 202003}, {"2020-13", 202012},  {"2020.00", 202001},
-        {"0000.5", 0},          {"至今", 0},             {"", 0},               {"19.7", 0},
+        {"2019.7", 201907},
+        {"2019年07月", 201907},
+        {"2019-07", 201907},
+        {"2019/7", 201907},
+        {"2021", 202101},
+        {"2021年", 202101},
+        {"2021年3月", 202103},
+        {"2020 年 3 月", 202003},
+        {"2020\u30003", 202003},
+        {"入职 2020/3", 202003},
+        {"2020-13", 202012},
+        {"2020.00", 202001},
+        {"0000.5", 0},
+        {"至今", 0},
+        {"", 0},
+        {"19.7", 0},
         {"２０２０", 0},
     };
     for (const auto &[text, key] : cases)
@@ -189,8 +202,9 @@ TEST(UserProfile, StartTextsGiveYearMonthKeys)
 
 TEST(UserProfile, WorksSortNewestFirstWithUndatedLastInInputOrder)
 {
-    const QList<WorkRecord> input{work("2019.7", "", "甲", ""), work("至今", "", "乙", ""), work("2021", "", "丙", ""),
-                                  work("2021年3月", "", "丁", ""), work("不详", "", "戊", ""), work("2021.1", "", "己", "")};
+    const QList<WorkRecord> input{work("2019.7", "", "甲", ""), work("至今", "", "乙", ""),
+                                  work("2021", "", "丙", ""),   work("2021年3月", "", "丁", ""),
+                                  work("不详", "", "戊", ""),   work("2021.1", "", "己", "")};
     const QList<WorkRecord> sorted = sortWorksDesc(input);
     QStringList orgs;
     for (const WorkRecord &record : sorted)

@@ -15,9 +15,11 @@ QStringList withBuiltins(const QStringList &custom)
 
 TEST(WorkCategories, DocumentsAreWrittenCompactWithTheirVersionFirst)
 {
-    EXPECT_TRUE(matchesGolden(encodeCustomCategories(builtinCategories()), "core/rules/golden/work_categories_builtin.json"));
-    EXPECT_TRUE(matchesGolden(encodeDepartments({QStringLiteral("办公室"), QStringLiteral("一科"), QStringLiteral("Ops \"A\"")}),
-                              "core/rules/golden/departments.json"));
+    EXPECT_TRUE(
+        matchesGolden(encodeCustomCategories(builtinCategories()), "core/rules/golden/work_categories_builtin.json"));
+    EXPECT_TRUE(matchesGolden(
+        encodeDepartments({QStringLiteral("办公室"), QStringLiteral("一科"), QStringLiteral("Ops \"A\"")}),
+        "core/rules/golden/departments.json"));
     EXPECT_TRUE(matchesGolden(encodeDepartments({}), "core/rules/golden/departments_empty.json"));
 }
 
@@ -175,14 +177,15 @@ TEST(WorkCategories, NamesAreCheckedBeforeSaving)
         const QString candidate = QString::fromUtf8(c.candidate);
         std::optional<QString> got;
         if (!c.oldName)
-            got = c.kind == category ? validateNewCategory(candidate, current) : validateNewDepartment(candidate, current);
+            got = c.kind == category ? validateNewCategory(candidate, current)
+                                     : validateNewDepartment(candidate, current);
         else if (c.kind == category)
             got = validateRenameCategory(QString::fromUtf8(*c.oldName), candidate, current);
         else
             got = validateRenameDepartment(QString::fromUtf8(*c.oldName), candidate, current);
         const std::optional<QString> expected =
             c.message ? std::optional<QString>(QString::fromUtf8(*c.message)) : std::nullopt;
-        EXPECT_EQ(got, expected) << (c.kind == category ? "category " : "department ")
-                                 << c.oldName.value_or("(new)") << " -> \"" << c.candidate << '"';
+        EXPECT_EQ(got, expected) << (c.kind == category ? "category " : "department ") << c.oldName.value_or("(new)")
+                                 << " -> \"" << c.candidate << '"';
     }
 }

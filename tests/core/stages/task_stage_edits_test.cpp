@@ -29,8 +29,8 @@ TEST(TaskStageEdits, RenamingTrimsTheNameAndIgnoresABlankOne)
 
 TEST(TaskStageEdits, StageTextsAreTrimmedAndABlankTextRemovesTheEntry)
 {
-    using Edit = std::optional<TaskStageRecord> (*)(const std::optional<TaskStageRecord> &, const QString &,
-                                                   const QString &);
+    using Edit =
+        std::optional<TaskStageRecord> (*)(const std::optional<TaskStageRecord> &, const QString &, const QString &);
     using Map = const StageTextMap &(TaskStageRecord::*)() const;
     const std::pair<Edit, Map> edits[] = {{recordWithStageRemark, &TaskStageRecord::remark},
                                           {recordWithStageSummary, &TaskStageRecord::sum}};
@@ -65,11 +65,11 @@ namespace {
 // Every kind of content on every one of the three stages.
 TaskStageRecord fullRecord()
 {
-    return TaskStageRecord(
-        threeStages().list(), texts({{"st1", "起草"}, {"st2", "  "}, {"st3", "验收小结"}}),
-        StageNoticesMap{{qs("st1"), {unit("财政局"), unit("人社局")}}, {qs("st2"), {unit("人社局", "李四"), unit("审计局")}}},
-        texts({{"10", "st1"}, {"11", "st2"}, {"12", "st3"}, {"13", "st1"}}),
-        texts({{"st1", "首段备注"}, {"st3", "末段备注"}}));
+    return TaskStageRecord(threeStages().list(), texts({{"st1", "起草"}, {"st2", "  "}, {"st3", "验收小结"}}),
+                           StageNoticesMap{{qs("st1"), {unit("财政局"), unit("人社局")}},
+                                           {qs("st2"), {unit("人社局", "李四"), unit("审计局")}}},
+                           texts({{"10", "st1"}, {"11", "st2"}, {"12", "st3"}, {"13", "st1"}}),
+                           texts({{"st1", "首段备注"}, {"st3", "末段备注"}}));
 }
 
 }  // namespace
@@ -88,19 +88,29 @@ TEST(TaskStageDeletion, MovesTheDeletedStagesContentToItsNeighbour)
         StageTextMap remark;
     };
     const Case cases[] = {
-        {"the first stage goes to the second, which becomes the first", "st1", "st2",
-         {stage("st2", "执行"), stage("st3", "验收")}, texts({{"st2", "起草"}, {"st3", "验收小结"}}),
+        {"the first stage goes to the second, which becomes the first",
+         "st1",
+         "st2",
+         {stage("st2", "执行"), stage("st3", "验收")},
+         texts({{"st2", "起草"}, {"st3", "验收小结"}}),
          StageNoticesMap{{qs("st2"), {unit("人社局", "李四"), unit("审计局"), unit("财政局")}}},
          texts({{"10", "st2"}, {"11", "st2"}, {"12", "st3"}, {"13", "st2"}}),
          texts({{"st3", "末段备注"}, {"st2", "首段备注"}})},
-        {"a middle stage goes to the stage before it; its blank summary moves nothing", "st2", "st1",
-         {stage("st1", "立项"), stage("st3", "验收")}, texts({{"st1", "起草"}, {"st3", "验收小结"}}),
+        {"a middle stage goes to the stage before it; its blank summary moves nothing",
+         "st2",
+         "st1",
+         {stage("st1", "立项"), stage("st3", "验收")},
+         texts({{"st1", "起草"}, {"st3", "验收小结"}}),
          StageNoticesMap{{qs("st1"), {unit("财政局"), unit("人社局"), unit("审计局")}}},
          texts({{"10", "st1"}, {"11", "st1"}, {"12", "st3"}, {"13", "st1"}}),
          texts({{"st1", "首段备注"}, {"st3", "末段备注"}})},
-        {"the last stage goes to the one before it, texts joined on a new line", "st3", "st2",
-         {stage("st1", "立项"), stage("st2", "执行")}, texts({{"st1", "起草"}, {"st2", "验收小结"}}),
-         StageNoticesMap{{qs("st1"), {unit("财政局"), unit("人社局")}}, {qs("st2"), {unit("人社局", "李四"), unit("审计局")}}},
+        {"the last stage goes to the one before it, texts joined on a new line",
+         "st3",
+         "st2",
+         {stage("st1", "立项"), stage("st2", "执行")},
+         texts({{"st1", "起草"}, {"st2", "验收小结"}}),
+         StageNoticesMap{{qs("st1"), {unit("财政局"), unit("人社局")}},
+                         {qs("st2"), {unit("人社局", "李四"), unit("审计局")}}},
          texts({{"10", "st1"}, {"11", "st2"}, {"12", "st2"}, {"13", "st1"}}),
          texts({{"st1", "首段备注"}, {"st2", "末段备注"}})},
     };

@@ -80,13 +80,16 @@ TEST_F(TaskStageStoreTest, ChangesToASingleStageTaskStoreNothingForIt)
 TEST_F(TaskStageStoreTest, SwitchingBackFoldsTheFirstStageIntoTheTaskAndRemovesTheRecord)
 {
     const QList<ChecklistItem> items{stageRow("a", qs("st1")), stageRow("b", qs("st2")), stageRow("c", std::nullopt)};
-    const qint64 id = insertTask({.partners = qs("[]"), .checklist = ChecklistItem::listToJson(items),
-                                  .remark = qs("旧备注"), .workSummary = qs("旧小结")});
+    const qint64 id = insertTask({.partners = qs("[]"),
+                                  .checklist = ChecklistItem::listToJson(items),
+                                  .remark = qs("旧备注"),
+                                  .workSummary = qs("旧小结")});
     const QString taskId = QString::number(id);
     TaskStagesMap records;
     records.set(qs("99"), TaskStageRecord({stage("stz", "别的任务")}));
-    records.set(taskId, TaskStageRecord({stage("st1", "一"), stage("st2", "二")}, texts({{"st1", "新小结"}}),
-                                        StageNoticesMap{{qs("st1"), {unit("财政局")}}}, {}, texts({{"st1", "新备注"}})));
+    records.set(taskId,
+                TaskStageRecord({stage("st1", "一"), stage("st2", "二")}, texts({{"st1", "新小结"}}),
+                                StageNoticesMap{{qs("st1"), {unit("财政局")}}}, {}, texts({{"st1", "新备注"}})));
     store(records);
 
     EXPECT_EQ(waitFor(disableMultiStages(*db, taskId)), std::nullopt);
@@ -95,8 +98,9 @@ TEST_F(TaskStageStoreTest, SwitchingBackFoldsTheFirstStageIntoTheTaskAndRemovesT
     EXPECT_EQ(task.workSummary(), qs("新小结"));
     EXPECT_EQ(task.remark(), qs("新备注"));
     EXPECT_EQ(PartnerUnit::listFromJson(task.partners()), QList<PartnerUnit>{unit("财政局")});
-    EXPECT_EQ(ChecklistItem::listFromJson(task.checklist()),
-              QList<ChecklistItem>({stageRow("a", std::nullopt), stageRow("b", qs("st2")), stageRow("c", std::nullopt)}));
+    EXPECT_EQ(
+        ChecklistItem::listFromJson(task.checklist()),
+        QList<ChecklistItem>({stageRow("a", std::nullopt), stageRow("b", qs("st2")), stageRow("c", std::nullopt)}));
     EXPECT_EQ(task.updatedAt().toSecsSinceEpoch(), now().toSecsSinceEpoch());
     EXPECT_EQ(stored().keys(), QStringList{qs("99")});
 }
@@ -109,7 +113,8 @@ TEST_F(TaskStageStoreTest, AFailedFoldKeepsTheRecord)
     records.set(taskId, TaskStageRecord({stage("st1", "一")}, {}, {}, {}, texts({{"st1", "新备注"}})));
     store(records);
     waitFor(db->run([](SqlConnection &c) {
-        c.execute(qs("CREATE TRIGGER refuse_task_update BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        c.execute(
+            qs("CREATE TRIGGER refuse_task_update BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }));
 
     EXPECT_ANY_THROW(waitFor(disableMultiStages(*db, taskId)));

@@ -9,10 +9,11 @@ namespace {
 TaskStagesMap twoTasks()
 {
     TaskStagesMap records;
-    records.set(qs("12"), TaskStageRecord({stage("st1", "阶段1"), stage("st2", "复核")}, texts({{"st1", "已完成初稿"}}),
-                                          StageNoticesMap{{qs("st2"), {PartnerUnit(qs("财政局"), qs("张三"), {}, 2, true,
-                                                                                   {}, qs("收到"))}}},
-                                          texts({{"5", "st2"}}), texts({{"st1", "先送审"}})));
+    records.set(qs("12"),
+                TaskStageRecord(
+                    {stage("st1", "阶段1"), stage("st2", "复核")}, texts({{"st1", "已完成初稿"}}),
+                    StageNoticesMap{{qs("st2"), {PartnerUnit(qs("财政局"), qs("张三"), {}, 2, true, {}, qs("收到"))}}},
+                    texts({{"5", "st2"}}), texts({{"st1", "先送审"}})));
     records.set(qs("3"), TaskStageRecord({stage("stx", "阶段1")}));
     return records;
 }
@@ -93,7 +94,8 @@ TEST(TaskStagesDocument, UnusableEntriesAreDroppedOneByOneAndTheRestIsRead)
 
 TEST(TaskStagesDocument, TaskKeysAreKeptAsWritten)
 {
-    const TaskStagesMap records = decodeTaskStagesKv(qs("{\"tasks\":{\" 4 \":{\"list\":[{\"id\":\"a\",\"name\":\"b\"}]}}}"));
+    const TaskStagesMap records =
+        decodeTaskStagesKv(qs("{\"tasks\":{\" 4 \":{\"list\":[{\"id\":\"a\",\"name\":\"b\"}]}}}"));
     EXPECT_EQ(records.keys(), QStringList{qs(" 4 ")});
 }
 
@@ -109,8 +111,8 @@ TEST(TaskStageRecord, KnowsItsFirstStageAndWhichStagesItHolds)
 
 TEST(TaskStageRecord, CopyWithReplacesOnlyTheGivenFields)
 {
-    const TaskStageRecord record(
-        {stage("st1", "一")}, texts({{"st1", "小结"}}), {}, texts({{"5", "st1"}}), texts({{"st1", "备注"}}));
+    const TaskStageRecord record({stage("st1", "一")}, texts({{"st1", "小结"}}), {}, texts({{"5", "st1"}}),
+                                 texts({{"st1", "备注"}}));
     const TaskStageRecord copy = record.copyWith({.remark = StageTextMap()});
     EXPECT_EQ(copy.remark(), StageTextMap());
     EXPECT_EQ(copy.sum(), record.sum());

@@ -43,7 +43,8 @@ TEST(ActivityStatsCounts, DaysCountRegistrationsAndCompletionsInTheOrderFirstMet
         created("2026-03-04 09:00"),
         completed("2026-03-02 17:00", "2026-03-04 18:30"),
         completed("2026-03-03 08:00", std::nullopt),
-        taskRow({.status = TaskStatus::progress, .createdAt = localAt("2026-03-02 10:00"),
+        taskRow({.status = TaskStatus::progress,
+                 .createdAt = localAt("2026-03-02 10:00"),
                  .completedAt = localAt("2026-03-05 10:00")}),
     };
     const ActivityStats stats = computeActivityStats(tasks, localAt("2026-03-06 10:00"));
@@ -87,11 +88,18 @@ TEST(ActivityStreaks, RunsOfConsecutiveActiveDays)
         {"yesterday and the day before, not today", {"2026-03-05 09:00", "2026-03-04 09:00"}, "2026-03-06 10:00", 2, 2},
         {"only two days ago", {"2026-03-04 09:00"}, "2026-03-06 10:00", 0, 1},
         {"today and yesterday", {"2026-03-06 08:00", "2026-03-05 22:00"}, "2026-03-06 10:00", 2, 2},
-        {"a gap breaks the run", {"2026-03-01 09:00", "2026-03-02 09:00", "2026-03-04 09:00"}, "2026-03-04 23:00", 1, 2},
+        {"a gap breaks the run",
+         {"2026-03-01 09:00", "2026-03-02 09:00", "2026-03-04 09:00"},
+         "2026-03-04 23:00",
+         1,
+         2},
         {"across a month end", {"2026-02-01 09:00", "2026-01-31 09:00", "2026-01-30 09:00"}, "2026-02-02 08:00", 3, 3},
         {"across a year end", {"2026-01-01 00:00", "2025-12-31 23:59"}, "2026-01-01 12:00", 2, 2},
-        {"the longest run lies in the past", {"2026-02-27 09:00", "2026-02-28 09:00", "2026-03-01 09:00", "2026-03-06 09:00"},
-         "2026-03-06 10:00", 1, 3},
+        {"the longest run lies in the past",
+         {"2026-02-27 09:00", "2026-02-28 09:00", "2026-03-01 09:00", "2026-03-06 09:00"},
+         "2026-03-06 10:00",
+         1,
+         3},
         {"a run ending at midnight today counts as current", {"2026-03-06 00:00"}, "2026-03-06 00:00", 1, 1},
     };
     for (const Case &c : cases) {
@@ -114,8 +122,9 @@ TEST(ActivityStreaks, CompletionsMakeADayActiveToo)
 
 TEST(HeatmapGranularities, CarryTheSwitchLabelsInOrder)
 {
-    const std::pair<HeatmapGranularity, const char *> labels[] = {
-        {HeatmapGranularity::daily, "每日"}, {HeatmapGranularity::weekly, "每周"}, {HeatmapGranularity::cumulative, "累计"}};
+    const std::pair<HeatmapGranularity, const char *> labels[] = {{HeatmapGranularity::daily, "每日"},
+                                                                  {HeatmapGranularity::weekly, "每周"},
+                                                                  {HeatmapGranularity::cumulative, "累计"}};
     int i = 0;
     for (const auto &[granularity, label] : labels) {
         EXPECT_EQ(EnumValues<HeatmapGranularity>::all[i++], granularity);

@@ -17,7 +17,10 @@ Task domainTask(const char *category, TaskStatus status, const char *updatedAt, 
 Attachment file(const char *name, const char *createdAt, std::optional<qint64> taskId = std::nullopt,
                 std::optional<qint64> moduleItemId = std::nullopt, const char *tags = "[]")
 {
-    return attachmentRow({.taskId = taskId, .name = u8(name), .tags = u8(tags), .createdAt = localAt(createdAt),
+    return attachmentRow({.taskId = taskId,
+                          .name = u8(name),
+                          .tags = u8(tags),
+                          .createdAt = localAt(createdAt),
                           .moduleItemId = moduleItemId});
 }
 
@@ -36,7 +39,7 @@ TEST(DomainCards, SixCardsInFixedOrderWithTheirTitlesAndUnits)
 {
     const QList<DomainCardData> cards = computeDomainCards({}, {}, kMonday, 0);
     const std::tuple<const char *, const char *, const char *> expected[] = {
-        {"meeting", "会议", "场"}, {"document", "公文", "件"}, {"trip", "外出", "次"},
+        {"meeting", "会议", "场"}, {"document", "公文", "件"},  {"trip", "外出", "次"},
         {"seal", "用章", "次"},    {"cabinet", "文件柜", "份"}, {"knowledge", "知识库", "条"},
     };
     ASSERT_EQ(cards.size(), 6);
@@ -83,11 +86,11 @@ TEST(DomainCards, WeeklyBucketsCountTheCurrentWeekAndTheFourBefore)
         std::optional<int> bucket;
     };
     const Case cases[] = {
-        {"2026-03-09 00:00", 4},          // this Monday
-        {"2026-03-15 23:59", 4},          // this Sunday
-        {"2026-03-08 23:59", 3},          // last Sunday
+        {"2026-03-09 00:00", 4},  // this Monday
+        {"2026-03-15 23:59", 4},  // this Sunday
+        {"2026-03-08 23:59", 3},  // last Sunday
         {"2026-03-02 00:00", 3},
-        {"2026-02-09 00:00", 0},          // four weeks before this Monday
+        {"2026-02-09 00:00", 0},             // four weeks before this Monday
         {"2026-02-08 23:59", std::nullopt},  // five weeks back
         {"2026-03-16 00:00", std::nullopt},  // next week
     };
@@ -146,7 +149,7 @@ TEST(DomainCards, TheFirstFileWinsBetweenEqualCreationTimes)
 TEST(DomainCards, TaskDomainKeysNameTheirTaskCategory)
 {
     const std::pair<const char *, std::optional<QString>> cases[] = {
-        {"meeting", u8("会议")}, {"document", u8("公文")}, {"trip", u8("外出")}, {"seal", u8("用章")},
+        {"meeting", u8("会议")},   {"document", u8("公文")},    {"trip", u8("外出")},      {"seal", u8("用章")},
         {"cabinet", std::nullopt}, {"knowledge", std::nullopt}, {"Meeting", std::nullopt}, {"", std::nullopt},
     };
     for (const auto &[key, category] : cases)

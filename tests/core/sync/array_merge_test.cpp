@@ -15,8 +15,7 @@ struct MergeCase
 };
 
 class ArrayMergeTest : public ::testing::TestWithParam<MergeCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -35,41 +34,41 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"laterLocalStays", R"([{"id":1,"updatedAt":"2024-01-03T10:00:00.000","v":"l"}])",
                   R"([{"id":1,"updatedAt":"2024-01-02T10:00:00.000","v":"r"}])",
                   R"([{"id":1,"updatedAt":"2024-01-03T10:00:00.000","v":"l"}])"},
-        MergeCase{"equalTimesKeepLocal", R"([{"id":1,"updatedAt":"T","v":"l"}])", R"([{"id":1,"updatedAt":"T","v":"r"}])",
-                  R"([{"id":1,"updatedAt":"T","v":"l"}])"},
+        MergeCase{"equalTimesKeepLocal", R"([{"id":1,"updatedAt":"T","v":"l"}])",
+                  R"([{"id":1,"updatedAt":"T","v":"r"}])", R"([{"id":1,"updatedAt":"T","v":"l"}])"},
         MergeCase{"remoteWithoutTimeReplaces", R"([{"id":1,"updatedAt":"T","v":"l"}])", R"([{"id":1,"v":"r"}])",
                   R"([{"id":1,"v":"r"}])"},
         MergeCase{"remoteWithEmptyTimeReplaces", R"([{"id":1,"updatedAt":"T","v":"l"}])",
                   R"([{"id":1,"updatedAt":"","v":"r"}])", R"([{"id":1,"updatedAt":"","v":"r"}])"},
-        MergeCase{"localWithoutTimeLosesToAnyRemote", R"([{"id":1,"v":"l"}])",
-                  R"([{"id":1,"updatedAt":"A","v":"r"}])", R"([{"id":1,"updatedAt":"A","v":"r"}])"},
-        MergeCase{"stringAndNumberIdsAreOneRecord", R"([{"id":12,"updatedAt":"A"}])", R"([{"id":"12","updatedAt":"B"}])",
-                  R"([{"id":"12","updatedAt":"B"}])"},
+        MergeCase{"localWithoutTimeLosesToAnyRemote", R"([{"id":1,"v":"l"}])", R"([{"id":1,"updatedAt":"A","v":"r"}])",
+                  R"([{"id":1,"updatedAt":"A","v":"r"}])"},
+        MergeCase{"stringAndNumberIdsAreOneRecord", R"([{"id":12,"updatedAt":"A"}])",
+                  R"([{"id":"12","updatedAt":"B"}])", R"([{"id":"12","updatedAt":"B"}])"},
         MergeCase{"microsecondsSortAfterTheSameMillisecond", R"([{"id":1,"updatedAt":"2024-01-01T10:00:00.000"}])",
                   R"([{"id":1,"updatedAt":"2024-01-01T10:00:00.000001"}])",
                   R"([{"id":1,"updatedAt":"2024-01-01T10:00:00.000001"}])"},
         MergeCase{"localDuplicateReplacesOnlyWhenLater",
-                  R"([{"id":1,"updatedAt":"B","v":1},{"id":1,"updatedAt":"A","v":2},{"id":1,"v":3}])",
-                  R"([{"id":9}])", R"([{"id":1,"updatedAt":"B","v":1},{"id":9}])"},
+                  R"([{"id":1,"updatedAt":"B","v":1},{"id":1,"updatedAt":"A","v":2},{"id":1,"v":3}])", R"([{"id":9}])",
+                  R"([{"id":1,"updatedAt":"B","v":1},{"id":9}])"},
         MergeCase{"emptyLocalGivesRemoteVerbatim", "[]", R"([ {"id": 1} ,  5 ])", R"([ {"id": 1} ,  5 ])"},
         MergeCase{"emptyRemoteGivesLocalVerbatim", R"([ {"id": 1} ])", "[]", R"([ {"id": 1} ])"},
-        MergeCase{"localElementWithoutIdGivesLocal", R"([{"id":1},{"x":2}])", R"([{"id":3}])",
-                  R"([{"id":1},{"x":2}])"},
+        MergeCase{"localElementWithoutIdGivesLocal", R"([{"id":1},{"x":2}])", R"([{"id":3}])", R"([{"id":1},{"x":2}])"},
         MergeCase{"localElementWithNullIdGivesLocal", R"([{"id":null}])", R"([{"id":3}])", R"([{"id":null}])"},
         MergeCase{"localNonObjectGivesLocal", R"([1])", R"([{"id":3}])", R"([1])"},
         MergeCase{"remoteElementsWithoutIdGoLast", R"([{"id":1}])", R"([{"x":1},{"id":2},7,{"id":null}])",
                   R"([{"id":1},{"id":2},{"x":1},7,{"id":null}])"},
         MergeCase{"textThatIsNoArrayGivesLocal", R"([{"id":1}])", R"({"id":2})", R"([{"id":1}])"},
         MergeCase{"unparsableLocalComesBack", R"([{"id":1)", R"([{"id":2}])", R"([{"id":1)"},
-        MergeCase{"chineseStaysAsItIs", R"([{"id":1,"name":"会议","updatedAt":"A"}])",
-                  R"([{"id":2,"name":"材料"}])", R"([{"id":1,"name":"会议","updatedAt":"A"},{"id":2,"name":"材料"}])"}),
+        MergeCase{"chineseStaysAsItIs", R"([{"id":1,"name":"会议","updatedAt":"A"}])", R"([{"id":2,"name":"材料"}])",
+                  R"([{"id":1,"name":"会议","updatedAt":"A"},{"id":2,"name":"材料"}])"}),
     [](const ::testing::TestParamInfo<MergeCase> &info) { return std::string(info.param.name); });
 
 TEST(KeepUnchangedServerRecords, aRecordNotEditedHereGoesBackAsTheServerHoldsIt)
 {
-    const QString server = QStringLiteral(R"([{"id":1,"status":"archived","x":1,"updatedAt":"2026-01-01T08:00:00.250"},)"
-                                          R"({"id":2,"status":"archived","updatedAt":"2026-01-01T08:00:00.000"},)"
-                                          R"({"id":"3","x":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4,"x":4}])");
+    const QString server =
+        QStringLiteral(R"([{"id":1,"status":"archived","x":1,"updatedAt":"2026-01-01T08:00:00.250"},)"
+                       R"({"id":2,"status":"archived","updatedAt":"2026-01-01T08:00:00.000"},)"
+                       R"({"id":"3","x":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4,"x":4}])");
     const QString local = QStringLiteral(R"([{"id":1,"status":"progress","updatedAt":"2026-01-01T08:00:00.000"},)"
                                          R"({"id":2,"status":"done","updatedAt":"2026-01-01T09:00:00.000"},)"
                                          R"({"id":3,"updatedAt":"2026-01-01T08:00:00.000"},{"id":4},{"id":5}])");

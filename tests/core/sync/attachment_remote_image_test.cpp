@@ -13,9 +13,9 @@ TEST(RemoteStoredFileName, acceptsOnlyTheStoredFileForm)
 {
     EXPECT_EQ(remoteStoredFileName(QStringLiteral("/api/files/ab-12.jpg")), QStringLiteral("ab-12.jpg"));
     EXPECT_EQ(remoteStoredFileName(QStringLiteral("/api/files/Z9.pdf")), QStringLiteral("Z9.pdf"));
-    for (const char *remote : {"/api/files/a_b.jpg", "/api/files/ab.JPG", "/api/files/ab.gif",
-                               "/api/files/../x.jpg", "/api/files/ab.jpg?x=1", "https://x/api/files/ab.jpg",
-                               "/api/file/ab.jpg", "/api/files/.jpg", ""}) {
+    for (const char *remote :
+         {"/api/files/a_b.jpg", "/api/files/ab.JPG", "/api/files/ab.gif", "/api/files/../x.jpg",
+          "/api/files/ab.jpg?x=1", "https://x/api/files/ab.jpg", "/api/file/ab.jpg", "/api/files/.jpg", ""}) {
         EXPECT_EQ(remoteStoredFileName(QString::fromUtf8(remote)), std::nullopt) << remote;
     }
 }
@@ -38,8 +38,8 @@ TEST(AttachmentDisplayImage, prefersTheLocalFileThenTheRemoteAddressWithAToken)
 
     const Attachment never = FakeUploadStore::makeRow(3, QStringLiteral("a.jpg"), home.filePath("gone.jpg"));
     EXPECT_EQ(attachmentDisplayImage(never, QStringLiteral("tok")), std::nullopt);
-    const Attachment elsewhere =
-        FakeUploadStore::makeRow(4, QStringLiteral("a.jpg"), home.filePath("gone.jpg"), QStringLiteral("https://x/a.jpg"));
+    const Attachment elsewhere = FakeUploadStore::makeRow(4, QStringLiteral("a.jpg"), home.filePath("gone.jpg"),
+                                                          QStringLiteral("https://x/a.jpg"));
     EXPECT_EQ(attachmentDisplayImage(elsewhere, QStringLiteral("tok")), std::nullopt);
 }
 

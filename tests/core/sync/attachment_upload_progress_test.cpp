@@ -47,8 +47,7 @@ TEST(UploadProgressNotifier, walksABatchOfThreeFilesBackToIdle)
     EXPECT_EQ(progress.fractionOrNone(), 0.42);
 
     progress.tick(0, 0);
-    EXPECT_EQ(progress.summaryLabel(),
-              QStringLiteral("会议纪要扫描件第二页最终版本高清彩色… 上传中（2/3）"));
+    EXPECT_EQ(progress.summaryLabel(), QStringLiteral("会议纪要扫描件第二页最终版本高清彩色… 上传中（2/3）"));
 
     progress.finishOne();
     progress.sending(3, QStringLiteral("third.pdf"), 10);

@@ -50,8 +50,8 @@ protected:
         authService.reset();
         harness.restart();
         authService = std::make_unique<AuthService>(harness.client());
-        auth = std::make_unique<AuthController>(*authService, harness.tokens(), harness.prefs(),
-                                                harness.events(), [] { return QtFuture::makeReadyFuture(); });
+        auth = std::make_unique<AuthController>(*authService, harness.tokens(), harness.prefs(), harness.events(),
+                                                [] { return QtFuture::makeReadyFuture(); });
         uploader = std::make_unique<AttachmentUploader>(harness.client(), store, progress, *auth, timers,
                                                         [this](const QString &path) { return readLogged(path); });
         uploader->setOnTooLarge([this](const QString &name) { tooLarge << name; });
@@ -81,10 +81,7 @@ protected:
         return filesRead;
     }
 
-    void signIn()
-    {
-        ASSERT_EQ(waitFor(auth->login(QStringLiteral("clerk"), QStringLiteral("secret1"))), std::nullopt);
-    }
+    void signIn() { ASSERT_EQ(waitFor(auth->login(QStringLiteral("clerk"), QStringLiteral("secret1"))), std::nullopt); }
 
     // Stores the bytes as an attachment file and its row, as an attachment writer does.
     Attachment save(const QString &name, const QByteArray &bytes)
@@ -95,10 +92,7 @@ protected:
         return row;
     }
 
-    UploadQueue queue() const
-    {
-        return decodeUploadQueue(store.settings.value(kUploadQueueKey));
-    }
+    UploadQueue queue() const { return decodeUploadQueue(store.settings.value(kUploadQueueKey)); }
 
     void setQueue(const UploadQueue &queue) { store.settings.insert(kUploadQueueKey, encodeUploadQueue(queue)); }
 
@@ -207,8 +201,7 @@ struct AnswerCase
 };
 
 class UploadAnswerTest : public AttachmentUploaderTest, public ::testing::WithParamInterface<AnswerCase>
-{
-};
+{};
 
 TEST_P(UploadAnswerTest, eachAnswerLeavesTheQueueAsItsKindDemands)
 {
@@ -233,12 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, UploadAnswerTest,
     ::testing::Values(AnswerCase{"payloadTooLarge", 413, R"({"ok":false,"error":"文件过大"})", -1},
                       AnswerCase{"badRequest", 400, R"({"ok":false})", -1},
-                      AnswerCase{"unavailable", 503, R"({"ok":false})", 2},
-                      AnswerCase{"requestTimeout", 408, "{}", 2},
+                      AnswerCase{"unavailable", 503, R"({"ok":false})", 2}, AnswerCase{"requestTimeout", 408, "{}", 2},
                       AnswerCase{"tooManyRequests", 429, "{}", 2},
                       AnswerCase{"notOk", 200, R"({"ok":false,"url":"/api/files/ab.jpg"})", 2},
-                      AnswerCase{"noUrl", 200, R"({"ok":true})", 2},
-                      AnswerCase{"expired", 401, R"({"ok":false})", 1}),
+                      AnswerCase{"noUrl", 200, R"({"ok":true})", 2}, AnswerCase{"expired", 401, R"({"ok":false})", 1}),
     [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.label); });
 
 TEST_F(AttachmentUploaderTest, afterThreeFailuresARetryPassNoLongerTriesButAFreshSaveDoes)
@@ -280,7 +271,8 @@ TEST_F(AttachmentUploaderTest, aRetryPassLoadsAndReadsOnlyTheQueuedFiles)
     // A long-used cabinet: many files already uploaded or never queued, two of them waiting.
     QList<Attachment> waiting;
     for (int i = 0; i < 60; ++i) {
-        const Attachment row = save(QStringLiteral("scan%1.pdf").arg(i), QByteArray("%PDF-1.4 ") + QByteArray::number(i));
+        const Attachment row =
+            save(QStringLiteral("scan%1.pdf").arg(i), QByteArray("%PDF-1.4 ") + QByteArray::number(i));
         if (i == 17 || i == 42)
             waiting << row;
     }
@@ -345,7 +337,8 @@ TEST_F(AttachmentUploaderTest, recordingsOtherKindsUploadedRowsAndMissingFilesAr
         save(QStringLiteral("anim.gif"), QByteArray("gif")),
         FakeUploadStore::makeRow(++lastId, QStringLiteral("x.jpg"), QStringLiteral("/docs/r.m4a")),
         FakeUploadStore::makeRow(++lastId, QStringLiteral("gone.jpg"), harness.prefs().filePath() + ".missing"),
-        FakeUploadStore::makeRow(++lastId, QStringLiteral("done.jpg"), storeAttachmentBytes(QByteArray("d"), QStringLiteral("done.jpg")),
+        FakeUploadStore::makeRow(++lastId, QStringLiteral("done.jpg"),
+                                 storeAttachmentBytes(QByteArray("d"), QStringLiteral("done.jpg")),
                                  QStringLiteral("/api/files/done.jpg")),
         save(QStringLiteral("empty.jpg"), QByteArray()),
     };

@@ -66,8 +66,8 @@ TEST(DeletedLogTest, aTaskRemovedForGoodLeavesTheTasksDocumentThroughItsTombston
     TaskDao &dao = db.taskDao();
     const QDateTime day(QDate(2024, 5, 15), QTime(9, 0));
     const auto insert = [&](const QString &name) {
-        return waitFor(dao.insertTask(
-            TasksCompanion::insert(name, TaskSource::oral, day, day.addDays(2), TaskStatus::progress, TaskPriority::mid)));
+        return waitFor(dao.insertTask(TasksCompanion::insert(name, TaskSource::oral, day, day.addDays(2),
+                                                             TaskStatus::progress, TaskPriority::mid)));
     };
     const qint64 kept = insert(QStringLiteral("留下"));
     const qint64 removed = insert(QStringLiteral("删除"));

@@ -58,11 +58,11 @@ public:
                 if (ids.contains(r.id()))
                     found.append(r);
             }
-            std::sort(found.begin(), found.end(), [](const Attachment &a, const Attachment &b) { return a.id() < b.id(); });
+            std::sort(found.begin(), found.end(),
+                      [](const Attachment &a, const Attachment &b) { return a.id() < b.id(); });
             return found;
         });
     }
-
 
     // The stored row with this id.
     std::optional<Attachment> row(qint64 id) const

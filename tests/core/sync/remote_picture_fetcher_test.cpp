@@ -118,7 +118,8 @@ TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRef
         std::chrono::milliseconds wholeAnswer = RemotePictureLimits().wholeAnswer;
     };
     const Case cases[] = {
-        {"endless fast", {.contentType = "image/png", .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+        {"endless fast",
+         {.contentType = "image/png", .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
          "云端图片过大，已停止接收"},
         {"oversized body of no length",
          {.contentType = "image/png", .body = QByteArray(cap + 1, 'x'), .framing = Framing::untilClose},
@@ -128,21 +129,33 @@ TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRef
          "云端图片过大，已停止接收"},
         // Each byte well within the pause limit, the whole answer not within its own: the
         // service is too slow, the network is there.
-        {"trickle", {.contentType = "image/png", .body = pictureBytes(QSize(40, 30)), .pace = Pace::trickle},
-         "服务器发送云端图片太慢，已停止接收，请稍后重试", std::chrono::milliseconds(500)},
+        {"trickle",
+         {.contentType = "image/png", .body = pictureBytes(QSize(40, 30)), .pace = Pace::trickle},
+         "服务器发送云端图片太慢，已停止接收，请稍后重试",
+         std::chrono::milliseconds(500)},
         // The service's error page, however large or slow, is the service's error.
-        {"30 MB error page", {.status = 500, .contentType = "text/html", .body = QByteArray(30 << 20, 'x')},
+        {"30 MB error page",
+         {.status = 500, .contentType = "text/html", .body = QByteArray(30 << 20, 'x')},
          "云端图片读取失败：服务器返回错误 500"},
         {"endless error page",
-         {.status = 503, .contentType = "text/html", .body = megabyte, .pace = Pace::endless, .framing = Framing::chunked},
+         {.status = 503,
+          .contentType = "text/html",
+          .body = megabyte,
+          .pace = Pace::endless,
+          .framing = Framing::chunked},
          "云端图片读取失败：服务器返回错误 503"},
-        {"trickling error page", {.status = 500, .contentType = "text/html", .body = megabyte, .pace = Pace::trickle},
-         "云端图片读取失败：服务器返回错误 500", std::chrono::milliseconds(500)},
-        {"error with the service's message", {.status = 404, .body = R"({"ok":false,"error":"文件不存在"})"},
+        {"trickling error page",
+         {.status = 500, .contentType = "text/html", .body = megabyte, .pace = Pace::trickle},
+         "云端图片读取失败：服务器返回错误 500",
+         std::chrono::milliseconds(500)},
+        {"error with the service's message",
+         {.status = 404, .body = R"({"ok":false,"error":"文件不存在"})"},
          "云端图片读取失败：服务器返回错误 404（文件不存在）"},
-        {"html page", {.contentType = "text/html", .body = "<!doctype html><html><body>登录已过期</body></html>"},
+        {"html page",
+         {.contentType = "text/html", .body = "<!doctype html><html><body>登录已过期</body></html>"},
          "云端文件不是可显示的图片"},
-        {"60000 x 60000 PNG header", {.contentType = "image/png", .body = blankPng(QSize(60'000, 60'000), false)},
+        {"60000 x 60000 PNG header",
+         {.contentType = "image/png", .body = blankPng(QSize(60'000, 60'000), false)},
          "云端图片尺寸过大，无法显示"},
     };
     for (const Case &c : cases) {
@@ -162,8 +175,8 @@ TEST_F(RemotePictureFetcherTest, AnAnswerTooLargeTooSlowOrNoPictureIsCutOffOrRef
 TEST_F(RemotePictureFetcherTest, AFailedFetchReleasesEveryoneWaitingOnItAndTheNextAskTriesAgain)
 {
     // A picture that would take twenty minutes to trickle in.
-    UnrulyHttpServer unruly({.contentType = "image/png", .body = QByteArray(60'000, 'x'),
-                             .pace = UnrulyHttpServer::Pace::trickle});
+    UnrulyHttpServer unruly(
+        {.contentType = "image/png", .body = QByteArray(60'000, 'x'), .pace = UnrulyHttpServer::Pace::trickle});
     ASSERT_TRUE(unruly.start());
     useServer(unruly.origin());
     RemotePictureLimits limits;

@@ -47,8 +47,9 @@ TEST_F(RestoredRecordsSyncTest, aRecordAnImportBringsBackReachesTheOtherDeviceAn
         const QString user = QStringLiteral("clerk%1").arg(++n);
         service.seedAccount(user, kPassword);
         SyncDevice a(service, start);
-        BackupService backups(a.db, a.prefs, [] { return BackupAccountInfo(); },
-                              [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
+        BackupService backups(
+            a.db, a.prefs, [] { return BackupAccountInfo(); },
+            [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
 
         const qint64 meeting = waitFor(a.dao().insertModuleItem(
             ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), start, TaskStatus::progress)));

@@ -31,8 +31,7 @@ public:
     {
         const QDateTime day = clock.now();
         return waitFor(dao.insertTask(TasksCompanion::insert(QStringLiteral("示例"), TaskSource::oral, day,
-                                                                 day.addDays(1), TaskStatus::progress,
-                                                                 TaskPriority::mid)));
+                                                             day.addDays(1), TaskStatus::progress, TaskPriority::mid)));
     }
 
     qint64 addLog(qint64 taskId)
@@ -44,8 +43,8 @@ public:
 
     qint64 addModule()
     {
-        return waitFor(dao.insertModuleItem(
-            ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("示例会议"), clock.now(), TaskStatus::progress)));
+        return waitFor(dao.insertModuleItem(ModuleItemsCompanion::insert(
+            WorkModule::meeting, QStringLiteral("示例会议"), clock.now(), TaskStatus::progress)));
     }
 
     void setMarker(const QString &value)

@@ -44,13 +44,13 @@ protected:
     DeviceRun runDevice(const QStringList &command, const QString &dataFolder = {})
     {
         QProcess process;
-        process.start(QStringLiteral(SYNC_KILL_DEVICE_PATH),
-                      QStringList{dataFolder.isEmpty() ? folder.path() : dataFolder, service.origin(), kKillUser,
-                                  kKillPassword}
-                          + command);
+        process.start(
+            QStringLiteral(SYNC_KILL_DEVICE_PATH),
+            QStringList{dataFolder.isEmpty() ? folder.path() : dataFolder, service.origin(), kKillUser, kKillPassword}
+                + command);
         DeviceRun run;
-        run.finished = process.waitForStarted()
-                       && spinUntil([&] { return process.state() == QProcess::NotRunning; }, 120'000);
+        run.finished =
+            process.waitForStarted() && spinUntil([&] { return process.state() == QProcess::NotRunning; }, 120'000);
         if (!run.finished) {
             process.kill();
             process.waitForFinished();
@@ -170,14 +170,14 @@ TEST_F(SyncRestartTest, aRestartedDeviceHoldsTheOtherDevicesEditsAtItsFirstSynce
                                 QStringLiteral(R"(["%1"])").arg(remark)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KillPoints, SyncAfterKillTest,
-    ::testing::Combine(::testing::Values("tasks", "departments", "categories", "stages"),
-                       ::testing::Values("committed", "noticed", "pushing", "later:200")),
-    [](const ::testing::TestParamInfo<std::tuple<const char *, const char *>> &info) {
-        QString name = QString::fromLatin1(std::get<0>(info.param)) + u'_' + QString::fromLatin1(std::get<1>(info.param));
-        name.replace(u':', u'_');
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(KillPoints, SyncAfterKillTest,
+                         ::testing::Combine(::testing::Values("tasks", "departments", "categories", "stages"),
+                                            ::testing::Values("committed", "noticed", "pushing", "later:200")),
+                         [](const ::testing::TestParamInfo<std::tuple<const char *, const char *>> &info) {
+                             QString name = QString::fromLatin1(std::get<0>(info.param)) + u'_'
+                                            + QString::fromLatin1(std::get<1>(info.param));
+                             name.replace(u':', u'_');
+                             return name.toStdString();
+                         });
 
 }  // namespace

@@ -62,7 +62,8 @@ TEST_F(HttpSyncApiTest, pushPostsTheDocumentsWithTheExtraHeaders)
     EXPECT_EQ(posts.front().header("x-ws-conn"), QByteArray("c99"));
     EXPECT_EQ(posts.front().body,
               QByteArray(R"({"data":{"work_tasks_data":"[{\"id\":1}]","departments":"{\"items\":[]}"}})"));
-    EXPECT_EQ(harness.service().documents(user).value(QStringLiteral("departments")), QStringLiteral(R"({"items":[]})"));
+    EXPECT_EQ(harness.service().documents(user).value(QStringLiteral("departments")),
+              QStringLiteral(R"({"items":[]})"));
 
     waitFor(api.push(outgoing, std::nullopt));
     EXPECT_FALSE(harness.service().requestsTo(kData).back().headers.contains("x-ws-conn"));

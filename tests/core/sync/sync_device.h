@@ -29,8 +29,7 @@ class SyncDeviceParts
 public:
     SyncDeviceParts(const QString &folder, const QString &origin, const Clock &clock, bool changeSignal)
         : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3"))), clock),
-          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))),
-          tokens(credentials, prefs, origin)
+          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin)
     {
         waitFor(tokens.load());
         ServiceConfig config;
@@ -38,8 +37,8 @@ public:
         config.connectTimeout = config.sendTimeout = config.receiveTimeout = ServiceConfig::Millis(5'000);
         client = std::make_unique<ServiceClient>(config, tokens, events);
         authService = std::make_unique<AuthService>(*client);
-        auth = std::make_unique<AuthController>(*authService, tokens, prefs, events,
-                                                [this] { return db.deleteAllLocalData(); }, clock);
+        auth = std::make_unique<AuthController>(
+            *authService, tokens, prefs, events, [this] { return db.deleteAllLocalData(); }, clock);
         api = std::make_unique<HttpSyncApi>(*client);
         engine = std::make_unique<SyncEngine>(
             SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, origin, changeSignal});

@@ -37,8 +37,8 @@ protected:
     qint64 addTask(const QString &name)
     {
         const QDateTime deadline(QDate(2026, 12, 31), QTime(23, 59, 59));
-        return waitFor(device->dao().insertTask(TasksCompanion::insert(
-            name, TaskSource::other, deadline, deadline, TaskStatus::progress, TaskPriority::mid)));
+        return waitFor(device->dao().insertTask(TasksCompanion::insert(name, TaskSource::other, deadline, deadline,
+                                                                       TaskStatus::progress, TaskPriority::mid)));
     }
 
     int count(const QByteArray &method)
@@ -61,7 +61,10 @@ protected:
     }
 
     // Lets the deliveries of the database and the service in flight arrive.
-    void quiet() { ASSERT_TRUE(spinUntil([this] { return !engine().isBusy(); })); }
+    void quiet()
+    {
+        ASSERT_TRUE(spinUntil([this] { return !engine().isBusy(); }));
+    }
 
     StandInService service;
     std::unique_ptr<SyncDevice> device;
@@ -153,7 +156,8 @@ TEST_F(SyncEngineTest, editsInQuickSuccessionGiveOnePushHalfASecondAfterTheLast)
     quiet();
     ASSERT_EQ(count("POST"), postsBefore + 1);
     const QString sent = service.documents(kUser).value(kTasks);
-    EXPECT_TRUE(sent.contains(QStringLiteral("第一条")) && sent.contains(QStringLiteral("第二条"))) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(QStringLiteral("第一条")) && sent.contains(QStringLiteral("第二条")))
+        << sent.toStdString();
 }
 
 TEST_F(SyncEngineTest, aDocumentChangedAgainWhileItIsBeingPushedGoesOutAgain)
@@ -348,8 +352,8 @@ TEST_F(SyncEngineTest, theFirstPushOfATaskTableMergesWithRecordsOtherDevicesAdde
 
 TEST_F(SyncEngineTest, theStagesDocumentIsSentWhenTheServiceHasNone)
 {
-    waitFor(writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"),
-                                QStringLiteral(R"({"v":1,"tasks":{}})")));
+    waitFor(
+        writeSettingRow(device->db, QStringLiteral("sync_kv_task_stages"), QStringLiteral(R"({"v":1,"tasks":{}})")));
     device->signIn(kUser, kPassword);
     EXPECT_EQ(service.documents(kUser).value(QStringLiteral("task_stages")), QStringLiteral(R"({"v":1,"tasks":{}})"));
 }
@@ -368,8 +372,8 @@ TEST_F(SyncEngineTest, aStagesDocumentThatCannotBeReadLeavesTheStagesAsTheyWereA
     ASSERT_TRUE(device->stagesCache.record(QStringLiteral("8")));
     EXPECT_FALSE(device->stagesCache.record(QStringLiteral("7")));
 
-    for (const QString &unreadable : {QStringLiteral("{\"v\":1,\"tasks\":"), QStringLiteral("[1,2]"),
-                                      QStringLiteral("{\"v\":1,\"tasks\":[]}")}) {
+    for (const QString &unreadable :
+         {QStringLiteral("{\"v\":1,\"tasks\":"), QStringLiteral("[1,2]"), QStringLiteral("{\"v\":1,\"tasks\":[]}")}) {
         service.putDocument(kUser, QStringLiteral("task_stages"), unreadable);
         waitFor(engine().pullThenPush());
         quiet();
@@ -379,7 +383,8 @@ TEST_F(SyncEngineTest, aStagesDocumentThatCannotBeReadLeavesTheStagesAsTheyWereA
         ASSERT_TRUE(spinUntil([&] {
             device->timers.advance(SyncEngine::kPushDebounceMs);
             return service.documents(kUser).value(QStringLiteral("task_stages")) == pulled;
-        })) << "the device's own stages go up in place of " << unreadable.toStdString();
+        })) << "the device's own stages go up in place of "
+            << unreadable.toStdString();
     }
 }
 
@@ -387,7 +392,7 @@ TEST_F(SyncEngineTest, untouchedDemonstrationRowsAreRemovedBeforeTheFirstPush)
 {
     const qint64 demo = addTask(QStringLiteral("示例任务"));
     waitFor(writeSettingRow(device->db, QStringLiteral("seed_rows_v1"),
-                                QStringLiteral(R"({"tasks":[%1],"logs":[],"modules":[]})").arg(demo)));
+                            QStringLiteral(R"({"tasks":[%1],"logs":[],"modules":[]})").arg(demo)));
     device->signIn(kUser, kPassword);
     EXPECT_TRUE(device->tasks().empty());
     EXPECT_FALSE(service.documents(kUser).value(kTasks).contains(QStringLiteral("示例任务")));
@@ -399,11 +404,12 @@ TEST_F(SyncEngineTest, aRecordThisVersionCannotReadIsSkippedOnEveryPullAndTheSta
 {
     // The service holds a record with a text id and one with a text progress between two
     // good ones.
-    service.putDocument(kUser, kTasks,
-                        QStringLiteral(R"([{"id":901,"name":"第一","deadline":"2026-12-31T23:59:59.000"},)"
-                                       R"({"id":"x9","name":"坏号","deadline":"2026-12-31T23:59:59.000"},)"
-                                       R"({"id":902,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)"
-                                       R"({"id":903,"name":"第三","deadline":"2026-12-31T23:59:59.000"}])"));
+    service.putDocument(
+        kUser, kTasks,
+        QStringLiteral(R"([{"id":901,"name":"第一","deadline":"2026-12-31T23:59:59.000"},)"
+                       R"({"id":"x9","name":"坏号","deadline":"2026-12-31T23:59:59.000"},)"
+                       R"({"id":902,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)"
+                       R"({"id":903,"name":"第三","deadline":"2026-12-31T23:59:59.000"}])"));
     device->signIn(kUser, kPassword);
     quiet();
     std::vector<QString> names;
@@ -419,8 +425,9 @@ TEST_F(SyncEngineTest, aRecordThisVersionCannotReadIsSkippedOnEveryPullAndTheSta
 TEST_F(SyncEngineTest, aTombstoneDatedInTheFutureNeitherHidesLaterDeletionsNorLetsItsTaskComeBack)
 {
     const qint64 now = device->clock.nowMillis();
-    const QString tasks = QStringLiteral(R"([{"id":901,"name":"甲","deadline":"2026-12-31T23:59:59.000","updatedAt":"2020-01-01T08:00:00.000"},)"
-                                         R"({"id":902,"name":"乙","deadline":"2026-12-31T23:59:59.000","updatedAt":"2020-01-01T08:00:00.000"}])");
+    const QString tasks = QStringLiteral(
+        R"([{"id":901,"name":"甲","deadline":"2026-12-31T23:59:59.000","updatedAt":"2020-01-01T08:00:00.000"},)"
+        R"({"id":902,"name":"乙","deadline":"2026-12-31T23:59:59.000","updatedAt":"2020-01-01T08:00:00.000"}])");
     const auto log = [](const std::vector<std::pair<qint64, qint64>> &entries) {
         QStringList items;
         for (const auto &[id, at] : entries)
@@ -498,7 +505,8 @@ public:
     {
         QObject::connect(&device.status, &SyncStatusNotifier::changed, &m_context, [this, &device] {
             if (device.status.state().phase == SyncPhase::synced)
-                m_counts.append(device.dao().getAllTasks().then([](const std::vector<Task> &rows) { return rows.size(); }));
+                m_counts.append(
+                    device.dao().getAllTasks().then([](const std::vector<Task> &rows) { return rows.size(); }));
         });
     }
 
@@ -548,7 +556,8 @@ TEST_F(SyncEngineTest, aPullThatFailsHalfWayIsNotSyncedUntilAPullHasGoneThroughT
     // A record of the second batch cannot be written (a full disk, say).
     waitFor(device->db.run([](SqlConnection &c) {
         c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tasks WHEN NEW.id = %1 "
-                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(1000 + kApplyBatchSize + 1));
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                      .arg(1000 + kApplyBatchSize + 1));
     }));
     SyncedTaskCounts synced(*device);
     ASSERT_FALSE(waitFor(device->auth->login(kUser, kPassword)));

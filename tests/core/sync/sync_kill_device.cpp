@@ -127,7 +127,8 @@ QFuture<void> change(KillDevice &device, const QString &what, std::function<void
         return device.db.taskDao().saveCustomCategories({QStringLiteral("新类别")});
     }
     if (what == QLatin1String("stages"))
-        return addStage(device.db, QString::number(tasks.front().id()), QStringLiteral("新阶段")).then([](AddedStage) {});
+        return addStage(device.db, QString::number(tasks.front().id()), QStringLiteral("新阶段")).then([](AddedStage) {
+        });
     QFuture<void> last;
     for (size_t n = 0; n < 3; ++n)
         last = device.db.taskDao().saveName(tasks[n].id(), QStringLiteral("改 %1").arg(tasks[n].id()));
@@ -247,7 +248,8 @@ void writeFirstRows(KillDevice &device, const FirstRows &rows, const QString &te
         record.title = text;
     record.updatedAt = now;
     const qint64 recordId = rows.record->id();
-    waitFor(device.db.run([record, recordId](SqlConnection &c) { updateRows(c, record, QStringLiteral("id = ?"), {recordId}); }));
+    waitFor(device.db.run(
+        [record, recordId](SqlConnection &c) { updateRows(c, record, QStringLiteral("id = ?"), {recordId}); }));
     waitFor(remark ? dao.updateAttachmentTags(rows.attachment->id(), {text})
                    : dao.renameAttachment(rows.attachment->id(), text));
     if (!settle(device))

@@ -149,9 +149,13 @@ TEST_F(SyncMetaStoreTest, eachAccountKeepsItsOwnBookkeeping)
 TEST_F(SyncMetaStoreTest, aWatermarkThatIsNotAWholeDecimalNumberReadsAsNone)
 {
     EXPECT_EQ(waitFor(store.deletedLogWatermark()), std::nullopt);
-    const std::pair<const char *, std::optional<qint64>> cases[] = {
-        {"1700000000123", 1700000000123}, {"-5", -5}, {"12.5", std::nullopt}, {"12a", std::nullopt},
-        {" 12", std::nullopt}, {"", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    const std::pair<const char *, std::optional<qint64>> cases[] = {{"1700000000123", 1700000000123},
+                                                                    {"-5", -5},
+                                                                    {"12.5", std::nullopt},
+                                                                    {"12a", std::nullopt},
+                                                                    {" 12", std::nullopt},
+                                                                    {"", std::nullopt},
+                                                                    {"99999999999999999999", std::nullopt}};
     for (const auto &[text, expected] : cases) {
         putRow(store.watermarkRowKey(), QString::fromUtf8(text));
         EXPECT_EQ(waitFor(store.deletedLogWatermark()), expected) << text;
@@ -181,7 +185,8 @@ namespace {
 // A change of the departments row that no mark followed (the program ended first).
 void saveDepartmentsUnmarked(AppDatabase &db, const QString &text)
 {
-    waitFor(db.run([text](SqlConnection &c) { writeSettingValue(c, syncSettingsRowKey(QStringLiteral("departments")), text); }));
+    waitFor(db.run(
+        [text](SqlConnection &c) { writeSettingValue(c, syncSettingsRowKey(QStringLiteral("departments")), text); }));
 }
 
 }  // namespace

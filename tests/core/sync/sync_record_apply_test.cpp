@@ -57,7 +57,10 @@ TEST_F(SyncRecordApplyTest, onlyAStrictlyNewerRecordReplacesTheStoredRow)
     };
     for (const Case c : {Case{"2026-03-02T09:00:00.000", "本机"}, Case{"2026-03-02T08:59:00.000", "本机"},
                          Case{nullptr, "本机"}, Case{"not a date", "本机"}, Case{"2026-03-02T09:00:01.000", "远端"}}) {
-        const int written = apply(QLatin1Char('[') + taskRecord(1, QStringLiteral("远端"), c.updatedAt ? QString::fromUtf8(c.updatedAt) : QString()) + QLatin1Char(']'));
+        const int written =
+            apply(QLatin1Char('[')
+                  + taskRecord(1, QStringLiteral("远端"), c.updatedAt ? QString::fromUtf8(c.updatedAt) : QString())
+                  + QLatin1Char(']'));
         EXPECT_EQ(nameOf(1), QString::fromUtf8(c.expected)) << (c.updatedAt ? c.updatedAt : "no time");
         EXPECT_EQ(written, QString::fromUtf8(c.expected) == QStringLiteral("远端") ? 1 : 0);
     }
@@ -72,9 +75,10 @@ TEST_F(SyncRecordApplyTest, aRecordWithoutTimeIsInsertedWhenTheRowIsAbsent)
 TEST_F(SyncRecordApplyTest, aTombstoneKillsRecordsNotNewerThanIt)
 {
     const qint64 at = QDateTime(QDate(2026, 3, 2), QTime(10, 0)).toMSecsSinceEpoch();
-    const QString text = QLatin1Char('[') + taskRecord(7, QStringLiteral("删前"), QStringLiteral("2026-03-02T10:00:00.000"))
-                         + QLatin1Char(',') + taskRecord(8, QStringLiteral("删后又改"), QStringLiteral("2026-03-02T10:00:01.000"))
-                         + QLatin1Char(',') + taskRecord(9, QStringLiteral("无时间"), QString()) + QLatin1Char(']');
+    const QString text =
+        QLatin1Char('[') + taskRecord(7, QStringLiteral("删前"), QStringLiteral("2026-03-02T10:00:00.000"))
+        + QLatin1Char(',') + taskRecord(8, QStringLiteral("删后又改"), QStringLiteral("2026-03-02T10:00:01.000"))
+        + QLatin1Char(',') + taskRecord(9, QStringLiteral("无时间"), QString()) + QLatin1Char(']');
     EXPECT_EQ(apply(text, {{7, at}, {8, at}, {9, at}}), 1);
     EXPECT_EQ(nameOf(7), QString());
     EXPECT_EQ(nameOf(8), QStringLiteral("删后又改"));
@@ -83,10 +87,11 @@ TEST_F(SyncRecordApplyTest, aTombstoneKillsRecordsNotNewerThanIt)
 
 TEST_F(SyncRecordApplyTest, aRecordThisVersionCannotReadIsSkippedAndTheRestStillApplies)
 {
-    const QString text = QLatin1Char('[') + taskRecord(5, QStringLiteral("先写入"), QString()) +
-                         QStringLiteral(R"(,"x",{"id":null},{"id":"6","name":"字符串号","deadline":"2026-12-31T23:59:59.000"},)") +
-                         QStringLiteral(R"({"id":8,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)") +
-                         taskRecord(7, QStringLiteral("照常写入"), QString()) + QLatin1Char(']');
+    const QString text =
+        QLatin1Char('[') + taskRecord(5, QStringLiteral("先写入"), QString())
+        + QStringLiteral(R"(,"x",{"id":null},{"id":"6","name":"字符串号","deadline":"2026-12-31T23:59:59.000"},)")
+        + QStringLiteral(R"({"id":8,"name":"坏进度","progress":"half","deadline":"2026-12-31T23:59:59.000"},)")
+        + taskRecord(7, QStringLiteral("照常写入"), QString()) + QLatin1Char(']');
     const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}));
     EXPECT_EQ(applied.written, 2);
     EXPECT_EQ(applied.skipped, 2);
@@ -126,8 +131,8 @@ TEST_F(SyncRecordApplyTest, aDocumentChangedHereKeepsItsNewerRowsAndRemovalsAndT
                          + taskRecord(2, QStringLiteral("远端较旧"), remoteTime) + QLatin1Char(',')
                          + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
                          + QLatin1Char(',') + taskRecord(4, QStringLiteral("远端较新"), remoteTime) + QLatin1Char(']');
-    const AppliedRecords applied =
-        waitFor(applyTaskRecords(db, text, kNow, {}, ApplyOptions{.keepUnsent = true, .readAfter = {}, .locallyPending = {}}));
+    const AppliedRecords applied = waitFor(
+        applyTaskRecords(db, text, kNow, {}, ApplyOptions{.keepUnsent = true, .readAfter = {}, .locallyPending = {}}));
     EXPECT_EQ(applied.written, 2);
     struct Expected
     {
@@ -148,7 +153,8 @@ TEST_F(SyncRecordApplyTest, aDatabaseFailureFailsTheApplyAndKeepsTheBatchesWritt
     const qint64 refused = 100 + kApplyBatchSize + 5;
     waitFor(db.run([refused](SqlConnection &c) {
         c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tasks WHEN NEW.id = %1 "
-                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(refused));
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                      .arg(refused));
     }));
     QStringList records;
     for (qint64 id = 100; id < 100 + 3 * kApplyBatchSize; ++id)

@@ -104,8 +104,8 @@ TEST(SyncRecordEncodingTest, aModuleRecordAndAnAttachmentEncodeTheirKeysInOrder)
 {
     EXPECT_TRUE(matchesGolden(JsonText::dump(encodeModuleItem(moduleItem(4, WorkModule::meeting))),
                               "core/sync/golden/module_record.json"));
-    EXPECT_TRUE(matchesGolden(JsonText::dump(encodeAttachment(attachment(7))),
-                              "core/sync/golden/attachment_record.json"));
+    EXPECT_TRUE(
+        matchesGolden(JsonText::dump(encodeAttachment(attachment(7))), "core/sync/golden/attachment_record.json"));
 }
 
 TEST(SyncRecordEncodingTest, aTaskWithDepartmentChecklistAndCompletionWritesThem)
@@ -165,9 +165,9 @@ TEST(SyncRecordEncodingTest, moduleRecordsGroupByDocumentAndDutyRecordsStayOut)
 {
     EXPECT_TRUE(encodeModuleItems({moduleItem(1, WorkModule::duty)}).isEmpty());
 
-    const QMap<QString, QString> documents = encodeModuleItems(
-        {moduleItem(3, WorkModule::meeting), moduleItem(1, WorkModule::trip), moduleItem(2, WorkModule::meeting),
-         moduleItem(5, WorkModule::duty)});
+    const QMap<QString, QString> documents =
+        encodeModuleItems({moduleItem(3, WorkModule::meeting), moduleItem(1, WorkModule::trip),
+                           moduleItem(2, WorkModule::meeting), moduleItem(5, WorkModule::duty)});
     EXPECT_EQ(documents.keys(), QStringList({"work_meetings_data", "work_researches_data"}));
     const OrderedJson meetings = JsonText::parse(documents.value("work_meetings_data")).value();
     ASSERT_EQ(meetings.size(), 2u);
@@ -263,8 +263,7 @@ OrderedJson patched(const char *base, const char *patch)
 }
 
 class TaskDecodingTest : public ::testing::TestWithParam<TaskCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -357,8 +356,8 @@ TEST(ModuleRecordDecodingTest, aModuleRecordNeedsIdModuleTitleAndDate)
                                              .createdAt = at(4, 1, 9, 0),
                                              .updatedAt = at(4, 1, 9, 5)}));
 
-    for (const char *patch : {R"({"module":"folder"})", R"({"module":null})", R"({"title":3})", R"({"date":""})",
-                              R"({"id":null})"})
+    for (const char *patch :
+         {R"({"module":"folder"})", R"({"module":null})", R"({"title":3})", R"({"date":""})", R"({"id":null})"})
         EXPECT_FALSE(decodeModuleItemCompanion(patched(base, patch), kCodecNow).has_value()) << patch;
     EXPECT_THROW(decodeModuleItemCompanion(patched(base, R"({"id":"4"})"), kCodecNow), SyncRecordTypeError);
 
@@ -379,8 +378,7 @@ struct AttachmentCase
 };
 
 class AttachmentDecodingTest : public ::testing::TestWithParam<AttachmentCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -405,10 +403,10 @@ INSTANTIATE_TEST_SUITE_P(
         AttachmentCase{"absentCabinetKeysAreLeftOut", R"({"id":1,"name":"a"})",
                        [](const auto &row) {
                            ASSERT_TRUE(row);
-                           for (bool present : {row->opens.present(), row->folderId.present(), row->dueDate.present(),
-                                                row->lastOpenAt.present(), row->starFlag.present(),
-                                                row->redFlag.present(), row->doneFlag.present(),
-                                                row->ignoreFlag.present(), row->dueSource.present()})
+                           for (bool present :
+                                {row->opens.present(), row->folderId.present(), row->dueDate.present(),
+                                 row->lastOpenAt.present(), row->starFlag.present(), row->redFlag.present(),
+                                 row->doneFlag.present(), row->ignoreFlag.present(), row->dueSource.present()})
                                EXPECT_FALSE(present);
                            EXPECT_EQ(row->path.value(), "");
                            EXPECT_EQ(row->tags.value(), "[]");

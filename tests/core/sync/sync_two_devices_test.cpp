@@ -90,8 +90,9 @@ TEST_F(SyncTwoDevicesTest, aTaskDeletedForGoodOnOneDeviceIsRemovedOnTheOther)
     ASSERT_TRUE(a->receiveSignal());
     EXPECT_FALSE(a->task(id).has_value());
     EXPECT_EQ(service.documents(kTwoDeviceUser).value(kTasksDocument), QStringLiteral("[]"));
-    EXPECT_TRUE(service.documents(kTwoDeviceUser).value(QStringLiteral("deleted_log_v1")).contains(
-        QStringLiteral(R"({"kind":"task","id":%1,"at":)").arg(id)));
+    EXPECT_TRUE(service.documents(kTwoDeviceUser)
+                    .value(QStringLiteral("deleted_log_v1"))
+                    .contains(QStringLiteral(R"({"kind":"task","id":%1,"at":)").arg(id)));
 }
 
 TEST_F(SyncTwoDevicesTest, anEditedSettingsDocumentTravels)

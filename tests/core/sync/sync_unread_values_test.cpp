@@ -16,8 +16,7 @@ struct UnreadCase
 };
 
 class KeepUnreadServerValuesTest : public ::testing::TestWithParam<UnreadCase>
-{
-};
+{};
 
 }  // namespace
 
@@ -31,10 +30,11 @@ TEST_P(KeepUnreadServerValuesTest, anEditHereKeepsWhatThisVersionCouldNotRead)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeepUnreadServerValuesTest,
     ::testing::Values(
-        UnreadCase{"unknownNamesAndFieldsOfATaskStay", "work_tasks_data",
-                   R"([{"id":7,"name":"改名","source":"other","status":"progress","priority":"mid","updatedAt":"B"}])",
-                   R"([{"id":7,"name":"旧名","source":"email","status":"paused","priority":"critical","updatedAt":"A","later":{"a":[1]}}])",
-                   R"([{"id":7,"name":"改名","source":"email","status":"paused","priority":"critical","updatedAt":"B","later":{"a":[1]}}])"},
+        UnreadCase{
+            "unknownNamesAndFieldsOfATaskStay", "work_tasks_data",
+            R"([{"id":7,"name":"改名","source":"other","status":"progress","priority":"mid","updatedAt":"B"}])",
+            R"([{"id":7,"name":"旧名","source":"email","status":"paused","priority":"critical","updatedAt":"A","later":{"a":[1]}}])",
+            R"([{"id":7,"name":"改名","source":"email","status":"paused","priority":"critical","updatedAt":"B","later":{"a":[1]}}])"},
         UnreadCase{"aValueSetHereWins", "work_tasks_data",
                    R"([{"id":7,"status":"done","priority":"high","updatedAt":"B"}])",
                    R"([{"id":7,"status":"paused","priority":"critical","updatedAt":"A"}])",
@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"id":3,"module":"meeting","title":"新","status":"progress","updatedAt":"B"}])",
                    R"([{"id":3,"module":"meeting","title":"旧","status":"postponed","room":"5F","updatedAt":"A"}])",
                    R"([{"id":3,"module":"meeting","title":"新","status":"postponed","updatedAt":"B","room":"5F"}])"},
-        UnreadCase{"anAttachmentKeepsItsFields", "attachments_data",
-                   R"([{"id":4,"name":"新.pdf","updatedAt":"B"}])",
+        UnreadCase{"anAttachmentKeepsItsFields", "attachments_data", R"([{"id":4,"name":"新.pdf","updatedAt":"B"}])",
                    R"([{"id":"4","name":"旧.pdf","checksum":"ab12","updatedAt":"A"}])",
                    R"([{"id":4,"name":"新.pdf","updatedAt":"B","checksum":"ab12"}])"},
         UnreadCase{"recordsTheServerDoesNotHoldComeBackAsTheyAre", "work_tasks_data",

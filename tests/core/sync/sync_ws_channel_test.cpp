@@ -22,11 +22,12 @@ TEST(BuildWsUrl, followsTheOriginsSchemeHostAndPort)
         {"https://api.example.org", "t1", "c17", "wss://api.example.org/ws?token=t1&conn=c17"},
         {"http://127.0.0.1:8080", "t1", "c17", "ws://127.0.0.1:8080/ws?token=t1&conn=c17"},
         {"https://api.example.org:8443", "t1", "", "wss://api.example.org:8443/ws?token=t1"},
-        {"https://api.example.org", "a b+c/d&e=f", "c1", "wss://api.example.org/ws?token=a%20b%2Bc%2Fd%26e%3Df&conn=c1"},
+        {"https://api.example.org", "a b+c/d&e=f", "c1",
+         "wss://api.example.org/ws?token=a%20b%2Bc%2Fd%26e%3Df&conn=c1"},
     };
     for (const Case &c : cases) {
-        const QUrl url = buildWsUrl(QString::fromUtf8(c.origin), QString::fromUtf8(c.token),
-                                    QString::fromUtf8(c.connection));
+        const QUrl url =
+            buildWsUrl(QString::fromUtf8(c.origin), QString::fromUtf8(c.token), QString::fromUtf8(c.connection));
         EXPECT_EQ(url.toString(QUrl::FullyEncoded), QString::fromUtf8(c.expected)) << c.origin << " " << c.token;
     }
 }
@@ -61,8 +62,8 @@ protected:
 
     std::unique_ptr<SyncWsChannel> channelTo(const QString &origin, const QString &connection = QStringLiteral("c1"))
     {
-        return std::make_unique<SyncWsChannel>(buildWsUrl(origin, token, connection), [this] { ++signalCount; },
-                                               timers);
+        return std::make_unique<SyncWsChannel>(
+            buildWsUrl(origin, token, connection), [this] { ++signalCount; }, timers);
     }
 
     int sockets() { return harness.service().socketCount(QStringLiteral("clerk")); }

@@ -14,9 +14,8 @@ TEST(UploadRules, onlyImagesAndPdfsHaveAnUploadKindWhateverTheirLetterCase)
         const char *name;
         const char *ext;
     } cases[] = {
-        {"photo.jpg", "jpg"},  {"SCAN.JPEG", "jpg"}, {"shot.Png", "png"}, {"pic.webp", "webp"},
-        {"notice.PDF", "pdf"}, {"anim.gif", ""},      {"memo.docx", ""},   {"jpg", ""},
-        {"archive.pdf.zip", ""},
+        {"photo.jpg", "jpg"}, {"SCAN.JPEG", "jpg"}, {"shot.Png", "png"}, {"pic.webp", "webp"},    {"notice.PDF", "pdf"},
+        {"anim.gif", ""},     {"memo.docx", ""},    {"jpg", ""},         {"archive.pdf.zip", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(uploadableExtOf(QString::fromUtf8(c.name)), QString::fromUtf8(c.ext)) << c.name;

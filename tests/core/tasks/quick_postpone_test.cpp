@@ -20,8 +20,7 @@ struct DayCase
 };
 
 class QuickPostponeDayRules : public ::testing::TestWithParam<DayCase>
-{
-};
+{};
 
 TEST_P(QuickPostponeDayRules, eachRowYieldsExactlyTheDeadlineItPreviews)
 {

@@ -59,7 +59,8 @@ TEST(RecordTimeline, ARowEndsInItsFirstFieldAsAnEmphasisedPartAndRowsWithoutValu
     // Only blank values: no summary.
     cache.set(QStringLiteral("2"), TaskFieldValues{{u8("参会人员"), u8("  ")}});
     const QList<TimelineGroupData> plain = recordTimelineGroups(tasks, u8("会议"), kRecordsNow, {}, std::nullopt, {});
-    const QList<TimelineGroupData> withFields = recordTimelineGroups(tasks, u8("会议"), kRecordsNow, {}, std::nullopt, cache);
+    const QList<TimelineGroupData> withFields =
+        recordTimelineGroups(tasks, u8("会议"), kRecordsNow, {}, std::nullopt, cache);
 
     const TaskLineItem *first = rowOf(withFields, 1);
     ASSERT_TRUE(first);

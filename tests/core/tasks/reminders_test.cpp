@@ -90,7 +90,8 @@ TEST(ReminderSnoozeDocument, DecodingKeepsOnlyPositiveIntegersAndNeverFails)
          {{QStringLiteral("20"), 1773021600000}}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(decodeReminderSnooze(c.text).entries(), c.entries) << c.text.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(decodeReminderSnooze(c.text).entries(), c.entries)
+            << c.text.value_or(QStringLiteral("<none>")).toStdString();
 }
 
 TEST(WeeklyReminder, FiresOnceAWeekOnMondayFromEightToNoon)
@@ -101,7 +102,7 @@ TEST(WeeklyReminder, FiresOnceAWeekOnMondayFromEightToNoon)
         bool inWindow;
     };
     const Case cases[] = {
-        {"2026-03-09 07:59:59", false}, {"2026-03-09 08:00:00", true}, {"2026-03-09 11:59:59", true},
+        {"2026-03-09 07:59:59", false}, {"2026-03-09 08:00:00", true},  {"2026-03-09 11:59:59", true},
         {"2026-03-09 12:00:00", false}, {"2026-03-10 09:00:00", false}, {"2026-03-15 09:00:00", false},
     };
     for (const Case &c : cases) {

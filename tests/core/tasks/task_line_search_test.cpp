@@ -86,12 +86,13 @@ TEST(LineSearchIndexTest, givesThePlainSearchsRowsAndFollowsChangedTexts)
 {
     LineSearchIndex index;
     const QStringList queries{QStringLiteral("  quarterly "), QStringLiteral("会议"), QStringLiteral("雨具"),
-                              QStringLiteral("装订"), QStringLiteral("截止"), QStringLiteral("   "),
+                              QStringLiteral("装订"),         QStringLiteral("截止"), QStringLiteral("   "),
                               QStringLiteral("办公室\n带上"), QStringLiteral("检查")};
     QList<TaskLineItem> rows = kRows;
     for (int round = 0; round < 2; ++round) {
-        const QList<TimelineGroupData> groups{{TimelineBucket::overdue, {rows[0], rows[1]}, QStringLiteral("已超期")},
-                                              {TimelineBucket::later, {rows[2], rows[3]}, QStringLiteral("明天及后续")}};
+        const QList<TimelineGroupData> groups{
+            {TimelineBucket::overdue, {rows[0], rows[1]}, QStringLiteral("已超期")},
+            {TimelineBucket::later, {rows[2], rows[3]}, QStringLiteral("明天及后续")}};
         for (const QString &query : queries) {
             SCOPED_TRACE(query.toStdString());
             EXPECT_EQ(index.searchTodo(rows, query), searchTodoItems(rows, query));
@@ -106,7 +107,6 @@ TEST(LineSearchIndexTest, givesThePlainSearchsRowsAndFollowsChangedTexts)
     EXPECT_EQ(ids(index.searchTodo(rows, QStringLiteral("汛期"))), (QList<qint64>{2, 3}));
 }
 
-
 // The rows of a made-up timeline by id, each in a bucket, and its groups made the way the
 // timeline's own patch makes them: a group that no changed row leaves or enters stays the same
 // shared list.
@@ -117,8 +117,8 @@ struct SearchPatchWorld
     QList<TimelineGroupData> groupsAfter(const QList<TimelineGroupData> &before, const QSet<qint64> &changed) const
     {
         QList<TimelineGroupData> groups;
-        for (TimelineBucket bucket : {TimelineBucket::overdue, TimelineBucket::today, TimelineBucket::later,
-                                      TimelineBucket::done}) {
+        for (TimelineBucket bucket :
+             {TimelineBucket::overdue, TimelineBucket::today, TimelineBucket::later, TimelineBucket::done}) {
             const QString title = QStringLiteral("组%1").arg(int(bucket));
             TimelineGroupData group{bucket, {}, title};
             for (const auto &[id, placed] : rows) {
@@ -225,7 +225,8 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
              world.rows[21] = {TimelineBucket::overdue, row(21, QStringLiteral("补充检查"))};
              return QSet<qint64>{1, 5, 7, 8, 21};
          }},
-        {"every row gone", [](SearchPatchWorld &world) {
+        {"every row gone",
+         [](SearchPatchWorld &world) {
              QSet<qint64> all;
              for (const auto &entry : world.rows)
                  all.insert(entry.first);
@@ -238,8 +239,8 @@ TEST(LineSearchIndexTest, aSearchToldTheChangedRowsEqualsThePlainSearchAfterEver
              return QSet<qint64>{30};
          }},
     };
-    for (const QString &query : {QStringLiteral(" 检查 "), QStringLiteral("查"), QStringLiteral("没有这个词"),
-                                 QStringLiteral("检查\n台账")}) {
+    for (const QString &query :
+         {QStringLiteral(" 检查 "), QStringLiteral("查"), QStringLiteral("没有这个词"), QStringLiteral("检查\n台账")}) {
         SCOPED_TRACE(query.toStdString());
         SearchPatchWorld world = searchWorldOfEight();
         LineSearchIndex index;
@@ -287,7 +288,8 @@ TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetwe
         {"typed on until nothing is found", QStringLiteral("检查表x"), {}},
         {"deleted back", QStringLiteral("检查"), {}},
         {"deleted back to a text found before", QStringLiteral("检"), {}},
-        {"a task added that both texts find", {},
+        {"a task added that both texts find",
+         {},
          [](SearchPatchWorld &world) {
              world.rows[20] = {TimelineBucket::today, row(20, QStringLiteral("再检查一次"))};
              return QSet<qint64>{20};
@@ -296,24 +298,28 @@ TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetwe
         {"a task renamed so that it no longer matches", {}, searchRenamed(1, QStringLiteral("季度报告"))},
         {"deleted back after the rename", QStringLiteral("检"), {}},
         {"typed on after the rename", QStringLiteral("检查"), {}},
-        {"a task completed into another group", {},
+        {"a task completed into another group",
+         {},
          [](SearchPatchWorld &world) {
              world.rows.at(3).first = TimelineBucket::done;
              world.rows.at(3).second.edit().status = TaskStatus::done;
              return QSet<qint64>{3};
          }},
-        {"a task deleted", {},
+        {"a task deleted",
+         {},
          [](SearchPatchWorld &world) {
              world.rows.erase(4);
              return QSet<qint64>{4};
          }},
         {"replaced by another text", QStringLiteral("报"), {}},
-        {"a part's text now holds it", {},
+        {"a part's text now holds it",
+         {},
          [](SearchPatchWorld &world) {
              world.rows.at(2).second.edit().parts = {part(QStringLiteral(" · 报送科"))};
              return QSet<qint64>{2};
          }},
-        {"a checklist text now holds it", {},
+        {"a checklist text now holds it",
+         {},
          [](SearchPatchWorld &world) {
              world.rows.at(6).second.edit().checklistText = QStringLiteral("周报 复印");
              return QSet<qint64>{6};
@@ -324,7 +330,8 @@ TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetwe
         {"blank", QStringLiteral("  "), {}},
         {"a task renamed while the field is blank", {}, searchRenamed(5, QStringLiteral("检查消防通道"))},
         {"a text after that", QStringLiteral("检查"), {}},
-        {"every task gone", {},
+        {"every task gone",
+         {},
          [](SearchPatchWorld &world) {
              QSet<qint64> all;
              for (const auto &entry : world.rows)
@@ -332,7 +339,8 @@ TEST(LineSearchIndexTest, keptTextsAndResultsEqualThePlainSearchWhileTypingBetwe
              world.rows.clear();
              return all;
          }},
-        {"a first task again under an id used before", {},
+        {"a first task again under an id used before",
+         {},
          [](SearchPatchWorld &world) {
              world.rows[1] = {TimelineBucket::later, row(1, QStringLiteral("检查"), {part(QStringLiteral(" · 报"))})};
              return QSet<qint64>{1};

@@ -28,10 +28,16 @@ class TaskSearch : public ::testing::Test
 protected:
     std::vector<Task> tasks{
         taskRow({.id = 1, .name = u8("汛期检查"), .deadline = localAt("2024-05-20 09:00"), .code = u8("abc-7")}),
-        taskRow({.id = 2, .name = u8("报送材料"), .deadline = localAt("2024-05-16 09:00"),
+        taskRow({.id = 2,
+                 .name = u8("报送材料"),
+                 .deadline = localAt("2024-05-16 09:00"),
                  .checklist = u8(R"([{"id":"c1","text":"盖章 Stamp","done":false,"doneAt":""}])")}),
-        taskRow({.id = 3, .name = u8("会议纪要"), .deadline = localAt("2024-05-18 09:00"), .remark = u8("急"),
-                 .workSummary = u8("盖章已完成"), .department = u8("盖章科")}),
+        taskRow({.id = 3,
+                 .name = u8("会议纪要"),
+                 .deadline = localAt("2024-05-18 09:00"),
+                 .remark = u8("急"),
+                 .workSummary = u8("盖章已完成"),
+                 .department = u8("盖章科")}),
     };
 };
 
@@ -76,11 +82,13 @@ TEST(SearchRows, subtitlesFollowTheTaskStateAndTheFileTags)
     const QDateTime now = localAt("2024-05-15 10:00");
     EXPECT_EQ(searchTaskSubtitle(taskRow({.deadline = localAt("2024-05-13 18:00"), .remark = u8("急")}), now),
               u8("截止 超期 2 天 · 急"));
-    EXPECT_EQ(searchTaskSubtitle(taskRow({.status = TaskStatus::done, .completedAt = localAt("2024-05-03 10:00")}), now),
-              u8("办结 05-03"));
+    EXPECT_EQ(
+        searchTaskSubtitle(taskRow({.status = TaskStatus::done, .completedAt = localAt("2024-05-03 10:00")}), now),
+        u8("办结 05-03"));
     EXPECT_EQ(searchTaskSubtitle(taskRow({.status = TaskStatus::done}), now), u8("办结 —"));
-    EXPECT_EQ(searchFileSubtitle(attachmentRow({.tags = u8(R"(["合同","年度"])"), .createdAt = localAt("2024-04-02 08:00")})),
-              u8("文件柜 · 04-02 · 合同 / 年度"));
+    EXPECT_EQ(
+        searchFileSubtitle(attachmentRow({.tags = u8(R"(["合同","年度"])"), .createdAt = localAt("2024-04-02 08:00")})),
+        u8("文件柜 · 04-02 · 合同 / 年度"));
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ void PrintTo(const TapCase &c, std::ostream *os)
 }
 
 class TaskRowTap : public testing::TestWithParam<TapCase>
-{
-};
+{};
 
 TEST_P(TaskRowTap, followsTheSelectionRule)
 {
@@ -40,7 +39,8 @@ TEST_P(TaskRowTap, followsTheSelectionRule)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TaskRowTap,
     testing::Values(
-        TapCase{"plainClickWithNothingSelectedIsNotHandledAndKeepsTheAnchor", {{}, 30}, 20, false, false, {{}, 30}, false},
+        TapCase{
+            "plainClickWithNothingSelectedIsNotHandledAndKeepsTheAnchor", {{}, 30}, 20, false, false, {{}, 30}, false},
         TapCase{"ctrlClickAddsTheRowAtTheEndAndMakesItTheAnchor", {{40}, 40}, 20, true, false, {{40, 20}, 20}, true},
         TapCase{"ctrlClickOnASelectedRowRemovesIt", {{40, 20}, 20}, 40, true, false, {{20}, 40}, true},
         TapCase{"ctrlClickOnTheOnlySelectedRowEmptiesButKeepsItAsAnchor", {{20}, 20}, 20, true, false, {{}, 20}, true},
@@ -48,15 +48,31 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"plainClickWhileSelectingToggles", {{10, 30}, 30}, 30, false, false, {{10}, 30}, true},
         TapCase{"plainClickWhileSelectingAddsAnUnselectedRow", {{10}, 10}, 50, false, false, {{10, 50}, 50}, true},
         TapCase{"shiftClickWithoutAnchorSelectsOnlyTheRow", {{}, std::nullopt}, 30, false, true, {{30}, 30}, true},
-        TapCase{"shiftClickSelectsTheRangeDownwardsAndDropsRowsOutsideIt", {{50, 20}, 20}, 40, false, true,
-                {{20, 30, 40}, 20}, true},
-        TapCase{"shiftClickSelectsTheRangeUpwardsInListOrder", {{40}, 40}, 10, false, true, {{10, 20, 30, 40}, 40}, true},
+        TapCase{"shiftClickSelectsTheRangeDownwardsAndDropsRowsOutsideIt",
+                {{50, 20}, 20},
+                40,
+                false,
+                true,
+                {{20, 30, 40}, 20},
+                true},
+        TapCase{
+            "shiftClickSelectsTheRangeUpwardsInListOrder", {{40}, 40}, 10, false, true, {{10, 20, 30, 40}, 40}, true},
         TapCase{"shiftClickOnTheAnchorSelectsItAlone", {{20, 30}, 30}, 30, false, true, {{30}, 30}, true},
-        TapCase{"shiftClickFromAnUnlistedAnchorAddsTheRowWithoutToggling", {{99, 20}, 99}, 20, false, true,
-                {{99, 20}, 20}, true},
+        TapCase{"shiftClickFromAnUnlistedAnchorAddsTheRowWithoutToggling",
+                {{99, 20}, 99},
+                20,
+                false,
+                true,
+                {{99, 20}, 20},
+                true},
         TapCase{"shiftClickOnAnUnlistedRowAddsIt", {{20}, 20}, 77, false, true, {{20, 77}, 77}, true},
-        TapCase{"shiftClickRangesFromAnAnchorLeftByAnEmptiedSelection", {{}, 20}, 40, false, true,
-                {{20, 30, 40}, 20}, true}),
+        TapCase{"shiftClickRangesFromAnAnchorLeftByAnEmptiedSelection",
+                {{}, 20},
+                40,
+                false,
+                true,
+                {{20, 30, 40}, 20},
+                true}),
     [](const testing::TestParamInfo<TapCase> &info) { return std::string(info.param.name); });
 
 TEST(TaskSelection, afterSelectAllThereIsNoAnchorSoAShiftClickKeepsOnlyTheClickedRow)

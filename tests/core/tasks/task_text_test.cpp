@@ -51,17 +51,23 @@ TEST(TaskReport, PrintsEveryFilledSectionLineByLine)
     const std::vector<Attachment> attachments = {attachmentRow({.id = 1, .name = u8("初稿.docx")}),
                                                  attachmentRow({.id = 2, .name = u8("照片.jpg")})};
     const QList<TaskFieldEntry> fields = {{u8("文号"), u8("办〔2026〕3号")}, {u8("密级"), u8("普通")}};
-    EXPECT_TRUE(matchesGolden(buildTaskPlainText(fullTask(), attachments, fields), "core/tasks/golden/task_report_full.txt"));
+    EXPECT_TRUE(
+        matchesGolden(buildTaskPlainText(fullTask(), attachments, fields), "core/tasks/golden/task_report_full.txt"));
 }
 
 TEST(TaskReport, AnEmptyTaskGivesExactlyEightLines)
 {
-    const Task task = taskRow({.name = u8("空任务"), .deadline = localAt("2026-03-06 18:00"), .partners = u8("[]"),
-                               .checklist = ColumnValue<QString>::null(), .remark = u8("   "), .workSummary = u8(" \n "),
-                               .code = u8("  "), .createdAt = localAt("2026-03-01 00:00")});
-    const QStringList expected = {u8("【任务】空任务"), u8("【状态】进行中"), u8("【登记】2026-03-01 00:00"),
-                                  u8("【截止】2026-03-06 18:00"), u8("【子任务】无"), u8("【附件】无"),
-                                  u8("【通知清单】无"), u8("【工作小结】无")};
+    const Task task = taskRow({.name = u8("空任务"),
+                               .deadline = localAt("2026-03-06 18:00"),
+                               .partners = u8("[]"),
+                               .checklist = ColumnValue<QString>::null(),
+                               .remark = u8("   "),
+                               .workSummary = u8(" \n "),
+                               .code = u8("  "),
+                               .createdAt = localAt("2026-03-01 00:00")});
+    const QStringList expected = {u8("【任务】空任务"),           u8("【状态】进行中"), u8("【登记】2026-03-01 00:00"),
+                                  u8("【截止】2026-03-06 18:00"), u8("【子任务】无"),   u8("【附件】无"),
+                                  u8("【通知清单】无"),           u8("【工作小结】无")};
     EXPECT_EQ(buildTaskPlainText(task, {}, {}), expected.join(QLatin1Char('\n')));
 }
 

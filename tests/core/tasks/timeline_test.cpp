@@ -52,16 +52,26 @@ TEST(TaskBucket, StatusDecidesFirstThenTheDeadlinesCalendarDay)
         TimelineBucket expected;
     };
     const Case cases[] = {
-        {"done with a long-past deadline", TaskStatus::done, "2026-02-01 09:00", "2026-03-06 10:00", TimelineBucket::done},
-        {"marked overdue, due tomorrow", TaskStatus::overdue, "2026-03-07 09:00", "2026-03-06 10:00", TimelineBucket::overdue},
-        {"marked overdue, due today", TaskStatus::overdue, "2026-03-06 18:00", "2026-03-06 10:00", TimelineBucket::overdue},
-        {"open, due yesterday end of day", TaskStatus::progress, "2026-03-05 23:59:59", "2026-03-06 10:00", TimelineBucket::overdue},
-        {"open, due passed earlier today", TaskStatus::progress, "2026-03-06 08:00", "2026-03-06 10:00", TimelineBucket::today},
-        {"open, due at today's midnight", TaskStatus::progress, "2026-03-06 00:00", "2026-03-06 10:00", TimelineBucket::today},
-        {"open, due at the end of today", TaskStatus::progress, "2026-03-06 23:59:59", "2026-03-06 10:00", TimelineBucket::today},
-        {"open, due at tomorrow's midnight", TaskStatus::progress, "2026-03-07 00:00", "2026-03-06 23:59:59", TimelineBucket::later},
-        {"just after midnight: yesterday's last second", TaskStatus::progress, "2026-03-05 23:59:59", "2026-03-06 00:00", TimelineBucket::overdue},
-        {"just after midnight: today's first second", TaskStatus::progress, "2026-03-06 00:00", "2026-03-06 00:00", TimelineBucket::today},
+        {"done with a long-past deadline", TaskStatus::done, "2026-02-01 09:00", "2026-03-06 10:00",
+         TimelineBucket::done},
+        {"marked overdue, due tomorrow", TaskStatus::overdue, "2026-03-07 09:00", "2026-03-06 10:00",
+         TimelineBucket::overdue},
+        {"marked overdue, due today", TaskStatus::overdue, "2026-03-06 18:00", "2026-03-06 10:00",
+         TimelineBucket::overdue},
+        {"open, due yesterday end of day", TaskStatus::progress, "2026-03-05 23:59:59", "2026-03-06 10:00",
+         TimelineBucket::overdue},
+        {"open, due passed earlier today", TaskStatus::progress, "2026-03-06 08:00", "2026-03-06 10:00",
+         TimelineBucket::today},
+        {"open, due at today's midnight", TaskStatus::progress, "2026-03-06 00:00", "2026-03-06 10:00",
+         TimelineBucket::today},
+        {"open, due at the end of today", TaskStatus::progress, "2026-03-06 23:59:59", "2026-03-06 10:00",
+         TimelineBucket::today},
+        {"open, due at tomorrow's midnight", TaskStatus::progress, "2026-03-07 00:00", "2026-03-06 23:59:59",
+         TimelineBucket::later},
+        {"just after midnight: yesterday's last second", TaskStatus::progress, "2026-03-05 23:59:59",
+         "2026-03-06 00:00", TimelineBucket::overdue},
+        {"just after midnight: today's first second", TaskStatus::progress, "2026-03-06 00:00", "2026-03-06 00:00",
+         TimelineBucket::today},
     };
     for (const Case &c : cases) {
         const Task task = taskRow({.deadline = localAt(c.deadline), .status = c.status});
@@ -104,11 +114,15 @@ TEST(TimelineGroups, EmitsNonEmptyBucketsInFixedOrderKeepingInputOrderWithin)
 
 TEST(TimelineRows, CarryTheTasksFactsChipsChecklistAndFlags)
 {
-    const Task task = taskRow({.id = 7, .name = u8("报送材料"), .category = u8(" 公文 "),
-                               .deadline = localAt("2026-03-09 17:30"),
-                               .checklist = u8(R"([{"id":"c1","text":"起草","done":true},{"id":"c2","text":"盖章","done":false}])"),
-                               .remark = u8("急"), .department = u8(" 办公室 "),
-                               .createdAt = localAt("2026-03-01 08:00")});
+    const Task task =
+        taskRow({.id = 7,
+                 .name = u8("报送材料"),
+                 .category = u8(" 公文 "),
+                 .deadline = localAt("2026-03-09 17:30"),
+                 .checklist = u8(R"([{"id":"c1","text":"起草","done":true},{"id":"c2","text":"盖章","done":false}])"),
+                 .remark = u8("急"),
+                 .department = u8(" 办公室 "),
+                 .createdAt = localAt("2026-03-01 08:00")});
     const TaskLineItem item = onlyRow(task, {7, 9}, QSet<qint64>{7});
     EXPECT_EQ(item.id(), 7);
     EXPECT_EQ(item.title(), u8("报送材料"));
@@ -152,8 +166,8 @@ TEST(TimelineRows, ChipsFollowTrimmingAndTheDefaultCategoryRule)
         {"unknown category is shown trimmed", {.category = u8(" 培训 ")}, {u8("登记 01-01"), u8(" · 培训")}},
     };
     for (const Case &c : cases) {
-        const TaskLineItem item =
-            onlyRow(taskRow(CompanionFields::copyWith(TasksCompanion{.createdAt = localAt("2026-01-01 09:00")}, c.fields)));
+        const TaskLineItem item = onlyRow(
+            taskRow(CompanionFields::copyWith(TasksCompanion{.createdAt = localAt("2026-01-01 09:00")}, c.fields)));
         EXPECT_EQ(chipTexts(item), c.chips) << c.what;
     }
     const TaskLineItem meeting = onlyRow(taskRow({.category = u8(" 会议 ")}));
@@ -173,7 +187,8 @@ TEST(TimelineRows, ChecklistSummaryAppearsOnlyWithItems)
         bool allDone;
     };
     const Case cases[] = {
-        {"all done", u8(R"([{"id":"a","text":"一","done":true},{"id":"b","text":"二","done":true}])"), u8("子任务 2/2"), u8("一 二"), true},
+        {"all done", u8(R"([{"id":"a","text":"一","done":true},{"id":"b","text":"二","done":true}])"), u8("子任务 2/2"),
+         u8("一 二"), true},
         {"empty list", u8("[]"), std::nullopt, std::nullopt, false},
         {"no checklist", ColumnValue<QString>::null(), std::nullopt, std::nullopt, false},
         {"unreadable", u8("{oops"), std::nullopt, std::nullopt, false},
@@ -190,7 +205,8 @@ TEST(TimelineRows, RowTimeIsTheCompletionOfADoneTaskWhenKnown)
 {
     const QDateTime deadline = localAt("2026-03-02 18:00");
     const QDateTime completed = localAt("2026-03-03 11:15");
-    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done, .completedAt = completed})).time(), completed);
+    EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done, .completedAt = completed})).time(),
+              completed);
     EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::done})).time(), deadline);
     // A completion time left on a reopened task is not its row time.
     EXPECT_EQ(onlyRow(taskRow({.deadline = deadline, .status = TaskStatus::progress, .completedAt = completed})).time(),
@@ -231,14 +247,17 @@ TEST(TaskStatsCounts, CountByStatusTodayAndTheCurrentWeekFromMondayMidnight)
         taskRow({.status = TaskStatus::done, .completedAt = localAt("2026-03-20 10:00")}),
         taskRow({.status = TaskStatus::done}),
     };
-    EXPECT_EQ(computeStats(tasks, sunday), (TaskStats{.inProgress = 2, .dueToday = 2, .overdue = 2, .doneThisWeek = 2}));
+    EXPECT_EQ(computeStats(tasks, sunday),
+              (TaskStats{.inProgress = 2, .dueToday = 2, .overdue = 2, .doneThisWeek = 2}));
     EXPECT_EQ(computeStats({}, sunday), TaskStats{});
 }
 
 TEST(TaskFilters, AllTakesEverythingAndEachOtherFilterItsStatus)
 {
-    const std::pair<TaskFilter, const char *> labels[] = {
-        {TaskFilter::all, "全部"}, {TaskFilter::progress, "进行中"}, {TaskFilter::overdue, "已超期"}, {TaskFilter::done, "办结"}};
+    const std::pair<TaskFilter, const char *> labels[] = {{TaskFilter::all, "全部"},
+                                                          {TaskFilter::progress, "进行中"},
+                                                          {TaskFilter::overdue, "已超期"},
+                                                          {TaskFilter::done, "办结"}};
     for (const auto &[filter, label] : labels)
         EXPECT_EQ(labelOf(filter), u8(label));
     for (TaskStatus status : EnumValues<TaskStatus>::all) {
@@ -273,17 +292,24 @@ TEST(TaskLineCacheTest, buildsWithTheCacheEqualFreshBuildsThroughEveryKindOfChan
     const std::vector<Step> steps{
         {"first build", [] {}, {}, kTimelineNow},
         {"rename", [&] { tasks[0] = tasks[0].copyWith({.name = u8("起草第二期简报")}); }, {}, kTimelineNow},
-        {"complete", [&] {
-             tasks[1] = tasks[1].copyWith({.status = TaskStatus::done, .completedAt = kTimelineNow});
-         }, {}, kTimelineNow},
-        {"checklist", [&] {
+        {"complete",
+         [&] { tasks[1] = tasks[1].copyWith({.status = TaskStatus::done, .completedAt = kTimelineNow}); },
+         {},
+         kTimelineNow},
+        {"checklist",
+         [&] {
              tasks[2] = tasks[2].copyWith({.checklist = QStringLiteral(R"([{"id":"c1","text":"扫描","done":true}])")});
-         }, {}, kTimelineNow},
+         },
+         {},
+         kTimelineNow},
         {"attachment mark", [] {}, {1}, kTimelineNow},
-        {"new and removed", [&] {
+        {"new and removed",
+         [&] {
              tasks.erase(tasks.begin());
              tasks.push_back(taskRow({.id = 4, .name = u8("更新值班表"), .deadline = localAt("2026-03-07 09:00")}));
-         }, {1}, kTimelineNow},
+         },
+         {1},
+         kTimelineNow},
         {"another day", [] {}, {1}, later},
     };
     TaskLineCache timelineCache;
@@ -306,7 +332,10 @@ namespace {
 Task patchTask(qint64 id, const char *name, const char *due, int registeredDaysAgo,
                TaskStatus status = TaskStatus::progress)
 {
-    return taskRow({.id = id, .name = u8(name), .deadline = localAt(due), .status = status,
+    return taskRow({.id = id,
+                    .name = u8(name),
+                    .deadline = localAt(due),
+                    .status = status,
                     .createdAt = kTimelineNow.addDays(-registeredDaysAgo)});
 }
 
@@ -376,14 +405,19 @@ TEST(TaskLinePatchTest, patchedListsEqualAFreshBuildAfterEveryKindOfWriteAndRefu
         {"nothing changed", [] {}, {}},
         {"a rename in place", [&] { change(7, {.name = u8("today B renamed")}); }, {7}},
         {"a completion moves a row from today to done",
-         [&] { change(5, {.status = TaskStatus::done, .completedAt = kTimelineNow}); }, {5}},
-        {"a deadline moved from later to overdue", [&] { change(2, {.deadline = localAt("2026-03-03 09:00")}); },
-         {2}},
+         [&] { change(5, {.status = TaskStatus::done, .completedAt = kTimelineNow}); },
+         {5}},
+        {"a deadline moved from later to overdue", [&] { change(2, {.deadline = localAt("2026-03-03 09:00")}); }, {2}},
         {"a new task in the middle",
-         [&] { tasks.insert(tasks.begin() + 3, patchTask(10, "new", "2026-03-06 12:00", 0)); }, {10}},
+         [&] { tasks.insert(tasks.begin() + 3, patchTask(10, "new", "2026-03-06 12:00", 0)); },
+         {10}},
         {"a task gone", [&] { tasks.erase(patchTaskAt(tasks, 1)); }, {1}},
         {"the last row of a group gone: the group goes",
-         [&] { tasks.erase(patchTaskAt(tasks, 8)); change(2, {.deadline = localAt("2026-03-13 09:00")}); }, {8, 2}},
+         [&] {
+             tasks.erase(patchTaskAt(tasks, 8));
+             change(2, {.deadline = localAt("2026-03-13 09:00")});
+         },
+         {8, 2}},
         {"more ids named than changed", [&] { change(4, {.remark = u8("备注")}); }, {4, 9, 3, 10}},
         {"many changed at once",
          [&] {
@@ -394,8 +428,10 @@ TEST(TaskLinePatchTest, patchedListsEqualAFreshBuildAfterEveryKindOfWriteAndRefu
          },
          {9, 7, 3, 11}},
         {"a task gone that nobody named", [&] { tasks.erase(patchTaskAt(tasks, 4)); }, {}, false},
-        {"a new task that nobody named", [&] { tasks.push_back(patchTask(12, "unnamed", "2026-03-08 09:00", 0)); },
-         {9}, false},
+        {"a new task that nobody named",
+         [&] { tasks.push_back(patchTask(12, "unnamed", "2026-03-08 09:00", 0)); },
+         {9},
+         false},
     };
     const QSet<qint64> withAttachments{9};
     const std::optional<QSet<qint64>> demo(QSet<qint64>{2});
@@ -415,8 +451,8 @@ TEST(TaskLinePatchTest, patchedListsEqualAFreshBuildAfterEveryKindOfWriteAndRefu
         const std::optional<QList<TimelineGroupData>> patchedGroups =
             patchTimelineGroups(groups, tasks, step.named, kTimelineNow, withAttachments, demo);
         TodoRowTimes patchedTimes;
-        const std::optional<QList<TaskLineItem>> patchedTodo = patchTodoItems(
-            todo, times, tasks, step.named, kTimelineNow, withAttachments, demo, patchedTimes);
+        const std::optional<QList<TaskLineItem>> patchedTodo =
+            patchTodoItems(todo, times, tasks, step.named, kTimelineNow, withAttachments, demo, patchedTimes);
         EXPECT_EQ(patchFieldsOf(groups), groupsSeenBefore);
         EXPECT_EQ(patchFieldsOf({{TimelineBucket::later, todo, {}}}), todoSeenBefore);
         if (step.fits) {
@@ -458,15 +494,20 @@ TEST(TaskLineItemTest, aRowChangedInOneListStaysAsItWasInEveryOther)
         {"time text", [](TaskLineFields &row) { row.when = u8("今天"); }},
         {"bucket", [](TaskLineFields &row) { row.bucket = TimelineBucket::done; }},
         {"time", [](TaskLineFields &row) { row.time = row.time.addDays(1); }},
-        {"a part added", [](TaskLineFields &row) { row.parts.append({u8(" · 综合科"), true, std::nullopt}); }},
+        {"a part added",
+         [](TaskLineFields &row) {
+             row.parts.append({u8(" · 综合科"), true, std::nullopt});
+         }},
         {"a part changed", [](TaskLineFields &row) { row.parts[0].text = u8("登记 03-02"); }},
         {"status", [](TaskLineFields &row) { row.status = TaskStatus::done; }},
-        {"checklist", [](TaskLineFields &row) {
+        {"checklist",
+         [](TaskLineFields &row) {
              row.checklistSummary.reset();
              row.checklistText.reset();
              row.checklistAllDone = true;
          }},
-        {"marks", [](TaskLineFields &row) {
+        {"marks",
+         [](TaskLineFields &row) {
              row.hasAttachments = true;
              row.isDemo = true;
          }},

@@ -40,8 +40,7 @@ TEST_F(AppUpdaterTest, fetchesTheManifestFreshFromTheSiteWithoutCredentials)
 
     ASSERT_EQ(site.seen().size(), 1);
     EXPECT_EQ(site.seen().front().url.path(), QStringLiteral("/downloads/manifest.json"));
-    EXPECT_EQ(QUrlQuery(site.seen().front().url).queryItemValue(QStringLiteral("ts")),
-              QStringLiteral("1709602200123"));
+    EXPECT_EQ(QUrlQuery(site.seen().front().url).queryItemValue(QStringLiteral("ts")), QStringLiteral("1709602200123"));
     EXPECT_FALSE(site.seen().front().hadAuthorization);
 }
 
@@ -95,12 +94,16 @@ TEST_F(AppUpdaterTest, AnAnswerTooLargeOrTooSlowIsCutOffAndATooLargeOneSaysSo)
     };
     const Case cases[] = {
         {"endless", {.body = megabyte, .pace = Pace::endless, .framing = Framing::chunked}, tooLarge},
-        {"endless without framing", {.body = megabyte, .pace = Pace::endless, .framing = Framing::untilClose}, tooLarge},
-        {"endless in small pieces", {.body = QByteArray(4096, ' '), .pace = Pace::endless, .framing = Framing::chunked},
+        {"endless without framing",
+         {.body = megabyte, .pace = Pace::endless, .framing = Framing::untilClose},
+         tooLarge},
+        {"endless in small pieces",
+         {.body = QByteArray(4096, ' '), .pace = Pace::endless, .framing = Framing::chunked},
          tooLarge},
         // A manifest behind more white space than the cap allows, which alone would parse.
         {"oversized body", {.body = QByteArray(cap, ' ') + manifestText(107)}, tooLarge},
-        {"oversized body of no length", {.body = QByteArray(cap, ' ') + manifestText(107), .framing = Framing::untilClose},
+        {"oversized body of no length",
+         {.body = QByteArray(cap, ' ') + manifestText(107), .framing = Framing::untilClose},
          tooLarge},
         {"huge declared length", {.body = manifestText(107), .declaredLength = 40'000'000'000}, tooLarge},
         // Each byte well within the pause limit, the whole answer not within its own: an
@@ -152,12 +155,14 @@ TEST_F(AppUpdaterTest, theWindowsDownloadOpensInTheBrowserOrSaysWhereToGo)
                                    QUrl(QStringLiteral("https://dl.example/#download"))}));
 
     browserWorks = false;
-    EXPECT_EQ(updater.openDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+    EXPECT_EQ(updater.openDownload(manifest),
+              QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
 
     opened.clear();
     manifest.win = QStringLiteral("https://bad host/setup.exe");
     browserWorks = true;
-    EXPECT_EQ(updater.openDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+    EXPECT_EQ(updater.openDownload(manifest),
+              QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
     EXPECT_TRUE(opened.isEmpty()) << "an address that does not parse is never handed to the browser";
 }
 
@@ -184,7 +189,8 @@ TEST_F(AppUpdaterTest, onLinuxTheDownloadPageOpensNeverTheWindowsPackage)
                                    QUrl(QStringLiteral("https://dl.example/#download"))}));
 
     browserWorks = false;
-    EXPECT_EQ(updater.openDownload(manifest), QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
+    EXPECT_EQ(updater.openDownload(manifest),
+              QStringLiteral("无法打开浏览器，请手动访问 https://dl.example/#download"));
 
     // Without a site there is nowhere to send a Linux user, whatever the manifest names.
     opened.clear();

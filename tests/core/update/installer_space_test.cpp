@@ -53,8 +53,9 @@ TEST(FormatBytes, stepsOf1024WithTheUnitsDecimals)
     {
         qint64 bytes;
         const char *text;
-    } cases[] = {{0, "0B"},          {1023, "1023B"},         {1024, "1.0KB"},       {1536, "1.5KB"},
-                 {1048575, "1024.0KB"}, {1048576, "1.0MB"}, {1073741824, "1.00GB"}, {5368709120, "5.00GB"}};
+    } cases[] = {
+        {0, "0B"},          {1023, "1023B"},        {1024, "1.0KB"},       {1536, "1.5KB"}, {1048575, "1024.0KB"},
+        {1048576, "1.0MB"}, {1073741824, "1.00GB"}, {5368709120, "5.00GB"}};
     for (const auto &c : cases)
         EXPECT_EQ(formatBytes(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }
@@ -119,8 +120,8 @@ TEST_F(PkgSpaceTest, deletesOnlyPackagesThatStillExistInTheFolder)
     const QString other = write(QStringLiteral("report.docx"), 10, day);
     const QString nested = write(QStringLiteral("nested/ombrel-2.0.0.zip"), 10, day);
 
-    const int deleted = waitFor(service.deleteFiles(
-        {home.filePath(QStringLiteral("ombrel-update-v9-b9.zip")), first, second, other, nested}));
+    const int deleted = waitFor(
+        service.deleteFiles({home.filePath(QStringLiteral("ombrel-update-v9-b9.zip")), first, second, other, nested}));
     EXPECT_EQ(deleted, 2);
     EXPECT_FALSE(QFile::exists(first));
     EXPECT_FALSE(QFile::exists(second));

@@ -72,8 +72,7 @@ TEST_F(UpdateCheckTest, theUsersCheckEndsAvailableUpToDateOrInErrorWithTheDotHid
 {
     UpdateCheckController controller(QStringLiteral("2106"));
     QList<UpdateCheckPhase> phases;
-    QObject::connect(&controller, &UpdateCheckController::stateChanged,
-                     [&] { phases << controller.state().phase; });
+    QObject::connect(&controller, &UpdateCheckController::stateChanged, [&] { phases << controller.state().phase; });
 
     site.manifest = manifestText(106);
     EXPECT_EQ(waitFor(controller.checkNow(updater)), UpdateCheckPhase::upToDate);

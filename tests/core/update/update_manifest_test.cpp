@@ -9,8 +9,8 @@ namespace {
 
 QString withFields(const char *fields)
 {
-    return QStringLiteral(R"({"version":"2.2.46","build":106,"apk":"/a.apk","mac":"/m.zip")") + QString::fromUtf8(fields)
-           + QLatin1Char('}');
+    return QStringLiteral(R"({"version":"2.2.46","build":106,"apk":"/a.apk","mac":"/m.zip")")
+           + QString::fromUtf8(fields) + QLatin1Char('}');
 }
 
 TEST(UpdateManifest, buildIsAnIntegerOrTheDecimalIntegerOfItsTextForm)
@@ -19,7 +19,7 @@ TEST(UpdateManifest, buildIsAnIntegerOrTheDecimalIntegerOfItsTextForm)
     {
         const char *build;
         std::optional<qint64> read;
-    } cases[] = {{"107", 107}, {"\"107\"", 107}, {"107.0", std::nullopt}, {"\"v107\"", std::nullopt},
+    } cases[] = {{"107", 107},           {"\"107\"", 107},    {"107.0", std::nullopt}, {"\"v107\"", std::nullopt},
                  {"null", std::nullopt}, {"0", std::nullopt}, {"-3", std::nullopt}};
     for (const auto &c : cases) {
         const QString text = QStringLiteral(R"({"version":"2.2.47","apk":"/a","mac":"/m","build":)")
@@ -48,8 +48,8 @@ TEST(UpdateManifest, isUsableOnlyWithVersionBuildAndBothOtherPlatformLinks)
 
 TEST(UpdateManifest, optionalFieldsAreKeptOnlyWithTheirType)
 {
-    const std::optional<UpdateManifest> typed = parseUpdateManifest(withFields(
-        R"(,"win":"/w.exe","winSizeMB":88.5,"winSha256":"ab12","macSizeMB":"90","notes":["一",2,"二"])"));
+    const std::optional<UpdateManifest> typed = parseUpdateManifest(
+        withFields(R"(,"win":"/w.exe","winSizeMB":88.5,"winSha256":"ab12","macSizeMB":"90","notes":["一",2,"二"])"));
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->win, QStringLiteral("/w.exe"));
     EXPECT_EQ(typed->winSizeMB, 88.5);
@@ -65,8 +65,8 @@ TEST(UpdateManifest, optionalFieldsAreKeptOnlyWithTheirType)
 
 TEST(UpdateManifest, writesItsKeysBackInOrderLeavingOutWhatIsAbsent)
 {
-    const std::optional<UpdateManifest> manifest
-        = parseUpdateManifest(withFields(R"(,"publishedAt":"2024-03-05","winSha256":"ab","notes":["修复"])"));
+    const std::optional<UpdateManifest> manifest =
+        parseUpdateManifest(withFields(R"(,"publishedAt":"2024-03-05","winSha256":"ab","notes":["修复"])"));
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->toJson().dump(),
               R"({"version":"2.2.46","build":106,"publishedAt":"2024-03-05","apk":"/a.apk","mac":"/m.zip",)"

@@ -23,8 +23,7 @@ std::string caseName(const ::testing::TestParamInfo<TextCase> &info)
 }
 
 class WhenText : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 TEST_P(WhenText, DescribesTheDeadlineRelativeToToday)
 {
@@ -34,10 +33,12 @@ TEST_P(WhenText, DescribesTheDeadlineRelativeToToday)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WhenText,
     ::testing::Values(
-        TextCase{"endOfYesterdaySeenJustAfterMidnight", localTime(2026, 3, 6, 23, 59, 59), localTime(2026, 3, 7, 0, 0, 1), "超期 1 天"},
+        TextCase{"endOfYesterdaySeenJustAfterMidnight", localTime(2026, 3, 6, 23, 59, 59),
+                 localTime(2026, 3, 7, 0, 0, 1), "超期 1 天"},
         TextCase{"threeDaysOverdue", localTime(2026, 3, 4, 10, 0), localTime(2026, 3, 7, 9, 0), "超期 3 天"},
         TextCase{"endOfToday", localTime(2026, 3, 7, 23, 59, 59), localTime(2026, 3, 7, 10, 0), "今天"},
-        TextCase{"endOfTodayWithFraction", localTime(2026, 3, 7, 23, 59, 59, 500), localTime(2026, 3, 7, 23, 59, 59, 900), "今天"},
+        TextCase{"endOfTodayWithFraction", localTime(2026, 3, 7, 23, 59, 59, 500),
+                 localTime(2026, 3, 7, 23, 59, 59, 900), "今天"},
         TextCase{"passedTimeTodayIsStillShown", localTime(2026, 3, 7, 9, 5), localTime(2026, 3, 7, 17, 0), "09:05 前"},
         TextCase{"midnightToday", localTime(2026, 3, 7), localTime(2026, 3, 7, 8, 0), "00:00 前"},
         TextCase{"tomorrowLateTonight", localTime(2026, 3, 8, 0, 0), localTime(2026, 3, 7, 23, 59), "剩 1 天"},
@@ -46,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 class RelTimeText : public ::testing::TestWithParam<TextCase>
-{
-};
+{};
 
 TEST_P(RelTimeText, DescribesHowLongAgo)
 {
@@ -65,11 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"hoursTruncated", localTime(2026, 3, 7, 0, 30), localTime(2026, 3, 7, 23, 29), "22 小时前"},
         TextCase{"minutesAcrossMidnight", localTime(2026, 3, 6, 23, 50), localTime(2026, 3, 7, 0, 10), "20 分钟前"},
         TextCase{"lateYesterday", localTime(2026, 3, 6, 22, 0), localTime(2026, 3, 7, 1, 0), "昨天"},
-        TextCase{"twoDaysByDateUnderFortyEightHours", localTime(2026, 3, 5, 23, 0), localTime(2026, 3, 7, 1, 0), "2 天前"},
+        TextCase{"twoDaysByDateUnderFortyEightHours", localTime(2026, 3, 5, 23, 0), localTime(2026, 3, 7, 1, 0),
+                 "2 天前"},
         TextCase{"sixDaysBack", localTime(2026, 3, 1, 8, 0), localTime(2026, 3, 7, 20, 0), "6 天前"},
         TextCase{"sevenDaysBackSameYear", localTime(2026, 2, 28, 23, 0), localTime(2026, 3, 7, 1, 0), "02-28"},
         TextCase{"pastYear", localTime(2025, 12, 31, 10, 0), localTime(2026, 3, 7, 10, 0), "2025-12-31"},
-        TextCase{"pastYearOverNewYearWithinAWeek", localTime(2025, 12, 30, 10, 0), localTime(2026, 1, 2, 10, 0), "3 天前"}),
+        TextCase{"pastYearOverNewYearWithinAWeek", localTime(2025, 12, 30, 10, 0), localTime(2026, 1, 2, 10, 0),
+                 "3 天前"}),
     caseName);
 
 TEST(DayArithmetic, CountsCalendarDaysIgnoringTheTimeOfDay)
@@ -105,12 +107,12 @@ TEST(DayArithmetic, StartOfDayIsLocalMidnightOfTheSameDay)
 TEST(DayArithmetic, MondayOfWeekIsMidnightOfTheWeeksMondayAcrossMonthAndYearEnds)
 {
     const std::pair<QDateTime, QDateTime> cases[] = {
-        {localTime(2026, 3, 9), localTime(2026, 3, 9)},                       // Monday midnight itself
+        {localTime(2026, 3, 9), localTime(2026, 3, 9)},  // Monday midnight itself
         {localTime(2026, 3, 9, 10, 30), localTime(2026, 3, 9)},
-        {localTime(2026, 3, 15, 23, 59, 59, 999), localTime(2026, 3, 9)},    // Sunday belongs to the week before
+        {localTime(2026, 3, 15, 23, 59, 59, 999), localTime(2026, 3, 9)},  // Sunday belongs to the week before
         {localTime(2026, 3, 16), localTime(2026, 3, 16)},
-        {localTime(2026, 3, 1, 12, 0), localTime(2026, 2, 23)},               // Sunday 1 March
-        {localTime(2026, 1, 1, 8, 0), localTime(2025, 12, 29)},               // Thursday 1 January
+        {localTime(2026, 3, 1, 12, 0), localTime(2026, 2, 23)},  // Sunday 1 March
+        {localTime(2026, 1, 1, 8, 0), localTime(2025, 12, 29)},  // Thursday 1 January
     };
     for (const auto &[date, monday] : cases)
         EXPECT_EQ(mondayOfWeek(date), monday) << date.toString(Qt::ISODate).toStdString();

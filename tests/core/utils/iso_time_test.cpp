@@ -8,8 +8,7 @@ TEST(IsoTimeText, WritesLocalTimeWithMillisecondsAndMicrosecondsOnlyWhenNotZero)
 {
     EXPECT_EQ(isoLocalText(localTime(2026, 3, 7, 14, 30)), "2026-03-07T14:30:00.000");
     EXPECT_EQ(isoLocalText(localTime(2026, 3, 7, 4, 5, 6, 7)), "2026-03-07T04:05:06.007");
-    EXPECT_EQ(isoLocalText(IsoTime(localTime(2026, 12, 31, 23, 59, 59, 999), 1)),
-              "2026-12-31T23:59:59.999001");
+    EXPECT_EQ(isoLocalText(IsoTime(localTime(2026, 12, 31, 23, 59, 59, 999), 1)), "2026-12-31T23:59:59.999001");
     EXPECT_EQ(isoLocalText(IsoTime()), "");
     EXPECT_EQ(isoLocalTextOrEmpty(std::nullopt), "");
 }
@@ -46,8 +45,7 @@ void PrintTo(const ParseCase &c, std::ostream *os)
 }
 
 class IsoTimeParse : public ::testing::TestWithParam<ParseCase>
-{
-};
+{};
 
 TEST_P(IsoTimeParse, ReadsTheIsoForms)
 {
@@ -61,23 +59,22 @@ TEST_P(IsoTimeParse, ReadsTheIsoForms)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsoTimeParse,
-    ::testing::Values(
-        ParseCase{"2026-03-07", localTime(2026, 3, 7), 0},
-        ParseCase{"2026-03-07T14:30:00.000", localTime(2026, 3, 7, 14, 30), 0},
-        ParseCase{"2026-03-07 14:30", localTime(2026, 3, 7, 14, 30), 0},
-        ParseCase{"2026-03-07T14", localTime(2026, 3, 7, 14), 0},
-        ParseCase{"2026-03-07T14:30:05.123456", localTime(2026, 3, 7, 14, 30, 5, 123), 456},
-        ParseCase{"2026-03-07T14:30:05.1234567", localTime(2026, 3, 7, 14, 30, 5, 123), 456},
-        ParseCase{"2026-03-07 14:30:05.123", localTime(2026, 3, 7, 14, 30, 5, 123), 0},
-        ParseCase{"2026-03-07 14:30:05.123004", localTime(2026, 3, 7, 14, 30, 5, 123), 4},
-        ParseCase{"2026-03-07T14:30:05.5", localTime(2026, 3, 7, 14, 30, 5, 500), 0},
-        ParseCase{"2026-03-07T14:30:05,25", localTime(2026, 3, 7, 14, 30, 5, 250), 0},
-        ParseCase{"20260307T143005", localTime(2026, 3, 7, 14, 30, 5), 0},
-        ParseCase{"2026-03-07T14:30:00Z", QDateTime(QDate(2026, 3, 7), QTime(14, 30), Qt::UTC), 0},
-        ParseCase{"2026-03-07T14:30:00.250+08:00",
-                  QDateTime(QDate(2026, 3, 7), QTime(6, 30, 0, 250), Qt::UTC), 0},
-        ParseCase{"2026-03-07T14:30-0530", QDateTime(QDate(2026, 3, 7), QTime(20, 0), Qt::UTC), 0},
-        ParseCase{"2026-03-07T00:30+01", QDateTime(QDate(2026, 3, 6), QTime(23, 30), Qt::UTC), 0}));
+    ::testing::Values(ParseCase{"2026-03-07", localTime(2026, 3, 7), 0},
+                      ParseCase{"2026-03-07T14:30:00.000", localTime(2026, 3, 7, 14, 30), 0},
+                      ParseCase{"2026-03-07 14:30", localTime(2026, 3, 7, 14, 30), 0},
+                      ParseCase{"2026-03-07T14", localTime(2026, 3, 7, 14), 0},
+                      ParseCase{"2026-03-07T14:30:05.123456", localTime(2026, 3, 7, 14, 30, 5, 123), 456},
+                      ParseCase{"2026-03-07T14:30:05.1234567", localTime(2026, 3, 7, 14, 30, 5, 123), 456},
+                      ParseCase{"2026-03-07 14:30:05.123", localTime(2026, 3, 7, 14, 30, 5, 123), 0},
+                      ParseCase{"2026-03-07 14:30:05.123004", localTime(2026, 3, 7, 14, 30, 5, 123), 4},
+                      ParseCase{"2026-03-07T14:30:05.5", localTime(2026, 3, 7, 14, 30, 5, 500), 0},
+                      ParseCase{"2026-03-07T14:30:05,25", localTime(2026, 3, 7, 14, 30, 5, 250), 0},
+                      ParseCase{"20260307T143005", localTime(2026, 3, 7, 14, 30, 5), 0},
+                      ParseCase{"2026-03-07T14:30:00Z", QDateTime(QDate(2026, 3, 7), QTime(14, 30), Qt::UTC), 0},
+                      ParseCase{"2026-03-07T14:30:00.250+08:00",
+                                QDateTime(QDate(2026, 3, 7), QTime(6, 30, 0, 250), Qt::UTC), 0},
+                      ParseCase{"2026-03-07T14:30-0530", QDateTime(QDate(2026, 3, 7), QTime(20, 0), Qt::UTC), 0},
+                      ParseCase{"2026-03-07T00:30+01", QDateTime(QDate(2026, 3, 6), QTime(23, 30), Qt::UTC), 0}));
 
 TEST(IsoTimeParse, TextThatIsNotAnIsoDateGivesNothing)
 {
@@ -107,10 +104,8 @@ TEST(IsoTimeParse, TextThatIsNotAnIsoDateGivesNothing)
 
 TEST(IsoTimeParse, WrittenTimesReadBackToTheSameMicrosecond)
 {
-    const IsoTime times[] = {IsoTime(localTime(2026, 3, 7, 14, 30)),
-                             IsoTime(localTime(2026, 1, 1, 0, 0, 0, 1), 999),
-                             IsoTime::fromEpochMicros(1'772'865'000'123'456),
-                             IsoTime::fromEpochMicros(-1)};
+    const IsoTime times[] = {IsoTime(localTime(2026, 3, 7, 14, 30)), IsoTime(localTime(2026, 1, 1, 0, 0, 0, 1), 999),
+                             IsoTime::fromEpochMicros(1'772'865'000'123'456), IsoTime::fromEpochMicros(-1)};
     for (const IsoTime &time : times) {
         const auto back = parseIsoTime(isoLocalText(time));
         ASSERT_TRUE(back) << isoLocalText(time).toStdString();
@@ -123,7 +118,7 @@ TEST(IsoTimeParse, WrittenTimesReadBackToTheSameMicrosecond)
 // 2026 in the New York registration): a time the change skips or repeats too.
 TEST(IsoTimeParse, EveryQuarterHourAroundTheClockChangesReadsAsQtReadsIt)
 {
-    const QDate days[] = {QDate(1986, 5, 3), QDate(1986, 9, 13), QDate(2026, 3, 7), QDate(2026, 10, 31),
+    const QDate days[] = {QDate(1986, 5, 3),  QDate(1986, 9, 13),  QDate(2026, 3, 7), QDate(2026, 10, 31),
                           QDate(2024, 5, 13), QDate(1969, 12, 31), QDate(2100, 6, 30)};
     for (const QDate &first : days) {
         for (int quarter = 0; quarter < 3 * 24 * 4; ++quarter) {

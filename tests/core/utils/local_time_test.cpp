@@ -39,8 +39,7 @@ struct Stretch
 };
 
 class LocalTimeStretch : public ::testing::TestWithParam<Stretch>
-{
-};
+{};
 
 // Every quarter of an hour of two days around each change, read in time order and in
 // reverse (so that each day is first met from either end), and back to Unix time.
@@ -64,16 +63,15 @@ TEST_P(LocalTimeStretch, everyQuarterHourMatchesQtBothWays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, LocalTimeStretch,
-    ::testing::Values(Stretch{"shanghaiSpringForward1986", utcMs(1986, 5, 3), utcMs(1986, 5, 5)},
-                      Stretch{"shanghaiFallBack1986", utcMs(1986, 9, 13), utcMs(1986, 9, 15)},
-                      Stretch{"newYorkSpringForward2026", utcMs(2026, 3, 7), utcMs(2026, 3, 9)},
-                      Stretch{"newYorkFallBack2026", utcMs(2026, 10, 31), utcMs(2026, 11, 2)},
-                      Stretch{"anOrdinaryWeek", utcMs(2024, 5, 13), utcMs(2024, 5, 20)},
-                      Stretch{"beforeTheEpoch", utcMs(1969, 12, 30), utcMs(1970, 1, 2)},
-                      Stretch{"farAhead", utcMs(2100, 6, 30), utcMs(2100, 7, 1)}),
-    [](const ::testing::TestParamInfo<Stretch> &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Changes, LocalTimeStretch,
+                         ::testing::Values(Stretch{"shanghaiSpringForward1986", utcMs(1986, 5, 3), utcMs(1986, 5, 5)},
+                                           Stretch{"shanghaiFallBack1986", utcMs(1986, 9, 13), utcMs(1986, 9, 15)},
+                                           Stretch{"newYorkSpringForward2026", utcMs(2026, 3, 7), utcMs(2026, 3, 9)},
+                                           Stretch{"newYorkFallBack2026", utcMs(2026, 10, 31), utcMs(2026, 11, 2)},
+                                           Stretch{"anOrdinaryWeek", utcMs(2024, 5, 13), utcMs(2024, 5, 20)},
+                                           Stretch{"beforeTheEpoch", utcMs(1969, 12, 30), utcMs(1970, 1, 2)},
+                                           Stretch{"farAhead", utcMs(2100, 6, 30), utcMs(2100, 7, 1)}),
+                         [](const ::testing::TestParamInfo<Stretch> &info) { return std::string(info.param.label); });
 
 TEST(LocalTimeCache, valuesThatAreNotLocalGoToQt)
 {

@@ -80,8 +80,10 @@ private slots:
         QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.item(QStringLiteral("login-brand-header")));
         QVERIFY(!scene.item(QStringLiteral("login-brand-pane")));
-        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("  clerk  "), QStringLiteral("loginFieldInput")));
-        QVERIFY(scene.type(QStringLiteral("loginPassword"), AccountScene::kPassword, QStringLiteral("loginFieldInput")));
+        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("  clerk  "),
+                           QStringLiteral("loginFieldInput")));
+        QVERIFY(
+            scene.type(QStringLiteral("loginPassword"), AccountScene::kPassword, QStringLiteral("loginFieldInput")));
         QVERIFY(scene.click(QStringLiteral("loginSubmit")));
         QTRY_COMPARE_WITH_TIMEOUT(replaced.count(), 1, 10000);
         QVERIFY(scene.auth()->state().isAccount());
@@ -123,15 +125,18 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("login-form-pane")));
         QVERIFY(scene.click(QStringLiteral("login-tab-register")));
         QTRY_VERIFY(scene.item(QStringLiteral("loginConfirm")));
-        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral(" 13800138000 "), QStringLiteral("loginFieldInput")));
+        QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral(" 13800138000 "),
+                           QStringLiteral("loginFieldInput")));
         QVERIFY(scene.click(QStringLiteral("loginSubmit")));
         QTRY_COMPARE(textOf(scene, QStringLiteral("loginMessage")),
                      u8("用户名不能是 1 开头的 11 位纯数字（与手机号冲突），请换一个"));
         QVERIFY(scene.service.requests().isEmpty());
 
         QVERIFY(scene.type(QStringLiteral("loginUserName"), QStringLiteral("x"), QStringLiteral("loginFieldInput")));
-        QVERIFY(scene.type(QStringLiteral("loginPassword"), QStringLiteral("secret-7"), QStringLiteral("loginFieldInput")));
-        QVERIFY(scene.type(QStringLiteral("loginConfirm"), QStringLiteral("secret-8"), QStringLiteral("loginFieldInput")));
+        QVERIFY(
+            scene.type(QStringLiteral("loginPassword"), QStringLiteral("secret-7"), QStringLiteral("loginFieldInput")));
+        QVERIFY(
+            scene.type(QStringLiteral("loginConfirm"), QStringLiteral("secret-8"), QStringLiteral("loginFieldInput")));
         QVERIFY(scene.click(QStringLiteral("loginSubmit")));
         QTRY_COMPARE(textOf(scene, QStringLiteral("loginMessage")), u8("两次输入的密码不一致"));
         // Back to signing in: the message goes, the texts stay.
@@ -194,7 +199,8 @@ private slots:
         QTRY_VERIFY(scene.auth()->expired());
         QVERIFY(scene.load(QStringLiteral("LoginPage.qml")));
         QTRY_COMPARE(textOf(scene, QStringLiteral("loginMessage")), u8("登录已过期，请重新登录"));
-        QQuickItem *name = findShownItem(scene.item(QStringLiteral("loginUserName")), QStringLiteral("loginFieldInput"));
+        QQuickItem *name =
+            findShownItem(scene.item(QStringLiteral("loginUserName")), QStringLiteral("loginFieldInput"));
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), AccountScene::kUser);
     }
@@ -270,7 +276,8 @@ private slots:
         QVERIFY(viewing.signIn());
         viewing.auth()->updateAvatar(QString::fromLatin1(photo.toBase64()));
         QVERIFY(viewing.load(QStringLiteral("ProfileViewPage.qml")));
-        QVERIFY(AccountScreens::of(&viewing.engine)->openAvatarViewer(viewing.item(QStringLiteral("profile-view-page"))));
+        QVERIFY(
+            AccountScreens::of(&viewing.engine)->openAvatarViewer(viewing.item(QStringLiteral("profile-view-page"))));
         QTRY_VERIFY(viewing.item(QStringLiteral("avatar-viewer-image")));
         QQuickItem *shown = viewing.item(QStringLiteral("avatar-viewer-image"));
         QVERIFY(!shown->childItems().isEmpty());
@@ -312,8 +319,8 @@ private slots:
         scene.files.next = PickedFile{QStringLiteral("notes.png"), QByteArray("not a picture")};
         QVERIFY(scene.load(QStringLiteral("ProfileViewPage.qml")));
         QSignalSpy settled(AccountScreens::of(&scene.engine), &AccountScreens::avatarChangeSettled);
-        AccountScreens::of(&scene.engine)->runAvatarChange(scene.item(QStringLiteral("profile-view-page")),
-                                                           QStringLiteral("gallery"));
+        AccountScreens::of(&scene.engine)
+            ->runAvatarChange(scene.item(QStringLiteral("profile-view-page")), QStringLiteral("gallery"));
         QTRY_COMPARE(settled.count(), 1);
         QTRY_COMPARE(scene.toastText(), u8("选择图片失败"));
         QVERIFY(scene.auth()->avatar().isEmpty());
@@ -335,7 +342,8 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
-        const QString suffix = QStringLiteral("_%1_%2.png").arg(width).arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString suffix =
+            QStringLiteral("_%1_%2.png").arg(width).arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         const int height = width == 400 ? 860 : 800;
         {
             AccountScene scene(width, height, dark);
@@ -380,7 +388,8 @@ private slots:
             QVERIFY(avatar);
             scene.auth()->updateAvatar(*avatar);
             QVERIFY(scene.load(QStringLiteral("ProfileViewPage.qml")));
-            QVERIFY(AccountScreens::of(&scene.engine)->openAvatarViewer(scene.item(QStringLiteral("profile-view-page"))));
+            QVERIFY(
+                AccountScreens::of(&scene.engine)->openAvatarViewer(scene.item(QStringLiteral("profile-view-page"))));
             QTRY_VERIFY(scene.item(QStringLiteral("avatar-viewer-image")));
             QVERIFY(scene.shot(QStringLiteral("account_avatar_viewer") + suffix));
         }

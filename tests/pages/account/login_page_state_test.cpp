@@ -25,7 +25,10 @@ protected:
 
     AuthController *auth() { return wired->account().authStateProvider(); }
 
-    bool settled() { return spinUntil([&] { return !state.busy() || replaced->count() > 0; }); }
+    bool settled()
+    {
+        return spinUntil([&] { return !state.busy() || replaced->count() > 0; });
+    }
 
     StandInService service;
     std::unique_ptr<ProviderContainer> wired;

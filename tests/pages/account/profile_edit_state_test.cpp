@@ -103,12 +103,12 @@ TEST_F(ProfileEditStateTest, AnAccountsSaveStoresTheDossierWritesTheDocumentAndA
     state.setName(u8(" 王小明 "));
     state.setOrg(u8("办公室"));
     state.setEducation(u8(" 大学本科 "));
-    state.addWork();                           // left empty: dropped
+    state.addWork();  // left empty: dropped
     state.addWork();
-    state.setWorkTo(u8("2020"));               // only an end: dropped
+    state.setWorkTo(u8("2020"));  // only an end: dropped
     state.addWork();
-    state.setWorkOrg(u8("区财政局"));          // only an employer: kept
-    state.setWorkTitle(u8("科员"));            // still open while saving
+    state.setWorkOrg(u8("区财政局"));  // only an employer: kept
+    state.setWorkTitle(u8("科员"));    // still open while saving
     state.save();
     EXPECT_TRUE(state.saving());
     ASSERT_TRUE(spinUntil([&] { return saved.count() == 1; }));

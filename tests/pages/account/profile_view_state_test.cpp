@@ -34,7 +34,12 @@ TEST_F(ProfileViewStateTest, ShowsOnlyTheSectionsThatHoldSomething)
     } cases[] = {
         {"nothing stored", std::nullopt, true, {}, false, 0},
         {"only blanks", ProfileResume{u8("  "), u8(" "), {}, {}, {}, {}, {}, {}}, true, {}, false, 0},
-        {"only a work record", ProfileResume{{}, {}, {}, {}, {}, {}, {}, {work("2019", "", "甲", "")}}, false, {}, false, 1},
+        {"only a work record",
+         ProfileResume{{}, {}, {}, {}, {}, {}, {}, {work("2019", "", "甲", "")}},
+         false,
+         {},
+         false,
+         1},
         {"some basic fields in their fixed order",
          ProfileResume{u8("简介"), {}, u8("群众"), u8("大学本科"), {}, {}, u8("a@b.cn"), {}},
          false,
@@ -58,7 +63,8 @@ TEST_F(ProfileViewStateTest, ShowsOnlyTheSectionsThatHoldSomething)
 
 TEST_F(ProfileViewStateTest, WorkRowsShowThePeriodWithAnOpenEndAsToday)
 {
-    storeResume(ProfileResume{{}, {}, {}, {}, {}, {}, {}, {work("2019.7", "", "甲", ""), work("2012", "2019", "乙", "")}});
+    storeResume(
+        ProfileResume{{}, {}, {}, {}, {}, {}, {}, {work("2019.7", "", "甲", ""), work("2012", "2019", "乙", "")}});
     view.setContainer(wired.get());
     WorkRecordListModel *rows = view.works();
     ASSERT_EQ(rows->count(), 2);

@@ -66,10 +66,8 @@ TEST_F(CabinetFlatViewTest, SearchMatchesNamesAndTagsIgnoringLatinCase)
     {
         const char *query;
         QStringList names;
-    } cases[] = {{"budget", {u8("Budget.XLSX")}},
-                 {" 财务 ", {u8("请示.pdf")}},
-                 {"XLSX", {u8("Budget.XLSX")}},
-                 {"无此文件", {}}};
+    } cases[] = {
+        {"budget", {u8("Budget.XLSX")}}, {" 财务 ", {u8("请示.pdf")}}, {"XLSX", {u8("Budget.XLSX")}}, {"无此文件", {}}};
     for (const auto &c : cases) {
         view.setSearch(u8(c.query));
         EXPECT_EQ(names(), c.names) << c.query;

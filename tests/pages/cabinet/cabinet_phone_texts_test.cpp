@@ -19,10 +19,10 @@ TEST(FmTypeVisual, LabelsFollowTheLowerCasedExtension)
     {
         const char *name;
         const char *label;
-    } cases[] = {{"报告.DOCX", "DOC"},   {"archive.tar.gz", "GZ"}, {"notes.markdown", "MARK"}, {".env", "文件"},
-                 {"a.", "文件"},         {"会议.m4a", "录音"},      {"x.OPUS", "录音"},          {"表.csv", "XLS"},
-                 {"图.heic", "IMG"},     {"讲稿.pptx", "PPT"},      {"包.7z", "ZIP"},            {"说明.md", "TXT"},
-                 {"无扩展名", "文件"},   {"扫描件.pdf", "PDF"}};
+    } cases[] = {{"报告.DOCX", "DOC"}, {"archive.tar.gz", "GZ"}, {"notes.markdown", "MARK"}, {".env", "文件"},
+                 {"a.", "文件"},       {"会议.m4a", "录音"},     {"x.OPUS", "录音"},         {"表.csv", "XLS"},
+                 {"图.heic", "IMG"},   {"讲稿.pptx", "PPT"},     {"包.7z", "ZIP"},           {"说明.md", "TXT"},
+                 {"无扩展名", "文件"}, {"扫描件.pdf", "PDF"}};
     for (const auto &c : cases)
         EXPECT_EQ(fmTypeVisual(u(c.name)).label, u(c.label)) << c.name;
 }

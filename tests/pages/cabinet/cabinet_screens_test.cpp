@@ -289,7 +289,8 @@ private slots:
         service.seedAccount(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"));
         CabinetScene scene(400, 860, false, service.origin());
         waitFor(scene.container->account().loadCredentials());
-        QCOMPARE(waitFor(scene.container->account().authStateProvider()->login(QStringLiteral("clerk"), QStringLiteral("secret-pass-1"))),
+        QCOMPARE(waitFor(scene.container->account().authStateProvider()->login(QStringLiteral("clerk"),
+                                                                               QStringLiteral("secret-pass-1"))),
                  std::nullopt);
         const QString token = scene.container->account().authStateProvider()->state().token.value_or(QString());
         QVERIFY(!token.isEmpty());
@@ -297,7 +298,8 @@ private slots:
         // A phone's 48-megapixel photo, which Qt refuses to read whole.
         const QString remote =
             service.putFile(QStringLiteral("clerk"), QStringLiteral("jpg"), gradientPhotoJpeg(QSize(8000, 6000)));
-        AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("现场照片.jpg"), scene.home.filePath("gone.jpg"));
+        AttachmentsCompanion row =
+            AttachmentsCompanion::insert(QStringLiteral("现场照片.jpg"), scene.home.filePath("gone.jpg"));
         row.isImage = true;
         row.remoteUrl = remote;
         row.createdAt = kCabinetNow;

@@ -49,7 +49,8 @@ protected:
         view.attach(container);
         actions.attach(container);
         ASSERT_TRUE(spinUntil([&] {
-            return container.cabinet().foldersProvider().hasValue() && container.cabinet().cabinetFilesProvider().hasValue()
+            return container.cabinet().foldersProvider().hasValue()
+                   && container.cabinet().cabinetFilesProvider().hasValue()
                    && container.cabinet().folderFilesProvider(view.currentFolderId())->hasValue();
         }));
     }
@@ -441,7 +442,8 @@ TEST_F(PhoneCabinetTest, ThePickerOpensWithThePathToTheCurrentFolderExpanded)
     for (const CabinetFolderRow &row : sheet.rows()->rows()) {
         order.append(row.name + QString::number(row.depth) + (row.current ? QStringLiteral("*") : QString()));
     }
-    EXPECT_EQ(order, (QStringList{u8("文件柜0"), u8("甲1"), u8("乙红2"), u8("乙2"), u8("丙3*"), u8("丙下4"), u8("乙二2")}));
+    EXPECT_EQ(order,
+              (QStringList{u8("文件柜0"), u8("甲1"), u8("乙红2"), u8("乙2"), u8("丙3*"), u8("丙下4"), u8("乙二2")}));
 }
 
 TEST(PhoneDueSheet, QuickDaysCurrentLineAndAPickerStartInsideItsRange)
@@ -484,7 +486,8 @@ TEST_F(PhoneCabinetTest, ANewDueDateOnADoneFileClearsItsDoneMark)
     open();
     EXPECT_EQ(line(view.files(), file)->badgeText, u8("已办结"));
     actions.setDueDate(double(file), today.addDays(2).addSecs(3600));
-    ASSERT_TRUE(spinUntil([&] { return line(view.files(), file) && line(view.files(), file)->badgeText == u8("剩 2 天"); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return line(view.files(), file) && line(view.files(), file)->badgeText == u8("剩 2 天"); }));
     EXPECT_TRUE(toasts().contains(u8("已设期限：05-17 周五")));
 }
 

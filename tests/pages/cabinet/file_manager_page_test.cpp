@@ -39,7 +39,8 @@ public:
         addFolder(u8("空文件夹"), kRoot);
         waitFor(db.taskDao().addCabinetTag(u8("依据")));
         waitFor(db.taskDao().addCabinetTag(u8("财务")));
-        report = addFile(u8("第3次会议纪要.docx"), std::nullopt, {.createdAt = kNow.addDays(-3), .dueDate = kNow.addDays(2)});
+        report = addFile(u8("第3次会议纪要.docx"), std::nullopt,
+                         {.createdAt = kNow.addDays(-3), .dueDate = kNow.addDays(2)});
         waitFor(db.taskDao().updateAttachmentTags(report, {u8("依据"), u8("会议"), u8("纪要"), u8("三月")}));
         const qint64 budget =
             addFile(u8("预算表.xlsx"), std::nullopt, {.createdAt = kNow.addDays(-12), .dueDate = kNow.addDays(-1)});
@@ -57,8 +58,8 @@ public:
     {
         if (!ScreenSceneOn::load(QStringLiteral("pages/cabinet/desktop/FileManagerDesktopView.qml")))
             return false;
-        QQmlComponent backgroundComponent(&engine,
-                                          QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+        QQmlComponent backgroundComponent(
+            &engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
         if (auto *background = qobject_cast<QQuickItem *>(backgroundComponent.create())) {
             background->setParentItem(window.contentItem());
             background->setSize(QSizeF(width(), height()));
@@ -235,8 +236,9 @@ private slots:
     {
         Scene scene(1440, 900);
         scene.clock.setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
-        const qint64 file = scene.addFile(Scene::u8("年度考核表.xlsx"), std::nullopt,
-                                          {.createdAt = scene.clock.now(), .dueDate = QDateTime(QDate(2026, 12, 18), QTime(0, 0))});
+        const qint64 file =
+            scene.addFile(Scene::u8("年度考核表.xlsx"), std::nullopt,
+                          {.createdAt = scene.clock.now(), .dueDate = QDateTime(QDate(2026, 12, 18), QTime(0, 0))});
         QVERIFY(scene.load());
         const QString row = QStringLiteral("fm-file-row-%1").arg(file);
         QTRY_VERIFY(scene.item(row));
@@ -352,7 +354,8 @@ private slots:
         Scene scene;
         const QString bottom = addFolderChain(scene.db, 40'000);
         QVERIFY(scene.settle());
-        fmSelectFolder(*scene.container, bottom, indexFoldersById(scene.container->cabinet().foldersProvider().valueOrEmpty()));
+        fmSelectFolder(*scene.container, bottom,
+                       indexFoldersById(scene.container->cabinet().foldersProvider().valueOrEmpty()));
         QVERIFY(scene.load());
         QTRY_COMPARE(scene.item(QStringLiteral("fm-breadcrumb"))->property("count").toInt(), 40'001);
         QTRY_COMPARE(scene.item(QStringLiteral("fm-tree"))->property("count").toInt(), 40'001);

@@ -154,7 +154,8 @@ TEST_F(FmStateTest, TheListFollowsSearchTagsAndShowsRedSubfoldersFirst)
     waitFor(db.taskDao().updateAttachmentTags(basis, {u8("依据")}));
     const qint64 other = addFile(u8("Budget.XLSX"), std::nullopt);
     waitFor(db.taskDao().addCabinetTag(u8("依据")));
-    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 2 && state.subfolderCount() == 2 && state.tagChips().size() == 3; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return state.fileCount() == 2 && state.subfolderCount() == 2 && state.tagChips().size() == 3; }));
 
     ASSERT_EQ(state.subfolders()->lines().size(), 2);
     const FmFolderCardLine &first = state.subfolders()->lines().front();
@@ -435,12 +436,14 @@ TEST_F(FmStateTest, AChainOfFortyThousandNestedFoldersFromABackupOpensInEveryCab
                    + QByteArray::number(i) + R"("})";
     }
     const QByteArray document = backupDocumentWith(folders + "]");
-    const QString archive = writeTestArchive(home.filePath(QStringLiteral("deep.ombak")),
-                                             {{QStringLiteral("backup.json"), document},
-                                              {QStringLiteral("checksum.txt"), checksumOf(document)}});
-    const ImportResult imported = waitFor(container->settings().backupServiceProvider().apply(archive, ImportStrategy::merge));
+    const QString archive = writeTestArchive(
+        home.filePath(QStringLiteral("deep.ombak")),
+        {{QStringLiteral("backup.json"), document}, {QStringLiteral("checksum.txt"), checksumOf(document)}});
+    const ImportResult imported =
+        waitFor(container->settings().backupServiceProvider().apply(archive, ImportStrategy::merge));
     EXPECT_EQ(imported.folders, (TableChange{kDepth + 2, 0, 0}));
-    ASSERT_TRUE(spinUntil([&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == std::size_t(kDepth) + 3; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == std::size_t(kDepth) + 3; }));
     const QString bottom = QStringLiteral("d%1").arg(kDepth - 1);
 
     // Desktop: the tree opens down to the deepest folder, the breadcrumb runs from the root.
@@ -497,10 +500,8 @@ TEST(FmContextMenu, TheMenuOpensAtThePointerAndFlipsToStayInside)
         FmMenuRect expected;
     };
     const Case cases[] = {
-        {{100, 100}, {1000, 800}, 5, 200, {100, 100, 700, 444}},
-        {{950, 100}, {1000, 800}, 5, 200, {750, 100, 50, 444}},
-        {{990, 790}, {1000, 800}, 7, 220, {770, 438, 10, 10}},
-        {{50, 700}, {1000, 800}, 7, 220, {50, 348, 730, 100}},
+        {{100, 100}, {1000, 800}, 5, 200, {100, 100, 700, 444}}, {{950, 100}, {1000, 800}, 5, 200, {750, 100, 50, 444}},
+        {{990, 790}, {1000, 800}, 7, 220, {770, 438, 10, 10}},   {{50, 700}, {1000, 800}, 7, 220, {50, 348, 730, 100}},
         {{100, 100}, {150, 300}, 7, 220, {0, 0, 0, 0}},
     };
     for (const Case &c : cases)

@@ -24,7 +24,10 @@ public:
 
     CabinetDao &cabinet() { return db.cabinetDao(); }
 
-    QString addFolder(const QString &name, const QString &parent) { return waitFor(cabinet().createFolder(name, parent)); }
+    QString addFolder(const QString &name, const QString &parent)
+    {
+        return waitFor(cabinet().createFolder(name, parent));
+    }
 
     // A cabinet file; with `onDisk` a real local copy in the documents folder.
     qint64 addFile(const QString &name, const std::optional<QString> &folder, const AttachmentsCompanion &more = {},
@@ -52,8 +55,8 @@ public:
         const StreamLease<std::vector<Attachment>> folder =
             container->cabinet().folderFilesProvider(container->cabinetView().fmSelectedFolderProvider().value());
         return spinUntil([this, &folder] {
-            return container->cabinet().foldersProvider().hasValue() && container->cabinet().cabinetFilesProvider().hasValue()
-                && folder->hasValue();
+            return container->cabinet().foldersProvider().hasValue()
+                   && container->cabinet().cabinetFilesProvider().hasValue() && folder->hasValue();
         });
     }
 };

@@ -151,7 +151,8 @@ TEST(CalendarBoardStateTest, storedEntriesFollowTheirChangesAndTheRotaFollowsThe
     const auto linesOn = [&board](const QDate &day) {
         QStringList lines;
         for (const DayEntry &entry : board.state.entryMap().entriesOn(day))
-            lines << (entry.kind == DayEntryKind::task ? QStringLiteral("task%1").arg(entry.id) : QStringLiteral("rota"));
+            lines << (entry.kind == DayEntryKind::task ? QStringLiteral("task%1").arg(entry.id)
+                                                       : QStringLiteral("rota"));
         return lines;
     };
     EXPECT_EQ(linesOn(kToday), (QStringList{QStringLiteral("task1"), QStringLiteral("rota")}));
@@ -228,8 +229,7 @@ TEST(CalendarBoardStateTest, whatTheBoardShowsAfterMovesAndWritesEqualsAFreshBui
          },
          {}},
         {"a task of the selected day renamed", {}, calendarBusyTasks(QStringLiteral("改名的任务"))},
-        {"a task of the selected day moved away, next month",
-         shift(1),
+        {"a task of the selected day moved away, next month", shift(1),
          [] {
              QList<CalendarTask> tasks = calendarBusyTasks(QStringLiteral("改名的任务"));
              tasks[5].deadline = QDateTime(kToday.addMonths(1), QTime(9, 0));
@@ -327,7 +327,8 @@ TEST(CalendarBoardStateTest, monthFooterNamesTheFirstBusiestDayAndThePassedWorkd
               QStringLiteral("本月 4 项 · 最忙 2-12（2 项） · 应上 16 天班 · 已过 7 天"));
     EXPECT_EQ(monthFootText(DayEntryMap(), QDate(2026, 2, 1), QDate(2026, 1, 31), QStringLiteral("点日期→右栏日详情")),
               QStringLiteral("本月 0 项 · 最忙 — · 应上 16 天班 · 点日期→右栏日详情"));
-    EXPECT_EQ(yearFootText(DayEntryMap(), 2026, true), QStringLiteral("2026 年共 0 项 · 最忙月 1 月（0 项）· 点月份名→月 · 点日期→日"));
+    EXPECT_EQ(yearFootText(DayEntryMap(), 2026, true),
+              QStringLiteral("2026 年共 0 项 · 最忙月 1 月（0 项）· 点月份名→月 · 点日期→日"));
 }
 
 TEST(CalendarBoardStateTest, holidayBannerCountsTheDaysOfAHolidayRun)
@@ -360,8 +361,10 @@ TEST(CalendarBoardStateTest, titleLinesOfTheDayAndTheMonth)
     EXPECT_TRUE(calTitleLines(QDate(2026, 2, 16), map, QDate(2026, 2, 16), CalViewMode::day)
                     .subtitle.endsWith(QStringLiteral(" · 春节 · 0 项")));
     // Outside the lunar table the day subtitle starts with the separator.
-    EXPECT_EQ(calTitleLines(QDate(2030, 1, 2), map, QDate(2030, 1, 2), CalViewMode::day).subtitle, QStringLiteral(" · 0 项"));
-    EXPECT_EQ(calTitleLines(QDate(2030, 1, 1), map, QDate(2030, 1, 2), CalViewMode::month).subtitle, QStringLiteral("0 项"));
+    EXPECT_EQ(calTitleLines(QDate(2030, 1, 2), map, QDate(2030, 1, 2), CalViewMode::day).subtitle,
+              QStringLiteral(" · 0 项"));
+    EXPECT_EQ(calTitleLines(QDate(2030, 1, 1), map, QDate(2030, 1, 2), CalViewMode::month).subtitle,
+              QStringLiteral("0 项"));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ public:
             QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/CalendarPage.qml")));
             return show(component, {}, false);
         }
-        QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+        QQmlComponent background(&engine,
+                                 QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/CalendarBoard.qml")));
         auto *board = qobject_cast<QQuickItem *>(component.createWithInitialProperties({{"forceDesktop", true}}));
         if (!board) {
@@ -62,7 +63,8 @@ public:
 
     qint64 addTask(const QString &name, const QDateTime &deadline, const QString &category = QString())
     {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
         task.createdAt = kNow;
         if (!category.isEmpty())
             task.category = category;
@@ -71,7 +73,8 @@ public:
 
     qint64 addSchedule(const QString &title, const QDate &day, const QString &detail)
     {
-        ModuleItemsCompanion row = ModuleItemsCompanion::insert(WorkModule::schedule, title, QDateTime(day, QTime(0, 0)), TaskStatus::progress);
+        ModuleItemsCompanion row = ModuleItemsCompanion::insert(WorkModule::schedule, title,
+                                                                QDateTime(day, QTime(0, 0)), TaskStatus::progress);
         row.detail = detail;
         return waitFor(db.taskDao().insertModuleItem(row));
     }
@@ -79,7 +82,8 @@ public:
     // The fixture month's entries: three on the 12th, two on the 10th, one on the 16th.
     void addFixture()
     {
-        addTask(QStringLiteral("报送年度总结材料"), QDateTime(QDate(2026, 2, 10), QTime(17, 0)), QStringLiteral("公文"));
+        addTask(QStringLiteral("报送年度总结材料"), QDateTime(QDate(2026, 2, 10), QTime(17, 0)),
+                QStringLiteral("公文"));
         addSchedule(QStringLiteral("局务会"), QDate(2026, 2, 10),
                     QStringLiteral(R"({"start":"14:00","end":"15:30","person":"王科长","place":"二楼会议室"})"));
         addTask(QStringLiteral("节前安全检查"), QDateTime(QDate(2026, 2, 12), QTime(9, 0)), QStringLiteral("会议"));
@@ -131,7 +135,8 @@ private slots:
         QVERIFY(findShownItem(makeupCell, QStringLiteral("cal-makeup-badge")));
         QVERIFY(!findShownItem(makeupCell, QStringLiteral("cal-holiday-name")));
         QQuickItem *holidayCell = scene.item(QStringLiteral("cal-month-cell-2026-2-16"));
-        QCOMPARE(findShownItem(holidayCell, QStringLiteral("cal-holiday-name"))->property("text").toString(), QStringLiteral("春节"));
+        QCOMPARE(findShownItem(holidayCell, QStringLiteral("cal-holiday-name"))->property("text").toString(),
+                 QStringLiteral("春节"));
         QCOMPARE(scene.text(QStringLiteral("cal-workday-summary")),
                  QStringLiteral("本月 6 项 · 最忙 2-12（3 项） · 应上 16 天班 · 已过 7 天 · 点日期→右栏日详情"));
 
@@ -252,7 +257,8 @@ private slots:
     {
         Scene scene(1280, 860);
         scene.addFixture();
-        const qint64 meeting = scene.addSchedule(QStringLiteral("科室碰头会"), QDate(2026, 2, 10), QStringLiteral("{}"));
+        const qint64 meeting =
+            scene.addSchedule(QStringLiteral("科室碰头会"), QDate(2026, 2, 10), QStringLiteral("{}"));
         QVERIFY(scene.load());
         scene.click(scene.item(QStringLiteral("cal-seg-日")));
         const QString deleteKey = QStringLiteral("cal-day-delete-schedule-%1").arg(meeting);
@@ -313,7 +319,8 @@ private slots:
                     Scene scene(width, 860, dark);
                     scene.addFixture();
                     QVERIFY(scene.load());
-                    QTRY_COMPARE(scene.text(QStringLiteral("cal-period-subtitle")).contains(QStringLiteral("6 项")), true);
+                    QTRY_COMPARE(scene.text(QStringLiteral("cal-period-subtitle")).contains(QStringLiteral("6 项")),
+                                 true);
                     // The 10th, with a task and a meeting, is the selected day of every board.
                     scene.click(scene.item(QStringLiteral("cal-month-cell-2026-2-10")));
                     // A phone picks a day once no second tap has come; it opens the day board.

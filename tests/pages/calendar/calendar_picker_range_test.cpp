@@ -39,8 +39,8 @@ TEST(CalendarPickerRangeTest, ItOpensOnTheInitialDayOfAnyYearBroughtIntoTheRange
         {pickerMidnight(2024, 5, 1), QDate(2024, 5, 1)},  // another year keeps its year
         {pickerMidnight(2030, 1, 2), QDate(2030, 1, 2)},
         {pickerMidnight(2019, 12, 31), QDate(2020, 1, 1)},  // before the range: its first day
-        {pickerMidnight(2040, 6, 6), QDate(2035, 1, 1)},  // after it: its last day
-        {QDateTime(), QDate(2026, 3, 4)},  // none: today
+        {pickerMidnight(2040, 6, 6), QDate(2035, 1, 1)},    // after it: its last day
+        {QDateTime(), QDate(2026, 3, 4)},                   // none: today
     };
     for (const Case &c : cases) {
         CalendarPickerModel model;

@@ -206,10 +206,8 @@ TEST_F(DutyStatesTest, ThePreviewShowsTheNextFourteenDaysWithTheirOrigins)
         bool mine;
         const char *origin;
     } rows[] = {
-        {0, "今天 03-06", "张三", false, ""},
-        {1, "03-07 周六", "李四", true, ""},
-        {2, "03-08 周日", "张三", false, "顶班"},
-        {3, "03-09 周一", "李四", true, "换班"},
+        {0, "今天 03-06", "张三", false, ""},     {1, "03-07 周六", "李四", true, ""},
+        {2, "03-08 周日", "张三", false, "顶班"}, {3, "03-09 周一", "李四", true, "换班"},
         {13, "03-19 周四", "李四", true, ""},
     };
     for (const auto &row : rows) {
@@ -223,7 +221,8 @@ TEST_F(DutyStatesTest, ThePreviewShowsTheNextFourteenDaysWithTheirOrigins)
     for (const QString &id : {zhang, li, idOf(QStringLiteral("王五"))})
         page.setLeaderOnly(id, true);
     EXPECT_EQ(preview(0, "name").toString(), QStringLiteral("—（无人可排）"));
-    EXPECT_EQ(page.memberChoices().first().toMap().value(QStringLiteral("label")).toString(), QStringLiteral("张三·带班"));
+    EXPECT_EQ(page.memberChoices().first().toMap().value(QStringLiteral("label")).toString(),
+              QStringLiteral("张三·带班"));
 }
 
 TEST_F(DutyStatesTest, TheMemberRowsOfferToBindTheUserAndRemovingTheUserUnbinds)

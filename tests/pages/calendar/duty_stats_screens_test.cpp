@@ -54,7 +54,8 @@ public:
             qWarning("%s", qPrintable(component.errorString()));
             return false;
         }
-        QQmlComponent background(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
+        QQmlComponent background(&engine,
+                                 QUrl(QStringLiteral("qrc:/qt/qml/Ledra/design_system/AppPageBackground.qml")));
         QQuickItem *page = show(background);
         if (!page) {
             delete card;
@@ -118,11 +119,13 @@ public:
         const QMetaObject::Connection counting =
             QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
         window.update();
-        (void)spinUntil([&] {
-            if (frames == 1)
-                window.update();
-            return frames >= 2;
-        }, 5000);
+        (void)spinUntil(
+            [&] {
+                if (frames == 1)
+                    window.update();
+                return frames >= 2;
+            },
+            5000);
         QObject::disconnect(counting);
     }
 
@@ -156,7 +159,8 @@ public:
         roster().addMember(QStringLiteral("陈主任"), true);
         roster().setAnchor(QDate(2026, 3, 4));
         roster().setSelf(memberId(QStringLiteral("王五")));
-        roster().addAbsence(memberId(QStringLiteral("赵六")), QDate(2026, 3, 10), QDate(2026, 3, 12), QStringLiteral("培训"));
+        roster().addAbsence(memberId(QStringLiteral("赵六")), QDate(2026, 3, 10), QDate(2026, 3, 12),
+                            QStringLiteral("培训"));
         roster().addSwap(QDate(2026, 3, 9), memberId(QStringLiteral("张三")), memberId(QStringLiteral("李四")),
                          DutySwapKind::swap);
         roster().checkin(QDate(2026, 3, 4), memberId(QStringLiteral("张三")));
@@ -212,7 +216,6 @@ private:
             up->setProperty("contentY", std::clamp<qreal>(y - up->height() / 3, 0, maxY));
         }
     }
-
 };
 
 QString themeName(bool dark)
@@ -274,7 +277,8 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
         QVERIFY(scene.item(QStringLiteral("duty-swap-save")));
         QVERIFY(scene.roster().value().swaps.isEmpty());
-        QTRY_VERIFY2(scene.hasToastStartingWith(QStringLiteral("值班排班未能保存，请重试")), qPrintable(scene.toastTexts()));
+        QTRY_VERIFY2(scene.hasToastStartingWith(QStringLiteral("值班排班未能保存，请重试")),
+                     qPrintable(scene.toastTexts()));
         scene.dismissToasts();
         QVERIFY(QDir(prefsPath).removeRecursively());
         QVERIFY(scene.click(QStringLiteral("duty-swap-save")));
@@ -359,7 +363,8 @@ private slots:
         QTRY_VERIFY(!scene.item(QStringLiteral("duty-member-") + zhang));
         QVERIFY(scene.roster().value().config.selfId.isEmpty());
         QVERIFY(scene.roster().value().swaps.isEmpty());
-        QCOMPARE(scene.text(QStringLiteral("duty-set-self-") + scene.memberId(QStringLiteral("李四"))), QStringLiteral("是我"));
+        QCOMPARE(scene.text(QStringLiteral("duty-set-self-") + scene.memberId(QStringLiteral("李四"))),
+                 QStringLiteral("是我"));
 
         // Dragging the first row's handle two rows down.
         const QString li = scene.memberId(QStringLiteral("李四"));
@@ -400,7 +405,8 @@ private slots:
             }
             const QString member = scene.memberId(QStringLiteral("欧阳建国同志"));
             QQuickItem *toggle = scene.item(QStringLiteral("duty-leader-switch-") + member);
-            QTest::mouseMove(&scene.window, toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+            QTest::mouseMove(&scene.window,
+                             toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
             QTRY_VERIFY(tooltipShown(scene.window.contentItem(), QStringLiteral("仅记录带班（领导：不参与排班轮转）")));
             QVERIFY(scene.click(QStringLiteral("duty-leader-switch-") + member));
             QTRY_VERIFY(scene.roster().value().config.members.at(0).leaderOnly);
@@ -430,7 +436,8 @@ private slots:
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已记录：王五 值班打卡")));
         QTRY_VERIFY(scene.item(QStringLiteral("duty-checkin-undo")));
         QCOMPARE(scene.text(QStringLiteral("duty-ledger-actual-6")), QStringLiteral("王五"));
-        QCOMPARE(scene.text(QStringLiteral("duty-ledger-summary")), QStringLiteral("应值 31 天 · 实值 3 天 · 我已值 1 次"));
+        QCOMPARE(scene.text(QStringLiteral("duty-ledger-summary")),
+                 QStringLiteral("应值 31 天 · 实值 3 天 · 我已值 1 次"));
 
         scene.dismissToasts();
         QVERIFY(scene.click(QStringLiteral("home-duty-collapse")));
@@ -477,7 +484,8 @@ private slots:
             const qreal thirdY = scene.item(QStringLiteral("stats_domain_trip"))->y();
             QCOMPARE(thirdY == firstY, wide);
             QCOMPARE(scene.item(QStringLiteral("stats_metrics_second_row")) == nullptr, wide);
-            QCOMPARE(scene.item(QStringLiteral("stats_metrics_first_row"))->property("cells").toList().size(), wide ? 5 : 2);
+            QCOMPARE(scene.item(QStringLiteral("stats_metrics_first_row"))->property("cells").toList().size(),
+                     wide ? 5 : 2);
         }
     }
 

@@ -39,7 +39,8 @@ QVariantMap domainOf(const StatsViewState &state, const QString &key)
 void show(StatsViewState &state, const std::vector<Task> &tasks, const std::vector<Attachment> &files = {})
 {
     const ActivityStats activity = computeActivityStats(tasks, kStatsNow);
-    state.setInputs(computeStats(tasks, kStatsNow), activity, 2026, computeDomainCards(tasks, files, kStatsNow, 4), kStatsNow);
+    state.setInputs(computeStats(tasks, kStatsNow), activity, 2026, computeDomainCards(tasks, files, kStatsNow, 4),
+                    kStatsNow);
 }
 
 TEST(StatsViewState, WithoutDataEveryCountIsZeroAndEveryCardSaysSo)
@@ -98,7 +99,8 @@ TEST(StatsViewState, TheHeatmapGranularityStartsDailyAndFollowsTheSwitch)
 {
     StatsViewState state;
     EXPECT_EQ(state.heatmapGranularity(), 0);
-    EXPECT_EQ(state.heatmapLabels(), (QStringList{QStringLiteral("每日"), QStringLiteral("每周"), QStringLiteral("累计")}));
+    EXPECT_EQ(state.heatmapLabels(),
+              (QStringList{QStringLiteral("每日"), QStringLiteral("每周"), QStringLiteral("累计")}));
     state.setHeatmapGranularity(2);
     EXPECT_EQ(state.heatmapGranularity(), 2);
     state.setHeatmapGranularity(7);

@@ -104,7 +104,8 @@ public:
 
     qint64 addRecord(WorkModule module, const QString &title)
     {
-        return waitFor(db.taskDao().insertModuleItem(ModuleItemsCompanion::insert(module, title, kNow, TaskStatus::progress)));
+        return waitFor(
+            db.taskDao().insertModuleItem(ModuleItemsCompanion::insert(module, title, kNow, TaskStatus::progress)));
     }
 
     // A picture file: a soft gradient with a lighter band, as a site photo might look.
@@ -147,10 +148,10 @@ public:
     // The player sheet of a recording, over the whole window.
     bool showPlayer(const QString &name, const QString &path)
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/RecordingPlayerSheet.qml")));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/RecordingPlayerSheet.qml")));
         return ScreenScene::show(component, {{QStringLiteral("name"), name}, {QStringLiteral("path"), path}}, false);
     }
-
 
 protected:
     // The sections are clicked where they are.
@@ -169,8 +170,10 @@ TripRecord fillTrip(AttachmentsScene &scene)
 {
     TripRecord trip;
     trip.id = scene.addRecord(WorkModule::trip, QStringLiteral("赴区应急局调研"));
-    scene.attach(trip.id, QStringLiteral("现场_1.png"), scene.picture(QStringLiteral("a.png"), QColor(0x3F, 0x8C, 0xC9)), true);
-    trip.photo = scene.attach(trip.id, QStringLiteral("现场_2.png"), scene.picture(QStringLiteral("b.png"), QColor(0x4C, 0xAF, 0x7A)), true);
+    scene.attach(trip.id, QStringLiteral("现场_1.png"),
+                 scene.picture(QStringLiteral("a.png"), QColor(0x3F, 0x8C, 0xC9)), true);
+    trip.photo = scene.attach(trip.id, QStringLiteral("现场_2.png"),
+                              scene.picture(QStringLiteral("b.png"), QColor(0x4C, 0xAF, 0x7A)), true);
     trip.ticket = scene.attach(trip.id, QStringLiteral("高铁行程单.pdf"), QString(), false);
     return trip;
 }
@@ -219,7 +222,8 @@ private slots:
         QVERIFY(!other.item(QStringLiteral("trip-detail-photo-btn")));
         QVERIFY(!other.item(QStringLiteral("meeting-record-btn")));
         QVERIFY(other.item(QStringLiteral("module-attachment-add-ocr")));
-        QTRY_COMPARE(other.text(QStringLiteral("module-attachments-empty")), QStringLiteral("暂无附件 · 拍照或导入文件挂到这条记录"));
+        QTRY_COMPARE(other.text(QStringLiteral("module-attachments-empty")),
+                     QStringLiteral("暂无附件 · 拍照或导入文件挂到这条记录"));
     }
 
     void aLongPressAsksBeforeDeleting()
@@ -245,7 +249,8 @@ private slots:
         QVERIFY(scene.show(meeting, QStringLiteral("meeting")));
         QVERIFY(scene.click(QStringLiteral("meeting-record-btn")));
         QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), QStringLiteral("录会议"));
-        QCOMPARE(scene.text(QStringLiteral("record-sheet-subtitle")), QStringLiteral("仅保存在本机 · 录完挂到本条会议 · 不上传"));
+        QCOMPARE(scene.text(QStringLiteral("record-sheet-subtitle")),
+                 QStringLiteral("仅保存在本机 · 录完挂到本条会议 · 不上传"));
         QVERIFY(scene.click(QStringLiteral("record-start")));
         QTRY_VERIFY(scene.queuedToast(QStringLiteral("当前设备不支持录音")));
         QVERIFY(scene.item(QStringLiteral("record-start")));
@@ -299,9 +304,11 @@ private slots:
             draft.isImage = image;
             return draft;
         };
-        staged.append(row(QStringLiteral("一.png"), scene.picture(QStringLiteral("s1.png"), QColor(0xC9, 0x7A, 0x3F)), true));
+        staged.append(
+            row(QStringLiteral("一.png"), scene.picture(QStringLiteral("s1.png"), QColor(0xC9, 0x7A, 0x3F)), true));
         staged.append(row(QStringLiteral("方案.pdf"), scene.home.filePath(QStringLiteral("pics/none.pdf")), false));
-        staged.append(row(QStringLiteral("三.png"), scene.picture(QStringLiteral("s3.png"), QColor(0x3F, 0x6C, 0xC9)), true));
+        staged.append(
+            row(QStringLiteral("三.png"), scene.picture(QStringLiteral("s3.png"), QColor(0x3F, 0x6C, 0xC9)), true));
         QVERIFY(scene.show(trip, QStringLiteral("trip"), &staged));
         QTRY_VERIFY(scene.item(QStringLiteral("outdoor-staged-thumb-2")));
         // The form allows the gallery button, but this build's entry offers none.
@@ -378,8 +385,8 @@ private slots:
         QQuickItem *row = scene.item(QStringLiteral("form-photo-row"));
         QVERIFY(row);
         QCOMPARE(row->opacity(), 1.0);
-        const QPoint button = findShownItem(row, QStringLiteral("outdoor-photo-btn"))
-                                  ->mapToScene(QPointF(20, 20)).toPoint();
+        const QPoint button =
+            findShownItem(row, QStringLiteral("outdoor-photo-btn"))->mapToScene(QPointF(20, 20)).toPoint();
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, button);
         QTRY_VERIFY(staged.picking());
         QTRY_COMPARE(row->opacity(), 0.55);
@@ -431,7 +438,8 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
-        const QString suffix = QStringLiteral("-%1-%2").arg(width).arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QString suffix =
+            QStringLiteral("-%1-%2").arg(width).arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         {
             FakeImagePicker camera;
             FakeFileOpenPicker files;

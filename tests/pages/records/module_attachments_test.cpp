@@ -52,8 +52,8 @@ protected:
 
     qint64 addRecord(WorkModule module, const QString &title)
     {
-        return waitFor(db.taskDao().insertModuleItem(
-            ModuleItemsCompanion::insert(module, title, kNow, TaskStatus::progress)));
+        return waitFor(
+            db.taskDao().insertModuleItem(ModuleItemsCompanion::insert(module, title, kNow, TaskStatus::progress)));
     }
 
     std::unique_ptr<ModuleAttachmentsSectionState> card(qint64 recordId, WorkModule module)
@@ -115,9 +115,12 @@ TEST_F(ModuleAttachmentsTest, eachModuleHasItsTitleAndEmptyHint)
         bool meeting;
     };
     const QList<Case> cases{
-        {WorkModule::trip, QStringLiteral("现场照片与附件"), QStringLiteral("暂无现场照片 · 点上方「现场拍照」或拍文件留档"), true, false},
-        {WorkModule::meeting, QStringLiteral("附件"), QStringLiteral("暂无附件 · 拍照或导入文件挂到这条记录"), false, true},
-        {WorkModule::seal, QStringLiteral("附件"), QStringLiteral("暂无附件 · 拍照或导入文件挂到这条记录"), false, false},
+        {WorkModule::trip, QStringLiteral("现场照片与附件"),
+         QStringLiteral("暂无现场照片 · 点上方「现场拍照」或拍文件留档"), true, false},
+        {WorkModule::meeting, QStringLiteral("附件"), QStringLiteral("暂无附件 · 拍照或导入文件挂到这条记录"), false,
+         true},
+        {WorkModule::seal, QStringLiteral("附件"), QStringLiteral("暂无附件 · 拍照或导入文件挂到这条记录"), false,
+         false},
     };
     for (const Case &c : cases) {
         auto state = card(addRecord(c.module, QStringLiteral("r")), c.module);
@@ -242,7 +245,8 @@ TEST_F(ModuleAttachmentsTest, theGalleryButtonNeedsTheEntryAndTheSectionToAllowI
     section.setGalleryAllowed(true);
     EXPECT_FALSE(section.showsGallery());
 
-    section.setEntry(OutdoorPhotoEntry{QStringLiteral("camera"), QStringLiteral("现场拍照"), QStringLiteral("photo_camera"), true});
+    section.setEntry(
+        OutdoorPhotoEntry{QStringLiteral("camera"), QStringLiteral("现场拍照"), QStringLiteral("photo_camera"), true});
     EXPECT_TRUE(section.showsGallery());
     section.setGalleryAllowed(false);
     EXPECT_FALSE(section.showsGallery());

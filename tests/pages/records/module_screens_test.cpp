@@ -82,7 +82,8 @@ private slots:
         scene.addRecord(WorkModule::meeting, QStringLiteral("主任办公会"), at(3, 2, 9),
                         QStringLiteral(R"({"receiver":"各科室负责人","place":"三楼会议室"})"));
         scene.addRecord(WorkModule::meeting, QStringLiteral("党组会"), at(3, 5, 14, 30));
-        QVERIFY(scene.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
+        QVERIFY(
+            scene.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
         QTRY_COMPARE(scene.text(QStringLiteral("module-count")), QStringLiteral("共 2 条"));
         QCOMPARE(scene.text(QStringLiteral("topbar-title")), QStringLiteral("会议"));
         QCOMPARE(scene.text(QStringLiteral("topbar-subtitle")), QStringLiteral("共 2 条 · 按时间倒序"));
@@ -117,7 +118,8 @@ private slots:
     void aDocumentFormSwapsItsDirectionFieldsAndTheGuardAsksBeforeLosingText()
     {
         Scene scene(1280, 860);
-        QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("document")}}));
+        QVERIFY(
+            scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("document")}}));
         QTRY_COMPARE(scene.text(QStringLiteral("module-empty-title")), QStringLiteral("还没有记录"));
         scene.click(QStringLiteral("module-empty-create"));
         QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建文件收发记录"));
@@ -146,7 +148,8 @@ private slots:
     void aTitlePastItsLimitIsCountedAndRefusedUnderItsField()
     {
         Scene scene(1280, 860);
-        QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
+        QVERIFY(
+            scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
         QTRY_VERIFY(scene.item(QStringLiteral("module-empty-create")));
         scene.click(QStringLiteral("module-empty-create"));
         QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建会议记录"));
@@ -175,7 +178,8 @@ private slots:
     {
         for (const int width : {400, 1280}) {
             Scene scene(width, 860);
-            QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("seal")}}));
+            QVERIFY(
+                scene.load(QStringLiteral("ModuleListView.qml"), {{QStringLiteral("module"), QStringLiteral("seal")}}));
             QTRY_VERIFY(scene.item(QStringLiteral("module-empty-create")));
             scene.click(QStringLiteral("module-empty-create"));
             QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建用章记录"));
@@ -201,8 +205,9 @@ private slots:
                     QTRY_COMPARE(scene.text(QStringLiteral("module-error-title")), QStringLiteral("请填写文件名称"));
                 }
                 QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
-                QQuickItem *next = *step.next ? scene.item(QStringLiteral("module-input-") + QString::fromUtf8(step.next))
-                                              : scene.item(QStringLiteral("module-edit-save"));
+                QQuickItem *next = *step.next
+                                       ? scene.item(QStringLiteral("module-input-") + QString::fromUtf8(step.next))
+                                       : scene.item(QStringLiteral("module-edit-save"));
                 QVERIFY(next);
                 const QPointF nextAt = next->mapToScene(QPointF(0, 0));
                 const QRectF panelBox = panel->mapRectToScene(panel->boundingRect());
@@ -226,8 +231,10 @@ private slots:
     void theDetailPageDeletesAfterAskingAndAMissingRecordSaysSo()
     {
         Scene scene(400, 860);
-        const qint64 id = scene.addRecord(WorkModule::trip, QStringLiteral("社工站建设调研"), at(3, 6, 9),
-                                          QStringLiteral(R"({"title":"社工站建设调研","type":"外出调研","place":"城东社工站","members":"张三、李四","summary":"走访三个站点，了解运营情况","useCar":"是"})"));
+        const qint64 id = scene.addRecord(
+            WorkModule::trip, QStringLiteral("社工站建设调研"), at(3, 6, 9),
+            QStringLiteral(
+                R"({"title":"社工站建设调研","type":"外出调研","place":"城东社工站","members":"张三、李四","summary":"走访三个站点，了解运营情况","useCar":"是"})"));
         QVERIFY(scene.load(QStringLiteral("ModuleDetailPage.qml"), {{QStringLiteral("moduleItemId"), double(id)}}));
         QTRY_COMPARE(scene.text(QStringLiteral("module-detail-page-title")), QStringLiteral("外出详情"));
         QCOMPARE(scene.text(QStringLiteral("module-detail-title")), QStringLiteral("社工站建设调研"));
@@ -251,8 +258,9 @@ private slots:
     void theDesktopListOpensARecordInASheetThatClosesWhenTheRecordIsDeleted()
     {
         Scene scene(1280, 860);
-        const qint64 id = scene.addRecord(WorkModule::seal, QStringLiteral("党建材料用章"), at(3, 6, 10),
-                                          QStringLiteral(R"({"title":"党建材料用章","user":"王五","approver":"赵六"})"));
+        const qint64 id =
+            scene.addRecord(WorkModule::seal, QStringLiteral("党建材料用章"), at(3, 6, 10),
+                            QStringLiteral(R"({"title":"党建材料用章","user":"王五","approver":"赵六"})"));
         QVERIFY(scene.load(QStringLiteral("ModuleListView.qml"),
                            {{QStringLiteral("module"), QStringLiteral("seal")}, {QStringLiteral("inSheet"), true}}));
         const QString row = QStringLiteral("module-row-%1").arg(id);
@@ -275,12 +283,15 @@ private slots:
             for (const int width : {400, 1280}) {
                 const QString suffix = QStringLiteral("_%1_%2.png").arg(width).arg(dark ? "dark" : "light");
                 Scene scene(width, 860, dark);
-                const qint64 first = scene.addRecord(WorkModule::supply, QStringLiteral("医用口罩"), at(3, 6, 10, 20),
-                                                     QStringLiteral(R"({"title":"医用口罩","spec":"N95","qty":"200","kind":"入库","sourceUnit":"区卫健委","handler":"王五","remark":"放二楼库房，按科室领用"})"));
+                const qint64 first = scene.addRecord(
+                    WorkModule::supply, QStringLiteral("医用口罩"), at(3, 6, 10, 20),
+                    QStringLiteral(
+                        R"({"title":"医用口罩","spec":"N95","qty":"200","kind":"入库","sourceUnit":"区卫健委","handler":"王五","remark":"放二楼库房，按科室领用"})"));
                 scene.addRecord(WorkModule::supply, QStringLiteral("A4 打印纸"), at(3, 4, 15, 0),
                                 QStringLiteral(R"({"title":"A4 打印纸","spec":"70g","qty":"20","kind":"领用"})"));
                 scene.addRecord(WorkModule::supply, QStringLiteral("应急手电"), at(3, 1, 9, 0));
-                QVERIFY(scene.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("supply")}}));
+                QVERIFY(scene.load(QStringLiteral("ModuleListPage.qml"),
+                                   {{QStringLiteral("module"), QStringLiteral("supply")}}));
                 QTRY_VERIFY(scene.item(QStringLiteral("module-row-%1").arg(first)));
                 scene.saveScreen(QStringLiteral("module_list") + suffix);
 
@@ -293,11 +304,13 @@ private slots:
         }
         for (const bool dark : {false, true}) {
             Scene scene(400, 860, dark);
-            const qint64 id = scene.addRecord(WorkModule::document, QStringLiteral("转发省市督查通报"), at(3, 6, 9),
-                                              QStringLiteral(R"({"title":"转发省市督查通报","no":"明电〔2026〕45号","direction":"收文","secret":"内部","sourceUnit":"市政府办","docKind":"通报","handler":"李四","receipt":"待回执","remark":"周五前回执，抄送各科室"})"));
+            const qint64 id = scene.addRecord(
+                WorkModule::document, QStringLiteral("转发省市督查通报"), at(3, 6, 9),
+                QStringLiteral(
+                    R"({"title":"转发省市督查通报","no":"明电〔2026〕45号","direction":"收文","secret":"内部","sourceUnit":"市政府办","docKind":"通报","handler":"李四","receipt":"待回执","remark":"周五前回执，抄送各科室"})"));
             QVERIFY(scene.load(QStringLiteral("ModuleDetailPage.qml"), {{QStringLiteral("moduleItemId"), double(id)}}));
             QTRY_VERIFY(scene.item(QStringLiteral("module-detail-title")));
-                scene.saveScreen(QStringLiteral("module_detail_400_%1.png").arg(dark ? "dark" : "light"));
+            scene.saveScreen(QStringLiteral("module_detail_400_%1.png").arg(dark ? "dark" : "light"));
         }
         // A trip record's form with its site-photo button.
         Scene trip(400, 860);

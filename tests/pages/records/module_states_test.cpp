@@ -60,8 +60,9 @@ struct Sheet
     OutdoorStagedPhotos staged;
     ModuleEditSheetState state;
     QStringList toasts;
-    QMetaObject::Connection toastLog = QObject::connect(
-        &state, &ModuleEditSheetState::toastRequested, &state, [this](const QString &message, const QString &) { toasts << message; });
+    QMetaObject::Connection toastLog =
+        QObject::connect(&state, &ModuleEditSheetState::toastRequested, &state,
+                         [this](const QString &message, const QString &) { toasts << message; });
 };
 
 }  // namespace
@@ -69,7 +70,8 @@ struct Sheet
 TEST(ModuleListStateTest, theCountLineAndTheSearchFollowTheQuery)
 {
     Fixture f;
-    f.addRecord(WorkModule::supply, QStringLiteral("口罩"), at(3, 1, 9), QStringLiteral(R"({"spec":"n95","qty":"20","kind":"入库"})"));
+    f.addRecord(WorkModule::supply, QStringLiteral("口罩"), at(3, 1, 9),
+                QStringLiteral(R"({"spec":"n95","qty":"20","kind":"入库"})"));
     f.addRecord(WorkModule::supply, QStringLiteral("手套"), at(3, 5, 9), QStringLiteral(R"({"remark":"n95 以外"})"));
     f.addRecord(WorkModule::meeting, QStringLiteral("例会"), at(3, 6, 9));
     ModuleListState list;
@@ -123,11 +125,13 @@ TEST(ModuleListStateTest, recordsAddedOrDeletedElsewhereShowAtOnce)
     const qint64 id = f.addRecord(WorkModule::seal, QStringLiteral("党建材料用章"), at(3, 2, 10));
     ASSERT_TRUE(spinUntil([&] { return list.total() == 1; }));
     EXPECT_EQ(list.countText(), QStringLiteral("共 1 条"));
-    const auto summary = [&] { return list.rows()->data(list.rows()->index(0), ModuleRowsModel::SummaryRole).toString(); };
+    const auto summary = [&] {
+        return list.rows()->data(list.rows()->index(0), ModuleRowsModel::SummaryRole).toString();
+    };
     EXPECT_EQ(summary(), QString());
     // An edit elsewhere changes the row's summary once the record's stream delivers it.
-    waitFor(f.db.taskDao().updateModuleItem(
-        f.record(id)->copyWith(ModuleItemsCompanion{.detail = QStringLiteral(R"({"user":"王五","approver":"赵六"})")})));
+    waitFor(f.db.taskDao().updateModuleItem(f.record(id)->copyWith(
+        ModuleItemsCompanion{.detail = QStringLiteral(R"({"user":"王五","approver":"赵六"})")})));
     ASSERT_TRUE(spinUntil([&] { return summary() == QStringLiteral("王五 · 审批 赵六"); }));
     waitFor(f.db.taskDao().deleteModuleItem(*f.record(id)));
     ASSERT_TRUE(spinUntil([&] { return list.total() == 0; }));
@@ -139,10 +143,13 @@ TEST(ModuleDetailGridTest, fieldsPairUpUnlessTheyAreWide)
     const ModuleSchema &trip = kModuleSchemas[WorkModule::trip];
     // type, place | members, summary (wide), useCar (alone before the wide remark), remark.
     const QList<ModuleDetailGridRow> rows =
-        moduleDetailGrid(trip, {{QStringLiteral("type"), QStringLiteral("外出调研")}, {QStringLiteral("place"), QStringLiteral("社工站")}});
+        moduleDetailGrid(trip, {{QStringLiteral("type"), QStringLiteral("外出调研")},
+                                {QStringLiteral("place"), QStringLiteral("社工站")}});
     QStringList layout;
     for (const ModuleDetailGridRow &row : rows)
-        layout << row.left.key + (row.wide ? QStringLiteral("=") : QStringLiteral("|") + (row.right ? row.right->key : QString()));
+        layout << row.left.key
+                      + (row.wide ? QStringLiteral("=")
+                                  : QStringLiteral("|") + (row.right ? row.right->key : QString()));
     EXPECT_EQ(layout, (QStringList{QStringLiteral("type|place"), QStringLiteral("members|"), QStringLiteral("summary="),
                                    QStringLiteral("useCar|"), QStringLiteral("remark=")}));
     EXPECT_EQ(rows[0].left.value, QStringLiteral("外出调研"));
@@ -160,7 +167,8 @@ TEST(ModuleDetailGridTest, fieldsPairUpUnlessTheyAreWide)
     EXPECT_FALSE(keys.contains(QStringLiteral("receipt")));
     EXPECT_FALSE(keys.contains(QStringLiteral("title")));
     EXPECT_FALSE(keys.contains(QStringLiteral("date")));
-    for (const ModuleDetailGridRow &row : moduleDetailGrid(document, {{QStringLiteral("direction"), QStringLiteral("发文")}})) {
+    for (const ModuleDetailGridRow &row :
+         moduleDetailGrid(document, {{QStringLiteral("direction"), QStringLiteral("发文")}})) {
         keys << row.left.key;
         if (row.right)
             keys << row.right->key;
@@ -224,7 +232,9 @@ TEST(ModuleDetailStateTest, deletingRemovesTheRecordWithItsAttachmentsAndTheirFi
 TEST(ModuleEditSheetStateTest, aNewScheduleFromTheCalendarIsSavedAtNineOnThePresetDay)
 {
     Fixture f;
-    Sheet sheet(f, WorkModule::schedule, 0, {{QStringLiteral("date"), QStringLiteral("2026-03-12")}, {QStringLiteral("title"), QStringLiteral("忽略")}});
+    Sheet sheet(
+        f, WorkModule::schedule, 0,
+        {{QStringLiteral("date"), QStringLiteral("2026-03-12")}, {QStringLiteral("title"), QStringLiteral("忽略")}});
     EXPECT_EQ(sheet.state.headerTitle(), QStringLiteral("新建日程记录"));
     EXPECT_EQ(sheet.state.saveLabel(), QStringLiteral("创建记录"));
     EXPECT_EQ(sheet.state.texts().value(QStringLiteral("date")), QStringLiteral("2026-03-12"));
@@ -299,7 +309,8 @@ TEST(ModuleEditSheetStateTest, errorsStandUntilTypingButAPickKeepsThem)
     meeting.state.applyPick(QStringLiteral("meetingAt"), at(4, 2, 0), false);
     EXPECT_EQ(meeting.state.texts().value(QStringLiteral("meetingAt")), QStringLiteral("2026-04-02T09:00:00.000"));
     EXPECT_TRUE(meeting.state.pickStart(QStringLiteral("meetingAt")).value(QStringLiteral("timed")).toBool());
-    EXPECT_EQ(meeting.state.pickStart(QStringLiteral("meetingAt")).value(QStringLiteral("initial")).toDateTime(), at(4, 2, 9));
+    EXPECT_EQ(meeting.state.pickStart(QStringLiteral("meetingAt")).value(QStringLiteral("initial")).toDateTime(),
+              at(4, 2, 9));
 }
 
 TEST(ModuleEditSheetStateTest, aLongValueShowsItsCounterAndIsRefusedAtSaveWithItsLimit)
@@ -330,7 +341,8 @@ TEST(ModuleEditSheetStateTest, aLongValueShowsItsCounterAndIsRefusedAtSaveWithIt
     EXPECT_TRUE(summary.data(ModuleFormModel::OverLimitRole).toBool());
     EXPECT_EQ(rowOf(QStringLiteral("time")).data(ModuleFormModel::CounterRole).toString(), QString());
     sheet.save();
-    EXPECT_EQ(sheet.state.errors(), (QHash<QString, QString>{{QStringLiteral("summary"), QStringLiteral("摘要不能超过 5000 字")}}));
+    EXPECT_EQ(sheet.state.errors(),
+              (QHash<QString, QString>{{QStringLiteral("summary"), QStringLiteral("摘要不能超过 5000 字")}}));
     EXPECT_EQ(summary.data(ModuleFormModel::ErrorRole).toString(), QStringLiteral("摘要不能超过 5000 字"));
     EXPECT_TRUE(f.records(WorkModule::trip).empty());
     EXPECT_EQ(sheet.state.texts().value(QStringLiteral("summary")).size(), pasted.size());

@@ -309,7 +309,10 @@ protected:
         return state;
     }
 
-    void sendPosition(qint64 millis) { container->devices().platformChannels().sendEvent(ChannelNames::audioPosition, millis); }
+    void sendPosition(qint64 millis)
+    {
+        container->devices().platformChannels().sendEvent(ChannelNames::audioPosition, millis);
+    }
     QVariant lastSeek()
     {
         for (auto call = audio.calls.crbegin(); call != audio.calls.crend(); ++call) {

@@ -24,8 +24,8 @@ public:
     qint64 addTask(const QString &name, const QString &category, const QDateTime &deadline,
                    TaskStatus status = TaskStatus::progress)
     {
-        TasksCompanion task =
-            TasksCompanion::insert(name, TaskSource::other, kRecordsNow.addDays(-3), deadline, status, TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kRecordsNow.addDays(-3), deadline, status,
+                                                     TaskPriority::mid);
         task.category = category;
         task.createdAt = kRecordsNow.addDays(-3);
         return waitFor(db.taskDao().insertTask(task));

@@ -94,7 +94,8 @@ private slots:
         scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
         QVERIFY(scene.load());
         QCOMPARE(scene.text(QStringLiteral("records_title")), u8("记录"));
-        QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("会议 · 外出 · 用章 · 物资 · 公文 · 专项事务一本账"));
+        QCOMPARE(scene.text(QStringLiteral("records-subtitle")),
+                 u8("会议 · 外出 · 用章 · 物资 · 公文 · 专项事务一本账"));
         QCOMPARE(scene.chipLabels(), (QStringList{u8("会议"), u8("外出"), u8("用章"), u8("物资"), u8("公文")}));
         QCOMPARE(scene.item(QStringLiteral("records-cat-chips"))->property("selectedIndex").toInt(), 0);
         QTRY_VERIFY(scene.item(QStringLiteral("tl-row-%1").arg(meeting)));
@@ -123,7 +124,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("fm-records-view")));
         QVERIFY(!scene.item(QStringLiteral("records-view")));
         QCOMPARE(scene.container->records().recordsModeProvider()->value(), RecordsMode::files);
-        QCOMPARE(scene.text(QStringLiteral("records-subtitle")), u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
+        QCOMPARE(scene.text(QStringLiteral("records-subtitle")),
+                 u8("资料库 · 文件夹 · 到期办理 · 常用文件 · 录音仅存本机"));
         QVERIFY(scene.shot(QStringLiteral("records-page-files-400")));
         QQuickItem *cabinet = scene.item(QStringLiteral("fm-records-view"));
         QCOMPARE(cabinet->property("bottomSpace").toReal(), 84.0);
@@ -193,8 +195,9 @@ private slots:
         QVERIFY(scene.clearToasts());
         QVERIFY(scene.click(QStringLiteral("fm-file-row-%1").arg(recording.id())));
         QTRY_VERIFY(scene.item(QStringLiteral("m23-player-sheet")));
-        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression(QStringLiteral("^00:0[1-9]$")).match(scene.text(QStringLiteral("m23-total"))).hasMatch(),
-                                 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QRegularExpression(QStringLiteral("^00:0[1-9]$")).match(scene.text(QStringLiteral("m23-total"))).hasMatch(),
+            10'000);
         QVERIFY(!scene.item(QStringLiteral("m23-error")));
         QQuickItem *slider = scene.item(QStringLiteral("m23-slider"));
         QVERIFY(slider);
@@ -248,7 +251,8 @@ private slots:
         RecordsScene scene(360, 760);
         for (int i = 0; i < 40; ++i) {
             const QString name = QStringLiteral("通知%1.pdf").arg(i);
-            waitFor(scene.db.taskDao().insertAttachment(AttachmentsCompanion::insert(name, QStringLiteral("/nowhere/") + name)));
+            waitFor(scene.db.taskDao().insertAttachment(
+                AttachmentsCompanion::insert(name, QStringLiteral("/nowhere/") + name)));
         }
         QVERIFY(scene.load());
         QVERIFY(scene.click(QStringLiteral("records-seg-files")));
@@ -328,7 +332,8 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("records-cat-rename-接待")));
         QTRY_VERIFY(scene.item(QStringLiteral("records-cat-rename-field")));
         QCOMPARE(findShownItem(scene.item(QStringLiteral("records-cat-rename-field")), QStringLiteral("formTextEditor"))
-                     ->property("text").toString(),
+                     ->property("text")
+                     .toString(),
                  u8("接待"));
         QVERIFY(findShownItem(scene.item(QStringLiteral("records-cat-rename-field")), QStringLiteral("formTextEditor"))
                     ->hasActiveFocus());
@@ -386,8 +391,8 @@ private slots:
         for (const bool dark : {false, true}) {
             for (const int width : {400, 1280}) {
                 RecordsScene scene(width, 860, dark);
-                scene.saveCategories({u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程"),
-                                      u8("接待")});
+                scene.saveCategories(
+                    {u8("任务"), u8("会议"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程"), u8("接待")});
                 const qint64 weekly = scene.addTask(u8("周例会：部署春季安全检查"), u8("会议"), kRecordsNow.addDays(1));
                 waitFor(saveTaskCustomFields(scene.db, QString::number(weekly),
                                              TaskFieldValues{{u8("会议地点"), u8("三楼会议室")}}));
@@ -397,7 +402,8 @@ private slots:
                 scene.addTask(u8("下乡调研"), u8("外出"), kRecordsNow.addDays(2));
                 if (width > 420) {
                     // The desktop shell's records section shows the view in its pane.
-                    QVERIFY(scene.load(QStringLiteral("pages/shell/DesktopShell.qml"), {}, QStringLiteral("side-nav-records")));
+                    QVERIFY(scene.load(QStringLiteral("pages/shell/DesktopShell.qml"), {},
+                                       QStringLiteral("side-nav-records")));
                     QVERIFY(scene.click(QStringLiteral("side-nav-records")));
                     QTRY_VERIFY(scene.item(QStringLiteral("records-view")));
                     QVERIFY(scene.item(QStringLiteral("records-view"))->property("desktop").toBool());

@@ -95,9 +95,11 @@ TEST(RecordsView, ChipsAreTheRecordCategoriesOfTheStoredListWithTheirTaskCounts)
         QStringList stored;
         QList<std::pair<QString, int>> chips;
     } cases[] = {
-        {"a custom category after the one record built-in", {u8("任务"), u8("会议"), u8("日程"), u8("接待")},
+        {"a custom category after the one record built-in",
+         {u8("任务"), u8("会议"), u8("日程"), u8("接待")},
          {{u8("会议"), 2}, {u8("接待"), 1}}},
-        {"only 任务 and 日程: the five defaults", {u8("任务"), u8("日程")},
+        {"only 任务 and 日程: the five defaults",
+         {u8("任务"), u8("日程")},
          {{u8("会议"), 2}, {u8("外出"), 1}, {u8("用章"), 0}, {u8("物资"), 0}, {u8("公文"), 0}}},
     };
     for (const auto &c : cases) {
@@ -228,8 +230,8 @@ TEST(RecordsCategorySheet, RenamingMovesTheTasksAndTheRenamedChipFollowsTheDefau
     ASSERT_TRUE(spinUntil([&] { return !r.pushedKeys.isEmpty(); }));
     EXPECT_EQ(r.toasts, QStringList{u8("「会议」已改为「例会」")});
     EXPECT_EQ(r.pushedKeys, QStringList{QStringLiteral("work_categories")});
-    EXPECT_EQ(r.storedCategories(), (QStringList{u8("任务"), u8("例会"), u8("公文"), u8("外出"), u8("用章"),
-                                                u8("物资"), u8("日程")}));
+    EXPECT_EQ(r.storedCategories(),
+              (QStringList{u8("任务"), u8("例会"), u8("公文"), u8("外出"), u8("用章"), u8("物资"), u8("日程")}));
     for (qint64 id : {live, binned})
         EXPECT_EQ(waitFor(r.db.taskDao().getById(id))->category(), u8("例会"));
     ASSERT_TRUE(r.chipsAre({u8("外出"), u8("用章"), u8("物资"), u8("公文"), u8("例会")}));
@@ -283,7 +285,8 @@ TEST(RecordsCategorySheet, AFailedChangeClearsBusySaysSoAndLeavesTheListAndTheTa
     r.attach();
     // The tasks refuse to change: a rename must leave the list as it was too.
     waitFor(r.db.run([](SqlConnection &c) {
-        c.execute(QStringLiteral("CREATE TRIGGER refuse_tasks BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER refuse_tasks BEFORE UPDATE ON tasks BEGIN SELECT RAISE(ABORT, 'no'); END"));
     }));
     ASSERT_TRUE(r.sheet.rename(u8("会议"), u8("例会")));
     ASSERT_TRUE(spinUntil([&] { return !r.toasts.isEmpty(); }));
@@ -294,8 +297,10 @@ TEST(RecordsCategorySheet, AFailedChangeClearsBusySaysSoAndLeavesTheListAndTheTa
 
     // The settings row refuses too: a removal ends with busy cleared.
     waitFor(r.db.run([](SqlConnection &c) {
-        c.execute(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON app_settings BEGIN SELECT RAISE(ABORT, 'no'); END"));
-        c.execute(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON app_settings BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        c.execute(QStringLiteral(
+            "CREATE TRIGGER refuse_insert BEFORE INSERT ON app_settings BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        c.execute(QStringLiteral(
+            "CREATE TRIGGER refuse_update BEFORE UPDATE ON app_settings BEGIN SELECT RAISE(ABORT, 'no'); END"));
     }));
     r.sheet.remove(u8("来访"));
     EXPECT_TRUE(r.sheet.busy());

@@ -178,16 +178,20 @@ private slots:
     {
         Scene scene(1280, 860);
         const std::vector<std::pair<WorkModule, QString>> modules{
-            {WorkModule::meeting, QStringLiteral("来自会议 · 周例会")},   {WorkModule::schedule, QStringLiteral("来自日程 · 周例会")},
-            {WorkModule::document, QStringLiteral("来自文件收发 · 周例会")}, {WorkModule::trip, QStringLiteral("来自外出 · 周例会")},
-            {WorkModule::seal, QStringLiteral("来自用章 · 周例会")},      {WorkModule::supply, QStringLiteral("来自物资 · 周例会")},
+            {WorkModule::meeting, QStringLiteral("来自会议 · 周例会")},
+            {WorkModule::schedule, QStringLiteral("来自日程 · 周例会")},
+            {WorkModule::document, QStringLiteral("来自文件收发 · 周例会")},
+            {WorkModule::trip, QStringLiteral("来自外出 · 周例会")},
+            {WorkModule::seal, QStringLiteral("来自用章 · 周例会")},
+            {WorkModule::supply, QStringLiteral("来自物资 · 周例会")},
             {WorkModule::duty, QStringLiteral("来自值班 · 周例会")},
         };
         std::vector<std::pair<qint64, QString>> files;
         int minutesAgo = 0;
         for (const auto &[module, label] : modules) {
             const qint64 record = scene.addRecord(module, QStringLiteral("周例会"), kReportNow);
-            files.emplace_back(scene.addFile(nameOf(module) + QStringLiteral(".docx"), QStringLiteral("[]"), {}, record, minutesAgo += 2),
+            files.emplace_back(scene.addFile(nameOf(module) + QStringLiteral(".docx"), QStringLiteral("[]"), {}, record,
+                                             minutesAgo += 2),
                                label);
         }
         QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
@@ -266,7 +270,8 @@ private slots:
         scene.type(QStringLiteral("doc-template-name"), QStringLiteral("值班通知"));
         QVERIFY(scene.click(QStringLiteral("doc-template-cat-0")));
         QTRY_VERIFY(scene.item(QStringLiteral("doc-template-red-note")));
-        scene.type(QStringLiteral("doc-template-body"), QStringLiteral("{{标题}}\n{{编号}}\n{{内容}}\n{{单位}}\n{{日期}}"));
+        scene.type(QStringLiteral("doc-template-body"),
+                   QStringLiteral("{{标题}}\n{{编号}}\n{{内容}}\n{{单位}}\n{{日期}}"));
         QVERIFY(scene.shot(QStringLiteral("doc_template_edit_1280_light")));
         QVERIFY(scene.click(QStringLiteral("doc-template-save")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("模板「值班通知」已保存")));
@@ -288,7 +293,8 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("doc-generate-note")),
                  QStringLiteral("红头版式：文头 / 发文字号 / 红线自动排版，导出 Word 即用"));
         scene.type(QStringLiteral("doc-generate-field-0"), QStringLiteral("关于做好节日值班工作的通知"));
-        QTRY_VERIFY(scene.text(QStringLiteral("doc-generate-preview")).startsWith(QStringLiteral("关于做好节日值班工作的通知\n")));
+        QTRY_VERIFY(scene.text(QStringLiteral("doc-generate-preview"))
+                        .startsWith(QStringLiteral("关于做好节日值班工作的通知\n")));
         QVERIFY(scene.shot(QStringLiteral("doc_generate_1280_light")));
         const QString path = scene.home.filePath(QStringLiteral("值班.docx"));
         scene.saveDialog.chosenPath = path;
@@ -444,9 +450,12 @@ private slots:
     {
         Scene scene(400, 860);
         QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-1")));
-        const DocTemplate first{QStringLiteral("dt-a"), QStringLiteral("例会通知"), QStringLiteral("通知"), QStringLiteral("{{标题}}")};
-        const DocTemplate second{QStringLiteral("dt-b"), QStringLiteral("签到表"), QStringLiteral("会议"), QStringLiteral("{{签到表}}")};
-        const DocTemplate arrived{QStringLiteral("dt-c"), QStringLiteral("值班安排"), QStringLiteral("台账"), QStringLiteral("{{内容}}")};
+        const DocTemplate first{QStringLiteral("dt-a"), QStringLiteral("例会通知"), QStringLiteral("通知"),
+                                QStringLiteral("{{标题}}")};
+        const DocTemplate second{QStringLiteral("dt-b"), QStringLiteral("签到表"), QStringLiteral("会议"),
+                                 QStringLiteral("{{签到表}}")};
+        const DocTemplate arrived{QStringLiteral("dt-c"), QStringLiteral("值班安排"), QStringLiteral("台账"),
+                                  QStringLiteral("{{内容}}")};
         waitFor(scene.db.taskDao().saveDocTemplates({first, second}));
         QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
         QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 2 个模板"));
@@ -457,13 +466,15 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("doc-template-count")), QStringLiteral("共 3 个模板"));
         QVERIFY(scene.click(QStringLiteral("doc-template-remove-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「签到表」")));
-        QTRY_COMPARE(scene.container->reports().docTemplatesProvider().valueOrEmpty(), (QList<DocTemplate>{arrived, first}));
+        QTRY_COMPARE(scene.container->reports().docTemplatesProvider().valueOrEmpty(),
+                     (QList<DocTemplate>{arrived, first}));
         // The toast stands over the lists; let it go.
         scene.toastTimers.advance(10'000);
         QTRY_VERIFY(!scene.hasToast(QStringLiteral("已删除「签到表」")));
 
         const NotifyTemplate flood{QStringLiteral("nt-a"), QStringLiteral("防汛"), {{QStringLiteral("水利局"), {}}}};
-        const NotifyTemplate safety{QStringLiteral("nt-b"), QStringLiteral("安全生产"), {{QStringLiteral("应急局"), {}}}};
+        const NotifyTemplate safety{
+            QStringLiteral("nt-b"), QStringLiteral("安全生产"), {{QStringLiteral("应急局"), {}}}};
         const NotifyTemplate news{QStringLiteral("nt-c"), QStringLiteral("宣传"), {}};
         waitFor(scene.db.taskDao().saveNotifyTemplates({flood, safety}));
         QVERIFY(ReportScreens::of(&scene.engine)->showNotifyTemplates(scene.page(), QJSValue()));
@@ -475,7 +486,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("notify-template-row-2")));
         QVERIFY(scene.click(QStringLiteral("notify-template-remove-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已删除「安全生产」")));
-        QTRY_COMPARE(scene.container->reports().notifyTemplatesProvider().valueOrEmpty(), (QList<NotifyTemplate>{news, flood}));
+        QTRY_COMPARE(scene.container->reports().notifyTemplatesProvider().valueOrEmpty(),
+                     (QList<NotifyTemplate>{news, flood}));
     }
 
     void gallery_data()
@@ -508,17 +520,23 @@ private slots:
         QVERIFY(scene.shot(QStringLiteral("doc_generate") + suffix));
         QVERIFY(scene.click(QStringLiteral("doc-generate-close")));
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-generate-sheet")));
-        QVERIFY(ReportScreens::of(&scene.engine)->showDocTaskExtract(scene.page(), QStringLiteral("关于做好一季度工作的通知.txt"),
-                                                                     fixture(QStringLiteral("notice.txt"))));
+        QVERIFY(ReportScreens::of(&scene.engine)
+                    ->showDocTaskExtract(scene.page(), QStringLiteral("关于做好一季度工作的通知.txt"),
+                                         fixture(QStringLiteral("notice.txt"))));
         QTRY_VERIFY(scene.item(QStringLiteral("doc-extract-row-1")));
         QVERIFY(scene.shot(QStringLiteral("doc_extract") + suffix));
         QVERIFY(scene.click(QStringLiteral("doc-extract-close")));
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-extract-sheet")));
-        waitFor(scene.db.taskDao().saveNotifyTemplates(
-            {{QStringLiteral("nt1"), QStringLiteral("防汛成员单位"),
-              {{QStringLiteral("水利局"), QStringLiteral("张工")}, {QStringLiteral("应急管理局"), {}}, {QStringLiteral("气象局"), {}}}},
-             {QStringLiteral("nt2"), QStringLiteral("周例会"), {{QStringLiteral("办公室"), {}}, {QStringLiteral("财务科"), {}}}},
-             {QStringLiteral("nt3"), QStringLiteral("临时组合"), {}}}));
+        waitFor(
+            scene.db.taskDao().saveNotifyTemplates({{QStringLiteral("nt1"),
+                                                     QStringLiteral("防汛成员单位"),
+                                                     {{QStringLiteral("水利局"), QStringLiteral("张工")},
+                                                      {QStringLiteral("应急管理局"), {}},
+                                                      {QStringLiteral("气象局"), {}}}},
+                                                    {QStringLiteral("nt2"),
+                                                     QStringLiteral("周例会"),
+                                                     {{QStringLiteral("办公室"), {}}, {QStringLiteral("财务科"), {}}}},
+                                                    {QStringLiteral("nt3"), QStringLiteral("临时组合"), {}}}));
         QVERIFY(ReportScreens::of(&scene.engine)->showNotifyTemplates(scene.page()));
         QTRY_VERIFY(scene.item(QStringLiteral("notify-template-row-2")));
         QVERIFY(scene.shot(QStringLiteral("notify_templates") + suffix));

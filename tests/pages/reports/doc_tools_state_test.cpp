@@ -157,7 +157,8 @@ TEST_F(DocToolsTest, UnreadableAndEmptyDocumentsShowTheReadersSentence)
         QString error;
     };
     const Case cases[] = {
-        {QStringLiteral("broken.docx"), "not a zip", QStringLiteral("不是有效的 docx 文档（可能已损坏或为 doc 旧格式）")},
+        {QStringLiteral("broken.docx"), "not a zip",
+         QStringLiteral("不是有效的 docx 文档（可能已损坏或为 doc 旧格式）")},
         {QStringLiteral("empty.txt"), "   \n", QStringLiteral("文档内容为空")},
     };
     for (const Case &c : cases) {
@@ -183,8 +184,9 @@ TEST_F(DocToolsTest, TheModelsListReplacesTheRulesWhenTheServiceIsSetUp)
     ChatStandIn service;
     ASSERT_TRUE(service.start());
     configureLlm(service.origin());
-    service.replyOnce(QStringLiteral(R"([{"title":"编制应急预案","deadline":"2026-03-25","detail":"修订防汛应急预案","category":"公文"},)"
-                                     R"({"title":"组织防汛演练","category":"会议"}])"));
+    service.replyOnce(QStringLiteral(
+        R"([{"title":"编制应急预案","deadline":"2026-03-25","detail":"修订防汛应急预案","category":"公文"},)"
+        R"({"title":"组织防汛演练","category":"会议"}])"));
     DocTaskExtractState state;
     run(state, QStringLiteral("notice.txt"), fixture(QStringLiteral("notice.txt")));
     EXPECT_TRUE(state.usedLlm());
@@ -278,7 +280,8 @@ TEST_F(DocToolsTest, ClosingOrDroppingTheSheetWhileTheDocumentIsReadStopsTheRead
 TEST_F(DocToolsTest, TicksTitlesAndDeadlinesDecideWhatIsCreated)
 {
     DocTaskExtractState state;
-    const QString text = QStringLiteral("请于3月20日前报送工作总结材料\n请于 3月20日前 报送工作总结材料。\n组织召开全体干部职工大会\n要求各科室做好节前安全检查\n");
+    const QString text = QStringLiteral(
+        "请于3月20日前报送工作总结材料\n请于 3月20日前 报送工作总结材料。\n组织召开全体干部职工大会\n要求各科室做好节前安全检查\n");
     run(state, QStringLiteral("a.txt"), text.toUtf8());
     ASSERT_EQ(state.count(), 3);
 
@@ -330,9 +333,11 @@ TEST_F(DocToolsTest, TemplateEditChecksNameAndBodyInOrder)
     };
     const Case cases[] = {
         {QStringLiteral("  "), QStringLiteral("{{标题}}"), QStringLiteral("模板名称不能为空")},
-        {QStringLiteral("一二三四五六七八九十一二三四五六七"), QStringLiteral("{{标题}}"), QStringLiteral("模板名称限 16 字以内")},
+        {QStringLiteral("一二三四五六七八九十一二三四五六七"), QStringLiteral("{{标题}}"),
+         QStringLiteral("模板名称限 16 字以内")},
         {QStringLiteral(" 会议通知 "), QStringLiteral("{{标题}}"), QStringLiteral("「会议通知」已存在")},
-        {QStringLiteral("新模板"), QStringLiteral(" \n "), QStringLiteral("正文骨架不能为空（用 {{占位符}} 标注待填处）")},
+        {QStringLiteral("新模板"), QStringLiteral(" \n "),
+         QStringLiteral("正文骨架不能为空（用 {{占位符}} 标注待填处）")},
     };
     for (const Case &c : cases) {
         form.open({});
@@ -376,7 +381,8 @@ TEST_F(DocToolsTest, ThePanelShowsTheBuiltInsUntilAStoredListAndSavesTheWholeLis
     const DocTemplate edited{QStringLiteral("builtin-sign-sheet"), QStringLiteral("签到簿"), QStringLiteral("会议"),
                              QStringLiteral("{{标题}}\n{{签到表}}")};
     panel.saveTemplate(docTemplateToMap(edited));
-    const DocTemplate added{QStringLiteral("dt1"), QStringLiteral("例会通知"), QStringLiteral("通知"), QStringLiteral("\n\n")};
+    const DocTemplate added{QStringLiteral("dt1"), QStringLiteral("例会通知"), QStringLiteral("通知"),
+                            QStringLiteral("\n\n")};
     panel.saveTemplate(docTemplateToMap(added));
     ASSERT_TRUE(spinUntil([&] { return toasts->size() == 2; }));
     EXPECT_EQ(*toasts, (QStringList{QStringLiteral("模板「签到簿」已保存"), QStringLiteral("模板「例会通知」已保存")}));
@@ -401,9 +407,11 @@ TEST_F(DocToolsTest, ThePanelShowsTheBuiltInsUntilAStoredListAndSavesTheWholeLis
 
 TEST_F(DocToolsTest, EditsMadeBeforeTheStoredListArrivedWaitForIt)
 {
-    const DocTemplate stored{QStringLiteral("dt-stored"), QStringLiteral("会商纪要"), QStringLiteral("会议"), QStringLiteral("{{内容}}")};
+    const DocTemplate stored{QStringLiteral("dt-stored"), QStringLiteral("会商纪要"), QStringLiteral("会议"),
+                             QStringLiteral("{{内容}}")};
     waitFor(db.taskDao().saveDocTemplates({stored}));
-    const NotifyTemplate storedUnits{QStringLiteral("nt-stored"), QStringLiteral("防汛成员"), {{QStringLiteral("水利局"), {}}}};
+    const NotifyTemplate storedUnits{
+        QStringLiteral("nt-stored"), QStringLiteral("防汛成员"), {{QStringLiteral("水利局"), {}}}};
     waitFor(db.taskDao().saveNotifyTemplates({storedUnits}));
 
     DocTemplatePanelState panel;
@@ -414,7 +422,8 @@ TEST_F(DocToolsTest, EditsMadeBeforeTheStoredListArrivedWaitForIt)
     ASSERT_FALSE(sheet.ready());
     // The panel still shows the built-ins and the sheet nothing: saving now must not replace
     // the stored lists with lists derived from those.
-    const DocTemplate added{QStringLiteral("dt-new"), QStringLiteral("新模板"), QStringLiteral("通知"), QStringLiteral("{{标题}}")};
+    const DocTemplate added{QStringLiteral("dt-new"), QStringLiteral("新模板"), QStringLiteral("通知"),
+                            QStringLiteral("{{标题}}")};
     panel.saveTemplate(docTemplateToMap(added));
     const NotifyTemplate addedUnits{QStringLiteral("nt-new"), QStringLiteral("新组合"), {}};
     sheet.saveTemplate(notifyTemplateToMap(addedUnits));
@@ -429,13 +438,14 @@ TEST_F(DocToolsTest, EditsMadeBeforeTheStoredListArrivedWaitForIt)
 
 TEST_F(DocToolsTest, GenerationOffersOneInputPerPlaceholderWithItsDefault)
 {
-    container->account().authStateProvider()->updateFullProfile(QStringLiteral("李青"), QStringLiteral(" 市政府办公室 "),
-                                                      QStringLiteral("科员"), ProfileResume{});
+    container->account().authStateProvider()->updateFullProfile(
+        QStringLiteral("李青"), QStringLiteral(" 市政府办公室 "), QStringLiteral("科员"), ProfileResume{});
     DocTemplateGenerateState form;
     form.attach(*container);
     form.setDocTemplate(docTemplateToMap(DocTemplate{
         QStringLiteral("t"), QStringLiteral("会议/通知"), QStringLiteral("通知"),
-        QStringLiteral("{{ 标题 }}\n{{签到表}}\n时间：{{时间}}  \n{{内容}}\n{{标题}}落款{{单位}}\n{{一二三四五六七八九十一二三四五六七八九十一}}")}));
+        QStringLiteral(
+            "{{ 标题 }}\n{{签到表}}\n时间：{{时间}}  \n{{内容}}\n{{标题}}落款{{单位}}\n{{一二三四五六七八九十一二三四五六七八九十一}}")}));
     EXPECT_EQ(form.names(), (QStringList{QStringLiteral("标题"), QStringLiteral("时间"), QStringLiteral("内容"),
                                          QStringLiteral("单位")}));
     const QVariantList fields = form.fields();
@@ -449,9 +459,10 @@ TEST_F(DocToolsTest, GenerationOffersOneInputPerPlaceholderWithItsDefault)
 
     form.setValue(0, QStringLiteral("防汛通知"));
     EXPECT_TRUE(form.dirty());
-    EXPECT_EQ(form.preview(), QStringLiteral("防汛通知\n── 签到表：序号 / 姓名 / 单位 / 备注 × 15 行（导出 Word 生成表格）──\n"
-                                             "时间：2026年03月04日\n\n防汛通知落款市政府办公室\n"
-                                             "{{一二三四五六七八九十一二三四五六七八九十一}}"));
+    EXPECT_EQ(form.preview(),
+              QStringLiteral("防汛通知\n── 签到表：序号 / 姓名 / 单位 / 备注 × 15 行（导出 Word 生成表格）──\n"
+                             "时间：2026年03月04日\n\n防汛通知落款市政府办公室\n"
+                             "{{一二三四五六七八九十一二三四五六七八九十一}}"));
     form.setValue(0, QString());
     EXPECT_FALSE(form.dirty());
     EXPECT_EQ(form.note(), QStringLiteral("按模板版式导出 Word · 填空后点「导出 Word」"));
@@ -494,8 +505,8 @@ TEST_F(DocToolsTest, WordExportGoesThroughTheSaveDialogAndLogsFailures)
     EXPECT_TRUE(paragraphs.contains(QStringLiteral("四、会议议程")));
 
     // A write that fails: the log keeps the whole text, the toast at most 120 characters.
-    saveDialog.chosenPath = home.filePath(QStringLiteral("missing-folder/") + QString(130, QLatin1Char('x'))
-                                          + QStringLiteral(".docx"));
+    saveDialog.chosenPath =
+        home.filePath(QStringLiteral("missing-folder/") + QString(130, QLatin1Char('x')) + QStringLiteral(".docx"));
     form.exportWord();
     ASSERT_TRUE(spinUntil([&] { return !form.exporting(); }));
     const QString shown = toasts->last();
@@ -587,13 +598,17 @@ TEST_F(DocToolsTest, NotifySheetSavesByKeyKeepsPlacesAndCountsUnits)
     ASSERT_TRUE(spinUntil([&] { return sheet.ready(); }));
     EXPECT_TRUE(sheet.empty());
     QStringList *toasts = collectToasts(sheet);
-    const NotifyTemplate first{QStringLiteral("nt1"), QStringLiteral("周通知"), {{QStringLiteral("甲"), {}}, {QStringLiteral("乙"), {}}, {QStringLiteral("丙"), {}}}};
+    const NotifyTemplate first{QStringLiteral("nt1"),
+                               QStringLiteral("周通知"),
+                               {{QStringLiteral("甲"), {}}, {QStringLiteral("乙"), {}}, {QStringLiteral("丙"), {}}}};
     const NotifyTemplate second{QStringLiteral("nt2"), QStringLiteral("月报"), {}};
     sheet.saveTemplate(notifyTemplateToMap(first));
     sheet.saveTemplate(notifyTemplateToMap(second));
     sheet.saveTemplate(notifyTemplateToMap({QStringLiteral("nt1"), QStringLiteral("周通知单位"), first.units}));
-    ASSERT_TRUE(spinUntil([&] { return toasts->size() == 3 && sheet.lines()->rowCount() == 2
-                                       && sheet.shown()[0].name == QStringLiteral("周通知单位"); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return toasts->size() == 3 && sheet.lines()->rowCount() == 2
+               && sheet.shown()[0].name == QStringLiteral("周通知单位");
+    }));
     EXPECT_EQ(toasts->last(), QStringLiteral("模板「周通知单位」已保存"));
     EXPECT_EQ(sheet.lines()->lines()[0].countText, QStringLiteral("3 家单位"));
     EXPECT_EQ(sheet.lines()->lines()[0].summary, QStringLiteral("甲、乙 等"));
@@ -664,17 +679,19 @@ TEST_F(KnowledgeTest, ScopeLabelsChipsAndSearch)
     ASSERT_TRUE(settle());
     ASSERT_TRUE(spinUntil([&] { return !container->tasks().allAttachmentsProvider().isLoading(); }));
     ASSERT_EQ(view.files()->rowCount(), 5);
-    EXPECT_EQ(names(view), (QStringList{QStringLiteral("依据文件.pdf"), QStringLiteral("会议纪要.docx"), QStringLiteral("孤儿.docx"),
-                                        QStringLiteral("任务附件.xlsx"), QStringLiteral("旧任务.png")}));
+    EXPECT_EQ(names(view),
+              (QStringList{QStringLiteral("依据文件.pdf"), QStringLiteral("会议纪要.docx"), QStringLiteral("孤儿.docx"),
+                           QStringLiteral("任务附件.xlsx"), QStringLiteral("旧任务.png")}));
     QStringList sources;
     for (const KnowledgeLine &line : view.files()->lines())
         sources.append(line.source);
-    EXPECT_EQ(sources, (QStringList{QStringLiteral("文件柜 · 依据"), QStringLiteral("来自会议 · 主任办公会"), QStringLiteral("来自模块"),
-                                    QStringLiteral("来自任务 · 防汛检查"), QStringLiteral("来自任务")}));
+    EXPECT_EQ(sources, (QStringList{QStringLiteral("文件柜 · 依据"), QStringLiteral("来自会议 · 主任办公会"),
+                                    QStringLiteral("来自模块"), QStringLiteral("来自任务 · 防汛检查"),
+                                    QStringLiteral("来自任务")}));
     EXPECT_EQ(view.countText(), QStringLiteral("按时间倒序 · 5 份"));
-    EXPECT_EQ(chipLabels(view), (QStringList{QStringLiteral("全部"), QStringLiteral("任务附件"), QStringLiteral("模块附件"),
-                                             QStringLiteral("依据"), QStringLiteral("上级"), QStringLiteral("会议"),
-                                             QStringLiteral("台账")}));
+    EXPECT_EQ(chipLabels(view), (QStringList{QStringLiteral("全部"), QStringLiteral("任务附件"),
+                                             QStringLiteral("模块附件"), QStringLiteral("依据"), QStringLiteral("上级"),
+                                             QStringLiteral("会议"), QStringLiteral("台账")}));
 
     view.setFilter(QStringLiteral("__task"));
     EXPECT_EQ(names(view), (QStringList{QStringLiteral("任务附件.xlsx"), QStringLiteral("旧任务.png")}));
@@ -697,9 +714,12 @@ TEST_F(KnowledgeTest, ScopeLabelsChipsAndSearch)
 TEST_F(KnowledgeTest, AFileOfEveryModuleIsLabelledWithThatModulesTitle)
 {
     const std::vector<std::pair<WorkModule, QString>> modules{
-        {WorkModule::meeting, QStringLiteral("来自会议 · 记录")},   {WorkModule::document, QStringLiteral("来自文件收发 · 记录")},
-        {WorkModule::trip, QStringLiteral("来自外出 · 记录")},      {WorkModule::seal, QStringLiteral("来自用章 · 记录")},
-        {WorkModule::supply, QStringLiteral("来自物资 · 记录")},    {WorkModule::schedule, QStringLiteral("来自日程 · 记录")},
+        {WorkModule::meeting, QStringLiteral("来自会议 · 记录")},
+        {WorkModule::document, QStringLiteral("来自文件收发 · 记录")},
+        {WorkModule::trip, QStringLiteral("来自外出 · 记录")},
+        {WorkModule::seal, QStringLiteral("来自用章 · 记录")},
+        {WorkModule::supply, QStringLiteral("来自物资 · 记录")},
+        {WorkModule::schedule, QStringLiteral("来自日程 · 记录")},
         {WorkModule::duty, QStringLiteral("来自值班 · 记录")},
     };
     QStringList expected;

@@ -91,8 +91,13 @@ TEST(LlmConfigDialogState, SavingChecksAddressThenModelAndKeepsTheKeyInTheCreden
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("模型配置已保存（仅存本机）"));
     EXPECT_TRUE(scene.row.ready());
     EXPECT_EQ(scene.row.valueText(), QStringLiteral("deepseek-chat"));
-    ASSERT_TRUE(spinUntil([&] { return scene.credentials.entries().value(scene.container->settings().llmConfigProvider()->credentialEntry()) == QStringLiteral("sk-secret"); }));
-    EXPECT_FALSE(scene.prefs.getString(LlmConfigNotifier::prefsKey).value_or(QStringLiteral("x")).contains(QStringLiteral("sk-secret")));
+    ASSERT_TRUE(spinUntil([&] {
+        return scene.credentials.entries().value(scene.container->settings().llmConfigProvider()->credentialEntry())
+               == QStringLiteral("sk-secret");
+    }));
+    EXPECT_FALSE(scene.prefs.getString(LlmConfigNotifier::prefsKey)
+                     .value_or(QStringLiteral("x"))
+                     .contains(QStringLiteral("sk-secret")));
 }
 
 TEST(LlmConfigDialogState, WithoutACredentialServiceTheDialogSaysTheKeyLastsForThisRunOnly)

@@ -18,12 +18,9 @@ const QString kIndent = QStringLiteral("\u3000\u3000");
 
 QList<PolishBlockView> draft()
 {
-    return {{"title", "工作梳理汇总"},
-            {"dateLine", "（2026年03月02日 — 2026年03月06日）"},
-            {"h1", "一、本周工作概述"},
-            {"body", kIndent + "本周开了三个会。"},
-            {"h1", "二、下周工作计划"},
-            {"body", kIndent + "（待补充）"}};
+    return {{"title", "工作梳理汇总"},  {"dateLine", "（2026年03月02日 — 2026年03月06日）"},
+            {"h1", "一、本周工作概述"}, {"body", kIndent + "本周开了三个会。"},
+            {"h1", "二、下周工作计划"}, {"body", kIndent + "（待补充）"}};
 }
 
 struct Flow
@@ -63,12 +60,14 @@ struct Flow
         return -1;
     }
 
-    bool ran() { return spinUntil([this] { return flow.phase() != PolishFlowState::Phase::Loading; }); }
+    bool ran()
+    {
+        return spinUntil([this] { return flow.phase() != PolishFlowState::Phase::Loading; });
+    }
 
     QString sentUserText() const
     {
-        return QString::fromStdString(
-            service.requests().last().json()["messages"][1]["content"].get<std::string>());
+        return QString::fromStdString(service.requests().last().json()["messages"][1]["content"].get<std::string>());
     }
 };
 
@@ -101,8 +100,9 @@ TEST(PolishFlowState, TheTilesOfferTheSelectionOnlyWhenItIsUsable)
         std::optional<PolishSelection> selection;
         bool offered;
     } cases[] = {
-        {3, PolishSelection{2, 6}, true},   {3, PolishSelection{4, 4}, false}, {3, PolishSelection{2, 99}, false},
-        {9, PolishSelection{0, 1}, false},  {3, std::nullopt, false},          {std::nullopt, PolishSelection{0, 2}, false},
+        {3, PolishSelection{2, 6}, true},   {3, PolishSelection{4, 4}, false},
+        {3, PolishSelection{2, 99}, false}, {9, PolishSelection{0, 1}, false},
+        {3, std::nullopt, false},           {std::nullopt, PolishSelection{0, 2}, false},
         {3, PolishSelection{-1, 2}, false},
     };
     for (const auto &c : cases) {
@@ -125,17 +125,20 @@ TEST(PolishFlowState, TheWholeDocumentIsOffWhenNoHeadingOrParagraphHasText)
 TEST(PolishFlowState, WholeDocumentSendsHeadingsAndParagraphsAndAdoptsThemInPlace)
 {
     Flow flow;
-    flow.service.replyOnce(QStringLiteral("好的，以下是润色稿\n<<<BLOCK h1>>>\n一、本周工作综述\n<<<BLOCK  body  >>>\n本周召开会议三次。\n"
-                                          "<<<BLOCK h1>>>\n二、下周工作安排\n<<<BLOCK body>>>\n"));
+    flow.service.replyOnce(
+        QStringLiteral("好的，以下是润色稿\n<<<BLOCK h1>>>\n一、本周工作综述\n<<<BLOCK  body  >>>\n本周召开会议三次。\n"
+                       "<<<BLOCK h1>>>\n二、下周工作安排\n<<<BLOCK body>>>\n"));
     flow.start(draft());
     flow.flow.chooseTile(flow.tileOf(QStringLiteral("polish-scope-whole")));
     EXPECT_EQ(flow.flow.title(), QStringLiteral("整篇润色 · 前后对照"));
     ASSERT_TRUE(flow.ran());
     ASSERT_EQ(flow.flow.phase(), PolishFlowState::Phase::Compare) << flow.flow.errorMessage().toStdString();
-    EXPECT_EQ(flow.sentUserText(), QStringLiteral("<<<BLOCK h1>>>\n一、本周工作概述\n<<<BLOCK body>>>\n本周开了三个会。\n"
-                                                  "<<<BLOCK h1>>>\n二、下周工作计划\n<<<BLOCK body>>>\n（待补充）"));
-    EXPECT_EQ(QString::fromStdString(flow.service.requests().last().json()["messages"][0]["content"].get<std::string>()),
-              kPolishBlockProtocolPrompt);
+    EXPECT_EQ(flow.sentUserText(),
+              QStringLiteral("<<<BLOCK h1>>>\n一、本周工作概述\n<<<BLOCK body>>>\n本周开了三个会。\n"
+                             "<<<BLOCK h1>>>\n二、下周工作计划\n<<<BLOCK body>>>\n（待补充）"));
+    EXPECT_EQ(
+        QString::fromStdString(flow.service.requests().last().json()["messages"][0]["content"].get<std::string>()),
+        kPolishBlockProtocolPrompt);
     const QVariantList rows = flow.flow.compareRows();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1].toMap().value(QStringLiteral("before")), QStringLiteral("本周开了三个会。"));
@@ -159,7 +162,8 @@ TEST(PolishFlowState, AReplyThatChangesTheStructureIsRefusedWhole)
         QString message;
     } cases[] = {
         {"<<<BLOCK h1>>>\n一、概述\n<<<BLOCK body>>>\n合并后的段落", "模型改变了段落结构（2 段 \u2260 原 4 段）"},
-        {"<<<BLOCK body>>>\na\n<<<BLOCK h1>>>\nb\n<<<BLOCK h1>>>\nc\n<<<BLOCK body>>>\nd", "模型改变了段落结构（块顺序错乱）"},
+        {"<<<BLOCK body>>>\na\n<<<BLOCK h1>>>\nb\n<<<BLOCK h1>>>\nc\n<<<BLOCK body>>>\nd",
+         "模型改变了段落结构（块顺序错乱）"},
         {"润色后的全文，没有标记", "模型未按结构返回（缺少块标记）"},
     };
     for (const auto &c : cases) {
@@ -280,7 +284,9 @@ TEST(PolishFlowState, ClosingWhileARequestRunsDropsItsAnswer)
 TEST(PolishExchange, PreviewsAreFlattenedAndCut)
 {
     EXPECT_EQ(polishPreviewOf(QStringLiteral("  一段\n\t文字  ")), QStringLiteral("「一段 文字」"));
-    EXPECT_EQ(polishPreviewOf(QString(30, QLatin1Char('a'))), QStringLiteral("「") + QString(24, 'a') + QStringLiteral("…」"));
-    EXPECT_EQ(polishPreviewOf(QString(24, QLatin1Char('b'))), QStringLiteral("「") + QString(24, 'b') + QStringLiteral("」"));
+    EXPECT_EQ(polishPreviewOf(QString(30, QLatin1Char('a'))),
+              QStringLiteral("「") + QString(24, 'a') + QStringLiteral("…」"));
+    EXPECT_EQ(polishPreviewOf(QString(24, QLatin1Char('b'))),
+              QStringLiteral("「") + QString(24, 'b') + QStringLiteral("」"));
     EXPECT_EQ(polishKindLabel(QStringLiteral("other")), QStringLiteral("段落"));
 }

@@ -37,7 +37,8 @@ public:
 
     qint64 addRecord(WorkModule module, const QString &title, const QDateTime &date)
     {
-        return waitFor(db.taskDao().insertModuleItem(ModuleItemsCompanion::insert(module, title, date, TaskStatus::progress)));
+        return waitFor(
+            db.taskDao().insertModuleItem(ModuleItemsCompanion::insert(module, title, date, TaskStatus::progress)));
     }
 
     // Waits until the container's tasks and records have arrived.
@@ -46,7 +47,8 @@ public:
         container->tasks().tasksProvider();
         container->reports().allModuleItemsProvider();
         return spinUntil([this] {
-            return !container->tasks().tasksProvider().isLoading() && !container->reports().allModuleItemsProvider().isLoading();
+            return !container->tasks().tasksProvider().isLoading()
+                   && !container->reports().allModuleItemsProvider().isLoading();
         });
     }
 

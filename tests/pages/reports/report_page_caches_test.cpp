@@ -38,10 +38,17 @@ struct PageCachesScene : ReportFixture
     {
         ProviderNotifier *reached = nullptr;
         switch (step.input) {
-        case CacheInput::tasks: reached = &container->tasks().tasksProvider(); break;
-        case CacheInput::records: reached = &container->reports().allModuleItemsProvider(); break;
-        case CacheInput::files: reached = &container->tasks().allAttachmentsProvider(); break;
-        case CacheInput::days: break;
+        case CacheInput::tasks:
+            reached = &container->tasks().tasksProvider();
+            break;
+        case CacheInput::records:
+            reached = &container->reports().allModuleItemsProvider();
+            break;
+        case CacheInput::files:
+            reached = &container->tasks().allAttachmentsProvider();
+            break;
+        case CacheInput::days:
+            break;
         }
         const quint64 before = reached ? reached->revision() : 0;
         step.change();
@@ -86,8 +93,9 @@ QHash<QString, int> freshWeeklyCounts(ProviderContainer &container)
     const auto [start, end] = container.reports().weeklyRangeProvider()->range();
     QStringList categories = weeklyCategoryOptions(tasks);
     categories << QStringLiteral("未分类") << materialCategory(WorkModule::duty);
-    const WeeklyMaterial material = collectWeeklyMaterial(tasks, container.reports().allModuleItemsProvider().valueOrEmpty(),
-                                                          start, end, categories, container.foundation().nowProvider());
+    const WeeklyMaterial material =
+        collectWeeklyMaterial(tasks, container.reports().allModuleItemsProvider().valueOrEmpty(), start, end,
+                              categories, container.foundation().nowProvider());
     QHash<QString, int> counts;
     for (const QString &category : material.byCategory.keys())
         counts.insert(category, int(material.byCategory.value(category).size()));
@@ -133,21 +141,23 @@ TEST(ReportPageCaches, TheWeeklyInputAfterEveryKindOfChangeEqualsAFreshCount)
          [&] { scene.setTask(added, {.category = QStringLiteral("防汛")}); }},
         {"a task completed", CacheInput::tasks,
          [&] { waitFor(scene.db.taskDao().updateStatus(flood, TaskStatus::done, kReportNow)); }},
-        {"a task assigned into the week", CacheInput::tasks,
-         [&] { scene.setTask(lastWeek, {.assignDate = monday}); }},
+        {"a task assigned into the week", CacheInput::tasks, [&] { scene.setTask(lastWeek, {.assignDate = monday}); }},
         {"a task deleted", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().softDeleteTask(flood)); }},
         {"a record added", CacheInput::records,
          [&] { scene.addRecord(WorkModule::document, QStringLiteral("来文"), monday.addDays(1)); }},
         {"a duty record added", CacheInput::records,
          [&] { scene.addRecord(WorkModule::duty, QStringLiteral("值守"), monday.addDays(1)); }},
         {"a record moved out of the week", CacheInput::records,
-         [&] { waitFor(scene.db.taskDao().updateModuleItem(scene.record(meeting).copyWith({.date = monday.addDays(9)}))); }},
+         [&] {
+             waitFor(scene.db.taskDao().updateModuleItem(scene.record(meeting).copyWith({.date = monday.addDays(9)})));
+         }},
         {"the week moved on", CacheInput::days,
          [&] { scene.container->reports().weeklyRangeProvider()->set(monday.addDays(7), monday.addDays(11)); }},
         {"the days picked across two weeks", CacheInput::days,
          [&] { scene.container->reports().weeklyRangeProvider()->set(monday.addDays(-6), monday.addDays(8)); }},
         {"a task deleted for good", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().deleteTask(added)); }},
-        {"back to this week", CacheInput::days, [&] { scene.container->reports().weeklyRangeProvider()->resetToThisWeek(); }},
+        {"back to this week", CacheInput::days,
+         [&] { scene.container->reports().weeklyRangeProvider()->resetToThisWeek(); }},
     };
     for (const CacheStep &step : steps) {
         SCOPED_TRACE(step.what);
@@ -201,7 +211,8 @@ TEST(ReportPageCaches, TheKnowledgeBaseAfterEveryKindOfChangeEqualsAFreshBuild)
          [&] { scene.addFile(QStringLiteral("纪要.docx"), QStringLiteral("[]"), {}, meeting); }},
         {"the record renamed", CacheInput::records,
          [&] {
-             waitFor(scene.db.taskDao().updateModuleItem(scene.record(meeting).copyWith({.title = QStringLiteral("党组会")})));
+             waitFor(scene.db.taskDao().updateModuleItem(
+                 scene.record(meeting).copyWith({.title = QStringLiteral("党组会")})));
          }},
         {"the task with files deleted", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().softDeleteTask(task)); }},
         {"the task restored", CacheInput::tasks, [&] { waitFor(scene.db.taskDao().restoreTask(task)); }},
@@ -282,7 +293,8 @@ TEST(ReportPageCaches, AKnowledgeViewOpenedAgainShowsWhatAFreshViewShowsAfterEve
          [&] { scene.addFile(QStringLiteral("纪要.docx"), QStringLiteral("[]"), {}, meeting); }},
         {"the record renamed", CacheInput::records,
          [&] {
-             waitFor(scene.db.taskDao().updateModuleItem(scene.record(meeting).copyWith({.title = QStringLiteral("党组会")})));
+             waitFor(scene.db.taskDao().updateModuleItem(
+                 scene.record(meeting).copyWith({.title = QStringLiteral("党组会")})));
          }},
         {"a file of the task removed", CacheInput::files,
          [&] { waitFor(scene.db.taskDao().deleteAttachment(taskFile)); }},

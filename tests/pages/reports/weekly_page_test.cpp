@@ -111,7 +111,8 @@ private slots:
         QCOMPARE(scene.text(QStringLiteral("topbar-title")), QStringLiteral("周报生成"));
         QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
         QTRY_COMPARE(scene.text(QStringLiteral("weekly-block-editor-0")), QStringLiteral("工作梳理汇总"));
-        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-1")), QStringLiteral("（2026年03月02日 — 2026年03月06日）"));
+        QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-1")),
+                 QStringLiteral("（2026年03月02日 — 2026年03月06日）"));
         QCOMPARE(scene.text(QStringLiteral("weekly-block-editor-3")), kIndent + QStringLiteral("（本期无相关记录）"));
         QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-0")));
         QVERIFY(!scene.item(QStringLiteral("weekly-block-delete-1")));
@@ -178,14 +179,16 @@ private slots:
     void theDraftListsEveryEntryOnceWithItsStageSummaries()
     {
         Scene scene(1280, 2400);
-        scene.addTask(QStringLiteral("转发防汛通知"), QStringLiteral("公文"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        scene.addTask(QStringLiteral("转发防汛通知"), QStringLiteral("公文"),
+                      QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         scene.addTask(QStringLiteral("汛前检查"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
-        const qint64 staged =
-            scene.addTask(QStringLiteral("整理台账"), QStringLiteral("任务"), QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+        const qint64 staged = scene.addTask(QStringLiteral("整理台账"), QStringLiteral("任务"),
+                                            QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
         scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"), QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
         const std::optional<TaskStageRecord> record = waitFor(enableMultiStages(scene.db, QString::number(staged)));
         QVERIFY(record);
-        waitFor(setStageSummary(scene.db, QString::number(staged), record->firstStageId(), QStringLiteral("台账已核对")));
+        waitFor(
+            setStageSummary(scene.db, QString::number(staged), record->firstStageId(), QStringLiteral("台账已核对")));
         QVERIFY(scene.load());
         QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 4 条"));
         QVERIFY(scene.click(QStringLiteral("weekly-generate-btn")));
@@ -195,9 +198,10 @@ private slots:
         for (int i = 0; scene.item(QStringLiteral("weekly-block-editor-%1").arg(i)); ++i)
             draft << scene.text(QStringLiteral("weekly-block-editor-%1").arg(i));
         QVERIFY2(draft.contains(QStringLiteral("五、下周工作计划")), qPrintable(draft.join('\n')));
-        for (const QString &title : {QStringLiteral("转发防汛通知"), QStringLiteral("汛前检查"), QStringLiteral("整理台账"),
-                                     QStringLiteral("周例会")}) {
-            const auto listed = std::count_if(draft.cbegin(), draft.cend(), [&](const QString &text) { return text.contains(title); });
+        for (const QString &title : {QStringLiteral("转发防汛通知"), QStringLiteral("汛前检查"),
+                                     QStringLiteral("整理台账"), QStringLiteral("周例会")}) {
+            const auto listed =
+                std::count_if(draft.cbegin(), draft.cend(), [&](const QString &text) { return text.contains(title); });
             QVERIFY2(listed == 1, qPrintable(title + QStringLiteral(" ×%1\n").arg(listed) + draft.join('\n')));
         }
         const qsizetype meetings = draft.indexOf(QStringLiteral("三、会议与协调"));
@@ -493,11 +497,15 @@ private slots:
         QFETCH(int, width);
         Theme::applyApplicationFont();
         Scene scene(width, 860, dark);
-        scene.addTask(QStringLiteral("汛期隐患排查"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
-        scene.addTask(QStringLiteral("编制季度预算"), QStringLiteral("财务"), QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
-        scene.addTask(QStringLiteral("防汛物资盘点"), QStringLiteral("防汛"), QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+        scene.addTask(QStringLiteral("汛期隐患排查"), QStringLiteral("防汛"),
+                      QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        scene.addTask(QStringLiteral("编制季度预算"), QStringLiteral("财务"),
+                      QDateTime(QDate(2026, 3, 3), QTime(9, 0)));
+        scene.addTask(QStringLiteral("防汛物资盘点"), QStringLiteral("防汛"),
+                      QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
         scene.addRecord(WorkModule::meeting, QStringLiteral("周例会"), QDateTime(QDate(2026, 3, 5), QTime(15, 0)));
-        scene.addRecord(WorkModule::document, QStringLiteral("关于汛期值班的通知"), QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+        scene.addRecord(WorkModule::document, QStringLiteral("关于汛期值班的通知"),
+                        QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
         QVERIFY(scene.load());
         QTRY_COMPARE(scene.text(QStringLiteral("weekly-material-count")), QStringLiteral("圈内素材 5 条"));
         const QString suffix = QStringLiteral("_%1_%2").arg(width).arg(dark ? "dark" : "light");

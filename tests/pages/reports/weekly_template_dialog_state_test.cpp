@@ -57,7 +57,8 @@ TEST(WeeklyTemplateDialogState, ValidJsonIsSavedAndTakesEffect)
 {
     TemplateDialog scene;
     EXPECT_FALSE(scene.dialog.dirty());
-    scene.dialog.setText(QStringLiteral("{\"name\":\"简版\",\"sections\":[{\"heading\":\"一、工作\",\"source\":\"summary\"}]}"));
+    scene.dialog.setText(
+        QStringLiteral("{\"name\":\"简版\",\"sections\":[{\"heading\":\"一、工作\",\"source\":\"summary\"}]}"));
     EXPECT_TRUE(scene.dialog.dirty());
     EXPECT_TRUE(scene.dialog.save());
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("模板已保存并生效"));
@@ -86,5 +87,6 @@ TEST(WeeklyTemplateDialogState, CopyAndPasteGoThroughTheClipboard)
     scene.dialog.pasteImport();
     EXPECT_EQ(scene.toasts.last(), QStringLiteral("已读入剪贴板 JSON，请检查后点「保存生效」"));
     EXPECT_EQ(scene.dialog.text(), scene.clipboard.text);
-    EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate()) << "nothing saved";
+    EXPECT_EQ(scene.container->reports().weeklyTemplateProvider()->state(), WeeklyTemplate::defaultTemplate())
+        << "nothing saved";
 }

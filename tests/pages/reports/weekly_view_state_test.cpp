@@ -198,7 +198,8 @@ TEST(WeeklyViewState, ExportWritesTheDocumentAndCleansTheDraftOnlyWhenSaved)
     EXPECT_TRUE(scene.view.dirty());
 
     // The range read at export time names the file.
-    scene.container->reports().weeklyRangeProvider()->set(QDateTime(QDate(2026, 3, 9), QTime()), QDateTime(QDate(2026, 3, 13), QTime()));
+    scene.container->reports().weeklyRangeProvider()->set(QDateTime(QDate(2026, 3, 9), QTime()),
+                                                          QDateTime(QDate(2026, 3, 13), QTime()));
     const QString path = scene.home.filePath(QStringLiteral("周报.docx"));
     scene.saveDialog.chosenPath = path;
     scene.view.exportWord();
@@ -215,8 +216,9 @@ TEST(WeeklyViewState, ExportWritesTheDocumentAndCleansTheDraftOnlyWhenSaved)
     scene.saveDialog.chosenPath = scene.home.filePath(QStringLiteral("no/such/folder/周报.docx"));
     scene.view.exportWord();
     ASSERT_TRUE(spinUntil([&] { return scene.toasts.size() == 3; }));
-    EXPECT_EQ(scene.toasts.last(), QStringLiteral("导出失败：文件夹不存在：") +
-                                      QDir::toNativeSeparators(scene.home.filePath(QStringLiteral("no/such/folder"))));
+    EXPECT_EQ(scene.toasts.last(),
+              QStringLiteral("导出失败：文件夹不存在：")
+                  + QDir::toNativeSeparators(scene.home.filePath(QStringLiteral("no/such/folder"))));
     EXPECT_TRUE(scene.view.dirty());
 }
 

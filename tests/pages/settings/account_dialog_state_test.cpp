@@ -112,7 +112,8 @@ TEST_F(AccountDialogStateTest, OnlyTheTrimmedWordArmsTheDeletion)
     {
         const char *word;
         bool armed;
-    } cases[] = {{"注销", true}, {"  注销 ", true}, {"\t注销\n", true}, {"注销账号", false}, {"", false}, {"注 销", false}};
+    } cases[] = {{"注销", true},      {"  注销 ", true}, {"\t注销\n", true},
+                 {"注销账号", false}, {"", false},       {"注 销", false}};
     for (const auto &c : cases) {
         deletion->setConfirmWord(u8(c.word));
         EXPECT_EQ(deletion->armed(), c.armed) << c.word;

@@ -64,12 +64,13 @@ QString seedAndExport(SettingsScene &scene)
     TaskDao &dao = scene.db.taskDao();
     const QDateTime now = scene.clock.now();
     for (const char *name : {"报送季度材料", "筹备周例会", "整理合同", "走访企业"}) {
-        TasksCompanion task = TasksCompanion::insert(u8(name), TaskSource::other, now, now.addDays(3), TaskStatus::progress,
-                                                     TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(u8(name), TaskSource::other, now, now.addDays(3),
+                                                     TaskStatus::progress, TaskPriority::mid);
         task.category = u8("公文");
         waitFor(dao.insertTask(task));
     }
-    waitFor(dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), now, TaskStatus::done)));
+    waitFor(
+        dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), now, TaskStatus::done)));
     waitFor(dao.addCabinetTag(u8("合同")));
     waitFor(dao.saveDepartments({u8("办公室"), u8("财务科")}));
     DutyRosterStore &roster = scene.container->calendar().dutyRosterProvider();
@@ -133,11 +134,13 @@ private slots:
 
         QVERIFY(scene.click(QStringLiteral("backup-import-confirm")));
         QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("backup-import-done")), 10000);
-        QCOMPARE(scene.item(QStringLiteral("backup-import-done-0"))->property("value").toString(), u8("覆盖（以备份为准）"));
+        QCOMPARE(scene.item(QStringLiteral("backup-import-done-0"))->property("value").toString(),
+                 u8("覆盖（以备份为准）"));
         QCOMPARE(scene.item(QStringLiteral("backup-import-done-1"))->property("value").toString(),
                  u8("新增 4 · 更新 0 · 跳过 0"));
         QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("label").toString(), u8("值班排班"));
-        QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("value").toString(), u8("已恢复（2 人）"));
+        QCOMPARE(scene.item(QStringLiteral("backup-import-done-11"))->property("value").toString(),
+                 u8("已恢复（2 人）"));
     }
 
     void anEmptyFileEndsInTheErrorViewAndRepickingStartsOver()
@@ -165,7 +168,8 @@ private slots:
         QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
         QVERIFY(scene.click(QStringLiteral("data-cleanup-row")));
         QTRY_VERIFY(scene.item(QStringLiteral("data-cleanup-dialog")));
-        QTRY_COMPARE(scene.text(QStringLiteral("data-cleanup-count")), u8("将清空 4 项任务（软删进回收站，30 天内可恢复）"));
+        QTRY_COMPARE(scene.text(QStringLiteral("data-cleanup-count")),
+                     u8("将清空 4 项任务（软删进回收站，30 天内可恢复）"));
         QVERIFY(scene.click(QStringLiteral("data-cleanup-next")));
         QTRY_VERIFY(scene.item(QStringLiteral("data-cleanup-confirm-field")));
         QVERIFY(!scene.item(QStringLiteral("data-cleanup-execute"))->isEnabled());
@@ -220,8 +224,9 @@ private slots:
 
         QVERIFY(scene.click(QStringLiteral("desktop-import-entry")));
         QTRY_VERIFY(scene.item(QStringLiteral("backup-import-hint")));
-        QCOMPARE(scene.text(QStringLiteral("backup-import-hint")),
-                 u8("备份文件由「设置 → 数据管理 → 导出备份文件」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"));
+        QCOMPARE(
+            scene.text(QStringLiteral("backup-import-hint")),
+            u8("备份文件由「设置 → 数据管理 → 导出备份文件」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"));
     }
 
     void thePhoneImportPageNamesTheProfileTabsExport()
@@ -294,7 +299,8 @@ private slots:
             QVERIFY(scene.shot(QStringLiteral("data_sections") + suffix));
             QVERIFY(scene.click(QStringLiteral("data-cleanup-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("data-cleanup-dialog")));
-            QTRY_COMPARE(scene.text(QStringLiteral("data-cleanup-count")), u8("将清空 4 项任务（软删进回收站，30 天内可恢复）"));
+            QTRY_COMPARE(scene.text(QStringLiteral("data-cleanup-count")),
+                         u8("将清空 4 项任务（软删进回收站，30 天内可恢复）"));
             QVERIFY(scene.shot(QStringLiteral("data_cleanup_choose") + suffix));
             QVERIFY(scene.click(QStringLiteral("data-cleanup-next")));
             QVERIFY(scene.type(QStringLiteral("data-cleanup-confirm-field"), u8("清空")));

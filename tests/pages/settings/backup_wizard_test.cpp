@@ -43,7 +43,8 @@ public:
     {
         askedTitle = title;
         if (fails)
-            return settledFuture([]() -> std::optional<QString> { throw std::runtime_error("DeviceError: 磁盘无法访问"); });
+            return settledFuture(
+                []() -> std::optional<QString> { throw std::runtime_error("DeviceError: 磁盘无法访问"); });
         return readyFuture(path);
     }
     std::optional<QString> path;
@@ -118,7 +119,8 @@ protected:
     {
         chooser.path = path;
         wizard.pickFile();
-        ASSERT_TRUE(spinUntil([&] { return wizard.stage() != QLatin1String("idle") && wizard.stage() != QLatin1String("analyzing"); }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return wizard.stage() != QLatin1String("idle") && wizard.stage() != QLatin1String("analyzing"); }));
     }
 
     void importWith(BackupImportState &wizard, int strategy, const QString &word = {})
@@ -126,7 +128,8 @@ protected:
         wizard.chooseStrategy(strategy);
         wizard.setConfirmText(word);
         wizard.startImport();
-        ASSERT_TRUE(spinUntil([&] { return wizard.stage() != QLatin1String("applying"); })) << wizard.errorText().toStdString();
+        ASSERT_TRUE(spinUntil([&] { return wizard.stage() != QLatin1String("applying"); }))
+            << wizard.errorText().toStdString();
     }
 
     // Exports the device's data with the backup section to a file; gives its path.
@@ -147,8 +150,8 @@ protected:
 
     qint64 addTask(Device &on, const QString &name, const QString &category = QStringLiteral("任务"))
     {
-        TasksCompanion task =
-            TasksCompanion::insert(name, TaskSource::other, kNow, kNow.addDays(3), TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, kNow.addDays(3),
+                                                     TaskStatus::progress, TaskPriority::mid);
         task.category = category;
         return waitFor(on.db.taskDao().insertTask(task));
     }
@@ -268,12 +271,13 @@ TEST_F(BackupWizardTest, aCancelledPickerStaysIdleAndAFailingOneSaysSo)
 TEST_F(BackupWizardTest, thePreviewComparesEachTableAndCountsFromTheDifferencesWithoutCounts)
 {
     addTask(*device, u8("本机任务"));
-    const QByteArray document = R"({"formatVersion":1,"schemaVersion":11,"appVersion":"9.0.0+1",)"
-                                R"("createdAt":"2024-03-07T09:05:00.000","account":{"name":"小王","userId":0,"guest":true},)"
-                                R"("data":{"tasks":[{"id":1,"name":"a","deadline":"2024-03-08T00:00:00.000","updatedAt":"2030-01-01T00:00:00.000"},)"
-                                R"({"id":77,"name":"b","deadline":"2024-03-08T00:00:00.000"}],)"
-                                R"("moduleItems":[],"attachments":[],"cabinetTags":[{"name":"合同"}],"taskLogs":[],)"
-                                R"("deletedRecords":[],"kv":{"sync_kv_departments":"[\"办公室\"]"}}})";
+    const QByteArray document =
+        R"({"formatVersion":1,"schemaVersion":11,"appVersion":"9.0.0+1",)"
+        R"("createdAt":"2024-03-07T09:05:00.000","account":{"name":"小王","userId":0,"guest":true},)"
+        R"("data":{"tasks":[{"id":1,"name":"a","deadline":"2024-03-08T00:00:00.000","updatedAt":"2030-01-01T00:00:00.000"},)"
+        R"({"id":77,"name":"b","deadline":"2024-03-08T00:00:00.000"}],)"
+        R"("moduleItems":[],"attachments":[],"cabinetTags":[{"name":"合同"}],"taskLogs":[],)"
+        R"("deletedRecords":[],"kv":{"sync_kv_departments":"[\"办公室\"]"}}})";
     auto wizard = wizardOn(*device);
     open(*wizard, archiveOf(QStringLiteral("counts.ombak"), document));
     ASSERT_EQ(wizard->stage(), u8("preview")) << wizard->errorText().toStdString();
@@ -319,7 +323,8 @@ TEST_F(BackupWizardTest, overwriteIsArmedOnlyByTheTypedWordAndTheWordSurvivesASt
     {
         const char *typed;
         bool armed;
-    } cases[] = {{"", false}, {"覆", false}, {"覆盖覆盖", false}, {"覆 盖", false}, {"  覆盖 \t", true}, {"覆盖", true}};
+    } cases[] = {{"", false},      {"覆", false},       {"覆盖覆盖", false},
+                 {"覆 盖", false}, {"  覆盖 \t", true}, {"覆盖", true}};
     for (const auto &c : cases) {
         wizard->setConfirmText(u8(c.typed));
         EXPECT_EQ(wizard->confirmEnabled(), c.armed) << c.typed;
@@ -352,7 +357,8 @@ TEST_F(BackupWizardTest, eachStrategyShowsItsCountsAndOnlyAnAccountPushesTheWrit
     const QString archive = exportFrom(*device, QStringLiteral("mine.ombak"));
     waitFor(device->db.taskDao().deleteTask(second));
     addTask(*device, u8("丙"));
-    waitFor(device->db.run([](SqlConnection &c) { writeSettingValue(c, QStringLiteral("sync_kv_departments"), QStringLiteral("[]")); }));
+    waitFor(device->db.run(
+        [](SqlConnection &c) { writeSettingValue(c, QStringLiteral("sync_kv_departments"), QStringLiteral("[]")); }));
 
     const auto value = [](const QVariantList &rows, int i) { return rows.value(i).toMap().value("value").toString(); };
     const struct
@@ -369,7 +375,9 @@ TEST_F(BackupWizardTest, eachStrategyShowsItsCountsAndOnlyAnAccountPushesTheWrit
     };
     for (const auto &c : cases) {
         if (c.strategy == 0)
-            waitFor(device->db.run([](SqlConnection &conn) { writeSettingValue(conn, QStringLiteral("sync_kv_departments"), QStringLiteral("[]")); }));
+            waitFor(device->db.run([](SqlConnection &conn) {
+                writeSettingValue(conn, QStringLiteral("sync_kv_departments"), QStringLiteral("[]"));
+            }));
         device->pushed.clear();
         auto wizard = wizardOn(*device);
         open(*wizard, archive);
@@ -443,7 +451,8 @@ TEST_F(BackupWizardTest, aCancelledSaveSaysSoAndTheSuggestedNameCarriesTheTime)
     section.exportData();
     ASSERT_TRUE(spinUntil([&] { return !section.busy(); }));
     ASSERT_EQ(toasts.size(), 2);
-    EXPECT_TRUE(toasts[1][0].toString().startsWith(u8("导出失败：文件夹不存在："))) << toasts[1][0].toString().toStdString();
+    EXPECT_TRUE(toasts[1][0].toString().startsWith(u8("导出失败：文件夹不存在：")))
+        << toasts[1][0].toString().toStdString();
 }
 
 TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
@@ -457,7 +466,8 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
     waitFor(first.db.run([task](SqlConnection &c) {
         insertRow(c, TaskLogsCompanion::insert(task, LogType::feedback, QStringLiteral("已电话通知")));
     }));
-    waitFor(dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), kNow, TaskStatus::done)));
+    waitFor(
+        dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), kNow, TaskStatus::done)));
     const QString files = home.filePath(QStringLiteral("documents/attachments"));
     QDir().mkpath(files);
     QFile picture(files + QStringLiteral("/a1.png"));
@@ -473,7 +483,9 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
     waitFor(dao.insertAttachment(cabinet));
     waitFor(dao.addCabinetTag(u8("合同")));
     waitFor(dao.saveDepartments({u8("办公室"), u8("财务科")}));
-    waitFor(first.db.run([](SqlConnection &c) { writeSettingValue(c, QStringLiteral("sync_kv_user_profile"), QStringLiteral(R"({"name":"游客"})")); }));
+    waitFor(first.db.run([](SqlConnection &c) {
+        writeSettingValue(c, QStringLiteral("sync_kv_user_profile"), QStringLiteral(R"({"name":"游客"})"));
+    }));
 
     const QString archive = exportFrom(first, QStringLiteral("guest.ombak"));
     // The file must come back from the archive, not from where it lay.
@@ -492,18 +504,22 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
         return waitFor(db.run([](SqlConnection &c) {
             QStringList all;
             all << encodeTasks(selectRows<TasksTable>(c, QStringLiteral("ORDER BY id")));
-            for (const auto &[id, text] : encodeModuleItems(selectRows<ModuleItemsTable>(c, QStringLiteral("ORDER BY id"))).asKeyValueRange())
+            for (const auto &[id, text] :
+                 encodeModuleItems(selectRows<ModuleItemsTable>(c, QStringLiteral("ORDER BY id"))).asKeyValueRange())
                 all << id + text;
             for (const Attachment &row : selectRows<AttachmentsTable>(c, QStringLiteral("ORDER BY id")))
-                all << QStringLiteral("%1|%2|%3|%4").arg(row.id()).arg(row.name(), row.folderId().value_or(QString()),
-                                                         QString::number(row.taskId().value_or(0)));
+                all << QStringLiteral("%1|%2|%3|%4")
+                           .arg(row.id())
+                           .arg(row.name(), row.folderId().value_or(QString()),
+                                QString::number(row.taskId().value_or(0)));
             for (const TaskLog &log : selectRows<TaskLogsTable>(c, QStringLiteral("ORDER BY id")))
                 all << log.content();
             for (const CabinetTag &tag : selectRows<CabinetTagsTable>(c, QStringLiteral("ORDER BY name")))
                 all << tag.name();
             for (const DeletedRecord &record : selectRows<DeletedRecordsTable>(c, QStringLiteral("ORDER BY id")))
                 all << record.kind() + QString::number(record.remoteId());
-            for (const AppSetting &setting : selectRows<AppSettingsTable>(c, QStringLiteral("WHERE key LIKE 'sync_kv_%' ORDER BY key")))
+            for (const AppSetting &setting :
+                 selectRows<AppSettingsTable>(c, QStringLiteral("WHERE key LIKE 'sync_kv_%' ORDER BY key")))
                 all << setting.key() + QLatin1Char('=') + setting.value();
             return all;
         }));
@@ -559,26 +575,33 @@ TEST_F(BackupWizardTest, thePreviewCountsFoldersRulesAndTheRosterAndSaysWhatOver
         {"a roster given twice, a folder and a rule of each kind",
          R"("folders":[{"id":"fl-1","parentId":null,"name":"公文"},{"id":"fl-2","parentId":5,"name":"坏"}],)"
          R"("categoryRules":[{"id":"r1","kw":"发文","cat":"公文"},{"id":"r2","kw":"会\u202E议","cat":"会议"}],)"
-         R"("dutyRoster":[)" + good + "," + good + "]",
+         R"("dutyRoster":[)"
+             + good + "," + good + "]",
          {u8("备份内 2 个 · 本机 0 个"), u8("新增 1 · 已有 0（不改动） · 仅本机 0 · 无效或重复 1（将跳过）")},
          {u8("备份内 2 条 · 本机 0 条"), u8("新增 1 · 已有 0 · 无效或重复 1（将跳过）")},
          {u8("备份内 2 人 · 本机 1 人"),
           u8("合并、跳过：保留本机排班 · 覆盖：以备份排班替换本机排班 · 多余的排班记录 1 份（将跳过）")},
          u8("覆盖还会以备份中的值班排班（2 人）替换本机现有排班（1 人）")},
-        {"a roster of version 99", R"("dutyRoster":[)" + newer + "]",
+        {"a roster of version 99",
+         R"("dutyRoster":[)" + newer + "]",
          {u8("备份内 0 个 · 本机 0 个"), u8("新增 0 · 已有 0（不改动） · 仅本机 0")},
          {u8("备份内 0 条 · 本机 0 条"), u8("新增 0 · 已有 0")},
          {u8("备份内排班不可用 · 本机 1 人"), u8("备份中的排班不合规（排班数据版本不受支持），将跳过")},
          keeps},
-        {"sections that are no lists", R"("folders":{},"categoryRules":{"kw":"发文"},"dutyRoster":{"v":1})",
-         {misshapen, QString()}, {misshapen, QString()}, {misshapen, u8("本机 1 人，不改动")}, keeps},
+        {"sections that are no lists",
+         R"("folders":{},"categoryRules":{"kw":"发文"},"dutyRoster":{"v":1})",
+         {misshapen, QString()},
+         {misshapen, QString()},
+         {misshapen, u8("本机 1 人，不改动")},
+         keeps},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray document =
             R"({"formatVersion":1,"schemaVersion":10,"data":{"tasks":[],"moduleItems":[],"attachments":[],)"
-            R"("cabinetTags":[],"taskLogs":[],"deletedRecords":[],"kv":{},)" + c.later + "}}";
+            R"("cabinetTags":[],"taskLogs":[],"deletedRecords":[],"kv":{},)"
+            + c.later + "}}";
         auto wizard = wizardOn(*device);
         open(*wizard, archiveOf(QStringLiteral("later%1.ombak").arg(++n), document));
         ASSERT_EQ(wizard->stage(), u8("preview")) << wizard->errorText().toStdString();
@@ -616,7 +639,9 @@ TEST_F(BackupWizardTest, thePreviewCountsFoldersRulesAndTheRosterAndSaysWhatOver
     const QVariantList done = wizard->doneRows();
     QStringList later;
     for (qsizetype i = done.size() - 3; i < done.size(); ++i)
-        later << done[i].toMap().value("label").toString() + QLatin1Char('=') + done[i].toMap().value("value").toString();
-    EXPECT_EQ(later, (QStringList{u8("文件柜文件夹=备份中这一部分格式不对，已跳过"), u8("分类规则=备份中这一部分格式不对，已跳过"),
+        later << done[i].toMap().value("label").toString() + QLatin1Char('=')
+                     + done[i].toMap().value("value").toString();
+    EXPECT_EQ(later, (QStringList{u8("文件柜文件夹=备份中这一部分格式不对，已跳过"),
+                                  u8("分类规则=备份中这一部分格式不对，已跳过"),
                                   u8("值班排班=备份中这一部分格式不对，已跳过")}));
 }

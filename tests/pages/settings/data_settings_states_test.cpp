@@ -63,7 +63,8 @@ TEST_F(CleanupTest, eachScopeCountsTasksDueAtOrBeforeItsCutoffAndTheWordArmsTheC
     DataCleanupState cleanup;
     cleanup.attach(container);
     ASSERT_TRUE(spinUntil([&] { return cleanup.count() > 0; }));
-    EXPECT_EQ(cleanup.selectedCategories(), container.tasks().categoryOptionsProvider().value()) << "all offered start selected";
+    EXPECT_EQ(cleanup.selectedCategories(), container.tasks().categoryOptionsProvider().value())
+        << "all offered start selected";
 
     const struct
     {
@@ -279,7 +280,8 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(size, 'z'));
         file.flush();
-        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60LL * minutesAgo), QFileDevice::FileModificationTime));
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60LL * minutesAgo),
+                                     QFileDevice::FileModificationTime));
         file.close();
         return file.fileName();
     }
@@ -314,8 +316,9 @@ TEST_F(PkgSpaceTest, theListShowsPackagesNewestFirstAndAFailedDeletionFreesNothi
     EXPECT_EQ(space->summaryValue(), u8("6.0KB · 3 个文件"));
     EXPECT_EQ(space->versionValue(), u8("v2.3.0 (b120)")) << "no running version; the unfinished one is not the newest";
     EXPECT_EQ(space->cleanValue(), u8("释放 6.0KB"));
-    EXPECT_EQ(space->cleanAllMessage(),
-              u8("将删除 3 个安装包文件（共 6.0KB）。\n\n仅删除下载的安装包缓存（需要时可重新下载），不影响任何任务数据。"));
+    EXPECT_EQ(
+        space->cleanAllMessage(),
+        u8("将删除 3 个安装包文件（共 6.0KB）。\n\n仅删除下载的安装包缓存（需要时可重新下载），不影响任何任务数据。"));
 
     // One package cannot be deleted any more (a folder stands where it was).
     ASSERT_TRUE(QFile::remove(newer));
@@ -397,7 +400,8 @@ TEST(SyncSheetTexts, pushTimesReadByHowLongAgo)
     EXPECT_EQ(SyncStatusSheetState::pushTimeText(std::nullopt, now), u8("尚未同步"));
     EXPECT_EQ(SyncStatusSheetState::pushTimeText(QDateTime(QDate(2026, 3, 7), QTime(9, 5)), now), u8("09:05"));
     EXPECT_EQ(SyncStatusSheetState::pushTimeText(QDateTime(QDate(2026, 1, 2), QTime(7, 30)), now), u8("1月2日 07:30"));
-    EXPECT_EQ(SyncStatusSheetState::pushTimeText(QDateTime(QDate(2025, 12, 30), QTime(18, 2)), now), u8("2025-12-30 18:02"));
+    EXPECT_EQ(SyncStatusSheetState::pushTimeText(QDateTime(QDate(2025, 12, 30), QTime(18, 2)), now),
+              u8("2025-12-30 18:02"));
 }
 
 TEST_F(SyncSheetTest, aGuestIsOfferedToSignInAndNothingMore)
@@ -442,9 +446,10 @@ TEST_F(SyncSheetTest, anAccountSeesTheChannelFollowTheSocketAndSyncsOnceForTwoTa
     const QString metaKey =
         SyncMetaStore(db, syncNamespace(false, std::nullopt, auth()->accountBaseName())).metaRowKey();
     waitFor(db.run([metaKey](SqlConnection &c) {
-        writeSettingValue(c, metaKey,
-                          QStringLiteral(R"({"departments":{"t":"2024-05-15T11:40:00.000","p":"2024-05-15T11:45:00.000"},)"
-                                         R"("work_categories":{"p":"昨天"}})"));
+        writeSettingValue(
+            c, metaKey,
+            QStringLiteral(R"({"departments":{"t":"2024-05-15T11:40:00.000","p":"2024-05-15T11:45:00.000"},)"
+                           R"("work_categories":{"p":"昨天"}})"));
     }));
     sheet.refresh();
     ASSERT_TRUE(spinUntil([&] { return sheet.lastPushText() == u8("11:45"); })) << sheet.lastPushText().toStdString();

@@ -31,7 +31,7 @@ QStringList shownInOrder(const SettingsScene &scene, const QStringList &names)
 
 const QStringList kGroups{QStringLiteral("settings-group-account"), QStringLiteral("settings-group-data"),
                           QStringLiteral("settings-group-general"), QStringLiteral("settings-group-update"),
-                          QStringLiteral("settings-group-help"), QStringLiteral("settings-logout-btn")};
+                          QStringLiteral("settings-group-help"),    QStringLiteral("settings-logout-btn")};
 
 }  // namespace
 
@@ -154,8 +154,8 @@ private slots:
         QVERIFY(scene.enterAsGuest());
         QVERIFY(scene.load(QStringLiteral("GeneralPage.qml")));
         const QStringList rows{QStringLiteral("general-category-rules"), QStringLiteral("general-llm-section"),
-                               QStringLiteral("settings-accent-row"), QStringLiteral("settings-duty-roster-row"),
-                               QStringLiteral("settings-duty-row"), QStringLiteral("general-theme-row")};
+                               QStringLiteral("settings-accent-row"),    QStringLiteral("settings-duty-roster-row"),
+                               QStringLiteral("settings-duty-row"),      QStringLiteral("general-theme-row")};
         QStringList expected = rows;
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(shownInOrder(scene, rows), expected);
@@ -197,8 +197,8 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("password-dialog-error")), u8("请输入旧密码"));
         QVERIFY(scene.service.requests().isEmpty());
         // The new password is drawn hidden.
-        QQuickItem *input = findShownItem(scene.item(QStringLiteral("password-dialog-new")),
-                                          QStringLiteral("settingsFieldInput"));
+        QQuickItem *input =
+            findShownItem(scene.item(QStringLiteral("password-dialog-new")), QStringLiteral("settingsFieldInput"));
         QVERIFY(input);
         QCOMPARE(input->property("displayText").toString(), u8("••••••••"));
 
@@ -220,7 +220,8 @@ private slots:
         QVERIFY(scene.type(QStringLiteral("phone-dialog-field"), QStringLiteral("2380013800")));
         QVERIFY(scene.click(QStringLiteral("phone-dialog-submit")));
         QTRY_COMPARE(scene.text(QStringLiteral("phone-dialog-error")), u8("手机号格式不正确（1 开头 11 位数字）"));
-        QQuickItem *field = findShownItem(scene.item(QStringLiteral("phone-dialog-field")), QStringLiteral("settingsFieldInput"));
+        QQuickItem *field =
+            findShownItem(scene.item(QStringLiteral("phone-dialog-field")), QStringLiteral("settingsFieldInput"));
         QVERIFY(field);
         field->setProperty("text", QString());
         QVERIFY(scene.type(QStringLiteral("phone-dialog-field"), QStringLiteral("138001380009")));
@@ -229,7 +230,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!scene.item(QStringLiteral("settings-phone-dialog")), 10000);
         QCOMPARE(scene.toastText(), u8("手机号已绑定，之后可用手机号登录"));
         QCOMPARE(scene.item(QStringLiteral("account-phone-row"))->property("title").toString(), u8("更换手机号"));
-        QCOMPARE(scene.item(QStringLiteral("account-phone-row"))->property("value").toString(), QStringLiteral("138****8000"));
+        QCOMPARE(scene.item(QStringLiteral("account-phone-row"))->property("value").toString(),
+                 QStringLiteral("138****8000"));
     }
 
     void deletingTheAccountTakesTheWordAndEndsOnTheSignInPage()
@@ -286,7 +288,8 @@ private slots:
         SettingsScene scene(1280, 800);
         scene.site.manifest = manifestText(108);
         QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
-        waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
+        waitFor(
+            scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QVERIFY(scene.item(QStringLiteral("settings_update_prominent_chip")));
         QFuture<bool> prompted = StartupUpdatePrompt::runAfterSilentCheck(*scene.container);
         QVERIFY(!scene.item(QStringLiteral("update-dialog")));
@@ -313,7 +316,8 @@ private slots:
         scene.site.manifest = manifestText(107);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
-        waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
+        waitFor(
+            scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
         QVERIFY(scene.click(QStringLiteral("side-update-pill")));
         QTRY_VERIFY(scene.item(QStringLiteral("update-dialog")));
@@ -338,7 +342,8 @@ private slots:
         scene.site.manifest = manifestText(107);
         QVERIFY(scene.signIn());
         QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
-        waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
+        waitFor(
+            scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
         QVERIFY(scene.waitPolished());
         QQuickItem *pill = scene.item(QStringLiteral("side-update-pill"));
@@ -383,11 +388,13 @@ private slots:
         QVERIFY(scene.loadDesktopHub());
         QVERIFY(scene.click(QStringLiteral("settings-group-general")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-duty-roster-row")));
-        QCOMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("未配置 · 去设置"));
+        QCOMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(),
+                 u8("未配置 · 去设置"));
         QVERIFY(scene.shot(QStringLiteral("settings_general_duty_roster_1280_light.png")));
         scene.container->calendar().dutyRosterProvider().addMember(u8("张三"), false);
         scene.container->calendar().dutyRosterProvider().addMember(u8("李四"), false);
-        QTRY_COMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(), u8("2 人轮班"));
+        QTRY_COMPARE(scene.item(QStringLiteral("settings-duty-roster-row"))->property("value").toString(),
+                     u8("2 人轮班"));
 
         QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings-duty-roster-row")));
@@ -406,9 +413,11 @@ private slots:
         QCOMPARE(list->property("count").toInt(), 81);
         QTRY_VERIFY(scene.item(QStringLiteral("changelog_version_106")));
         QCOMPARE(scene.text(QStringLiteral("changelog_version_106")), u8("v2.2.46（build 106）"));
-        QVERIFY(findShownItem(scene.item(QStringLiteral("changelog_card_106")), QStringLiteral("changelog_latest_pill")));
+        QVERIFY(
+            findShownItem(scene.item(QStringLiteral("changelog_card_106")), QStringLiteral("changelog_latest_pill")));
         QVERIFY(scene.item(QStringLiteral("changelog_card_105")));
-        QVERIFY(!findShownItem(scene.item(QStringLiteral("changelog_card_105")), QStringLiteral("changelog_latest_pill")));
+        QVERIFY(
+            !findShownItem(scene.item(QStringLiteral("changelog_card_105")), QStringLiteral("changelog_latest_pill")));
         QSignalSpy popped(scene.container->shell().navigator(), &AppNavigator::popRequested);
         QVERIFY(scene.click(QStringLiteral("topbar_close_btn")));
         QCOMPARE(popped.count(), 1);
@@ -421,7 +430,8 @@ private slots:
     {
         SettingsScene scene(400, 300);
         QVERIFY(scene.load(QStringLiteral("VersionCard.qml"),
-                           {{QStringLiteral("headerLine"), u8("v9.9.9（build 1）")}, {QStringLiteral("buildNumber"), 1},
+                           {{QStringLiteral("headerLine"), u8("v9.9.9（build 1）")},
+                            {QStringLiteral("buildNumber"), 1},
                             {QStringLiteral("dateLine"), QStringLiteral("2030-01-01")}}));
         QVERIFY(!scene.item(QStringLiteral("changelog_items")));
         QCOMPARE(scene.page()->height(), 24.0 + 28.0);
@@ -435,9 +445,10 @@ private slots:
         QTest::addColumn<QString>("opener");
         QTest::addColumn<QString>("inner");
         QTest::newRow("about dialog") << u8("SettingsPage.qml") << u8("settings-group-help") << u8("about-footer");
-        QTest::newRow("group page dialog") << u8("SettingsPage.qml") << u8("settings-group-data")
-                                           << u8("settings-page-dialog-clip");
-        QTest::newRow("sync status sheet") << u8("DataManagementPage.qml") << u8("data-sync-row") << u8("sync-phase-pill");
+        QTest::newRow("group page dialog")
+            << u8("SettingsPage.qml") << u8("settings-group-data") << u8("settings-page-dialog-clip");
+        QTest::newRow("sync status sheet")
+            << u8("DataManagementPage.qml") << u8("data-sync-row") << u8("sync-phase-pill");
         QTest::newRow("accent picker") << u8("GeneralPage.qml") << u8("settings-accent-row") << u8("accent-opt-green");
     }
 
@@ -466,8 +477,13 @@ private slots:
             const QRectF shown = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
             QVERIFY2(QRectF(QPointF(0, 0), QSizeF(size)).contains(shown),
                      qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in a %6x%7 window")
-                                    .arg(inner).arg(shown.x()).arg(shown.y()).arg(shown.width())
-                                    .arg(shown.height()).arg(size.width()).arg(size.height())));
+                                    .arg(inner)
+                                    .arg(shown.x())
+                                    .arg(shown.y())
+                                    .arg(shown.width())
+                                    .arg(shown.height())
+                                    .arg(size.width())
+                                    .arg(size.height())));
         }
     }
 
@@ -531,7 +547,8 @@ private slots:
             SettingsScene scene(width, height, dark);
             scene.site.manifest = manifestText(107);
             QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
-            waitFor(scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
+            waitFor(scene.container->shell().updateCheckProvider()->silentCheck(
+                scene.container->shell().appUpdaterProvider()));
             QVERIFY(scene.shot(QStringLiteral("settings_update_available") + suffix));
             QVERIFY(scene.click(QStringLiteral("settings_check_update_row")));
             QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("update-dialog")), 10000);

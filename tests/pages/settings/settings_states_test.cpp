@@ -42,8 +42,8 @@ TEST(VersionLabel, ShowsTheBuildReducedLikeTheUpdateCheckAndFallsBackWithoutAVer
         const char *build;
         const char *label;
     } cases[] = {{"2.2.46", "106", "2.2.46 (106)"}, {"2.2.46", "1106", "2.2.46 (106)"}, {"2.2.46", "1000", "2.2.46"},
-                 {"2.2.46", "0", "2.2.46"},         {"2.2.46", "abc", "2.2.46"},         {"2.2.46", "", "2.2.46"},
-                 {"3.0.1", "7", "3.0.1 (7)"},       {"", "106", "2.2.46 (106)"},         {"9.9.9", "-4", "9.9.9"}};
+                 {"2.2.46", "0", "2.2.46"},         {"2.2.46", "abc", "2.2.46"},        {"2.2.46", "", "2.2.46"},
+                 {"3.0.1", "7", "3.0.1 (7)"},       {"", "106", "2.2.46 (106)"},        {"9.9.9", "-4", "9.9.9"}};
     for (const auto &c : cases) {
         const PackageInfo info{QString::fromLatin1(c.version), QString::fromLatin1(c.build)};
         EXPECT_EQ(versionLabel(info), QString::fromLatin1(c.label)) << c.version << " " << c.build;
@@ -62,7 +62,8 @@ TEST(MaskPhone, KeepsTheFirstThreeAndTheTailAndNeverFailsOnShortNumbers)
         const char *masked;
     } cases[] = {{"13800138000", "138****8000"}, {"1380013", "138****"}, {"12345", "123****"}, {"", "****"}};
     for (const auto &c : cases)
-        EXPECT_EQ(SettingsGroupState::maskPhone(QString::fromLatin1(c.phone)), QString::fromLatin1(c.masked)) << c.phone;
+        EXPECT_EQ(SettingsGroupState::maskPhone(QString::fromLatin1(c.phone)), QString::fromLatin1(c.masked))
+            << c.phone;
 }
 
 TEST(SettingsHub, AGroupPageOpensAsADialogOnlyAboveFourHundredTwenty)
@@ -138,7 +139,8 @@ TEST_F(SettingsStatesTest, TheThemeRowCyclesThroughTheThreeModesAndStoresEach)
     for (int i = 0; i < 3; ++i) {
         groups.toggleTheme();
         seen << groups.themeValue();
-        EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")), wired->settings().themeControllerProvider()->modeName());
+        EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")),
+                  wired->settings().themeControllerProvider()->modeName());
     }
     EXPECT_EQ(seen.last(), start);
     seen.sort();
@@ -312,7 +314,8 @@ TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
     EXPECT_TRUE(waitFor(first));
 
     // A later run with the same version stays silent.
-    EXPECT_FALSE(waitFor(StartupUpdatePrompt::maybePrompt(prefs, wired->shell().updateCheckProvider()->state(), timers, show)));
+    EXPECT_FALSE(
+        waitFor(StartupUpdatePrompt::maybePrompt(prefs, wired->shell().updateCheckProvider()->state(), timers, show)));
     timers.advance(StartupUpdatePrompt::kWaitMillis * 2);
     EXPECT_EQ(shown.size(), 1);
 }
@@ -343,13 +346,15 @@ TEST_F(SettingsStatesTest, TheAboutDialogOpensTheSiteAndAMailAndCopiesTheAddress
 
 TEST(Changelog, HoldsEightyOneReleasesNewestFirstWithTheLatestMarkedOnce)
 {
-    const QStringList versions = QStringLiteral(
-        "2.2.46, 2.2.45, 2.2.44, 2.2.43, 2.2.42, 2.2.41, 2.2.40, 2.2.39, 2.2.38, 2.2.37, 2.2.36, 2.2.34, 2.2.33, "
-        "2.2.31, 2.2.30, 2.2.29, 2.2.28, 2.2.27, 2.2.26, 2.2.25, 2.2.24, 2.2.23, 2.2.22, 2.2.21, 2.2.20, 2.2.19, "
-        "2.2.18, 2.2.17, 2.2.16, 2.2.15, 2.2.14, 2.2.13, 2.2.12, 2.2.11, 2.2.10, 2.2.9, 2.2.8, 2.2.7, 2.2.6, 2.2.5, "
-        "2.2.4, 2.2.3, 2.2.2, 2.2.1, 2.2.0, 2.1.9, 2.1.8, 2.1.7, 2.1.6, 2.1.5, 2.1.4, 2.1.3, 2.1.2, 2.1.1, 2.1.0, "
-        "2.0.7, 2.0.6, 2.0.5, 2.0.4, 2.0.3, 2.0.2, 2.0.1, 2.0.0, 1.9.0, 1.8.0, 1.7.5, 1.7.4, 1.7.3, 1.7.2, 1.7.1, "
-        "1.7.0, 1.6.4, 1.6.3, 1.6.2, 1.6.1, 1.6.0, 1.5.3, 1.5.2, 1.5.1, 1.5.0, 1.4.8").split(QStringLiteral(", "));
+    const QStringList versions =
+        QStringLiteral(
+            "2.2.46, 2.2.45, 2.2.44, 2.2.43, 2.2.42, 2.2.41, 2.2.40, 2.2.39, 2.2.38, 2.2.37, 2.2.36, 2.2.34, 2.2.33, "
+            "2.2.31, 2.2.30, 2.2.29, 2.2.28, 2.2.27, 2.2.26, 2.2.25, 2.2.24, 2.2.23, 2.2.22, 2.2.21, 2.2.20, 2.2.19, "
+            "2.2.18, 2.2.17, 2.2.16, 2.2.15, 2.2.14, 2.2.13, 2.2.12, 2.2.11, 2.2.10, 2.2.9, 2.2.8, 2.2.7, 2.2.6, 2.2.5, "
+            "2.2.4, 2.2.3, 2.2.2, 2.2.1, 2.2.0, 2.1.9, 2.1.8, 2.1.7, 2.1.6, 2.1.5, 2.1.4, 2.1.3, 2.1.2, 2.1.1, 2.1.0, "
+            "2.0.7, 2.0.6, 2.0.5, 2.0.4, 2.0.3, 2.0.2, 2.0.1, 2.0.0, 1.9.0, 1.8.0, 1.7.5, 1.7.4, 1.7.3, 1.7.2, 1.7.1, "
+            "1.7.0, 1.6.4, 1.6.3, 1.6.2, 1.6.1, 1.6.0, 1.5.3, 1.5.2, 1.5.1, 1.5.0, 1.4.8")
+            .split(QStringLiteral(", "));
     const QList<ChangelogEntry> &entries = changelogEntries();
     ASSERT_EQ(entries.size(), 81);
     ChangelogModel model;

@@ -38,7 +38,9 @@ protected:
     BootState::Environment environment()
     {
         BootState::Environment env;
-        env.openPrefs = [this] { return std::make_unique<PreferenceStore>(home.filePath(QStringLiteral("prefs.json"))); };
+        env.openPrefs = [this] {
+            return std::make_unique<PreferenceStore>(home.filePath(QStringLiteral("prefs.json")));
+        };
         env.openDatabase = [this] {
             return std::make_unique<AppDatabase>(
                 std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
@@ -108,9 +110,10 @@ TEST_F(BootStateTest, TheMaintenanceRunsTheOverdueScanTheTwoSeedsThePurgeAndTheI
     QStringList names;
     for (const BootStep &step : startupMaintenance(db))
         names << step.name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("scanOverdue"), QStringLiteral("ensureCategoriesBootstrap"),
-                                  QStringLiteral("ensureDocTemplatesBootstrap"), QStringLiteral("purgeExpiredRecycleBin"),
-                                  QStringLiteral("settleUnfinishedImports")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("scanOverdue"), QStringLiteral("ensureCategoriesBootstrap"),
+                           QStringLiteral("ensureDocTemplatesBootstrap"), QStringLiteral("purgeExpiredRecycleBin"),
+                           QStringLiteral("settleUnfinishedImports")}));
 }
 
 TEST_F(BootStateTest, EachStepStartsOnlyAfterTheOneBeforeHasFinished)
@@ -168,13 +171,15 @@ TEST_F(BootStateTest, AFailingStepStopsTheStartUpAndSaysWhichOne)
 {
     BootState::Environment env = environment();
     env.maintenance = [this](AppDatabase &) {
-        return std::vector<BootStep>{
-            {QStringLiteral("a"), QStringLiteral("检查超期任务"),
-             [] { return QtFuture::makeExceptionalFuture(std::make_exception_ptr(std::runtime_error("disk I/O error"))); }},
-            {QStringLiteral("b"), QStringLiteral("准备工作类目"), [this] {
-                 started << QStringLiteral("b");
-                 return QtFuture::makeReadyFuture();
-             }}};
+        return std::vector<BootStep>{{QStringLiteral("a"), QStringLiteral("检查超期任务"),
+                                      [] {
+                                          return QtFuture::makeExceptionalFuture(
+                                              std::make_exception_ptr(std::runtime_error("disk I/O error")));
+                                      }},
+                                     {QStringLiteral("b"), QStringLiteral("准备工作类目"), [this] {
+                                          started << QStringLiteral("b");
+                                          return QtFuture::makeReadyFuture();
+                                      }}};
     };
     BootState boot(env);
     boot.start();
@@ -205,8 +210,18 @@ TEST_F(BootStateTest, ADatabaseFileThatCannotBeOpenedIsNamedWithWhatToDoAndLeftA
         const char *name;
         std::function<void()> make;
     } cases[] = {
-        {"garbage", [&] { QFile f(path); f.open(QIODevice::WriteOnly); f.write(QByteArray(8192, 'x')); }},
-        {"truncated", [&] { QFile f(path); f.open(QIODevice::WriteOnly); f.write(valid.left(60)); }},
+        {"garbage",
+         [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(8192, 'x'));
+         }},
+        {"truncated",
+         [&] {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(valid.left(60));
+         }},
         {"folder", [&] { QDir().mkpath(path); }},
     };
     for (const auto &c : cases) {
@@ -243,13 +258,15 @@ TEST_F(BootStateTest, ADatabaseWithADamagedPageStopsAtTheDatabaseAndIsLeftAsItWa
         {
             AppDatabase db(std::make_unique<DatabaseExecutor>(path), clock);
             waitFor(db.taskDao().insertTask(TasksCompanion::insert(QStringLiteral("周报"), TaskSource::other, kNow,
-                                                                   kNow.addDays(1), TaskStatus::progress, TaskPriority::mid)));
+                                                                   kNow.addDays(1), TaskStatus::progress,
+                                                                   TaskPriority::mid)));
             waitFor(db.taskDao().insertModuleItem(
                 ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("例会"), kNow, TaskStatus::progress)));
             std::tie(page, pageSize) = waitFor(db.run([table](SqlConnection &c) {
-                return std::make_pair(c.selectOne(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
-                                          ->integer(QStringLiteral("rootpage")),
-                                      c.selectOne(QStringLiteral("PRAGMA page_size"))->integer(QStringLiteral("page_size")));
+                return std::make_pair(
+                    c.selectOne(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table})
+                        ->integer(QStringLiteral("rootpage")),
+                    c.selectOne(QStringLiteral("PRAGMA page_size"))->integer(QStringLiteral("page_size")));
             }));
         }
         QByteArray damaged;
@@ -297,8 +314,8 @@ TEST_F(BootStateTest, ADatabaseThatCannotBeWrittenStopsAtTheDatabaseWithThatReas
             waitFor(db.scanOverdue());
         }
         const QFile::Permissions writable = QFile::permissions(c.target);
-        ASSERT_TRUE(QFile::setPermissions(c.target, writable & ~(QFile::WriteOwner | QFile::WriteUser |
-                                                                 QFile::WriteGroup | QFile::WriteOther)));
+        ASSERT_TRUE(QFile::setPermissions(
+            c.target, writable & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther)));
         QFile before(path);
         ASSERT_TRUE(before.open(QIODevice::ReadOnly));
         const QByteArray bytes = before.readAll();
@@ -314,7 +331,8 @@ TEST_F(BootStateTest, ADatabaseThatCannotBeWrittenStopsAtTheDatabaseWithThatReas
         boot.start();
         ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty() || !pending.empty(); })) << c.name;
         EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << c.name;
-        EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("App 不能写入这个文件"))) << c.name << boot.failureDetail().toStdString();
+        EXPECT_TRUE(boot.failureDetail().contains(QStringLiteral("App 不能写入这个文件")))
+            << c.name << boot.failureDetail().toStdString();
         EXPECT_TRUE(started.isEmpty()) << c.name;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -342,8 +360,9 @@ TEST_F(BootStateTest, AStepThatMeetsAFaultOfTheFileIsToldAsTheDatabasesFault)
         BootState::Environment env = environment();
         env.maintenance = [code = c.code](AppDatabase &) {
             return std::vector<BootStep>{{QStringLiteral("scanOverdue"), QStringLiteral("检查超期任务"), [code] {
-                return QtFuture::makeExceptionalFuture(std::make_exception_ptr(SqlError(QStringLiteral("\"UPDATE tasks\" failed: x"), code)));
-            }}};
+                                              return QtFuture::makeExceptionalFuture(std::make_exception_ptr(
+                                                  SqlError(QStringLiteral("\"UPDATE tasks\" failed: x"), code)));
+                                          }}};
         };
         BootState boot(env);
         boot.start();
@@ -351,7 +370,8 @@ TEST_F(BootStateTest, AStepThatMeetsAFaultOfTheFileIsToldAsTheDatabasesFault)
         EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库")) << c.code;
         const QString detail = boot.failureDetail();
         EXPECT_TRUE(detail.contains(QString::fromUtf8(c.reason))) << c.code << detail.toStdString();
-        EXPECT_TRUE(detail.endsWith(QStringLiteral("（技术信息：检查超期任务：\"UPDATE tasks\" failed: x）"))) << detail.toStdString();
+        EXPECT_TRUE(detail.endsWith(QStringLiteral("（技术信息：检查超期任务：\"UPDATE tasks\" failed: x）")))
+            << detail.toStdString();
     }
 }
 
@@ -378,14 +398,15 @@ TEST_F(BootStateTest, TheStartUpCreatesTheDatabaseSeedsItMarksOverdueTasksAndPur
     {
         AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
         auto add = [&db](const QString &name, const QDateTime &deadline) {
-            return waitFor(db.taskDao().insertTask(TasksCompanion::insert(name, TaskSource::other, kNow.addDays(-40),
-                                                                          deadline, TaskStatus::progress, TaskPriority::mid)));
+            return waitFor(db.taskDao().insertTask(TasksCompanion::insert(
+                name, TaskSource::other, kNow.addDays(-40), deadline, TaskStatus::progress, TaskPriority::mid)));
         };
         overdue = add(QStringLiteral("overdue"), kNow.addDays(-2));
         expired = add(QStringLiteral("expired"), kNow.addDays(3));
         recent = add(QStringLiteral("recent"), kNow.addDays(3));
         FixedClock deletedAt(kNow.addSecs(-(30LL * 86400 + 1)));
-        AppDatabase earlier(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), deletedAt);
+        AppDatabase earlier(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))),
+                            deletedAt);
         waitFor(earlier.taskDao().softDeleteTask(expired));
         deletedAt.setNow(kNow.addDays(-29));
         waitFor(earlier.taskDao().softDeleteTask(recent));

@@ -43,7 +43,8 @@ protected:
         friday = addTask(u8("周五交"), QDateTime(QDate(2024, 5, 17), QTime(12, 0)));
         const qint64 binned = addTask(u8("已删除的"), QDateTime(QDate(2024, 5, 20), QTime(9, 0)));
         waitFor(db.taskDao().softDeleteTask(binned));
-        AttachmentsCompanion file = AttachmentsCompanion::insert(u8("合同.pdf"), QStringLiteral("/nowhere/contract.pdf"));
+        AttachmentsCompanion file =
+            AttachmentsCompanion::insert(u8("合同.pdf"), QStringLiteral("/nowhere/contract.pdf"));
         file.dueDate = ColumnValue<QDateTime>(std::optional(QDateTime(QDate(2024, 5, 16), QTime(12, 0))));
         file.createdAt = kNow;
         waitFor(db.taskDao().insertAttachment(file));
@@ -237,7 +238,10 @@ TEST_F(DayRolloverTest, openPagesAndSheetsShowTheNewDaysTextsAndKeepWhatTheUserC
     fmDue.attach(container);
     fmDue.start(-1.0);
     fmDue.pickDay(QDateTime(QDate(2024, 5, 20), QTime(0, 0)));
-    ASSERT_TRUE(spinUntil([&] { settle(db); return todayDetail.task() && thursdayDetail.task(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        settle(db);
+        return todayDetail.task() && thursdayDetail.task();
+    }));
 
     const struct
     {
@@ -246,7 +250,8 @@ TEST_F(DayRolloverTest, openPagesAndSheetsShowTheNewDaysTextsAndKeepWhatTheUserC
         QString before;
         QString after;
     } cases[] = {
-        {"detail of a task due today", [&] { return rolloverTimeLineTail(todayDetail); }, u8(" · 今天"), u8(" · 逾 1 天")},
+        {"detail of a task due today", [&] { return rolloverTimeLineTail(todayDetail); }, u8(" · 今天"),
+         u8(" · 逾 1 天")},
         {"detail of a task due tomorrow", [&] { return rolloverTimeLineTail(thursdayDetail); }, u8(" · 剩 1 天"),
          u8(" · 今天")},
         {"phone due sheet's first quick date", [&] { return rolloverFirstQuickOf(phoneDue.quickOptions(), "label"); },
@@ -295,13 +300,16 @@ TEST(DayRolloverZoneTest, aDayOfTwentyThreeHoursEndsAtItsOwnMidnight)
     PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
     ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
-    TasksCompanion task = TasksCompanion::insert(u8("周日交"), TaskSource::other, start,
-                                                 QDateTime(QDate(2026, 3, 29), QTime(23, 30)), TaskStatus::progress,
-                                                 TaskPriority::mid);
+    TasksCompanion task =
+        TasksCompanion::insert(u8("周日交"), TaskSource::other, start, QDateTime(QDate(2026, 3, 29), QTime(23, 30)),
+                               TaskStatus::progress, TaskPriority::mid);
     waitFor(db.taskDao().insertTask(task));
     HomeTodayBarState bar;
     bar.attach(container);
-    ASSERT_TRUE(spinUntil([&] { settle(db); return container.tasks().tasksProvider().hasValue(); }));
+    ASSERT_TRUE(spinUntil([&] {
+        settle(db);
+        return container.tasks().tasksProvider().hasValue();
+    }));
     EXPECT_EQ(bar.todayCount(), 0);
 
     // 4 hours to Sunday, then 23 real hours through the short day.

@@ -157,7 +157,9 @@ TEST_F(DesktopLayoutTest, aRestartAfterLeavingInAnotherSectionOpensTheWorkbenchW
 TEST_F(DesktopLayoutTest, theColumnIsAwayForASectionOnlyWhenLeavingTheWorkbenchHidItAndNotByHand)
 {
     DesktopState desktop(prefs);
-    const auto choose = [&desktop](DesktopSection section) { return [&desktop, section] { desktop.section.set(section); }; };
+    const auto choose = [&desktop](DesktopSection section) {
+        return [&desktop, section] { desktop.section.set(section); };
+    };
     const auto toggle = [&desktop] { desktop.layout.toggleMid(); };
     const struct
     {

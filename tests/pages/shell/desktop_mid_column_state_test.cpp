@@ -229,8 +229,7 @@ TEST_F(DesktopMidColumnTest, deletingAsksFirstAndOnlyAConfirmedAnswerMovesTasksT
 TEST_F(DesktopMidColumnTest, sharingSeveralTasksOpensOnePickerAfterTheOtherAndSkipsDeletedOnes)
 {
     QList<qint64> pickers;
-    QObject::connect(column.runs(), &DesktopTaskRuns::sharePickerRequested,
-                     [&](double id) { pickers << qint64(id); });
+    QObject::connect(column.runs(), &DesktopTaskRuns::sharePickerRequested, [&](double id) { pickers << qint64(id); });
     waitFor(db.taskDao().deleteTask(open[1]));
     column.runs()->runShare({open[0], open[1], open[2]});
     ASSERT_TRUE(spinUntil([&] { return pickers.size() == 1; }));
@@ -333,14 +332,15 @@ public:
     explicit MidPatchMirror(const DesktopTaskListModel &model) : m_model(model)
     {
         m_rows = midPatchRowsOf(model);
-        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context, [this] { m_rows = midPatchRowsOf(m_model); });
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context, [this](const QModelIndex &, int first, int last) {
-            for (int at = first; at <= last; ++at)
-                m_rows.insert(at, midPatchRowAt(m_model, at));
-        });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context, [this](const QModelIndex &, int first, int last) {
-            m_rows.remove(first, last - first + 1);
-        });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context,
+                         [this] { m_rows = midPatchRowsOf(m_model); });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](const QModelIndex &, int first, int last) {
+                             for (int at = first; at <= last; ++at)
+                                 m_rows.insert(at, midPatchRowAt(m_model, at));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context,
+                         [this](const QModelIndex &, int first, int last) { m_rows.remove(first, last - first + 1); });
         QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_context,
                          [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
                              const QList<MidPatchRow> moved = m_rows.mid(first, last - first + 1);
@@ -423,11 +423,13 @@ void midPatchExpectAFreshColumn(ProviderContainer &container, DesktopMidColumnSt
     const QString search = DesktopState::of(container).search.value();
     DesktopTaskListModel reference;
     if (mode == TaskListMode::todo) {
-        const QList<TaskLineItem> fresh = buildTodoItems(tasks, container.foundation().nowProvider(), withAttachments, demo);
+        const QList<TaskLineItem> fresh =
+            buildTodoItems(tasks, container.foundation().nowProvider(), withAttachments, demo);
         EXPECT_EQ(container.taskList().todoItemsProvider().value(), fresh);
         reference.showTodo(searchTodoItems(fresh, search));
     } else {
-        const QList<TimelineGroupData> fresh = buildTimelineGroups(tasks, container.foundation().nowProvider(), withAttachments, demo);
+        const QList<TimelineGroupData> fresh =
+            buildTimelineGroups(tasks, container.foundation().nowProvider(), withAttachments, demo);
         EXPECT_EQ(container.taskList().timelineGroupsProvider().value(), fresh);
         reference.showTimeline(searchTimelineGroups(fresh, search));
     }
@@ -542,7 +544,8 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
                  updateRows(c, TasksCompanion{.progress = 40}, QStringLiteral("deleted_at IS NULL"));
              }));
          }},
-        {"every open task completed", [&] {
+        {"every open task completed",
+         [&] {
              for (const Task &task : container.tasks().tasksProvider().valueOrEmpty()) {
                  if (task.status() != TaskStatus::done)
                      waitFor(dao.updateStatus(task.id(), TaskStatus::done, now));
@@ -593,15 +596,17 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
 TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
 {
     midPatchFollowsEveryKindOfWrite(
-        container, db, column, open, [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); },
-        kNow, TaskListMode::timeline);
+        container, db, column, open,
+        [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); }, kNow,
+        TaskListMode::timeline);
 }
 
 TEST_F(DesktopMidColumnTest, toDoRowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
 {
     midPatchFollowsEveryKindOfWrite(
-        container, db, column, open, [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); },
-        kNow, TaskListMode::todo);
+        container, db, column, open,
+        [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); }, kNow,
+        TaskListMode::todo);
 }
 
 namespace {
@@ -626,10 +631,9 @@ void midSearchStepsEqualAFreshColumn(ProviderContainer &container, AppDatabase &
     container.taskList().taskListModeProvider()->set(mode);
     waitFor(db.run([now](SqlConnection &c) {
         for (int n = 1; n <= 1200; ++n) {
-            TasksCompanion task =
-                TasksCompanion::insert(QStringLiteral("事项%1").arg(n), TaskSource::other, now,
-                                       now.addDays(n % 9 - 2).addSecs(60 * (n % 5)),
-                                       n % 11 == 0 ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
+            TasksCompanion task = TasksCompanion::insert(
+                QStringLiteral("事项%1").arg(n), TaskSource::other, now, now.addDays(n % 9 - 2).addSecs(60 * (n % 5)),
+                n % 11 == 0 ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
             task.category = QStringLiteral("任务");
             task.createdAt = now.addSecs(-60 * n);
             insertRow(c, task);
@@ -651,11 +655,7 @@ void midSearchStepsEqualAFreshColumn(ProviderContainer &container, AppDatabase &
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removes(&model, &QAbstractItemModel::rowsRemoved);
-    const auto search = [&](const QString &text) {
-        return [&, text] {
-            desktop.search.set(text);
-        };
-    };
+    const auto search = [&](const QString &text) { return [&, text] { desktop.search.set(text); }; };
     const struct
     {
         const char *what;

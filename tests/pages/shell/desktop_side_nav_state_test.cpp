@@ -51,7 +51,8 @@ TEST_F(DesktopSideNavTest, textsOfTheCardTheNoticeAndTheFooter)
 {
     EXPECT_EQ(DesktopSideNavState::accountDisplayName(QStringLiteral("   ")), QStringLiteral("游客"));
     EXPECT_EQ(DesktopSideNavState::accountDisplayName(QStringLiteral(" 张三 ")), QStringLiteral("张三"));
-    EXPECT_EQ(DesktopSideNavState::updateButtonLabel(QStringLiteral("2.3.0")), QStringLiteral("发现新版本 v2.3.0 · 更新"));
+    EXPECT_EQ(DesktopSideNavState::updateButtonLabel(QStringLiteral("2.3.0")),
+              QStringLiteral("发现新版本 v2.3.0 · 更新"));
     EXPECT_EQ(DesktopSideNavState::updateButtonLabel(QString()), QStringLiteral("发现新版本 · 更新"));
     EXPECT_EQ(DesktopSideNavState::versionText(QStringLiteral("2.2.46+106")), QStringLiteral("2.2.46"));
     EXPECT_EQ(DesktopSideNavState::versionText(QString()), PackageInfo::ofBuild().version);

@@ -117,11 +117,11 @@ QList<TaskLineItem> desktopRowsWhere(int count, const std::function<bool(int)> &
 QString desktopEntryShownAt(const DesktopTaskListModel &model, int at)
 {
     const QModelIndex index = model.index(at);
-    return model.data(index, DesktopTaskListModel::KeyRole).toString() + QLatin1Char('|') +
-           model.data(index, DesktopTaskListModel::RowRole).value<TaskLineRow>().title() + QLatin1Char('|') +
-           model.data(index, DesktopTaskListModel::TitleRole).toString() + QLatin1Char('|') +
-           QString::number(model.data(index, DesktopTaskListModel::CountRole).toInt()) + QLatin1Char('|') +
-           QString::number(model.data(index, DesktopTaskListModel::LastInGroupRole).toBool());
+    return model.data(index, DesktopTaskListModel::KeyRole).toString() + QLatin1Char('|')
+           + model.data(index, DesktopTaskListModel::RowRole).value<TaskLineRow>().title() + QLatin1Char('|')
+           + model.data(index, DesktopTaskListModel::TitleRole).toString() + QLatin1Char('|')
+           + QString::number(model.data(index, DesktopTaskListModel::CountRole).toInt()) + QLatin1Char('|')
+           + QString::number(model.data(index, DesktopTaskListModel::LastInGroupRole).toBool());
 }
 
 QStringList desktopEntriesShown(const DesktopTaskListModel &model)
@@ -140,14 +140,16 @@ public:
     explicit DesktopEntriesFollower(const DesktopTaskListModel &model) : m_model(model)
     {
         m_entries = desktopEntriesShown(model);
-        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context, [this] { m_entries = desktopEntriesShown(m_model); });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context,
+                         [this] { m_entries = desktopEntriesShown(m_model); });
         QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
                          [this](const QModelIndex &, int first, int last) {
                              for (int at = first; at <= last; ++at)
                                  m_entries.insert(at, desktopEntryShownAt(m_model, at));
                          });
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context,
-                         [this](const QModelIndex &, int first, int last) { m_entries.remove(first, last - first + 1); });
+        QObject::connect(
+            &model, &QAbstractItemModel::rowsRemoved, &m_context,
+            [this](const QModelIndex &, int first, int last) { m_entries.remove(first, last - first + 1); });
         QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_context,
                          [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
                              const QStringList moved = m_entries.mid(first, last - first + 1);
@@ -195,11 +197,13 @@ TEST_F(DesktopTaskListModelTest, aChangeInManyPlacesEndsAsAFreshListWithoutARese
     } cases[] = {
         {"a search keeps every third row", all, [](int id) { return id % 3 == 0; }, 2, 1},
         {"the search is cleared", [](int id) { return id % 3 == 0; }, all, 2, 1},
-        {"a search narrows to other rows", [](int id) { return id % 2 == 0; }, [](int id) { return id % 5 == 0; }, 2, 1},
+        {"a search narrows to other rows", [](int id) { return id % 2 == 0; }, [](int id) { return id % 5 == 0; }, 2,
+         1},
         {"a search keeps rows from the middle on", all, [](int id) { return id > 300 && id % 4 == 1; }, 2, 1},
         {"a search keeps the first rows and every seventh", all, [](int id) { return id < 20 || id % 7 == 0; }, 2, 20},
         {"one block goes", all, [](int id) { return id < 100 || id > 400; }, 1, 100, true},
-        {"a few rows go and come", [](int id) { return id % 100 != 0; }, [](int id) { return id % 100 != 50; }, 12, 1, true},
+        {"a few rows go and come", [](int id) { return id % 100 != 0; }, [](int id) { return id % 100 != 50; }, 12, 1,
+         true},
         {"rows go in 60 places", all, [](int id) { return id % 10 != 5; }, 60, 1, true},
         {"everything goes", all, [](int) { return false; }, 1, 0},
         {"everything comes", [](int) { return false; }, all, 1, 0},
@@ -314,8 +318,7 @@ TEST_F(DesktopTaskListModelTest, aRowsStatusReadFromItsEntryEqualsTheStatusAFres
                 shown.toggleDoneFold();
             DesktopTaskListModel fresh;
             c.show(fresh);
-            EXPECT_EQ(shown.statusOf(id, TaskStatus::progress),
-                      fresh.statuses().value(id, TaskStatus::progress))
+            EXPECT_EQ(shown.statusOf(id, TaskStatus::progress), fresh.statuses().value(id, TaskStatus::progress))
                 << "task " << id;
         }
     }

@@ -19,7 +19,7 @@ bool loadSignedInApp(RecycleShareScene &scene)
     scene.prefs.setBool(GuestGuideState::kDonePreference, true);
     waitFor(scene.container->account().authStateProvider()->enterAsGuest());
     return scene.load(QStringLiteral("shell/LedraApp.qml"))
-        && QTest::qWaitFor([&scene] { return scene.item(QStringLiteral("homeShell")) != nullptr; });
+           && QTest::qWaitFor([&scene] { return scene.item(QStringLiteral("homeShell")) != nullptr; });
 }
 
 }  // namespace
@@ -37,16 +37,22 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("page");
         const std::pair<const char *, const char *> pages[] = {
-            {"/recycle-bin", "recycle-bin-page"}, {"/settings", "settings-page"},
-            {"/changelog", "changelog-page"},     {"/duty-roster", "duty-roster-page"},
-            {"/share-in", "share-in-page"},       {"/knowledge", "knowledge-page"},
-            {"/stats", "stats_page"},             {"/profile-view", "profile-view-page"},
+            {"/recycle-bin", "recycle-bin-page"},
+            {"/settings", "settings-page"},
+            {"/changelog", "changelog-page"},
+            {"/duty-roster", "duty-roster-page"},
+            {"/share-in", "share-in-page"},
+            {"/knowledge", "knowledge-page"},
+            {"/stats", "stats_page"},
+            {"/profile-view", "profile-view-page"},
         };
         for (const auto &[route, page] : pages)
             QTest::addRow("%s", route) << 1280 << QString::fromLatin1(route) << QString::fromLatin1(page);
         // On a narrow window a settings group opens as a page of its own.
-        QTest::addRow("版本与更新, narrow") << 400 << QStringLiteral("settings/UpdatePage.qml") << QStringLiteral("update-page");
-        QTest::addRow("/recycle-bin, narrow") << 400 << QStringLiteral("/recycle-bin") << QStringLiteral("recycle-bin-page");
+        QTest::addRow("版本与更新, narrow")
+            << 400 << QStringLiteral("settings/UpdatePage.qml") << QStringLiteral("update-page");
+        QTest::addRow("/recycle-bin, narrow")
+            << 400 << QStringLiteral("/recycle-bin") << QStringLiteral("recycle-bin-page");
     }
 
     void escapeGoesBackFromEveryPushedPage()

@@ -42,7 +42,6 @@ void addWeeksTasks(RecycleShareScene &scene, const QDateTime &monday)
 
 }  // namespace
 
-
 class ReminderScreensTest : public QObject
 {
     Q_OBJECT
@@ -68,7 +67,8 @@ private slots:
         scene.addTask(u8("整理三月督办台账"));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
-        QCOMPARE(scene.item(QStringLiteral("guest-guide-text"))->property("text").toString(), u8("点 + 新建，记一件说一条"));
+        QCOMPARE(scene.item(QStringLiteral("guest-guide-text"))->property("text").toString(),
+                 u8("点 + 新建，记一件说一条"));
         const QString mode = dark ? QStringLiteral("dark") : QStringLiteral("light");
         QVERIFY(scene.shot(QStringLiteral("guest_guide_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("guest-guide-next")));
@@ -125,12 +125,12 @@ private slots:
         RecycleShareScene scene(400, 800);
         const QDateTime monday(QDate(2026, 3, 2), QTime(9, 0));
         scene.clock.setNow(monday);
-        const char *names[] = {"周例会材料准备", "报送月度统计表", "督办事项回头看", "车辆年检", "值班表更新",
-                               "安全检查整改回复", "档案移交"};
+        const char *names[] = {"周例会材料准备", "报送月度统计表",   "督办事项回头看", "车辆年检",
+                               "值班表更新",     "安全检查整改回复", "档案移交"};
         for (int i = 0; i < 7; ++i) {
-            TasksCompanion task = TasksCompanion::insert(u8(names[i]), TaskSource::other, monday,
-                                                         monday.addSecs(3600 * 20 * i), TaskStatus::progress,
-                                                         TaskPriority::mid);
+            TasksCompanion task =
+                TasksCompanion::insert(u8(names[i]), TaskSource::other, monday, monday.addSecs(3600 * 20 * i),
+                                       TaskStatus::progress, TaskPriority::mid);
             waitFor(scene.db.taskDao().insertTask(task));
         }
         QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
@@ -225,8 +225,8 @@ private slots:
         scene.prefs.setBool(GuestGuideState::kDonePreference, true);
         waitFor(scene.container->account().authStateProvider()->enterAsGuest());
         const QDateTime now = RecycleShareScene::kNow;
-        TasksCompanion task = TasksCompanion::insert(u8("提交季度安全生产报表"), TaskSource::other, now, now.addSecs(30),
-                                                     TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(u8("提交季度安全生产报表"), TaskSource::other, now,
+                                                     now.addSecs(30), TaskStatus::progress, TaskPriority::mid);
         waitFor(scene.db.taskDao().insertTask(task));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.container->tasks().tasksProvider().hasValue());

@@ -39,8 +39,8 @@ protected:
 
     qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
     {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, clock.now(), deadline, status,
-                                                     TaskPriority::mid);
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, clock.now(), deadline, status, TaskPriority::mid);
         return waitFor(db.taskDao().insertTask(task));
     }
 
@@ -170,10 +170,8 @@ TEST_F(ReminderStatesTest, TheWeeklyGateFiresOnMondayMorningOncePerWeek)
         QDateTime at;
         bool fires;
     } cases[] = {
-        {QDateTime(QDate(2024, 5, 13), QTime(7, 59, 59)), false},
-        {QDateTime(QDate(2024, 5, 13), QTime(8, 0)), true},
-        {QDateTime(QDate(2024, 5, 13), QTime(11, 59, 59)), true},
-        {QDateTime(QDate(2024, 5, 13), QTime(12, 0)), false},
+        {QDateTime(QDate(2024, 5, 13), QTime(7, 59, 59)), false}, {QDateTime(QDate(2024, 5, 13), QTime(8, 0)), true},
+        {QDateTime(QDate(2024, 5, 13), QTime(11, 59, 59)), true}, {QDateTime(QDate(2024, 5, 13), QTime(12, 0)), false},
         {QDateTime(QDate(2024, 5, 14), QTime(9, 0)), false},
     };
     const QString key = QString::fromLatin1(kWeeklyReminderLastWeekPreference);
@@ -229,7 +227,7 @@ TEST_F(ReminderStatesTest, TheWeeklyDialogListsFiveOfThisWeeksOpenTasksAndServes
     gate.maybeFire();
     settle();
     EXPECT_EQ(dialogs.count(), 1);
-    clock.setNow(monday.addDays(7));     // the next Monday
+    clock.setNow(monday.addDays(7));  // the next Monday
     gate.maybeFire();
     EXPECT_TRUE(spinUntil([&] { return dialogs.count() == 2 || !gate.firing(); }));
     EXPECT_EQ(prefs.getString(QString::fromLatin1(kWeeklyReminderLastWeekPreference)), QStringLiteral("2024-W21"));

@@ -26,10 +26,7 @@ protected:
         QStringList *keys;
     };
 
-    void signInAccount()
-    {
-        storeFixtureSignIn(credentials, prefs);
-    }
+    void signInAccount() { storeFixtureSignIn(credentials, prefs); }
 
     std::unique_ptr<ProviderContainer> wiredContainer()
     {

@@ -59,32 +59,38 @@ TEST(WindowFileInputTest, ThePasteKeysTakeFilesAndPicturesButLeaveAFocusedTextFi
         bool takesFiles;
     } cases[] = {
         {"file list, no field", clipboardOf({local}, {}, false), noField, true},
-        {"file list with its paths as text, field focused", clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), textField, false},
+        {"file list with its paths as text, field focused",
+         clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), textField, false},
         {"file list without text, field focused", clipboardOf({local}, {}, false), textField, false},
-        {"file list, a field that takes files", clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), fileField, true},
+        {"file list, a field that takes files", clipboardOf({local}, QStringLiteral("/tmp/报告.pdf"), false), fileField,
+         true},
         {"web address", clipboardOf({web}, {}, false), noField, false},
         {"screenshot, no field", clipboardOf({}, {}, true), noField, true},
         {"screenshot, field focused", clipboardOf({}, {}, true), textField, false},
         {"screenshot, a field that takes files", clipboardOf({}, {}, true), fileField, true},
         {"spreadsheet cells, field focused", clipboardOf({}, QStringLiteral("1\t2"), true), textField, false},
-        {"spreadsheet cells, a field that takes files", clipboardOf({}, QStringLiteral("1\t2"), true), fileField, false},
+        {"spreadsheet cells, a field that takes files", clipboardOf({}, QStringLiteral("1\t2"), true), fileField,
+         false},
         {"spreadsheet cells, no field", clipboardOf({}, QStringLiteral("1\t2"), true), noField, true},
         {"text alone", clipboardOf({}, QStringLiteral("会议"), false), noField, false},
-        {"GNOME Files, no field", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"), noField, true},
-        {"GNOME Files, field focused", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"), textField, false},
+        {"GNOME Files, no field", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"), noField,
+         true},
+        {"GNOME Files, field focused", clipboardOf({}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf"),
+         textField, false},
         {"GNOME Files, nothing listed", clipboardOf({}, {}, false, "cut\n"), noField, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(WindowFileInput::pasteTakesFiles(c.mime.get(), c.focus != noField, c.focus == fileField), c.takesFiles);
+        EXPECT_EQ(WindowFileInput::pasteTakesFiles(c.mime.get(), c.focus != noField, c.focus == fileField),
+                  c.takesFiles);
     }
     EXPECT_FALSE(WindowFileInput::pasteTakesFiles(nullptr, false));
 }
 
 TEST(WindowFileInputTest, GnomeFilesListsAreReadAfterTheirActionLine)
 {
-    const auto mime = clipboardOf({}, {}, false,
-                                  "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf\r\nhttps://example.org/x\nfile:///tmp/b.png\n");
+    const auto mime = clipboardOf(
+        {}, {}, false, "copy\nfile:///tmp/%E6%8A%A5%E5%91%8A.pdf\r\nhttps://example.org/x\nfile:///tmp/b.png\n");
     EXPECT_EQ(WindowFileInput::localFilePaths(mime.get()),
               (QStringList{QStringLiteral("/tmp/报告.pdf"), QStringLiteral("/tmp/b.png")}));
 }

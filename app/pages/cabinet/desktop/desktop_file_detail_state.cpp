@@ -61,7 +61,8 @@ void DesktopFileDetailState::refresh()
         disconnect(m_folderFilesLink);
         m_folderFilesOf = folderId;
         m_folderFiles = m_providers->cabinet().folderFilesProvider(folderId);
-        m_folderFilesLink = connect(m_folderFiles.get(), &ProviderNotifier::changed, this, &DesktopFileDetailState::refresh);
+        m_folderFilesLink =
+            connect(m_folderFiles.get(), &ProviderNotifier::changed, this, &DesktopFileDetailState::refresh);
     }
     emit changed();
 }
@@ -101,8 +102,7 @@ QVariantList DesktopFileDetailState::folderRows() const
     }
     const int files = m_folderFiles && m_folderFilesOf == id ? int(m_folderFiles->valueOrEmpty().size()) : 0;
     const bool red = folderRed();
-    return {kv(QStringLiteral("类型"), QStringLiteral("文件夹")),
-            kv(QStringLiteral("路径"), folderPathText(id, byId)),
+    return {kv(QStringLiteral("类型"), QStringLiteral("文件夹")), kv(QStringLiteral("路径"), folderPathText(id, byId)),
             kv(QStringLiteral("子文件夹"), QStringLiteral("%1 个").arg(children)),
             kv(QStringLiteral("文件"), QStringLiteral("%1 个").arg(files)),
             kv(QStringLiteral("标红状态"), red ? QStringLiteral("标红置顶") : QStringLiteral("未标红"),
@@ -152,8 +152,8 @@ QVariantList DesktopFileDetailState::infoRows() const
     };
     if (file.dueDate()) {
         const std::optional<FmDueBadge> badge = fmDueBadgeOf(file, m_providers->foundation().nowProvider());
-        rows.append(kv(QStringLiteral("到期状态"),
-                       fmtDue(*file.dueDate()) + QStringLiteral(" · ") + (badge ? badge->text : QStringLiteral("期限内"))));
+        rows.append(kv(QStringLiteral("到期状态"), fmtDue(*file.dueDate()) + QStringLiteral(" · ")
+                                                       + (badge ? badge->text : QStringLiteral("期限内"))));
     }
     return rows;
 }
@@ -163,7 +163,8 @@ QVariantList DesktopFileDetailState::historyRows() const
     if (!m_file)
         return {};
     const auto entry = [](const QString &title, const QString &detail, bool live) {
-        return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("detail"), detail}, {QStringLiteral("live"), live}};
+        return QVariantMap{
+            {QStringLiteral("title"), title}, {QStringLiteral("detail"), detail}, {QStringLiteral("live"), live}};
     };
     QVariantList rows{entry(QStringLiteral("添加"), fmtMd(m_file->createdAt()), false)};
     if (m_file->lastOpenAt())

@@ -42,15 +42,18 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
     });
     connect(&providers.cabinetView().fmSelectedFileProvider(), &ProviderNotifier::changed, this,
             &FileManagerDesktopState::selectionChanged);
-    connect(&providers.cabinetView().fmVisibleFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
+    connect(&providers.cabinetView().fmVisibleFilesProvider(), &ProviderNotifier::changed, this,
+            [this] { rebuildFiles(); });
     // The due badges of the files count from today (the due groups follow through their provider).
     connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
     for (ProviderNotifier *choice : std::initializer_list<ProviderNotifier *>{
-             &providers.cabinetView().fmViewModeProvider(), &providers.cabinetView().fmSortModeProvider(), &providers.cabinetView().fmSearchQueryProvider(),
-             &providers.cabinetView().fmTagFilterProvider(), &providers.cabinet().cabinetTagsProvider()})
+             &providers.cabinetView().fmViewModeProvider(), &providers.cabinetView().fmSortModeProvider(),
+             &providers.cabinetView().fmSearchQueryProvider(), &providers.cabinetView().fmTagFilterProvider(),
+             &providers.cabinet().cabinetTagsProvider()})
         connect(choice, &ProviderNotifier::changed, this, &FileManagerDesktopState::choicesChanged);
     connect(&providers.cabinet().dueCabinetFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildDue(); });
-    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this, [this] { rebuildStaging(); });
+    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this,
+            [this] { rebuildStaging(); });
     rebuildStaging();
     rebuildTree();
     rebuildArea();
@@ -94,12 +97,14 @@ void FileManagerDesktopState::rebuildTree()
     // selection's change rebuilds the tree.
     if (leaveMissingFolder())
         return;
-    const QHash<QString, int> counts = fmDirectCounts(m_providers->cabinet().cabinetFilesProvider().valueOrEmpty(), folders());
-    m_tree.replace(fmTreeLines(m_providers->cabinet().folderTreeProvider().value(), m_providers->cabinetView().fmExpandedFoldersProvider().value(),
-                               counts));
+    const QHash<QString, int> counts =
+        fmDirectCounts(m_providers->cabinet().cabinetFilesProvider().valueOrEmpty(), folders());
+    m_tree.replace(fmTreeLines(m_providers->cabinet().folderTreeProvider().value(),
+                               m_providers->cabinetView().fmExpandedFoldersProvider().value(), counts));
     m_breadcrumb.clear();
     for (const Folder &folder : pathChainOf(selectedFolderId(), m_foldersById))
-        m_breadcrumb.append(QVariantMap{{QStringLiteral("folderId"), folder.id()}, {QStringLiteral("name"), folder.name()}});
+        m_breadcrumb.append(
+            QVariantMap{{QStringLiteral("folderId"), folder.id()}, {QStringLiteral("name"), folder.name()}});
     emit treeChanged();
 }
 
@@ -171,7 +176,8 @@ QString FileManagerDesktopState::stagingTitle() const
 
 QString FileManagerDesktopState::selectedFolderId() const
 {
-    return m_providers ? m_providers->cabinetView().fmSelectedFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
+    return m_providers ? m_providers->cabinetView().fmSelectedFolderProvider().value()
+                       : QString::fromLatin1(kCabinetRootId);
 }
 
 double FileManagerDesktopState::selectedFileId() const
@@ -251,9 +257,8 @@ QVariantList FileManagerDesktopState::tagChips() const
     const QString filter = tagFilter();
     QVariantList chips;
     const auto chip = [&chips](const QString &label, const QString &kind, bool selected) {
-        chips.append(QVariantMap{{QStringLiteral("label"), label},
-                                 {QStringLiteral("kind"), kind},
-                                 {QStringLiteral("selected"), selected}});
+        chips.append(QVariantMap{
+            {QStringLiteral("label"), label}, {QStringLiteral("kind"), kind}, {QStringLiteral("selected"), selected}});
     };
     chip(QStringLiteral("全部"), QStringLiteral("all"), filter.isEmpty());
     if (m_providers) {
@@ -304,7 +309,8 @@ void FileManagerDesktopState::selectFolder(const QString &folderId)
 void FileManagerDesktopState::selectFile(double fileId)
 {
     if (m_providers)
-        m_providers->cabinetView().fmSelectedFileProvider().set(fileId < 0 ? std::nullopt : std::optional<qint64>(qint64(fileId)));
+        m_providers->cabinetView().fmSelectedFileProvider().set(fileId < 0 ? std::nullopt
+                                                                           : std::optional<qint64>(qint64(fileId)));
 }
 
 void FileManagerDesktopState::locateFile(double fileId)
@@ -349,7 +355,8 @@ bool FileManagerDesktopState::folderRed(const QString &folderId) const
 
 QVariantMap FileManagerDesktopState::fileInfo(double fileId) const
 {
-    QVariantMap info{{QStringLiteral("name"), QString()}, {QStringLiteral("star"), false}, {QStringLiteral("red"), false}};
+    QVariantMap info{
+        {QStringLiteral("name"), QString()}, {QStringLiteral("star"), false}, {QStringLiteral("red"), false}};
     if (!m_providers)
         return info;
     for (const Attachment &file : m_providers->cabinet().cabinetFilesProvider().valueOrEmpty()) {

@@ -43,7 +43,7 @@ QList<FmTreeLine> fmTreeLines(const std::vector<FolderNode> &forest, const QSet<
         line.name = node.folder.name();
         line.depth = depth;
         line.glyph = id == QLatin1String(kCabinetRootId) ? QStringLiteral("🗄️")
-                                                          : (count == 0 ? QStringLiteral("📂") : QStringLiteral("📁"));
+                                                         : (count == 0 ? QStringLiteral("📂") : QStringLiteral("📁"));
         line.count = count;
         line.hasChildren = !node.children.empty();
         line.expanded = expanded.contains(id);
@@ -153,43 +153,79 @@ const FmFileLine &FmLineCache::line(const Attachment &file, const QDateTime &now
 namespace {
 
 enum TreeRole {
-    TreeId = Qt::UserRole + 1, TreeName, TreeDepth, TreeGlyph, TreeCount, TreeHasChildren, TreeExpanded, TreeRed,
+    TreeId = Qt::UserRole + 1,
+    TreeName,
+    TreeDepth,
+    TreeGlyph,
+    TreeCount,
+    TreeHasChildren,
+    TreeExpanded,
+    TreeRed,
     TreeBlocked
 };
 enum CardRole { CardId = Qt::UserRole + 1, CardName, CardGlyph, CardSummary, CardRed };
 enum FileRole {
-    FileId = Qt::UserRole + 1, FileName, FileTypeLabel, FileTypeColor, FileCategory, FileSize, FileCreated,
-    FileLastOpen, FileStar, FileRed, FileDueText, FileDueStyle, FileTags, FileMoreTags
+    FileId = Qt::UserRole + 1,
+    FileName,
+    FileTypeLabel,
+    FileTypeColor,
+    FileCategory,
+    FileSize,
+    FileCreated,
+    FileLastOpen,
+    FileStar,
+    FileRed,
+    FileDueText,
+    FileDueStyle,
+    FileTags,
+    FileMoreTags
 };
 enum DueRole { DueKey = Qt::UserRole + 100, DueIsTitle, DueGroup, DueTitle };
 
 QVariant fileRole(const FmFileLine &line, int role)
 {
     switch (role) {
-    case FileId: return double(line.id);
-    case FileName: return line.name;
-    case FileTypeLabel: return line.typeLabel;
-    case FileTypeColor: return line.typeColor;
-    case FileCategory: return line.category;
-    case FileSize: return line.sizeText;
-    case FileCreated: return line.createdText;
-    case FileLastOpen: return line.lastOpenText;
-    case FileStar: return line.star;
-    case FileRed: return line.red;
-    case FileDueText: return line.dueText;
-    case FileDueStyle: return line.dueStyle;
-    case FileTags: return line.tags;
-    case FileMoreTags: return line.moreTags;
-    default: return {};
+    case FileId:
+        return double(line.id);
+    case FileName:
+        return line.name;
+    case FileTypeLabel:
+        return line.typeLabel;
+    case FileTypeColor:
+        return line.typeColor;
+    case FileCategory:
+        return line.category;
+    case FileSize:
+        return line.sizeText;
+    case FileCreated:
+        return line.createdText;
+    case FileLastOpen:
+        return line.lastOpenText;
+    case FileStar:
+        return line.star;
+    case FileRed:
+        return line.red;
+    case FileDueText:
+        return line.dueText;
+    case FileDueStyle:
+        return line.dueStyle;
+    case FileTags:
+        return line.tags;
+    case FileMoreTags:
+        return line.moreTags;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> fileRoles()
 {
-    return {{FileId, "fileId"},         {FileName, "name"},        {FileTypeLabel, "typeLabel"},
-            {FileTypeColor, "typeColor"}, {FileCategory, "category"}, {FileSize, "sizeText"},
-            {FileCreated, "createdText"}, {FileLastOpen, "lastOpenText"}, {FileStar, "star"},
-            {FileRed, "red"},             {FileDueText, "dueText"},   {FileDueStyle, "dueStyle"},
+    return {{FileId, "fileId"},           {FileName, "name"},
+            {FileTypeLabel, "typeLabel"}, {FileTypeColor, "typeColor"},
+            {FileCategory, "category"},   {FileSize, "sizeText"},
+            {FileCreated, "createdText"}, {FileLastOpen, "lastOpenText"},
+            {FileStar, "star"},           {FileRed, "red"},
+            {FileDueText, "dueText"},     {FileDueStyle, "dueStyle"},
             {FileTags, "tags"},           {FileMoreTags, "moreTags"}};
 }
 
@@ -201,24 +237,34 @@ QVariant FmTreeModel::data(const QModelIndex &index, int role) const
         return {};
     const FmTreeLine &line = m_rows[index.row()];
     switch (role) {
-    case TreeId: return line.id;
-    case TreeName: return line.name;
-    case TreeDepth: return line.depth;
-    case TreeGlyph: return line.glyph;
-    case TreeCount: return line.count;
-    case TreeHasChildren: return line.hasChildren;
-    case TreeExpanded: return line.expanded;
-    case TreeRed: return line.red;
-    case TreeBlocked: return line.blocked;
-    default: return {};
+    case TreeId:
+        return line.id;
+    case TreeName:
+        return line.name;
+    case TreeDepth:
+        return line.depth;
+    case TreeGlyph:
+        return line.glyph;
+    case TreeCount:
+        return line.count;
+    case TreeHasChildren:
+        return line.hasChildren;
+    case TreeExpanded:
+        return line.expanded;
+    case TreeRed:
+        return line.red;
+    case TreeBlocked:
+        return line.blocked;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> FmTreeModel::roleNames() const
 {
-    return {{TreeId, "folderId"}, {TreeName, "name"},   {TreeDepth, "depth"},       {TreeGlyph, "glyph"},
-            {TreeCount, "count"}, {TreeHasChildren, "hasChildren"}, {TreeExpanded, "expanded"}, {TreeRed, "red"},
-            {TreeBlocked, "blocked"}};
+    return {{TreeId, "folderId"},       {TreeName, "name"},   {TreeDepth, "depth"},
+            {TreeGlyph, "glyph"},       {TreeCount, "count"}, {TreeHasChildren, "hasChildren"},
+            {TreeExpanded, "expanded"}, {TreeRed, "red"},     {TreeBlocked, "blocked"}};
 }
 
 QVariant FmFolderCardModel::data(const QModelIndex &index, int role) const
@@ -227,12 +273,18 @@ QVariant FmFolderCardModel::data(const QModelIndex &index, int role) const
         return {};
     const FmFolderCardLine &line = m_rows[index.row()];
     switch (role) {
-    case CardId: return line.id;
-    case CardName: return line.name;
-    case CardGlyph: return line.glyph;
-    case CardSummary: return line.summary;
-    case CardRed: return line.red;
-    default: return {};
+    case CardId:
+        return line.id;
+    case CardName:
+        return line.name;
+    case CardGlyph:
+        return line.glyph;
+    case CardSummary:
+        return line.summary;
+    case CardRed:
+        return line.red;
+    default:
+        return {};
     }
 }
 
@@ -259,11 +311,16 @@ QVariant FmDueModel::data(const QModelIndex &index, int role) const
         return {};
     const FmDueLine &line = m_rows[index.row()];
     switch (role) {
-    case DueKey: return double(line.key);
-    case DueIsTitle: return line.isTitle;
-    case DueGroup: return line.group;
-    case DueTitle: return line.title;
-    default: return fileRole(line.file, role);
+    case DueKey:
+        return double(line.key);
+    case DueIsTitle:
+        return line.isTitle;
+    case DueGroup:
+        return line.group;
+    case DueTitle:
+        return line.title;
+    default:
+        return fileRole(line.file, role);
     }
 }
 

@@ -53,7 +53,8 @@ QString FmDueDialogState::currentLine() const
 {
     if (!m_due.isValid())
         return QStringLiteral("当前期限：未设置");
-    const QString source = m_dueSource == QLatin1String("manual") ? QStringLiteral("手动设置") : QStringLiteral("索引推导");
+    const QString source =
+        m_dueSource == QLatin1String("manual") ? QStringLiteral("手动设置") : QStringLiteral("索引推导");
     return QStringLiteral("当前期限：%1（来源：%2）").arg(fmtDue(m_due), source);
 }
 
@@ -63,8 +64,9 @@ QVariantList FmDueDialogState::quickOptions() const
     if (!m_now.isValid())
         return options;
     for (const QuickDueOption &option : quickDueOptions(m_now)) {
-        options.append(QVariantMap{{QStringLiteral("label"), option.label},
-                                   {QStringLiteral("text"), QStringLiteral("%1（%2）").arg(option.label, fmtDue(option.date))}});
+        options.append(
+            QVariantMap{{QStringLiteral("label"), option.label},
+                        {QStringLiteral("text"), QStringLiteral("%1（%2）").arg(option.label, fmtDue(option.date))}});
     }
     return options;
 }

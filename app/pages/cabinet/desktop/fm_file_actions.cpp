@@ -57,8 +57,9 @@ bool FmFileActions::createFolder(const QString &parentId, const QString &name)
     }
     if (!providers())
         return false;
-    settleFuture(providers()->foundation().dbProvider().cabinetDao().createFolder(trimmed, parentId), this, [](const QString &) {},
-                 [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
+    settleFuture(
+        providers()->foundation().dbProvider().cabinetDao().createFolder(trimmed, parentId), this,
+        [](const QString &) {}, [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
     return true;
 }
 
@@ -71,15 +72,17 @@ bool FmFileActions::renameFolder(const QString &folderId, const QString &name)
     }
     if (!providers())
         return false;
-    settleFuture(providers()->foundation().dbProvider().cabinetDao().renameFolder(folderId, trimmed), this, [](bool) {},
-                 [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
+    settleFuture(
+        providers()->foundation().dbProvider().cabinetDao().renameFolder(folderId, trimmed), this, [](bool) {},
+        [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
     return true;
 }
 
 void FmFileActions::toggleFolderRed(const QString &folderId)
 {
     if (providers())
-        onFutureResult(providers()->foundation().dbProvider().cabinetDao().toggleFolderRed(folderId), this, [](bool) {});
+        onFutureResult(providers()->foundation().dbProvider().cabinetDao().toggleFolderRed(folderId), this,
+                       [](bool) {});
 }
 
 void FmFileActions::askDeleteFolder(const QString &folderId)
@@ -220,7 +223,8 @@ void FmFileActions::moveFile(double fileId, const QString &targetId)
 void FmFileActions::setDone(double fileId, bool done)
 {
     if (providers())
-        onFutureResult(providers()->foundation().dbProvider().cabinetDao().setFileDone(qint64(fileId), done), this, [] {});
+        onFutureResult(providers()->foundation().dbProvider().cabinetDao().setFileDone(qint64(fileId), done), this,
+                       [] {});
 }
 
 void FmFileActions::finishFromBanner(double fileId)
@@ -252,7 +256,8 @@ void FmFileActions::clearDueDate(double fileId)
     if (!providers())
         return;
     settleFuture(
-        providers()->foundation().dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this, [this, fileId] { emit dueCleared(fileId); },
+        providers()->foundation().dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this,
+        [this, fileId] { emit dueCleared(fileId); },
         [this](const QString &error) { emit toastRequested(error, kToastErrorIcon); });
 }
 

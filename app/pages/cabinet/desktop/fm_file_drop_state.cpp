@@ -102,14 +102,16 @@ void FmFileDropState::importFiles(const QList<ExternalDroppedFile> &files, int u
     const int overLimit = int(std::max<qsizetype>(0, files.size() - kImportFileLimit));
     // A folder already gone from the list has no name left to tell.
     const std::vector<Folder> &folders = m_providers->cabinet().foldersProvider().valueOrEmpty();
-    const bool known = m_folderId == QLatin1String(kCabinetRootId) || !m_providers->cabinet().foldersProvider().hasValue()
-                       || std::any_of(folders.begin(), folders.end(), [this](const Folder &f) { return f.id() == m_folderId; });
+    const bool known =
+        m_folderId == QLatin1String(kCabinetRootId) || !m_providers->cabinet().foldersProvider().hasValue()
+        || std::any_of(folders.begin(), folders.end(), [this](const Folder &f) { return f.id() == m_folderId; });
     const QString folderName = known ? m_folderName : QString();
     settleFuture(
         m_providers->devices().externalAttachmentImporterProvider().importFilesToFolder(taken, m_folderId), this,
         [this, folderName, overLimit, unreadable](const ExternalImportOutcome &outcome) {
             setImporting(false);
-            const QString rootName = cabinetRootName(indexFoldersById(m_providers->cabinet().foldersProvider().valueOrEmpty()));
+            const QString rootName =
+                cabinetRootName(indexFoldersById(m_providers->cabinet().foldersProvider().valueOrEmpty()));
             say(toastText(folderName, rootName, outcome, overLimit, unreadable),
                 outcome.imported == 0 ? kToastInfoIcon : kToastSuccessIcon);
         },

@@ -17,12 +17,11 @@
 
 namespace {
 
-
-QVariantMap row(const QString &key, const QString &label, const QString &icon, const QString &tone, const QString &action,
-                const QString &value = QString())
+QVariantMap row(const QString &key, const QString &label, const QString &icon, const QString &tone,
+                const QString &action, const QString &value = QString())
 {
-    return {{QStringLiteral("key"), key},     {QStringLiteral("label"), label},   {QStringLiteral("icon"), icon},
-            {QStringLiteral("tone"), tone},   {QStringLiteral("action"), action}, {QStringLiteral("value"), value}};
+    return {{QStringLiteral("key"), key},   {QStringLiteral("label"), label},   {QStringLiteral("icon"), icon},
+            {QStringLiteral("tone"), tone}, {QStringLiteral("action"), action}, {QStringLiteral("value"), value}};
 }
 
 }  // namespace
@@ -122,16 +121,18 @@ QVariantList CabinetActionsState::fileActions(const QVariantMap &file) const
     const bool red = file.value(QStringLiteral("red")).toBool();
     return {row(QStringLiteral("fm-act-open"), QStringLiteral("打开（预览）"), QStringLiteral("visibility"),
                 QStringLiteral("accent"), QStringLiteral("open")),
-            row(QStringLiteral("fm-act-rename-file"), QStringLiteral("重命名"), QStringLiteral("drive_file_rename_outline"),
-                QStringLiteral("accent"), QStringLiteral("rename")),
-            row(QStringLiteral("fm-act-star"), starred ? QStringLiteral("取消星标（常用）") : QStringLiteral("加入常用（星标）"),
-                starred ? QStringLiteral("star") : QStringLiteral("star_border"), QStringLiteral("warning"), QStringLiteral("star")),
+            row(QStringLiteral("fm-act-rename-file"), QStringLiteral("重命名"),
+                QStringLiteral("drive_file_rename_outline"), QStringLiteral("accent"), QStringLiteral("rename")),
+            row(QStringLiteral("fm-act-star"),
+                starred ? QStringLiteral("取消星标（常用）") : QStringLiteral("加入常用（星标）"),
+                starred ? QStringLiteral("star") : QStringLiteral("star_border"), QStringLiteral("warning"),
+                QStringLiteral("star")),
             row(QStringLiteral("fm-act-red"), red ? QStringLiteral("取消标红置顶") : QStringLiteral("标红置顶"),
                 QStringLiteral("flag"), QStringLiteral("danger"), QStringLiteral("red")),
             row(QStringLiteral("fm-act-move"), QStringLiteral("移动到…"), QStringLiteral("drive_file_move"),
                 QStringLiteral("accent"), QStringLiteral("move")),
-            row(QStringLiteral("fm-act-due"), QStringLiteral("设置办理期限…"), QStringLiteral("event"), QStringLiteral("warning"),
-                QStringLiteral("due"), file.value(QStringLiteral("dueText")).toString()),
+            row(QStringLiteral("fm-act-due"), QStringLiteral("设置办理期限…"), QStringLiteral("event"),
+                QStringLiteral("warning"), QStringLiteral("due"), file.value(QStringLiteral("dueText")).toString()),
             row(QStringLiteral("fm-act-delete"), QStringLiteral("删除"), QStringLiteral("delete_outline"),
                 QStringLiteral("danger"), QStringLiteral("delete"))};
 }
@@ -142,8 +143,12 @@ void CabinetActionsState::createFolder(const QString &parentId, const QString &n
     if (trimmed.isEmpty() || !m_providers)
         return;
     settleFuture(
-        m_providers->foundation().dbProvider().cabinetDao().createFolder(trimmed, parentId.isEmpty() ? std::nullopt : std::optional(parentId)),
-        this, [this, trimmed](const QString &) { say(QStringLiteral("已新建「") + trimmed + QStringLiteral("」"), kToastSuccessIcon); },
+        m_providers->foundation().dbProvider().cabinetDao().createFolder(
+            trimmed, parentId.isEmpty() ? std::nullopt : std::optional(parentId)),
+        this,
+        [this, trimmed](const QString &) {
+            say(QStringLiteral("已新建「") + trimmed + QStringLiteral("」"), kToastSuccessIcon);
+        },
         [this](const QString &error) { fail(error); });
 }
 
@@ -169,7 +174,9 @@ void CabinetActionsState::toggleFolderRed(const QString &folderId, bool wasRed)
         return;
     settleFuture(
         m_providers->foundation().dbProvider().cabinetDao().toggleFolderRed(folderId), this,
-        [this, wasRed](bool) { say(wasRed ? QStringLiteral("已取消标红") : QStringLiteral("已标红置顶"), kToastSuccessIcon); },
+        [this, wasRed](bool) {
+            say(wasRed ? QStringLiteral("已取消标红") : QStringLiteral("已标红置顶"), kToastSuccessIcon);
+        },
         [this](const QString &error) { fail(error); });
 }
 
@@ -198,7 +205,8 @@ void CabinetActionsState::deleteFolder(const QString &folderId, const QString &n
     settleFuture(
         m_providers->foundation().dbProvider().cabinetDao().deleteFolder(folderId), this,
         [this, name](int files) {
-            say(files == 0 ? QStringLiteral("已删除「%1」").arg(name) : QStringLiteral("已删除「%1」（含 %2 个文件）").arg(name).arg(files),
+            say(files == 0 ? QStringLiteral("已删除「%1」").arg(name)
+                           : QStringLiteral("已删除「%1」（含 %2 个文件）").arg(name).arg(files),
                 kToastSuccessIcon);
         },
         [this](const QString &error) { fail(error); });
@@ -209,8 +217,9 @@ void CabinetActionsState::renameFile(double fileId, const QString &oldName, cons
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == oldName || !m_providers)
         return;
-    settleFuture(m_providers->foundation().dbProvider().taskDao().renameAttachment(qint64(fileId), trimmed), this, [] {},
-                 [this](const QString &error) { fail(error); });
+    settleFuture(
+        m_providers->foundation().dbProvider().taskDao().renameAttachment(qint64(fileId), trimmed), this, [] {},
+        [this](const QString &error) { fail(error); });
 }
 
 void CabinetActionsState::toggleStar(double fileId, bool wasStarred)
@@ -219,7 +228,9 @@ void CabinetActionsState::toggleStar(double fileId, bool wasStarred)
         return;
     settleFuture(
         m_providers->foundation().dbProvider().cabinetDao().toggleStar(qint64(fileId)), this,
-        [this, wasStarred] { say(wasStarred ? QStringLiteral("已移出常用") : QStringLiteral("已加入常用"), kToastSuccessIcon); },
+        [this, wasStarred] {
+            say(wasStarred ? QStringLiteral("已移出常用") : QStringLiteral("已加入常用"), kToastSuccessIcon);
+        },
         [this](const QString &error) { fail(error); });
 }
 
@@ -229,7 +240,9 @@ void CabinetActionsState::toggleRed(double fileId, bool wasRed)
         return;
     settleFuture(
         m_providers->foundation().dbProvider().cabinetDao().toggleRed(qint64(fileId)), this,
-        [this, wasRed] { say(wasRed ? QStringLiteral("已取消标红") : QStringLiteral("已标红置顶"), kToastSuccessIcon); },
+        [this, wasRed] {
+            say(wasRed ? QStringLiteral("已取消标红") : QStringLiteral("已标红置顶"), kToastSuccessIcon);
+        },
         [this](const QString &error) { fail(error); });
 }
 
@@ -301,7 +314,9 @@ void CabinetActionsState::toggleDone(double fileId, bool wasDone, const QString 
         return;
     settleFuture(
         m_providers->foundation().dbProvider().cabinetDao().setFileDone(qint64(fileId), !wasDone), this,
-        [this, wasDone, name] { say(wasDone ? QStringLiteral("已撤销办结") : QStringLiteral("已办结：") + name, kToastSuccessIcon); },
+        [this, wasDone, name] {
+            say(wasDone ? QStringLiteral("已撤销办结") : QStringLiteral("已办结：") + name, kToastSuccessIcon);
+        },
         [this](const QString &error) { fail(error); });
 }
 
@@ -311,7 +326,8 @@ void CabinetActionsState::clearDueDate(double fileId)
         return;
     settleFuture(
         m_providers->foundation().dbProvider().cabinetDao().clearDueDate(qint64(fileId)), this,
-        [this] { say(QStringLiteral("已清除办理期限"), kToastSuccessIcon); }, [this](const QString &error) { fail(error); });
+        [this] { say(QStringLiteral("已清除办理期限"), kToastSuccessIcon); },
+        [this](const QString &error) { fail(error); });
 }
 
 AppToast *CabinetActionsState::toast() const

@@ -36,11 +36,16 @@ QVariant CabinetFlatListModel::data(const QModelIndex &index, int role) const
         return double(m_rows[index.row()].id);
     const CabinetFlatLine &line = lineAt(index.row());
     switch (role) {
-    case NameRole: return line.name;
-    case DateTextRole: return line.dateText;
-    case TagsRole: return line.tags;
-    case ThumbUrlRole: return line.thumbUrl;
-    default: return {};
+    case NameRole:
+        return line.name;
+    case DateTextRole:
+        return line.dateText;
+    case TagsRole:
+        return line.tags;
+    case ThumbUrlRole:
+        return line.thumbUrl;
+    default:
+        return {};
     }
 }
 
@@ -72,7 +77,10 @@ QList<CabinetFlatLine> CabinetFlatListModel::lines() const
 
 QHash<int, QByteArray> CabinetFlatListModel::roleNames() const
 {
-    return {{IdRole, "fileId"}, {NameRole, "name"}, {DateTextRole, "dateText"}, {TagsRole, "tags"},
+    return {{IdRole, "fileId"},
+            {NameRole, "name"},
+            {DateTextRole, "dateText"},
+            {TagsRole, "tags"},
             {ThumbUrlRole, "thumbUrl"}};
 }
 
@@ -130,7 +138,8 @@ QString CabinetFlatViewState::emptyTitle() const
 
 QString CabinetFlatViewState::emptyHint() const
 {
-    return filtered() ? QStringLiteral("换个搜索词或标签试试") : QStringLiteral("用上方「拍照 / 相册 / 文件」收录第一份文件");
+    return filtered() ? QStringLiteral("换个搜索词或标签试试")
+                      : QStringLiteral("用上方「拍照 / 相册 / 文件」收录第一份文件");
 }
 
 void CabinetFlatViewState::readTags()

@@ -15,22 +15,31 @@ QVariant CabinetFolderRowModel::data(const QModelIndex &index, int role) const
         return {};
     const CabinetFolderRow &row = m_rows[index.row()];
     switch (role) {
-    case FolderIdRole: return row.folderId;
-    case NameRole: return row.name;
-    case DepthRole: return row.depth;
-    case HasChildrenRole: return row.hasChildren;
-    case ExpandedRole: return row.expanded;
-    case RedRole: return row.red;
-    case CurrentRole: return row.current;
-    case BlockedRole: return row.blocked;
-    default: return {};
+    case FolderIdRole:
+        return row.folderId;
+    case NameRole:
+        return row.name;
+    case DepthRole:
+        return row.depth;
+    case HasChildrenRole:
+        return row.hasChildren;
+    case ExpandedRole:
+        return row.expanded;
+    case RedRole:
+        return row.red;
+    case CurrentRole:
+        return row.current;
+    case BlockedRole:
+        return row.blocked;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> CabinetFolderRowModel::roleNames() const
 {
-    return {{FolderIdRole, "folderId"}, {NameRole, "name"},       {DepthRole, "depth"},     {HasChildrenRole, "hasChildren"},
-            {ExpandedRole, "expanded"}, {RedRole, "red"},         {CurrentRole, "current"}, {BlockedRole, "blocked"}};
+    return {{FolderIdRole, "folderId"}, {NameRole, "name"}, {DepthRole, "depth"},     {HasChildrenRole, "hasChildren"},
+            {ExpandedRole, "expanded"}, {RedRole, "red"},   {CurrentRole, "current"}, {BlockedRole, "blocked"}};
 }
 
 QList<CabinetFolderRow> cabinetFolderRows(const std::vector<FolderNode> &forest, const QSet<QString> &expanded,
@@ -153,7 +162,8 @@ void CabinetFolderSheetState::rebuild()
     if (!m_providers)
         return;
     const QString current = m_mode == QLatin1String("move") ? QString() : m_current;
-    m_rows.replace(cabinetFolderRows(m_providers->cabinet().folderTreeProvider().value(), m_expanded, current, m_blocked));
+    m_rows.replace(
+        cabinetFolderRows(m_providers->cabinet().folderTreeProvider().value(), m_expanded, current, m_blocked));
 }
 
 void CabinetFolderSheetState::toggle(const QString &folderId)
@@ -167,7 +177,8 @@ bool CabinetFolderSheetState::tap(const QString &folderId)
 {
     if (m_blocked.contains(folderId)) {
         if (m_toast)
-            m_toast->show(QStringLiteral("不能移动到自身或其子文件夹内"), AppToast::Options{QStringLiteral("block"), {}, {}});
+            m_toast->show(QStringLiteral("不能移动到自身或其子文件夹内"),
+                          AppToast::Options{QStringLiteral("block"), {}, {}});
         return false;
     }
     return true;

@@ -46,7 +46,16 @@ class LEDRA_APP_EXPORT CabinetFolderRowModel : public KeyedListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { FolderIdRole = Qt::UserRole + 1, NameRole, DepthRole, HasChildrenRole, ExpandedRole, RedRole, CurrentRole, BlockedRole };
+    enum Role {
+        FolderIdRole = Qt::UserRole + 1,
+        NameRole,
+        DepthRole,
+        HasChildrenRole,
+        ExpandedRole,
+        RedRole,
+        CurrentRole,
+        BlockedRole
+    };
 
     explicit CabinetFolderRowModel(QObject *parent = nullptr) : KeyedListModel(parent), m_rows(this) {}
 
@@ -64,8 +73,9 @@ private:
 // The rows of the tree sheet shown in the given order: the top-level folders, each followed,
 // while expanded, by its children one level deeper (red-flagged children first). Blocked
 // folders (a moved folder's own subtree) are marked.
-LEDRA_APP_EXPORT QList<CabinetFolderRow> cabinetFolderRows(const std::vector<FolderNode> &forest, const QSet<QString> &expanded,
-                                                          const QString &currentId, const QSet<QString> &blocked);
+LEDRA_APP_EXPORT QList<CabinetFolderRow> cabinetFolderRows(const std::vector<FolderNode> &forest,
+                                                           const QSet<QString> &expanded, const QString &currentId,
+                                                           const QSet<QString> &blocked);
 // The tree sheet's first expanded set: the root, the current folder and its ancestors.
 LEDRA_APP_EXPORT QSet<QString> cabinetInitialExpanded(const QString &currentId, const std::vector<Folder> &folders);
 

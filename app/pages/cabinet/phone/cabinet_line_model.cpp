@@ -62,25 +62,37 @@ QVariant CabinetLineModel::data(const QModelIndex &index, int role) const
         return double(m_rows[index.row()].id);
     const CabinetLine &line = lineAt(index.row());
     switch (role) {
-    case NameRole: return line.name;
-    case RedRole: return line.red;
-    case StarredRole: return line.starred;
-    case TypeLabelRole: return line.typeLabel;
-    case TypeColorRole: return line.typeColor;
-    case MetaRole: return line.meta;
-    case BadgeTextRole: return line.badgeText;
-    case BadgeKindRole: return line.badgeKind;
-    case LocalOnlyRole: return line.localOnly;
-    case HeadRole: return line.head;
-    case GroupRole: return line.group;
-    default: return {};
+    case NameRole:
+        return line.name;
+    case RedRole:
+        return line.red;
+    case StarredRole:
+        return line.starred;
+    case TypeLabelRole:
+        return line.typeLabel;
+    case TypeColorRole:
+        return line.typeColor;
+    case MetaRole:
+        return line.meta;
+    case BadgeTextRole:
+        return line.badgeText;
+    case BadgeKindRole:
+        return line.badgeKind;
+    case LocalOnlyRole:
+        return line.localOnly;
+    case HeadRole:
+        return line.head;
+    case GroupRole:
+        return line.group;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> CabinetLineModel::roleNames() const
 {
-    return {{IdRole, "fileId"},       {NameRole, "name"},        {RedRole, "red"},
-            {StarredRole, "starred"}, {TypeLabelRole, "typeLabel"}, {TypeColorRole, "typeColor"},
-            {MetaRole, "meta"},       {BadgeTextRole, "badgeText"}, {BadgeKindRole, "badgeKind"},
-            {LocalOnlyRole, "localOnly"}, {HeadRole, "head"},      {GroupRole, "group"}};
+    return {{IdRole, "fileId"},           {NameRole, "name"},           {RedRole, "red"},
+            {StarredRole, "starred"},     {TypeLabelRole, "typeLabel"}, {TypeColorRole, "typeColor"},
+            {MetaRole, "meta"},           {BadgeTextRole, "badgeText"}, {BadgeKindRole, "badgeKind"},
+            {LocalOnlyRole, "localOnly"}, {HeadRole, "head"},           {GroupRole, "group"}};
 }

@@ -12,8 +12,8 @@
 
 bool fmIsAudioExt(const QString &extension)
 {
-    static const QSet<QString> audio{QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("mp3"),
-                                     QStringLiteral("wav"), QStringLiteral("amr"), QStringLiteral("ogg"),
+    static const QSet<QString> audio{QStringLiteral("m4a"),  QStringLiteral("aac"), QStringLiteral("mp3"),
+                                     QStringLiteral("wav"),  QStringLiteral("amr"), QStringLiteral("ogg"),
                                      QStringLiteral("flac"), QStringLiteral("3gp"), QStringLiteral("opus")};
     return audio.contains(extension);
 }

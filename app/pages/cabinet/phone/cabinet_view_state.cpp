@@ -25,17 +25,13 @@
 
 namespace {
 
-
 // Group heads of the due card carry these ids, below every file id.
 constexpr qint64 kOverdueHeadId = -1;
 constexpr qint64 kSoonHeadId = -2;
 
 }  // namespace
 
-CabinetViewState::CabinetViewState(QObject *parent)
-    : QObject(parent), m_files(this), m_starred(this), m_due(this)
-{
-}
+CabinetViewState::CabinetViewState(QObject *parent) : QObject(parent), m_files(this), m_starred(this), m_due(this) {}
 
 CabinetViewState::~CabinetViewState() = default;
 
@@ -99,7 +95,8 @@ void CabinetViewState::watchFolderFiles()
 
 QString CabinetViewState::currentFolderId() const
 {
-    return m_providers ? m_providers->cabinetView().fmCurrentFolderProvider().value() : QString::fromLatin1(kCabinetRootId);
+    return m_providers ? m_providers->cabinetView().fmCurrentFolderProvider().value()
+                       : QString::fromLatin1(kCabinetRootId);
 }
 
 QString CabinetViewState::searchText() const
@@ -125,7 +122,8 @@ QString CabinetViewState::sortLabel() const
 
 QVariantList CabinetViewState::sortOptions() const
 {
-    const FmSortMode current = m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name;
+    const FmSortMode current =
+        m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name;
     QVariantList options;
     for (FmSortMode mode : EnumValues<FmSortMode>::all) {
         options.append(QVariantMap{
@@ -181,15 +179,17 @@ QString CabinetViewState::emptyTitle() const
 
 QString CabinetViewState::emptyHint() const
 {
-    return emptyTitle() == QStringLiteral("文件柜还是空的") ? QStringLiteral("长按文件夹可新建子文件夹；右上 + 添加")
-                                                           : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
+    return emptyTitle() == QStringLiteral("文件柜还是空的")
+               ? QStringLiteral("长按文件夹可新建子文件夹；右上 + 添加")
+               : QStringLiteral("用「＋ 添加」收录文件，或长按上方文件夹名新建子文件夹");
 }
 
 bool CabinetViewState::leaveMissingFolder(const QHash<QString, Folder> &byId)
 {
     const QString current = currentFolderId();
     // Only a loaded folder list tells that a folder is gone.
-    if (!m_providers->cabinet().foldersProvider().hasValue() || current == QLatin1String(kCabinetRootId) || byId.contains(current))
+    if (!m_providers->cabinet().foldersProvider().hasValue() || current == QLatin1String(kCabinetRootId)
+        || byId.contains(current))
         return false;
     QString target = QString::fromLatin1(kCabinetRootId);
     if (!m_openPath.isEmpty() && m_openPath.constLast() == current) {
@@ -249,8 +249,13 @@ void CabinetViewState::rebuild()
         const QString rootName = cabinetRootName(byId);
         for (const Attachment &file : found) {
             const auto folder = file.folderId() ? byId.constFind(*file.folderId()) : byId.constEnd();
-            lines.append(CabinetRow{file.id(), CabinetRow::Kind::found, file,
-                                    folder != byId.constEnd() ? folder->name() : rootName, {}, now, {}});
+            lines.append(CabinetRow{file.id(),
+                                    CabinetRow::Kind::found,
+                                    file,
+                                    folder != byId.constEnd() ? folder->name() : rootName,
+                                    {},
+                                    now,
+                                    {}});
         }
         m_folderEmpty = false;
     } else {
@@ -286,8 +291,13 @@ void CabinetViewState::rebuildStarsAndDue()
                               const QString &title) {
         if (files.empty())
             return;
-        due.append(CabinetRow{headId, CabinetRow::Kind::head, std::nullopt,
-                              title + QStringLiteral(" · ") + QString::number(files.size()), group, now, {}});
+        due.append(CabinetRow{headId,
+                              CabinetRow::Kind::head,
+                              std::nullopt,
+                              title + QStringLiteral(" · ") + QString::number(files.size()),
+                              group,
+                              now,
+                              {}});
         for (const Attachment &file : files)
             due.append(CabinetRow{file.id(), CabinetRow::Kind::due, file, {}, group, now, {}});
     };
@@ -382,7 +392,8 @@ void CabinetViewState::takeIn(const QString &stagedId)
             }
             AttachmentDraft draft;
             try {
-                draft = importAttachmentBytes(*bytes, item->name, std::nullopt, std::nullopt, {}, defaultAttachmentStore());
+                draft =
+                    importAttachmentBytes(*bytes, item->name, std::nullopt, std::nullopt, {}, defaultAttachmentStore());
             } catch (const std::exception &e) {
                 fail(QString::fromUtf8(e.what()));
                 return;
@@ -397,7 +408,10 @@ void CabinetViewState::takeIn(const QString &stagedId)
                                            })
                                      .unwrap();
             settleFuture(
-                done, this, [this, item] { say(QStringLiteral("「") + item->name + QStringLiteral("」已入资料库"), kToastSuccessIcon); },
+                done, this,
+                [this, item] {
+                    say(QStringLiteral("「") + item->name + QStringLiteral("」已入资料库"), kToastSuccessIcon);
+                },
                 fail);
         },
         fail);

@@ -88,9 +88,10 @@ QVariantList PhoneDueSheetState::quickOptions() const
     QVariantList options;
     const std::vector<QuickDueOption> quick = quickDueOptions(m_now);
     for (size_t i = 0; i < quick.size() && i < 3; ++i) {
-        options.append(QVariantMap{{QStringLiteral("key"), keys[i]},
-                                   {QStringLiteral("label"), quick[i].label + QLatin1Char(' ') + fmtDueShort(quick[i].date)},
-                                   {QStringLiteral("date"), quick[i].date}});
+        options.append(
+            QVariantMap{{QStringLiteral("key"), keys[i]},
+                        {QStringLiteral("label"), quick[i].label + QLatin1Char(' ') + fmtDueShort(quick[i].date)},
+                        {QStringLiteral("date"), quick[i].date}});
     }
     return options;
 }

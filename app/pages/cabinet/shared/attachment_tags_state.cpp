@@ -25,7 +25,8 @@ void AttachmentTagsState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    connect(&providers.cabinet().cabinetTagsProvider(), &ProviderNotifier::changed, this, &AttachmentTagsState::changed);
+    connect(&providers.cabinet().cabinetTagsProvider(), &ProviderNotifier::changed, this,
+            &AttachmentTagsState::changed);
     load();
 }
 
@@ -97,7 +98,8 @@ void AttachmentTagsState::save()
     if (!m_providers || m_id == 0)
         return;
     settleFuture(
-        m_providers->foundation().dbProvider().taskDao().updateAttachmentTags(m_id, m_selected), this, [this] { emit saved(); },
+        m_providers->foundation().dbProvider().taskDao().updateAttachmentTags(m_id, m_selected), this,
+        [this] { emit saved(); },
         [this](const QString &error) {
             if (m_toast)
                 m_toast->show(QStringLiteral("保存失败：") + error, AppToast::Options{kToastErrorIcon, {}, {}});

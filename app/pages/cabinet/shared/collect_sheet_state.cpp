@@ -120,20 +120,21 @@ void CollectSheetState::collect(const QString &source)
             auto filed = std::make_shared<bool>(true);
             // A file of no folder lists in the root; into another folder only while it exists.
             const QString folderId = target.folderId == QLatin1String(kCabinetRootId) ? QString() : target.folderId;
-            QFuture<void> done = insertAttachmentDraft(*container, draft)
-                                     .then(container,
-                                           [containerRef, folderId, saved](qint64 id) {
-                                               *saved = id;
-                                               if (!containerRef || folderId.isEmpty())
-                                                   return QtFuture::makeReadyFuture(true);
-                                               return containerRef->foundation().dbProvider().cabinetDao().fileIntoFolder(id, folderId);
-                                           })
-                                     .unwrap()
-                                     .then(container, [containerRef, saved, filed](bool intoFolder) {
-                                         *filed = intoFolder;
-                                         if (containerRef)
-                                             offerAttachmentForUpload(*containerRef, *saved);
-                                     });
+            QFuture<void> done =
+                insertAttachmentDraft(*container, draft)
+                    .then(container,
+                          [containerRef, folderId, saved](qint64 id) {
+                              *saved = id;
+                              if (!containerRef || folderId.isEmpty())
+                                  return QtFuture::makeReadyFuture(true);
+                              return containerRef->foundation().dbProvider().cabinetDao().fileIntoFolder(id, folderId);
+                          })
+                    .unwrap()
+                    .then(container, [containerRef, saved, filed](bool intoFolder) {
+                        *filed = intoFolder;
+                        if (containerRef)
+                            offerAttachmentForUpload(*containerRef, *saved);
+                    });
             settleFuture(
                 done, this,
                 [this, saved, filed, target] {

@@ -52,7 +52,8 @@ void AttachmentPreviewState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    connect(&providers.tasks().allAttachmentsProvider(), &ProviderNotifier::changed, this, &AttachmentPreviewState::load);
+    connect(&providers.tasks().allAttachmentsProvider(), &ProviderNotifier::changed, this,
+            &AttachmentPreviewState::load);
     // A picture kept only on the service shows while someone is signed in.
     if (AuthController *auth = providers.account().authStateProvider())
         connect(auth, &AuthController::stateChanged, this, &AttachmentPreviewState::changed);
@@ -131,7 +132,8 @@ bool AttachmentPreviewState::canOpenCloudCopy() const
     if (!auth || !auth->loggedIn())
         return false;
     // Only the service's own file addresses; the token itself never goes into an address.
-    return !m_providers->account().serviceClient().origin().isEmpty() && remoteStoredFileName(*m_row->remoteUrl()).has_value();
+    return !m_providers->account().serviceClient().origin().isEmpty()
+           && remoteStoredFileName(*m_row->remoteUrl()).has_value();
 }
 
 bool AttachmentPreviewState::recording() const
@@ -156,8 +158,9 @@ void AttachmentPreviewState::openWithSystem()
 
 QString AttachmentPreviewState::cloudCopyPath() const
 {
-    return QDir(AppPaths::tempDir()).filePath(QStringLiteral("cloud/") + QString::number(m_id) + QLatin1Char('-')
-                                    + remoteFileName(m_row ? m_row->remoteUrl().value_or(QString()) : QString()));
+    return QDir(AppPaths::tempDir())
+        .filePath(QStringLiteral("cloud/") + QString::number(m_id) + QLatin1Char('-')
+                  + remoteFileName(m_row ? m_row->remoteUrl().value_or(QString()) : QString()));
 }
 
 void AttachmentPreviewState::rotate()
@@ -224,20 +227,19 @@ void AttachmentPreviewState::remove()
     const std::optional<qint64> taskId = m_row->taskId();
     const QString path = m_row->path();
     QPointer<AttachmentPreviewState> self(this);
-    QFuture<void> done =
-        db->taskDao()
-            .deleteAttachment(id)
-            .then(db,
-                  [db, id, taskId] {
-                      return taskId ? removeAttachmentBinding(*db, QString::number(*taskId), id)
-                                    : QtFuture::makeReadyFuture(std::optional<TaskStageRecord>());
-                  })
-            .unwrap()
-            .then(db, [cache, taskId, path](const std::optional<TaskStageRecord> &record) {
-                if (cache && taskId && record)
-                    cache->setTask(QString::number(*taskId), record);
-                deleteAttachmentFile(path);
-            });
+    QFuture<void> done = db->taskDao()
+                             .deleteAttachment(id)
+                             .then(db,
+                                   [db, id, taskId] {
+                                       return taskId ? removeAttachmentBinding(*db, QString::number(*taskId), id)
+                                                     : QtFuture::makeReadyFuture(std::optional<TaskStageRecord>());
+                                   })
+                             .unwrap()
+                             .then(db, [cache, taskId, path](const std::optional<TaskStageRecord> &record) {
+                                 if (cache && taskId && record)
+                                     cache->setTask(QString::number(*taskId), record);
+                                 deleteAttachmentFile(path);
+                             });
     settleFuture(
         done, this, [this] { emit closed(); },
         [this](const QString &error) {
@@ -264,7 +266,8 @@ void AttachmentPreviewState::openCloudCopy()
                 writeFileReplacing(target, response.raw);
             } catch (const DeviceError &error) {
                 if (m_toast)
-                    m_toast->show(QStringLiteral("云端副本保存失败：") + error.message(), AppToast::Options{kToastErrorIcon, {}, {}});
+                    m_toast->show(QStringLiteral("云端副本保存失败：") + error.message(),
+                                  AppToast::Options{kToastErrorIcon, {}, {}});
                 return;
             }
             if (!m_providers)

@@ -106,7 +106,8 @@ void RecycleBinPreviewState::showTask(const Task &task)
     m_attachmentSpan = QStringLiteral("%1 份").arg(files.size());
     m_attachments.clear();
     for (const Attachment &file : files)
-        m_attachments.append(QVariantMap{{QStringLiteral("name"), file.name()}, {QStringLiteral("isImage"), file.isImage()}});
+        m_attachments.append(
+            QVariantMap{{QStringLiteral("name"), file.name()}, {QStringLiteral("isImage"), file.isImage()}});
 
     const QList<PartnerUnit> units = PartnerUnit::listFromJson(task.partners());
     m_partnerSpan = QStringLiteral("相关单位 %1").arg(units.size());

@@ -19,7 +19,8 @@ int recycleDaysLeft(const Task &task, const QDateTime &now)
 {
     if (!task.deletedAt())
         return 0;
-    const qint64 micros = (startOfDay(now).toMSecsSinceEpoch() - startOfDay(*task.deletedAt()).toMSecsSinceEpoch()) * 1000;
+    const qint64 micros =
+        (startOfDay(now).toMSecsSinceEpoch() - startOfDay(*task.deletedAt()).toMSecsSinceEpoch()) * 1000;
     const qint64 days = micros / 86'400'000'000LL;
     const qint64 left = kRetentionDays - days;
     return left >= 0 ? int(left) : 0;
@@ -134,7 +135,8 @@ void RecycleBinState::restore(qint64 id)
     if (!m_providers)
         return;
     const QString name = nameOf(id);
-    m_providers->foundation().dbProvider()
+    m_providers->foundation()
+        .dbProvider()
         .taskDao()
         .restoreTask(id)
         .then(this,
@@ -143,17 +145,20 @@ void RecycleBinState::restore(qint64 id)
                       emit toastRequested(QStringLiteral("已恢复「") + name + QStringLiteral("」"),
                                           QStringLiteral("restore"));
               })
-        .onFailed(this, [this] { emit toastRequested(QStringLiteral("恢复失败，请重试"), QStringLiteral("error_outline")); });
+        .onFailed(this,
+                  [this] { emit toastRequested(QStringLiteral("恢复失败，请重试"), QStringLiteral("error_outline")); });
 }
 
 void RecycleBinState::removeForGood(qint64 id)
 {
     if (!m_providers)
         return;
-    m_providers->foundation().dbProvider()
+    m_providers->foundation()
+        .dbProvider()
         .taskDao()
         .deleteTask(id)
         .then(this, [this] { emit toastRequested(QStringLiteral("已彻底删除"), QStringLiteral("delete_forever")); })
-        .onFailed(this,
-                  [this] { emit toastRequested(QStringLiteral("彻底删除失败，请重试"), QStringLiteral("error_outline")); });
+        .onFailed(this, [this] {
+            emit toastRequested(QStringLiteral("彻底删除失败，请重试"), QStringLiteral("error_outline"));
+        });
 }

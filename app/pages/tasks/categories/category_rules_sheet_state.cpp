@@ -26,11 +26,12 @@ void CategoryRulesSheetState::setServices(TaskSheetServices *services)
     CategoryRulesNotifier &notifier = m_services->parts().rules;
     connect(&notifier, &CategoryRulesNotifier::stateChanged, this, &CategoryRulesSheetState::rulesChanged);
     notifier.ensureLoaded();
-    m_categoriesWatch = m_services->parts().db.taskDao().watchAllCategories().listen(this, [this](const QStringList &names) {
-        m_categories = names;
-        emit categoriesChanged();
-        emit rulesChanged();
-    });
+    m_categoriesWatch =
+        m_services->parts().db.taskDao().watchAllCategories().listen(this, [this](const QStringList &names) {
+            m_categories = names;
+            emit categoriesChanged();
+            emit rulesChanged();
+        });
     emit rulesChanged();
 }
 

@@ -5,12 +5,7 @@
 #include "providers/settle_future.h"
 #include "providers/task_sheet_services.h"
 
-
-
-NameListSheetState::NameListSheetState(Policy policy, QObject *parent)
-    : QObject(parent), m_policy(std::move(policy))
-{
-}
+NameListSheetState::NameListSheetState(Policy policy, QObject *parent) : QObject(parent), m_policy(std::move(policy)) {}
 
 NameListSheetState::~NameListSheetState() = default;
 
@@ -163,29 +158,29 @@ void NameListSheetState::setBusy(bool busy)
 
 CategoryManageSheetState::CategoryManageSheetState(QObject *parent)
     : NameListSheetState(
-          Policy{.validateNew = validateNewCategory,
-                 .validateRename = validateRenameCategory,
-                 .removed = removedCustomList,
-                 .saveList = [](TaskDao &dao, const QStringList &list) { return dao.saveCustomCategories(list); },
-                 .reassign = [](TaskDao &dao, const QString &from,
-                                const std::optional<QString> &to) { return dao.reassignCategory(from, *to); },
-                 .watch = [](TaskDao &dao) { return dao.watchAllCategories(); },
-                 .removalTarget = defaultCategory(),
-                 .pushKey = QStringLiteral("work_categories"),
-                 .questionTitle = QStringLiteral("删除类目"),
-                 .questionText =
-                     [](const QString &name, qint64 count) {
-                         return count == 0 ? QStringLiteral("确定删除类目「%1」？").arg(name)
-                                           : QStringLiteral("删除后 %1 条任务将归回「任务」，确定删除「%2」？")
-                                                 .arg(count)
-                                                 .arg(name);
-                     },
-                 .removedToast =
-                     [](const QString &name, int changed) {
-                         return changed == 0 ? QStringLiteral("已删除「%1」").arg(name)
-                                             : QStringLiteral("已删除 · %1 条任务归回「任务」").arg(changed);
-                     }},
-          parent)
+        Policy{.validateNew = validateNewCategory,
+               .validateRename = validateRenameCategory,
+               .removed = removedCustomList,
+               .saveList = [](TaskDao &dao, const QStringList &list) { return dao.saveCustomCategories(list); },
+               .reassign = [](TaskDao &dao, const QString &from,
+                              const std::optional<QString> &to) { return dao.reassignCategory(from, *to); },
+               .watch = [](TaskDao &dao) { return dao.watchAllCategories(); },
+               .removalTarget = defaultCategory(),
+               .pushKey = QStringLiteral("work_categories"),
+               .questionTitle = QStringLiteral("删除类目"),
+               .questionText =
+                   [](const QString &name, qint64 count) {
+                       return count == 0 ? QStringLiteral("确定删除类目「%1」？").arg(name)
+                                         : QStringLiteral("删除后 %1 条任务将归回「任务」，确定删除「%2」？")
+                                               .arg(count)
+                                               .arg(name);
+                   },
+               .removedToast =
+                   [](const QString &name, int changed) {
+                       return changed == 0 ? QStringLiteral("已删除「%1」").arg(name)
+                                           : QStringLiteral("已删除 · %1 条任务归回「任务」").arg(changed);
+                   }},
+        parent)
 {
 }
 
@@ -205,29 +200,29 @@ QFuture<qint64> CategoryManageSheetState::liveTaskCount(const QString &name)
 
 DepartmentManageSheetState::DepartmentManageSheetState(QObject *parent)
     : NameListSheetState(
-          Policy{.validateNew = validateNewDepartment,
-                 .validateRename = validateRenameDepartment,
-                 .removed = removedDepartmentList,
-                 .saveList = [](TaskDao &dao, const QStringList &list) { return dao.saveDepartments(list); },
-                 .reassign = [](TaskDao &dao, const QString &from,
-                                const std::optional<QString> &to) { return dao.reassignDepartment(from, to); },
-                 .watch = [](TaskDao &dao) { return dao.watchDepartments(); },
-                 .removalTarget = std::nullopt,
-                 .pushKey = QStringLiteral("departments"),
-                 .questionTitle = QStringLiteral("删除科室"),
-                 .questionText =
-                     [](const QString &name, qint64 count) {
-                         return count == 0 ? QStringLiteral("确定删除科室「%1」？").arg(name)
-                                           : QStringLiteral("删除后 %1 条任务将变为未分科，确定删除「%2」？")
-                                                 .arg(count)
-                                                 .arg(name);
-                     },
-                 .removedToast =
-                     [](const QString &name, int changed) {
-                         return changed == 0 ? QStringLiteral("已删除「%1」").arg(name)
-                                             : QStringLiteral("已删除 · %1 条任务变为未分科").arg(changed);
-                     }},
-          parent)
+        Policy{
+            .validateNew = validateNewDepartment,
+            .validateRename = validateRenameDepartment,
+            .removed = removedDepartmentList,
+            .saveList = [](TaskDao &dao, const QStringList &list) { return dao.saveDepartments(list); },
+            .reassign = [](TaskDao &dao, const QString &from,
+                           const std::optional<QString> &to) { return dao.reassignDepartment(from, to); },
+            .watch = [](TaskDao &dao) { return dao.watchDepartments(); },
+            .removalTarget = std::nullopt,
+            .pushKey = QStringLiteral("departments"),
+            .questionTitle = QStringLiteral("删除科室"),
+            .questionText =
+                [](const QString &name, qint64 count) {
+                    return count == 0
+                               ? QStringLiteral("确定删除科室「%1」？").arg(name)
+                               : QStringLiteral("删除后 %1 条任务将变为未分科，确定删除「%2」？").arg(count).arg(name);
+                },
+            .removedToast =
+                [](const QString &name, int changed) {
+                    return changed == 0 ? QStringLiteral("已删除「%1」").arg(name)
+                                        : QStringLiteral("已删除 · %1 条任务变为未分科").arg(changed);
+                }},
+        parent)
 {
 }
 

@@ -11,8 +11,8 @@
 
 const QStringList &defaultDetailSectionOrder()
 {
-    static const QStringList order{QStringLiteral("evidence"), QStringLiteral("checklist"),
-                                   QStringLiteral("partners"), QStringLiteral("summary")};
+    static const QStringList order{QStringLiteral("evidence"), QStringLiteral("checklist"), QStringLiteral("partners"),
+                                   QStringLiteral("summary")};
     return order;
 }
 
@@ -92,16 +92,17 @@ void DetailSectionOrderNotifier::ensureLoaded()
     // Set before the read, so that views opening together read once.
     m_loaded = true;
     readSettingRow(m_db, QString::fromLatin1(kDetailSectionOrderSettingKey))
-        .then(this, [this](const std::optional<QString> &text) {
-            // An order applied while the row was being read is newer than the row.
-            if (m_applied)
-                return;
-            const QStringList order = decodeDetailSectionOrder(text);
-            if (order != m_order) {
-                m_order = order;
-                emit changed();
-            }
-        })
+        .then(this,
+              [this](const std::optional<QString> &text) {
+                  // An order applied while the row was being read is newer than the row.
+                  if (m_applied)
+                      return;
+                  const QStringList order = decodeDetailSectionOrder(text);
+                  if (order != m_order) {
+                      m_order = order;
+                      emit changed();
+                  }
+              })
         .onFailed(this, [] {});
 }
 

@@ -51,7 +51,8 @@ QVariant TaskDetailStageModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TaskDetailStageModel::roleNames() const
 {
-    return {{StageIdRole, "stageId"},   {NameRole, "name"},         {IndexRole, "stageIndex"},
-            {PercentRole, "percent"},   {FocusedRole, "focused"},   {PillTextRole, "pillText"},
+    return {{StageIdRole, "stageId"},   {NameRole, "name"},
+            {IndexRole, "stageIndex"},  {PercentRole, "percent"},
+            {FocusedRole, "focused"},   {PillTextRole, "pillText"},
             {PillToneRole, "pillTone"}, {CountsLineRole, "countsLine"}};
 }

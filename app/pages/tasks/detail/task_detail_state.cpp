@@ -72,7 +72,8 @@ void TaskDetailState::taskChanged()
 void TaskDetailState::attached()
 {
     // A new day changes only the time line: the title and an open title editor stay.
-    connect(&providers()->foundation().nowNotifier(), &ProviderNotifier::changed, this, &TaskDetailState::timeLineChanged);
+    connect(&providers()->foundation().nowNotifier(), &ProviderNotifier::changed, this,
+            &TaskDetailState::timeLineChanged);
 }
 
 bool TaskDetailState::done() const

@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <optional>
 
-TaskDetailTextState::TaskDetailTextState(Kind kind, QObject *parent) : TaskDetailBase(parent), m_kind(std::move(kind)) {}
+TaskDetailTextState::TaskDetailTextState(Kind kind, QObject *parent) : TaskDetailBase(parent), m_kind(std::move(kind))
+{
+}
 
 TaskDetailTextState::~TaskDetailTextState()
 {
@@ -125,10 +127,11 @@ void TaskDetailTextState::flushOnLeave()
         return;
     // Nothing of this state is touched once the write is under way: it may be going away.
     QPointer<AppToast> toastRef(toast());
-    store({taskId(), m_stageId}, text).onFailed(QCoreApplication::instance(), [toastRef, message = m_kind.saveFailedLeft] {
-        if (toastRef)
-            toastRef->show(message, AppToast::Options{kToastErrorIcon, {}, {}});
-    });
+    store({taskId(), m_stageId}, text)
+        .onFailed(QCoreApplication::instance(), [toastRef, message = m_kind.saveFailedLeft] {
+            if (toastRef)
+                toastRef->show(message, AppToast::Options{kToastErrorIcon, {}, {}});
+        });
 }
 
 QFuture<void> TaskDetailTextState::store(const Target &target, const QString &text)

@@ -8,8 +8,8 @@ QList<TimeLineSpan> headerTimeLine(const Task &task, const QDateTime &now)
                               {QStringLiteral(" · "), false, {}}};
     if (task.status() == TaskStatus::done) {
         spans.append({QStringLiteral("办结 "), false, {}});
-        spans.append({task.completedAt() ? fmtMd(*task.completedAt()) : QStringLiteral("—"), true,
-                      QStringLiteral("success")});
+        spans.append(
+            {task.completedAt() ? fmtMd(*task.completedAt()) : QStringLiteral("—"), true, QStringLiteral("success")});
         return spans;
     }
     spans.append({QStringLiteral("截止 ") + fmtMd(task.deadline()), false, {}});

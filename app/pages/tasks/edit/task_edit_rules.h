@@ -58,5 +58,5 @@ struct DroppedBatch
 LEDRA_APP_EXPORT DroppedBatch screenDroppedBatch(const QList<ExternalDroppedFile> &files, int unreadable = 0);
 
 // The toast after a completed save.
-LEDRA_APP_EXPORT QString taskSavedMessage(bool isEdit, const std::optional<QString> &ruleCategory, int photoCount, int fileCount,
-                         qint64 taskId);
+LEDRA_APP_EXPORT QString taskSavedMessage(bool isEdit, const std::optional<QString> &ruleCategory, int photoCount,
+                                          int fileCount, qint64 taskId);

@@ -16,7 +16,6 @@
 #include "providers/task_sheet_services.h"
 #include "providers/dao_adapters.h"
 
-
 namespace {
 
 void removeDraft(QList<AttachmentDraft> &list, const AttachmentDraft &draft)
@@ -52,35 +51,38 @@ struct TaskEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
         auto self = shared_from_this();
         const qint64 existing = isEdit ? taskId : progress->createdTaskId;
         if (existing > 0) {
-            settleFuture(dao().updateTaskFields(existing, columns), services,
-                   [self, existing](bool written) {
-                       if (!written)
-                           return self->fail(QStringLiteral("任务已不存在"));
-                       self->taskId = existing;
-                       self->saveFields();
-                   },
-                   [self](const QString &error) { self->fail(error); });
+            settleFuture(
+                dao().updateTaskFields(existing, columns), services,
+                [self, existing](bool written) {
+                    if (!written)
+                        return self->fail(QStringLiteral("任务已不存在"));
+                    self->taskId = existing;
+                    self->saveFields();
+                },
+                [self](const QString &error) { self->fail(error); });
             return;
         }
-        settleFuture(dao().insertTask(columns), services,
-               [self](qint64 id) {
-                   self->taskId = id;
-                   self->progress->createdTaskId = id;
-                   self->saveFields();
-               },
-               [self](const QString &error) { self->fail(error); });
+        settleFuture(
+            dao().insertTask(columns), services,
+            [self](qint64 id) {
+                self->taskId = id;
+                self->progress->createdTaskId = id;
+                self->saveFields();
+            },
+            [self](const QString &error) { self->fail(error); });
     }
 
     void saveFields()
     {
         auto self = shared_from_this();
         const QString id = QString::number(taskId);
-        settleFuture(saveTaskCustomFields(services->parts().db, id, fields), services,
-               [self, id](const TaskFieldValues &stored) {
-                   self->services->parts().fieldsCache.setTask(id, stored);
-                   self->insertNextHeld(true);
-               },
-               [self](const QString &error) { self->fail(error); });
+        settleFuture(
+            saveTaskCustomFields(services->parts().db, id, fields), services,
+            [self, id](const TaskFieldValues &stored) {
+                self->services->parts().fieldsCache.setTask(id, stored);
+                self->insertNextHeld(true);
+            },
+            [self](const QString &error) { self->fail(error); });
     }
 
     // Inserts the held site photos (photos = true), then the picked files, one by one; each
@@ -98,17 +100,18 @@ struct TaskEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
         AttachmentDraft draft = list.first();
         draft.taskId = taskId;
         auto self = shared_from_this();
-        settleFuture(TaskDaoAttachmentRows(services->parts().db).insertAttachment(draft), services,
-               [self, photosStep](qint64 attachmentId) {
-                   QList<AttachmentDraft> &held = photosStep ? self->photos : self->picked;
-                   const AttachmentDraft done = held.takeFirst();
-                   if (self->sheet)
-                       removeDraft(photosStep ? self->sheet->m_stagedOutdoorPhotos : self->sheet->m_pendingPicked, done);
-                   (photosStep ? self->progress->photos : self->progress->files) += 1;
-                   self->offerForUpload(attachmentId);
-                   self->insertNextHeld(photosStep);
-               },
-               [self](const QString &error) { self->fail(error); });
+        settleFuture(
+            TaskDaoAttachmentRows(services->parts().db).insertAttachment(draft), services,
+            [self, photosStep](qint64 attachmentId) {
+                QList<AttachmentDraft> &held = photosStep ? self->photos : self->picked;
+                const AttachmentDraft done = held.takeFirst();
+                if (self->sheet)
+                    removeDraft(photosStep ? self->sheet->m_stagedOutdoorPhotos : self->sheet->m_pendingPicked, done);
+                (photosStep ? self->progress->photos : self->progress->files) += 1;
+                self->offerForUpload(attachmentId);
+                self->insertNextHeld(photosStep);
+            },
+            [self](const QString &error) { self->fail(error); });
     }
 
     void offerForUpload(qint64 attachmentId)
@@ -122,15 +125,16 @@ struct TaskEditSheetState::SaveRun : std::enable_shared_from_this<SaveRun>
         if (dropped.isEmpty())
             return insertNextHeld(false);
         auto self = shared_from_this();
-        settleFuture(services->parts().importer.importFiles(dropped, taskId), services,
-               [self](const ExternalImportOutcome &outcome) {
-                   self->progress->files += outcome.imported;
-                   self->dropped.clear();
-                   if (self->sheet)
-                       self->sheet->m_pendingDropped.clear();
-                   self->insertNextHeld(false);
-               },
-               [self](const QString &error) { self->fail(error); });
+        settleFuture(
+            services->parts().importer.importFiles(dropped, taskId), services,
+            [self](const ExternalImportOutcome &outcome) {
+                self->progress->files += outcome.imported;
+                self->dropped.clear();
+                if (self->sheet)
+                    self->sheet->m_pendingDropped.clear();
+                self->insertNextHeld(false);
+            },
+            [self](const QString &error) { self->fail(error); });
     }
 
     void finish()
@@ -191,8 +195,8 @@ TasksCompanion TaskEditSheetState::editedColumns(const QString &name, const QDat
         columns.updatedAt = now;
         return columns;
     }
-    TasksCompanion row = TasksCompanion::insert(name, TaskSource::other, now, m_deadline, TaskStatus::progress,
-                                                TaskPriority::mid);
+    TasksCompanion row =
+        TasksCompanion::insert(name, TaskSource::other, now, m_deadline, TaskStatus::progress, TaskPriority::mid);
     row.category = columns.category;
     row.partners = columns.partners;
     row.checklist = columns.checklist;
@@ -244,36 +248,37 @@ void TaskEditSheetState::pickAttachment(const QString &source, std::function<voi
 {
     const TaskSheetServices::Parts &parts = m_services->parts();
     QPointer<TaskEditSheetState> self(this);
-    settleFuture(pickAttachmentFile(source, parts.camera, parts.files, parts.clock), m_services,
-           [self, take, failurePrefix, done](const std::optional<PickedFile> &file) {
-               if (file) {
-                   AttachmentDraft draft;
-                   try {
-                       draft = importAttachmentBytes(file->bytes, file->name, std::nullopt, std::nullopt, {},
-                                                     defaultAttachmentStore());
-                   } catch (const std::exception &e) {
-                       if (self && self->m_open && self->m_services)
-                           self->m_services->toast(failurePrefix + QString::fromUtf8(e.what()), kToastErrorIcon);
-                       if (self)
-                           done();
-                       return;
-                   }
-                   if (!self || !self->m_open) {
-                       if (!draft.path.isEmpty())
-                           deleteAttachmentFile(draft.path);
-                       return;
-                   }
-                   take(draft);
-               }
-               if (self)
-                   done();
-           },
-           [self, failurePrefix, done](const QString &error) {
-               if (self && self->m_open && self->m_services)
-                   self->m_services->toast(failurePrefix + error, kToastErrorIcon);
-               if (self)
-                   done();
-           });
+    settleFuture(
+        pickAttachmentFile(source, parts.camera, parts.files, parts.clock), m_services,
+        [self, take, failurePrefix, done](const std::optional<PickedFile> &file) {
+            if (file) {
+                AttachmentDraft draft;
+                try {
+                    draft = importAttachmentBytes(file->bytes, file->name, std::nullopt, std::nullopt, {},
+                                                  defaultAttachmentStore());
+                } catch (const std::exception &e) {
+                    if (self && self->m_open && self->m_services)
+                        self->m_services->toast(failurePrefix + QString::fromUtf8(e.what()), kToastErrorIcon);
+                    if (self)
+                        done();
+                    return;
+                }
+                if (!self || !self->m_open) {
+                    if (!draft.path.isEmpty())
+                        deleteAttachmentFile(draft.path);
+                    return;
+                }
+                take(draft);
+            }
+            if (self)
+                done();
+        },
+        [self, failurePrefix, done](const QString &error) {
+            if (self && self->m_open && self->m_services)
+                self->m_services->toast(failurePrefix + error, kToastErrorIcon);
+            if (self)
+                done();
+        });
 }
 
 void TaskEditSheetState::pickPendingFile()

@@ -26,27 +26,27 @@ TaskSheets::TaskSheets(QQmlEngine *engine, QObject *parent) : QObject(parent), m
     m_files = std::make_unique<QtFileOpenPicker>();
     QPointer<QQmlEngine> toastEngine(engine);
     QPointer<ProviderContainer> pushTo(container);
-    m_services = std::make_unique<TaskSheetServices>(TaskSheetServices::Parts{
-        .db = db,
-        .rules = *m_rules,
-        .fieldsCache = container->tasks().taskFieldsCacheProvider(),
-        .importer = container->devices().externalAttachmentImporterProvider(),
-        .upload = container->sync().attachmentUploadProvider(),
-        .camera = *m_camera,
-        .files = *m_files,
-        .clock = container->foundation().clock(),
-        .externalInput = &container->devices().externalInputProvider(),
-        .toast =
-            [toastEngine](const QString &message, const QString &icon) {
-                if (AppToast *toast = AppToast::of(toastEngine))
-                    toast->show(message, AppToast::Options{icon, {}, {}});
-            },
-        .requestKvPush =
-            [pushTo](const QString &key) {
-                if (pushTo)
-                    pushTo->sync().requestKvPush(key);
-            },
-        .dayChanges = &container->foundation().nowNotifier()});
+    m_services = std::make_unique<TaskSheetServices>(
+        TaskSheetServices::Parts{.db = db,
+                                 .rules = *m_rules,
+                                 .fieldsCache = container->tasks().taskFieldsCacheProvider(),
+                                 .importer = container->devices().externalAttachmentImporterProvider(),
+                                 .upload = container->sync().attachmentUploadProvider(),
+                                 .camera = *m_camera,
+                                 .files = *m_files,
+                                 .clock = container->foundation().clock(),
+                                 .externalInput = &container->devices().externalInputProvider(),
+                                 .toast =
+                                     [toastEngine](const QString &message, const QString &icon) {
+                                         if (AppToast *toast = AppToast::of(toastEngine))
+                                             toast->show(message, AppToast::Options{icon, {}, {}});
+                                     },
+                                 .requestKvPush =
+                                     [pushTo](const QString &key) {
+                                         if (pushTo)
+                                             pushTo->sync().requestKvPush(key);
+                                     },
+                                 .dayChanges = &container->foundation().nowNotifier()});
 }
 
 TaskSheets::~TaskSheets() = default;
@@ -67,10 +67,11 @@ QQuickItem *TaskSheets::showSheet(QQuickItem *from, const QString &file, QVarian
 QQuickItem *TaskSheets::showTaskEdit(QQuickItem *from, const QVariantMap &options)
 {
     const double taskId = options.value(QStringLiteral("taskId")).toDouble();
-    return showSheet(from, QStringLiteral("edit/TaskEditSheet.qml"),
-                     {{QStringLiteral("taskId"), taskId},
-                      {QStringLiteral("minimal"), options.value(QStringLiteral("minimal")).toBool() && taskId <= 0},
-                      {QStringLiteral("initialCategory"), options.value(QStringLiteral("initialCategory")).toString()}});
+    return showSheet(
+        from, QStringLiteral("edit/TaskEditSheet.qml"),
+        {{QStringLiteral("taskId"), taskId},
+         {QStringLiteral("minimal"), options.value(QStringLiteral("minimal")).toBool() && taskId <= 0},
+         {QStringLiteral("initialCategory"), options.value(QStringLiteral("initialCategory")).toString()}});
 }
 
 QQuickItem *TaskSheets::showCategoryRules(QQuickItem *from)

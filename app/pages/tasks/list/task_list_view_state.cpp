@@ -46,18 +46,24 @@ void TaskListViewState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     m_now = providers.foundation().nowProvider();
-    const std::vector<ProviderNotifier *> inputs{
-        &providers.taskList().timelineGroupsProvider(),      &providers.taskList().todoItemsProvider(),
-        &providers.taskList().taskFilterCountsProvider(),    &providers.taskList().categoryFilterCountsProvider(),
-        &providers.taskList().departmentFilterCountsProvider(), &providers.tasks().categoryOptionsProvider(),
-        &providers.tasks().departmentsProvider(),         providers.taskList().taskListModeProvider(),
-        providers.taskList().todoDoneCollapsedProvider(),    providers.taskList().taskFilterProvider(),
-        providers.taskList().categoryFilterProvider(),       providers.taskList().departmentFilterProvider()};
+    const std::vector<ProviderNotifier *> inputs{&providers.taskList().timelineGroupsProvider(),
+                                                 &providers.taskList().todoItemsProvider(),
+                                                 &providers.taskList().taskFilterCountsProvider(),
+                                                 &providers.taskList().categoryFilterCountsProvider(),
+                                                 &providers.taskList().departmentFilterCountsProvider(),
+                                                 &providers.tasks().categoryOptionsProvider(),
+                                                 &providers.tasks().departmentsProvider(),
+                                                 providers.taskList().taskListModeProvider(),
+                                                 providers.taskList().todoDoneCollapsedProvider(),
+                                                 providers.taskList().taskFilterProvider(),
+                                                 providers.taskList().categoryFilterProvider(),
+                                                 providers.taskList().departmentFilterProvider()};
     for (ProviderNotifier *input : inputs)
         connect(input, &ProviderNotifier::changed, this, &TaskListViewState::scheduleReload, Qt::UniqueConnection);
     connect(&providers.tasks().allCategoriesProvider(), &ProviderNotifier::changed, this,
             &TaskListViewState::reconcileFilters);
-    connect(&providers.tasks().departmentsProvider(), &ProviderNotifier::changed, this, &TaskListViewState::reconcileFilters);
+    connect(&providers.tasks().departmentsProvider(), &ProviderNotifier::changed, this,
+            &TaskListViewState::reconcileFilters);
     reload();
 }
 
@@ -222,7 +228,8 @@ QVariantList TaskListViewState::departmentChips() const
     const QStringList departments = m_providers->tasks().departmentsProvider().valueOr({});
     if (departments.isEmpty())
         return {};
-    return namedChips(QStringLiteral("全部科室"), departments, m_providers->taskList().departmentFilterCountsProvider().value(),
+    return namedChips(QStringLiteral("全部科室"), departments,
+                      m_providers->taskList().departmentFilterCountsProvider().value(),
                       m_providers->taskList().departmentFilterProvider()->value());
 }
 

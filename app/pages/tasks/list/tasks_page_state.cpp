@@ -197,7 +197,7 @@ RowMenu TasksPageState::menuFor(qint64 id) const
 }
 
 RadialMenuSession *TasksPageState::openMenu(qint64 id, qreal x, qreal y, qreal windowWidth, qreal windowHeight,
-                                           qreal topInset, bool interactive)
+                                            qreal topInset, bool interactive)
 {
     if (m_pressMenu)
         return nullptr;
@@ -207,10 +207,11 @@ RadialMenuSession *TasksPageState::openMenu(qint64 id, qreal x, qreal y, qreal w
     QList<RadialActionItem> items;
     for (const RowMenuEntry &entry : menu.entries) {
         QPointer<TasksPageState> page(this);
-        items.append({entry.id, entry.label, entry.icon, toneColor(m_palette, entry.tone), [page, entryId = entry.id, id, menu] {
-                          if (page)
-                              page->runEntry(entryId, id, menu);
-                      }});
+        items.append(
+            {entry.id, entry.label, entry.icon, toneColor(m_palette, entry.tone), [page, entryId = entry.id, id, menu] {
+                 if (page)
+                     page->runEntry(entryId, id, menu);
+             }});
     }
     const QPointF center = RadialGeometry::clampCenter({x, y}, {windowWidth, windowHeight}, topInset);
     auto *session = new RadialMenuSession(center, menu.title, items, interactive, this);
@@ -340,7 +341,8 @@ void TasksPageState::postponeTo(qint64 id, const QDateTime &deadline)
         return;
     taskDao->postponeTask(id, deadline).then(this, [this, deadline](bool written) {
         if (written)
-            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline), m_now), QStringLiteral("event_repeat"));
+            showToast(QStringLiteral("已延期至 ") + fmtPickerCN(deadline, !isEndOfDay(deadline), m_now),
+                      QStringLiteral("event_repeat"));
     });
 }
 

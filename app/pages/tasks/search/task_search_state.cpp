@@ -53,14 +53,22 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return {};
     const SearchResultLine &line = *m_rows[index.row()].line;
     switch (role) {
-    case IsTaskRole: return line.isTask;
-    case IdRole: return line.id;
-    case NameRole: return line.name;
-    case SubtitleRole: return line.subtitle;
-    case StatusRole: return line.status;
-    case StatusLabelRole: return line.statusLabel;
-    case IsImageRole: return line.isImage;
-    default: return {};
+    case IsTaskRole:
+        return line.isTask;
+    case IdRole:
+        return line.id;
+    case NameRole:
+        return line.name;
+    case SubtitleRole:
+        return line.subtitle;
+    case StatusRole:
+        return line.status;
+    case StatusLabelRole:
+        return line.statusLabel;
+    case IsImageRole:
+        return line.isImage;
+    default:
+        return {};
     }
 }
 
@@ -75,8 +83,8 @@ QList<SearchResultLine> SearchResultsModel::lines() const
 
 QHash<int, QByteArray> SearchResultsModel::roleNames() const
 {
-    return {{IsTaskRole, "isTask"},   {IdRole, "resultId"},           {NameRole, "name"},
-            {SubtitleRole, "subtitle"}, {StatusRole, "status"},         {StatusLabelRole, "statusLabel"},
+    return {{IsTaskRole, "isTask"},     {IdRole, "resultId"},   {NameRole, "name"},
+            {SubtitleRole, "subtitle"}, {StatusRole, "status"}, {StatusLabelRole, "statusLabel"},
             {IsImageRole, "isImage"}};
 }
 

@@ -69,7 +69,15 @@ class LEDRA_APP_EXPORT SearchResultsModel : public KeyedListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { IsTaskRole = Qt::UserRole + 1, IdRole, NameRole, SubtitleRole, StatusRole, StatusLabelRole, IsImageRole };
+    enum Role {
+        IsTaskRole = Qt::UserRole + 1,
+        IdRole,
+        NameRole,
+        SubtitleRole,
+        StatusRole,
+        StatusLabelRole,
+        IsImageRole
+    };
 
     explicit SearchResultsModel(QObject *parent = nullptr) : KeyedListModel(parent), m_rows(this) {}
 

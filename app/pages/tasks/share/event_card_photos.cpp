@@ -54,8 +54,9 @@ QImage EventCardPhotos::image(const Attachment &attachment)
     if (!local && (!m_remote || !remoteStoredFileName(remote)))
         return {};
     // A file changed in place is a new photo.
-    const QString key = local ? QStringLiteral("file|%1|%2").arg(file.absoluteFilePath()).arg(file.lastModified().toMSecsSinceEpoch())
-                              : kRemoteKeyPrefix + remote;
+    const QString key =
+        local ? QStringLiteral("file|%1|%2").arg(file.absoluteFilePath()).arg(file.lastModified().toMSecsSinceEpoch())
+              : kRemoteKeyPrefix + remote;
     if (const auto done = m_done.constFind(key); done != m_done.cend())
         return *done;
     if (m_pending.contains(key))
@@ -77,9 +78,9 @@ void EventCardPhotos::decode(const QString &key, const QString &path)
         return decodePictureWithinOnThisThread(file, bound);
     });
     const QSize bound(EventShareCard::photoPixelWidth(), 0);
-    QtConcurrent::run(&eventCardThread(EventCardThread::photos),
-                      [decoder, path, bound, gone = m_jobs.mark()] { return *gone ? QImage() : decoder(path, bound); })
-        .then(this, [this, key](const QImage &image) { settle(key, image); });
+    QtConcurrent::run(&eventCardThread(EventCardThread::photos), [decoder, path, bound, gone = m_jobs.mark()] {
+        return *gone ? QImage() : decoder(path, bound);
+    }).then(this, [this, key](const QImage &image) { settle(key, image); });
 }
 
 void EventCardPhotos::settle(const QString &key, const QImage &image)

@@ -50,7 +50,8 @@ void EventShareCardView::setRadius(qreal radius)
     requestRender();
 }
 
-QList<QImage> EventShareCardView::renderStrips(const EventShareCard &card, int pixelWidth, qreal radius, int stripHeight)
+QList<QImage> EventShareCardView::renderStrips(const EventShareCard &card, int pixelWidth, qreal radius,
+                                               int stripHeight)
 {
     QImage picture = card.render(pixelWidth);
     picture.setDevicePixelRatio(1);
@@ -100,7 +101,8 @@ void EventShareCardView::startRender()
     m_rendering = true;
     m_stale = false;
     const qreal radius = m_radius * ratio;
-    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *card, pixelWidth, radius, gone = m_jobs.mark()] {
+    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *card, pixelWidth, radius,
+                                                                gone = m_jobs.mark()] {
         return *gone ? QList<QImage>() : renderStrips(card, pixelWidth, radius, kCardStripHeight);
     }).then(this, [this, pixelWidth, ratio](const QList<QImage> &strips) {
         const bool wasUpToDate = upToDate();
@@ -151,8 +153,8 @@ void EventShareCardView::itemChange(ItemChange change, const ItemChangeData &val
     QQuickItem::itemChange(change, value);
     if (change == ItemDevicePixelRatioHasChanged)
         requestRender();
-    else if (change == ItemSceneChange && value.window &&
-             !qFuzzyCompare(value.window->effectiveDevicePixelRatio(), m_shownRatio))
+    else if (change == ItemSceneChange && value.window
+             && !qFuzzyCompare(value.window->effectiveDevicePixelRatio(), m_shownRatio))
         requestRender();
 }
 

@@ -9,7 +9,6 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-
 // The preview of the event card in its sheet: the sheet's card laid out at its own width of
 // 360 and shown scaled to the item's width (one item per sheet, never per row). The card is
 // drawn into a picture of the item's size in device pixels on a worker thread, once per

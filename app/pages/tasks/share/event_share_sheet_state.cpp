@@ -61,8 +61,8 @@ EventShareCardData eventCardDataOf(const Task &task, const QDateTime &now, const
     QHash<qint64, const Attachment *> byId;
     for (const Attachment &attachment : attachments) {
         byId.insert(attachment.id(), &attachment);
-        if (attachment.taskId() != task.id() || attachment.path().contains(QStringLiteral("recordings")) ||
-            !attachment.isImage())
+        if (attachment.taskId() != task.id() || attachment.path().contains(QStringLiteral("recordings"))
+            || !attachment.isImage())
             continue;
         const QImage image = loadImage(attachment);
         if (!image.isNull())
@@ -91,9 +91,9 @@ EventShareCardData eventCardDataOf(const Task &task, const QDateTime &now, const
 QString eventCardFileName(const Task &task, const QDateTime &now)
 {
     const QString code = task.code().trimmed();
-    return QStringLiteral("Ombrel事件卡-") + (code.isEmpty() ? QStringLiteral("No%1").arg(task.id()) : code) +
-           QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-           now.toString(QStringLiteral("HHmm")) + QStringLiteral(".png");
+    return QStringLiteral("Ombrel事件卡-") + (code.isEmpty() ? QStringLiteral("No%1").arg(task.id()) : code)
+           + QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-')
+           + now.toString(QStringLiteral("HHmm")) + QStringLiteral(".png");
 }
 
 QString briefErrorText(const QString &text)
@@ -203,21 +203,21 @@ void EventShareSheetState::rebuild()
     }
     const std::vector<Attachment> &attachments = m_taskFiles->valueOrEmpty();
     const TaskFieldValues values = m_providers->tasks().taskFieldsCacheProvider().values(QString::number(m_taskId));
-    EventShareCardData data = eventCardDataOf(*m_task, m_now, attachments, values,
-                                              [this](const Attachment &a) { return m_photos.image(a); });
-    QtConcurrent::run(&eventCardThread(EventCardThread::card),
-                      [data = std::move(data), site = EventShareCard::siteHostFromEnvironment(), gone = m_jobs.mark()]() mutable {
-                          return *gone ? nullptr : std::make_shared<const EventShareCard>(std::move(data), std::move(site));
-                      })
-        .then(this, [this, asked](const std::shared_ptr<const EventShareCard> &card) {
-            // A layout asked for later replaces this one, whichever comes back first.
-            if (asked <= m_cardsLaidOut)
-                return;
-            m_cardsLaidOut = asked;
-            m_card = card;
-            emit cardChanged();
-            runWaitingAction();
-        });
+    EventShareCardData data =
+        eventCardDataOf(*m_task, m_now, attachments, values, [this](const Attachment &a) { return m_photos.image(a); });
+    QtConcurrent::run(&eventCardThread(EventCardThread::card), [data = std::move(data),
+                                                                site = EventShareCard::siteHostFromEnvironment(),
+                                                                gone = m_jobs.mark()]() mutable {
+        return *gone ? nullptr : std::make_shared<const EventShareCard>(std::move(data), std::move(site));
+    }).then(this, [this, asked](const std::shared_ptr<const EventShareCard> &card) {
+        // A layout asked for later replaces this one, whichever comes back first.
+        if (asked <= m_cardsLaidOut)
+            return;
+        m_cardsLaidOut = asked;
+        m_card = card;
+        emit cardChanged();
+        runWaitingAction();
+    });
 }
 
 void EventShareSheetState::setBusy(bool busy)
@@ -261,9 +261,9 @@ void EventShareSheetState::withCardPng(std::function<void(const QByteArray &)> n
         return;
     }
     // A copy of the card: drawing it lays it out again, and the UI thread may read this one.
-    QtConcurrent::run(&eventCardThread(EventCardThread::card),
-                      [card = *m_card, gone = m_jobs.mark()] { return *gone ? QByteArray() : eventCardPngOf(card); })
-        .then(this, [next = std::move(next)](const QByteArray &png) { next(png); });
+    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *m_card, gone = m_jobs.mark()] {
+        return *gone ? QByteArray() : eventCardPngOf(card);
+    }).then(this, [next = std::move(next)](const QByteArray &png) { next(png); });
 }
 
 void EventShareSheetState::save()
@@ -329,14 +329,18 @@ void EventShareSheetState::shareCard(const QByteArray &png)
         setBusy(false);
         return;
     }
-    shared.then(this, [this](ShareHandOff handOff) {
-        // A desktop has no share sheet to show: the card is on the clipboard, ready to paste
-        // into a chat (and shown in the file manager where one opened). Say so.
-        if (handOff != ShareHandOff::shareSheet)
-            emit toastRequested(QStringLiteral("已复制图片，可粘贴到聊天窗口"), QStringLiteral("content_copy"));
-        setBusy(false);
-    }).onFailed(this, [this] {
-        emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));
-        setBusy(false);
-    });
+    shared
+        .then(this,
+              [this](ShareHandOff handOff) {
+                  // A desktop has no share sheet to show: the card is on the clipboard, ready to paste
+                  // into a chat (and shown in the file manager where one opened). Say so.
+                  if (handOff != ShareHandOff::shareSheet)
+                      emit toastRequested(QStringLiteral("已复制图片，可粘贴到聊天窗口"),
+                                          QStringLiteral("content_copy"));
+                  setBusy(false);
+              })
+        .onFailed(this, [this] {
+            emit toastRequested(QStringLiteral("调起分享失败，请重试"), QStringLiteral("error_outline"));
+            setBusy(false);
+        });
 }

@@ -22,7 +22,6 @@
 #include <optional>
 #include <vector>
 
-
 // How the card reaches an attachment's picture; gives a null image when there is none.
 using CardImageLoader = std::function<QImage(const Attachment &)>;
 
@@ -30,8 +29,9 @@ using CardImageLoader = std::function<QImage(const Attachment &)>;
 // partner names, remark, custom fields, the pictures of its image attachments (leaving out
 // recordings and pictures that cannot be had), the pictures bound to each checklist item,
 // the checklist, and whether and how long it is overdue at `now`.
-LEDRA_APP_EXPORT EventShareCardData eventCardDataOf(const Task &task, const QDateTime &now, const std::vector<Attachment> &attachments,
-                                   const TaskFieldValues &fields, const CardImageLoader &loadImage);
+LEDRA_APP_EXPORT EventShareCardData eventCardDataOf(const Task &task, const QDateTime &now,
+                                                    const std::vector<Attachment> &attachments,
+                                                    const TaskFieldValues &fields, const CardImageLoader &loadImage);
 
 // "Ombrel事件卡-" + the trimmed code (or "No" + id) + "-yyyyMMdd-HHmm.png".
 LEDRA_APP_EXPORT QString eventCardFileName(const Task &task, const QDateTime &now);

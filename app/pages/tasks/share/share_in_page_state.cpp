@@ -7,7 +7,6 @@
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -58,7 +57,8 @@ void ShareInPageState::attach(ProviderContainer &providers)
     if (m_providers)
         return;
     m_providers = &providers;
-    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this, &ShareInPageState::reloadItems);
+    connect(&providers.devices().shareInProvider(), &ShareInController::itemsChanged, this,
+            &ShareInPageState::reloadItems);
     connect(&providers.tasks().tasksProvider(), &ProviderNotifier::changed, this, &ShareInPageState::refilter);
     reloadItems();
     refilter();
@@ -148,37 +148,44 @@ void ShareInPageState::attachTo(const QString &itemId, double taskIdValue)
             taskName = candidate.name;
     }
     QPointer<ProviderContainer> providers = m_providers;
-    readShareInBytes(staged->path).then(this, [this, providers, staged, taskId, taskName](const std::optional<QByteArray> &bytes) {
-        if (!providers)
-            return;
-        if (!bytes) {
-            providers->devices().shareInProvider().removeIds({staged->id}).then(this, [this, staged] {
-                emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
-            });
-            return;
-        }
-        providers->devices().externalAttachmentImporterProvider()
-            .importFiles({ExternalDroppedFile(staged->name, *bytes)}, taskId)
-            .then(this,
-                  [this, providers, staged, taskName](const ExternalImportOutcome &outcome) {
-                      if (outcome.taskMissing) {
-                          emit toastRequested(QStringLiteral("挂载失败：任务不存在或已删除"), QStringLiteral("warning_amber"));
-                          return;
-                      }
-                      if (outcome.imported == 0) {
-                          emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"),
-                                              QStringLiteral("warning_amber"));
-                          return;
-                      }
-                      if (!providers)
-                          return;
-                      providers->devices().shareInProvider().removeIds({staged->id}).then(this, [this, staged, taskName] {
-                          emit toastRequested(QStringLiteral("已挂到「") + taskName + QStringLiteral("」"),
-                                              QStringLiteral("check_circle_outline"));
-                      });
-                  })
-            .onFailed(this, [this, staged] {
-                emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"), QStringLiteral("warning_amber"));
-            });
-    });
+    readShareInBytes(staged->path)
+        .then(this, [this, providers, staged, taskId, taskName](const std::optional<QByteArray> &bytes) {
+            if (!providers)
+                return;
+            if (!bytes) {
+                providers->devices().shareInProvider().removeIds({staged->id}).then(this, [this, staged] {
+                    emit toastRequested(QStringLiteral("暂存文件已丢失，已移除记录"), QStringLiteral("warning_amber"));
+                });
+                return;
+            }
+            providers->devices()
+                .externalAttachmentImporterProvider()
+                .importFiles({ExternalDroppedFile(staged->name, *bytes)}, taskId)
+                .then(this,
+                      [this, providers, staged, taskName](const ExternalImportOutcome &outcome) {
+                          if (outcome.taskMissing) {
+                              emit toastRequested(QStringLiteral("挂载失败：任务不存在或已删除"),
+                                                  QStringLiteral("warning_amber"));
+                              return;
+                          }
+                          if (outcome.imported == 0) {
+                              emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"),
+                                                  QStringLiteral("warning_amber"));
+                              return;
+                          }
+                          if (!providers)
+                              return;
+                          providers->devices()
+                              .shareInProvider()
+                              .removeIds({staged->id})
+                              .then(this, [this, staged, taskName] {
+                                  emit toastRequested(QStringLiteral("已挂到「") + taskName + QStringLiteral("」"),
+                                                      QStringLiteral("check_circle_outline"));
+                              });
+                      })
+                .onFailed(this, [this, staged] {
+                    emit toastRequested(QStringLiteral("挂载失败（类型受限或超 20MB 上限）"),
+                                        QStringLiteral("warning_amber"));
+                });
+        });
 }

@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-
 // The share picker of one task: the choice between the plain-text report and the event
 // card, and in text mode the report preview with its copy and share actions. The report is
 // buildTaskPlainText over the task, its attachments (loaded once on opening) and its custom

@@ -19,8 +19,7 @@ TaskShareScreens::TaskShareScreens(QQmlEngine *engine, QObject *parent)
       m_handlers(std::make_unique<XdgDesktopHandlers>()),
       m_shareSheet(std::make_unique<QtShareSheet>(*m_clipboard, *m_handlers)),
       m_saveDialog(std::make_unique<QtFileSaveDialog>()),
-      m_own(std::make_unique<TaskShareServices>(*m_clipboard, *m_shareSheet, *m_saveDialog)),
-      m_services(m_own.get())
+      m_own(std::make_unique<TaskShareServices>(*m_clipboard, *m_shareSheet, *m_saveDialog)), m_services(m_own.get())
 {
 }
 

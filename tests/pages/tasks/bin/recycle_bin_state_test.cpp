@@ -59,8 +59,10 @@ TEST(RecycleBinRowText, JoinsRegistrationCategoryDeletionAndDaysLeft)
         {"", "2024-04-15 23:00", "登记 05-02 · 删除 04-15 · 今日到期", true},
     };
     for (const auto &c : cases) {
-        const Task task = taskRow({.name = u8("报表"), .category = u8(c.category),
-                                   .deletedAt = localAt(c.deletedAt), .createdAt = localAt("2024-05-02 08:00")});
+        const Task task = taskRow({.name = u8("报表"),
+                                   .category = u8(c.category),
+                                   .deletedAt = localAt(c.deletedAt),
+                                   .createdAt = localAt("2024-05-02 08:00")});
         const RecycleBinRow row = recycleBinRowOf(task, now);
         EXPECT_EQ(row.detail, u8(c.detail)) << c.deletedAt;
         EXPECT_EQ(row.urgent, c.urgent) << c.deletedAt;
@@ -73,8 +75,8 @@ TEST_F(RecycleBinStateTest, OpeningPurgesWhatWasDeletedMoreThanThirtyTimesTwenty
     const qint64 edge = addTask(u8("差一点"), kNow);
     const qint64 old = addTask(u8("过期的"), kNow);
     deleteAt(fresh, kNow.addDays(-2));
-    deleteAt(edge, kNow.addSecs(-30 * 86400 + 60));   // one minute short of the limit
-    deleteAt(old, kNow.addSecs(-30 * 86400 - 60));    // one minute past it
+    deleteAt(edge, kNow.addSecs(-30 * 86400 + 60));  // one minute short of the limit
+    deleteAt(old, kNow.addSecs(-30 * 86400 - 60));   // one minute past it
     ASSERT_EQ(bin().size(), 3u);
 
     RecycleBinState state;

@@ -64,7 +64,9 @@ private slots:
         scene.click(QStringLiteral("cat-del-会议"));
         QTRY_VERIFY(scene.item(QStringLiteral("cat-remove-ok")));
         QCOMPARE(findShownItem(scene.item(QStringLiteral("cat-remove-ok"))->parentItem()->parentItem(),
-                          QStringLiteral("confirmText"))->property("text").toString(),
+                               QStringLiteral("confirmText"))
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("删除后 1 条任务将归回「任务」，确定删除「会议」？"));
         scene.click(QStringLiteral("cat-remove-ok"));
         QTRY_COMPARE(scene.toasts, QStringList{QStringLiteral("已删除 · 1 条任务归回「任务」")});

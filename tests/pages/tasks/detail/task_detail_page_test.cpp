@@ -123,7 +123,6 @@ public:
         QCoreApplication::sendEvent(editor, &event);
     }
 
-
 protected:
     // Only what scrolls up and down, and only when it has more than it shows, is moved; the
     // item comes to a third of its height.
@@ -250,7 +249,8 @@ private slots:
         const QPoint at = title->mapToScene(QPointF(20, title->height() / 2)).toPoint();
         QTest::mouseDClick(&scene.window, Qt::LeftButton, {}, at);
         QTRY_VERIFY(scene.item(QStringLiteral("detail-title-field")));
-        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("detail-title-field")), QStringLiteral("formTextEditor"));
+        QQuickItem *editor =
+            findShownItem(scene.item(QStringLiteral("detail-title-field")), QStringLiteral("formTextEditor"));
         QTRY_COMPARE(editor->property("text").toString(), QStringLiteral("旧标题"));
         editor->setProperty("text", QStringLiteral("  新标题 "));
         QVERIFY(scene.click(QStringLiteral("detail-title-save")));
@@ -281,12 +281,15 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("stage-add-tab")));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-name-field")));
         QTRY_COMPARE(findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"))
-                         ->property("text").toString(),
+                         ->property("text")
+                         .toString(),
                      QStringLiteral("阶段2"));
         QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
         QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().size(), 2);
-        const QString first0 = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
-        const QString second = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(1).id();
+        const QString first0 =
+            scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
+        const QString second =
+            scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(1).id();
         QTRY_VERIFY(scene.item(QStringLiteral("stage-tab-") + second));
         // Neither stage has a done row: the first is the one in hand, the new one has not begun.
         QCOMPARE(scene.text(QStringLiteral("stage-pill-") + first0), QStringLiteral("进行中"));
@@ -303,7 +306,8 @@ private slots:
         QVERIFY(scene.queuedToast(QStringLiteral("已删除「阶段2」，内容已迁移到「阶段1」")));
 
         // With one stage left the delete row is disabled: the sheet closes on nothing.
-        const QString first = scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
+        const QString first =
+            scene.container->tasks().taskStagesCacheProvider().record(QString::number(id))->list().at(0).id();
         QVERIFY(scene.click(QStringLiteral("stage-tab-") + first, Qt::RightButton));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-action-delete")));
         QVERIFY(scene.click(QStringLiteral("stage-action-delete")));
@@ -342,22 +346,26 @@ private slots:
         QVERIFY(scene.open(id, QStringLiteral("stage-card-") + second));
         QTRY_VERIFY(scene.inStage(second, QStringLiteral("summary-empty-guide")));
 
-        QVERIFY(scene.clickItem(scene.inStage(second, QStringLiteral("summary-edit-entry")), QStringLiteral("summary-edit-entry")));
+        QVERIFY(scene.clickItem(scene.inStage(second, QStringLiteral("summary-edit-entry")),
+                                QStringLiteral("summary-edit-entry")));
         QTRY_VERIFY(scene.inStage(second, QStringLiteral("detail-summary-field")));
-        scene.typeInto(scene.inStage(second, QStringLiteral("detail-summary-field")), QStringLiteral("detail-summary-field"),
-                       QStringLiteral("学员报到 46 人"));
+        scene.typeInto(scene.inStage(second, QStringLiteral("detail-summary-field")),
+                       QStringLiteral("detail-summary-field"), QStringLiteral("学员报到 46 人"));
         scene.timers.advance(TaskDetailSummaryState::kIdleCommitMs);
         QTRY_VERIFY(scene.queuedToast(QStringLiteral("工作小结已保存")));
         QTRY_VERIFY(scene.inStage(second, QStringLiteral("summary-text")));
-        QCOMPARE(scene.inStage(second, QStringLiteral("summary-text"))->property("text").toString(), QStringLiteral("学员报到 46 人"));
-        QCOMPARE(scene.inStage(second, QStringLiteral("summary-edit-entry"))->property("text").toString(), QStringLiteral("编辑"));
+        QCOMPARE(scene.inStage(second, QStringLiteral("summary-text"))->property("text").toString(),
+                 QStringLiteral("学员报到 46 人"));
+        QCOMPARE(scene.inStage(second, QStringLiteral("summary-edit-entry"))->property("text").toString(),
+                 QStringLiteral("编辑"));
     }
 
     // The pills read the stages' progress: focusing another stage moves the outline, not them.
     void stagePillsFollowTheProgressNotTheFocusedStage()
     {
         Scene scene(1280, 900);
-        const auto [id, stages] = scene.addStagedTask(QStringLiteral("专项整治"), {QStringLiteral("整改"), QStringLiteral("验收")});
+        const auto [id, stages] =
+            scene.addStagedTask(QStringLiteral("专项整治"), {QStringLiteral("整改"), QStringLiteral("验收")});
         const QString first = stages.at(0), second = stages.at(1), third = stages.at(2);
         // The first stage done, the second half done, the last one untouched or done.
         auto saveRows = [&](bool lastDone) {
@@ -371,7 +379,8 @@ private slots:
         QVERIFY(scene.open(id, QStringLiteral("stage-card-") + third));
         const QStringList expected{QStringLiteral("已完成"), QStringLiteral("进行中"), QStringLiteral("未开始")};
         auto pills = [&] {
-            return QStringList{scene.text(QStringLiteral("stage-pill-") + first), scene.text(QStringLiteral("stage-pill-") + second),
+            return QStringList{scene.text(QStringLiteral("stage-pill-") + first),
+                               scene.text(QStringLiteral("stage-pill-") + second),
                                scene.text(QStringLiteral("stage-pill-") + third)};
         };
         QTRY_COMPARE(pills(), expected);
@@ -383,7 +392,8 @@ private slots:
 
         // Work on the last stage ends the one left unfinished before it.
         saveRows(true);
-        QTRY_COMPARE(pills(), (QStringList{QStringLiteral("已完成"), QStringLiteral("已结束"), QStringLiteral("已完成")}));
+        QTRY_COMPARE(pills(),
+                     (QStringList{QStringLiteral("已完成"), QStringLiteral("已结束"), QStringLiteral("已完成")}));
     }
 
     // On a phone the strip is narrower than a card: each card narrows to it and shows whole,
@@ -418,9 +428,10 @@ private slots:
     void theHighlightedStageIsTheCardShownAndTakesItsWrites()
     {
         Scene scene(420, 860);
-        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
-                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("报送"),
-                                                                      {{QStringLiteral("财政局"), {}}}}})));
+        waitFor(writeSettingRow(
+            scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+            encodeNotifyTemplates(
+                {NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("报送"), {{QStringLiteral("财政局"), {}}}}})));
         const auto [id, stages] = scene.addStagedTask(QStringLiteral("年度预算报送"), {});
         const QString key = QString::number(id);
         const QString first = stages.at(0);
@@ -428,27 +439,30 @@ private slots:
         // A mouse's sideways wheel, turned against the strip's start, moves nothing.
         QQuickItem *strip = scene.item(QStringLiteral("stage-pageview"));
         const QPoint over = strip->mapToScene(QPointF(strip->width() / 2, 300)).toPoint();
-        QWheelEvent wheel(over, scene.window.mapToGlobal(over), QPoint(), QPoint(-120, 0), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(over, scene.window.mapToGlobal(over), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&scene.window, &wheel);
         // The strip has taken the wheel (and calls itself moving from then on).
         QTRY_VERIFY(strip->property("moving").toBool());
 
         QVERIFY(scene.click(QStringLiteral("stage-add-tab")));
         QTRY_VERIFY(scene.item(QStringLiteral("stage-name-field")));
-        QQuickItem *nameEditor = findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"));
+        QQuickItem *nameEditor =
+            findShownItem(scene.item(QStringLiteral("stage-name-field")), QStringLiteral("formTextEditor"));
         QTRY_VERIFY(nameEditor->hasActiveFocus());
         QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(typeKeyByKey(scene.window, QStringLiteral("审核报送")));
         QVERIFY(scene.click(QStringLiteral("stage-name-ok")));
         QTRY_COMPARE(scene.container->tasks().taskStagesCacheProvider().record(key)->list().size(), 2);
         const QString added = scene.container->tasks().taskStagesCacheProvider().record(key)->list().at(1).id();
-        QCOMPARE(scene.container->tasks().taskStagesCacheProvider().record(key)->list().at(1).name(), QStringLiteral("审核报送"));
+        QCOMPARE(scene.container->tasks().taskStagesCacheProvider().record(key)->list().at(1).name(),
+                 QStringLiteral("审核报送"));
         const QStringList both{first, added};
         QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
         QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});
 
-        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("partners-template-entry")), QStringLiteral("partners-template-entry")));
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("partners-template-entry")),
+                                QStringLiteral("partners-template-entry")));
         QTRY_VERIFY(scene.item(QStringLiteral("notify-template-apply-0")));
         QVERIFY(scene.click(QStringLiteral("notify-template-apply-0")));
         QTRY_COMPARE(storedStageRecord(scene.db, id)->notices().value(added).size(), 1);
@@ -463,12 +477,15 @@ private slots:
         QTRY_VERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
         QCOMPARE(stageStripView(scene.window.contentItem(), both).whole, QStringList{added});
 
-        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("remark-empty-entry")), QStringLiteral("remark-empty-entry")));
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("remark-empty-entry")),
+                                QStringLiteral("remark-empty-entry")));
         QTRY_VERIFY(scene.inStage(added, QStringLiteral("detail-remark-field")));
-        QTRY_VERIFY(findShownItem(scene.inStage(added, QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"))
-                        ->hasActiveFocus());
+        QTRY_VERIFY(
+            findShownItem(scene.inStage(added, QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"))
+                ->hasActiveFocus());
         QVERIFY(typeKeyByKey(scene.window, QStringLiteral("口径 v2")));
-        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("detail-remark-save")), QStringLiteral("detail-remark-save")));
+        QVERIFY(scene.clickItem(scene.inStage(added, QStringLiteral("detail-remark-save")),
+                                QStringLiteral("detail-remark-save")));
         QTRY_COMPARE(storedStageRecord(scene.db, id)->remark().value(added), QStringLiteral("口径 v2"));
         QCOMPARE(storedStageRecord(scene.db, id)->remark().value(first), QString());
         QVERIFY(highlightedStageShowsWhole(scene.window.contentItem(), both, added));
@@ -484,12 +501,18 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("typed");
-        QTest::newRow("会议") << QStringLiteral("会议") << QStringLiteral("王芳") << QStringList{QStringLiteral("、Li Lei"), QStringLiteral("B-301")};
-        QTest::newRow("外出") << QStringLiteral("外出") << QStringLiteral("合肥") << QStringList{QStringLiteral(" 2 days"), QStringLiteral("赵明")};
-        QTest::newRow("用章") << QStringLiteral("用章") << QStringLiteral("公章") << QStringList{QStringLiteral("+seal"), QStringLiteral("12")};
-        QTest::newRow("物资") << QStringLiteral("物资") << QStringLiteral("A4") << QStringList{QStringLiteral(" 纸"), QStringLiteral("30")};
-        QTest::newRow("公文") << QStringLiteral("公文") << QStringLiteral("办字") << QStringList{QStringLiteral("-2026-15"), QStringLiteral("2026-12-15")};
-        QTest::newRow("文件收发") << QStringLiteral("文件收发") << QStringLiteral("财") << QStringList{QStringLiteral("〔2026〕7号"), QStringLiteral("abc")};
+        QTest::newRow("会议") << QStringLiteral("会议") << QStringLiteral("王芳")
+                              << QStringList{QStringLiteral("、Li Lei"), QStringLiteral("B-301")};
+        QTest::newRow("外出") << QStringLiteral("外出") << QStringLiteral("合肥")
+                              << QStringList{QStringLiteral(" 2 days"), QStringLiteral("赵明")};
+        QTest::newRow("用章") << QStringLiteral("用章") << QStringLiteral("公章")
+                              << QStringList{QStringLiteral("+seal"), QStringLiteral("12")};
+        QTest::newRow("物资") << QStringLiteral("物资") << QStringLiteral("A4")
+                              << QStringList{QStringLiteral(" 纸"), QStringLiteral("30")};
+        QTest::newRow("公文") << QStringLiteral("公文") << QStringLiteral("办字")
+                              << QStringList{QStringLiteral("-2026-15"), QStringLiteral("2026-12-15")};
+        QTest::newRow("文件收发") << QStringLiteral("文件收发") << QStringLiteral("财")
+                                  << QStringList{QStringLiteral("〔2026〕7号"), QStringLiteral("abc")};
     }
 
     void categoryFieldsTypedFromTheDetailAreStoredAndShownOnItsCard()
@@ -550,8 +573,9 @@ private slots:
             QTest::mouseMove(&scene.window, QPoint(from.x(), from.y() + (to.y() - from.y()) * step / 8));
         QTRY_VERIFY(scene.item(QStringLiteral("section-drag-copy")));
         QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, to);
-        QTRY_COMPARE(waitFor(readSettingRow(scene.db, QStringLiteral("sync_kv_detail_section_order"))),
-                     std::optional<QString>(QStringLiteral(R"({"v":1,"order":["evidence","summary","partners","checklist"]})")));
+        QTRY_COMPARE(
+            waitFor(readSettingRow(scene.db, QStringLiteral("sync_kv_detail_section_order"))),
+            std::optional<QString>(QStringLiteral(R"({"v":1,"order":["evidence","summary","partners","checklist"]})")));
         QTRY_VERIFY(top("evidence") >= 0 && top("evidence") < top("summary"));
     }
 
@@ -560,14 +584,15 @@ private slots:
         for (const int width : {400, 1280}) {
             for (const bool dark : {false, true}) {
                 Scene scene(width, width == 400 ? 860 : 900, dark);
-                const qint64 id = scene.addTask(QStringLiteral("全市防汛应急演练筹备"), kNow.addDays(3),
-                                                QStringLiteral("会议"),
-                                                QStringLiteral("已完成演练方案初稿并送应急局会签；联络水务、气象等 6 个单位确认参演人员；"
-                                                               "现场点位踏勘 2 处，下周一前报分管领导审定。"),
-                                                QStringLiteral("应急办"));
-                waitFor(saveTaskCustomFields(scene.db, QString::number(id),
-                                             TaskFieldValues{{QStringLiteral("参会人员"), QStringLiteral("各成员单位分管负责人")},
-                                                             {QStringLiteral("会议地点"), QStringLiteral("市应急指挥中心")}}));
+                const qint64 id = scene.addTask(
+                    QStringLiteral("全市防汛应急演练筹备"), kNow.addDays(3), QStringLiteral("会议"),
+                    QStringLiteral("已完成演练方案初稿并送应急局会签；联络水务、气象等 6 个单位确认参演人员；"
+                                   "现场点位踏勘 2 处，下周一前报分管领导审定。"),
+                    QStringLiteral("应急办"));
+                waitFor(saveTaskCustomFields(
+                    scene.db, QString::number(id),
+                    TaskFieldValues{{QStringLiteral("参会人员"), QStringLiteral("各成员单位分管负责人")},
+                                    {QStringLiteral("会议地点"), QStringLiteral("市应急指挥中心")}}));
                 if (width == 1280) {
                     const QString key = QString::number(id);
                     waitFor(enableMultiStages(scene.db, key));
@@ -575,9 +600,10 @@ private slots:
                     waitFor(addStage(scene.db, key, QStringLiteral("总结评估")));
                     waitFor(setStageSummary(scene.db, key, drill.stageId, QStringLiteral("脚本已定稿，周四彩排。")));
                     waitFor(scene.db.taskDao().saveChecklist(
-                        id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("方案会签"), true),
-                             ChecklistItem(QStringLiteral("c2"), QStringLiteral("点位踏勘"), true),
-                             ChecklistItem(QStringLiteral("c3"), QStringLiteral("彩排"), false, {}, {}, drill.stageId)}));
+                        id,
+                        {ChecklistItem(QStringLiteral("c1"), QStringLiteral("方案会签"), true),
+                         ChecklistItem(QStringLiteral("c2"), QStringLiteral("点位踏勘"), true),
+                         ChecklistItem(QStringLiteral("c3"), QStringLiteral("彩排"), false, {}, {}, drill.stageId)}));
                 }
                 QVERIFY(scene.open(id, QStringLiteral("detail-custom-fields")));
                 QTRY_VERIFY(scene.item(QStringLiteral("summary-text")));

@@ -49,7 +49,8 @@ protected:
         toast.useTimers(toastTimers);
     }
 
-    qint64 addTask(const QString &name, const QDateTime &deadline, const std::function<void(TasksCompanion &)> &more = {})
+    qint64 addTask(const QString &name, const QDateTime &deadline,
+                   const std::function<void(TasksCompanion &)> &more = {})
     {
         TasksCompanion task =
             TasksCompanion::insert(name, TaskSource::other, kNow, deadline, TaskStatus::progress, TaskPriority::mid);
@@ -113,9 +114,11 @@ TEST(DetailSectionOrder, storedTextGivesItsOrderOrTheDefault)
     } cases[] = {
         {std::nullopt, defaults},
         {QString(), defaults},
-        {R"({"v":1,"order":["summary","partners","checklist","evidence"]})", {"summary", "partners", "checklist", "evidence"}},
+        {R"({"v":1,"order":["summary","partners","checklist","evidence"]})",
+         {"summary", "partners", "checklist", "evidence"}},
         {R"(["checklist","evidence","partners","summary"])", {"checklist", "evidence", "partners", "summary"}},
-        {R"({"order":["checklist","evidence","partners","summary"],"v":"x"})", {"checklist", "evidence", "partners", "summary"}},
+        {R"({"order":["checklist","evidence","partners","summary"],"v":"x"})",
+         {"checklist", "evidence", "partners", "summary"}},
         {R"({"v":1,"order":["summary","partners","checklist"]})", defaults},
         {R"({"v":1,"order":["summary","summary","checklist","evidence"]})", defaults},
         {R"({"v":1,"order":["summary","partners","checklist","evidence","photos"]})", defaults},
@@ -127,7 +130,8 @@ TEST(DetailSectionOrder, storedTextGivesItsOrderOrTheDefault)
         {R"("summary")", defaults},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(decodeDetailSectionOrder(c.text), c.expected) << c.text.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(decodeDetailSectionOrder(c.text), c.expected)
+            << c.text.value_or(QStringLiteral("<none>")).toStdString();
 }
 
 TEST(DetailSectionOrder, aMoveTakesOneKeyAndKeepsTheOthersInOrder)
@@ -191,12 +195,26 @@ TEST(DetailHeaderTexts, theTimeLineCountsCalendarDaysToTheDeadline)
         std::optional<QDateTime> completedAt;
         QList<TimeLineSpan> tail;
     } cases[] = {
-        {"2026-03-04 23:59:59", TaskStatus::progress, {}, {{u8("截止 03-04"), false, {}}, {u8(" · 今天"), true, "primary"}}},
-        {"2026-03-03 18:00", TaskStatus::overdue, {}, {{u8("截止 03-03"), false, {}}, {u8(" · 逾 1 天"), true, "danger"}}},
-        {"2026-03-07 09:00", TaskStatus::progress, {}, {{u8("截止 03-07"), false, {}}, {u8(" · 剩 3 天"), true, "success"}}},
-        {"2026-03-05 23:59", TaskStatus::progress, {}, {{u8("截止 03-05"), false, {}}, {u8(" · 剩 1 天"), true, "success"}}},
+        {"2026-03-04 23:59:59",
+         TaskStatus::progress,
+         {},
+         {{u8("截止 03-04"), false, {}}, {u8(" · 今天"), true, "primary"}}},
+        {"2026-03-03 18:00",
+         TaskStatus::overdue,
+         {},
+         {{u8("截止 03-03"), false, {}}, {u8(" · 逾 1 天"), true, "danger"}}},
+        {"2026-03-07 09:00",
+         TaskStatus::progress,
+         {},
+         {{u8("截止 03-07"), false, {}}, {u8(" · 剩 3 天"), true, "success"}}},
+        {"2026-03-05 23:59",
+         TaskStatus::progress,
+         {},
+         {{u8("截止 03-05"), false, {}}, {u8(" · 剩 1 天"), true, "success"}}},
         {"2026-03-05 23:59", TaskStatus::done, {}, {{u8("办结 "), false, {}}, {u8("—"), true, "success"}}},
-        {"2026-03-05 23:59", TaskStatus::done, localAt("2026-03-02 16:00"),
+        {"2026-03-05 23:59",
+         TaskStatus::done,
+         localAt("2026-03-02 16:00"),
          {{u8("办结 "), false, {}}, {u8("03-02"), true, "success"}}},
     };
     for (const auto &c : cases) {
@@ -362,7 +380,8 @@ TEST_F(TaskDetailTest, completingOffersAnUndoAndUndoingReopens)
 TEST_F(TaskDetailTest, undoingTheCompletionOfARepeatingTaskPutsItsOccurrenceBack)
 {
     const QDateTime deadline(QDate(2026, 3, 6), QTime(18, 0));
-    const qint64 id = addTask(u8("周例会"), deadline, [](TasksCompanion &t) { t.repeatRule = QStringLiteral("weekly"); });
+    const qint64 id =
+        addTask(u8("周例会"), deadline, [](TasksCompanion &t) { t.repeatRule = QStringLiteral("weekly"); });
     auto detail = attached<TaskDetailState>(id);
     detail->complete();
     ASSERT_TRUE(spinUntil([&] { return taskRow(id).deadline() != deadline; }));
@@ -420,8 +439,9 @@ TEST_F(TaskDetailTest, copyPutsTheReportWithTheCustomFieldsOnTheClipboard)
 TEST_F(TaskDetailTest, fieldsShowTheCategorysOwnFirstAndFollowTheSharedCache)
 {
     const qint64 id = addTask(u8("赴区调研"), kNow.addDays(1), [](TasksCompanion &t) { t.category = u8("外出"); });
-    waitFor(saveTaskCustomFields(db, QString::number(id),
-                                 TaskFieldValues{{u8("备注人"), u8("小王")}, {u8("同行人"), u8("老李")}, {u8("目的地"), u8("城东")}}));
+    waitFor(saveTaskCustomFields(
+        db, QString::number(id),
+        TaskFieldValues{{u8("备注人"), u8("小王")}, {u8("同行人"), u8("老李")}, {u8("目的地"), u8("城东")}}));
     auto fields = attached<TaskDetailFieldsState>(id);
     ASSERT_TRUE(spinUntil([&] { return fields->entries().size() == 3; }));
     QStringList labels;
@@ -539,9 +559,8 @@ TEST_F(TaskDetailTest, theStripRestsOnACardsEdgeWithTheFocusedCardWhole)
     // Cards 380 wide, 398 apart: a phone's strip holds one, a 716-wide pane one, a
     // 1174-wide pane two.
     const Case cases[] = {
-        {0, 0, 392, 0},      {1, 0, 392, 1},     {3, 0, 392, 3},    {0, 1194, 392, 0},
-        {1, 80, 716, 1},     {0, 80, 716, 0},    {2, 398, 716, 2},  {1, 0, 1174, 0},
-        {2, 0, 1174, 1},     {1, 796, 1174, 1},  {2, 398, 1174, 1}, {3, 380, 1174, 2},
+        {0, 0, 392, 0},   {1, 0, 392, 1},  {3, 0, 392, 3},  {0, 1194, 392, 0}, {1, 80, 716, 1},   {0, 80, 716, 0},
+        {2, 398, 716, 2}, {1, 0, 1174, 0}, {2, 0, 1174, 1}, {1, 796, 1174, 1}, {2, 398, 1174, 1}, {3, 380, 1174, 2},
     };
     for (const Case &c : cases) {
         stages->focusStage(c.focused);
@@ -559,10 +578,12 @@ TEST_F(TaskDetailTest, goingBackToOneStageIsRefusedWhileALaterStageHoldsContent)
     ASSERT_TRUE(spinUntil([&] { return stages->stageCount() == 2; }));
     const QString first = stages->stages()->entries().at(0).stageId;
     const QString second = stages->stages()->entries().at(1).stageId;
-    waitFor(db.taskDao().saveChecklist(
-        id, {ChecklistItem(QStringLiteral("c1"), u8("现场拍照"), true), ChecklistItem(QStringLiteral("c2"), u8("整改回访"), false, {}, {}, second)}));
-    ASSERT_TRUE(spinUntil([&] { return stages->stages()->entries().at(1).percent == 0
-                                        && stages->stages()->entries().at(0).percent == 100; }));
+    waitFor(
+        db.taskDao().saveChecklist(id, {ChecklistItem(QStringLiteral("c1"), u8("现场拍照"), true),
+                                        ChecklistItem(QStringLiteral("c2"), u8("整改回访"), false, {}, {}, second)}));
+    ASSERT_TRUE(spinUntil([&] {
+        return stages->stages()->entries().at(1).percent == 0 && stages->stages()->entries().at(0).percent == 100;
+    }));
     EXPECT_EQ(stages->stages()->entries().at(0).countsLine, u8("0 附件 · 1 子任务 · 0 通知单位"));
 
     QSignalSpy refused(stages.get(), &TaskDetailStagesState::refused);
@@ -626,10 +647,10 @@ TEST_F(TaskDetailTest, emptiedOrUnchangedEditorsKeepTheSummaryUnlessSaveClearsIt
         bool viaSave;
         const char *stored;
     } cases[] = {
-        {"", false, "原小结"},      // emptied, then focus lost
-        {"  原小结 ", false, "原小结"}, // unchanged after trimming
+        {"", false, "原小结"},           // emptied, then focus lost
+        {"  原小结 ", false, "原小结"},  // unchanged after trimming
         {"  原小结 ", true, "原小结"},
-        {"", true, ""},             // emptied and saved: cleared
+        {"", true, ""},  // emptied and saved: cleared
     };
     for (const auto &c : cases) {
         // Any write would stamp a later update time.

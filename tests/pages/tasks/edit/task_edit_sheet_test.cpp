@@ -44,7 +44,8 @@ private slots:
     void aBlankNameIsRefusedAndNothingIsWritten()
     {
         TaskSheetScene scene;
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("   "));
         scene.click(QStringLiteral("task-edit-save"));
@@ -57,9 +58,11 @@ private slots:
     void enterTwiceInTheTitleCreatesOneTaskWithTheDefaults()
     {
         TaskSheetScene scene;
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
-        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(),
+                 QStringLiteral("登记"));
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送季度材料"));
         QTest::keyClick(&scene.window, Qt::Key_Return);
         QTest::keyClick(&scene.window, Qt::Key_Return);
@@ -81,7 +84,8 @@ private slots:
         QVERIFY(sheet);
         TaskEditSheetState *form = formOf(sheet);
         scene.type(QStringLiteral("task-edit-name-field"), QStringLiteral("走访"));
-        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("task-edit-name-field")), QStringLiteral("formTextEditor"));
+        QQuickItem *editor =
+            findShownItem(scene.item(QStringLiteral("task-edit-name-field")), QStringLiteral("formTextEditor"));
         QVERIFY(editor->hasActiveFocus());
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             editor->forceActiveFocus();
@@ -101,7 +105,8 @@ private slots:
     void addingADescriptionPutsTheTypingIntoIt()
     {
         TaskSheetScene scene;
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送材料"));
         scene.click(QStringLiteral("task-edit-remark-toggle"));
@@ -116,7 +121,8 @@ private slots:
     void theSaveButtonStaysInSightWhileSubtasksAreAdded()
     {
         TaskSheetScene scene(400, 700);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
         scene.click(QStringLiteral("task-edit-more-toggle"));
@@ -134,8 +140,10 @@ private slots:
         QQuickItem *save = scene.item(QStringLiteral("task-edit-save"));
         QVERIFY(save);
         const QRectF shown = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
-        QVERIFY2(QRectF(0, 0, 400, 700).contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.y()).arg(shown.bottom())));
-        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("登记"));
+        QVERIFY2(QRectF(0, 0, 400, 700).contains(shown),
+                 qPrintable(QStringLiteral("%1,%2").arg(shown.y()).arg(shown.bottom())));
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(),
+                 QStringLiteral("登记"));
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, shown.center().toPoint());
         QTRY_VERIFY(!sheet->isVisible());
         const std::vector<Task> tasks = tasksIn(scene.db);
@@ -149,12 +157,16 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("typed");
-        QTest::newRow("会议") << QStringLiteral("会议") << QStringList{QStringLiteral("Li Lei、王芳"), QStringLiteral("3楼 301")};
-        QTest::newRow("外出") << QStringLiteral("外出") << QStringList{QStringLiteral("Hefei 合肥"), QStringLiteral("abc")};
+        QTest::newRow("会议") << QStringLiteral("会议")
+                              << QStringList{QStringLiteral("Li Lei、王芳"), QStringLiteral("3楼 301")};
+        QTest::newRow("外出") << QStringLiteral("外出")
+                              << QStringList{QStringLiteral("Hefei 合肥"), QStringLiteral("abc")};
         QTest::newRow("用章") << QStringLiteral("用章") << QStringList{QStringLiteral("公章"), QStringLiteral("12")};
         QTest::newRow("物资") << QStringLiteral("物资") << QStringList{QStringLiteral("A4 纸"), QStringLiteral("30")};
-        QTest::newRow("公文") << QStringLiteral("公文") << QStringList{QStringLiteral("abc-15"), QStringLiteral("2026-12-15")};
-        QTest::newRow("文件收发") << QStringLiteral("文件收发") << QStringList{QStringLiteral("办〔2026〕7号"), QStringLiteral("市财政局")};
+        QTest::newRow("公文") << QStringLiteral("公文")
+                              << QStringList{QStringLiteral("abc-15"), QStringLiteral("2026-12-15")};
+        QTest::newRow("文件收发") << QStringLiteral("文件收发")
+                                  << QStringList{QStringLiteral("办〔2026〕7号"), QStringLiteral("市财政局")};
     }
 
     void everyCategoryFieldKeepsEachKeyTypedIntoIt()
@@ -201,7 +213,8 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         TaskSheetScene scene(width, height);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("筹备年会"));
         scene.click(QStringLiteral("task-edit-more-toggle"));
@@ -223,14 +236,15 @@ private slots:
         }
         QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
         QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
-        QVERIFY(scene.window.grabWindow().save(
-            QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-subtasks-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-subtasks-%1.png")
+                                                   .arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     void aNameWithMarkupCharactersIsKeptAndShownAsTyped()
     {
         TaskSheetScene scene;
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         const QString name = QStringLiteral("<b>周报</b> &amp; 材料");
         scene.type(QStringLiteral("task-edit-title-field"), name);
@@ -246,7 +260,8 @@ private slots:
         waitFor(saveCategoryRules(
             scene.db, {CategoryRule{QStringLiteral("r1"), QStringLiteral("会"), QStringLiteral("已删类目"), true},
                        CategoryRule{QStringLiteral("r2"), QStringLiteral("例会"), QStringLiteral("会议"), true}}));
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         QTRY_COMPARE(scene.rules.state().size(), 2);
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("周一例会纪要"));
@@ -292,7 +307,8 @@ private slots:
         scene.click(QStringLiteral("task-edit-close"));
         QVERIFY(scene.item(QStringLiteral("unsaved-form-dialog")));
         QCOMPARE(findShownItem(scene.item(QStringLiteral("unsaved-form-dialog")), QStringLiteral("confirmTitle"))
-                     ->property("text").toString(),
+                     ->property("text")
+                     .toString(),
                  QStringLiteral("内容尚未保存"));
         scene.click(QStringLiteral("unsaved-form-stay"));
         QVERIFY(sheet->isVisible());
@@ -344,17 +360,19 @@ private slots:
     void anEditKeepsAWorkSummaryThatArrivedWhileTheSheetWasOpen()
     {
         TaskSheetScene scene;
-        TasksCompanion row = TasksCompanion::insert(QStringLiteral("旧名"), TaskSource::other, scene.clock.now(),
-                                                    scene.clock.now().addDays(3), TaskStatus::progress,
-                                                    TaskPriority::mid);
+        TasksCompanion row =
+            TasksCompanion::insert(QStringLiteral("旧名"), TaskSource::other, scene.clock.now(),
+                                   scene.clock.now().addDays(3), TaskStatus::progress, TaskPriority::mid);
         const qint64 id = waitFor(scene.db.taskDao().insertTask(row));
         QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
                                        {{QStringLiteral("taskId"), double(id)}, {QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         TaskEditSheetState *form = formOf(sheet);
-        QTRY_VERIFY2(form->ready(), qPrintable(QStringLiteral("edit %1 name %2").arg(form->isEdit()).arg(form->name())));
+        QTRY_VERIFY2(form->ready(),
+                     qPrintable(QStringLiteral("edit %1 name %2").arg(form->isEdit()).arg(form->name())));
         QVERIFY(!form->minimal());
-        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(), QStringLiteral("保存修改"));
+        QCOMPARE(scene.item(QStringLiteral("task-edit-save-label"))->property("text").toString(),
+                 QStringLiteral("保存修改"));
         waitFor(scene.db.taskDao().saveWorkSummary(id, QStringLiteral("同步来的小结")));
         form->setName(QStringLiteral("新名"));
         scene.click(QStringLiteral("task-edit-save"));
@@ -409,9 +427,9 @@ private slots:
         QFETCH(bool, minimal);
         QFETCH(bool, dark);
         TaskSheetScene scene(width, 900, dark);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
-                                       {{QStringLiteral("minimal"), minimal},
-                                        {QStringLiteral("initialCategory"), QStringLiteral("会议")}});
+        QQuickItem *sheet = scene.load(
+            QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"),
+            {{QStringLiteral("minimal"), minimal}, {QStringLiteral("initialCategory"), QStringLiteral("会议")}});
         QVERIFY(sheet);
         TaskEditSheetState *form = formOf(sheet);
         form->setName(QStringLiteral("筹备季度工作例会"));
@@ -438,15 +456,18 @@ private slots:
     {
         QFETCH(bool, dark);
         TaskSheetScene scene(1440, 900, dark);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), false}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), false}});
         QVERIFY(sheet);
         formOf(sheet)->setName(QStringLiteral("筹备季度工作例会"));
         scene.click(QStringLiteral("task-edit-repeat-chip"));
         QTRY_VERIFY(scene.item(QStringLiteral("repeat-option-none")));
-        QQuickItem *surface = findShownItem(scene.item(QStringLiteral("task-repeat-sheet")), QStringLiteral("glassSurface"));
+        QQuickItem *surface =
+            findShownItem(scene.item(QStringLiteral("task-repeat-sheet")), QStringLiteral("glassSurface"));
         QVERIFY(surface);
         QCOMPARE(surface->property("color").value<QColor>().alpha(), 255);
-        QVERIFY(scene.shot(QStringLiteral("task-edit-repeat-sheet-1440-%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.shot(
+            QStringLiteral("task-edit-repeat-sheet-1440-%1").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // The more panel grows to the height of its fields (and back to nothing) with its 250 ms
@@ -459,7 +480,8 @@ private slots:
         for (int i = 1; i <= 12; ++i)
             departments << QStringLiteral("第%1科室").arg(i);
         waitFor(scene.db.taskDao().saveDepartments(departments));
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         QQuickItem *holder = findItem(sheet, QStringLiteral("task-edit-more-holder"));
         QVERIFY(holder);
@@ -488,7 +510,8 @@ private slots:
         }
         // Open, the sub-task line has no plus of its own and shows its minus icon.
         scene.click(QStringLiteral("task-edit-subtask-toggle"));
-        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-subtask-toggle"))->property("text").toString(), QStringLiteral("子任务"));
+        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-subtask-toggle"))->property("text").toString(),
+                     QStringLiteral("子任务"));
         QVERIFY(findShownItem(scene.item(QStringLiteral("task-edit-subtask-toggle")), QStringLiteral("lineIcon")));
 
         scene.click(QStringLiteral("task-edit-more-toggle"));
@@ -499,7 +522,8 @@ private slots:
     void theCalendarPickerSetsADeadlineWithATime()
     {
         TaskSheetScene scene(400, 900);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         scene.click(QStringLiteral("task-edit-date-chip-3"));
         QVERIFY(scene.item(QStringLiteral("ccp-panel")));
@@ -520,7 +544,8 @@ private slots:
     {
         TaskSheetScene scene(400, 900);
         scene.clock.setNow(kDecemberSheetNow);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         scene.type(QStringLiteral("task-edit-title-field"), QStringLiteral("报送年度总结"));
         scene.click(QStringLiteral("task-edit-date-chip-3"));
@@ -529,7 +554,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
         QVERIFY(scene.waitStill());  // the month grids' slide
         scene.click(QStringLiteral("ccp-day-5"));
-        QTRY_COMPARE(scene.item(QStringLiteral("ccp-title"))->property("text").toString(), QStringLiteral("2027年1月5日 周二"));
+        QTRY_COMPARE(scene.item(QStringLiteral("ccp-title"))->property("text").toString(),
+                     QStringLiteral("2027年1月5日 周二"));
         scene.click(QStringLiteral("ccp-ok"));
         QCOMPARE(formOf(sheet)->deadline(), QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)));
         scene.click(QStringLiteral("task-edit-save"));
@@ -545,10 +571,12 @@ private slots:
     {
         QTest::addColumn<QDateTime>("deadline");
         QTest::addColumn<QString>("title");
-        QTest::newRow("end of the day") << QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59)) << QStringLiteral("2027年1月5日 周二");
-        QTest::newRow("with a time") << QDateTime(QDate(2027, 2, 1), QTime(14, 40)) << QStringLiteral("2027年2月1日 周一");
-        QTest::newRow("between the minute cards") << QDateTime(QDate(2027, 2, 1), QTime(14, 43))
-                                                  << QStringLiteral("2027年2月1日 周一");
+        QTest::newRow("end of the day") << QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59))
+                                        << QStringLiteral("2027年1月5日 周二");
+        QTest::newRow("with a time") << QDateTime(QDate(2027, 2, 1), QTime(14, 40))
+                                     << QStringLiteral("2027年2月1日 周一");
+        QTest::newRow("between the minute cards")
+            << QDateTime(QDate(2027, 2, 1), QTime(14, 43)) << QStringLiteral("2027年2月1日 周一");
     }
 
     void aDeadlineOfNextYearConfirmedUnchangedStaysAsItWas()
@@ -557,10 +585,11 @@ private slots:
         QFETCH(QString, title);
         TaskSheetScene scene(400, 900);
         scene.clock.setNow(kDecemberSheetNow);
-        TasksCompanion row = TasksCompanion::insert(QStringLiteral("年初报表"), TaskSource::other, scene.clock.now(), deadline,
-                                                    TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion row = TasksCompanion::insert(QStringLiteral("年初报表"), TaskSource::other, scene.clock.now(),
+                                                    deadline, TaskStatus::progress, TaskPriority::mid);
         const qint64 id = waitFor(scene.db.taskDao().insertTask(row));
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("taskId"), double(id)}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("taskId"), double(id)}});
         QVERIFY(sheet);
         TaskEditSheetState *form = formOf(sheet);
         QTRY_VERIFY(form->ready());
@@ -582,7 +611,8 @@ private slots:
     void theDateChipsMoveOnToTheNewDayAndTheFormKeepsItsValues()
     {
         TaskSheetScene scene(400, 900);
-        QQuickItem *sheet = scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
+        QQuickItem *sheet =
+            scene.load(QStringLiteral("pages/tasks/edit/TaskEditSheet.qml"), {{QStringLiteral("minimal"), true}});
         QVERIFY(sheet);
         TaskEditSheetState *form = formOf(sheet);
         const auto chipSubs = [form] {
@@ -611,7 +641,8 @@ private slots:
         QCOMPARE(form->deadline(), deadline);
         QCOMPARE(lit(), 0);  // the deadline is today's now
         QCOMPARE(form->name(), QStringLiteral("写周报"));
-        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-date-chip-0"))->property("sub").toString(), QStringLiteral("3.2"));
+        QTRY_COMPARE(scene.item(QStringLiteral("task-edit-date-chip-0"))->property("sub").toString(),
+                     QStringLiteral("3.2"));
     }
 };
 

@@ -72,8 +72,8 @@ private slots:
 
         QVariant returned;
         QVERIFY(QMetaObject::invokeMethod(root.get(), "newTask", Q_RETURN_ARG(QVariant, returned)));
-        QObject *made = returned.canConvert<QJSValue>() ? returned.value<QJSValue>().toQObject()
-                                                        : returned.value<QObject *>();
+        QObject *made =
+            returned.canConvert<QJSValue>() ? returned.value<QJSValue>().toQObject() : returned.value<QObject *>();
         QPointer<QQuickItem> sheet = qobject_cast<QQuickItem *>(made);
         QVERIFY(sheet);
         QCOMPARE(sheet->objectName(), QStringLiteral("task-edit-sheet"));

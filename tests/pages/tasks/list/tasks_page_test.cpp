@@ -25,11 +25,15 @@ public:
         makeContainer();
     }
 
-    bool load(const QString &page = QStringLiteral("pages/tasks/list/TasksPage.qml")) { return ScreenScene::load(page); }
+    bool load(const QString &page = QStringLiteral("pages/tasks/list/TasksPage.qml"))
+    {
+        return ScreenScene::load(page);
+    }
 
     qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
     {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kTasksNow, deadline, status, TaskPriority::mid);
+        TasksCompanion task =
+            TasksCompanion::insert(name, TaskSource::other, kTasksNow, deadline, status, TaskPriority::mid);
         task.createdAt = kTasksNow;
         return waitFor(db.taskDao().insertTask(task));
     }
@@ -232,7 +236,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("sel-bar")));
         scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids[1])));
         scene.click(scene.item(QStringLiteral("tl-row-%1").arg(ids[2])));
-        QTRY_COMPARE(scene.item(QStringLiteral("sel-bar-count"))->property("text").toString(), QStringLiteral("已选 3 项"));
+        QTRY_COMPARE(scene.item(QStringLiteral("sel-bar-count"))->property("text").toString(),
+                     QStringLiteral("已选 3 项"));
 
         scene.click(scene.item(QStringLiteral("sel-bar-done")));
         for (int i = 0; i < 3; ++i)
@@ -276,7 +281,8 @@ private slots:
 
         // Between the header's controls is not the list's empty space.
         QQuickItem *title = scene.item(QStringLiteral("tasks-top-bar"));
-        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, title->mapToScene(QPointF(title->width() / 2, title->height() + 3)).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          title->mapToScene(QPointF(title->width() / 2, title->height() + 3)).toPoint());
         // The selection stays: a time in which a click on the list would have cleared it.
         QTest::qWait(50);
         QCOMPARE(selectedText(), QStringLiteral("已选 3 项"));
@@ -332,9 +338,11 @@ private slots:
 
         scene.click(scene.item(QStringLiteral("topbar-search-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("global-search-field")));
-        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("2 项"));
+        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(),
+                     QStringLiteral("2 项"));
         scene.item(QStringLiteral("global-search-field"))->setProperty("text", QStringLiteral(" 汛期 "));
-        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(), QStringLiteral("1 项"));
+        QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(),
+                     QStringLiteral("1 项"));
         QVERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
         QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
         QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/global_search_400_light.png")));
@@ -489,7 +497,8 @@ private slots:
         };
 
         // Types the query and waits for its results: the count, and each wanted row shown.
-        const auto search = [&scene](const QString &query, const QList<qint64> &wantTasks, const QList<qint64> &wantFiles) {
+        const auto search = [&scene](const QString &query, const QList<qint64> &wantTasks,
+                                     const QList<qint64> &wantFiles) {
             scene.item(QStringLiteral("global-search-field"))->setProperty("text", query);
             const QString count = QStringLiteral("%1 项").arg(wantTasks.size() + wantFiles.size());
             QTRY_COMPARE(scene.text(QStringLiteral("global-search-count")), count);

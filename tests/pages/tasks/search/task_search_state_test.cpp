@@ -20,10 +20,12 @@ namespace {
 const std::vector<Task> kSearchTasks{
     taskRow({.id = 1, .name = u8("汛期检查"), .deadline = localAt("2026-03-09 09:00")}),
     taskRow({.id = 2, .name = u8("周例会"), .category = u8("会议"), .deadline = localAt("2026-03-04 09:00")}),
-    taskRow({.id = 3, .name = u8("整理档案"), .deadline = localAt("2026-03-06 09:00"),
+    taskRow({.id = 3,
+             .name = u8("整理档案"),
+             .deadline = localAt("2026-03-06 09:00"),
              .checklist = QStringLiteral(R"([{"id":"c1","text":"扫描汛期材料","done":false}])")}),
-    taskRow({.id = 4, .name = u8("Quarterly Report"), .deadline = localAt("2026-03-05 09:00"),
-             .remark = u8("带上雨具")}),
+    taskRow(
+        {.id = 4, .name = u8("Quarterly Report"), .deadline = localAt("2026-03-05 09:00"), .remark = u8("带上雨具")}),
 };
 
 const std::vector<Attachment> kSearchFiles{
@@ -139,7 +141,8 @@ std::vector<Attachment> manySearchFiles(int count)
 {
     std::vector<Attachment> files;
     for (int i = 1; i <= count; ++i)
-        files.push_back(attachmentRow({.id = i, .name = u8("材料%1.pdf").arg(i),
+        files.push_back(attachmentRow({.id = i,
+                                       .name = u8("材料%1.pdf").arg(i),
                                        .tags = i % 9 == 0 ? QStringLiteral(R"(["汛期"])") : QStringLiteral("[]")}));
     return files;
 }
@@ -211,7 +214,10 @@ TEST(TaskSearchStateTest, resultsAfterQuickTypingAndDataChangesEqualThePlainSear
         {"deleted to one key", {QStringLiteral("1")}, {}, {}},
         {"another case", {QStringLiteral("rEpOrT 1")}, {}, {}},
         {"Chinese", {u8("汛"), u8("汛期")}, {}, {}},
-        {"tasks renamed and removed, files added", {u8("汛期")}, manySearchTasks(250, u8("（复查）")), manySearchFiles(400)},
+        {"tasks renamed and removed, files added",
+         {u8("汛期")},
+         manySearchTasks(250, u8("（复查）")),
+         manySearchFiles(400)},
         {"the new texts", {u8("复查")}, {}, {}},
         {"cleared", {QStringLiteral("复"), QString()}, {}, {}},
         {"blank but spaces", {QStringLiteral("  ")}, manySearchTasks(300), {}},
@@ -225,7 +231,10 @@ TEST(TaskSearchStateTest, resultsAfterQuickTypingAndDataChangesEqualThePlainSear
          manySearchTasksChanged(300),
          {}},
         {"shortened to a text found before the tasks changed", {QStringLiteral("1")}, {}, {}},
-        {"files added, renamed and removed under the same text", {QStringLiteral("1")}, {}, manySearchFilesChanged(300)},
+        {"files added, renamed and removed under the same text",
+         {QStringLiteral("1")},
+         {},
+         manySearchFilesChanged(300)},
         {"typed on after the files changed", {QStringLiteral("12")}, {}, {}},
         {"replaced by another text", {u8("改")}, {}, {}},
         {"the tasks back as they were, typed on", {u8("改到")}, manySearchTasks(300), {}},
@@ -275,7 +284,8 @@ TEST(TaskSearchStateTest, resultsAfterQuickTypingAndDataChangesEqualThePlainSear
             QList<qint64> shown;
             for (int row = 0; row < state.results()->rowCount(); ++row)
                 shown << state.results()->data(state.results()->index(row), SearchResultsModel::IdRole).toLongLong();
-            EXPECT_EQ(shown, searchIdsOf(state.results()->lines(), true) + searchIdsOf(state.results()->lines(), false));
+            EXPECT_EQ(shown,
+                      searchIdsOf(state.results()->lines(), true) + searchIdsOf(state.results()->lines(), false));
             // Every line's texts are those of a search given each list whole.
             reference.setTasks(tasks);
             reference.setAttachments(files);

@@ -33,8 +33,8 @@ public:
 
     qint64 addTask(const QString &name, const QString &category = QStringLiteral("任务"), int dueInDays = 2)
     {
-        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow.addDays(-3),
-                                                     kNow.addDays(dueInDays), TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow.addDays(-3), kNow.addDays(dueInDays),
+                                                     TaskStatus::progress, TaskPriority::mid);
         task.category = category;
         task.createdAt = kNow.addDays(-3);
         return waitFor(db.taskDao().insertTask(task));

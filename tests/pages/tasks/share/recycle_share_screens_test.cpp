@@ -61,7 +61,6 @@ QString writeSharePreviewPhoto(RecycleShareScene &scene, qint64 taskId, int inde
 
 }  // namespace
 
-
 // Whether the window shows the card view's picture at the view's place: the middle of the
 // picture (clear of the cut corners), pixel for pixel where the window draws it unscaled.
 static bool rssCardShownWhereItsViewIs(QQuickWindow &window, const EventShareCardView &view)
@@ -80,8 +79,8 @@ static bool rssCardShownWhereItsViewIs(QQuickWindow &window, const EventShareCar
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb a = onScreen.pixel(x, y);
             const QRgb b = picture.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
-                std::abs(qBlue(a) - qBlue(b)) > 2 || std::abs(qAlpha(a) - qAlpha(b)) > 2)
+            if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2
+                || std::abs(qBlue(a) - qBlue(b)) > 2 || std::abs(qAlpha(a) - qAlpha(b)) > 2)
                 return false;
         }
     }
@@ -216,8 +215,10 @@ private slots:
 
         QVERIFY(scene.click(QStringLiteral("task-share-opt-text")));
         QTRY_VERIFY(scene.item(QStringLiteral("task-share-text-preview")));
-        QTRY_VERIFY(scene.item(QStringLiteral("task-share-text-preview"))->property("text").toString().startsWith(
-            u8("【任务】筹备季度安全检查会")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-share-text-preview"))
+                        ->property("text")
+                        .toString()
+                        .startsWith(u8("【任务】筹备季度安全检查会")));
         QVERIFY(!scene.item(QStringLiteral("task-share-att-switch")));
         QVERIFY(scene.shot(QStringLiteral("share_picker_text_%1_%2.png").arg(width).arg(mode)));
         QVERIFY(scene.click(QStringLiteral("task-share-text-copy")));
@@ -256,15 +257,16 @@ private slots:
         const qint64 id = scene.addTask(u8("现场检查照片整理"), u8("会议"));
         writeSharePreviewPhoto(scene, id, 0, QSize(800, 600));
         writeSharePreviewPhoto(scene, id, 1, QSize(450, 800));
-        QVERIFY(scene.load(QStringLiteral("tasks/share/EventShareSheet.qml"), {{QStringLiteral("taskId"), double(id)}}));
+        QVERIFY(
+            scene.load(QStringLiteral("tasks/share/EventShareSheet.qml"), {{QStringLiteral("taskId"), double(id)}}));
         QTRY_VERIFY(scene.page()->property("ready").toBool());
         auto *view = qobject_cast<EventShareCardView *>(scene.item(QStringLiteral("event-card-capture")));
         QVERIFY(view);
         auto *state = scene.page()->findChild<EventShareSheetState *>();
         QVERIFY(state);
-        QTRY_VERIFY_WITH_TIMEOUT(state->card() && !state->photos().pending() &&
-                                     !state->card()->rectOf(QStringLiteral("event-card-photo-1")).isEmpty() &&
-                                     view->upToDate(),
+        QTRY_VERIFY_WITH_TIMEOUT(state->card() && !state->photos().pending()
+                                     && !state->card()->rectOf(QStringLiteral("event-card-photo-1")).isEmpty()
+                                     && view->upToDate(),
                                  20000);
 
         // As the sheet shows it: the preview's width in device pixels, the corners cut.
@@ -326,9 +328,9 @@ private slots:
         QVERIFY(view);
         auto *state = sheet->findChild<EventShareSheetState *>();
         QVERIFY(state);
-        QTRY_VERIFY_WITH_TIMEOUT(state->card() && !state->photos().pending() &&
-                                     !state->card()->rectOf(QStringLiteral("event-card-photo-1")).isEmpty() &&
-                                     view->upToDate(),
+        QTRY_VERIFY_WITH_TIMEOUT(state->card() && !state->photos().pending()
+                                     && !state->card()->rectOf(QStringLiteral("event-card-photo-1")).isEmpty()
+                                     && view->upToDate(),
                                  20000);
         QTRY_COMPARE(card->opacity(), 1.0);
         QVERIFY(card->isVisible());
@@ -341,7 +343,8 @@ private slots:
         QVERIFY(area);
         const qreal ratio = scene.window.effectiveDevicePixelRatio();
         const QRectF viewRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
-        const QRectF shownRect = viewRect.intersected(area->mapRectToScene(QRectF(0, 0, area->width(), area->height())));
+        const QRectF shownRect =
+            viewRect.intersected(area->mapRectToScene(QRectF(0, 0, area->width(), area->height())));
         QVERIFY(shownRect.height() > 100);
         // The window shows the preview's picture there, pixel for pixel...
         const QImage shown = view->shownImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -349,7 +352,8 @@ private slots:
         const int inset = qRound(16 * ratio);
         const QRect compared(qRound((shownRect.left() - viewRect.left()) * ratio) + inset,
                              qRound((shownRect.top() - viewRect.top()) * ratio) + inset,
-                             qRound(shownRect.width() * ratio) - 2 * inset, qRound(shownRect.height() * ratio) - 2 * inset);
+                             qRound(shownRect.width() * ratio) - 2 * inset,
+                             qRound(shownRect.height() * ratio) - 2 * inset);
         const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(grabbed.copy(compared.translated((viewRect.topLeft() * ratio).toPoint())), shown.copy(compared));
         // ...and that picture is the saved card scaled down (only the edges of glyphs, lines
@@ -396,7 +400,8 @@ private slots:
         });
         QQmlIncubationController held;
         scene.engine.setIncubationController(&held);
-        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/share/EventShareSheet.qml")));
+        QQmlComponent component(&scene.engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/share/EventShareSheet.qml")));
         QPointer<QQuickItem> sheet = qobject_cast<QQuickItem *>(component.beginCreate(scene.engine.rootContext()));
         QVERIFY2(sheet, qPrintable(component.errorString()));
         sheet->setProperty("taskId", double(id));
@@ -463,7 +468,11 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(1536 * (i + 1), 'x'));
-            items.append({QStringLiteral("s%1").arg(i), u8(names[i]), path, {}, 1536 * (i + 1),
+            items.append({QStringLiteral("s%1").arg(i),
+                          u8(names[i]),
+                          path,
+                          {},
+                          1536 * (i + 1),
                           RecycleShareScene::kNow.addSecs(-600 * i).toMSecsSinceEpoch()});
         }
         scene.prefs.setString(kShareInItemsKey, ShareInItem::listToJson(items));

@@ -31,7 +31,8 @@ TEST(ShareInTileText, SizeThenTheReceivingTimeWhenKnown)
     const ShareInTile known = shareInTileOf({QStringLiteral("a"), u8("现场.JPG"), QStringLiteral("/p"), {}, 1536, at});
     EXPECT_EQ(known.detail, u8("2 KB · 03-05 09:07 收到"));
     EXPECT_TRUE(known.image);
-    const ShareInTile unknown = shareInTileOf({QStringLiteral("b"), u8("通知.docx"), QStringLiteral("/p"), {}, 1023, 0});
+    const ShareInTile unknown =
+        shareInTileOf({QStringLiteral("b"), u8("通知.docx"), QStringLiteral("/p"), {}, 1023, 0});
     EXPECT_EQ(unknown.detail, u8("1023 B"));
     EXPECT_FALSE(unknown.image);
 }
@@ -120,8 +121,9 @@ TEST_F(ShareInPageTest, ARefusedTypeKeepsTheTileAndAMissingCopyDropsIt)
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 2; }));
     page.attachTo(lost.id, double(task));
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 3; }));
-    EXPECT_EQ(messagesOf(toasts), QStringList({u8("挂载失败（类型受限或超 20MB 上限）"), u8("挂载失败（类型受限或超 20MB 上限）"),
-                                               u8("暂存文件已丢失，已移除记录")}));
+    EXPECT_EQ(messagesOf(toasts),
+              QStringList({u8("挂载失败（类型受限或超 20MB 上限）"), u8("挂载失败（类型受限或超 20MB 上限）"),
+                           u8("暂存文件已丢失，已移除记录")}));
     EXPECT_EQ(page.count(), 1);
     EXPECT_TRUE(waitFor(db.taskDao().getTaskAttachments(task)).empty());
 }
@@ -142,9 +144,9 @@ TEST_F(ShareInPageTest, RemovingDeletesTheCopy)
 TEST_F(ShareInPageTest, ThePickerOffersTheFiftyNewestLiveTasksAndSearchesByName)
 {
     for (int i = 0; i < 80; ++i) {
-        TasksCompanion task = TasksCompanion::insert(QStringLiteral("Report %1").arg(i), TaskSource::other,
-                                                     kNow.addSecs(-3600 * i), kNow,
-                                                     i == 3 ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion task =
+            TasksCompanion::insert(QStringLiteral("Report %1").arg(i), TaskSource::other, kNow.addSecs(-3600 * i), kNow,
+                                   i == 3 ? TaskStatus::done : TaskStatus::progress, TaskPriority::mid);
         addFullTask(task);
     }
     const qint64 binned = addTask(QStringLiteral("Report binned"), kNow);
@@ -155,7 +157,7 @@ TEST_F(ShareInPageTest, ThePickerOffersTheFiftyNewestLiveTasksAndSearchesByName)
     const QList<ShareInCandidate> &rows = page.candidates()->candidates();
     EXPECT_EQ(rows.front().name, QStringLiteral("Report 0"));  // newest assignment first
     EXPECT_EQ(rows.back().name, QStringLiteral("Report 49"));
-    EXPECT_EQ(rows.at(3).name, QStringLiteral("Report 3"));    // done tasks are offered
+    EXPECT_EQ(rows.at(3).name, QStringLiteral("Report 3"));  // done tasks are offered
 
     page.setQuery(QStringLiteral("  report 7"));
     QStringList names;

@@ -159,7 +159,8 @@ TEST_F(SharePickerTest, WithoutAMailProgramTheToastSaysSoAndThatTheTextIsCopied)
 TEST(EventCardFileName, PrefixCodeOrNumberAndTheSheetsTime)
 {
     const QDateTime opened = localAt("2026-03-05 09:07");
-    EXPECT_EQ(eventCardFileName(taskRow({.id = 42, .code = QString()}), opened), u8("Ombrel事件卡-No42-20260305-0907.png"));
+    EXPECT_EQ(eventCardFileName(taskRow({.id = 42, .code = QString()}), opened),
+              u8("Ombrel事件卡-No42-20260305-0907.png"));
     EXPECT_EQ(eventCardFileName(taskRow({.id = 42, .code = u8("  GW-12 ")}), opened),
               u8("Ombrel事件卡-GW-12-20260305-0907.png"));
 }
@@ -184,16 +185,38 @@ TEST(BriefErrorText, DropsOneLeadingExceptionWordAndCutsLongTexts)
 
 TEST(EventCardData, LeavesOutRecordingsAndPicturesThatCannotBeHad)
 {
-    const Task task = taskRow({.id = 7, .category = u8(" 会议 "), .deadline = localAt("2026-03-01 18:00"),
+    const Task task = taskRow({.id = 7,
+                               .category = u8(" 会议 "),
+                               .deadline = localAt("2026-03-01 18:00"),
                                .partners = QStringLiteral(R"([" 财务科 ",""," "])"),
                                .checklist = QStringLiteral(R"([{"id":"c1","text":"布置","done":true,"attIds":[3,4]}])"),
                                .status = TaskStatus::progress});
     const std::vector<Attachment> files{
-        attachmentRow({.id = 1, .taskId = 7, .name = QStringLiteral("a.png"), .path = QStringLiteral("/d/a.png"), .isImage = true}),
-        attachmentRow({.id = 2, .taskId = 7, .name = QStringLiteral("r.png"), .path = QStringLiteral("/d/recordings/r.png"), .isImage = true}),
-        attachmentRow({.id = 3, .taskId = 7, .name = QStringLiteral("b.png"), .path = QStringLiteral("/d/b.png"), .isImage = true}),
-        attachmentRow({.id = 4, .taskId = 7, .name = QStringLiteral("x.pdf"), .path = QStringLiteral("/d/x.pdf"), .isImage = false}),
-        attachmentRow({.id = 5, .taskId = 7, .name = QStringLiteral("remote.png"), .path = QStringLiteral("/gone.png"), .isImage = true}),
+        attachmentRow({.id = 1,
+                       .taskId = 7,
+                       .name = QStringLiteral("a.png"),
+                       .path = QStringLiteral("/d/a.png"),
+                       .isImage = true}),
+        attachmentRow({.id = 2,
+                       .taskId = 7,
+                       .name = QStringLiteral("r.png"),
+                       .path = QStringLiteral("/d/recordings/r.png"),
+                       .isImage = true}),
+        attachmentRow({.id = 3,
+                       .taskId = 7,
+                       .name = QStringLiteral("b.png"),
+                       .path = QStringLiteral("/d/b.png"),
+                       .isImage = true}),
+        attachmentRow({.id = 4,
+                       .taskId = 7,
+                       .name = QStringLiteral("x.pdf"),
+                       .path = QStringLiteral("/d/x.pdf"),
+                       .isImage = false}),
+        attachmentRow({.id = 5,
+                       .taskId = 7,
+                       .name = QStringLiteral("remote.png"),
+                       .path = QStringLiteral("/gone.png"),
+                       .isImage = true}),
     };
     QStringList loaded;
     const CardImageLoader loader = [&](const Attachment &a) {
@@ -216,8 +239,7 @@ TEST(EventCardData, LeavesOutRecordingsAndPicturesThatCannotBeHad)
 }
 
 class EventShareSheetTest : public SharePickerTest
-{
-};
+{};
 
 TEST_F(EventShareSheetTest, SavingGivesA1080WidePngUnderTheProposedNameOrSaysItWasCancelled)
 {

@@ -9,8 +9,7 @@
 namespace {
 
 class TaskShareRunsTest : public ShareStatesTest
-{
-};
+{};
 
 TEST_F(TaskShareRunsTest, OneSelectedTaskOpensItsPickerAndMoreOpenTheirCardsInTurn)
 {

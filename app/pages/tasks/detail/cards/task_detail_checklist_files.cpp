@@ -29,19 +29,20 @@ void TaskDetailChecklistState::remove(const QString &rowId)
     const qint64 id = taskId();
     QPointer<ProviderContainer> containerRef(container);
     deleteTaskAttachments(*container, id, attIds)
-        .then(container, [this, containerRef, id, rowId, self = QPointer<TaskDetailChecklistState>(this)] {
-            if (!containerRef)
-                return;
-            auto change = [rowId](const QList<ChecklistItem> &items) {
-                QList<ChecklistItem> out = items;
-                out.removeIf([&](const ChecklistItem &item) { return item.id() == rowId; });
-                return std::optional<QList<ChecklistItem>>(out);
-            };
-            if (self)
-                edit(id, change);
-            else
-                editTaskChecklist(containerRef->foundation().dbProvider(), id, change);
-        })
+        .then(container,
+              [this, containerRef, id, rowId, self = QPointer<TaskDetailChecklistState>(this)] {
+                  if (!containerRef)
+                      return;
+                  auto change = [rowId](const QList<ChecklistItem> &items) {
+                      QList<ChecklistItem> out = items;
+                      out.removeIf([&](const ChecklistItem &item) { return item.id() == rowId; });
+                      return std::optional<QList<ChecklistItem>>(out);
+                  };
+                  if (self)
+                      edit(id, change);
+                  else
+                      editTaskChecklist(containerRef->foundation().dbProvider(), id, change);
+              })
         .onFailed(this, [this](const std::exception &e) { showToast(QString::fromUtf8(e.what()), kToastErrorIcon); });
 }
 
@@ -79,11 +80,12 @@ void TaskDetailChecklistState::detachImages(const QString &rowId)
     const qint64 id = taskId();
     QPointer<TaskDetailChecklistState> self(this);
     deleteTaskAttachments(*providers(), id, linked)
-        .then(this, [this, id, rowId, linked] {
-            edit(id, [rowId, linked](const QList<ChecklistItem> &items) {
-                return std::optional<QList<ChecklistItem>>(ChecklistItem::detachImages(items, rowId, linked));
-            });
-        })
+        .then(this,
+              [this, id, rowId, linked] {
+                  edit(id, [rowId, linked](const QList<ChecklistItem> &items) {
+                      return std::optional<QList<ChecklistItem>>(ChecklistItem::detachImages(items, rowId, linked));
+                  });
+              })
         .onFailed(this, [this](const std::exception &e) { showToast(QString::fromUtf8(e.what()), kToastErrorIcon); });
 }
 
@@ -164,14 +166,15 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
     ProviderContainer *container = providers();
     const qint64 id = taskId();
     const QString stageId = m_stageId;
-    const bool staged = !stageId.isEmpty()
-                        && container->tasks().taskStagesCacheProvider().record(QString::number(id)).has_value();
+    const bool staged =
+        !stageId.isEmpty() && container->tasks().taskStagesCacheProvider().record(QString::number(id)).has_value();
     const QList<ExternalDroppedFile> taken = files.mid(0, kImportFileLimit);
     const int excess = int(std::max<qsizetype>(0, files.size() - kImportFileLimit));
     QPointer<ProviderContainer> containerRef(container);
     auto outcome = std::make_shared<ExternalImportOutcome>();
     QFuture<void> work =
-        container->devices().externalAttachmentImporterProvider()
+        container->devices()
+            .externalAttachmentImporterProvider()
             .importFiles(taken, id)
             .then(container,
                   [containerRef, outcome, id](const ExternalImportOutcome &result) {
@@ -192,18 +195,20 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
                               if (a.id() == attachmentId)
                                   name = a.name();
                           }
-                          added << ChecklistItem(ChecklistItem::newId(containerRef->foundation().clock()), pastedRowText(name), false,
-                                                 std::nullopt, {attachmentId},
+                          added << ChecklistItem(ChecklistItem::newId(containerRef->foundation().clock()),
+                                                 pastedRowText(name), false, std::nullopt, {attachmentId},
                                                  stageId.isEmpty() ? std::nullopt : std::optional<QString>(stageId));
                       }
-                      QFuture<void> bound = staged ? bindAttachmentsToStage(*containerRef, id, outcome->attachmentIds, stageId)
-                                                   : QtFuture::makeReadyFuture();
+                      QFuture<void> bound =
+                          staged ? bindAttachmentsToStage(*containerRef, id, outcome->attachmentIds, stageId)
+                                 : QtFuture::makeReadyFuture();
                       return bound
                           .then(containerRef.data(),
                                 [containerRef, id, added] {
                                     return editTaskChecklist(containerRef->foundation().dbProvider(), id,
                                                              [added](const QList<ChecklistItem> &items) {
-                                                                 return std::optional<QList<ChecklistItem>>(items + added);
+                                                                 return std::optional<QList<ChecklistItem>>(items
+                                                                                                            + added);
                                                              })
                                         .then([](ListEditOutcome) {});
                                 })
@@ -225,8 +230,9 @@ bool TaskDetailChecklistState::pasteIntoNewRow(const QList<ExternalDroppedFile> 
                           kToastInfoIcon);
                 return;
             }
-            const QString text = n == 1 ? QStringLiteral("已添加子任务图片（粘贴）")
-                                        : QStringLiteral("已添加 ") + QString::number(n) + QStringLiteral(" 张子任务图片（粘贴）");
+            const QString text =
+                n == 1 ? QStringLiteral("已添加子任务图片（粘贴）")
+                       : QStringLiteral("已添加 ") + QString::number(n) + QStringLiteral(" 张子任务图片（粘贴）");
             showToast(text + importSkipSuffix(*outcome, excess, unreadable), kToastSuccessIcon);
         },
         [this](const QString &error) {

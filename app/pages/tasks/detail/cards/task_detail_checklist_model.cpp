@@ -20,15 +20,24 @@ QVariant TaskDetailChecklistModel::data(const QModelIndex &index, int role) cons
         return {};
     const ChecklistRowEntry &row = m_rows[index.row()];
     switch (role) {
-    case IdRole: return row.id;
-    case TextRole: return row.text;
-    case DoneRole: return row.done;
-    case OrdinalRole: return row.ordinal;
-    case LinkedCountRole: return row.linkedCount;
-    case FirstLinkedIdRole: return double(row.firstLinkedId);
-    case FirstLinkedIsImageRole: return row.firstLinkedIsImage;
-    case ThumbUrlRole: return row.thumbUrl;
-    default: return {};
+    case IdRole:
+        return row.id;
+    case TextRole:
+        return row.text;
+    case DoneRole:
+        return row.done;
+    case OrdinalRole:
+        return row.ordinal;
+    case LinkedCountRole:
+        return row.linkedCount;
+    case FirstLinkedIdRole:
+        return double(row.firstLinkedId);
+    case FirstLinkedIsImageRole:
+        return row.firstLinkedIsImage;
+    case ThumbUrlRole:
+        return row.thumbUrl;
+    default:
+        return {};
     }
 }
 

@@ -33,8 +33,16 @@ class LEDRA_APP_EXPORT TaskDetailChecklistModel : public KeyedListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, TextRole, DoneRole, OrdinalRole, LinkedCountRole, FirstLinkedIdRole,
-                FirstLinkedIsImageRole, ThumbUrlRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TextRole,
+        DoneRole,
+        OrdinalRole,
+        LinkedCountRole,
+        FirstLinkedIdRole,
+        FirstLinkedIsImageRole,
+        ThumbUrlRole
+    };
 
     explicit TaskDetailChecklistModel(QObject *parent = nullptr);
 

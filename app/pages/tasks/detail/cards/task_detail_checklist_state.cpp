@@ -40,8 +40,8 @@ TaskDetailChecklistState::~TaskDetailChecklistState()
 
 void TaskDetailChecklistState::attached()
 {
-    m_stagesConnection = connect(&providers()->tasks().taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
-                                 &TaskDetailChecklistState::rebuild);
+    m_stagesConnection = connect(&providers()->tasks().taskStagesCacheProvider(),
+                                 &TaskStagesCacheNotifier::stateChanged, this, &TaskDetailChecklistState::rebuild);
 }
 
 void TaskDetailChecklistState::setStageId(const QString &stageId)
@@ -126,7 +126,8 @@ QList<qint64> TaskDetailChecklistState::linkedIds(const ChecklistItem &item) con
         return ids;
     if (const auto *attachments = taskAttachments()) {
         for (qint64 id : item.attIds()) {
-            if (std::any_of(attachments->begin(), attachments->end(), [id](const Attachment &a) { return a.id() == id; }))
+            if (std::any_of(attachments->begin(), attachments->end(),
+                            [id](const Attachment &a) { return a.id() == id; }))
                 ids.append(id);
         }
     }
@@ -297,8 +298,8 @@ bool TaskDetailChecklistState::rowTextPressed(const QString &rowId, qreal sceneX
 QVariantList TaskDetailChecklistState::menuEntries(const QString &rowId) const
 {
     const auto entry = [](const QString &value, const QString &label, bool danger) {
-        return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label},
-                           {QStringLiteral("danger"), danger}};
+        return QVariantMap{
+            {QStringLiteral("value"), value}, {QStringLiteral("label"), label}, {QStringLiteral("danger"), danger}};
     };
     QVariantList entries{entry(QStringLiteral("copy"), QStringLiteral("复制"), false),
                          entry(QStringLiteral("edit"), QStringLiteral("编辑文字"), false),

@@ -27,7 +27,8 @@ void TaskDetailEvidenceState::attached()
     connect(&providers()->tasks().taskStagesCacheProvider(), &TaskStagesCacheNotifier::stateChanged, this,
             &TaskDetailEvidenceState::rebuild);
     // Pictures only on the service show while someone is signed in.
-    connect(providers()->account().authStateProvider(), &AuthController::stateChanged, this, &TaskDetailEvidenceState::rebuild);
+    connect(providers()->account().authStateProvider(), &AuthController::stateChanged, this,
+            &TaskDetailEvidenceState::rebuild);
 }
 
 void TaskDetailEvidenceState::setStageId(const QString &stageId)
@@ -80,7 +81,8 @@ void TaskDetailEvidenceState::pick(const QString &source)
     const qint64 id = taskId();
     const bool outdoorTask = outdoor();
     const QString stageId =
-        !m_stageId.isEmpty() && container->tasks().taskStagesCacheProvider().record(QString::number(id)) ? m_stageId : QString();
+        !m_stageId.isEmpty() && container->tasks().taskStagesCacheProvider().record(QString::number(id)) ? m_stageId
+                                                                                                         : QString();
     QPointer<TaskDetailEvidenceState> self(this);
     const auto fail = [self](const QString &error) {
         if (self)

@@ -22,7 +22,8 @@ void TaskDetailFieldsState::rebuild()
 {
     QVariantList entries;
     if (const Task *row = task()) {
-        const TaskFieldValues values = providers()->tasks().taskFieldsCacheProvider().values(QString::number(row->id()));
+        const TaskFieldValues values =
+            providers()->tasks().taskFieldsCacheProvider().values(QString::number(row->id()));
         for (const auto &[label, value] : orderedTaskFieldEntries(row->category(), values))
             entries.append(QVariantMap{{QStringLiteral("label"), label}, {QStringLiteral("value"), value}});
     }

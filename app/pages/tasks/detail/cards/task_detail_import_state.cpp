@@ -166,17 +166,17 @@ void TaskDetailImportState::importFiles(const QList<ExternalDroppedFile> &files,
     const QString stageId = staged ? m_focusedStageId : QString();
     auto outcome = std::make_shared<ExternalImportOutcome>();
     QPointer<ProviderContainer> containerRef(container);
-    QFuture<void> work =
-        container->devices().externalAttachmentImporterProvider()
-            .importFiles(taken, id, rowId.isEmpty() ? std::nullopt : std::optional<QString>(rowId))
-            .then(container,
-                  [containerRef, outcome, id, stageId](const ExternalImportOutcome &result) {
-                      *outcome = result;
-                      if (!containerRef)
-                          return QtFuture::makeReadyFuture();
-                      return bindAttachmentsToStage(*containerRef, id, result.attachmentIds, stageId);
-                  })
-            .unwrap();
+    QFuture<void> work = container->devices()
+                             .externalAttachmentImporterProvider()
+                             .importFiles(taken, id, rowId.isEmpty() ? std::nullopt : std::optional<QString>(rowId))
+                             .then(container,
+                                   [containerRef, outcome, id, stageId](const ExternalImportOutcome &result) {
+                                       *outcome = result;
+                                       if (!containerRef)
+                                           return QtFuture::makeReadyFuture();
+                                       return bindAttachmentsToStage(*containerRef, id, result.attachmentIds, stageId);
+                                   })
+                             .unwrap();
     settleFuture(
         work, this,
         [this, source, outcome, overLimit, rowId, unreadable] {

@@ -31,16 +31,26 @@ QVariant TaskDetailPartnersModel::data(const QModelIndex &index, int role) const
         return {};
     const PartnerRowEntry &row = m_rows[index.row()];
     switch (role) {
-    case NameRole: return row.name;
-    case ContactRole: return row.contact;
-    case ReceivedRole: return row.received;
-    case HeadcountRole: return row.headcount;
-    case NotifiedTextRole: return row.notifiedText;
-    case ShowFeedbackRole: return row.showFeedback;
-    case FeedbackTextRole: return row.feedbackText;
-    case FeedbackIsPromptRole: return row.feedbackIsPrompt;
-    case FeedbackRole: return row.feedback;
-    default: return {};
+    case NameRole:
+        return row.name;
+    case ContactRole:
+        return row.contact;
+    case ReceivedRole:
+        return row.received;
+    case HeadcountRole:
+        return row.headcount;
+    case NotifiedTextRole:
+        return row.notifiedText;
+    case ShowFeedbackRole:
+        return row.showFeedback;
+    case FeedbackTextRole:
+        return row.feedbackText;
+    case FeedbackIsPromptRole:
+        return row.feedbackIsPrompt;
+    case FeedbackRole:
+        return row.feedback;
+    default:
+        return {};
     }
 }
 
@@ -178,7 +188,8 @@ void TaskDetailPartnersState::addUnit(const QString &name, const QString &contac
     const IsoTime now(providers()->foundation().clock().now());
     edit([trimmed, contactText, now](const QList<PartnerUnit> &units) {
         QList<PartnerUnit> out = units;
-        const auto found = std::find_if(out.begin(), out.end(), [&](const PartnerUnit &u) { return u.name() == trimmed; });
+        const auto found =
+            std::find_if(out.begin(), out.end(), [&](const PartnerUnit &u) { return u.name() == trimmed; });
         if (found != out.end())
             *found = found->copyWith({.contact = contactText});
         else

@@ -40,8 +40,17 @@ class LEDRA_APP_EXPORT TaskDetailPartnersModel : public KeyedListModel
     QML_ANONYMOUS
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, ContactRole, ReceivedRole, HeadcountRole, NotifiedTextRole,
-                ShowFeedbackRole, FeedbackTextRole, FeedbackIsPromptRole, FeedbackRole };
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        ContactRole,
+        ReceivedRole,
+        HeadcountRole,
+        NotifiedTextRole,
+        ShowFeedbackRole,
+        FeedbackTextRole,
+        FeedbackIsPromptRole,
+        FeedbackRole
+    };
 
     explicit TaskDetailPartnersModel(QObject *parent = nullptr);
     int rowCount(const QModelIndex &parent = {}) const override;

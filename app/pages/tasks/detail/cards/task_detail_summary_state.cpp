@@ -13,13 +13,14 @@ namespace {
 
 TaskDetailTextState::Kind summaryKind()
 {
-    return {[](const Task &task) { return task.workSummary(); },
-            effectiveStageSummary,
-            [](AppDatabase &db, qint64 taskId, const QString &text) { return db.taskDao().saveWorkSummary(taskId, text); },
-            setStageSummary,
-            QStringLiteral("工作小结已保存"),
-            TaskDetailSummaryState::kSaveFailed,
-            TaskDetailSummaryState::kSaveFailedLeft};
+    return {
+        [](const Task &task) { return task.workSummary(); },
+        effectiveStageSummary,
+        [](AppDatabase &db, qint64 taskId, const QString &text) { return db.taskDao().saveWorkSummary(taskId, text); },
+        setStageSummary,
+        QStringLiteral("工作小结已保存"),
+        TaskDetailSummaryState::kSaveFailed,
+        TaskDetailSummaryState::kSaveFailedLeft};
 }
 
 }  // namespace

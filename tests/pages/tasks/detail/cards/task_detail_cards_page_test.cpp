@@ -51,8 +51,8 @@ public:
 
     qint64 addTask(const QString &name, const std::function<void(TasksCompanion &)> &more = {})
     {
-        TasksCompanion task =
-            TasksCompanion::insert(name, TaskSource::other, kCardsNow, kCardsNow.addDays(3), TaskStatus::progress, TaskPriority::mid);
+        TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kCardsNow, kCardsNow.addDays(3),
+                                                     TaskStatus::progress, TaskPriority::mid);
         task.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
         if (more)
             more(task);
@@ -97,15 +97,19 @@ public:
     // The preview page of the attachment, shown once its name is there.
     bool openPreview(qint64 attachmentId)
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/attachments/AttachmentPreviewPage.qml")));
-        return show(component, {{QStringLiteral("attachmentId"), attachmentId}}, false)
-               && waitUntil([&] { return !item(QStringLiteral("preview-title"))->property("text").toString().isEmpty(); });
+        QQmlComponent component(
+            &engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/attachments/AttachmentPreviewPage.qml")));
+        return show(component, {{QStringLiteral("attachmentId"), attachmentId}}, false) && waitUntil([&] {
+                   return !item(QStringLiteral("preview-title"))->property("text").toString().isEmpty();
+               });
     }
 
     bool open(qint64 taskId)
     {
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
-        return show(component, {{QStringLiteral("taskId"), taskId}}, false) && waitShown(QStringLiteral("ck-input-field"));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/tasks/detail/TaskDetailPage.qml")));
+        return show(component, {{QStringLiteral("taskId"), taskId}}, false)
+               && waitShown(QStringLiteral("ck-input-field"));
     }
 
     int count(const QString &prefix) const { return countIn(window.contentItem(), prefix); }
@@ -148,8 +152,8 @@ QString unitsJson()
 {
     const IsoTime notified(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
     const IsoTime received(QDateTime(QDate(2026, 3, 3), QTime(14, 30)));
-    return PartnerUnit::listToJson({PartnerUnit(QStringLiteral("市水务局"), QStringLiteral("李科长"), notified, 3, true, received,
-                                                QStringLiteral("已确认派出抢险队 2 支")),
+    return PartnerUnit::listToJson({PartnerUnit(QStringLiteral("市水务局"), QStringLiteral("李科长"), notified, 3, true,
+                                                received, QStringLiteral("已确认派出抢险队 2 支")),
                                     PartnerUnit(QStringLiteral("气象台"), QString(), notified, 1, true, received),
                                     PartnerUnit(QStringLiteral("各街道办"), QStringLiteral("值班室"), notified, 12)});
 }
@@ -182,7 +186,8 @@ private slots:
         QTRY_VERIFY(scene.bodySettled(QStringLiteral("checklist-collapse-body")));
 
         QVERIFY(scene.click(QStringLiteral("ck-toggle-") + rowId));
-        QTRY_VERIFY_WITH_TIMEOUT(ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].done(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist())[0].done(), 15000);
 
         QVERIFY(scene.click(QStringLiteral("ck-menu-") + rowId));
         QTRY_VERIFY(scene.item(QStringLiteral("ck-menu-delete-") + rowId));
@@ -221,7 +226,8 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("remark-empty-entry")));
         QVERIFY(scene.click(QStringLiteral("remark-empty-entry")));
         QTRY_VERIFY(scene.item(QStringLiteral("detail-remark-field")));
-        QQuickItem *editor = findShownItem(scene.item(QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"));
+        QQuickItem *editor =
+            findShownItem(scene.item(QStringLiteral("detail-remark-field")), QStringLiteral("formTextEditor"));
         QVERIFY(editor);
         editor->forceActiveFocus();
         QInputMethodEvent typed;
@@ -247,10 +253,11 @@ private slots:
     {
         CardsScene scene;
         const qint64 id = scene.addTask(QStringLiteral("通知"));
-        waitFor(writeSettingRow(scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
-                                encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("常用"),
-                                                                      {{QStringLiteral("宣传股"), {}},
-                                                                       {QStringLiteral("组织股"), {}}}}})));
+        waitFor(writeSettingRow(
+            scene.db, QString::fromLatin1(kNotifyTemplatesSettingKey),
+            encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"),
+                                                  QStringLiteral("常用"),
+                                                  {{QStringLiteral("宣传股"), {}}, {QStringLiteral("组织股"), {}}}}})));
         QVERIFY(scene.open(id));
         QTRY_VERIFY(scene.item(QStringLiteral("partners-template-entry")));
         QVERIFY(scene.click(QStringLiteral("partners-template-entry")));
@@ -266,11 +273,11 @@ private slots:
         const qint64 id = scene.addTask(QStringLiteral("拖放"));
         QVERIFY(scene.open(id));
         QVERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
-        scene.container->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
-                                                      QVariantMap{{QStringLiteral("enter"), true}});
+        scene.container->devices().platformChannels().invokeApp(
+            ChannelNames::externalInput, QStringLiteral("onDropHover"), QVariantMap{{QStringLiteral("enter"), true}});
         QTRY_VERIFY(scene.item(QStringLiteral("detail-drop-scrim")));
-        scene.container->devices().platformChannels().invokeApp(ChannelNames::externalInput, QStringLiteral("onDropHover"),
-                                                      QVariantMap{{QStringLiteral("enter"), false}});
+        scene.container->devices().platformChannels().invokeApp(
+            ChannelNames::externalInput, QStringLiteral("onDropHover"), QVariantMap{{QStringLiteral("enter"), false}});
         QTRY_VERIFY(!scene.item(QStringLiteral("detail-drop-scrim")));
     }
 
@@ -296,12 +303,15 @@ private slots:
             mime->setText(picture);
             QGuiApplication::clipboard()->setMimeData(mime);
         };
-        const auto checklist = [&] { return ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist()); };
+        const auto checklist = [&] {
+            return ChecklistItem::listFromJson(waitFor(scene.db.taskDao().getById(id))->checklist());
+        };
 
         QVERIFY(scene.click(QStringLiteral("ck-menu-c1")));
         QTRY_VERIFY(scene.item(QStringLiteral("ck-menu-edit-c1")));
         QVERIFY(scene.click(QStringLiteral("ck-menu-edit-c1")));
-        QTRY_VERIFY(scene.item(QStringLiteral("ck-edit-field-c1")) && scene.item(QStringLiteral("ck-edit-field-c1"))->hasActiveFocus());
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-edit-field-c1"))
+                    && scene.item(QStringLiteral("ck-edit-field-c1"))->hasActiveFocus());
         copyPicture();
         QTest::keyClick(&scene.window, Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(waitFor(scene.db.taskDao().getTaskAttachments(id)).size(), 1u);
@@ -327,7 +337,8 @@ private slots:
         const qint64 id = scene.addTask(QStringLiteral("大清单"));
         QList<ChecklistItem> items;
         for (int i = 0; i < 200; ++i)
-            items << ChecklistItem(QStringLiteral("c%1").arg(i), QStringLiteral("第 %1 项检查内容").arg(i + 1), i % 3 == 0);
+            items << ChecklistItem(QStringLiteral("c%1").arg(i), QStringLiteral("第 %1 项检查内容").arg(i + 1),
+                                   i % 3 == 0);
         waitFor(scene.db.taskDao().saveChecklist(id, items));
         for (int i = 0; i < 100; ++i) {
             AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("f%1.pdf").arg(i), QString());
@@ -337,8 +348,10 @@ private slots:
         QVERIFY(scene.open(id));
         QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-c0")));
         QTRY_VERIFY(scene.item(QStringLiteral("evidence-thumbs")));
-        QVERIFY2(scene.count(QStringLiteral("ck-row-item-")) < 40, qPrintable(QString::number(scene.count(QStringLiteral("ck-row-item-")))));
-        QVERIFY2(scene.count(QStringLiteral("evidence-thumb-")) < 50, qPrintable(QString::number(scene.count(QStringLiteral("evidence-thumb-")))));
+        QVERIFY2(scene.count(QStringLiteral("ck-row-item-")) < 40,
+                 qPrintable(QString::number(scene.count(QStringLiteral("ck-row-item-")))));
+        QVERIFY2(scene.count(QStringLiteral("evidence-thumb-")) < 50,
+                 qPrintable(QString::number(scene.count(QStringLiteral("evidence-thumb-")))));
     }
 
     // The four add chips sit at the right end of the evidence card's title row, after its
@@ -392,12 +405,13 @@ private slots:
                 doc.taskId = id;
                 waitFor(scene.db.taskDao().insertAttachment(doc));
                 waitFor(scene.db.taskDao().saveChecklist(
-                    id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("起草演练方案并送应急局会签"), true,
-                                       IsoTime(kCardsNow.addDays(-1))),
-                         ChecklistItem(QStringLiteral("c2"), QStringLiteral("踏勘现场点位"), true, IsoTime(kCardsNow), {a}),
-                         ChecklistItem(QStringLiteral("c3"), QStringLiteral("确认参演单位与人员名单")),
-                         ChecklistItem(QStringLiteral("c4"), QStringLiteral("物资与车辆调度")),
-                         ChecklistItem(QStringLiteral("c5"), QStringLiteral("彩排并复盘"))}));
+                    id,
+                    {ChecklistItem(QStringLiteral("c1"), QStringLiteral("起草演练方案并送应急局会签"), true,
+                                   IsoTime(kCardsNow.addDays(-1))),
+                     ChecklistItem(QStringLiteral("c2"), QStringLiteral("踏勘现场点位"), true, IsoTime(kCardsNow), {a}),
+                     ChecklistItem(QStringLiteral("c3"), QStringLiteral("确认参演单位与人员名单")),
+                     ChecklistItem(QStringLiteral("c4"), QStringLiteral("物资与车辆调度")),
+                     ChecklistItem(QStringLiteral("c5"), QStringLiteral("彩排并复盘"))}));
                 QVERIFY(scene.open(id));
                 QTRY_VERIFY(scene.item(QStringLiteral("ck-row-item-c5")));
                 QTRY_VERIFY(scene.item(QStringLiteral("partners-unit-2")));
@@ -483,7 +497,8 @@ private slots:
         QVERIFY(scene.shot(QStringLiteral("attachment_preview_image_400")));
 
         CardsScene fileScene(400, 760, true);
-        AttachmentsCompanion doc = AttachmentsCompanion::insert(QStringLiteral("防汛演练方案（第二稿）.docx"), QString());
+        AttachmentsCompanion doc =
+            AttachmentsCompanion::insert(QStringLiteral("防汛演练方案（第二稿）.docx"), QString());
         doc.remoteUrl = QStringLiteral("/api/files/abc-123.pdf");
         const qint64 docId = waitFor(fileScene.db.taskDao().insertAttachment(doc));
         QVERIFY(fileScene.openPreview(docId));

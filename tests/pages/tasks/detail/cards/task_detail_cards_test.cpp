@@ -178,17 +178,23 @@ TEST_F(DetailCardsTest, eachChecklistChangeWritesTheExactList)
     ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 2; }));
     const QStringList rows = ids(id);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(checklistText(id),
-              QStringLiteral(R"([{"id":"%1","text":"起草方案","done":false,"doneAt":""},{"id":"%2","text":"会签","done":false,"doneAt":""}])")
-                  .arg(rows[0], rows[1]));
+    EXPECT_EQ(
+        checklistText(id),
+        QStringLiteral(
+            R"([{"id":"%1","text":"起草方案","done":false,"doneAt":""},{"id":"%2","text":"会签","done":false,"doneAt":""}])")
+            .arg(rows[0], rows[1]));
 
     card->toggle(rows[0]);
     card->startEdit(rows[1]);
     card->commitEdit(QStringLiteral(" 会签并报批 "));
-    ASSERT_TRUE(spinUntil([&] { return card->metaText() == QStringLiteral("1/2") && checklistText(id).contains(QStringLiteral("报批")); }));
-    EXPECT_EQ(checklistText(id),
-              QStringLiteral(R"([{"id":"%1","text":"起草方案","done":true,"doneAt":"2026-03-04T10:00:00.000"},{"id":"%2","text":"会签并报批","done":false,"doneAt":""}])")
-                  .arg(rows[0], rows[1]));
+    ASSERT_TRUE(spinUntil([&] {
+        return card->metaText() == QStringLiteral("1/2") && checklistText(id).contains(QStringLiteral("报批"));
+    }));
+    EXPECT_EQ(
+        checklistText(id),
+        QStringLiteral(
+            R"([{"id":"%1","text":"起草方案","done":true,"doneAt":"2026-03-04T10:00:00.000"},{"id":"%2","text":"会签并报批","done":false,"doneAt":""}])")
+            .arg(rows[0], rows[1]));
 
     // An emptied edit and an Escape change nothing.
     card->startEdit(rows[1]);
@@ -205,10 +211,14 @@ TEST_F(DetailCardsTest, eachChecklistChangeWritesTheExactList)
     waitFor(editTaskChecklist(db, id, [&](const QList<ChecklistItem> &items) {
         return std::optional(ChecklistItem::attachImage(items, rows[0], photo));
     }));
-    ASSERT_TRUE(spinUntil([&] { return card->rows()->rows().size() == 2 && card->rows()->rows()[1].linkedCount == 1; }));
-    EXPECT_EQ(checklistText(id),
-              QStringLiteral(R"([{"id":"%2","text":"会签并报批","done":false,"doneAt":""},{"id":"%1","text":"起草方案","done":true,"doneAt":"2026-03-04T10:00:00.000","attIds":[%3]}])")
-                  .arg(rows[0], rows[1]).arg(photo));
+    ASSERT_TRUE(
+        spinUntil([&] { return card->rows()->rows().size() == 2 && card->rows()->rows()[1].linkedCount == 1; }));
+    EXPECT_EQ(
+        checklistText(id),
+        QStringLiteral(
+            R"([{"id":"%2","text":"会签并报批","done":false,"doneAt":""},{"id":"%1","text":"起草方案","done":true,"doneAt":"2026-03-04T10:00:00.000","attIds":[%3]}])")
+            .arg(rows[0], rows[1])
+            .arg(photo));
     EXPECT_EQ(card->menuEntries(rows[0]).size(), 6);
     EXPECT_EQ(card->menuEntries(rows[1]).size(), 5);
     EXPECT_EQ(card->detachPrompt(rows[0]), QStringLiteral("删除「现场.png」？文件本体将一并移除；子任务文字保留。"));
@@ -218,7 +228,8 @@ TEST_F(DetailCardsTest, eachChecklistChangeWritesTheExactList)
     EXPECT_FALSE(waitFor(db.taskDao().getAttachment(photo)).has_value());
     EXPECT_EQ(tombstones(QStringLiteral("attachment"), photo), 1);
     EXPECT_FALSE(QFile::exists(photoPath));
-    EXPECT_EQ(checklistText(id), QStringLiteral(R"([{"id":"%1","text":"会签并报批","done":false,"doneAt":""}])").arg(rows[1]));
+    EXPECT_EQ(checklistText(id),
+              QStringLiteral(R"([{"id":"%1","text":"会签并报批","done":false,"doneAt":""}])").arg(rows[1]));
 }
 
 TEST_F(DetailCardsTest, detachingKeepsTheRowAndItsText)
@@ -226,10 +237,12 @@ TEST_F(DetailCardsTest, detachingKeepsTheRowAndItsText)
     const qint64 id = addTask(QStringLiteral("附件"));
     const qint64 a = addAttachment(id, QStringLiteral("a.png"));
     const qint64 b = addAttachment(id, QStringLiteral("b.png"));
-    waitFor(db.taskDao().saveChecklist(id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("拍照"), false, {}, {a, b})}));
+    waitFor(db.taskDao().saveChecklist(
+        id, {ChecklistItem(QStringLiteral("c1"), QStringLiteral("拍照"), false, {}, {a, b})}));
     auto card = attached<TaskDetailChecklistState>(id);
     ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 1 && card->rows()->rows()[0].linkedCount == 2; }));
-    EXPECT_EQ(card->detachPrompt(QStringLiteral("c1")), QStringLiteral("删除「a.png」 等2份？文件本体将一并移除；子任务文字保留。"));
+    EXPECT_EQ(card->detachPrompt(QStringLiteral("c1")),
+              QStringLiteral("删除「a.png」 等2份？文件本体将一并移除；子任务文字保留。"));
     card->detachImages(QStringLiteral("c1"));
     ASSERT_TRUE(spinUntil([&] { return !checklistText(id).contains(QStringLiteral("attIds")); }));
     EXPECT_EQ(checklistText(id), QStringLiteral(R"([{"id":"c1","text":"拍照","done":false,"doneAt":""}])"));
@@ -268,7 +281,8 @@ TEST_F(DetailCardsTest, changesIssuedBackToBackAllLand)
     ASSERT_TRUE(spinUntil([&] { return partners->unitCount() == 3; }));
     partners->toggleReceived(0);
     partners->stepHeadcount(2, 1);
-    ASSERT_TRUE(spinUntil([&] { return partners->receivedCount() == 1 && partners->units()->rows()[2].headcount == 2; }));
+    ASSERT_TRUE(
+        spinUntil([&] { return partners->receivedCount() == 1 && partners->units()->rows()[2].headcount == 2; }));
 }
 
 TEST_F(DetailCardsTest, aStoredListWithAnUnreadableElementIsNeverRewritten)
@@ -285,7 +299,8 @@ TEST_F(DetailCardsTest, aStoredListWithAnUnreadableElementIsNeverRewritten)
     card->add();
     card->toggle(QStringLiteral("c1"));
     units->addUnit(QStringLiteral("政工科"), {});
-    ASSERT_TRUE(spinUntil([&] { return toasts().count(kChecklistUnreadable) >= 1 && toasts().contains(kPartnersUnreadable); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return toasts().count(kChecklistUnreadable) >= 1 && toasts().contains(kPartnersUnreadable); }));
     EXPECT_EQ(checklistText(id), checklist);
     EXPECT_EQ(taskRow(id).partners(), partners);
 }
@@ -345,7 +360,8 @@ TEST_F(DetailCardsTest, filesDroppedOnAMultiStageTaskGoToTheFocusedStage)
     auto sections = attached<TaskDetailImportState>(id);
     sections->setFocusedStageId(third.stageId);
     WindowFileInput window(container.get());
-    window.drop({QUrl::fromLocalFile(makeFile(QStringLiteral("a.txt"), 5)), QUrl::fromLocalFile(makeFile(QStringLiteral("b.txt"), 5))});
+    window.drop({QUrl::fromLocalFile(makeFile(QStringLiteral("a.txt"), 5)),
+                 QUrl::fromLocalFile(makeFile(QStringLiteral("b.txt"), 5))});
     ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加 2 个附件（拖入）")); }));
     const std::optional<TaskStageRecord> record = container->tasks().taskStagesCacheProvider().record(key);
     ASSERT_TRUE(record.has_value());
@@ -368,12 +384,9 @@ TEST_F(DetailCardsTest, aSecondPressSoonAndNearStartsEditingTheRow)
         bool primary;
         bool edits;
     } cases[] = {
-        {300, {10, 10}, QStringLiteral("c1"), true, true},
-        {301, {10, 10}, QStringLiteral("c1"), true, false},
-        {100, {110, 10}, QStringLiteral("c1"), true, true},
-        {100, {111, 10}, QStringLiteral("c1"), true, false},
-        {100, {10, 10}, QStringLiteral("c2"), true, false},
-        {100, {10, 10}, QStringLiteral("c1"), false, false},
+        {300, {10, 10}, QStringLiteral("c1"), true, true},  {301, {10, 10}, QStringLiteral("c1"), true, false},
+        {100, {110, 10}, QStringLiteral("c1"), true, true}, {100, {111, 10}, QStringLiteral("c1"), true, false},
+        {100, {10, 10}, QStringLiteral("c2"), true, false}, {100, {10, 10}, QStringLiteral("c1"), false, false},
     };
     for (const auto &c : cases) {
         card->exitEdit();
@@ -422,7 +435,8 @@ TEST_F(DetailCardsTest, aTemplateAddsTheNewNamesAndCountsTheOthers)
 {
     const qint64 id = addTask(QStringLiteral("通知"));
     waitFor(writeSettingRow(db, QString::fromLatin1(kNotifyTemplatesSettingKey),
-                            encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"), QStringLiteral("常用"),
+                            encodeNotifyTemplates({NotifyTemplate{QStringLiteral("nt1"),
+                                                                  QStringLiteral("常用"),
                                                                   {{QStringLiteral("宣传股"), {}},
                                                                    {QStringLiteral("组织股"), QStringLiteral("李")},
                                                                    {QStringLiteral(" 政工科 "), {}}}}})));
@@ -445,17 +459,21 @@ TEST_F(DetailCardsTest, aTemplateAddsTheNewNamesAndCountsTheOthers)
     card->stepHeadcount(0, -1);
     card->toggleReceived(1);
     card->pickNotifiedDate(2, QDate(2026, 3, 9));
-    ASSERT_TRUE(spinUntil([&] { return card->receivedCount() == 1 && card->units()->rows()[2].notifiedText == QStringLiteral("通知 03-09"); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return card->receivedCount() == 1 && card->units()->rows()[2].notifiedText == QStringLiteral("通知 03-09");
+    }));
     EXPECT_EQ(card->units()->rows()[0].headcount, 1);
     EXPECT_EQ(card->units()->rows()[1].feedbackText, QStringLiteral("已收到 · 03-04 10:00 · 补记反馈…"));
     EXPECT_EQ(card->subtitle(), QStringLiteral("相关单位 1/3"));
-    EXPECT_TRUE(PartnerUnit::listFromJson(taskRow(id).partners())[2].notifiedAt()->at == QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
+    EXPECT_TRUE(PartnerUnit::listFromJson(taskRow(id).partners())[2].notifiedAt()->at
+                == QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
 }
 
 TEST_F(DetailCardsTest, aLaterStageKeepsItsOwnUnits)
 {
     const qint64 id = addTask(QStringLiteral("多阶段"), [](TasksCompanion &task) {
-        task.partners = QStringLiteral(R"([{"name":"宣传股","contact":"","notifiedAt":"","headcount":1,"received":false,"receivedAt":"","feedback":""}])");
+        task.partners = QStringLiteral(
+            R"([{"name":"宣传股","contact":"","notifiedAt":"","headcount":1,"received":false,"receivedAt":"","feedback":""}])");
     });
     const QString key = QString::number(id);
     waitFor(enableMultiStages(db, key));
@@ -465,7 +483,8 @@ TEST_F(DetailCardsTest, aLaterStageKeepsItsOwnUnits)
     card->setStageId(second.stageId);
     ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 0; }));
     card->addUnit(QStringLiteral("组织股"), {});
-    ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 1; }, 3000)) << toasts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return card->unitCount() == 1; }, 3000))
+        << toasts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(PartnerUnit::listFromJson(taskRow(id).partners()).size(), 1);
     EXPECT_EQ(PartnerUnit::listFromJson(taskRow(id).partners())[0].name(), QStringLiteral("宣传股"));
 }
@@ -474,7 +493,8 @@ TEST_F(DetailCardsTest, aLaterStageKeepsItsOwnUnits)
 
 TEST_F(DetailCardsTest, theRemarkSavesLikeTheSummary)
 {
-    const qint64 id = addTask(QStringLiteral("备注"), [](TasksCompanion &task) { task.remark = QStringLiteral("旧备注"); });
+    const qint64 id =
+        addTask(QStringLiteral("备注"), [](TasksCompanion &task) { task.remark = QStringLiteral("旧备注"); });
     auto block = attached<TaskDetailRemarkState>(id);
     block->useTimers(timers);
 
@@ -525,13 +545,15 @@ TEST_F(DetailCardsTest, droppedFilesAreImportedWithinTheLimits)
         urls << QUrl::fromLocalFile(makeFile(QStringLiteral("f%1.txt").arg(i), 100));
     window.drop(urls);
     EXPECT_FALSE(sections->dropHover());
-    ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加 5 个附件（拖入） · 跳过 2 项（2 个超出单次上限）")); }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return toasts().contains(QStringLiteral("已添加 5 个附件（拖入） · 跳过 2 项（2 个超出单次上限）")); }));
     EXPECT_EQ(waitFor(db.taskDao().getTaskAttachments(id)).size(), 5u);
 
     // Over 20 MiB and an executable: nothing, two notes, the size first.
     window.drop({QUrl::fromLocalFile(makeFile(QStringLiteral("big.mov"), 20'971'521)),
                  QUrl::fromLocalFile(makeFile(QStringLiteral("setup.EXE"), 10))});
-    ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("未导入附件 · 1 个超 20MB、1 个类型不支持")); }));
+    ASSERT_TRUE(
+        spinUntil([&] { return toasts().contains(QStringLiteral("未导入附件 · 1 个超 20MB、1 个类型不支持")); }));
 
     // Exactly 20 MiB is taken; a paste outside the checklist goes to the task.
     QMimeData mime;
@@ -554,7 +576,8 @@ TEST_F(DetailCardsTest, aPasteOntoAnEditedRowLinksTheFirstFile)
     ASSERT_TRUE(spinUntil([&] { return card->shownCount() == 1; }));
     card->startEdit(QStringLiteral("c1"));
     EXPECT_EQ(sections->pasteTarget(), QStringLiteral("c1"));
-    container->devices().externalInputProvider().deliverPaste({ExternalDroppedFile(QStringLiteral("p.png"), QByteArray("x"))});
+    container->devices().externalInputProvider().deliverPaste(
+        {ExternalDroppedFile(QStringLiteral("p.png"), QByteArray("x"))});
     ASSERT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("已添加子任务图片（粘贴）")); }));
     ASSERT_TRUE(spinUntil([&] { return card->rows()->rows()[0].linkedCount == 1; }));
     card->exitEdit();
@@ -573,21 +596,41 @@ TEST_F(DetailCardsTest, importToastTexts)
         int unreadable = 0;
     } cases[] = {
         {QStringLiteral("drop"), {1, 0, 0, {1}}, 0, false, QStringLiteral("已添加附件（拖入）")},
-        {QStringLiteral("paste"), {3, 1, 0, {1, 2, 3}}, 0, false, QStringLiteral("已添加 3 个附件（粘贴） · 跳过 1 项（1 个超 20MB）")},
-        {QStringLiteral("paste"), {2, 0, 1, {1, 2}}, 0, true, QStringLiteral("已添加 2 张子任务图片（粘贴） · 跳过 1 项（1 个类型不支持）")},
+        {QStringLiteral("paste"),
+         {3, 1, 0, {1, 2, 3}},
+         0,
+         false,
+         QStringLiteral("已添加 3 个附件（粘贴） · 跳过 1 项（1 个超 20MB）")},
+        {QStringLiteral("paste"),
+         {2, 0, 1, {1, 2}},
+         0,
+         true,
+         QStringLiteral("已添加 2 张子任务图片（粘贴） · 跳过 1 项（1 个类型不支持）")},
         {QStringLiteral("drop"), {0, 0, 0, {}}, 0, false, QStringLiteral("未导入附件 · 文件不可读")},
-        {QStringLiteral("drop"), {0, 1, 2, {}}, 3, false, QStringLiteral("未导入附件 · 1 个超 20MB、2 个类型不支持、3 个超出单次上限")},
+        {QStringLiteral("drop"),
+         {0, 1, 2, {}},
+         3,
+         false,
+         QStringLiteral("未导入附件 · 1 个超 20MB、2 个类型不支持、3 个超出单次上限")},
         // Folders, pipes and links that lead nowhere are counted in the same toast.
-        {QStringLiteral("drop"), {2, 1, 0, {1, 2}}, 0, false,
-         QStringLiteral("已添加 2 个附件（拖入） · 跳过 4 项（1 个超 20MB、3 个无法读取）"), 3},
+        {QStringLiteral("drop"),
+         {2, 1, 0, {1, 2}},
+         0,
+         false,
+         QStringLiteral("已添加 2 个附件（拖入） · 跳过 4 项（1 个超 20MB、3 个无法读取）"),
+         3},
         {QStringLiteral("drop"), {0, 0, 0, {}}, 0, false, QStringLiteral("未导入附件 · 2 个无法读取"), 2},
         {QStringLiteral("paste"), {0, 0, 0, {}, true}, 0, false, QStringLiteral("未导入附件 · 任务不存在或已删除")},
         // A link into /proc, /sys or /dev is named for what it is, not as an unreadable file.
-        {QStringLiteral("drop"), {.imported = 1, .attachmentIds = {1}, .systemFiles = 2}, 0, false,
+        {QStringLiteral("drop"),
+         {.imported = 1, .attachmentIds = {1}, .systemFiles = 2},
+         0,
+         false,
          QStringLiteral("已添加附件（拖入） · 跳过 2 项（2 个指向系统目录（/proc、/sys、/dev），不读取）")},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TaskDetailImportState::importToastText(c.source, c.outcome, c.overLimit, c.row, c.unreadable), c.expected);
+        EXPECT_EQ(TaskDetailImportState::importToastText(c.source, c.outcome, c.overLimit, c.row, c.unreadable),
+                  c.expected);
 }
 
 TEST_F(DetailCardsTest, onlyAShownLiveTaskTakesDropsAndPastes)
@@ -622,7 +665,8 @@ TEST_F(DetailCardsTest, onlyAShownLiveTaskTakesDropsAndPastes)
 
 TEST_F(DetailCardsTest, theEvidenceCardAddsAndDeletesAttachments)
 {
-    const qint64 id = addTask(QStringLiteral("外出调研"), [](TasksCompanion &task) { task.category = QStringLiteral("外出"); });
+    const qint64 id =
+        addTask(QStringLiteral("外出调研"), [](TasksCompanion &task) { task.category = QStringLiteral("外出"); });
     auto card = attached<TaskDetailEvidenceState>(id);
     FakeImagePicker camera;
     FakeFileOpenPicker files;
@@ -709,7 +753,8 @@ TEST_F(DetailCardsTest, theAttachmentPreviewOffersThePlayerOrTheDesktopsProgram)
     EXPECT_EQ(document->note(), QStringLiteral("非图片文件 · 已存本地"));
     ASSERT_TRUE(document->canOpenWithSystem());
     document->openWithSystem();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(home.filePath(QStringLiteral("documents/attachments/实施方案.pdf")))});
+    EXPECT_EQ(opened,
+              QList<QUrl>{QUrl::fromLocalFile(home.filePath(QStringLiteral("documents/attachments/实施方案.pdf")))});
     programFound = false;
     document->openWithSystem();
     EXPECT_TRUE(spinUntil([&] { return toasts().contains(QStringLiteral("没有可打开此文件的程序")); }));
@@ -719,7 +764,8 @@ TEST_F(DetailCardsTest, theAttachmentPreviewOffersThePlayerOrTheDesktopsProgram)
 
     opened.clear();
     std::vector<std::unique_ptr<AttachmentPreviewState>> runnables;
-    for (const QString &name : {QStringLiteral("安装.sh"), QStringLiteral("启动器.desktop"), QStringLiteral("setup.EXE")}) {
+    for (const QString &name :
+         {QStringLiteral("安装.sh"), QStringLiteral("启动器.desktop"), QStringLiteral("setup.EXE")}) {
         runnables.push_back(previewOf(addAttachment(task, name, false)));
         EXPECT_FALSE(runnables.back()->canOpenWithSystem()) << name.toStdString();
         runnables.back()->openWithSystem();
@@ -781,8 +827,14 @@ TEST_F(DetailCardsTest, tagsKeepTheOrderTheyWereChosenIn)
     AttachmentTagsState tags;
     tags.setAttachmentIdValue(double(id));
     tags.attach(*container);
-    ASSERT_TRUE(spinUntil([&] { return tags.selected() == QStringList{"1", "2"}; }, 3000)) << tags.selected().join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(spinUntil([&] { return tags.chips().contains(QStringLiteral("合同")); }, 3000)) << tags.chips().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return tags.selected() == QStringList{"1", "2"};
+        },
+        3000))
+        << tags.selected().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return tags.chips().contains(QStringLiteral("合同")); }, 3000))
+        << tags.chips().join(QLatin1Char('|')).toStdString();
 
     tags.toggle(QStringLiteral("合同"));
     tags.toggle(QStringLiteral("1"));
@@ -791,7 +843,8 @@ TEST_F(DetailCardsTest, tagsKeepTheOrderTheyWereChosenIn)
     EXPECT_EQ(tags.selected(), (QStringList{"2", "合同", "1", "新标签"}));
     // The new tag is a cabinet tag at once, saved or not.
     ASSERT_TRUE(spinUntil([&] {
-        return container->cabinet().cabinetTagsProvider().latest() && container->cabinet().cabinetTagsProvider().latest()->size() == 2;
+        return container->cabinet().cabinetTagsProvider().latest()
+               && container->cabinet().cabinetTagsProvider().latest()->size() == 2;
     }));
     EXPECT_EQ(waitFor(db.taskDao().getAttachment(id))->tags(), QStringLiteral(R"(["1","2"])"));
     bool saved = false;
@@ -830,7 +883,8 @@ TEST_F(DetailCardsTest, collectingAFileTagsItAndSaysSo)
 
     // Asked inside a folder that is deleted before the file goes in: the file lands in the
     // root, and the toast says so rather than naming a folder it is not in.
-    const QString folder = waitFor(db.cabinetDao().createFolder(QStringLiteral("2026年公文"), QStringLiteral("cabinet-root")));
+    const QString folder =
+        waitFor(db.cabinetDao().createFolder(QStringLiteral("2026年公文"), QStringLiteral("cabinet-root")));
     ASSERT_TRUE(spinUntil([&] {
         const std::vector<Folder> &folders = container->cabinet().foldersProvider().valueOrEmpty();
         return std::any_of(folders.begin(), folders.end(), [&](const Folder &f) { return f.id() == folder; });
@@ -844,7 +898,8 @@ TEST_F(DetailCardsTest, collectingAFileTagsItAndSaysSo)
     waitFor(db.cabinetDao().deleteFolder(folder));
     dialog.answer(PickedFile{QStringLiteral("通知.pdf"), QByteArray("pdf")});
     ASSERT_TRUE(spinUntil([&] { return collected != 0; }));
-    EXPECT_TRUE(toasts().contains(QStringLiteral("「2026年公文」已删除，已收录到「文件柜」"))) << toasts().join('|').toStdString();
+    EXPECT_TRUE(toasts().contains(QStringLiteral("「2026年公文」已删除，已收录到「文件柜」")))
+        << toasts().join('|').toStdString();
     EXPECT_FALSE(waitFor(db.taskDao().getAttachment(collected))->folderId().has_value());
 }
 
