@@ -40,15 +40,15 @@ void install(SqlConnection &connection)
     for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}) {
         const QString row = event == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
         const QString suffix = event.toLower();
-        installTrigger(connection, QStringLiteral("tasks_") + suffix, QStringLiteral("tasks"), event, {},
-                       QStringLiteral("'tasks'"));
-        installTrigger(connection, QStringLiteral("attachments_") + suffix, QStringLiteral("attachments"), event, {},
-                       QStringLiteral("'attachments'"));
         installTrigger(connection, QStringLiteral("module_items_") + suffix, QStringLiteral("module_items"), event, {},
                        QStringLiteral("'module_items:' || %1.module").arg(row));
         installTrigger(connection, QStringLiteral("app_settings_") + suffix, QStringLiteral("app_settings"), event,
                        settingsKey.arg(row), QStringLiteral("%1.key").arg(row));
     }
+    // Whole tables are stamped by the connection itself, without a trigger program per row.
+    connection.stampOwnWritesTo(QStringLiteral("tasks"), tasks(), newStamp(QStringLiteral("'tasks'")));
+    connection.stampOwnWritesTo(QStringLiteral("attachments"), attachments(),
+                                newStamp(QStringLiteral("'attachments'")));
     // A record that moves to another module changes the one it leaves too.
     installTrigger(connection, QStringLiteral("module_items_update_old"), QStringLiteral("module_items"),
                    QStringLiteral("UPDATE"), QStringLiteral("OLD.module IS NOT NEW.module"),

@@ -171,6 +171,7 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_update_hook(m_db, &SqlConnection::rowChanged, this);
+    sqlite3_set_authorizer(m_db, &SqlConnection::authorize, this);
     sqlite3_create_function_v2(m_db, "local_change_due", 1, SQLITE_UTF8, this, &SqlConnection::localChangeDue, nullptr,
                                nullptr, nullptr);
     // Whatever ends a transaction ends its stamps. (SQLite calls these inside its own work: they
@@ -196,14 +197,50 @@ void SqlConnection::localChangeDue(sqlite3_context *context, int argc, sqlite3_v
     const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const std::string_view name =
         text ? std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))) : std::string_view();
-    for (const std::string &stamped : connection->m_stamped) {
-        if (stamped == name) {
-            sqlite3_result_int(context, 0);
-            return;
+    sqlite3_result_int(context, connection->firstOwnWriteTo(name) ? 1 : 0);
+}
+
+bool SqlConnection::firstOwnWriteTo(std::string_view dataSet)
+{
+    for (const std::string &stamped : m_stamped) {
+        if (stamped == dataSet)
+            return false;
+    }
+    m_stamped.emplace_back(dataSet);
+    return true;
+}
+
+void SqlConnection::stampOwnWritesTo(const QString &table, const QString &dataSet, const QString &statement)
+{
+    if (m_stampedTables.size() >= 32)
+        throw SqlError(QStringLiteral("Too many stamped tables"));
+    m_stampedTables.push_back({table.toStdString(), dataSet.toStdString(), statement});
+    // Statements prepared before did not note writes to the table: prepare them again.
+    for (sqlite3_stmt *cached : std::as_const(m_statements))
+        sqlite3_finalize(cached);
+    m_statements.clear();
+    m_writes.clear();
+    m_statementStamps.clear();
+    m_lastRows = nullptr;
+}
+
+int SqlConnection::authorize(void *self, int action, const char *table, const char *, const char *database,
+                             const char *trigger)
+{
+    auto *connection = static_cast<SqlConnection *>(self);
+    StatementStamps *stamps = connection->m_preparing;
+    if (!stamps || !table || (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE))
+        return SQLITE_OK;
+    if (database && std::string_view(database) != "main")
+        return SQLITE_OK;
+    for (size_t i = 0; i < connection->m_stampedTables.size(); ++i) {
+        if (connection->m_stampedTables[i].table == table) {
+            stamps->writes |= 1u << i;
+            if (action == SQLITE_DELETE && !trigger)
+                stamps->deletes |= 1u << i;
         }
     }
-    connection->m_stamped.emplace_back(name);
-    sqlite3_result_int(context, 1);
+    return SQLITE_OK;
 }
 
 SqlConnection::~SqlConnection()
@@ -216,13 +253,20 @@ SqlConnection::~SqlConnection()
 void SqlConnection::rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId)
 {
     (void)operation;
-    (void)database;
     auto *connection = static_cast<SqlConnection *>(self);
     if (!connection->m_lastRows || connection->m_lastRowsTable != table) {
         connection->m_lastRowsTable = table;
         connection->m_lastRows = &connection->m_changedRows[connection->m_lastRowsTable];
         connection->m_lastWriteCount = &connection->m_writeCounts[connection->m_lastRowsTable];
+        connection->m_lastRowsStampBit = 0;
+        for (size_t i = 0; i < connection->m_stampedTables.size(); ++i) {
+            if (connection->m_stampedTables[i].table == table)
+                connection->m_lastRowsStampBit = 1u << i;
+        }
     }
+    // Only the main database's tables are stamped.
+    if (connection->m_lastRowsStampBit && std::string_view(database) == "main")
+        connection->m_writtenStampedTables |= connection->m_lastRowsStampBit;
     ++*connection->m_lastWriteCount;
     ChangedRows &rows = *connection->m_lastRows;
     if (rows.all)
@@ -253,14 +297,19 @@ sqlite3_stmt *SqlConnection::prepare(const QString &sql)
         return cached;
     sqlite3_stmt *statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
+    StatementStamps stamps;
+    m_preparing = &stamps;
     const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    m_preparing = nullptr;
     if (rc != SQLITE_OK)
         fail(QStringLiteral("Cannot prepare \"%1\"").arg(sql), rc);
     m_statements.insert(sql, statement);
+    if (stamps.writes)
+        m_statementStamps.emplace(statement, stamps);
     return statement;
 }
 
-void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql)
+void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql, BoundTexts &texts)
 {
     if (int(params.size()) != sqlite3_bind_parameter_count(statement))
         throw SqlError(QStringLiteral("\"%1\" takes %2 parameters, %3 given")
@@ -280,9 +329,10 @@ void SqlConnection::bind(sqlite3_stmt *statement, const SqlParams &params, const
                 } else if constexpr (std::is_same_v<T, double>) {
                     rc = sqlite3_bind_double(statement, index, v);
                 } else if constexpr (std::is_same_v<T, QString>) {
-                    const QByteArray utf8 = v.toUtf8();
+                    // Kept by the caller until the statement is reset: SQLite need not copy it.
+                    const QByteArray &utf8 = texts.emplace_back(v.toUtf8());
                     rc = sqlite3_bind_text64(statement, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                                             SQLITE_STATIC, SQLITE_UTF8);
                 } else {
                     rc = sqlite3_bind_blob64(statement, index, v.constData(), sqlite3_uint64(v.size()),
                                              SQLITE_TRANSIENT);
@@ -301,31 +351,93 @@ void SqlConnection::execute(const QString &sql, const SqlParams &params)
 
 void SqlConnection::run(sqlite3_stmt *statement, const SqlParams &params, const QString &sql)
 {
+    BoundTexts texts;
     StatementReset reset{statement};
-    bind(statement, params, sql);
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        // Its writes, stamps included, were undone.
-        forgetStamped();
-        fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
-    }
+    bind(statement, params, sql, texts);
+    stepToEnd(statement, sql, nullptr);
 }
 
 void SqlConnection::forEachRow(const QString &sql, const SqlParams &params,
                                const std::function<void(const SqlResultRow &)> &onRow)
 {
     sqlite3_stmt *statement = prepare(sql);
+    BoundTexts texts;
     StatementReset reset{statement};
-    bind(statement, params, sql);
-    const SqlResultRow row(statement);
+    bind(statement, params, sql, texts);
+    stepToEnd(statement, sql, &onRow);
+}
+
+void SqlConnection::stepToEnd(sqlite3_stmt *statement, const QString &sql,
+                              const std::function<void(const SqlResultRow &)> *onRow)
+{
+    StatementStamps stamps;
+    if (!m_statementStamps.empty()) {
+        const auto found = m_statementStamps.find(statement);
+        if (found != m_statementStamps.end())
+            stamps = found->second;
+    }
+    // A write outside a transaction commits together with its stamp or not at all.
+    const bool ownTransaction = stamps.writes && m_remoteWrites == 0 && sqlite3_get_autocommit(m_db);
+    const auto rollBackOwn = [&] {
+        if (ownTransaction)
+            sqlite3_exec(m_db, "ROLLBACK TO own_write; RELEASE own_write", nullptr, nullptr, nullptr);
+    };
+    if (ownTransaction) {
+        const int rc = sqlite3_exec(m_db, "SAVEPOINT own_write", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+    }
+    m_writtenStampedTables = 0;
     int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        onRow(row);
+    if (onRow) {
+        const SqlResultRow row(statement);
+        try {
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+                (*onRow)(row);
+        } catch (...) {
+            sqlite3_reset(statement);
+            forgetStamped();
+            rollBackOwn();
+            throw;
+        }
+    } else {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+    }
     if (rc != SQLITE_DONE) {
+        // Its writes, stamps included, were undone.
         forgetStamped();
+        rollBackOwn();
         fail(QStringLiteral("\"%1\" failed").arg(sql), rc);
+    }
+    quint32 written = std::exchange(m_writtenStampedTables, 0);
+    // What the statement changed and inserted, not what its stamp did.
+    const int changed = sqlite3_changes(m_db);
+    const qint64 insertedRowId = sqlite3_last_insert_rowid(m_db);
+    if (stamps.deletes && changed > 0)
+        written |= stamps.deletes;
+    if ((written && m_remoteWrites == 0) || ownTransaction) {
+        try {
+            if (written && m_remoteWrites == 0)
+                stampTables(written);
+            if (ownTransaction)
+                execute(QStringLiteral("RELEASE own_write"));
+        } catch (...) {
+            forgetStamped();
+            if (ownTransaction)
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        sqlite3_set_last_insert_rowid(m_db, insertedRowId);
+    }
+    m_changes = changed;
+}
+
+void SqlConnection::stampTables(quint32 tables)
+{
+    for (size_t i = 0; i < m_stampedTables.size(); ++i) {
+        if ((tables & (1u << i)) && firstOwnWriteTo(m_stampedTables[i].dataSet))
+            execute(m_stampedTables[i].statement);
     }
 }
 
@@ -373,7 +485,7 @@ void SqlConnection::runWrite(const PreparedWrite &write, const SqlParams &params
     run(write.statement, params, write.sql);
     // A write that changed no row (an update or removal that matched nothing, an ignored
     // insert) leaves the table as it was: watchers of it need not read it again.
-    if (sqlite3_changes(m_db) > 0)
+    if (changes() > 0)
         markTouched(write.shape.table->name);
 }
 
@@ -586,7 +698,7 @@ qint64 SqlConnection::lastInsertRowId() const
 
 int SqlConnection::changes() const
 {
-    return sqlite3_changes(m_db);
+    return m_changes;
 }
 
 qint64 SqlConnection::totalChanges() const

@@ -7,9 +7,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -139,6 +141,15 @@ public:
         SqlConnection &m_connection;
     };
 
+    // The writes of this device (no RemoteWriteScope open) to the table run the statement,
+    // which stamps the data set of that name, once in each transaction that makes them: right
+    // after the statement that wrote the transaction's first row of the table, inside the
+    // transaction; a write outside a transaction gets one of its own for itself and the
+    // stamp, so a committed change is never without it. Each row written costs a test in the
+    // update hook rather than a trigger program. A data set is stamped either here or by a
+    // trigger that calls local_change_due, never both.
+    void stampOwnWritesTo(const QString &table, const QString &dataSet, const QString &statement);
+
 private:
     // A write through a table description, told apart by what its SQL text is built from: the
     // same kind of write of the same columns reuses its prepared statement without building
@@ -163,13 +174,42 @@ private:
         sqlite3_stmt *statement;
     };
 
+    // A table whose writes stampOwnWritesTo stamps.
+    struct StampedTable
+    {
+        std::string table;
+        std::string dataSet;
+        QString statement;
+    };
+    // The stamped tables a statement may write (bit i for m_stampedTables[i]), and those it
+    // deletes from itself, which SQLite may empty at once without calling the update hook.
+    struct StatementStamps
+    {
+        quint32 writes = 0;
+        quint32 deletes = 0;
+    };
+
     sqlite3_stmt *prepare(const QString &sql);
     // Binds the parameters and steps the statement to its end; sql names it in errors.
     void run(sqlite3_stmt *statement, const SqlParams &params, const QString &sql);
+    // Steps the bound statement to its end, handing each row to onRow when given, and stamps
+    // the data sets of the stamped tables it wrote.
+    void stepToEnd(sqlite3_stmt *statement, const QString &sql, const std::function<void(const SqlResultRow &)> *onRow);
+    void stampTables(quint32 tables);
+    // SQLite's authorizer, asked while a statement is prepared: notes the stamped tables it
+    // writes; allows everything.
+    static int authorize(void *self, int action, const char *table, const char *, const char *database,
+                         const char *trigger);
+    // True when a write of this device is the first of the open transaction to the data set,
+    // which is then noted as stamped.
+    bool firstOwnWriteTo(std::string_view dataSet);
     // The statement of a write of that shape; sql builds its text the first time.
     const PreparedWrite &preparedWrite(WriteShape shape, const std::function<QString()> &sql);
     void runWrite(const PreparedWrite &write, const SqlParams &params);
-    void bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql);
+    // The UTF-8 texts bound to a statement, alive until it is reset (declared before the
+    // reset, so destroyed after it).
+    using BoundTexts = QVarLengthArray<QByteArray, 16>;
+    void bind(sqlite3_stmt *statement, const SqlParams &params, const QString &sql, BoundTexts &texts);
     [[noreturn]] void fail(const QString &what, int code);
     // SQLite's update hook: one row of a table inserted, updated or deleted.
     static void rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId);
@@ -200,6 +240,16 @@ private:
     int m_remoteWrites = 0;
     // The data sets stamped in the open transaction (a handful, so a plain list).
     std::vector<std::string> m_stamped;
+    std::vector<StampedTable> m_stampedTables;
+    // The statements that may write a stamped table; the one being prepared.
+    std::unordered_map<sqlite3_stmt *, StatementStamps> m_statementStamps;
+    StatementStamps *m_preparing = nullptr;
+    // The stamped tables that rows were written to since the running statement began.
+    quint32 m_writtenStampedTables = 0;
+    // The rows changed by the last statement that ran to its end (changes()).
+    int m_changes = 0;
+    // The stamped-table bit of the table noted last by the update hook (0: not stamped).
+    quint32 m_lastRowsStampBit = 0;
     // Rows written to each table since the connection opened (writesTo).
     std::unordered_map<std::string, qint64> m_writeCounts;
     qint64 *m_lastWriteCount = nullptr;

@@ -70,6 +70,20 @@ TEST_F(LocalChangesTest, eachWriteOfThisDeviceRestampsItsOwnDataSet)
         {"a saved department list",
          [&] { waitFor(dao.saveDepartments({QStringLiteral("综合科")})); },
          {LocalChanges::settingsRow(departmentsRow)}},
+        {"a file attached",
+         [&] {
+             addAttachment(AttachmentsCompanion::insert(QStringLiteral("通知.pdf"), QStringLiteral("/a/通知.pdf")));
+         },
+         {LocalChanges::attachments()}},
+        {"every file removed at once",
+         [&] { waitFor(db.run([](SqlConnection &c) { c.execute(QStringLiteral("DELETE FROM attachments")); })); },
+         {LocalChanges::attachments()}},
+        {"an update that matched no task",
+         [&] {
+             waitFor(db.run(
+                 [](SqlConnection &c) { c.execute(QStringLiteral("UPDATE tasks SET name = '无' WHERE id = -1")); }));
+         },
+         {}},
         {"a settings row of the device alone",
          [&] {
              waitFor(db.run(
