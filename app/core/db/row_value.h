@@ -231,6 +231,7 @@ SqlRow toColumns(const Companion &companion)
 {
     const QStringList &columns = columnNames<Companion>();
     SqlRow row;
+    row.reserve(int(columns.size()));
     RowFields::forEach(Companion::fields(companion), [&](int i, const auto &field) {
         if (field.present())
             row.append(columns[i], toSqlValue(plainOf(field.optional())));

@@ -40,6 +40,12 @@ void SqlRow::set(const QString &name, SqlValue value)
     m_values.push_back(std::move(value));
 }
 
+void SqlRow::reserve(int columns)
+{
+    m_names.reserve(columns);
+    m_values.reserve(size_t(columns));
+}
+
 void SqlRow::append(const QString &name, SqlValue value)
 {
     m_names.append(name);

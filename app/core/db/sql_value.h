@@ -32,6 +32,8 @@ public:
     void set(const QString &name, SqlValue value);
     // Adds a column that the row does not hold yet (not checked).
     void append(const QString &name, SqlValue value);
+    // Room for that many columns without growing again.
+    void reserve(int columns);
     bool contains(const QString &name) const { return m_names.contains(name); }
     const SqlValue *find(const QString &name) const;
     // The value of a column; throws SqlError when the row has no such column.
