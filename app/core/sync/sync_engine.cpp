@@ -48,6 +48,15 @@ SyncEngine::SyncEngine(SyncEngineDeps deps, QObject *parent) : QObject(parent), 
 SyncEngine::~SyncEngine()
 {
     stop(false);
+    // The database jobs this engine started finish on the database worker, and their
+    // continuations queue the next step to this object from there: a step queued while this
+    // object is being destroyed would reach freed memory. A job posted now runs after all of
+    // them, so once it has, none of them is still reporting.
+    try {
+        m_deps.db.run([](SqlConnection &) {}).waitForFinished();
+    } catch (...) {
+        // The database could not be opened: no job of this engine is running either.
+    }
 }
 
 bool SyncEngine::isActive(const AuthState &state) const

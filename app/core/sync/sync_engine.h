@@ -73,6 +73,7 @@ public:
     static int pushRetryDelayMs(int attempt);
 
     explicit SyncEngine(SyncEngineDeps deps, QObject *parent = nullptr);
+    // Stops, then waits until the database jobs started so far have run.
     ~SyncEngine() override;
 
     // Finishes after the first pass and the flush of pending keys; nothing when running.

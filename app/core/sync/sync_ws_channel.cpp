@@ -5,6 +5,7 @@
 #include <QWebSocket>
 
 #include <atomic>
+#include <utility>
 
 QUrl buildWsUrl(const QString &apiOrigin, const QString &token, const QString &connectionId)
 {
@@ -60,7 +61,10 @@ SyncWsChannel::SyncWsChannel(QUrl address, std::function<void()> onSignal, Timer
 
 SyncWsChannel::~SyncWsChannel()
 {
-    stop();
+    // A stopped channel is often deleted later than its owner and the timers it was given
+    // (the engine hands it to deleteLater): it must not reach them again.
+    if (!m_stopped)
+        stop();
 }
 
 void SyncWsChannel::start()
@@ -75,8 +79,8 @@ void SyncWsChannel::start()
 void SyncWsChannel::stop()
 {
     m_stopped = true;
-    m_timers.cancel(m_reconnectTimer);
-    m_reconnectTimer = 0;
+    if (const TimerSource::TimerId pending = std::exchange(m_reconnectTimer, 0))
+        m_timers.cancel(pending);
     dropSocket(true);
 }
 

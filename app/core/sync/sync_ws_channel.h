@@ -38,7 +38,9 @@ public:
 
     // Opens the socket when stopped; otherwise nothing.
     void start();
-    // Closes the socket and cancels the reconnect timer; nothing fires afterwards.
+    // Closes the socket and cancels the reconnect timer; nothing fires afterwards. A stopped
+    // channel no longer uses the timers, so it may outlive them (and its owner) until its
+    // deferred deletion.
     void stop();
 
     bool isStopped() const { return m_stopped; }

@@ -13,6 +13,7 @@
 #include "core/sync/sync_settings_rows.h"
 #include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
+#include "support/settle.h"
 #include "support/stand_in_service.h"
 #include "support/temp_home.h"
 
@@ -98,7 +99,10 @@ public:
         for (int round = 0; round < 40; ++round) {
             if (!spinUntil([this] { return !engine->isBusy(); }))
                 return false;
-            drainEvents();
+            // The watches' reads and the engine's checks of its own changes run on the
+            // database worker: until they have reported back, a change the device made may
+            // not be marked yet, and "synced" would be a moment's state only.
+            ::settle(db);
             if (!engine->isBusy() && engine->dirtyKeys().isEmpty() && status.state().phase == SyncPhase::synced)
                 return true;
             timers.advance(SyncEngine::kPushDebounceMs);

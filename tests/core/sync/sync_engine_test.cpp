@@ -9,6 +9,11 @@
 #include "core/sync/sync_ws_channel.h"
 
 #include <QFileInfo>
+#include <QSemaphore>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,30 @@ TEST_F(SyncEngineTest, signingOutStopsTheEngineAndShowsLocalMode)
     device->timers.advance(120'000);
     drainEvents();
     EXPECT_EQ(count("POST"), 0) << "nothing fires after stop";
+}
+
+TEST_F(SyncEngineTest, anEngineDestroyedWhileItsDatabaseWorkRunsWaitsForThatWorkFirst)
+{
+    device->signIn(kUser, kPassword);
+    // The worker is held up; the engine queues a read whose continuation is its own, and is
+    // destroyed while the read still waits. Only a helper thread opens the gate, some time
+    // after the destruction has begun.
+    QSemaphore gate;
+    std::atomic<bool> destroying = false;
+    device->db.run([&gate](SqlConnection &) { gate.acquire(); });
+    engine().flushPending();
+    const QFuture<void> queuedAfter = device->db.run([](SqlConnection &) {});
+    std::thread opener([&] {
+        while (!destroying)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gate.release();
+    });
+    destroying = true;
+    device->engine.reset();
+    const bool drained = queuedAfter.isFinished();
+    opener.join();
+    EXPECT_TRUE(drained) << "the worker could still report to the destroyed engine";
 }
 
 TEST_F(SyncEngineTest, wsConnectedFollowsTheSocketAsItDropsAndComesBack)

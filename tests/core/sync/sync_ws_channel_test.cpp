@@ -140,6 +140,58 @@ TEST_F(SyncWsChannelTest, stopClosesTheSocketAndCancelsTheReconnect)
     EXPECT_EQ(timers.pendingCount(), 0);
 }
 
+// The timers of the channel's owner, which can be gone before a stopped channel's deferred
+// deletion: from then on any use of them would reach freed memory, so it counts as a fault.
+class OwnersTimers final : public TimerSource
+{
+public:
+    TimerId startOneShot(int millis, std::function<void()> fire) override
+    {
+        noteUse();
+        return timers.startOneShot(millis, std::move(fire));
+    }
+    void cancel(TimerId id) override
+    {
+        noteUse();
+        timers.cancel(id);
+    }
+    qint64 elapsedMillis() const override { return timers.elapsedMillis(); }
+
+    ManualTimerSource timers;
+    bool gone = false;
+    int usesAfterGone = 0;
+
+private:
+    void noteUse()
+    {
+        if (gone)
+            ++usesAfterGone;
+    }
+};
+
+TEST_F(SyncWsChannelTest, aStoppedChannelDeletedAfterItsOwnersTimersAreGoneNeverUsesThem)
+{
+    // Connected, or waiting to reconnect after a drop (a timer under way), when it is stopped.
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "waiting to reconnect" : "connected");
+        OwnersTimers owners;
+        auto channel = std::make_unique<SyncWsChannel>(
+            buildWsUrl(harness.service().origin(), token, QStringLiteral("c7")), [] {}, owners);
+        channel->start();
+        ASSERT_TRUE(spinUntil([&] { return sockets() == 1; }));
+        if (dropped) {
+            harness.service().dropSockets(QStringLiteral("clerk"));
+            ASSERT_TRUE(spinUntil([&] { return owners.timers.pendingCount() == 1; }));
+        }
+        channel->stop();
+        EXPECT_EQ(owners.timers.pendingCount(), 0) << "stopping cancels the reconnect";
+        owners.gone = true;
+        channel.reset();
+        EXPECT_EQ(owners.usesAfterGone, 0);
+        ASSERT_TRUE(spinUntil([&] { return sockets() == 0; }));
+    }
+}
+
 QStringList loggedMessages;
 
 void collectMessage(QtMsgType, const QMessageLogContext &, const QString &message)
