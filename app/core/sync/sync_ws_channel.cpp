@@ -5,6 +5,7 @@
 #include <QWebSocket>
 
 #include <atomic>
+#include <utility>
 
 QUrl buildWsUrl(const QString &apiOrigin, const QString &token, const QString &connectionId)
 {
@@ -75,8 +76,10 @@ void SyncWsChannel::start()
 void SyncWsChannel::stop()
 {
     m_stopped = true;
-    m_timers.cancel(m_reconnectTimer);
-    m_reconnectTimer = 0;
+    // Only a pending timer is cancelled: the destructor stops again, and a channel stopped
+    // before may outlive the timer source.
+    if (m_reconnectTimer != 0)
+        m_timers.cancel(std::exchange(m_reconnectTimer, 0));
     dropSocket(true);
 }
 

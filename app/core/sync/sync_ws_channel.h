@@ -38,7 +38,9 @@ public:
 
     // Opens the socket when stopped; otherwise nothing.
     void start();
-    // Closes the socket and cancels the reconnect timer; nothing fires afterwards.
+    // Closes the socket and cancels the reconnect timer; nothing fires afterwards. A stopped
+    // channel no longer reaches the timer source, so it may be let go (deleteLater) after
+    // the source has gone.
     void stop();
 
     bool isStopped() const { return m_stopped; }

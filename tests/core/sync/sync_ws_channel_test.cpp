@@ -2,6 +2,7 @@
 
 #include "support/service_harness.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QtGlobal>
 
@@ -138,6 +139,66 @@ TEST_F(SyncWsChannelTest, stopClosesTheSocketAndCancelsTheReconnect)
     ASSERT_TRUE(spinUntil([&] { return sockets() == 0; }));
     drainEvents();
     EXPECT_EQ(timers.pendingCount(), 0);
+}
+
+// Timers lent by an owner that may go first: once given back, any call made on them is
+// noted instead of reaching the owner's source.
+class LentTimers final : public TimerSource
+{
+public:
+    explicit LentTimers(TimerSource &owner) : m_owner(owner) {}
+
+    TimerId startOneShot(int millis, std::function<void()> fire) override
+    {
+        reachedAfterReturn |= returned;
+        return m_owner.startOneShot(millis, std::move(fire));
+    }
+    void cancel(TimerId id) override
+    {
+        reachedAfterReturn |= returned;
+        m_owner.cancel(id);
+    }
+    qint64 elapsedMillis() const override { return m_owner.elapsedMillis(); }
+
+    bool returned = false;
+    bool reachedAfterReturn = false;
+
+private:
+    TimerSource &m_owner;
+};
+
+// The engine lets a stopped channel go at a later turn of the event loop, when the timers it
+// was made with may have gone with their owner: whether it was connected, waiting for a
+// reconnect or never started, the stopped channel does not touch them again.
+TEST_F(SyncWsChannelTest, aStoppedChannelNoLongerReachesItsTimersWhenItGoes)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString unreachable = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+
+    enum class Before { connected, waitingToReconnect, neverStarted };
+    for (const Before before : {Before::connected, Before::waitingToReconnect, Before::neverStarted}) {
+        LentTimers lent(timers);
+        const QString origin = before == Before::waitingToReconnect ? unreachable : harness.service().origin();
+        auto *channel = new SyncWsChannel(
+            buildWsUrl(origin, token, QStringLiteral("c1")), [] {}, lent);
+        if (before == Before::connected) {
+            channel->start();
+            ASSERT_TRUE(spinUntil([&] { return channel->isConnected(); }));
+        } else if (before == Before::waitingToReconnect) {
+            channel->start();
+            ASSERT_TRUE(spinUntil([&] { return timers.pendingCount() == 1; }));
+        }
+        channel->stop();
+        EXPECT_EQ(timers.pendingCount(), 0) << int(before);
+        const QPointer<SyncWsChannel> going(channel);
+        channel->deleteLater();
+        lent.returned = true;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(going.isNull()) << int(before);
+        EXPECT_FALSE(lent.reachedAfterReturn) << int(before);
+    }
 }
 
 QStringList loggedMessages;
