@@ -231,7 +231,8 @@ TEST(DesktopLaunchInbox, OfFiveHundredFilesEachIsStagedOrNamedAsRefused)
     int refused = 0;
     for (int part = 0; part < 5; ++part) {
         refused += inbox.receive({}, files.mid(part * 100, 100));
-        QTest::qWait(30);  // the application pulls in between
+        // The application pulls what waits before the next message comes.
+        ASSERT_TRUE(spinUntil([&] { return inbox.waitingFiles() == 0; }));
     }
     EXPECT_EQ(refused, 400);
     ASSERT_TRUE(spinUntil([&] { return controller.items().size() == 100 && inbox.waitingFiles() == 0; }, 60000));

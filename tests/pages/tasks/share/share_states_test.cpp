@@ -298,6 +298,7 @@ TEST_F(EventShareSheetTest, PhotosAreDecodedOnceEachOffTheUiThreadAtTheCardsWidt
         settleWorkers();
     });
     sheet.photos().useDecoder([&](const QString &path, const QSize &bound) {
+        // The decode holds its worker thread until the test lets it go.
         while (!released)
             QThread::msleep(1);
         const QImage image = decodePictureWithin(path, bound);
