@@ -98,16 +98,13 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 10'000;
-    TempHome home;
-    FixedClock clock(kNow);
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs(home.filePath(QStringLiteral("prefs.json")));
-    AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+    ContainerHome fixture(kNow);
+    AppDatabase &db = fixture.db;
     seed(db, count);
     const double seededMb = peakRssMb();
 
-    ProviderContainer container(&db, &prefs, benchServices(clock, timers, credentials));
+    fixture.makeContainer();
+    ProviderContainer &container = *fixture.container;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ProviderContainer::install(&engine, &container);

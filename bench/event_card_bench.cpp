@@ -65,12 +65,9 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int photoCount = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
-    TempHome home;
-    FixedClock clock(kEventCardNow);
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs(home.filePath(QStringLiteral("prefs.json")));
-    AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+    ContainerHome fixture(kEventCardNow);
+    TempHome &home = fixture.home;
+    AppDatabase &db = fixture.db;
 
     TasksCompanion task = TasksCompanion::insert(QStringLiteral("现场检查"), TaskSource::oral, kEventCardNow,
                                                  kEventCardNow.addDays(2), TaskStatus::progress, TaskPriority::mid);
@@ -98,8 +95,8 @@ int main(int argc, char **argv)
     }
     const qint64 inlineMs = timer.elapsed();
 
-    const ProviderServices services = benchServices(clock, timers, credentials);
-    ProviderContainer container(&db, &prefs, services);
+    fixture.makeContainer();
+    ProviderContainer &container = *fixture.container;
     // The program's font and text drawing.
     Theme::applyApplicationFont();
     QQmlEngine engine;

@@ -254,8 +254,9 @@ int runOne(int count, int samples, const QStringList &only)
     AppDatabase db(std::make_unique<DatabaseExecutor>(databaseFileOf(home.path())), clock);
     seedFiles(db, home.path() + QStringLiteral("/documents"), count, now);
 
-    const ProviderServices services = benchServices(clock, timers, credentials);
-    ProviderContainer container(&db, &prefs, services);
+    // The program's own folder layout, which the tests' home does not have: the container is
+    // made here over it, with the tests' services.
+    ProviderContainer container(&db, &prefs, fixtureServices(clock, timers, credentials));
     (void)container.account().authStateProvider();
     waitFor(container.account().loadCredentials());
     // LEDRA_BENCH_TODO=1: the task column in its to-do mode.

@@ -167,20 +167,16 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int taskCount = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     const int folderCount = argc > 2 ? QByteArray(argv[2]).toInt() : 200;
-    TempHome home;
-    FixedClock clock(kLongSessionNow);
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs(home.filePath(QStringLiteral("prefs.json")));
-    AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+    ContainerHome fixture(kLongSessionNow);
+    AppDatabase &db = fixture.db;
     const std::vector<qint64> ids = seedLongSessionTasks(db, taskCount);
     QStringList folders;
     for (int i = 0; i < folderCount; ++i)
         folders.append(
             waitFor(db.cabinetDao().createFolder(QStringLiteral("卷宗 %1").arg(i), QStringLiteral("cabinet-root"))));
 
-    const ProviderServices services = benchServices(clock, timers, credentials);
-    ProviderContainer container(&db, &prefs, services);
+    fixture.makeContainer();
+    ProviderContainer &container = *fixture.container;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ProviderContainer::install(&engine, &container);

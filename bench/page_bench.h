@@ -1,12 +1,11 @@
 #pragma once
 
 // What the screen benchmarks share: the peak memory so far, a search for a shown row, and the
-// container's services without a service or a download site.
+// tests' home with its container (support/container_home.h), which talks to no service and
+// no download site.
 
-#include "core/platform/clock.h"
-#include "core/platform/credential_store.h"
-#include "core/platform/timer_source.h"
 #include "providers/provider_container.h"
+#include "support/container_home.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -56,15 +55,4 @@ inline bool hasShownItem(QQuickItem *item, QLatin1String prefix)
             return true;
     }
     return false;
-}
-
-inline ProviderServices benchServices(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
-{
-    ProviderServices services;
-    services.clock = &clock;
-    services.timers = &timers;
-    services.credentials = &credentials;
-    services.service = ServiceConfig{};
-    services.downloadSite = QString();
-    return services;
 }

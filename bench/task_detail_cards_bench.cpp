@@ -59,12 +59,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 200;
-    TempHome home;
-    FixedClock clock(kNow);
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs(home.filePath(QStringLiteral("prefs.json")));
-    AppDatabase db(std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock);
+    ContainerHome fixture(kNow);
+    AppDatabase &db = fixture.db;
     const qint64 id = waitFor(db.taskDao().insertTask(TasksCompanion::insert(
         QStringLiteral("大清单"), TaskSource::oral, kNow, kNow.addDays(3), TaskStatus::progress, TaskPriority::mid)));
     QList<ChecklistItem> items;
@@ -77,8 +73,8 @@ int main(int argc, char **argv)
         waitFor(db.taskDao().insertAttachment(row));
     }
 
-    const ProviderServices services = benchServices(clock, timers, credentials);
-    ProviderContainer container(&db, &prefs, services);
+    fixture.makeContainer();
+    ProviderContainer &container = *fixture.container;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     ProviderContainer::install(&engine, &container);

@@ -11,6 +11,7 @@
 #include "find_item.h"
 #include "screenshot_rows.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,14 +45,13 @@ ActivityDays fixtureActivity()
     return days;
 }
 
-// One window with the charts gallery, on its own engine.
-class ChartsScene
+// One window with the charts gallery, on its own engine; the scene's home stays without a
+// container, as the gallery reaches no provider.
+class ChartsScene : public ScreenScene
 {
 public:
-    ChartsScene(int width, int height, bool dark = false)
+    ChartsScene(int width, int height, bool dark = false) : ScreenScene(width, height, dark, kNow)
     {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        theme()->setDark(dark);
         theme()->setAccent(QStringLiteral("blue"));
         const ActivityDays activity = fixtureActivity();
         for (TrendChartState *chart : {&m_daily, &m_month, &m_weekly, &m_empty}) {
@@ -62,58 +62,49 @@ public:
         m_month.selectRange(1);
         m_weekly.selectRange(1);
         m_weekly.selectGranularity(1);
-        m_window.resize(width, height);
         const QVariantMap properties{{QStringLiteral("dailyChart"), QVariant::fromValue(&m_daily)},
                                      {QStringLiteral("monthChart"), QVariant::fromValue(&m_month)},
                                      {QStringLiteral("weeklyChart"), QVariant::fromValue(&m_weekly)},
                                      {QStringLiteral("emptyChart"), QVariant::fromValue(&m_empty)},
                                      {QStringLiteral("activity"), QVariant::fromValue(activity)},
                                      {QStringLiteral("now"), kNow}};
-        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_CHARTS_QML)));
-        m_root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!m_root) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        m_root->setParentItem(m_window.contentItem());
-        m_root->setSize(QSizeF(width, height));
-        m_window.show();
+        QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_CHARTS_QML)));
+        m_shown = show(component, properties, false) != nullptr;
     }
 
-    ~ChartsScene() { delete m_root; }
+    // The gallery binds to the charts: it goes before them.
+    ~ChartsScene() override { closeWindow(); }
 
-    bool ready() { return m_root && QTest::qWaitForWindowExposed(&m_window); }
-    QQuickWindow &window() { return m_window; }
-    QQuickItem *root() const { return m_root; }
-    Theme *theme() { return Theme::of(&m_engine); }
+    bool ready() const { return m_shown; }
+    Theme *theme() { return Theme::of(&engine); }
     TrendChartState &daily() { return m_daily; }
 
     QQuickItem *in(const char *parent, const QString &name) const
     {
-        return findItem(findItem(m_root, QString::fromLatin1(parent)), name);
+        return findItem(findItem(page(), QString::fromLatin1(parent)), name);
     }
 
-    QPoint sceneAt(QQuickItem *item, QPointF at = QPointF(-1, -1)) const
+    static QPoint sceneAt(QQuickItem *item, QPointF at = QPointF(-1, -1))
     {
         if (at.x() < 0)
             at = QPointF(item->width() / 2, item->height() / 2);
         return item->mapToScene(at).toPoint();
     }
 
-    void click(QQuickItem *item, QPointF at = QPointF(-1, -1))
+    // Clicks the item where it lies now (at `at` within it, its middle by default), without
+    // scrolling anything.
+    void clickAt(QQuickItem *item, QPointF at = QPointF(-1, -1))
     {
         QVERIFY(item);
-        QTest::mouseClick(&m_window, Qt::LeftButton, {}, sceneAt(item, at));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, sceneAt(item, at));
     }
 
 private:
-    QQmlEngine m_engine;
     TrendChartState m_daily;
     TrendChartState m_month;
     TrendChartState m_weekly;
     TrendChartState m_empty;
-    QQuickWindow m_window;
-    QQuickItem *m_root = nullptr;
+    bool m_shown = false;
 };
 
 // The fixture task of the event card, with a photo and a checklist photo drawn here.
@@ -210,14 +201,11 @@ private slots:
             QVERIFY(expected > 0);
 
         // A square with a pinned tooltip, for the picture.
-        scene.click(canvas, QPointF(16 * 40 + 16 + 6, 16 * 2 + 15 + 6));
+        scene.clickAt(canvas, QPointF(16 * 40 + 16 + 6, 16 * 2 + 15 + 6));
         QVERIFY(canvas->pinned());
         QVERIFY(scene.in("heatmapCard", QStringLiteral("activity_heatmap_tooltip"))->isVisible());
 
-        const QImage shot = scene.window().grabWindow();
-        QVERIFY(!shot.isNull());
-        QVERIFY(
-            shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.shot(QString::fromLatin1(QTest::currentDataTag())));
     }
 
     void theSwitchesAndChipsChangeTheChoicesAndTheBody()
@@ -226,27 +214,27 @@ private slots:
         QVERIFY(scene.ready());
         TrendChartState &chart = scene.daily();
 
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_gran_1")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_gran_1")));
         QCOMPARE(chart.granularity()->index(), 1);
         QTRY_VERIFY(scene.in("dailyCard", QStringLiteral("trend_weekly_line_chart")));
         // A tap on the selected segment keeps the choice.
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_gran_1")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_gran_1")));
         QCOMPARE(chart.granularity()->index(), 1);
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_gran_0")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_gran_0")));
         QTRY_VERIFY(scene.in("dailyCard", QStringLiteral("trend_daily_bar_chart")));
 
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_range_1")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_range_1")));
         QCOMPARE(chart.range()->index(), 1);
         QCOMPARE(chart.body().buckets.size(), 30);
         QVERIFY(chart.body().dense);
 
         // Hiding both series shows the empty state; showing one brings the bars back.
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_legend_added")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_legend_added")));
         QVERIFY(!chart.addedVisible());
         QTRY_COMPARE(scene.in("dailyCard", QStringLiteral("trend_legend_added"))->opacity(), 0.42);
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_legend_completed")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_legend_completed")));
         QTRY_VERIFY(scene.in("dailyCard", QStringLiteral("trend_chart_empty")));
-        scene.click(scene.in("dailyCard", QStringLiteral("trend_legend_completed")));
+        scene.clickAt(scene.in("dailyCard", QStringLiteral("trend_legend_completed")));
         QTRY_VERIFY(scene.in("dailyCard", QStringLiteral("trend_daily_bar_chart")));
         QCOMPARE(chart.body().showAdded, false);
         QCOMPARE(chart.body().showCompleted, true);
@@ -259,7 +247,7 @@ private slots:
         auto *plot = qobject_cast<TrendPlot *>(scene.in("dailyCard", QStringLiteral("trend_plot")));
         QVERIFY(plot);
         const TrendGeometry geometry(scene.daily().body(), plot->size());
-        QTest::mouseMove(&scene.window(), scene.sceneAt(plot, QPointF(geometry.xOf(6), geometry.plot().bottom() - 2)));
+        QTest::mouseMove(&scene.window, scene.sceneAt(plot, QPointF(geometry.xOf(6), geometry.plot().bottom() - 2)));
         QTRY_COMPARE(plot->hoverIndex(), 6);
         const TrendBucket today = scene.daily().body().buckets[6];
         QCOMPARE(plot->tooltipText(), trendBarTooltip(today));
@@ -278,20 +266,20 @@ private slots:
         // Column 10 is the week of Monday 9 March 2026; row 2 its Wednesday.
         const QPointF wednesday(16 * 10 + 16 + 6, 16 * 2 + 15 + 6);
         // (no wait)
-        scene.click(canvas, wednesday);
+        scene.clickAt(canvas, wednesday);
         QVERIFY(canvas->pinned());
         QVERIFY(tooltip->isVisible());
         QCOMPARE(findItem(tooltip, QStringLiteral("activity_heatmap_tooltip_title"))->property("text").toString(),
                  QStringLiteral("3月11日 · 周三"));
         // Above the square for a Wednesday.
         QCOMPARE(tooltip->y() + tooltip->height(), 16 * 2 + 15 + 8 - 10.0);
-        scene.click(canvas, wednesday);
+        scene.clickAt(canvas, wednesday);
         QVERIFY(!canvas->hasSelection());
         QVERIFY(!tooltip->isVisible());
         // A tap on a square after today lets a pinned one go and selects nothing.
-        scene.click(canvas, wednesday);
+        scene.clickAt(canvas, wednesday);
         QVERIFY(canvas->pinned());
-        scene.click(canvas, QPointF(16 * 45 + 16 + 6, 15 + 6));
+        scene.clickAt(canvas, QPointF(16 * 45 + 16 + 6, 15 + 6));
         QVERIFY(!canvas->hasSelection());
     }
 

@@ -1,13 +1,12 @@
 // Renders the design-system components offscreen, light and dark, narrow and wide, in every
 // accent, to PNG files in the screens folder, and checks what they show.
-#include "core/platform/timer_source.h"
 #include "design_system/app_toast.h"
 #include "design_system/radial_menu_session.h"
 #include "design_system/theme.h"
 #include "find_item.h"
 #include "screenshot_rows.h"
 #include "support/qt_test_main.h"
-#include "support/resting.h"
+#include "support/screen_scene.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,51 +27,31 @@ namespace {
 const QString kDeleted = QStringLiteral("已删除 1 项任务");
 const QString kSaved = QStringLiteral("已保存");
 
-// One window with the gallery in it, on its own engine (and so its own Theme and AppToast).
-class GalleryScene
+// One window with the gallery in it, on its own engine (and so its own Theme and AppToast);
+// the scene's home stays without a container, as the gallery reaches no provider.
+class GalleryScene : public ScreenScene
 {
 public:
     GalleryScene(int width, int height, bool dark, const QString &accent)
+        : ScreenScene(width, height, dark, QDateTime(QDate(2026, 3, 12), QTime(14, 40)))
     {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        theme()->setDark(dark);
         theme()->setAccent(accent);
-        toast()->useTimers(m_timers);
-        m_window.resize(width, height);
-        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_GALLERY_QML)));
-        m_root = qobject_cast<QQuickItem *>(component.create());
-        if (!m_root) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        m_root->setParentItem(m_window.contentItem());
-        m_root->setSize(QSizeF(width, height));
-        m_window.show();
+        QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_GALLERY_QML)));
+        // The gallery brings its own toast host.
+        m_shown = show(component, {}, false) != nullptr;
     }
 
-    ~GalleryScene() { delete m_root; }
+    bool ready() const { return m_shown; }
+    Theme *theme() { return Theme::of(&engine); }
+    AppToast *toast() { return AppToast::of(&engine); }
 
-    bool ready() { return m_root && QTest::qWaitForWindowExposed(&m_window); }
-    QQuickWindow &window() { return m_window; }
-    QQuickItem *root() const { return m_root; }
-    Theme *theme() { return Theme::of(&m_engine); }
-    AppToast *toast() { return AppToast::of(&m_engine); }
-    ManualTimerSource &timers() { return m_timers; }
+    // The item of that name in the gallery, shown or not.
+    QQuickItem *find(const QString &name) const { return findItem(page(), name); }
 
-    QQuickItem *item(const QString &name) const { return findItem(m_root, name); }
-
-    QQuickItem *child(const QString &parent, const QString &name) const { return findItem(item(parent), name); }
-
-    QPointF centreOf(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    }
+    QQuickItem *child(const QString &parent, const QString &name) const { return findItem(find(parent), name); }
 
 private:
-    ManualTimerSource m_timers;
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    QQuickItem *m_root = nullptr;
+    bool m_shown = false;
 };
 
 AppToast::Options withIcon(const QString &icon)
@@ -107,18 +86,24 @@ QString photoAvatar()
     return QString::fromLatin1(buffer.data().toBase64());
 }
 
+// The gallery picture's name: shots of a renderer that blurs (a run under a real display)
+// get their own names.
+QString pictureName(const QString &name)
+{
+    return name + (Theme::rendererCanBlur() ? QStringLiteral("-blurred") : QString());
+}
+
+// Where a picture cut from a shot of the gallery goes.
 QString shotName(const QString &name)
 {
-    // Shots of a renderer that blurs (a run under a real display) get their own names.
-    return QStringLiteral(LEDRA_SCREENS_DIR "/%1%2.png")
-        .arg(name, Theme::rendererCanBlur() ? QStringLiteral("-blurred") : QString());
+    return QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(pictureName(name));
 }
 
 // The gallery's picker on 12 March 2026, 14:40, opened on 7 March.
 QQuickItem *galleryPickerOn(GalleryScene &scene)
 {
     QQuickItem *picker = nullptr;
-    QMetaObject::invokeMethod(scene.root(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
+    QMetaObject::invokeMethod(scene.page(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
                               Q_ARG(QDateTime, QDateTime(QDate(2026, 3, 7), QTime(10, 0))),
                               Q_ARG(QDateTime, QDateTime(QDate(2026, 3, 12), QTime(14, 40))));
     return picker;
@@ -128,7 +113,7 @@ QQuickItem *galleryPickerOn(GalleryScene &scene)
 QQuickItem *galleryPickerAcrossTheYearEnd(GalleryScene &scene)
 {
     QQuickItem *picker = nullptr;
-    QMetaObject::invokeMethod(scene.root(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
+    QMetaObject::invokeMethod(scene.page(), "showPicker", Q_RETURN_ARG(QQuickItem *, picker),
                               Q_ARG(QDateTime, QDateTime(QDate(2026, 12, 16), QTime(10, 0))),
                               Q_ARG(QDateTime, QDateTime(QDate(2027, 1, 5), QTime(23, 59, 59))));
     return picker;
@@ -201,23 +186,23 @@ private slots:
             QVERIFY2(surface, name);
             QCOMPARE(colorOf(surface).rgb(), fill.rgb());
             QVERIFY2(std::abs(colorOf(surface).alpha() - fill.alpha()) <= 1, name);
-            const bool blurs = scene.item(QString::fromLatin1(name))->property("blurs").toBool();
+            const bool blurs = scene.find(QString::fromLatin1(name))->property("blurs").toBool();
             QCOMPARE(scene.child(QString::fromLatin1(name), QStringLiteral("glassBlur"))->property("active").toBool(),
                      blurs && Theme::rendererCanBlur());
         }
-        QVERIFY(scene.item(QStringLiteral("glassG1"))->property("blurs").toBool());
-        QVERIFY(!scene.item(QStringLiteral("glassG1Flat"))->property("blurs").toBool());
-        QVERIFY(scene.item(QStringLiteral("glassG2Blurred"))->property("blurs").toBool());
-        QVERIFY(!scene.item(QStringLiteral("glassG3"))->property("blurs").toBool());
+        QVERIFY(scene.find(QStringLiteral("glassG1"))->property("blurs").toBool());
+        QVERIFY(!scene.find(QStringLiteral("glassG1Flat"))->property("blurs").toBool());
+        QVERIFY(scene.find(QStringLiteral("glassG2Blurred"))->property("blurs").toBool());
+        QVERIFY(!scene.find(QStringLiteral("glassG3"))->property("blurs").toBool());
         QVERIFY(scene.child(QStringLiteral("glassG1"), QStringLiteral("glassSheen"))->isVisible());
         QVERIFY(!scene.child(QStringLiteral("glassG3"), QStringLiteral("glassSheen"))->isVisible());
 
         // Brand marks at their three sizes, with the seal-red glyph box and the white glyph
         // at the size of the mark, drawn over the box.
-        const QImage marksShot = scene.window().grabWindow();
+        const QImage marksShot = scene.window.grabWindow();
         for (const auto &[name, side, glyphSize] :
              {std::tuple{"brandMarkS30", 30.0, 17.0}, {"brandMarkS36", 36.0, 20.0}, {"brandMarkS72", 72.0, 40.0}}) {
-            QQuickItem *mark = scene.item(QString::fromLatin1(name));
+            QQuickItem *mark = scene.find(QString::fromLatin1(name));
             QVERIFY2(mark, name);
             QCOMPARE(mark->width(), side);
             QQuickItem *glyph = findItem(mark, QStringLiteral("brandMarkGlyph"));
@@ -234,18 +219,18 @@ private slots:
         }
 
         // The page frame parts: the top bar's title and buttons, the chips, the avatars.
-        QCOMPARE(findItem(scene.item(QStringLiteral("galleryTopBar")), QStringLiteral("topbar-title"))
+        QCOMPARE(findItem(scene.find(QStringLiteral("galleryTopBar")), QStringLiteral("topbar-title"))
                      ->property("text")
                      .toString(),
                  QStringLiteral("任务清单 · 本周重点推进事项一览"));
-        QVERIFY(findItem(scene.item(QStringLiteral("galleryTopBar")), QStringLiteral("topbar_close_btn"))->isVisible());
+        QVERIFY(findItem(scene.find(QStringLiteral("galleryTopBar")), QStringLiteral("topbar_close_btn"))->isVisible());
         QCOMPARE(colorOf(scene.child(QStringLiteral("galleryChips"), QStringLiteral("chip-1"))), palette.primary);
-        QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatar")), QStringLiteral("avatar-initial"))
+        QCOMPARE(findItem(scene.find(QStringLiteral("galleryAvatar")), QStringLiteral("avatar-initial"))
                      ->property("text")
                      .toString(),
                  QStringLiteral("王"));
         // A whole user-perceived character: the letter with its combining accent.
-        QCOMPARE(findItem(scene.item(QStringLiteral("galleryAvatarCombined")), QStringLiteral("avatar-initial"))
+        QCOMPARE(findItem(scene.find(QStringLiteral("galleryAvatarCombined")), QStringLiteral("avatar-initial"))
                      ->property("text")
                      .toString(),
                  QStringLiteral("E\u0301"));
@@ -253,7 +238,7 @@ private slots:
         // Numbers in the figure font line up: each line of the column is as wide as the line
         // with the same count of the same characters but other digits.
         const auto widthOf = [&](const QString &name) {
-            return findItem(scene.item(QStringLiteral("figureCard")), name)->implicitWidth();
+            return findItem(scene.find(QStringLiteral("figureCard")), name)->implicitWidth();
         };
         QCOMPARE(widthOf(QStringLiteral("figureColumn-0")), widthOf(QStringLiteral("figureColumn-1")));
 
@@ -263,12 +248,12 @@ private slots:
 
         // Toasts: one from C++, one with an action from QML, one too long for a line.
         scene.toast()->show(kSaved, withIcon(QStringLiteral("check_circle_outline")));
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "showUndoToast"));
+        QVERIFY(QMetaObject::invokeMethod(scene.page(), "showUndoToast"));
         scene.toast()->show(QStringLiteral("导出失败：无法写入所选文件夹，请检查磁盘空间和写入权限后再试一次"),
                             withIcon(QStringLiteral("error_outline")));
         QQuickItem *saved = nullptr;
-        QTRY_VERIFY((saved = scene.item(QStringLiteral("app-toast-") + kSaved)) != nullptr);
-        QQuickItem *deleted = scene.item(QStringLiteral("app-toast-") + kDeleted);
+        QTRY_VERIFY((saved = scene.find(QStringLiteral("app-toast-") + kSaved)) != nullptr);
+        QQuickItem *deleted = scene.find(QStringLiteral("app-toast-") + kDeleted);
         QVERIFY(deleted);
         QTRY_COMPARE(deleted->opacity(), 1.0);
         QCOMPARE(findItem(deleted, QStringLiteral("toastAction"))->property("text").toString(), QStringLiteral("撤销"));
@@ -293,9 +278,7 @@ private slots:
         QCOMPARE(shadow->property("shadow").value<BoxShadow>(), scene.theme()->toastCard().shadow);
         QVERIFY(findItem(shadow, QStringLiteral("shadowImage"))->isVisible());
 
-        const QImage shot = scene.window().grabWindow();
-        QVERIFY(!shot.isNull());
-        QVERIFY(shot.save(shotName(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.shot(pictureName(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // The avatar's picture covers its circle and is cut to it: the middle shows the photo's
@@ -304,12 +287,12 @@ private slots:
     {
         GalleryScene scene(1280, 820, false, QStringLiteral("blue"));
         QVERIFY(scene.ready());
-        scene.root()->setProperty("photo", photoAvatar());
-        QQuickItem *avatar = scene.item(QStringLiteral("galleryAvatarPhoto"));
+        scene.page()->setProperty("photo", photoAvatar());
+        QQuickItem *avatar = scene.find(QStringLiteral("galleryAvatarPhoto"));
         QTRY_VERIFY(findItem(avatar, QStringLiteral("avatar-picture"))->property("ready").toBool());
         QVERIFY(!findItem(avatar, QStringLiteral("avatar-initial"))->isVisible());
-        QVERIFY(restingOn(scene.window()));
-        const QImage shot = scene.window().grabWindow();
+        QVERIFY(scene.waitStill());
+        const QImage shot = scene.window.grabWindow();
         const QPointF topLeft = avatar->mapToScene(QPointF(0, 0));
         const qreal size = avatar->width();
         const auto at = [&](qreal x, qreal y) { return shot.pixelColor((topLeft + QPointF(x, y)).toPoint()); };
@@ -354,9 +337,9 @@ private slots:
                                                     QStringLiteral("delete_outline"),
                                                     QColor(0xFFFF3B30),
                                                     {}}},
-                                                  false, scene.root());
+                                                  false, scene.page());
             QQuickItem *menu = nullptr;
-            QVERIFY(QMetaObject::invokeMethod(scene.root(), "showRadialMenu", Q_RETURN_ARG(QQuickItem *, menu),
+            QVERIFY(QMetaObject::invokeMethod(scene.page(), "showRadialMenu", Q_RETURN_ARG(QQuickItem *, menu),
                                               Q_ARG(RadialMenuSession *, session)));
             QVERIFY(menu);
             session->handleMove(QPointF(190 + 70, 250));
@@ -374,11 +357,10 @@ private slots:
                 QTRY_VERIFY(findItem(menu, QStringLiteral("glassSaturation")));
                 QVERIFY(findItem(menu, QStringLiteral("glassSaturation"))->property("status").toInt() != 2);
             }
-            QVERIFY(restingOn(scene.window()));
-            QVERIFY(scene.window().grabWindow().save(
-                shotName(QStringLiteral("gallery-radial-%1%2")
-                             .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                  width == 400 ? QString() : QStringLiteral("-1440")))));
+            QVERIFY(scene.waitStill());
+            QVERIFY(scene.shot(pictureName(QStringLiteral("gallery-radial-%1%2")
+                                               .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                    width == 400 ? QString() : QStringLiteral("-1440")))));
             delete menu;
         }
     }
@@ -440,15 +422,15 @@ private slots:
         QCOMPARE(zone->height(), 256.0);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("ccp-card-glow")));
-        QVERIFY(restingOn(scene.window()));
-        QVERIFY(scene.window().grabWindow().save(
-            shotName(QStringLiteral("gallery-picker-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
+        QVERIFY(scene.waitStill());
+        QVERIFY(scene.shot(
+            pictureName(QStringLiteral("gallery-picker-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
 
         // Next month: the April grid comes in, the March one goes; the title cross-fades.
         QCOMPARE(findItem(picker, QStringLiteral("ccp-grid-switcher"))->property("duration").toInt(), 300);
         QCOMPARE(findItem(picker, QStringLiteral("ccp-title-switch"))->property("duration").toInt(), 200);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))));
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("3")));
         QTRY_VERIFY(!findShownItem(picker, QStringLiteral("2")));
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("3"))->opacity(), 1.0);
@@ -458,13 +440,13 @@ private slots:
 
         // Time off: the section closes (380 ms) to nothing; on again, both rows rise into place.
         QCOMPARE(picker->findChild<QObject *>(QStringLiteral("ccp-zone-open"))->property("duration").toInt(), 380);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-true"))).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-true"))));
         QTRY_VERIFY(!findShownItem(picker, QStringLiteral("ccp-zone")));
         QCOMPARE(zone->height(), 0.0);
         QVERIFY(findShownItem(picker, QStringLiteral("ccp-toggle-false")));
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-false"))).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-toggle-false"))));
         QTRY_COMPARE(zone->height(), 256.0);
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-minute-row"))->opacity(), 1.0);
         QCOMPARE(findShownItem(picker, QStringLiteral("ccp-hour-row"))->opacity(), 1.0);
@@ -493,16 +475,16 @@ private slots:
         QCOMPARE(month->property("text").toString(), QStringLiteral("2027年1月"));
         QVERIFY(findShownItem(picker, QStringLiteral("ccp-selected-disc")));
         QCOMPARE(colorOf(findShownItem(picker, QStringLiteral("ccp-panel"))).alphaF(), 1.0);
-        QVERIFY(restingOn(scene.window()));
-        QVERIFY(scene.window().grabWindow().save(
-            shotName(QStringLiteral("gallery-picker-next-year-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
+        QVERIFY(scene.waitStill());
+        QVERIFY(scene.shot(pictureName(
+            QStringLiteral("gallery-picker-next-year-%1").arg(QString::fromLatin1(QTest::currentDataTag())))));
 
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-prev-month"))).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-prev-month"))));
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("m11")));
         QCOMPARE(titleOf(), QStringLiteral("12月5日 周六"));
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findShownItem(picker, QStringLiteral("ccp-next-month"))));
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("m2027-0")));
         QCOMPARE(titleOf(), QStringLiteral("2027年1月5日 周二"));
         QDateTime confirmed;
@@ -520,12 +502,13 @@ private slots:
             GalleryScene scene(400, 600, dark, QStringLiteral("blue"));
             QVERIFY(scene.ready());
             QQuickItem *card = nullptr;
-            QVERIFY(QMetaObject::invokeMethod(scene.root(), "showSpinners", Q_RETURN_ARG(QQuickItem *, card)));
+            QVERIFY(QMetaObject::invokeMethod(scene.page(), "showSpinners", Q_RETURN_ARG(QQuickItem *, card)));
             QVERIFY(card);
-            // The spinners turn for ever (they never rest): a time in which they have drawn
-            // their head and tail a few frames on.
-            QTest::qWait(100);
-            const QImage shot = scene.window().grabWindow();
+            // The spinners turn for ever (they never rest): a few frames drawn show their
+            // head and tail.
+            QSignalSpy frames(&scene.window, &QQuickWindow::frameSwapped);
+            QTRY_VERIFY(frames.size() >= 3);
+            const QImage shot = scene.window.grabWindow();
             for (const char *name : {"galleryReportSpinner", "galleryWhiteSpinner"}) {
                 QQuickItem *spinner = findItem(card, QString::fromLatin1(name));
                 QVERIFY2(spinner, name);
@@ -567,32 +550,25 @@ private slots:
         QQuickItem *day = findShownItem(picker, QStringLiteral("ccp-day-20"));
         QVERIFY(day);
         // The sheet rises into place first.
-        QTRY_VERIFY(scene.centreOf(day).y() < 900);
-        QPointF settled = scene.centreOf(day);
-        QTRY_VERIFY([&] {
-            const QPointF now = scene.centreOf(day);
-            const bool still = now == settled;
-            settled = now;
-            return still;
-        }());
+        QVERIFY(scene.waitStill());
         const auto inkOf = [](QQuickItem *cell, const char *name) {
             QQuickItem *ink = findItem(cell, QString::fromLatin1(name));
             return ink && ink->isVisible() ? ink->opacity() : 0.0;
         };
         QCOMPARE(inkOf(day, "ccp-day-highlight"), 0.0);
-        const QPoint centre = scene.centreOf(day).toPoint();
-        QTest::mouseMove(&scene.window(), centre);
+        const QPoint centre = scene.centreOf(day);
+        QTest::mouseMove(&scene.window, centre);
         QTRY_COMPARE(inkOf(day, "ccp-day-highlight"), 1.0);
         QCOMPARE(inkOf(day, "ccp-day-splash"), 0.0);
         QCOMPARE(inkOf(findShownItem(picker, QStringLiteral("ccp-day-21")), "ccp-day-highlight"), 0.0);
-        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, centre);
         QTRY_COMPARE(inkOf(day, "ccp-day-splash"), 1.0);
-        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, centre);
         QTRY_COMPARE(inkOf(day, "ccp-day-splash"), 0.0);
         QTRY_COMPARE(findShownItem(picker, QStringLiteral("ccp-title"))->property("text").toString(),
                      QStringLiteral("3月20日 周五"));
         // Away from the grid the highlight goes.
-        QTest::mouseMove(&scene.window(), QPoint(5, 5));
+        QTest::mouseMove(&scene.window, QPoint(5, 5));
         QTRY_COMPARE(inkOf(findShownItem(picker, QStringLiteral("ccp-day-20")), "ccp-day-highlight"), 0.0);
 
         QTRY_VERIFY(findShownItem(picker, QStringLiteral("ccp-card-label-shadow")));
@@ -632,33 +608,31 @@ private slots:
         QVERIFY(tapArea->isVisible() && tapArea->property("enabled").toBool());
         QQuickItem *noTapArea = scene.child(QStringLiteral("glassG3"), QStringLiteral("glassTapArea"));
         QVERIFY(!noTapArea->isVisible() && !noTapArea->property("enabled").toBool());
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(scene.item(QStringLiteral("glassG2"))).toPoint());
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(scene.item(QStringLiteral("glassG3"))).toPoint());
-        QCOMPARE(scene.root()->property("taps").toInt(), 1);
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, scene.centreOf(scene.find(QStringLiteral("glassG2"))));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, scene.centreOf(scene.find(QStringLiteral("glassG3"))));
+        QCOMPARE(scene.page()->property("taps").toInt(), 1);
     }
 
     void theUndoActionRunsOnceAndTheCardLeaves()
     {
         GalleryScene scene(1280, 820, false, QStringLiteral("blue"));
         QVERIFY(scene.ready());
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "showUndoToast"));
+        QVERIFY(QMetaObject::invokeMethod(scene.page(), "showUndoToast"));
         QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = scene.item(QStringLiteral("app-toast-") + kDeleted)) != nullptr);
+        QTRY_VERIFY((card = scene.find(QStringLiteral("app-toast-") + kDeleted)) != nullptr);
         QTRY_COMPARE(card->opacity(), 1.0);
 
         // A tap on the message of a card with an action does nothing.
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findItem(card, QStringLiteral("toastMessage"))).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findItem(card, QStringLiteral("toastMessage"))));
         QVERIFY(scene.toast()->cards()->leavingMessages().isEmpty());
 
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
-                          scene.centreOf(findItem(card, QStringLiteral("toastAction"))).toPoint());
-        QCOMPARE(scene.root()->property("undoCount").toInt(), 1);
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {},
+                          scene.centreOf(findItem(card, QStringLiteral("toastAction"))));
+        QCOMPARE(scene.page()->property("undoCount").toInt(), 1);
         QCOMPARE(scene.toast()->cards()->leavingMessages(), QStringList{kDeleted});
-        scene.timers().advance(150);
-        QTRY_VERIFY(scene.item(QStringLiteral("app-toast-") + kDeleted) == nullptr);
+        scene.toastTimers.advance(150);
+        QTRY_VERIFY(scene.find(QStringLiteral("app-toast-") + kDeleted) == nullptr);
     }
 
     void aTapOnAPlainToastDismissesItAndTimersEndTheRest()
@@ -668,13 +642,13 @@ private slots:
         scene.toast()->show(kSaved, AppToast::Options());
         scene.toast()->show(QStringLiteral("已复制"), AppToast::Options());
         QQuickItem *card = nullptr;
-        QTRY_VERIFY((card = scene.item(QStringLiteral("app-toast-") + kSaved)) != nullptr);
+        QTRY_VERIFY((card = scene.find(QStringLiteral("app-toast-") + kSaved)) != nullptr);
         QTRY_COMPARE(card->opacity(), 1.0);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, scene.centreOf(card).toPoint());
+        QTest::mouseClick(&scene.window, Qt::LeftButton, {}, scene.centreOf(card));
         QCOMPARE(scene.toast()->cards()->leavingMessages(), QStringList{kSaved});
-        scene.timers().advance(2500 + 150);
+        scene.toastTimers.advance(2500 + 150);
         QCOMPARE(scene.toast()->cards()->count(), 0);
-        QTRY_VERIFY(!scene.item(QStringLiteral("appToastStack"))->isVisible());
+        QTRY_VERIFY(!scene.find(QStringLiteral("appToastStack"))->isVisible());
     }
 
     void toastsAreDroppedWhileNoHostIsThere()

@@ -2,7 +2,7 @@
 // follows the staged files and leads to the share-in page, a return to the foreground pulls
 // shared-in files and the pending launcher shortcut, a shortcut opens one sheet at a time,
 // and the back guard holds the screen unchanged.
-#include "app_fixture.h"
+#include "home_shell_scene.h"
 #include "find_item.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_item.h"
@@ -60,45 +60,19 @@ struct FakeHost
 // One home shell state attached to a fixture's container, the way the QML shell makes it.
 struct StateScene
 {
-    StateScene() : host(fixture.container().devices().platformChannels())
+    StateScene() : host(fixture.container->devices().platformChannels())
     {
         state = std::make_unique<HomeShellState>();
-        state->attach(fixture.container());
+        state->attach(*fixture.container);
         // The share-in controller pulls once by itself when it is made.
         QTRY_COMPARE(host.shareInPulls, 1);
-        QTRY_VERIFY(!fixture.container().devices().shareInProvider().busy());
+        QTRY_VERIFY(!fixture.container->devices().shareInProvider().busy());
         host.shareInPulls = 0;
     }
 
     AppFixture fixture;
     FakeHost host;
     std::unique_ptr<HomeShellState> state;
-};
-
-// The home shell on its own window of that size, over the fixture's container.
-struct ShellWindow
-{
-    ShellWindow(AppFixture &fixture, QSize size, const QVariantMap &properties = {})
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        fixture.install(engine);
-        window.resize(size);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        shell.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties)));
-        if (!shell) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        shell->setParentItem(window.contentItem());
-        shell->setSize(size);
-        window.show();
-    }
-
-    bool shown() { return shell && QTest::qWaitForWindowExposed(&window); }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> shell;
 };
 
 }  // namespace
@@ -154,7 +128,7 @@ private slots:
     void theHostsShortcutNoticeRunsThePullUntilTheShellIsGone()
     {
         StateScene scene;
-        PlatformChannels &channels = scene.fixture.container().devices().platformChannels();
+        PlatformChannels &channels = scene.fixture.container->devices().platformChannels();
         QSignalSpy note(scene.state.get(), &HomeShellState::minimalTaskSheetRequested);
         scene.host.shortcut = QStringLiteral("quick_note");
         channels.invokeApp(ChannelNames::shortcuts, QStringLiteral("onShortcut"));
@@ -176,7 +150,7 @@ private slots:
         scene.host.shortcut = QStringLiteral("quick_call");
         scene.state->pullPendingShortcut();
         QTRY_COMPARE(scene.host.shortcutPulls, 1);
-        scene.fixture.container().devices().platformChannels().setPlatformHandler(ChannelNames::shortcuts, {});
+        scene.fixture.container->devices().platformChannels().setPlatformHandler(ChannelNames::shortcuts, {});
         scene.state->pullPendingShortcut();
         // No sheet comes: a time in which one would be asked for.
         QTest::qWait(10);
@@ -189,7 +163,7 @@ private slots:
     void theGateBuildsEachPageOnce()
     {
         AppFixture fixture;
-        fixture.prefs().setBool(QStringLiteral("auth_guest"), true);
+        fixture.prefs.setBool(QStringLiteral("auth_guest"), true);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         fixture.install(engine);
@@ -205,7 +179,7 @@ private slots:
         QCOMPARE(loads.size(), 1);
         QCOMPARE(content->property("item").value<QObject *>()->objectName(), QStringLiteral("homeShell"));
 
-        waitFor(fixture.container().account().authStateProvider()->logout());
+        waitFor(fixture.container->account().authStateProvider()->logout());
         QTRY_COMPARE(loads.size(), 2);
         // No third load: a time in which it would come.
         QTest::qWait(20);
@@ -216,10 +190,9 @@ private slots:
     // Scrolled to its end, the statistics tab shows its last card above the floating tab bar.
     void theStatsTabScrollsItsEndAboveTheTabBar()
     {
-        AppFixture fixture;
-        ShellWindow scene(fixture, QSize(400, 700), {{QStringLiteral("initialTab"), 3}});
-        QVERIFY(scene.shown());
-        QQuickItem *shell = scene.shell.get();
+        ShellScene scene(QSize(400, 700));
+        QVERIFY(scene.loadShell({{QStringLiteral("initialTab"), 3}}));
+        QQuickItem *shell = scene.page();
 
         QQuickItem *scroller = nullptr;
         QTRY_VERIFY((scroller = findShownItem(shell, QStringLiteral("stats_scroll"))));
@@ -229,7 +202,7 @@ private slots:
         QVERIFY(content && !content->childItems().isEmpty());
         QQuickItem *body = content->childItems().constFirst();
         QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height());
-        QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+        QVERIFY(scene.waitPolished());
         scroller->setProperty("contentY", scroller->property("contentHeight").toReal() - scroller->height());
         const qreal bodyEnd = body->mapToScene(QPointF(0, body->height())).y();
         QVERIFY2(bodyEnd <= bar->mapToScene(QPointF(0, 0)).y(), qPrintable(QString::number(bodyEnd)));
@@ -237,20 +210,19 @@ private slots:
 
     void stagedFilesShowTheBannerWithTheirCountAndATapOpensTheShareInPage()
     {
-        AppFixture fixture;
-        fixture.prefs().setString(kShareInItemsKey, ShareInItem::listToJson(stagedFiles(3)));
-        ShellWindow scene(fixture, QSize(420, 800));
-        QVERIFY(scene.shown());
-        std::unique_ptr<QQuickItem> &shell = scene.shell;
+        ShellScene scene(QSize(420, 800));
+        scene.prefs.setString(kShareInItemsKey, ShareInItem::listToJson(stagedFiles(3)));
+        QVERIFY(scene.loadShell());
+        QQuickItem *shell = scene.page();
         QQuickWindow &window = scene.window;
 
-        QVERIFY(findShownItem(shell.get(), QStringLiteral("root-back-guard")));
-        QQuickItem *banner = findShownItem(shell.get(), QStringLiteral("share-in-banner"));
+        QVERIFY(findShownItem(shell, QStringLiteral("root-back-guard")));
+        QQuickItem *banner = findShownItem(shell, QStringLiteral("share-in-banner"));
         QVERIFY(banner);
         QCOMPARE(findShownItem(banner, QStringLiteral("share-in-banner-text"))->property("text").toString(),
                  QStringLiteral("收到 3 个外来文件，点此查看"));
 
-        QSignalSpy pushed(fixture.container().shell().navigator(), &AppNavigator::pushRequested);
+        QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QTest::mouseClick(&window, Qt::LeftButton, {}, banner->mapToScene(QPointF(60, 20)).toPoint());
         QCOMPARE(pushed.size(), 1);
         QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/share-in"))->page);
@@ -259,8 +231,8 @@ private slots:
         QStringList ids;
         for (const ShareInItem &item : stagedFiles(3))
             ids << item.id;
-        fixture.container().devices().shareInProvider().removeIds(ids);
-        QTRY_VERIFY(!findShownItem(shell.get(), QStringLiteral("share-in-banner")));
+        scene.container->devices().shareInProvider().removeIds(ids);
+        QTRY_VERIFY(!findShownItem(shell, QStringLiteral("share-in-banner")));
         QCOMPARE(banner->height(), 0.0);
     }
 };

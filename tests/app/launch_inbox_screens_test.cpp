@@ -2,7 +2,7 @@
 // cabinet's "待分配" and on the share-in page, every file left out is named with its reason in
 // a dialog that lists them all, and a launcher shortcut opens the minimal task editor or the
 // recording sheet on the home shell.
-#include "app_fixture.h"
+#include "home_shell_scene.h"
 #include "find_item.h"
 #include "pages/cabinet/cabinet_scene.h"
 #include "platform/desktop_launch_inbox.h"
@@ -44,40 +44,6 @@ bool rowShows(const CabinetScene &scene, int row, const QString &name, const QSt
         texts << child->property("text").toString();
     return texts == QStringList{name, reason};
 }
-
-// The home shell on a phone-sized window over a fixture's container.
-struct LaunchShellWindow
-{
-    explicit LaunchShellWindow(AppFixture &fixture)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        fixture.install(*engine);
-        window.resize(400, 800);
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-        shell.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!shell) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        shell->setParentItem(window.contentItem());
-        shell->setSize(QSizeF(400, 800));
-        window.show();
-    }
-
-    // The sheets' states finish their work while the container still lives.
-    ~LaunchShellWindow()
-    {
-        shell.reset();
-        window.close();
-        drainEvents();
-        engine.reset();
-        drainEvents();
-    }
-
-    std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> shell;
-};
 
 }  // namespace
 
@@ -189,23 +155,22 @@ private slots:
         QFETCH(QString, shortcut);
         QFETCH(QString, sheet);
         QFETCH(QString, notOpened);
-        AppFixture fixture;
+        ShellScene scene(QSize(400, 800));
         DesktopLaunchInbox inbox;
-        inbox.attach(fixture.container().devices().platformChannels());
-        LaunchShellWindow scene(fixture);
-        QVERIFY(scene.shell && QTest::qWaitForWindowExposed(&scene.window));
-        QTRY_VERIFY(findShownItem(scene.shell.get(), QStringLiteral("home-glass-tab-bar")));
+        inbox.attach(scene.container->devices().platformChannels());
+        QVERIFY(scene.loadShell());
+        QVERIFY(scene.waitShown(QStringLiteral("home-glass-tab-bar")));
         // No sheet opens before a shortcut comes: a time in which one would be made.
         QTest::qWait(50);
-        QVERIFY(!findShownItem(scene.window.contentItem(), sheet));
+        QVERIFY(!scene.item(sheet));
 
         inbox.receive(shortcut, {});
-        QTRY_VERIFY(findShownItem(scene.window.contentItem(), sheet));
-        QVERIFY(!findShownItem(scene.window.contentItem(), notOpened));
+        QVERIFY(scene.waitShown(sheet));
+        QVERIFY(!scene.item(notOpened));
         QVERIFY(inbox.waitingShortcut().isEmpty());
         QVERIFY(HomeShellState::shortcutSheetOpen());
         // The flag belongs to the process: the next case starts with no shortcut sheet open.
-        auto *state = scene.shell->findChild<HomeShellState *>();
+        auto *state = scene.page()->findChild<HomeShellState *>();
         QVERIFY(state);
         state->shortcutSheetClosed();
     }

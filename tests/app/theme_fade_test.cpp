@@ -1,10 +1,10 @@
 #include "app_fixture.h"
+#include "support/screen_scene.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "pages/shell/root_app_state.h"
 #include "providers/theme_controllers.h"
 #include "support/qt_test_main.h"
-#include "support/resting.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,36 +25,24 @@ class ThemeFadeTest : public QObject
 {
     Q_OBJECT
 
-    struct Scene
+    // The root item in a window over a container on the program's own clock and timers.
+    struct Scene : ScreenScene
     {
-        AppFixture fixture;
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
+        Scene() : ScreenScene(480, 360, false, QDateTime::currentDateTime()) { makeContainer(AppFixture::realTime); }
+
         std::unique_ptr<RootAppState> state;
         QQuickItem *fade = nullptr;
     };
 
-    // Shows the root item in a window, then starts the root's state, as the entry point does.
+    // Shows the root item (with its own toast host) in the window, then starts the root's
+    // state, as the entry point does.
     static bool start(Scene &scene)
     {
-        scene.engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        scene.fixture.install(scene.engine);
         QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/LedraApp.qml")));
-        scene.root.reset(component.create());
-        auto *item = qobject_cast<QQuickItem *>(scene.root.get());
-        if (!item) {
-            qWarning() << component.errorString();
+        if (!scene.show(component, {}, false))
             return false;
-        }
-        scene.window.resize(480, 360);
-        item->setParentItem(scene.window.contentItem());
-        item->setSize(QSizeF(480, 360));
-        scene.window.show();
-        if (!QTest::qWaitForWindowExposed(&scene.window))
-            return false;
-        scene.state = std::make_unique<RootAppState>(scene.fixture.container(), Theme::of(&scene.engine), nullptr);
-        scene.fade = scene.root->findChild<QQuickItem *>(QStringLiteral("themeFade"));
+        scene.state = std::make_unique<RootAppState>(*scene.container, Theme::of(&scene.engine), nullptr);
+        scene.fade = scene.page()->findChild<QQuickItem *>(QStringLiteral("themeFade"));
         return scene.fade != nullptr;
     }
 
@@ -62,7 +50,7 @@ private slots:
     void theFirstThemeIsSetWithoutAFade()
     {
         Scene scene;
-        scene.fixture.container().settings().themeControllerProvider()->setMode(AppThemeMode::dark);
+        scene.container->settings().themeControllerProvider()->setMode(AppThemeMode::dark);
         QVERIFY(start(scene));
         QVERIFY(Theme::of(&scene.engine)->dark());
         QVERIFY(!scene.fade->isVisible());
@@ -85,7 +73,7 @@ private slots:
         QFETCH(ContainerChange, change);
         QFETCH(bool, dark);
         Scene scene;
-        scene.fixture.container().settings().themeControllerProvider()->setMode(AppThemeMode::light);
+        scene.container->settings().themeControllerProvider()->setMode(AppThemeMode::light);
         QVERIFY(start(scene));
         Theme *theme = Theme::of(&scene.engine);
         QVERIFY(!theme->dark());
@@ -96,7 +84,7 @@ private slots:
         QVERIFY(painted);
         QCOMPARE(painted->textureSize(), QSize(1, 1));
 
-        change(scene.fixture.container());
+        change(*scene.container);
         QCOMPARE(theme->dark(), dark);
         // The picture is taken and shown before the new colours are set, over the whole root,
         // in a texture of the item's size.
@@ -127,10 +115,10 @@ private slots:
         sheet->setSize(QSizeF(scene.window.size()));
 
         AppToast::of(&scene.engine)->show(QStringLiteral("保存失败，请重试"));
-        auto *stack = scene.root->findChild<QQuickItem *>(QStringLiteral("appToastStack"));
+        auto *stack = scene.page()->findChild<QQuickItem *>(QStringLiteral("appToastStack"));
         QVERIFY(stack);
         QTRY_VERIFY(stack->isVisible() && stack->height() > 0);
-        QVERIFY(restingOn(scene.window, stack));
+        QVERIFY(scene.waitStill(stack));
         const QImage shot = scene.window.grabWindow();
         QQuickItem *card = nullptr;
         for (QQuickItem *child : stack->childItems()) {

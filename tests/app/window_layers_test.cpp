@@ -4,6 +4,7 @@
 // follows the window's size; a sheet whose opener goes closes with it, asking about unsaved
 // changes and never dropping a save; a pushed page hides the open layers until it is popped.
 #include "app_fixture.h"
+#include "support/screen_scene.h"
 #include "find_item.h"
 #include "design_system/window_layers.h"
 #include "providers/app_navigator.h"
@@ -125,44 +126,28 @@ Item {
 }
 )";
 
-class LayersScene
+// The harness over a container on the program's own clock and timers, in an active window.
+class LayersScene : public ScreenScene
 {
 public:
-    LayersScene()
+    LayersScene() : ScreenScene(400, 800, false, QDateTime::currentDateTime())
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        fixture.install(engine);
-        window.resize(400, 800);
+        makeContainer(AppFixture::realTime);
         QQmlComponent component(&engine);
         component.setData(kLayersHarness, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/LayersHarness.qml")));
-        page.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!page) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        page->setParentItem(window.contentItem());
-        page->setSize(QSizeF(400, 800));
-        window.show();
-        window.requestActivate();
+        // Only the harness's own layers lie on the window.
+        if (show(component, {}, false))
+            window.requestActivate();
     }
 
-    ~LayersScene()
-    {
-        page.reset();
-        // Sheets still open go with the window's other items.
-        deleteWindowItems(window.contentItem());
-    }
-
-    bool ready() { return page && QTest::qWaitForWindowActive(&window) && page->hasActiveFocus(); }
+    bool ready() { return page() && QTest::qWaitForWindowActive(&window) && page()->hasActiveFocus(); }
 
     QQuickItem *open(const QString &kind)
     {
         QVariant opened;
-        QMetaObject::invokeMethod(page.get(), "open", Q_RETURN_ARG(QVariant, opened), Q_ARG(QString, kind));
+        QMetaObject::invokeMethod(page(), "open", Q_RETURN_ARG(QVariant, opened), Q_ARG(QString, kind));
         return opened.value<QQuickItem *>();
     }
-
-    QQuickItem *item(const QString &name) const { return findShownItem(window.contentItem(), name); }
 
     // The window's top item that holds `inner`: the layer it lies in.
     QQuickItem *layerOf(QQuickItem *inner) const
@@ -181,28 +166,22 @@ public:
 
     void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
 
-    void click(const QString &name)
+    // Clicks the named item once its middle lies in the window: a sheet that is still sliding
+    // or scrolling into place can hold its button below the window's edge for a moment; a
+    // clerk clicks it once it shows.
+    void clickInWindow(const QString &name)
     {
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
-        // A sheet that is still sliding or scrolling into place can hold its button below the
-        // window's edge for a moment; a clerk clicks it once it shows.
-        const auto centre = [target] {
-            return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-        };
-        QTRY_VERIFY2(QRect(QPoint(), window.size()).contains(centre()), qPrintable(name));
-        QTest::mouseClick(&window, Qt::LeftButton, {}, centre());
+        QTRY_VERIFY2(QRect(QPoint(), window.size()).contains(centreOf(target)), qPrintable(name));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(target));
     }
 
-    void type(const QString &field, const QString &value)
+    // Commits the text into the named field as an input method does.
+    void commitText(const QString &field, const QString &value)
     {
         QVERIFY2(commitTextInto(window.contentItem(), field, value), qPrintable(field));
     }
-
-    AppFixture fixture;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> page;
 };
 
 }  // namespace
@@ -248,14 +227,14 @@ private slots:
         QFETCH(QString, marker);
         LayersScene scene;
         QVERIFY(scene.ready());
-        QSignalSpy pops(scene.fixture.container().shell().navigator(), &AppNavigator::popRequested);
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
 
         QVERIFY(scene.open(kind));
         QTRY_VERIFY(scene.item(marker));
         QQuickItem *layer = scene.layerOf(scene.item(marker));
         QTRY_VERIFY(scene.focusIn(layer));
-        QVERIFY(WindowLayers::anyOpen(scene.page.get()));
-        QVERIFY(!scene.fixture.container().shell().navigator()->back());
+        QVERIFY(WindowLayers::anyOpen(scene.page()));
+        QVERIFY(!scene.container->shell().navigator()->back());
 
         // Laid over the window, it keeps to the window's size.
         scene.window.resize(380, 700);
@@ -264,8 +243,8 @@ private slots:
         scene.escape();
         QTRY_VERIFY(!scene.item(marker));
         QCOMPARE(pops.size(), 0);
-        QTRY_VERIFY(scene.page->hasActiveFocus());
-        QVERIFY(!WindowLayers::anyOpen(scene.page.get()));
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
+        QVERIFY(!WindowLayers::anyOpen(scene.page()));
 
         // With nothing open, Escape leaves the page.
         scene.escape();
@@ -290,19 +269,13 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, buttonToggles);
         QFETCH(int, clicks);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
+        // The harness reaches no provider: the scene's home stays without a container.
+        ScreenScene scene(width, 600, false, QDateTime::currentDateTime());
+        QQmlComponent component(&scene.engine);
         component.setData(kBarrierHarness, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/BarrierHarness.qml")));
-        std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(page, qPrintable(component.errorString()));
-        page->setProperty("buttonToggles", buttonToggles);
-        QQuickWindow window;
-        window.resize(width, 600);
-        page->setParentItem(window.contentItem());
-        page->setSize(QSizeF(width, 600));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *page = scene.show(component, {{QStringLiteral("buttonToggles"), buttonToggles}}, false);
+        QVERIFY(page);
+        QQuickWindow &window = scene.window;
 
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(60, 40));
         QTRY_COMPARE(page->property("dismissals").toInt(), 1);
@@ -342,7 +315,7 @@ private slots:
         QVERIFY(scene.open(kind));
         if (!form.isEmpty()) {
             QTRY_VERIFY(scene.item(form));
-            scene.type(QStringLiteral("module-input-title"), QStringLiteral("周例会"));
+            scene.commitText(QStringLiteral("module-input-title"), QStringLiteral("周例会"));
             scene.escape();
         }
         QTRY_VERIFY(scene.item(marker));
@@ -355,15 +328,15 @@ private slots:
         // It stays gone and nothing below was clicked: a time in which either would show.
         QTest::qWait(100);
         QVERIFY(!scene.item(marker));
-        QCOMPARE(scene.page->property("underClicks").toInt(), 0);
-        QCOMPARE(scene.page->property("deletions").toInt(), 0);
+        QCOMPARE(scene.page()->property("underClicks").toInt(), 0);
+        QCOMPARE(scene.page()->property("deletions").toInt(), 0);
         if (!form.isEmpty()) {
             QVERIFY(scene.item(form));
             return;
         }
-        QTRY_VERIFY(!WindowLayers::anyOpen(scene.page.get()));
+        QTRY_VERIFY(!WindowLayers::anyOpen(scene.page()));
         QTest::mouseClick(&scene.window, Qt::LeftButton, {}, onButton);
-        QTRY_COMPARE(scene.page->property("underClicks").toInt(), 1);
+        QTRY_COMPARE(scene.page()->property("underClicks").toInt(), 1);
     }
 
     // Escape on a form with changes asks first; Escape on the question keeps editing.
@@ -373,7 +346,7 @@ private slots:
         QVERIFY(scene.ready());
         QVERIFY(scene.open(QStringLiteral("module-edit")));
         QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
-        scene.type(QStringLiteral("module-input-title"), QStringLiteral("周例会"));
+        scene.commitText(QStringLiteral("module-input-title"), QStringLiteral("周例会"));
         QQuickItem *sheet = scene.item(QStringLiteral("module-edit-sheet"));
         QTRY_VERIFY(scene.focusIn(sheet));
 
@@ -387,9 +360,9 @@ private slots:
 
         scene.escape();
         QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-discard")));
-        scene.click(QStringLiteral("unsaved-form-discard"));
+        scene.clickInWindow(QStringLiteral("unsaved-form-discard"));
         QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
-        QTRY_VERIFY(scene.page->hasActiveFocus());
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
     }
 
     // The item that opened a sheet goes: a clean sheet closes; one with changes asks, and
@@ -400,23 +373,23 @@ private slots:
         QVERIFY(scene.ready());
         QVERIFY(scene.open(QStringLiteral("module-edit-from-opener")));
         QTRY_VERIFY(scene.item(QStringLiteral("module-edit-sheet")));
-        QMetaObject::invokeMethod(scene.page.get(), "dropOpener");
+        QMetaObject::invokeMethod(scene.page(), "dropOpener");
         QTRY_VERIFY(!scene.item(QStringLiteral("module-edit-sheet")));
 
-        QTRY_VERIFY(scene.fixture.container().reports().docTemplatesProvider().hasValue());
+        QTRY_VERIFY(scene.container->reports().docTemplatesProvider().hasValue());
         QVERIFY(scene.open(QStringLiteral("doc-template-edit")));
         QTRY_VERIFY(scene.item(QStringLiteral("doc-template-edit-sheet")));
-        scene.type(QStringLiteral("doc-template-name"), QStringLiteral("值班通知"));
-        scene.type(QStringLiteral("doc-template-body"), QStringLiteral("{{标题}}\n{{内容}}"));
-        QMetaObject::invokeMethod(scene.page.get(), "dropPanel");
+        scene.commitText(QStringLiteral("doc-template-name"), QStringLiteral("值班通知"));
+        scene.commitText(QStringLiteral("doc-template-body"), QStringLiteral("{{标题}}\n{{内容}}"));
+        QMetaObject::invokeMethod(scene.page(), "dropPanel");
         QTRY_VERIFY(scene.item(QStringLiteral("unsaved-form-stay")));
-        scene.click(QStringLiteral("unsaved-form-stay"));
+        scene.clickInWindow(QStringLiteral("unsaved-form-stay"));
         QTRY_VERIFY(!scene.item(QStringLiteral("unsaved-form-stay")));
-        scene.click(QStringLiteral("doc-template-save"));
+        scene.clickInWindow(QStringLiteral("doc-template-save"));
         QTRY_VERIFY(!scene.item(QStringLiteral("doc-template-edit-sheet")));
         const auto names = [&scene] {
             QStringList out;
-            for (const DocTemplate &item : scene.fixture.container().reports().docTemplatesProvider().valueOrEmpty())
+            for (const DocTemplate &item : scene.container->reports().docTemplatesProvider().valueOrEmpty())
                 out << item.name;
             return out;
         };
@@ -431,17 +404,17 @@ private slots:
         QVERIFY(scene.ready());
         scene.window.resize(900, 800);
         QTRY_COMPARE(scene.window.contentItem()->width(), 900.0);
-        QMetaObject::invokeMethod(scene.page.get(), "openSettingsGroup");
+        QMetaObject::invokeMethod(scene.page(), "openSettingsGroup");
         QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
         QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-recycle-bin-entry")));
         QTRY_VERIFY(scene.focusIn(dialog));
 
-        QSignalSpy pushes(scene.fixture.container().shell().navigator(), &AppNavigator::pushRequested);
-        scene.click(QStringLiteral("settings-recycle-bin-entry"));
+        QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
+        scene.clickInWindow(QStringLiteral("settings-recycle-bin-entry"));
         QTRY_COMPARE(pushes.size(), 1);
         QVERIFY(pushes[0][0].toUrl().toString().endsWith(QStringLiteral("RecycleBinPage.qml")));
         QVERIFY(!dialog->isVisible());
-        QVERIFY(scene.fixture.container().shell().navigator()->back());
+        QVERIFY(scene.container->shell().navigator()->back());
         QTRY_VERIFY(scene.item(QStringLiteral("settings-recycle-bin-entry")));
         QTRY_VERIFY(scene.focusIn(dialog));
         // Laid over the window, it follows a narrower window too.
@@ -450,7 +423,7 @@ private slots:
 
         scene.escape();
         QTRY_VERIFY(!scene.item(QStringLiteral("settings-recycle-bin-entry")));
-        QTRY_VERIFY(scene.page->hasActiveFocus());
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
     }
 
     // A page pushed from an open dialog hides it; coming back shows it again, focused.
@@ -458,14 +431,14 @@ private slots:
     {
         LayersScene scene;
         QVERIFY(scene.ready());
-        AppNavigator *navigator = scene.fixture.container().shell().navigator();
+        AppNavigator *navigator = scene.container->shell().navigator();
         QVERIFY(scene.open(QStringLiteral("about")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-about-dialog")));
         QQuickItem *dialog = scene.layerOf(scene.item(QStringLiteral("settings-about-dialog")));
 
         QVERIFY(navigator->push(QStringLiteral("/changelog")));
         QVERIFY(!dialog->isVisible());
-        QVERIFY(!WindowLayers::anyOpen(scene.page.get()));
+        QVERIFY(!WindowLayers::anyOpen(scene.page()));
         // Escape now belongs to the page on top.
         QVERIFY(navigator->back());
         QTRY_VERIFY(dialog->isVisible());

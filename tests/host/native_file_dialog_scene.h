@@ -76,6 +76,8 @@ public:
                 connection.interface()->startService(QStringLiteral("org.freedesktop.portal.Desktop"));
             for (int tries = 0; tries < 100 && !running; ++tries) {
                 running = portalFileChooserRuns(connection);
+                // A poll for the portal's chooser: the started service says nothing once it
+                // serves, and this process runs no event loop to hear it.
                 if (!running)
                     QThread::msleep(100);
             }

@@ -40,14 +40,14 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     const qint64 inContracts = addFile(QStringLiteral("b.pdf"), contracts);
     const qint64 lost = addFile(QStringLiteral("c.pdf"), QStringLiteral("fl-gone"));
 
-    StreamLease<std::vector<Attachment>> rootLease = container.cabinet().folderFilesProvider(kRoot);
-    StreamLease<std::vector<Attachment>> folderLease = container.cabinet().folderFilesProvider(contracts);
+    StreamLease<std::vector<Attachment>> rootLease = container->cabinet().folderFilesProvider(kRoot);
+    StreamLease<std::vector<Attachment>> folderLease = container->cabinet().folderFilesProvider(contracts);
     StreamProvider<std::vector<Attachment>> &root = *rootLease;
     StreamProvider<std::vector<Attachment>> &folder = *folderLease;
-    ComputedProvider<std::vector<FolderNode>> &tree = container.cabinet().folderTreeProvider();
-    ComputedProvider<std::optional<Folder>> &rootRow = container.cabinet().cabinetRootFolderProvider();
+    ComputedProvider<std::vector<FolderNode>> &tree = container->cabinet().folderTreeProvider();
+    ComputedProvider<std::optional<Folder>> &rootRow = container->cabinet().cabinetRootFolderProvider();
     ASSERT_TRUE(spinUntil(
-        [&] { return root.hasValue() && folder.hasValue() && container.cabinet().foldersProvider().hasValue(); }));
+        [&] { return root.hasValue() && folder.hasValue() && container->cabinet().foldersProvider().hasValue(); }));
 
     std::vector<qint64> rootIds = idsOf(*root.latest());
     std::sort(rootIds.begin(), rootIds.end());
@@ -58,7 +58,7 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     ASSERT_EQ(tree.value().size(), 1u);
     ASSERT_EQ(tree.value().front().children.size(), 1u);
     EXPECT_EQ(tree.value().front().children.front().folder.id(), contracts);
-    EXPECT_EQ(container.cabinet().folderFilesProvider(kRoot).get(), &root);
+    EXPECT_EQ(container->cabinet().folderFilesProvider(kRoot).get(), &root);
 
     // A move reaches both folders' lists and the tree after a new folder.
     ASSERT_TRUE(waitFor(dao.moveFile(inRoot, contracts)));
@@ -67,7 +67,7 @@ TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollo
     ASSERT_TRUE(spinUntil([&] { return !tree.value().front().children.front().children.empty(); }));
     EXPECT_EQ(tree.value().front().children.front().children.front().folder.id(), sub);
 
-    StreamLease<std::optional<Folder>> byId = container.cabinet().folderByIdProvider(sub);
+    StreamLease<std::optional<Folder>> byId = container->cabinet().folderByIdProvider(sub);
     ASSERT_TRUE(spinUntil([&] { return byId->hasValue(); }));
     EXPECT_EQ((*byId->latest())->name(), u8("子"));
 }
@@ -80,9 +80,9 @@ TEST_F(CabinetProvidersTest, DueGroupsAndStarredFilesFollowTheCabinetFiles)
     addFile(QStringLiteral("later.pdf"), std::nullopt, kNow.addDays(10));
     const qint64 plain = addFile(QStringLiteral("plain.pdf"), std::nullopt);
 
-    ComputedProvider<CabinetDueGroups> &due = container.cabinet().dueCabinetFilesProvider();
-    ComputedProvider<std::vector<Attachment>> &starred = container.cabinet().starredCabinetFilesProvider();
-    ASSERT_TRUE(spinUntil([&] { return container.cabinet().cabinetFilesProvider().hasValue(); }));
+    ComputedProvider<CabinetDueGroups> &due = container->cabinet().dueCabinetFilesProvider();
+    ComputedProvider<std::vector<Attachment>> &starred = container->cabinet().starredCabinetFilesProvider();
+    ASSERT_TRUE(spinUntil([&] { return container->cabinet().cabinetFilesProvider().hasValue(); }));
     EXPECT_EQ(idsOf(due.value().overdue), std::vector<qint64>{overdue});
     EXPECT_EQ(idsOf(due.value().soon), std::vector<qint64>{soon});
     EXPECT_TRUE(starred.value().empty());
@@ -107,11 +107,11 @@ TEST_F(CabinetProvidersTest, VisibleFilesFollowTheFolderSearchTagAndOrder)
     waitFor(dao.toggleRed(red));
     const qint64 filed = addFile(QStringLiteral("report-1.pdf"), contracts);
 
-    ProviderNotifier &visible = container.cabinetView().fmVisibleFilesProvider();
+    ProviderNotifier &visible = container->cabinetView().fmVisibleFilesProvider();
     int changes = 0;
     QObject::connect(&visible, &ProviderNotifier::changed, [&changes] { ++changes; });
-    ASSERT_TRUE(spinUntil([&] { return container.cabinetView().fmVisibleFiles().size() == 3; }));
-    EXPECT_EQ(idsOf(container.cabinetView().fmVisibleFiles()), (std::vector<qint64>{red, basis, near}));
+    ASSERT_TRUE(spinUntil([&] { return container->cabinetView().fmVisibleFiles().size() == 3; }));
+    EXPECT_EQ(idsOf(container->cabinetView().fmVisibleFiles()), (std::vector<qint64>{red, basis, near}));
 
     struct Step
     {
@@ -128,24 +128,24 @@ TEST_F(CabinetProvidersTest, VisibleFilesFollowTheFolderSearchTagAndOrder)
         {"   ", "", FmSortMode::date, {red, basis, near}},
     };
     for (const Step &step : steps) {
-        container.cabinetView().fmSearchQueryProvider().set(u8(step.search));
-        container.cabinetView().fmTagFilterProvider().set(u8(step.tag));
-        container.cabinetView().fmSortModeProvider().set(step.sort);
-        EXPECT_EQ(idsOf(container.cabinetView().fmVisibleFiles()), step.expected) << step.search << "/" << step.tag;
+        container->cabinetView().fmSearchQueryProvider().set(u8(step.search));
+        container->cabinetView().fmTagFilterProvider().set(u8(step.tag));
+        container->cabinetView().fmSortModeProvider().set(step.sort);
+        EXPECT_EQ(idsOf(container->cabinetView().fmVisibleFiles()), step.expected) << step.search << "/" << step.tag;
     }
 
     // Another folder's stream takes over when the selection moves; the old one no longer counts.
-    container.cabinetView().fmSelectedFolderProvider().set(contracts);
-    ASSERT_TRUE(spinUntil([&] { return container.cabinetView().fmVisibleFiles().size() == 1; }));
-    EXPECT_EQ(container.cabinetView().fmVisibleFiles().front().id(), filed);
+    container->cabinetView().fmSelectedFolderProvider().set(contracts);
+    ASSERT_TRUE(spinUntil([&] { return container->cabinetView().fmVisibleFiles().size() == 1; }));
+    EXPECT_EQ(container->cabinetView().fmVisibleFiles().front().id(), filed);
     EXPECT_GT(changes, 0);
 
     // The selected row is the stored row, and none once the file is gone.
-    container.cabinetView().fmSelectedFileProvider().set(filed);
-    ComputedProvider<std::optional<Attachment>> &row = container.cabinetView().fmSelectedFileRowProvider();
+    container->cabinetView().fmSelectedFileProvider().set(filed);
+    ComputedProvider<std::optional<Attachment>> &row = container->cabinetView().fmSelectedFileRowProvider();
     ASSERT_TRUE(spinUntil([&] { return row.value().has_value(); }));
     EXPECT_EQ(row.value()->name(), QStringLiteral("report-1.pdf"));
     waitFor(db.taskDao().deleteAttachment(filed));
     ASSERT_TRUE(spinUntil([&] { return !row.value().has_value(); }));
-    EXPECT_EQ(container.cabinetView().fmSelectedFileProvider().value(), std::optional<qint64>(filed));
+    EXPECT_EQ(container->cabinetView().fmSelectedFileProvider().value(), std::optional<qint64>(filed));
 }

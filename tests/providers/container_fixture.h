@@ -28,13 +28,15 @@ inline void storeFixtureSignIn(InMemoryCredentialStore &credentials, const Prefe
                     QStringLiteral(R"({"id":5,"username":"clerk"})"));
 }
 
-// The fakes the providers stand on: a temporary database and preference file, manual timers,
-// an in-memory credential store, and a clock that stands at a Wednesday morning; no service
-// and no download site.
-class ProviderFakesTest : public ::testing::Test
+// The fakes the providers stand on (ContainerHome's): a temporary database and preference
+// file, manual timers, an in-memory credential store, and a clock that stands at a Wednesday
+// morning; no service and no download site.
+class ProviderFakesTest : public ::testing::Test, public ContainerHome
 {
 protected:
     static inline const QDateTime kNow{QDate(2024, 5, 15), QTime(10, 0)};
+
+    ProviderFakesTest() : ContainerHome(kNow) {}
 
     static ProviderServices services(const Clock &clock, TimerSource &timers, CredentialStore &credentials)
     {
@@ -50,18 +52,13 @@ protected:
         task.createdAt = kNow;
         return waitFor(db.taskDao().insertTask(task));
     }
-
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
 };
 
-// A provider container over the fakes.
+// A provider container over the fakes, made before each test. A fixture that needs other
+// services makes its one container itself in SetUp (makeContainer(adjust)) instead of
+// calling this SetUp.
 class ContainerTest : public ProviderFakesTest
 {
 protected:
-    ProviderContainer container{&db, &prefs, services(clock, timers, credentials)};
+    void SetUp() override { makeContainer(); }
 };

@@ -25,14 +25,13 @@ protected:
     {
         ASSERT_TRUE(service.start());
         service.seedAccount(kUser, kPassword);
-        ProviderServices s = services(clock, timers, credentials);
-        s.service = ServiceConfig{};
-        s.service->apiOrigin = service.origin();
-        s.syncEngine = programSyncEngine();
-        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->account().loadCredentials());
-        ASSERT_NE(wired->sync().syncEngineProvider(), nullptr);
-        engine = wired->sync().syncEngineProvider()->engine();
+        makeContainer([this](ProviderServices &s) {
+            s.service->apiOrigin = service.origin();
+            s.syncEngine = programSyncEngine();
+        });
+        waitFor(container->account().loadCredentials());
+        ASSERT_NE(container->sync().syncEngineProvider(), nullptr);
+        engine = container->sync().syncEngineProvider()->engine();
         ASSERT_NE(engine, nullptr);
     }
 
@@ -50,29 +49,28 @@ protected:
     QString pushedTasks() const { return service.documents(kUser).value(QStringLiteral("work_tasks_data")); }
 
     StandInService service;
-    std::unique_ptr<ProviderContainer> wired;
     SyncEngine *engine = nullptr;
 };
 
 TEST_F(ContainerSyncTest, ASignedInContainerPushesANewTaskToTheService)
 {
-    EXPECT_EQ(waitFor(wired->account().authStateProvider()->login(kUser, kPassword)), std::nullopt);
+    EXPECT_EQ(waitFor(container->account().authStateProvider()->login(kUser, kPassword)), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isRunning() && !engine->isBusy(); }, 15'000));
 
-    wired->sync().requestKvPush(QStringLiteral("departments"));
+    container->sync().requestKvPush(QStringLiteral("departments"));
     EXPECT_TRUE(engine->dirtyKeys().contains(QStringLiteral("departments")));
 
     addTask(u8("整理季度报表"), kNow.addDays(2));
     EXPECT_TRUE(runUntil([&] { return pushedTasks().contains(u8("整理季度报表")); }));
     // The status the container hands out is the engine's.
-    EXPECT_TRUE(runUntil([&] { return wired->sync().syncStatusProvider()->state().phase == SyncPhase::synced; }));
+    EXPECT_TRUE(runUntil([&] { return container->sync().syncStatusProvider()->state().phase == SyncPhase::synced; }));
 }
 
 TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
 {
-    waitFor(wired->account().authStateProvider()->enterAsGuest());
+    waitFor(container->account().authStateProvider()->enterAsGuest());
     addTask(u8("整理季度报表"), kNow.addDays(2));
-    wired->sync().requestKvPush(QStringLiteral("departments"));
+    container->sync().requestKvPush(QStringLiteral("departments"));
     for (int round = 0; round < 20; ++round) {
         timers.advance(SyncEngine::kPushDebounceMs);
         // Nothing starts: each round a time in which a push would have begun.
@@ -84,8 +82,8 @@ TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
 
 TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 {
-    LlmConfigNotifier *config = container.settings().llmConfigProvider();
-    ASSERT_EQ(config, container.settings().llmConfigProvider());
+    LlmConfigNotifier *config = container->settings().llmConfigProvider();
+    ASSERT_EQ(config, container->settings().llmConfigProvider());
     waitFor(config->save(
         LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"), QStringLiteral("model-a"))));
     EXPECT_EQ(credentials.entries().value(config->credentialEntry()), QStringLiteral("sk-123"));
@@ -97,7 +95,7 @@ TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 
 TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
 {
-    EXPECT_TRUE(static_cast<bool>(container.settings().llmChatProvider()));
+    EXPECT_TRUE(static_cast<bool>(container->settings().llmChatProvider()));
 
     QString seenPrompt;
     ProviderServices s = services(clock, timers, credentials);

@@ -383,6 +383,7 @@ public:
         while (threads().size() < count) {
             if (deadline.hasExpired())
                 return false;
+            // A poll: the values go on worker threads, which signal nothing here.
             QThread::msleep(1);
         }
         return true;

@@ -32,11 +32,8 @@ protected:
     {
         ASSERT_TRUE(service.start());
         service.seedAccount(kRemoteUser, kRemotePassword);
-        ProviderServices s = services(clock, timers, credentials);
-        s.service = ServiceConfig{};
-        s.service->apiOrigin = service.origin();
-        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->account().loadCredentials());
+        makeContainer([this](ProviderServices &s) { s.service->apiOrigin = service.origin(); });
+        waitFor(container->account().loadCredentials());
     }
 
     // A picture of the given size kept only on the service, with its attachment row.
@@ -73,22 +70,21 @@ protected:
     }
 
     StandInService service;
-    std::unique_ptr<ProviderContainer> wired;
     QString remote;
 };
 
 TEST_F(RemotePictureProviderTest, APictureOnlyOnTheServiceShowsAtTheAskedSizeFetchedOnceWithTheHeader)
 {
-    ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    ASSERT_EQ(waitFor(container->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(800, 600);
 
-    const QString address = wired->account().attachmentPictureUrl(picture);
+    const QString address = container->account().attachmentPictureUrl(picture);
     EXPECT_EQ(address, QStringLiteral("image://remote/%1").arg(picture.id()));
-    const QString token = wired->account().authStateProvider()->state().token.value_or(QString());
+    const QString token = container->account().authStateProvider()->state().token.value_or(QString());
     ASSERT_FALSE(token.isEmpty());
     EXPECT_FALSE(address.contains(token));
 
-    RemotePictureImageProvider provider(wired.get());
+    RemotePictureImageProvider provider(container.get());
     // A thumbnail's box is covered, not fitted: 160 high, in proportion.
     const QImage thumb = requested(provider, picture.id(), QSize(160, 160));
     EXPECT_EQ(thumb.size(), QSize(213, 160));
@@ -108,10 +104,10 @@ TEST_F(RemotePictureProviderTest, APictureOnlyOnTheServiceShowsAtTheAskedSizeFet
 // refuses to read whole, shows either way.
 TEST_F(RemotePictureProviderTest, AViewerGetsTheWholePictureFittedAndNeverReadWhole)
 {
-    ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    ASSERT_EQ(waitFor(container->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(gradientPhotoJpeg(QSize(8000, 6000)));
     const QString id = QString::number(picture.id());
-    RemotePictureImageProvider provider(wired.get());
+    RemotePictureImageProvider provider(container.get());
     const struct
     {
         QString id;
@@ -136,14 +132,14 @@ TEST_F(RemotePictureProviderTest, AViewerGetsTheWholePictureFittedAndNeverReadWh
 // "图片无法读取" once and is dropped: the next view fetches the picture again and shows it.
 TEST_F(RemotePictureProviderTest, AKeptCopyThatDoesNotDecodeIsDroppedAndFetchedAgain)
 {
-    ASSERT_EQ(waitFor(wired->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
+    ASSERT_EQ(waitFor(container->account().authStateProvider()->login(kRemoteUser, kRemotePassword)), std::nullopt);
     const Attachment picture = remoteOnlyPicture(40, 30);
-    const QString kept =
-        QDir(wired->account().remotePictureProvider().cache().folder()).filePath(remote.section(QLatin1Char('/'), -1));
+    const QString kept = QDir(container->account().remotePictureProvider().cache().folder())
+                             .filePath(remote.section(QLatin1Char('/'), -1));
     // A JPEG cut short, which Qt alone would show with its lower part grey.
     const QByteArray jpeg = gradientPhotoJpeg(QSize(200, 150));
     writeFile(kept, jpeg.left(jpeg.size() * 3 / 4));
-    RemotePictureImageProvider provider(wired.get());
+    RemotePictureImageProvider provider(container.get());
 
     std::unique_ptr<QQuickImageResponse> response(
         provider.requestImageResponse(QString::number(picture.id()), QSize(40, 40)));
@@ -160,8 +156,8 @@ TEST_F(RemotePictureProviderTest, AKeptCopyThatDoesNotDecodeIsDroppedAndFetchedA
 TEST_F(RemotePictureProviderTest, WithoutASignInThereIsNoAddressAndNothingIsAsked)
 {
     const Attachment picture = remoteOnlyPicture(40, 30);
-    EXPECT_EQ(wired->account().attachmentPictureUrl(picture), QString());
-    RemotePictureImageProvider provider(wired.get());
+    EXPECT_EQ(container->account().attachmentPictureUrl(picture), QString());
+    RemotePictureImageProvider provider(container.get());
     EXPECT_TRUE(requested(provider, picture.id(), QSize(40, 40)).isNull());
     EXPECT_TRUE(service.requestsTo(remote).isEmpty());
     // An id of no attachment finishes too, without a picture.

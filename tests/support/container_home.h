@@ -54,6 +54,8 @@ public:
         ProviderServices services = fixtureServices(clock, timers, credentials);
         if (adjust)
             adjust(services);
+        // A container made before goes first: two never stand over the one database.
+        container.reset();
         container = std::make_unique<ProviderContainer>(&db, &prefs, services);
         containerMade();
     }

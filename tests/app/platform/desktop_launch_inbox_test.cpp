@@ -191,8 +191,8 @@ TEST(DesktopLaunchInbox, TheShareInStoreStagesACopyAndLeavesTheOriginal)
     const QString original = outside.filePath(QStringLiteral("转发的通知.pdf"));
     writeInboxFile(original, "%PDF-1.4 通知");
     DesktopLaunchInbox inbox;
-    inbox.attach(fixture.container().devices().platformChannels());
-    ShareInController &controller = fixture.container().devices().shareInProvider();
+    inbox.attach(fixture.container->devices().platformChannels());
+    ShareInController &controller = fixture.container->devices().shareInProvider();
     ASSERT_TRUE(spinUntil([&] { return !controller.busy(); }));
 
     inbox.receive({}, {original});
@@ -225,13 +225,14 @@ TEST(DesktopLaunchInbox, OfFiveHundredFilesEachIsStagedOrNamedAsRefused)
         writeInboxFile(files.last(), "%PDF");
     }
     DesktopLaunchInbox inbox;
-    ShareInController &controller = fixture.container().devices().shareInProvider();
-    inbox.attach(fixture.container().devices().platformChannels(), [&] { return controller.stagingRoom(); });
+    ShareInController &controller = fixture.container->devices().shareInProvider();
+    inbox.attach(fixture.container->devices().platformChannels(), [&] { return controller.stagingRoom(); });
 
     int refused = 0;
     for (int part = 0; part < 5; ++part) {
         refused += inbox.receive({}, files.mid(part * 100, 100));
-        QTest::qWait(30);  // the application pulls in between
+        // The application pulls what waits before the next message comes.
+        ASSERT_TRUE(spinUntil([&] { return inbox.waitingFiles() == 0; }));
     }
     EXPECT_EQ(refused, 400);
     ASSERT_TRUE(spinUntil([&] { return controller.items().size() == 100 && inbox.waitingFiles() == 0; }, 60000));

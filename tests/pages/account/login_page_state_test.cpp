@@ -16,14 +16,12 @@ protected:
     {
         ASSERT_TRUE(service.start());
         service.seedAccount(QStringLiteral("clerk"), QStringLiteral("secret-1"));
-        ProviderServices s = services(clock, timers, credentials);
-        s.service->apiOrigin = service.origin();
-        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->account().loadCredentials());
-        state.setContainer(wired.get());
+        makeContainer([this](ProviderServices &s) { s.service->apiOrigin = service.origin(); });
+        waitFor(container->account().loadCredentials());
+        state.setContainer(container.get());
     }
 
-    AuthController *auth() { return wired->account().authStateProvider(); }
+    AuthController *auth() { return container->account().authStateProvider(); }
 
     bool settled()
     {
@@ -31,7 +29,6 @@ protected:
     }
 
     StandInService service;
-    std::unique_ptr<ProviderContainer> wired;
     LoginPageState state;
     std::unique_ptr<QSignalSpy> replaced;
 };
@@ -40,7 +37,7 @@ protected:
 
 TEST_F(LoginPageStateTest, SigningInSendsTheTrimmedNameAndTheUntrimmedPasswordThenOpensTheGate)
 {
-    replaced = std::make_unique<QSignalSpy>(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
+    replaced = std::make_unique<QSignalSpy>(container->shell().navigator(), &AppNavigator::replaceAllRequested);
     state.setUserName(QStringLiteral("  clerk "));
     state.setPassword(QStringLiteral(" secret-1"));
     state.submit();
@@ -127,7 +124,7 @@ TEST_F(LoginPageStateTest, SwitchingTheModeKeepsTheTextsAndClearsTheMessage)
 
 TEST_F(LoginPageStateTest, ANewAccountIsRegisteredAndSignedIn)
 {
-    replaced = std::make_unique<QSignalSpy>(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
+    replaced = std::make_unique<QSignalSpy>(container->shell().navigator(), &AppNavigator::replaceAllRequested);
     state.setMode(true);
     state.setUserName(QStringLiteral(" newbie "));
     state.setPassword(QStringLiteral("secret-9"));
@@ -141,7 +138,7 @@ TEST_F(LoginPageStateTest, ANewAccountIsRegisteredAndSignedIn)
 
 TEST_F(LoginPageStateTest, TheGuestEntrySignsInAsGuestAndReplacesTheStackWithTheGate)
 {
-    QSignalSpy replacedNow(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replacedNow(container->shell().navigator(), &AppNavigator::replaceAllRequested);
     state.enterGuest();
     ASSERT_TRUE(spinUntil([&] { return replacedNow.count() == 1; }));
     EXPECT_TRUE(auth()->guest());
@@ -154,7 +151,7 @@ TEST_F(LoginPageStateTest, AForcedSignOutLeavesTheNoticeAndTheNameButAPlainOneDo
     EXPECT_EQ(waitFor(auth()->login(QStringLiteral("clerk"), QStringLiteral("secret-1"))), std::nullopt);
     waitFor(auth()->logout());
     LoginPageState plain;
-    plain.setContainer(wired.get());
+    plain.setContainer(container.get());
     plain.showExpiredNotice();
     EXPECT_TRUE(plain.error().isEmpty());
     EXPECT_TRUE(plain.userName().isEmpty());
@@ -166,7 +163,7 @@ TEST_F(LoginPageStateTest, AForcedSignOutLeavesTheNoticeAndTheNameButAPlainOneDo
     ASSERT_TRUE(spinUntil([&] { return auth()->expired(); }));
 
     LoginPageState after;
-    after.setContainer(wired.get());
+    after.setContainer(container.get());
     after.showExpiredNotice();
     EXPECT_EQ(after.error(), u8("登录已过期，请重新登录"));
     EXPECT_EQ(after.userName(), QStringLiteral("clerk"));

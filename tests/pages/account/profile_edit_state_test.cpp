@@ -15,7 +15,7 @@ protected:
     ProfileEditState &open()
     {
         edit = std::make_unique<ProfileEditState>();
-        edit->setContainer(wired.get());
+        edit->setContainer(container.get());
         return *edit;
     }
 
@@ -113,7 +113,7 @@ TEST_F(ProfileEditStateTest, AnAccountsSaveStoresTheDossierWritesTheDocumentAndA
     EXPECT_TRUE(state.saving());
     ASSERT_TRUE(spinUntil([&] { return saved.count() == 1; }));
 
-    EXPECT_EQ(wired->account().authStateProvider()->name(), u8("王小明"));
+    EXPECT_EQ(container->account().authStateProvider()->name(), u8("王小明"));
     const std::optional<ProfileResume> stored = AuthController::profileResumeFromPrefs(prefs);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->education, u8("大学本科"));
@@ -122,7 +122,7 @@ TEST_F(ProfileEditStateTest, AnAccountsSaveStoresTheDossierWritesTheDocumentAndA
     ASSERT_TRUE(document);
     EXPECT_EQ(document->name, u8("王小明"));
     EXPECT_EQ(document->resume, stored);
-    EXPECT_EQ(pushed, QStringList{QStringLiteral("user_profile")});
+    EXPECT_EQ(pushedKeys, QStringList{QStringLiteral("user_profile")});
 
     // The record saved with only an employer and a post is read back by the next editor.
     ProfileEditState &again = open();
@@ -141,7 +141,7 @@ TEST_F(ProfileEditStateTest, AGuestsSaveStaysOnTheDevice)
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(prefs.getString(ProfilePrefs::nameKey), u8("小李"));
     EXPECT_EQ(syncedProfile(), std::nullopt);
-    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_TRUE(pushedKeys.isEmpty());
 }
 
 TEST_F(ProfileEditStateTest, ASaveThatCannotWriteThePreferencesSaysSoAndCanBeRetried)
@@ -158,8 +158,8 @@ TEST_F(ProfileEditStateTest, ASaveThatCannotWriteThePreferencesSaysSoAndCanBeRet
     EXPECT_EQ(failed.at(0).at(0).toString(), u8("本机保存失败，请检查磁盘空间后重试"));
     EXPECT_FALSE(state.saving());
     EXPECT_EQ(saved.count(), 0);
-    EXPECT_EQ(wired->account().authStateProvider()->name(), QStringLiteral("clerk"));
-    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_EQ(container->account().authStateProvider()->name(), QStringLiteral("clerk"));
+    EXPECT_TRUE(pushedKeys.isEmpty());
 
     ASSERT_TRUE(QDir(prefs.filePath()).removeRecursively());
     state.save();

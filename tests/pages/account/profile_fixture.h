@@ -10,28 +10,21 @@
 class ProfileContainerTest : public ContainerTest
 {
 protected:
-    struct Recorder final : SyncEngineLink
-    {
-        explicit Recorder(QStringList *keys) : keys(keys) {}
-        void requestKvPush(const QString &key) override { keys->append(key); }
-        QStringList *keys;
-    };
-
     void SetUp() override { signIn(false); }
 
     void signIn(bool asGuest)
     {
-        wired.reset();
+        container.reset();
         if (asGuest) {
             prefs.setBool(QStringLiteral("auth_guest"), true);
         } else {
             storeFixtureSignIn(credentials, prefs);
         }
-        ProviderServices s = services(clock, timers, credentials);
-        s.service->apiOrigin = kFixtureAccountOrigin;
-        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
-        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->account().loadCredentials());
+        makeContainer([this](ProviderServices &s) {
+            s.service->apiOrigin = kFixtureAccountOrigin;
+            recordPushes(s);
+        });
+        waitFor(container->account().loadCredentials());
     }
 
     void storeResume(const ProfileResume &resume) { ProfilePrefs::storeResume(prefs, resume); }
@@ -42,7 +35,4 @@ protected:
         return WorkRecord{QString::fromUtf8(from), QString::fromUtf8(to), QString::fromUtf8(org),
                           QString::fromUtf8(title)};
     }
-
-    QStringList pushed;
-    std::unique_ptr<ProviderContainer> wired;
 };

@@ -52,7 +52,7 @@ TEST_F(ProfileViewStateTest, ShowsOnlyTheSectionsThatHoldSomething)
         prefs.remove(ProfilePrefs::resumeKey);
         if (c.resume)
             prefs.setString(ProfilePrefs::resumeKey, c.resume->encode());
-        view.setContainer(wired.get());
+        view.setContainer(container.get());
         view.reload();
         EXPECT_EQ(view.empty(), c.empty);
         EXPECT_EQ(labelsOf(view.infoCells()), c.labels);
@@ -65,7 +65,7 @@ TEST_F(ProfileViewStateTest, WorkRowsShowThePeriodWithAnOpenEndAsToday)
 {
     storeResume(
         ProfileResume{{}, {}, {}, {}, {}, {}, {}, {work("2019.7", "", "甲", ""), work("2012", "2019", "乙", "")}});
-    view.setContainer(wired.get());
+    view.setContainer(container.get());
     WorkRecordListModel *rows = view.works();
     ASSERT_EQ(rows->count(), 2);
     EXPECT_EQ(rows->data(rows->index(0), WorkRecordListModel::PeriodRole).toString(), u8("2019.7 — 至今"));

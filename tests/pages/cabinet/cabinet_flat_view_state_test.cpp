@@ -16,7 +16,7 @@ class CabinetFlatViewTest : public CabinetTest
 protected:
     void open()
     {
-        view.attach(container);
+        view.attach(*container);
         ASSERT_TRUE(spinUntil([&] { return !view.loading(); }));
     }
 

@@ -46,12 +46,12 @@ protected:
 
     void open()
     {
-        view.attach(container);
-        actions.attach(container);
+        view.attach(*container);
+        actions.attach(*container);
         ASSERT_TRUE(spinUntil([&] {
-            return container.cabinet().foldersProvider().hasValue()
-                   && container.cabinet().cabinetFilesProvider().hasValue()
-                   && container.cabinet().folderFilesProvider(view.currentFolderId())->hasValue();
+            return container->cabinet().foldersProvider().hasValue()
+                   && container->cabinet().cabinetFilesProvider().hasValue()
+                   && container->cabinet().folderFilesProvider(view.currentFolderId())->hasValue();
         }));
     }
 
@@ -129,7 +129,7 @@ TEST_F(PhoneCabinetTest, BrowsingManyFoldersKeepsOnlyTheOpenFoldersQuery)
     }
     view.openFolder(kRoot);
     ASSERT_TRUE(spinUntil([&] { return liveWatchCount(db) == watchesAtRoot; }));
-    EXPECT_EQ(container.familyProviderCount(), 1);
+    EXPECT_EQ(container->familyProviderCount(), 1);
 }
 
 TEST_F(PhoneCabinetTest, AnUnknownCurrentFolderShowsTheRootsNameAlone)
@@ -180,7 +180,7 @@ TEST_F(PhoneCabinetTest, TheSortOrderAndTheSearchOutliveTheView)
     view.setSearchText(QStringLiteral("pdf"));
 
     CabinetViewState again;
-    again.attach(container);
+    again.attach(*container);
     EXPECT_EQ(again.sortName(), QStringLiteral("date"));
     EXPECT_EQ(again.searchText(), QStringLiteral("pdf"));
 }
@@ -383,7 +383,7 @@ TEST_F(PhoneCabinetTest, AFolderMovedIntoItsOwnSubtreeIsRefusedTwice)
     sheet.setToast(&toast);
     sheet.setMode(QStringLiteral("move"));
     sheet.setMovingFolderId(a);
-    sheet.attach(container);
+    sheet.attach(*container);
     EXPECT_EQ(sheet.subtitle(), u8("灰显为自身子树，不可选"));
     sheet.toggle(a);
     sheet.toggle(b);
@@ -416,7 +416,7 @@ TEST_F(PhoneCabinetTest, MovingAFileBlocksNothingAndNamesTheTarget)
     open();
     CabinetFolderSheetState sheet;
     sheet.setMode(QStringLiteral("move"));
-    sheet.attach(container);
+    sheet.attach(*container);
     EXPECT_EQ(sheet.subtitle(), u8("选择目标文件夹"));
     for (const CabinetFolderRow &row : sheet.rows()->rows())
         EXPECT_FALSE(row.blocked) << qPrintable(row.folderId);
@@ -437,7 +437,7 @@ TEST_F(PhoneCabinetTest, ThePickerOpensWithThePathToTheCurrentFolderExpanded)
     open();
     CabinetFolderSheetState sheet;
     sheet.setCurrentFolderId(c);
-    sheet.attach(container);
+    sheet.attach(*container);
     QStringList order;
     for (const CabinetFolderRow &row : sheet.rows()->rows()) {
         order.append(row.name + QString::number(row.depth) + (row.current ? QStringLiteral("*") : QString()));

@@ -110,18 +110,22 @@ TEST(StatsViewState, TheHeatmapGranularityStartsDailyAndFollowsTheSwitch)
 class StatsViewOnTheDesktopTest : public ContainerTest
 {
 protected:
-    void SetUp() override { state.attach(container); }
+    void SetUp() override
+    {
+        ContainerTest::SetUp();
+        state.attach(*container);
+    }
 
     StatsViewState state;
 };
 
 TEST_F(StatsViewOnTheDesktopTest, ACockpitCardLeadsToItsPlaceInTheShell)
 {
-    DesktopState &desktop = DesktopState::of(container);
+    DesktopState &desktop = DesktopState::of(*container);
     desktop.section.set(DesktopSection::dataStats);
     ASSERT_TRUE(desktop.layout.state().midCollapsed);
     state.openDomainOnDesktop(QStringLiteral("meeting"));
-    EXPECT_EQ(container.taskList().categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
+    EXPECT_EQ(container->taskList().categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
     EXPECT_EQ(desktop.section.value(), DesktopSection::workbench);
     EXPECT_FALSE(desktop.layout.state().midCollapsed);
 

@@ -38,14 +38,14 @@ public:
     std::shared_ptr<QPromise<std::optional<PickedFile>>> pending;
 };
 
-class ModuleAttachmentsTest : public ::testing::Test
+class ModuleAttachmentsTest : public ::testing::Test, public ContainerHome
 {
 protected:
     static inline const QDateTime kNow{QDate(2026, 3, 4), QTime(10, 0)};
 
-    ModuleAttachmentsTest()
+    ModuleAttachmentsTest() : ContainerHome(kNow)
     {
-        container = std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
+        makeContainer();
         toast.setHostWidth(400);
         toast.useTimers(toastTimers);
     }
@@ -89,14 +89,7 @@ protected:
         return count;
     }
 
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
     ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
     AppToast toast;
     FakeImagePicker camera;
     FakeFileOpenPicker files;

@@ -38,7 +38,7 @@ protected:
     {
         auto state = std::make_unique<AccountDialogState>();
         state->setKind(QString::fromLatin1(kind));
-        state->attach(*wired);
+        state->attach(*container);
         return state;
     }
 };
@@ -157,12 +157,13 @@ TEST_F(AccountDialogStateTest, DeletingTheAccountEndsOnTheSignInPageWithTheDevic
         file.close();
         waitFor(db.taskDao().insertAttachment(AttachmentsCompanion::insert(QFileInfo(path).fileName(), path)));
     }
-    wired->account().authStateProvider()->updateFullProfile(u8("王小明"), u8("办公室"), u8("科员"), ProfileResume());
+    container->account().authStateProvider()->updateFullProfile(u8("王小明"), u8("办公室"), u8("科员"),
+                                                                ProfileResume());
     prefs.setBool(QStringLiteral("calendar_duty_enabled"), true);
     prefs.setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
     prefs.setString(QStringLiteral("accent_preset"), QStringLiteral("green"));
 
-    QSignalSpy replaced(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(container->shell().navigator(), &AppNavigator::replaceAllRequested);
     auto deletion = dialog("delete");
     QSignalSpy succeeded(deletion.get(), &AccountDialogState::succeeded);
     deletion->setConfirmWord(u8("注销"));

@@ -61,9 +61,9 @@ TEST_F(CleanupTest, eachScopeCountsTasksDueAtOrBeforeItsCutoffAndTheWordArmsTheC
     addTask(u8("没列出的类目"), kNow.addDays(-400), u8("私事"));
 
     DataCleanupState cleanup;
-    cleanup.attach(container);
+    cleanup.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return cleanup.count() > 0; }));
-    EXPECT_EQ(cleanup.selectedCategories(), container.tasks().categoryOptionsProvider().value())
+    EXPECT_EQ(cleanup.selectedCategories(), container->tasks().categoryOptionsProvider().value())
         << "all offered start selected";
 
     const struct
@@ -116,9 +116,9 @@ TEST_F(CleanupTest, nothingMatchesWithEveryCategoryDeselected)
 {
     addTask(u8("甲"), kNow.addDays(-2));
     DataCleanupState cleanup;
-    cleanup.attach(container);
+    cleanup.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return cleanup.count() == 1; }));
-    for (const QString &name : container.tasks().categoryOptionsProvider().value())
+    for (const QString &name : container->tasks().categoryOptionsProvider().value())
         cleanup.toggleCategory(name);
     EXPECT_EQ(cleanup.count(), 0);
     EXPECT_EQ(cleanup.countText(), u8("当前范围内没有可清空的任务"));
@@ -143,7 +143,7 @@ protected:
     {
         auto state = std::make_unique<AgentKeysState>();
         state->setServices(&services);
-        state->attach(*wired);
+        state->attach(*container);
         EXPECT_TRUE(spinUntil([&] { return !state->loading(); }));
         return state;
     }
@@ -170,7 +170,7 @@ TEST_F(AgentKeysTest, aKeyIsCreatedShownOnceCopiedRescopedAndRevoked)
     EXPECT_TRUE(keys->keys().isEmpty());
     EXPECT_TRUE(keys->error().isEmpty());
     AgentAccessState access;
-    access.attach(*wired);
+    access.attach(*container);
     drainEvents();
     EXPECT_EQ(access.value(), u8("未创建"));
 
@@ -290,7 +290,7 @@ protected:
     {
         auto state = std::make_unique<PkgSpaceState>();
         const QString where = folder;
-        state->attach(container, [where] { return where; });
+        state->attach(*container, [where] { return where; });
         EXPECT_TRUE(spinUntil([&] { return !state->scanning(); }));
         return state;
     }
@@ -354,19 +354,14 @@ namespace {
 class SyncSheetTest : public SettingsContainerTest
 {
 protected:
-    void SetUp() override
+    void wire(ProviderServices &s) override
     {
-        ASSERT_TRUE(service.start());
-        service.seedAccount(kUser, kPassword);
-        ProviderServices s = services(clock, timers, credentials);
         s.service->apiOrigin = service.origin();
         s.appVersion = QStringLiteral("2.2.46+106");
         s.syncEngine = programSyncEngine();
-        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->account().loadCredentials());
     }
 
-    SyncEngine *engine() { return wired->sync().syncEngineProvider()->engine(); }
+    SyncEngine *engine() { return container->sync().syncEngineProvider()->engine(); }
 
     // Lets the engine finish its passes and pushes, moving its timers on by the push delay
     // while something is still to be pushed.
@@ -376,7 +371,7 @@ protected:
             if (!spinUntil([this] { return engine() && engine()->wsConnected() && !engine()->isBusy(); }))
                 return false;
             drainEvents();
-            if (!engine()->isBusy() && wired->sync().syncStatusProvider()->state().phase == SyncPhase::synced)
+            if (!engine()->isBusy() && container->sync().syncStatusProvider()->state().phase == SyncPhase::synced)
                 return true;
             timers.advance(SyncEngine::kPushDebounceMs);
         }
@@ -408,7 +403,7 @@ TEST_F(SyncSheetTest, aGuestIsOfferedToSignInAndNothingMore)
 {
     waitFor(auth()->enterAsGuest());
     SyncStatusSheetState sheet;
-    sheet.attach(*wired);
+    sheet.attach(*container);
     drainEvents();
     EXPECT_FALSE(sheet.accountMode());
     EXPECT_EQ(sheet.accountText(), u8("未登录（游客数据仅存本机）"));
@@ -419,11 +414,11 @@ TEST_F(SyncSheetTest, aGuestIsOfferedToSignInAndNothingMore)
     EXPECT_TRUE(sheet.skippedNotice().isEmpty());
     SyncStatus skipped;
     skipped.skippedRecords = 3;
-    wired->sync().syncStatusProvider()->setState(skipped);
+    container->sync().syncStatusProvider()->setState(skipped);
     EXPECT_EQ(sheet.skippedNotice(), u8("有 3 条云端记录无法识别，已跳过，其余数据照常同步"));
 
     QSignalSpy closed(&sheet, &SyncStatusSheetState::closeRequested);
-    QSignalSpy replaced(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(container->shell().navigator(), &AppNavigator::replaceAllRequested);
     sheet.goSignIn();
     EXPECT_EQ(closed.size(), 1);
     ASSERT_TRUE(spinUntil([&] { return replaced.size() == 1; }));
@@ -435,7 +430,7 @@ TEST_F(SyncSheetTest, anAccountSeesTheChannelFollowTheSocketAndSyncsOnceForTwoTa
     ASSERT_TRUE(signIn());
     ASSERT_TRUE(settle());
     SyncStatusSheetState sheet;
-    sheet.attach(*wired);
+    sheet.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return sheet.channelConnected(); }));
     EXPECT_EQ(sheet.accountText(), kUser);
     EXPECT_EQ(sheet.channelText(), u8("已连接"));

@@ -22,7 +22,13 @@ protected:
     {
         ASSERT_TRUE(service.start());
         service.seedAccount(kUser, kPassword);
-        ProviderServices s = services(clock, timers, credentials);
+        makeContainer([this](ProviderServices &s) { wire(s); });
+        waitFor(container->account().loadCredentials());
+    }
+
+    // The services the fixture's container is made with.
+    virtual void wire(ProviderServices &s)
+    {
         s.service->apiOrigin = service.origin();
         s.downloadSite = site.origin();
         s.appVersion = QStringLiteral("2.2.46+106");
@@ -31,16 +37,13 @@ protected:
             opened.append(url);
             return opens;
         };
-        wired = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(wired->account().loadCredentials());
     }
 
-    AuthController *auth() { return wired->account().authStateProvider(); }
+    AuthController *auth() { return container->account().authStateProvider(); }
     bool signIn() { return waitFor(auth()->login(kUser, kPassword)) == std::nullopt; }
 
     StandInService service;
     DownloadSiteStub site;
     QList<QUrl> opened;
     bool opens = true;
-    std::unique_ptr<ProviderContainer> wired;
 };

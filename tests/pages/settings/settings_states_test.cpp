@@ -80,12 +80,12 @@ TEST_F(SettingsStatesTest, TheAccountGroupFollowsTheSignInStateAndSignOutOpensTh
 {
     SettingsHubState hub;
     waitFor(auth()->enterAsGuest());
-    hub.attach(*wired);
+    hub.attach(*container);
     EXPECT_FALSE(hub.accountGroupShown());
     ASSERT_TRUE(signIn());
     EXPECT_TRUE(hub.accountGroupShown());
 
-    QSignalSpy replaced(wired->shell().navigator(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(container->shell().navigator(), &AppNavigator::replaceAllRequested);
     hub.logoutConfirmed();
     ASSERT_TRUE(spinUntil([&] { return replaced.count() == 1; }));
     EXPECT_EQ(replaced.at(0).at(0).toUrl().fileName(), QStringLiteral("LoginPage.qml"));
@@ -96,7 +96,7 @@ TEST_F(SettingsStatesTest, ThePhoneRowSaysUnboundUntilANumberIsBoundThenShowsItM
 {
     ASSERT_TRUE(signIn());
     SettingsGroupState groups;
-    groups.attach(*wired);
+    groups.attach(*container);
     EXPECT_EQ(groups.phoneRowTitle(), u8("绑定手机号"));
     EXPECT_EQ(groups.phoneRowValue(), u8("未绑定 · 可用于登录"));
     QSignalSpy changed(&groups, &SettingsGroupState::changed);
@@ -109,38 +109,38 @@ TEST_F(SettingsStatesTest, ThePhoneRowSaysUnboundUntilANumberIsBoundThenShowsItM
 TEST_F(SettingsStatesTest, TheSyncRowSaysGuestModeForAGuestAndTakesTheWarningColourWhenOffline)
 {
     SettingsGroupState groups;
-    groups.attach(*wired);
+    groups.attach(*container);
     waitFor(auth()->enterAsGuest());
     SyncStatus offline;
     offline.phase = SyncPhase::offline;
     offline.pendingCount = 3;
-    wired->sync().syncStatusProvider()->setState(offline);
+    container->sync().syncStatusProvider()->setState(offline);
     EXPECT_EQ(groups.syncValue(), u8("游客本地模式"));
     EXPECT_EQ(groups.syncTone(), QStringLiteral("warning"));
 
     ASSERT_TRUE(signIn());
     EXPECT_EQ(groups.syncValue(), u8("离线待同步 3 条"));
     SyncStatus idle;
-    wired->sync().syncStatusProvider()->setState(idle);
+    container->sync().syncStatusProvider()->setState(idle);
     EXPECT_EQ(groups.syncTone(), QStringLiteral("neutral"));
     EXPECT_EQ(groups.syncValue(), u8("本地模式"));
     SyncStatus pulling;
     pulling.phase = SyncPhase::pulling;
-    wired->sync().syncStatusProvider()->setState(pulling);
+    container->sync().syncStatusProvider()->setState(pulling);
     EXPECT_EQ(groups.syncTone(), QStringLiteral("success"));
 }
 
 TEST_F(SettingsStatesTest, TheThemeRowCyclesThroughTheThreeModesAndStoresEach)
 {
     SettingsGroupState groups;
-    groups.attach(*wired);
+    groups.attach(*container);
     const QString start = groups.themeValue();
     QStringList seen;
     for (int i = 0; i < 3; ++i) {
         groups.toggleTheme();
         seen << groups.themeValue();
         EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")),
-                  wired->settings().themeControllerProvider()->modeName());
+                  container->settings().themeControllerProvider()->modeName());
     }
     EXPECT_EQ(seen.last(), start);
     seen.sort();
@@ -150,7 +150,7 @@ TEST_F(SettingsStatesTest, TheThemeRowCyclesThroughTheThreeModesAndStoresEach)
 TEST_F(SettingsStatesTest, TheDutySwitchStoresItsValueAndSaysSo)
 {
     SettingsGroupState groups;
-    groups.attach(*wired);
+    groups.attach(*container);
     QSignalSpy toasts(&groups, &SettingsGroupState::toast);
     EXPECT_FALSE(groups.dutyEnabled());
     EXPECT_EQ(groups.dutyValue(), u8("关"));
@@ -169,7 +169,7 @@ TEST_F(SettingsStatesTest, TheDutySwitchStoresItsValueAndSaysSo)
 TEST_F(SettingsStatesTest, ChoosingAnAccentAppliesAndStoresItAndAnUnknownNameChangesNothing)
 {
     SettingsGroupState groups;
-    groups.attach(*wired);
+    groups.attach(*container);
     EXPECT_EQ(groups.accentLabel(), u8("品牌蓝"));
     groups.chooseAccent(QStringLiteral("seal"));
     EXPECT_EQ(groups.accentName(), QStringLiteral("seal"));
@@ -178,14 +178,14 @@ TEST_F(SettingsStatesTest, ChoosingAnAccentAppliesAndStoresItAndAnUnknownNameCha
     groups.chooseAccent(QStringLiteral("seal"));
     EXPECT_EQ(prefs.getString(QStringLiteral("accent_preset")), QStringLiteral("seal"));
     groups.chooseAccent(QStringLiteral("orange"));
-    EXPECT_EQ(wired->settings().accentControllerProvider()->value(), AppAccent::seal);
+    EXPECT_EQ(container->settings().accentControllerProvider()->value(), AppAccent::seal);
 }
 
 TEST_F(SettingsStatesTest, ANewerManifestOpensTheDialogWhichHidesTheHighlightButKeepsTheVersion)
 {
     site.manifest = manifestText(107, "https://example.org/ombrel-win.zip");
     UpdateSectionState section;
-    section.attach(*wired);
+    section.attach(*container);
     QSignalSpy dialog(&section, &UpdateSectionState::updateDialogRequested);
     section.manualCheck();
     EXPECT_TRUE(section.checking());
@@ -200,7 +200,7 @@ TEST_F(SettingsStatesTest, ANewerManifestOpensTheDialogWhichHidesTheHighlightBut
     EXPECT_FALSE(section.prominent());
 
     UpdateDialogState shown;
-    shown.attach(*wired);
+    shown.attach(*container);
     EXPECT_EQ(shown.title(), u8("发现新版本 v2.2.107"));
     EXPECT_EQ(shown.publishedLine(), u8("发布于 2024-03-05"));
     EXPECT_EQ(shown.notes(), QStringList{u8("修复若干问题")});
@@ -217,12 +217,12 @@ TEST_F(SettingsStatesTest, TheSilentCheckHighlightsTheRowUntilTheDialogIsOpened)
 {
     site.manifest = manifestText(108);
     UpdateSectionState section;
-    section.attach(*wired);
-    waitFor(wired->shell().updateCheckProvider()->silentCheck(wired->shell().appUpdaterProvider()));
+    section.attach(*container);
+    waitFor(container->shell().updateCheckProvider()->silentCheck(container->shell().appUpdaterProvider()));
     EXPECT_TRUE(section.prominent());
     EXPECT_EQ(section.rowValue(), u8("发现新版 v2.2.108"));
     UpdateDialogState shown;
-    shown.attach(*wired);
+    shown.attach(*container);
     EXPECT_FALSE(section.prominent());
     EXPECT_EQ(section.rowValue(), u8("发现新版 v2.2.108"));
 }
@@ -230,7 +230,7 @@ TEST_F(SettingsStatesTest, TheSilentCheckHighlightsTheRowUntilTheDialogIsOpened)
 TEST_F(SettingsStatesTest, AManualCheckSaysUpToDateWithTheLabelOrThatItFailed)
 {
     UpdateSectionState section;
-    section.attach(*wired);
+    section.attach(*container);
     QSignalSpy toasts(&section, &UpdateSectionState::toast);
     QSignalSpy dialog(&section, &UpdateSectionState::updateDialogRequested);
     site.manifest = manifestText(106);
@@ -273,7 +273,7 @@ TEST_F(SettingsStatesTest, WithoutADownloadSiteTheCheckSaysUpdatesAreNotConfigur
 TEST_F(SettingsStatesTest, TheVersionHistoryRowNamesTheRunningVersionOrTheBuildsWithoutOne)
 {
     UpdateSectionState wiredSection;
-    wiredSection.attach(*wired);
+    wiredSection.attach(*container);
     EXPECT_EQ(wiredSection.historyValue(), u8("v2.2.46 起"));
 
     ProviderServices later = services(clock, timers, credentials);
@@ -299,12 +299,12 @@ TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
     EXPECT_FALSE(prefs.contains(StartupUpdatePrompt::kPromptedVersionKey));
 
     site.manifest = manifestText(107);
-    waitFor(wired->shell().updateCheckProvider()->silentCheck(wired->shell().appUpdaterProvider()));
+    waitFor(container->shell().updateCheckProvider()->silentCheck(container->shell().appUpdaterProvider()));
     prefs.setString(StartupUpdatePrompt::kPromptedVersionKey, QStringLiteral("2.2.99"));
     QStringList shown;
     const auto show = [&shown](const UpdateManifest &manifest) { shown << manifest.version; };
     QFuture<bool> first =
-        StartupUpdatePrompt::maybePrompt(prefs, wired->shell().updateCheckProvider()->state(), timers, show);
+        StartupUpdatePrompt::maybePrompt(prefs, container->shell().updateCheckProvider()->state(), timers, show);
     // Stored before the pause, shown only after it.
     EXPECT_EQ(prefs.getString(StartupUpdatePrompt::kPromptedVersionKey), QStringLiteral("2.2.107"));
     timers.advance(StartupUpdatePrompt::kWaitMillis - 1);
@@ -314,8 +314,8 @@ TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
     EXPECT_TRUE(waitFor(first));
 
     // A later run with the same version stays silent.
-    EXPECT_FALSE(
-        waitFor(StartupUpdatePrompt::maybePrompt(prefs, wired->shell().updateCheckProvider()->state(), timers, show)));
+    EXPECT_FALSE(waitFor(
+        StartupUpdatePrompt::maybePrompt(prefs, container->shell().updateCheckProvider()->state(), timers, show)));
     timers.advance(StartupUpdatePrompt::kWaitMillis * 2);
     EXPECT_EQ(shown.size(), 1);
 }
@@ -323,7 +323,7 @@ TEST_F(SettingsStatesTest, TheStartUpPromptOffersEachVersionOnceAfterItsPause)
 TEST_F(SettingsStatesTest, TheAboutDialogOpensTheSiteAndAMailAndCopiesTheAddress)
 {
     AboutDialogState about;
-    about.attach(*wired);
+    about.attach(*container);
     QSignalSpy toasts(&about, &AboutDialogState::toast);
     EXPECT_EQ(about.versionLabel(), QStringLiteral("2.2.46 (106)"));
     about.openSite();

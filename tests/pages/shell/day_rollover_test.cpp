@@ -38,6 +38,7 @@ class DayRolloverTest : public ContainerTest
 protected:
     void SetUp() override
     {
+        ContainerTest::SetUp();
         today = addTask(u8("今天交"), QDateTime(QDate(2024, 5, 15), QTime(18, 0)));
         thursday = addTask(u8("周四交"), QDateTime(QDate(2024, 5, 16), QTime(17, 0)));
         friday = addTask(u8("周五交"), QDateTime(QDate(2024, 5, 17), QTime(12, 0)));
@@ -49,20 +50,20 @@ protected:
         file.createdAt = kNow;
         waitFor(db.taskDao().insertAttachment(file));
 
-        bar.attach(container);
-        list.attach(container);
-        column.attach(container);
-        board.attach(container);
-        bin.attach(container);
-        search.attach(container);
+        bar.attach(*container);
+        list.attach(*container);
+        column.attach(*container);
+        board.attach(*container);
+        bin.attach(*container);
+        search.attach(*container);
         search.setQuery(u8("交"));
-        cabinet.attach(container);
+        cabinet.attach(*container);
         settle(db);
         ASSERT_TRUE(spinUntil([this] { return bar.todayCount() == 1 && search.taskCount() == 3; }));
         settle(db);
         resets = std::make_unique<QSignalSpy>(list.timelineGroups(), &QAbstractItemModel::modelReset);
         columnResets = std::make_unique<QSignalSpy>(column.model(), &QAbstractItemModel::modelReset);
-        nowChanges = std::make_unique<QSignalSpy>(&container.foundation().nowNotifier(), &ProviderNotifier::changed);
+        nowChanges = std::make_unique<QSignalSpy>(&container->foundation().nowNotifier(), &ProviderNotifier::changed);
     }
 
     // The machine stays awake while the time passes.
@@ -90,7 +91,7 @@ protected:
     QList<TimelineBucket> rolloverBucketsOf(qint64 id)
     {
         QList<TimelineBucket> found;
-        for (const TimelineGroupData &group : container.taskList().timelineGroupsProvider().value()) {
+        for (const TimelineGroupData &group : container->taskList().timelineGroupsProvider().value()) {
             for (const TaskLineItem &item : group.items) {
                 if (item.id() == id)
                     found << group.bucket;
@@ -133,7 +134,7 @@ TEST_F(DayRolloverTest, nothingMovesWithinTheDay)
     QSignalSpy listChanges(&list, &TaskListViewState::changed);
     awake(14 * kRolloverHour - 1);  // to 23:59:59.999
     EXPECT_EQ(nowChanges->count(), 0);
-    EXPECT_EQ(container.foundation().nowProvider(), kNow);
+    EXPECT_EQ(container->foundation().nowProvider(), kNow);
     EXPECT_EQ(barChanges.count(), 0);
     EXPECT_EQ(listChanges.count(), 0);
     EXPECT_EQ(bar.dateText(), dateText);
@@ -154,7 +155,7 @@ TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
     awake(14 * kRolloverHour);
     ASSERT_EQ(nowChanges->count(), 1);
     const QDateTime midnight(QDate(2024, 5, 16), QTime(0, 0));
-    EXPECT_EQ(container.foundation().nowProvider(), midnight);
+    EXPECT_EQ(container->foundation().nowProvider(), midnight);
 
     EXPECT_EQ(barChanges.count(), 1);
     EXPECT_EQ(bar.dateText(), todayBarDateText(midnight));
@@ -163,8 +164,8 @@ TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
     EXPECT_EQ(storedTask(today)->status(), TaskStatus::overdue) << "the stored mark follows the day";
     EXPECT_EQ(rolloverBucketsOf(today), QList{TimelineBucket::overdue});
     EXPECT_EQ(rolloverBucketsOf(thursday), QList{TimelineBucket::today});
-    EXPECT_EQ(container.tasks().taskStatsProvider().value().dueToday, 1);
-    EXPECT_EQ(container.tasks().taskStatsProvider().value().overdue, 1);
+    EXPECT_EQ(container->tasks().taskStatsProvider().value().dueToday, 1);
+    EXPECT_EQ(container->tasks().taskStatsProvider().value().overdue, 1);
     EXPECT_EQ(list.now(), midnight);
     EXPECT_EQ(column.now(), midnight);
     EXPECT_EQ(resets->count(), 0);
@@ -183,13 +184,13 @@ TEST_F(DayRolloverTest, atMidnightEveryScreenShowsTheNewDayOnceAndInPlace)
 TEST_F(DayRolloverTest, afterASleepOfTwoDaysTheScreensShowTheDayOfWaking)
 {
     board.pickDay(QStringLiteral("2024-05-20"));  // the user looks at next Monday
-    const auto weekBefore = container.reports().weeklyRangeProvider()->range();
+    const auto weekBefore = container->reports().weeklyRangeProvider()->range();
     const QString binBefore = binDetail();
     const int binDaysBefore = binBefore.section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt();
 
     sleepFor(2 * 24 * kRolloverHour - kRolloverHour);  // Friday 09:00
     ASSERT_EQ(nowChanges->count(), 1);
-    const QDateTime woke = container.foundation().nowProvider();
+    const QDateTime woke = container->foundation().nowProvider();
     EXPECT_EQ(woke.date(), QDate(2024, 5, 17));
     EXPECT_EQ(bar.todayCount(), 3);
     EXPECT_EQ(bar.overdueCount(), 2);
@@ -201,12 +202,12 @@ TEST_F(DayRolloverTest, afterASleepOfTwoDaysTheScreensShowTheDayOfWaking)
     EXPECT_EQ(binDetail().section(u8("剩 "), 1).section(u8(" 天"), 0, 0).toInt(), binDaysBefore - 2);
     EXPECT_EQ(cabinet.overdueCount(), 1);
     EXPECT_EQ(cabinet.soonCount(), 0);
-    EXPECT_EQ(container.reports().weeklyRangeProvider()->range(), weekBefore) << "still the same week";
+    EXPECT_EQ(container->reports().weeklyRangeProvider()->range(), weekBefore) << "still the same week";
 
     // Asleep over the weekend: Monday brings the new default week.
     sleepFor(3 * 24 * kRolloverHour);
     EXPECT_EQ(nowChanges->count(), 2);
-    EXPECT_EQ(container.reports().weeklyRangeProvider()->start().date(), QDate(2024, 5, 20));
+    EXPECT_EQ(container->reports().weeklyRangeProvider()->start().date(), QDate(2024, 5, 20));
 }
 
 // The last span of a task detail's time line ("· 今天", "· 剩 N 天", "· 逾 N 天").
@@ -226,16 +227,16 @@ QString rolloverFirstQuickOf(const QVariantList &options, const char *field)
 TEST_F(DayRolloverTest, openPagesAndSheetsShowTheNewDaysTextsAndKeepWhatTheUserChose)
 {
     TaskDetailState todayDetail;
-    todayDetail.attach(container);
+    todayDetail.attach(*container);
     todayDetail.setTaskId(today);
     TaskDetailState thursdayDetail;
-    thursdayDetail.attach(container);
+    thursdayDetail.attach(*container);
     thursdayDetail.setTaskId(thursday);
     PhoneDueSheetState phoneDue;
-    phoneDue.attach(container);
+    phoneDue.attach(*container);
     phoneDue.setDue(QDateTime(QDate(2024, 5, 20), QTime(0, 0)));
     FmDueDialogState fmDue;
-    fmDue.attach(container);
+    fmDue.attach(*container);
     fmDue.start(-1.0);
     fmDue.pickDay(QDateTime(QDate(2024, 5, 20), QTime(0, 0)));
     ASSERT_TRUE(spinUntil([&] {
@@ -280,7 +281,7 @@ TEST_F(DayRolloverTest, openPagesAndSheetsShowTheNewDaysTextsAndKeepWhatTheUserC
 
 TEST_F(DayRolloverTest, aRangeTheUserPickedForTheWeeklyReportStaysAcrossTheWeek)
 {
-    WeeklyRangeNotifier *range = container.reports().weeklyRangeProvider();
+    WeeklyRangeNotifier *range = container->reports().weeklyRangeProvider();
     range->set(QDateTime(QDate(2024, 5, 1), QTime(0, 0)), QDateTime(QDate(2024, 5, 3), QTime(0, 0)));
     const auto picked = range->range();
     sleepFor(5 * 24 * kRolloverHour);  // next Monday
@@ -292,23 +293,22 @@ TEST_F(DayRolloverTest, aRangeTheUserPickedForTheWeeklyReportStaysAcrossTheWeek)
 TEST(DayRolloverZoneTest, aDayOfTwentyThreeHoursEndsAtItsOwnMidnight)
 {
     ScopedLocalZone zone("Europe/Berlin");
-    TempHome home;
     const QDateTime start(QDate(2026, 3, 28), QTime(20, 0));  // Saturday before the change
-    FixedClock clock{start};
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
+    ContainerHome home{start};
+    home.makeContainer();
+    ProviderContainer *container = home.container.get();
+    AppDatabase &db = home.db;
+    FixedClock &clock = home.clock;
+    ManualTimerSource &timers = home.timers;
     TasksCompanion task =
         TasksCompanion::insert(u8("周日交"), TaskSource::other, start, QDateTime(QDate(2026, 3, 29), QTime(23, 30)),
                                TaskStatus::progress, TaskPriority::mid);
     waitFor(db.taskDao().insertTask(task));
     HomeTodayBarState bar;
-    bar.attach(container);
+    bar.attach(*container);
     ASSERT_TRUE(spinUntil([&] {
         settle(db);
-        return container.tasks().tasksProvider().hasValue();
+        return container->tasks().tasksProvider().hasValue();
     }));
     EXPECT_EQ(bar.todayCount(), 0);
 
@@ -319,11 +319,11 @@ TEST(DayRolloverZoneTest, aDayOfTwentyThreeHoursEndsAtItsOwnMidnight)
     EXPECT_EQ(bar.dateText(), todayBarDateText(QDateTime(QDate(2026, 3, 29), QTime(0, 0))));
     timers.advanceWith(clock, 23 * kRolloverHour - 60 * 1000);
     settle(db);
-    EXPECT_EQ(container.foundation().nowProvider().date(), QDate(2026, 3, 29));
+    EXPECT_EQ(container->foundation().nowProvider().date(), QDate(2026, 3, 29));
     EXPECT_EQ(bar.overdueCount(), 0);
     timers.advanceWith(clock, 60 * 1000);
     settle(db);
-    EXPECT_EQ(container.foundation().nowProvider(), QDateTime(QDate(2026, 3, 30), QTime(0, 0)));
+    EXPECT_EQ(container->foundation().nowProvider(), QDateTime(QDate(2026, 3, 30), QTime(0, 0)));
     EXPECT_EQ(bar.overdueCount(), 1);
     EXPECT_EQ(bar.dateText(), todayBarDateText(QDateTime(QDate(2026, 3, 30), QTime(0, 0))));
 }

@@ -11,9 +11,13 @@ namespace {
 class DesktopDetailPaneTest : public ContainerTest
 {
 protected:
-    void SetUp() override { pane.attach(container); }
+    void SetUp() override
+    {
+        ContainerTest::SetUp();
+        pane.attach(*container);
+    }
 
-    DesktopState &desktop() { return DesktopState::of(container); }
+    DesktopState &desktop() { return DesktopState::of(*container); }
 
     DesktopDetailPaneState pane;
 };
@@ -28,7 +32,7 @@ TEST_F(DesktopDetailPaneTest, theWorkbenchShowsTheChosenTaskFollowingItsRow)
     ASSERT_TRUE(spinUntil([&] { return pane.taskShown(); }));
     EXPECT_EQ(pane.breadcrumb(), QStringLiteral("工作台全部  ›  报送材料"));
 
-    container.taskList().taskFilterProvider()->setValue(TaskFilter::overdue);
+    container->taskList().taskFilterProvider()->setValue(TaskFilter::overdue);
     waitFor(db.taskDao().saveName(id, QStringLiteral("报送年度材料")));
     ASSERT_TRUE(spinUntil([&] { return pane.taskTitle() == QStringLiteral("报送年度材料"); }));
     EXPECT_EQ(pane.breadcrumb(), QStringLiteral("工作台已超期  ›  报送年度材料"));

@@ -26,13 +26,14 @@ class DesktopFilterPanelTest : public ContainerTest
 protected:
     void SetUp() override
     {
-        container.tasks().categoryOptionsProvider();
+        ContainerTest::SetUp();
+        container->tasks().categoryOptionsProvider();
         addTask(QStringLiteral("例会"), kNow.addDays(1), QStringLiteral("会议"));
         addTask(QStringLiteral("逾期会"), kNow.addDays(-2), QStringLiteral("会议"));
         const qint64 done = addTask(QStringLiteral("报表"), kNow.addDays(2), QStringLiteral("公文"));
         waitFor(db.taskDao().updateStatus(done, TaskStatus::done, kNow));
         waitFor(db.scanOverdue());
-        panel.attach(container);
+        panel.attach(*container);
         ASSERT_TRUE(spinUntil([this] { return shown(panel.statusOptions()).first() == QStringLiteral("全部 3*"); }));
     }
 
@@ -59,28 +60,28 @@ TEST_F(DesktopFilterPanelTest, eachOptionCountsWhatItWouldLeaveUnderTheOtherFilt
     EXPECT_TRUE(shown(panel.categoryOptions()).contains(QStringLiteral("会议 2*")));
     // A tap on the chosen category keeps it.
     panel.chooseCategory(meeting);
-    EXPECT_EQ(container.taskList().categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
+    EXPECT_EQ(container->taskList().categoryFilterProvider()->categoryText(), QStringLiteral("会议"));
     EXPECT_TRUE(panel.canClear());
 }
 
 TEST_F(DesktopFilterPanelTest, clearingResetsCategoryAndStatusButKeepsTheDepartment)
 {
     QSignalSpy cleared(&panel, &DesktopFilterPanelState::cleared);
-    container.taskList().departmentFilterProvider()->set(QStringLiteral("办公室"));
+    container->taskList().departmentFilterProvider()->set(QStringLiteral("办公室"));
     panel.chooseCategory(1);
     panel.chooseStatus(2);
     panel.clearFilters();
     EXPECT_EQ(cleared.size(), 1);
     EXPECT_FALSE(panel.canClear());
-    EXPECT_FALSE(container.taskList().categoryFilterProvider()->value());
+    EXPECT_FALSE(container->taskList().categoryFilterProvider()->value());
     EXPECT_FALSE(prefs.contains(CategoryFilterNotifier::prefKey));
-    EXPECT_EQ(container.taskList().taskFilterProvider()->value(), TaskFilter::all);
-    EXPECT_EQ(container.taskList().departmentFilterProvider()->departmentText(), QStringLiteral("办公室"));
+    EXPECT_EQ(container->taskList().taskFilterProvider()->value(), TaskFilter::all);
+    EXPECT_EQ(container->taskList().departmentFilterProvider()->departmentText(), QStringLiteral("办公室"));
 }
 
 TEST_F(DesktopFilterPanelTest, aChosenCategoryThatIsNoLongerOfferedKeepsItsFilterAndCanBeCleared)
 {
-    container.taskList().categoryFilterProvider()->set(QStringLiteral("已删除的类目"));
+    container->taskList().categoryFilterProvider()->set(QStringLiteral("已删除的类目"));
     for (const QVariant &option : panel.categoryOptions())
         EXPECT_FALSE(option.toMap().value(QStringLiteral("selected")).toBool());
     EXPECT_TRUE(panel.canClear());

@@ -36,6 +36,7 @@ class DesktopMidColumnTest : public ContainerTest
 protected:
     void SetUp() override
     {
+        ContainerTest::SetUp();
         for (int day = 1; day <= 5; ++day)
             open << addTask(QStringLiteral("任务%1").arg(day), kNow.addDays(day));
         done = addTask(QStringLiteral("已办的报表"), kNow.addDays(-3));
@@ -43,11 +44,11 @@ protected:
         toast.useTimers(toastTimers);
         toast.setHostWidth(1280);
         column.setToast(&toast);
-        column.attach(container);
+        column.attach(*container);
         ASSERT_TRUE(spinUntil([this] { return column.model()->visibleOrder().size() == 6; }));
     }
 
-    DesktopState &desktop() { return DesktopState::of(container); }
+    DesktopState &desktop() { return DesktopState::of(*container); }
     const TaskSelectionState &selection() { return desktop().selection.value(); }
     std::optional<qint64> shown() { return desktop().selectedTask.value(); }
     QStringList toasts() { return toast.cards()->heldMessages(); }
@@ -121,7 +122,7 @@ TEST_F(DesktopMidColumnTest, theSearchNarrowsTheListAndSelectAllTakesOnlyTheList
 TEST_F(DesktopMidColumnTest, theSearchFieldPassesItsTextOnAfterAPauseInTyping)
 {
     DesktopShellState field;
-    field.attach(container);
+    field.attach(*container);
     QSignalSpy passed(&desktop().search, &ProviderNotifier::changed);
     field.setSearchText(QStringLiteral("任"));
     field.setSearchText(QStringLiteral("任务"));
@@ -140,7 +141,7 @@ TEST_F(DesktopMidColumnTest, theSearchFieldPassesItsTextOnAfterAPauseInTyping)
     // A field that goes away (the column hidden) still passes its last edit on.
     {
         DesktopShellState leaving;
-        leaving.attach(container);
+        leaving.attach(*container);
         leaving.setSearchText(QStringLiteral("报表"));
     }
     EXPECT_EQ(desktop().search.value(), QStringLiteral("报表"));
@@ -148,11 +149,11 @@ TEST_F(DesktopMidColumnTest, theSearchFieldPassesItsTextOnAfterAPauseInTyping)
 
 TEST_F(DesktopMidColumnTest, filtersNarrowTheListAndShowTheirChips)
 {
-    container.taskList().taskFilterProvider()->setValue(TaskFilter::done);
+    container->taskList().taskFilterProvider()->setValue(TaskFilter::done);
     drainEvents();
     EXPECT_EQ(column.model()->visibleOrder(), (QList<qint64>{done}));
     EXPECT_EQ(column.statusChip(), QStringLiteral("办结"));
-    container.taskList().categoryFilterProvider()->set(QStringLiteral("会议"));
+    container->taskList().categoryFilterProvider()->set(QStringLiteral("会议"));
     drainEvents();
     EXPECT_TRUE(column.listEmpty());
     EXPECT_EQ(column.emptyText(), QStringLiteral("没有符合筛选的任务"));
@@ -246,7 +247,7 @@ TEST_F(DesktopMidColumnTest, aPostponementInTheAfternoonCarriesTheAfternoonWhate
 {
     const QDateTime afternoon(kNow.date(), QTime(15, 42, 7));
     clock.setNow(afternoon);
-    ASSERT_EQ(container.foundation().nowProvider(), kNow) << "the column's day still began in the morning";
+    ASSERT_EQ(container->foundation().nowProvider(), kNow) << "the column's day still began in the morning";
     column.runs()->postponeTo(double(open[0]), kNow.addDays(6));
     ASSERT_TRUE(spinUntil([&] { return waitFor(db.taskDao().getById(open[0]))->deadline() == kNow.addDays(6); }));
     EXPECT_EQ(waitFor(db.taskDao().getById(open[0]))->updatedAt(), afternoon);
@@ -596,7 +597,7 @@ void midPatchFollowsEveryKindOfWrite(ProviderContainer &container, AppDatabase &
 TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
 {
     midPatchFollowsEveryKindOfWrite(
-        container, db, column, open,
+        *container, db, column, open,
         [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); }, kNow,
         TaskListMode::timeline);
 }
@@ -604,7 +605,7 @@ TEST_F(DesktopMidColumnTest, rowsUpdatedFromTheChangedTasksEqualAFreshBuildAfter
 TEST_F(DesktopMidColumnTest, toDoRowsUpdatedFromTheChangedTasksEqualAFreshBuildAfterEveryKindOfWrite)
 {
     midPatchFollowsEveryKindOfWrite(
-        container, db, column, open,
+        *container, db, column, open,
         [this](const QString &name, const QDateTime &deadline) { return addTask(name, deadline); }, kNow,
         TaskListMode::todo);
 }
@@ -699,7 +700,7 @@ TEST_F(DesktopMidColumnTest, searchKeysAndWritesWhileSearchingReachTheViewInFewR
     for (const TaskListMode mode : {TaskListMode::timeline, TaskListMode::todo}) {
         SCOPED_TRACE(mode == TaskListMode::todo ? "to-do" : "timeline");
         desktop().search.set(QString());
-        midSearchStepsEqualAFreshColumn(container, db, column, kNow, mode);
+        midSearchStepsEqualAFreshColumn(*container, db, column, kNow, mode);
         waitFor(db.deleteAllLocalData());
         settle(db);
         drainEvents();

@@ -23,7 +23,7 @@ using DesktopSideNavTest = ContainerTest;
 TEST_F(DesktopSideNavTest, theWorkbenchCountsOpenTasksOnly)
 {
     DesktopSideNavState nav;
-    nav.attach(container);
+    nav.attach(*container);
     const QList<qint64> ids{addTask(QStringLiteral("一"), kNow.addDays(1)),
                             addTask(QStringLiteral("二"), kNow.addDays(-1)),
                             addTask(QStringLiteral("三"), kNow.addDays(2))};
@@ -38,8 +38,8 @@ TEST_F(DesktopSideNavTest, theWorkbenchCountsOpenTasksOnly)
 TEST_F(DesktopSideNavTest, aGuestSeesOnlySignOutAndAnAccountAlsoDeletion)
 {
     DesktopSideNavState nav;
-    nav.attach(container);
-    waitFor(container.account().authStateProvider()->enterAsGuest());
+    nav.attach(*container);
+    waitFor(container->account().authStateProvider()->enterAsGuest());
     EXPECT_EQ(menuKeys(nav), (QStringList{"account-menu-logout"}));
     QSignalSpy deletion(&nav, &DesktopSideNavState::deleteAccountRequested);
     nav.chooseAccountMenu(QStringLiteral("account-menu-delete"));
@@ -80,23 +80,19 @@ namespace {
 // The side navigation over a container whose download site offers a newer build.
 TEST(DesktopSideNavUpdate, aNewerBuildShowsTheNoticeUntilItIsOpened)
 {
-    TempHome home;
-    FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
     DownloadSiteStub site;
     site.manifest = manifestText(107);
-    ProviderServices services = fixtureServices(clock, timers, credentials);
-    services.downloadSite = site.origin();
-    services.buildText = QStringLiteral("106");
-    ProviderContainer container(&db, &prefs, services);
+    ContainerHome home{QDateTime(QDate(2024, 5, 15), QTime(10, 0))};
+    home.makeContainer([&site](ProviderServices &services) {
+        services.downloadSite = site.origin();
+        services.buildText = QStringLiteral("106");
+    });
+    ProviderContainer *container = home.container.get();
 
     DesktopSideNavState nav;
-    nav.attach(container);
+    nav.attach(*container);
     EXPECT_FALSE(nav.updateVisible());
-    waitFor(container.shell().updateCheckProvider()->silentCheck(container.shell().appUpdaterProvider()));
+    waitFor(container->shell().updateCheckProvider()->silentCheck(container->shell().appUpdaterProvider()));
     EXPECT_TRUE(nav.updateVisible());
     EXPECT_EQ(nav.updateLabel(), QStringLiteral("发现新版本 v2.2.107 · 更新"));
 

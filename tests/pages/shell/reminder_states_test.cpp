@@ -19,22 +19,13 @@
 
 namespace {
 
-// Records the documents the container is asked to push.
-struct PushRecorder final : SyncEngineLink
-{
-    explicit PushRecorder(QStringList *keys) : keys(keys) {}
-    void requestKvPush(const QString &key) override { keys->append(key); }
-    QStringList *keys;
-};
-
-class ReminderStatesTest : public ::testing::Test
+// A container on a Wednesday-morning clock whose sync engine notes the documents pushed.
+class ReminderStatesTest : public ::testing::Test, public ContainerHome
 {
 protected:
-    ReminderStatesTest()
+    ReminderStatesTest() : ContainerHome(QDateTime(QDate(2024, 5, 15), QTime(9, 0)))
     {
-        ProviderServices s = fixtureServices(clock, timers, credentials);
-        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<PushRecorder>(&pushed); };
-        container = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        makeContainer([this](ProviderServices &s) { recordPushes(s); });
     }
 
     qint64 addTask(const QString &name, const QDateTime &deadline, TaskStatus status = TaskStatus::progress)
@@ -66,15 +57,6 @@ protected:
             drainEvents();
         }
     }
-
-    TempHome home;
-    FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(9, 0))};
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    QStringList pushed;
-    std::unique_ptr<ProviderContainer> container;
 };
 
 TEST_F(ReminderStatesTest, ADeadlinePassingWhileRunningRaisesOneCardEarliestFirst)
@@ -152,7 +134,7 @@ TEST_F(ReminderStatesTest, SnoozeHoldsTheCardsTasksBackForThirtyMinutesAndAsksFo
     EXPECT_EQ(snooze.untilOf(QStringLiteral("3")), 1700000000000);
     EXPECT_EQ(snooze.untilOf(QString::number(first)), tapped + 1'800'000);
     EXPECT_EQ(snooze.untilOf(QString::number(second)), tapped + 1'800'000);
-    EXPECT_EQ(pushed, QStringList{QStringLiteral("reminder_snooze")});
+    EXPECT_EQ(pushedKeys, QStringList{QStringLiteral("reminder_snooze")});
 
     // "去处理" closes with its result.
     addTask(u8("丙"), clock.now().addSecs(30));

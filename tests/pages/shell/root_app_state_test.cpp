@@ -16,26 +16,21 @@
 namespace {
 
 // The root's state over a container whose stored credentials sign an account in.
-class RootAppStateTest : public ContainerTest
+class RootAppStateTest : public ProviderFakesTest
 {
 protected:
-    struct Recorder final : SyncEngineLink
-    {
-        explicit Recorder(QStringList *keys) : keys(keys) {}
-        void requestKvPush(const QString &key) override { keys->append(key); }
-        QStringList *keys;
-    };
-
     void signInAccount() { storeFixtureSignIn(credentials, prefs); }
 
-    std::unique_ptr<ProviderContainer> wiredContainer()
+    // The home's container, made anew over what the home holds now, with its credentials
+    // loaded; its sync engine records the documents pushed (pushedKeys).
+    ProviderContainer *wiredContainer()
     {
-        ProviderServices s = services(clock, timers, credentials);
-        s.service->apiOrigin = kFixtureAccountOrigin;
-        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
-        auto made = std::make_unique<ProviderContainer>(&db, &prefs, s);
-        waitFor(made->account().loadCredentials());
-        return made;
+        makeContainer([this](ProviderServices &s) {
+            s.service->apiOrigin = kFixtureAccountOrigin;
+            recordPushes(s);
+        });
+        waitFor(container->account().loadCredentials());
+        return container.get();
     }
 
     UserProfileKv storedProfile(qint64 updatedAt)
@@ -46,7 +41,6 @@ protected:
         return profile;
     }
 
-    QStringList pushed;
     static constexpr qint64 kLocal = 1'715'000'000'000;
 };
 
@@ -91,7 +85,7 @@ TEST_F(RootAppStateTest, ANewerLocalProfileIsStoredAndPushedAfterAnAccountSignsI
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->updatedAt, kLocal);
     EXPECT_EQ(stored->name, QStringLiteral("张三"));
-    EXPECT_EQ(pushed, QStringList{RootAppState::kProfileDocumentKey});
+    EXPECT_EQ(pushedKeys, QStringList{RootAppState::kProfileDocumentKey});
 }
 
 TEST_F(RootAppStateTest, AStoredProfileAsNewAsTheLocalOneIsLeftAlone)
@@ -104,7 +98,7 @@ TEST_F(RootAppStateTest, AStoredProfileAsNewAsTheLocalOneIsLeftAlone)
 
     waitFor(root.pushLocalProfileIfNewer());
     EXPECT_EQ(waitFor(db.taskDao().getUserProfileKv())->name, QStringLiteral("旧名"));
-    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_TRUE(pushedKeys.isEmpty());
 }
 
 TEST_F(RootAppStateTest, WithoutALocalUpdateTimeNothingIsPushed)
@@ -114,7 +108,7 @@ TEST_F(RootAppStateTest, WithoutALocalUpdateTimeNothingIsPushed)
     RootAppState root(*wired, nullptr, nullptr);
     waitFor(root.pushLocalProfileIfNewer());
     EXPECT_FALSE(waitFor(db.taskDao().getUserProfileKv()));
-    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_TRUE(pushedKeys.isEmpty());
 }
 
 TEST_F(RootAppStateTest, AGuestNeverPushesTheProfile)
@@ -125,7 +119,7 @@ TEST_F(RootAppStateTest, AGuestNeverPushesTheProfile)
     RootAppState root(*wired, nullptr, nullptr);
     waitFor(root.pushLocalProfileIfNewer());
     EXPECT_FALSE(waitFor(db.taskDao().getUserProfileKv()));
-    EXPECT_TRUE(pushed.isEmpty());
+    EXPECT_TRUE(pushedKeys.isEmpty());
 }
 
 TEST_F(RootAppStateTest, TheTooLargeNoticeNamesTheFile)
@@ -251,7 +245,7 @@ TEST_F(RootAppStateTest, ANewerSynchronisedProfileIsTakenOverByTheSignInState)
 TEST_F(RootAppStateTest, ASignInThatCannotBeKeptIsToldOnScreenOnceAtStart)
 {
     credentials.setAvailable(false);
-    std::unique_ptr<ProviderContainer> wired = wiredContainer();
+    ProviderContainer *wired = wiredContainer();
     ManualTimerSource toastTimers;
     AppToast toast;
     toast.useTimers(toastTimers);

@@ -12,13 +12,13 @@ using SharedShellStatesTest = ContainerTest;
 TEST_F(SharedShellStatesTest, everyShellOfAContainerSharesItsStateAndAnotherContainerHasItsOwn)
 {
     HomeShellState first;
-    first.attach(container);
+    first.attach(*container);
     HomeShellState second;
-    second.attach(container);
+    second.attach(*container);
     first.setTabIndex(3);
     EXPECT_EQ(second.tabIndex(), 3);
-    DesktopState::of(container).section.set(DesktopSection::calendar);
-    DesktopState::of(container).search.set(QStringLiteral("防汛"));
+    DesktopState::of(*container).section.set(DesktopSection::calendar);
+    DesktopState::of(*container).search.set(QStringLiteral("防汛"));
 
     ProviderContainer other{&db, &prefs, services(clock, timers, credentials)};
     HomeShellState elsewhere;
@@ -32,8 +32,8 @@ TEST_F(SharedShellStatesTest, everyShellOfAContainerSharesItsStateAndAnotherCont
     DesktopState::of(other).search.set(QStringLiteral("台账"));
     EXPECT_EQ(first.tabIndex(), 3);
     EXPECT_EQ(second.tabIndex(), 3);
-    EXPECT_EQ(DesktopState::of(container).section.value(), DesktopSection::calendar);
-    EXPECT_EQ(DesktopState::of(container).search.value(), QStringLiteral("防汛"));
+    EXPECT_EQ(DesktopState::of(*container).section.value(), DesktopSection::calendar);
+    EXPECT_EQ(DesktopState::of(*container).search.value(), QStringLiteral("防汛"));
 }
 
 }  // namespace

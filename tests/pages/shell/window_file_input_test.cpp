@@ -145,7 +145,7 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    WindowFileInput input(&container);
+    WindowFileInput input(container.get());
     input.watchWindow(&window);
     const auto copyFile = [&path] {
         auto *mime = new QMimeData;
@@ -165,7 +165,7 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     EXPECT_EQ(field->property("text").toString(), path);
 
     PasteCatcher catcher;
-    ASSERT_TRUE(container.devices().externalInputProvider().externalInputActivate(&catcher));
+    ASSERT_TRUE(container->devices().externalInputProvider().externalInputActivate(&catcher));
     pasteInto(field);
     EXPECT_EQ(field->property("text").toString(), path);
     // The catcher gets nothing: a time in which the paste would have reached it.
@@ -181,6 +181,6 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     EXPECT_TRUE(QTest::qWaitFor([&catcher] { return catcher.pastes == 2; }));
     EXPECT_EQ(field->property("text").toString(), QString());
 
-    container.devices().externalInputProvider().externalInputDeactivate(&catcher);
+    container->devices().externalInputProvider().externalInputDeactivate(&catcher);
     QGuiApplication::clipboard()->clear();
 }

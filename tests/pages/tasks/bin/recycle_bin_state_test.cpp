@@ -14,7 +14,7 @@ class RecycleBinStateTest : public ShareStatesTest
 protected:
     const std::vector<Task> &bin()
     {
-        auto &provider = container.tasks().recycleBinProvider();
+        auto &provider = container->tasks().recycleBinProvider();
         (void)spinUntil([&] { return provider.hasValue(); });
         return provider.valueOrEmpty();
     }
@@ -80,7 +80,7 @@ TEST_F(RecycleBinStateTest, OpeningPurgesWhatWasDeletedMoreThanThirtyTimesTwenty
     ASSERT_EQ(bin().size(), 3u);
 
     RecycleBinState state;
-    state.attach(container);
+    state.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return state.count() == 2; }));
     const QList<RecycleBinRow> &rows = state.rows()->rows();
     EXPECT_EQ(rows.at(0).id, fresh);  // newest deletion first
@@ -102,7 +102,7 @@ TEST_F(RecycleBinStateTest, RestoreBringsTheTaskBackAndSaysSo)
     deleteAt(id, kNow.addDays(-1));
     RecycleBinState state;
     QSignalSpy toasts(&state, &RecycleBinState::toastRequested);
-    state.attach(container);
+    state.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return state.count() == 1; }));
 
     state.restore(id);
@@ -125,7 +125,7 @@ TEST_F(RecycleBinStateTest, RemovingForGoodDeletesTheTaskWithItsAttachmentsAndWr
     deleteAt(id, kNow.addDays(-3));
     RecycleBinState state;
     QSignalSpy toasts(&state, &RecycleBinState::toastRequested);
-    state.attach(container);
+    state.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return state.count() == 1; }));
     EXPECT_EQ(state.purgeQuestion(id), u8("「旧通知」将被彻底删除，不可恢复。确定继续？"));
 
@@ -153,7 +153,7 @@ TEST_F(RecycleBinStateTest, PreviewShowsTheCardsAndTurnsIntoTheGoneTextAfterRemo
 
     RecycleBinPreviewState preview;
     preview.setTaskId(double(id));
-    preview.attach(container);
+    preview.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return preview.exists(); }));
     EXPECT_EQ(preview.title(), u8("专项检查"));
     EXPECT_EQ(preview.department(), u8("办公室"));

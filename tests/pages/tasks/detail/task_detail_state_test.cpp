@@ -35,16 +35,14 @@
 
 namespace {
 
-class TaskDetailTest : public ::testing::Test
+class TaskDetailTest : public ::testing::Test, public ContainerHome
 {
 protected:
     static inline const QDateTime kNow{QDate(2026, 3, 4), QTime(10, 0)};
 
-    TaskDetailTest()
+    TaskDetailTest() : ContainerHome(kNow)
     {
-        ProviderServices services = fixtureServices(clock, timers, credentials);
-        services.syncEngine = [this](ProviderContainer &) { return std::make_unique<KvPushRecorder>(pushes); };
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        makeContainer([this](ProviderServices &services) { recordPushes(services); });
         toast.setHostWidth(400);
         toast.useTimers(toastTimers);
     }
@@ -90,15 +88,7 @@ protected:
         waitFor(db.run<void>([trigger](SqlConnection &c) { c.execute(trigger); }));
     }
 
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
     ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    QStringList pushes;
-    std::unique_ptr<ProviderContainer> container;
     AppToast toast;
 };
 
@@ -173,7 +163,7 @@ TEST_F(TaskDetailTest, theOrderIsStoredOnThisDeviceOnlyAndReadBackOncePerRun)
     settle();
     EXPECT_EQ(waitFor(readSettingRow(db, QStringLiteral("sync_kv_detail_section_order"))),
               QStringLiteral(R"({"v":1,"order":["summary","evidence","checklist","partners"]})"));
-    EXPECT_TRUE(pushes.isEmpty());
+    EXPECT_TRUE(pushedKeys.isEmpty());
     for (const SyncDocument &document : syncDocuments())
         EXPECT_NE(document.key, QStringLiteral("detail_section_order")) << "the sync engine never sends it";
 

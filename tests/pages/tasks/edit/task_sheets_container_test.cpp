@@ -10,6 +10,7 @@
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QInputMethodEvent>
 #include <QJSValue>
@@ -19,6 +20,9 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtTest>
+
+// Sunday morning.
+const QDateTime kSheetsNow(QDate(2026, 3, 1), QTime(9, 0));
 
 class TaskSheetsContainerTest : public QObject
 {
@@ -30,13 +34,9 @@ private slots:
     // The sheet stores custom field values into the cache the task detail and the rest read.
     void theSheetsShareTheContainersCustomFieldsCache()
     {
-        TempHome home;
-        FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(9, 0))};
-        ManualTimerSource timers;
-        InMemoryCredentialStore credentials;
-        PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-        AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-        ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
+        ContainerHome home{kSheetsNow};
+        home.makeContainer();
+        ProviderContainer &container = *home.container;
         QQmlEngine engine;
         ProviderContainer::install(&engine, &container);
         TaskSheets sheets(&engine);
@@ -46,32 +46,19 @@ private slots:
 
     void aTaskCreatedInTheSheetReachesTheContainersTaskList()
     {
-        TempHome home;
-        FixedClock clock{QDateTime(QDate(2026, 3, 1), QTime(9, 0))};
-        ManualTimerSource timers;
-        InMemoryCredentialStore credentials;
-        PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-        AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-        ProviderContainer container{&db, &prefs, fixtureServices(clock, timers, credentials)};
-        StreamProvider<std::vector<Task>> &tasks = container.tasks().tasksProvider();
-
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        ProviderContainer::install(&engine, &container);
-        QQuickWindow window;
-        window.resize(1280, 900);
-        QQmlComponent component(&engine);
+        ScreenScene scene(1280, 900, false, kSheetsNow);
+        scene.makeContainer();
+        StreamProvider<std::vector<Task>> &tasks = scene.container->tasks().tasksProvider();
+        QQmlComponent component(&scene.engine);
         component.setData("import QtQuick\nimport Ledra\nItem { id: page; anchors.fill: parent\n"
                           "  function newTask() { return TaskSheets.showTaskEdit(page, { minimal: true }); } }",
                           QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QQuickItem *root = scene.show(component);
         QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickWindow &window = scene.window;
 
         QVariant returned;
-        QVERIFY(QMetaObject::invokeMethod(root.get(), "newTask", Q_RETURN_ARG(QVariant, returned)));
+        QVERIFY(QMetaObject::invokeMethod(root, "newTask", Q_RETURN_ARG(QVariant, returned)));
         QObject *made =
             returned.canConvert<QJSValue>() ? returned.value<QJSValue>().toQObject() : returned.value<QObject *>();
         QPointer<QQuickItem> sheet = qobject_cast<QQuickItem *>(made);
@@ -89,8 +76,6 @@ private slots:
         QTRY_VERIFY(sheet.isNull());
         QTRY_VERIFY(tasks.hasValue() && tasks.latest()->size() == 1);
         QCOMPARE(tasks.latest()->front().name(), QStringLiteral("整理会议纪要"));
-        root.reset();
-        QCoreApplication::processEvents();
     }
 };
 

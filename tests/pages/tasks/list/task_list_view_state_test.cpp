@@ -35,16 +35,16 @@ TEST_F(TaskListViewStateTest, changesMadeInOneTurnReachTheListInOneReload)
     const qint64 report = addTask(QStringLiteral("报送材料"), kNow.addDays(1));
     const qint64 meeting = addTask(QStringLiteral("会议纪要"), kNow.addDays(2), QStringLiteral("会议"));
     const qint64 check = addTask(QStringLiteral("汛期检查"), kNow.addDays(3));
-    state.attach(container);
+    state.attach(*container);
     ASSERT_TRUE(spinUntil([this] { return state.timelineCount() == 3; }));
     settle();
     EXPECT_EQ(state.visibleIds(), ids({report, meeting, check}));
     EXPECT_EQ(state.timelineGroups()->groupCount(), 1) << "the shown timeline is filled";
 
     QSignalSpy reloads(&state, &TaskListViewState::changed);
-    container.taskList().categoryFilterProvider()->set(QStringLiteral("会议"));
-    container.taskList().taskFilterProvider()->setValue(TaskFilter::progress);
-    container.taskList().departmentFilterProvider()->set(std::optional<QString>());
+    container->taskList().categoryFilterProvider()->set(QStringLiteral("会议"));
+    container->taskList().taskFilterProvider()->setValue(TaskFilter::progress);
+    container->taskList().departmentFilterProvider()->set(std::optional<QString>());
     state.setTodoDoneCollapsed(false);
     state.toggleMode();
     EXPECT_EQ(reloads.count(), 0) << "gathered until the turn is over";
@@ -71,7 +71,7 @@ TEST_F(TaskListViewStateTest, changesMadeInOneTurnReachTheListInOneReload)
 
 TEST_F(TaskListViewStateTest, tasksArrivingOneAfterAnotherEachGiveOneReload)
 {
-    state.attach(container);
+    state.attach(*container);
     settle();
     QSignalSpy reloads(&state, &TaskListViewState::changed);
     for (int i = 1; i <= 3; ++i) {

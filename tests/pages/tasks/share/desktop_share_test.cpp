@@ -46,7 +46,7 @@ TEST_F(DesktopShareTest, SharingTheTextOpensAMailWithTheReportOrSaysNoMailProgra
     QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
     picker.setServices(&desktopServices);
     picker.setTaskId(double(id));
-    picker.attach(container);
+    picker.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return !picker.reportText().isEmpty(); }));
 
     programs.add(QStringLiteral("xdg-email"));
@@ -76,7 +76,7 @@ TEST_F(DesktopShareTest, SharingTheCardCopiesItForPastingAndShowsItsFileWhereAFi
     QSignalSpy toasts(&sheet, &EventShareSheetState::toastRequested);
     sheet.setServices(&desktopServices);
     sheet.setTaskId(double(id));
-    sheet.attach(container);
+    sheet.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return sheet.hasCard(); }));
 
     programs.add(QStringLiteral("xdg-open"));

@@ -409,6 +409,7 @@ private slots:
         QVERIFY(state);
         state->photos().useDecoder([&](const QString &path, const QSize &bound) {
             ++decodes;
+            // The decode holds its worker thread until the test lets it go.
             while (!released)
                 QThread::msleep(1);
             return decodePictureWithin(path, bound);

@@ -58,8 +58,8 @@ protected:
 
     void open(ShareInPageState &page)
     {
-        page.attach(container);
-        (void)spinUntil([&] { return container.tasks().tasksProvider().hasValue(); });
+        page.attach(*container);
+        (void)spinUntil([&] { return container->tasks().tasksProvider().hasValue(); });
     }
 
     QList<ShareInItem> staged;

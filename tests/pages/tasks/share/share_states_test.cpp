@@ -66,7 +66,7 @@ TEST_F(SharePickerTest, CopyPutsTheDomainReportOnTheClipboard)
     QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
     picker.setServices(&services);
     picker.setTaskId(double(id));
-    picker.attach(container);
+    picker.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return picker.imageCount() == 1 && picker.reportText().contains(u8("三楼")); }));
     EXPECT_EQ(picker.title(), u8("分享「迎检材料」"));
 
@@ -91,7 +91,7 @@ TEST_F(SharePickerTest, ShareHandsOverTheImagesOnlyWhenChosen)
     QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
     picker.setServices(&services);
     picker.setTaskId(double(id));
-    picker.attach(container);
+    picker.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return picker.imageCount() == 2; }));
     EXPECT_EQ(picker.shareLabel(), u8("分享文本 + 2 张图"));
 
@@ -120,7 +120,7 @@ TEST_F(SharePickerTest, WithoutASystemShareSheetTheTextIsStillCopiedAndTheFailur
     QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
     picker.setServices(&noSheet);
     picker.setTaskId(double(id));
-    picker.attach(container);
+    picker.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return !picker.reportText().isEmpty(); }));
     picker.shareText();
     ASSERT_TRUE(spinUntil([&] { return toasts.count() == 1; }));
@@ -137,7 +137,7 @@ TEST_F(SharePickerTest, WithoutAMailProgramTheToastSaysSoAndThatTheTextIsCopied)
     QSignalSpy toasts(&picker, &TaskSharePickerState::toastRequested);
     picker.setServices(&services);
     picker.setTaskId(double(id));
-    picker.attach(container);
+    picker.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return picker.imageCount() == 1; }));
 
     // Where a desktop without a mail program left the report, and what the toast then says.
@@ -248,7 +248,7 @@ TEST_F(EventShareSheetTest, SavingGivesA1080WidePngUnderTheProposedNameOrSaysItW
     QSignalSpy toasts(&sheet, &EventShareSheetState::toastRequested);
     sheet.setServices(&services);
     sheet.setTaskId(double(id));
-    sheet.attach(container);
+    sheet.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return sheet.hasCard(); }));
 
     saveDialog.chosenPath = std::nullopt;
@@ -298,6 +298,7 @@ TEST_F(EventShareSheetTest, PhotosAreDecodedOnceEachOffTheUiThreadAtTheCardsWidt
         settleWorkers();
     });
     sheet.photos().useDecoder([&](const QString &path, const QSize &bound) {
+        // The decode holds its worker thread until the test lets it go.
         while (!released)
             QThread::msleep(1);
         const QImage image = decodePictureWithin(path, bound);
@@ -308,7 +309,7 @@ TEST_F(EventShareSheetTest, PhotosAreDecodedOnceEachOffTheUiThreadAtTheCardsWidt
     });
     sheet.setServices(&services);
     sheet.setTaskId(double(id));
-    sheet.attach(container);
+    sheet.attach(*container);
     // The photos are asked for once the attachments are read, and held back by the decoder.
     ASSERT_TRUE(spinUntil([&] { return sheet.hasCard() && sheet.photos().pending(); }));
     EXPECT_TRUE(sheet.card()->rectOf(QStringLiteral("event-card-photo-0")).isEmpty());
@@ -349,7 +350,7 @@ TEST_F(EventShareSheetTest, SharingWritesTheCardAndReportsAMissingShareSheet)
     QSignalSpy toasts(&sheet, &EventShareSheetState::toastRequested);
     sheet.setServices(&services);
     sheet.setTaskId(double(id));
-    sheet.attach(container);
+    sheet.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return sheet.hasCard(); }));
 
     sheet.share();

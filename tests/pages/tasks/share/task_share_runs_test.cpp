@@ -17,7 +17,7 @@ TEST_F(TaskShareRunsTest, OneSelectedTaskOpensItsPickerAndMoreOpenTheirCardsInTu
     const qint64 b = addTask(u8("乙"), kNow.addDays(2));
     const qint64 c = addTask(u8("丙"), kNow.addDays(3));
     TasksPageState page;
-    page.attach(container);
+    page.attach(*container);
     QSignalSpy pickers(&page, &TasksPageState::shareRequested);
     QSignalSpy cards(&page, &TasksPageState::eventShareRequested);
 

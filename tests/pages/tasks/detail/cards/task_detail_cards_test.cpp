@@ -37,20 +37,20 @@
 
 namespace {
 
-class DetailCardsTest : public ::testing::Test
+class DetailCardsTest : public ::testing::Test, public ContainerHome
 {
 protected:
     static inline const QDateTime kNow{QDate(2026, 3, 4), QTime(10, 0)};
 
-    DetailCardsTest()
+    DetailCardsTest() : ContainerHome(kNow)
     {
-        ProviderServices services = fixtureServices(clock, timers, credentials);
-        // Files handed to the desktop's programs are recorded, never opened.
-        services.openUrl = [this](const QUrl &url) {
-            opened.append(url);
-            return programFound;
-        };
-        container = std::make_unique<ProviderContainer>(&db, &prefs, services);
+        makeContainer([this](ProviderServices &services) {
+            // Files handed to the desktop's programs are recorded, never opened.
+            services.openUrl = [this](const QUrl &url) {
+                opened.append(url);
+                return programFound;
+            };
+        });
         toast.setHostWidth(400);
         toast.useTimers(toastTimers);
     }
@@ -121,14 +121,7 @@ protected:
 
     QList<QUrl> opened;
     bool programFound = true;
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
     ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container;
     AppToast toast;
 };
 
@@ -782,13 +775,13 @@ TEST_F(DetailCardsTest, theAttachmentPreviewOffersThePlayerOrTheDesktopsProgram)
 TEST_F(DetailCardsTest, aFileNoProgramOpensIsToldWhenTheDesktopsOpenerGivesUp)
 {
     StubPrograms programs;
-    ProviderContainer desktop(&db, &prefs, fixtureServices(clock, timers, credentials));
+    makeContainer();  // the program's own opener
     const qint64 task = addTask(QStringLiteral("预览"));
     const qint64 pdf = addAttachment(task, QStringLiteral("实施方案.pdf"), false);
     AttachmentPreviewState preview;
     preview.setToast(&toast);
     preview.setAttachmentIdValue(double(pdf));
-    preview.attach(desktop);
+    preview.attach(*container);
     ASSERT_TRUE(spinUntil([&] { return preview.loaded(); }));
     ASSERT_TRUE(preview.canOpenWithSystem());
 
@@ -800,7 +793,7 @@ TEST_F(DetailCardsTest, aFileNoProgramOpensIsToldWhenTheDesktopsOpenerGivesUp)
 
     // A program that takes the file: the opener says it went.
     programs.add(QStringLiteral("xdg-open"), 0);
-    EXPECT_TRUE(waitFor(desktop.foundation().openLocalFile(preview.path())));
+    EXPECT_TRUE(waitFor(container->foundation().openLocalFile(preview.path())));
 }
 
 TEST_F(DetailCardsTest, aFileThatWasNeverUploadedSaysSo)
