@@ -233,14 +233,20 @@ int SqlConnection::authorize(void *self, int action, const char *table, const ch
         return SQLITE_OK;
     if (database && std::string_view(database) != "main")
         return SQLITE_OK;
-    for (size_t i = 0; i < connection->m_stampedTables.size(); ++i) {
-        if (connection->m_stampedTables[i].table == table) {
-            stamps->writes |= 1u << i;
-            if (action == SQLITE_DELETE && !trigger)
-                stamps->deletes |= 1u << i;
-        }
-    }
+    const quint32 bit = connection->stampBitOf(table);
+    stamps->writes |= bit;
+    if (action == SQLITE_DELETE && !trigger)
+        stamps->deletes |= bit;
     return SQLITE_OK;
+}
+
+quint32 SqlConnection::stampBitOf(std::string_view table) const
+{
+    for (size_t i = 0; i < m_stampedTables.size(); ++i) {
+        if (m_stampedTables[i].table == table)
+            return 1u << i;
+    }
+    return 0;
 }
 
 SqlConnection::~SqlConnection()
@@ -258,11 +264,7 @@ void SqlConnection::rowChanged(void *self, int operation, const char *database, 
         connection->m_lastRowsTable = table;
         connection->m_lastRows = &connection->m_changedRows[connection->m_lastRowsTable];
         connection->m_lastWriteCount = &connection->m_writeCounts[connection->m_lastRowsTable];
-        connection->m_lastRowsStampBit = 0;
-        for (size_t i = 0; i < connection->m_stampedTables.size(); ++i) {
-            if (connection->m_stampedTables[i].table == table)
-                connection->m_lastRowsStampBit = 1u << i;
-        }
+        connection->m_lastRowsStampBit = connection->stampBitOf(table);
     }
     // Only the main database's tables are stamped.
     if (connection->m_lastRowsStampBit && std::string_view(database) == "main")
@@ -424,6 +426,7 @@ void SqlConnection::stepToEnd(sqlite3_stmt *statement, const QString &sql,
                 execute(QStringLiteral("RELEASE own_write"));
         } catch (...) {
             forgetStamped();
+            // The release itself may have failed: end the whole transaction.
             if (ownTransaction)
                 sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;

@@ -203,6 +203,8 @@ private:
     // True when a write of this device is the first of the open transaction to the data set,
     // which is then noted as stamped.
     bool firstOwnWriteTo(std::string_view dataSet);
+    // The bit of the stamped table of that name in a StatementStamps mask; 0 for other tables.
+    quint32 stampBitOf(std::string_view table) const;
     // The statement of a write of that shape; sql builds its text the first time.
     const PreparedWrite &preparedWrite(WriteShape shape, const std::function<QString()> &sql);
     void runWrite(const PreparedWrite &write, const SqlParams &params);
