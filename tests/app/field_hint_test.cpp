@@ -4,15 +4,12 @@
 // one-line TextInput and a multi-line TextEdit.
 #include "find_item.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QInputMethodEvent>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtTest>
-
-#include <memory>
 
 class FieldHintTest : public QObject
 {
@@ -41,18 +38,12 @@ private slots:
     void theHintHidesWhileAnInputMethodComposes()
     {
         QFETCH(QByteArray, qml);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
+        // The fields reach no provider: the scene's home stays without a container.
+        ScreenScene scene(400, 200, false, QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+        QQmlComponent component(&scene.engine);
         component.setData("import QtQuick\nimport Ledra\n" + qml, QUrl(QStringLiteral("qrc:/field_hint_test.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        auto *root = qobject_cast<QQuickItem *>(object.get());
+        QQuickItem *root = scene.show(component, {}, false);
         QVERIFY2(root, qPrintable(component.errorString()));
-        QQuickWindow window;
-        window.resize(400, 200);
-        root->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QQuickItem *hint = findItem(root, QStringLiteral("fieldHint"));
         auto *input = root->property("input").value<QQuickItem *>();
