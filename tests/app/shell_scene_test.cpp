@@ -8,22 +8,21 @@
 #include "design_system/theme.h"
 #include "pages/shell/boot_state.h"
 #include "support/qt_test_main.h"
-
-#include <QtQuickTest/quicktest.h>
+#include "support/screen_scene.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QInputMethodEvent>
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
-// Starts the application as the host does, on an empty data folder, and walks from the boot
+// Starts the application as the host does, on an empty data folder (the scene's home without a
+// container: the application makes its own), and walks from the boot
 // splash through the sign-in page to the guest's home and its first task; and shows a start-up
 // that fails.
 namespace {
@@ -52,13 +51,7 @@ QQuickItem *findShownText(QQuickItem *root, const QString &text)
     return nullptr;
 }
 
-void clickCentre(QQuickWindow &window, QQuickItem *item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
-}
-
-bool saveShot(QQuickWindow &window, const char *name)
+bool saveShotNow(QQuickWindow &window, const char *name)
 {
     QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
     const QImage shot = window.grabWindow();
@@ -74,26 +67,26 @@ class ShellSceneTest : public QObject
 private slots:
     void anEmptyDataFolderStartsAtTheSignInPageAndTheGuestEntryOpensTheHome()
     {
-        TempHome home;
-        QQmlEngine engine;
-        QQuickWindow window;
-        window.resize(1024, 700);
-        QVERIFY(ledraAppStart(&engine, &window, 0, nullptr));
+        ScreenScene scene(1024, 700, false, QDateTime::currentDateTime());
+        QQuickWindow &window = scene.window;
+        QVERIFY(ledraAppStart(&scene.engine, &window, 0, nullptr));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(findVisible(window, QStringLiteral("bootSplash")));
-        QVERIFY(saveShot(window, "boot_splash.png"));
+        // The splash gives way as soon as the start-up is done: taken as it shows now, not once
+        // it has come to rest.
+        QVERIFY(saveShotNow(window, "boot_splash.png"));
         // The splash's texts are drawn in the text font, as every screen's are, not in a face
         // of their own (the brand name, too).
-        const QString textFamily = QFontInfo(Theme::of(&engine)->textFont(13, 400)).family();
+        const QString textFamily = QFontInfo(Theme::of(&scene.engine)->textFont(13, 400)).family();
         for (const char *name : {"splashTitle", "splashSubtitle"}) {
             QQuickItem *text = findVisible(window, QLatin1String(name));
             QVERIFY2(text, name);
             QCOMPARE(QFontInfo(text->property("font").value<QFont>()).family(), textFamily);
         }
 
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("loginPage")), 20000);
-        QTRY_VERIFY(!findVisible(window, QStringLiteral("bootSplash")));
+        QVERIFY(scene.waitUntil([&] { return findVisible(window, QStringLiteral("loginPage")) != nullptr; }, 20000));
+        QVERIFY(scene.waitUntil([&] { return !findVisible(window, QStringLiteral("bootSplash")); }));
         QVERIFY(QFile::exists(AppPaths::supportDir() + QStringLiteral("/ledra.sqlite3")));
         auto *bootApp = window.contentItem()->findChild<QQuickItem *>(QStringLiteral("bootApp"));
         QVERIFY(bootApp);
@@ -105,18 +98,20 @@ private slots:
                                   return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey));
                               }).result());
         QCOMPARE(stored, builtinCategories());
-        QVERIFY(saveShot(window, "login_page.png"));
+        QVERIFY(scene.shot(QStringLiteral("login_page.png")));
 
         QQuickItem *guest = findVisible(window, QStringLiteral("loginGuestEntry"));
         QVERIFY(guest);
         QTest::mouseClick(&window, Qt::LeftButton, {}, guest->mapToScene(QPointF(40, 26)).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(findVisible(window, QStringLiteral("homeShell")), 10000);
+        QVERIFY(scene.waitUntil([&] { return findVisible(window, QStringLiteral("homeShell")) != nullptr; }));
         QVERIFY(!findVisible(window, QStringLiteral("loginPage")));
 
         // A phone-wide window shows the five tabs, the first one with the task page.
         window.resize(400, 760);
-        QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("tasksPage")));
-        QTRY_COMPARE(findItem(window.contentItem(), QStringLiteral("tasksPage"))->opacity(), 1.0);
+        QVERIFY(scene.waitUntil([&] {
+            QQuickItem *tasks = findItem(window.contentItem(), QStringLiteral("tasksPage"));
+            return tasks && tasks->opacity() == 1.0;
+        }));
         const QStringList tabLabels{QStringLiteral("首页"), QStringLiteral("记录"), QStringLiteral("日历"),
                                     QStringLiteral("统计"), QStringLiteral("我的")};
         for (int i = 0; i < tabLabels.size(); ++i) {
@@ -124,63 +119,47 @@ private slots:
             QVERIFY(tab && tab->isVisible());
             QCOMPARE(tab->property("label").toString(), tabLabels.at(i));
         }
-        QVERIFY(saveShot(window, "guest_home.png"));
+        QVERIFY(scene.shot(QStringLiteral("guest_home.png")));
 
         // The new-task button opens the short form; a saved task shows in the list.
         const QString name = QStringLiteral("整理会议纪要");
         QVERIFY(!findShownText(window.contentItem(), name));
-        clickCentre(window, findItem(window.contentItem(), QStringLiteral("home-new-task")));
-        QTRY_VERIFY(findItem(window.contentItem(), QStringLiteral("task-edit-title-field")));
-        QQuickItem *editor = findItem(findItem(window.contentItem(), QStringLiteral("task-edit-title-field")),
-                                      QStringLiteral("formTextEditor"));
-        QVERIFY(editor);
-        editor->forceActiveFocus();
-        QInputMethodEvent typed;
-        typed.setCommitString(name);
-        QCoreApplication::sendEvent(editor, &typed);
-        QVERIFY(QQuickTest::qWaitForPolish(&window));
-        clickCentre(window, findItem(window.contentItem(), QStringLiteral("task-edit-save")));
-        QTRY_VERIFY_WITH_TIMEOUT(!findItem(window.contentItem(), QStringLiteral("task-edit-sheet")), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(findShownText(window.contentItem(), name), 5000);
-        QVERIFY(saveShot(window, "guest_first_task.png"));
-
-        // Items made by the engine go before the engine does.
-        deleteWindowItems(window.contentItem());
+        QVERIFY(scene.click(QStringLiteral("home-new-task")));
+        QVERIFY(scene.waitShown(QStringLiteral("task-edit-title-field")));
+        QVERIFY(scene.type(QStringLiteral("task-edit-title-field"), name));
+        QVERIFY(scene.click(QStringLiteral("task-edit-save")));
+        QVERIFY(scene.waitUntil([&] { return !findItem(window.contentItem(), QStringLiteral("task-edit-sheet")); }));
+        QVERIFY(scene.waitUntil([&] { return findShownText(window.contentItem(), name) != nullptr; }));
+        QVERIFY(scene.shot(QStringLiteral("guest_first_task.png")));
     }
 
     void aFailedStartUpSaysWhyOnTheSplashAndNeverShowsTheApplication()
     {
-        TempHome home;
+        // Made after the scene's home and gone after its window.
+        std::unique_ptr<BootState> boot;
+        ScreenScene scene(800, 600, false, QDateTime::currentDateTime());
         BootState::Environment env = BootState::programEnvironment();
         env.openPrefs = []() -> std::unique_ptr<PreferenceStore> {
             throw std::runtime_error("数据文件夹不可写：/nowhere");
         };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Start-up failed")));
-        BootState boot(env);
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQuickWindow window;
-        window.resize(800, 600);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/BootApp.qml")));
-        auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{QStringLiteral("boot"), QVariant::fromValue(&boot)}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParent(window.contentItem());
-        root->setParentItem(window.contentItem());
-        root->setSize(QSizeF(800, 600));
-        boot.start();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        boot = std::make_unique<BootState>(env);
+        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/BootApp.qml")));
+        QVERIFY2(scene.show(component, {{QStringLiteral("boot"), QVariant::fromValue(boot.get())}}, false),
+                 qPrintable(component.errorString()));
+        QQuickWindow &window = scene.window;
+        // The splash is looked for among the window's children, as the host parents it.
+        scene.page()->setParent(window.contentItem());
+        boot->start();
 
+        QVERIFY(scene.waitUntil([&] { return findVisible(window, QStringLiteral("splashFailureTitle")) != nullptr; }));
         QQuickItem *title = findVisible(window, QStringLiteral("splashFailureTitle"));
-        QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("启动失败：打开偏好设置"));
         QVERIFY(findVisible(window, QStringLiteral("splashQuit")));
         QVERIFY(!findVisible(window, QStringLiteral("splashDots")));
-        auto *loader = window.contentItem()->findChild<QQuickItem *>(QStringLiteral("ledraAppLoader"));
+        auto *loader = findItem(window.contentItem(), QStringLiteral("ledraAppLoader"));
         QVERIFY(loader && !loader->property("active").toBool());
-        QVERIFY(saveShot(window, "boot_failure.png"));
-        deleteWindowItems(window.contentItem());
+        QVERIFY(scene.shot(QStringLiteral("boot_failure.png")));
     }
 };
 
