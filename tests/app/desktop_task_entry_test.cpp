@@ -4,11 +4,10 @@
 #include "design_system/task_line_row.h"
 #include "task_line_fixtures.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtTest>
 
 #include <memory>
@@ -195,12 +194,12 @@ private slots:
              QStringLiteral("text=子任务 1/3 ")},
         };
 
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
+        // The entries reach no provider: the scene's home stays without a container, and the
+        // entries are put on its window by hand.
+        ScreenScene scene(440, 220, false, fixtures::kNow);
+        QQuickWindow &window = scene.window;
+        QQmlComponent component(&scene.engine);
         component.setData("import QtQuick\nimport Ledra\nDesktopTaskEntry { width: 420 }", QUrl());
-        QQuickWindow window;
-        window.resize(440, 220);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
