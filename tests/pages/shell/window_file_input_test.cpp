@@ -6,6 +6,7 @@
 
 #include "core/devices/external_input.h"
 #include "providers/container_fixture.h"
+#include "support/screen_scene.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -13,9 +14,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -111,7 +110,13 @@ struct PasteCatcher : ExternalInputListener
     bool fieldTakesFiles = false;
 };
 
-using WindowPasteKeyTest = ContainerTest;
+// A small window over the provider fakes, with the container made before each test.
+class WindowPasteKeyTest : public ScreenSceneOn<ProviderFakesTest>
+{
+protected:
+    WindowPasteKeyTest() : ScreenSceneOn(300, 100, false) {}
+    void SetUp() override { makeContainer(); }
+};
 
 }  // namespace
 
@@ -126,24 +131,17 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
     file.close();
 
-    QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nItem { width: 300; height: 100\n"
                       "  property alias field: field\n"
                       "  TextInput { id: field; width: 200; height: 30 }\n"
                       "  Item { objectName: \"plain\"; y: 40; width: 200; height: 30 } }",
                       QUrl());
-    std::unique_ptr<QObject> made(component.create());
-    auto *root = qobject_cast<QQuickItem *>(made.get());
+    QQuickItem *root = show(component, {}, false);
     ASSERT_TRUE(root) << component.errorString().toStdString();
     auto *field = root->property("field").value<QQuickItem *>();
     auto *plain = root->findChild<QQuickItem *>(QStringLiteral("plain"));
     ASSERT_TRUE(field && plain);
-    QQuickWindow window;
-    window.resize(300, 100);
-    root->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     WindowFileInput input(container.get());
     input.watchWindow(&window);
@@ -168,17 +166,18 @@ TEST_F(WindowPasteKeyTest, aFocusedTextFieldPastesTextAndTheFilesGoOnlyWhereNoFi
     ASSERT_TRUE(container->devices().externalInputProvider().externalInputActivate(&catcher));
     pasteInto(field);
     EXPECT_EQ(field->property("text").toString(), path);
-    // The catcher gets nothing: a time in which the paste would have reached it.
+    // The catcher gets nothing: a fixed time in which the paste would have reached it, as the
+    // test proves that something does not happen.
     QTest::qWait(50);
     EXPECT_EQ(catcher.pastes, 0);
 
     pasteInto(plain);
-    EXPECT_TRUE(QTest::qWaitFor([&catcher] { return catcher.pastes == 1; }));
+    EXPECT_TRUE(waitUntil([&catcher] { return catcher.pastes == 1; }));
     EXPECT_EQ(field->property("text").toString(), QString());
 
     catcher.fieldTakesFiles = true;
     pasteInto(field);
-    EXPECT_TRUE(QTest::qWaitFor([&catcher] { return catcher.pastes == 2; }));
+    EXPECT_TRUE(waitUntil([&catcher] { return catcher.pastes == 2; }));
     EXPECT_EQ(field->property("text").toString(), QString());
 
     container->devices().externalInputProvider().externalInputDeactivate(&catcher);
