@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "home_shell_scene.h"
 #include "design_system/task_line_row.h"
 #include "design_system/theme.h"
 #include "pages/account/login_page_state.h"
@@ -12,14 +12,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QtTest>
 
-// Loads every QML file of the Ledra module on its own, over a fixture provider container,
-// and fails on any QML warning.
+// Loads every QML file of the Ledra module on its own, in a scene of its own (its own engine,
+// so that no file sees what another left in the engine's singletons) over a fixture provider
+// container, and fails on any QML warning.
 namespace {
 
 // What files with required properties are given when they are made on their own.
@@ -326,25 +325,15 @@ private slots:
         if (url.endsWith(QStringLiteral("/GlassBackdropBlur.qml")) && !Theme::rendererCanBlur())
             QSKIP("Shader effects cannot be drawn by this renderer; glass loads this file only where they can.");
         for (bool dark : {false, true}) {
-            AppFixture fixture;
+            // Owns what the required properties are given; it outlives the scene.
             QObject owner;
-            QQmlEngine engine;
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            fixture.install(engine);
-            Theme::of(&engine)->setDark(dark);
-            QQuickWindow window;
-            window.resize(640, 480);
-            QQmlComponent component(&engine, QUrl(url));
+            ShellScene scene(QSize(640, 480));
+            Theme::of(&scene.engine)->setDark(dark);
+            QQmlComponent component(&scene.engine, QUrl(url));
             QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-            std::unique_ptr<QObject> object(component.createWithInitialProperties(requiredProperties(url, &owner)));
-            QVERIFY2(object, qPrintable(component.errorString()));
-            auto *item = qobject_cast<QQuickItem *>(object.get());
-            QVERIFY(item);
-            item->setParentItem(window.contentItem());
-            item->setSize(QSizeF(640, 480));
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QVERIFY(!window.grabWindow().isNull());
+            QVERIFY2(scene.show(component, requiredProperties(url, &owner), false),
+                     qPrintable(component.errorString()));
+            QVERIFY(!scene.window.grabWindow().isNull());
         }
     }
 };
