@@ -10,13 +10,12 @@
 #include "screenshot_rows.h"
 #include "task_line_fixtures.h"
 #include "support/qt_test_main.h"
+#include "support/screen_scene.h"
 
 #include <QDir>
 #include <QFont>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStyleHints>
 #include <QtTest>
@@ -29,74 +28,68 @@
 
 namespace {
 
-// One window with the task views gallery, on its own engine, over the fixture rows.
-class TaskViewsScene
+// The fixture rows' models the gallery shows; a first base of the scene, so that they outlive
+// its window.
+struct TaskViewsModels
+{
+    TimelineGroupModel timelineModel;
+    TimelineGroupModel selectingModel;
+    TodoListModel todoModel;
+};
+
+// One window with the task views gallery, on its own engine, over the fixture rows; the
+// scene's home stays without a container, as the gallery reaches no provider.
+class TaskViewsScene : private TaskViewsModels, public ScreenScene
 {
 public:
     TaskViewsScene(int width, int height, bool dark = false, const QString &accent = QStringLiteral("blue"),
                    const QVariantMap &extra = {})
+        : ScreenScene(width, height, dark, fixtures::kNow)
     {
-        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        theme()->setDark(dark);
         theme()->setAccent(accent);
-        m_timeline.setGroups(fixtures::timelineGroups());
-        m_selecting.setGroups(fixtures::timelineGroups());
-        m_todo.setItems(fixtures::todoItems());
-        m_window.resize(width, height);
-        QVariantMap properties{{QStringLiteral("timeline"), QVariant::fromValue(&m_timeline)},
-                               {QStringLiteral("selectingTimeline"), QVariant::fromValue(&m_selecting)},
-                               {QStringLiteral("todo"), QVariant::fromValue(&m_todo)},
+        timelineModel.setGroups(fixtures::timelineGroups());
+        selectingModel.setGroups(fixtures::timelineGroups());
+        todoModel.setItems(fixtures::todoItems());
+        QVariantMap properties{{QStringLiteral("timeline"), QVariant::fromValue(&timelineModel)},
+                               {QStringLiteral("selectingTimeline"), QVariant::fromValue(&selectingModel)},
+                               {QStringLiteral("todo"), QVariant::fromValue(&todoModel)},
                                {QStringLiteral("now"), fixtures::kNow}};
         properties.insert(extra);
-        QQmlComponent component(&m_engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_TASK_VIEWS_QML)));
-        m_root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!m_root) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        m_root->setParentItem(m_window.contentItem());
-        m_root->setSize(QSizeF(width, height));
-        m_window.show();
+        QQmlComponent component(&engine, QUrl::fromLocalFile(QStringLiteral(LEDRA_TASK_VIEWS_QML)));
+        m_shown = show(component, properties, false) != nullptr;
     }
 
-    ~TaskViewsScene() { delete m_root; }
-
-    bool ready() { return m_root && QTest::qWaitForWindowExposed(&m_window); }
-    QQuickWindow &window() { return m_window; }
-    QQuickItem *root() const { return m_root; }
-    Theme *theme() { return Theme::of(&m_engine); }
-    TimelineGroupModel &timeline() { return m_timeline; }
-    TodoListModel &todo() { return m_todo; }
+    bool ready() const { return m_shown; }
+    QQuickItem *root() const { return page(); }
+    Theme *theme() { return Theme::of(&engine); }
+    TimelineGroupModel &timeline() { return timelineModel; }
+    TodoListModel &todo() { return todoModel; }
 
     // The shown item of that name inside the named view, once the view has laid out its
     // latest lines (a list view does that before it draws; a test looks sooner). Lines that
     // the view keeps for reuse are hidden and do not count.
     QQuickItem *in(const char *view, const QString &name) const
     {
-        QQuickItem *list = findItem(m_root, QString::fromLatin1(view));
+        QQuickItem *list = findItem(page(), QString::fromLatin1(view));
         if (list)
             QMetaObject::invokeMethod(list, "forceLayout");
         return findShownItem(list, name);
     }
 
-    QStringList log() const { return m_root->property("log").toStringList(); }
-    void clearLog() { m_root->setProperty("log", QVariantList()); }
+    QStringList log() const { return page()->property("log").toStringList(); }
+    void clearLog() { page()->setProperty("log", QVariantList()); }
 
+    // Clicks the item at `at` (its middle by default) as it lies now, without scrolling.
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton, QPointF at = QPointF(-1, -1))
     {
         QVERIFY(item);
         if (at.x() < 0)
             at = QPointF(item->width() / 2, item->height() / 2);
-        QTest::mouseClick(&m_window, button, {}, item->mapToScene(at).toPoint());
+        QTest::mouseClick(&window, button, {}, item->mapToScene(at).toPoint());
     }
 
 private:
-    QQmlEngine m_engine;
-    TimelineGroupModel m_timeline;
-    TimelineGroupModel m_selecting;
-    TodoListModel m_todo;
-    QQuickWindow m_window;
-    QQuickItem *m_root = nullptr;
+    bool m_shown = false;
 };
 
 QString textOf(QQuickItem *item)
@@ -155,29 +148,27 @@ QList<TimelineGroupData> reuseTimelineGroups()
     return data;
 }
 
+// The model of a paged timeline; a first base of its scene, so that it outlives the window.
+struct PagedTimelineModel
+{
+    TimelineGroupModel model;
+};
+
 // A short timeline view over reuseTimelineGroups() in a window of its own, paged through a
 // screenful at a time so that its line items are reused for other lines.
-struct PagedTimeline
+struct PagedTimeline : PagedTimelineModel, ScreenScene
 {
-    explicit PagedTimeline(const QVariantMap &properties = {})
+    explicit PagedTimeline(const QVariantMap &properties = {}) : ScreenScene(360, 260, false, fixtures::kNow)
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         model.setGroups(reuseTimelineGroups());
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Ledra\nTimelineView { width: 360; height: 260 }", QUrl());
         QVariantMap initial = properties;
         initial.insert(QStringLiteral("groups"), QVariant::fromValue(&model));
-        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(initial)));
-        if (!view) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        window.resize(360, 260);
-        view->setParentItem(window.contentItem());
-        window.show();
+        view = show(component, initial, false);
     }
 
-    bool ready() { return view && QTest::qWaitForWindowExposed(&window); }
+    bool ready() const { return view != nullptr; }
 
     // Calls `check` on the first page, on every page down to the end and on every page back
     // up to the top; stops once a check fails.
@@ -200,10 +191,7 @@ struct PagedTimeline
             check();
     }
 
-    QQmlEngine engine;
-    TimelineGroupModel model;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> view;
+    QQuickItem *view = nullptr;
 };
 
 // The texts of the shown Text items under `item`, in order, joined.
@@ -252,7 +240,7 @@ private slots:
                  withOpacity(palette.danger, dark ? 0.08 : 0.10));
         QTRY_VERIFY(scene.in("timelineView", QStringLiteral("tl-row-41")));
 
-        const QImage shot = scene.window().grabWindow();
+        const QImage shot = scene.window.grabWindow();
         QVERIFY(!shot.isNull());
         QVERIFY(
             shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
@@ -396,7 +384,7 @@ private slots:
         PagedTimeline paged;
         QVERIFY(paged.ready());
         TimelineGroupModel &model = paged.model;
-        QQuickItem *view = paged.view.get();
+        QQuickItem *view = paged.view;
 
         const QHash<int, QByteArray> roles = model.roleNames();
         const auto roleOf = [&](const char *name) { return roles.key(name); };
@@ -467,7 +455,7 @@ private slots:
         auto *content = paged.view->property("contentItem").value<QQuickItem *>();
         int cardsChecked = 0;
         const auto checkTicks = [&](bool selectMode) {
-            QMetaObject::invokeMethod(paged.view.get(), "forceLayout");
+            QMetaObject::invokeMethod(paged.view, "forceLayout");
             for (QQuickItem *line : content->childItems()) {
                 if (!line->isVisible() || !line->property("isHead").isValid())
                     continue;
@@ -505,10 +493,10 @@ private slots:
 
         scene.clearLog();
         const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
-        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, centre);
         QTRY_COMPARE(scene.log(), QStringList{QStringLiteral("longStart:21")});
-        QTest::mouseMove(&scene.window(), centre + QPoint(6, 0));
-        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre + QPoint(6, 0));
+        QTest::mouseMove(&scene.window, centre + QPoint(6, 0));
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, centre + QPoint(6, 0));
         QCOMPARE(scene.log(), (QStringList{QStringLiteral("longStart:21"), QStringLiteral("longMove:21"),
                                            QStringLiteral("longEnd:21")}));
     }
@@ -519,10 +507,10 @@ private slots:
         QVERIFY(scene.ready());
         QQuickItem *row = scene.in("timelineView", QStringLiteral("tl-row-31"));
         const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
-        QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mousePress(&scene.window, Qt::LeftButton, {}, centre);
         // Held past the long-press time (a system interval, no state to wait for): still a tap.
         QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 100);
-        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, centre);
         QCOMPARE(scene.log(), QStringList{QStringLiteral("tap:31")});
     }
 
@@ -538,12 +526,12 @@ private slots:
         QCOMPARE(colorOf(scene.in("selectingTimeline", QStringLiteral("tl-main-31"))), look.selectedFill);
         // The pointer over a selected row keeps the selected tint.
         QQuickItem *row = scene.in("selectingTimeline", QStringLiteral("tl-row-31"));
-        QTest::mouseMove(&scene.window(), row->mapToScene(QPointF(100, 10)).toPoint());
+        QTest::mouseMove(&scene.window, row->mapToScene(QPointF(100, 10)).toPoint());
         QTRY_VERIFY(row->property("hovered").toBool());
         QCOMPARE(colorOf(scene.in("selectingTimeline", QStringLiteral("tl-main-31"))), look.selectedFill);
         // An unselected row under the pointer gets the hover tint.
         QQuickItem *other = scene.in("selectingTimeline", QStringLiteral("tl-row-32"));
-        QTest::mouseMove(&scene.window(), other->mapToScene(QPointF(100, 10)).toPoint());
+        QTest::mouseMove(&scene.window, other->mapToScene(QPointF(100, 10)).toPoint());
         QTRY_COMPARE(colorOf(scene.in("selectingTimeline", QStringLiteral("tl-main-32"))), look.hoverFill);
         scene.click(other);
         QCOMPARE(scene.log(), QStringList{QStringLiteral("selectTap:32")});
