@@ -8,6 +8,7 @@
 #include "pages/records/record_sheet_state.h"
 #include "pages/records/recording_player_sheet_state.h"
 #include "providers/container_fixture.h"
+#include "support/container_home.h"
 #include "support/fake_native_side.h"
 
 #include <QDir>
@@ -15,17 +16,23 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class RecordSheetsTest : public ::testing::Test
+class RecordSheetsTest : public ::testing::Test, public ContainerHome
 {
 protected:
     static inline const QDateTime kNow{QDate(2026, 3, 4), QTime(9, 5, 7)};
 
-    RecordSheetsTest()
+    // The native recorder stands on the container's channels, so it is made once the
+    // container is.
+    RecordSheetsTest() : ContainerHome(kNow)
     {
+        makeContainer();
+        recorder = std::make_unique<FakeNativeSide>(container->devices().platformChannels(), ChannelNames::record);
         toast.setHostWidth(400);
         toast.useTimers(toastTimers);
     }
@@ -59,7 +66,7 @@ protected:
     // Starts recording with a recorder that answers "started".
     void startRecording(RecordSheetState &state)
     {
-        recorder.answer(QStringLiteral("start"), QStringLiteral("started"));
+        recorder->answer(QStringLiteral("start"), QStringLiteral("started"));
         state.start();
         ASSERT_TRUE(spinUntil([&] { return state.phase() == RecordSheetState::Phase::Recording; }));
     }
@@ -69,22 +76,14 @@ protected:
     QStringList recorderCalls()
     {
         QStringList methods;
-        for (const FakeNativeSide::Call &call : recorder.calls)
+        for (const FakeNativeSide::Call &call : recorder->calls)
             methods << call.method;
         return methods;
     }
 
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
     ManualTimerSource toastTimers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs{home.filePath(QStringLiteral("prefs.json"))};
-    AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("ledra.sqlite3"))), clock};
-    std::unique_ptr<ProviderContainer> container =
-        std::make_unique<ProviderContainer>(&db, &prefs, fixtureServices(clock, timers, credentials));
     AppToast toast;
-    FakeNativeSide recorder{container->devices().platformChannels(), ChannelNames::record};
+    std::unique_ptr<FakeNativeSide> recorder;
 };
 
 // ---- Recording ----
@@ -113,7 +112,7 @@ TEST_F(RecordSheetsTest, theRecorderAnswersDecideWhetherRecordingStarts)
         {QVariant(), QStringLiteral("当前设备不支持录音")},
     };
     for (const Case &c : cases) {
-        recorder.answer(QStringLiteral("start"), c.answer);
+        recorder->answer(QStringLiteral("start"), c.answer);
         AppToast own;
         own.setHostWidth(400);
         own.useTimers(toastTimers);
@@ -149,7 +148,7 @@ TEST_F(RecordSheetsTest, aMeetingRecordingIsStoredOnTheDeviceAndAttachedToTheRec
     EXPECT_EQ(state->timerText(), QStringLiteral("1′15″"));
 
     const QString source = recorderFile();
-    recorder.answer(QStringLiteral("stop"), QVariantMap{{"path", source}, {"seconds", 74.6}});
+    recorder->answer(QStringLiteral("stop"), QVariantMap{{"path", source}, {"seconds", 74.6}});
     state->stop();
     ASSERT_TRUE(spinUntil([&] { return closing.count() == 1; }));
     EXPECT_TRUE(state->stored());
@@ -177,7 +176,7 @@ TEST_F(RecordSheetsTest, aLooseRecordingBecomesAFileOfTheLibrary)
     auto state = sheet();
     startRecording(*state);
     timers.advance(12 * 1000);
-    recorder.answer(QStringLiteral("stop"), QVariantMap{{"path", recorderFile()}, {"seconds", 45}});
+    recorder->answer(QStringLiteral("stop"), QVariantMap{{"path", recorderFile()}, {"seconds", 45}});
     state->stop();
     ASSERT_TRUE(spinUntil([&] { return state->stored(); }));
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("已存入资料库（仅本机 · 45″）")});
@@ -193,7 +192,7 @@ TEST_F(RecordSheetsTest, nothingFromTheRecorderIsTooShortAndKeepsTheSheetOpen)
     QSignalSpy closing(state.get(), &RecordSheetState::closeRequested);
     startRecording(*state);
     timers.advance(3000);
-    recorder.answer(QStringLiteral("stop"), QVariantMap{{"path", QString()}});
+    recorder->answer(QStringLiteral("stop"), QVariantMap{{"path", QString()}});
     state->stop();
     ASSERT_TRUE(spinUntil([&] { return state->phase() == RecordSheetState::Phase::Idle; }));
     EXPECT_EQ(state->elapsed(), 0);
@@ -208,8 +207,9 @@ TEST_F(RecordSheetsTest, aRecordingWhoseFileIsMissingIsReportedAsNotSaved)
     QSignalSpy closing(state.get(), &RecordSheetState::closeRequested);
     startRecording(*state);
     timers.advance(8000);
-    recorder.answer(QStringLiteral("stop"),
-                    QVariantMap{{"path", home.filePath(QStringLiteral("recorder/never-written.m4a"))}, {"seconds", 8}});
+    recorder->answer(
+        QStringLiteral("stop"),
+        QVariantMap{{"path", home.filePath(QStringLiteral("recorder/never-written.m4a"))}, {"seconds", 8}});
     state->stop();
     ASSERT_TRUE(spinUntil([&] { return state->phase() == RecordSheetState::Phase::Idle; }));
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("保存失败")});
@@ -228,7 +228,7 @@ TEST_F(RecordSheetsTest, cancellingWhileIdleClosesWithoutTheRecorder)
     state->cancel();
     EXPECT_EQ(closing.count(), 1);
     EXPECT_FALSE(state->stored());
-    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_TRUE(recorder->calls.isEmpty());
 }
 
 TEST_F(RecordSheetsTest, cancellingWhileRecordingDiscardsTheClip)
@@ -255,12 +255,12 @@ TEST_F(RecordSheetsTest, aSheetThatGoesWhileRecordingCancelsTheRecorder)
 TEST_F(RecordSheetsTest, aRecorderThatStartsAfterTheSheetWentIsCancelled)
 {
     auto state = sheet();
-    const auto start = recorder.hold(QStringLiteral("start"));
+    const auto start = recorder->hold(QStringLiteral("start"));
     state->start();
     state.reset();
     start->addResult(QStringLiteral("started"));
     start->finish();
-    ASSERT_TRUE(spinUntil([&] { return recorder.calls.size() == 2; }));
+    ASSERT_TRUE(spinUntil([&] { return recorder->calls.size() == 2; }));
     EXPECT_EQ(recorderCalls(), (QStringList{"start", "cancel"}));
     EXPECT_TRUE(toasts().isEmpty());
 }
@@ -270,7 +270,7 @@ TEST_F(RecordSheetsTest, aStopThatAnswersAfterTheSheetClosedStoresNothing)
     auto state = sheet();
     QSignalSpy closing(state.get(), &RecordSheetState::closeRequested);
     startRecording(*state);
-    const auto stop = recorder.hold(QStringLiteral("stop"));
+    const auto stop = recorder->hold(QStringLiteral("stop"));
     state->stop();
     EXPECT_EQ(state->phase(), RecordSheetState::Phase::Saving);
     state->cancel();
@@ -289,6 +289,11 @@ TEST_F(RecordSheetsTest, aStopThatAnswersAfterTheSheetClosedStoresNothing)
 class PlayerSheetTest : public RecordSheetsTest
 {
 protected:
+    PlayerSheetTest()
+    {
+        audio = std::make_unique<FakeNativeSide>(container->devices().platformChannels(), ChannelNames::audio);
+    }
+
     std::unique_ptr<RecordingPlayerSheetState> player()
     {
         auto state = std::make_unique<RecordingPlayerSheetState>();
@@ -302,7 +307,7 @@ protected:
     // A player whose native side answered "play" with the length.
     std::unique_ptr<RecordingPlayerSheetState> playing(qint64 length)
     {
-        audio.answer(QStringLiteral("play"), length);
+        audio->answer(QStringLiteral("play"), length);
         auto state = player();
         state->start();
         EXPECT_TRUE(spinUntil([&] { return state->playing(); }));
@@ -315,14 +320,14 @@ protected:
     }
     QVariant lastSeek()
     {
-        for (auto call = audio.calls.crbegin(); call != audio.calls.crend(); ++call) {
+        for (auto call = audio->calls.crbegin(); call != audio->calls.crend(); ++call) {
             if (call->method == QLatin1String("seek"))
                 return call->arguments.toMap().value(QStringLiteral("offset"));
         }
         return {};
     }
 
-    FakeNativeSide audio{container->devices().platformChannels(), ChannelNames::audio};
+    std::unique_ptr<FakeNativeSide> audio;
 };
 
 TEST_F(PlayerSheetTest, timesAreMinutesAndSeconds)
@@ -358,7 +363,7 @@ TEST_F(PlayerSheetTest, withoutAPlayerThePlatformCannotPlay)
 
 TEST_F(PlayerSheetTest, anotherFailureToStartIsShownWithItsText)
 {
-    audio.fail(QStringLiteral("play"), ChannelError(QStringLiteral("io"), QStringLiteral("文件已损坏")));
+    audio->fail(QStringLiteral("play"), ChannelError(QStringLiteral("io"), QStringLiteral("文件已损坏")));
     auto state = player();
     state->start();
     ASSERT_TRUE(spinUntil([&] { return !state->error().isEmpty(); }));
@@ -369,7 +374,7 @@ TEST_F(PlayerSheetTest, anotherFailureToStartIsShownWithItsText)
 TEST_F(PlayerSheetTest, playbackFollowsThePositionStreamUntilItEnds)
 {
     auto state = playing(61001);
-    EXPECT_EQ(audio.calls[0].arguments.toMap().value("path").toString(), QStringLiteral("/data/r1.m4a"));
+    EXPECT_EQ(audio->calls[0].arguments.toMap().value("path").toString(), QStringLiteral("/data/r1.m4a"));
     EXPECT_EQ(state->durationText(), QStringLiteral("01:01"));
     sendPosition(30500);
     EXPECT_EQ(state->position(), 30500);
@@ -381,7 +386,7 @@ TEST_F(PlayerSheetTest, playbackFollowsThePositionStreamUntilItEnds)
     EXPECT_EQ(state->position(), 0);
     state->toggle();
     ASSERT_TRUE(spinUntil([&] { return state->playing(); }));
-    EXPECT_EQ(audio.calls.last().method, QStringLiteral("resume"));
+    EXPECT_EQ(audio->calls.last().method, QStringLiteral("resume"));
 }
 
 TEST_F(PlayerSheetTest, pauseResumeAndSeeksGoThroughTheChannel)
@@ -389,9 +394,9 @@ TEST_F(PlayerSheetTest, pauseResumeAndSeeksGoThroughTheChannel)
     auto state = playing(61001);
     state->toggle();
     ASSERT_TRUE(spinUntil([&] { return !state->playing(); }));
-    EXPECT_EQ(audio.calls.last().method, QStringLiteral("pause"));
+    EXPECT_EQ(audio->calls.last().method, QStringLiteral("pause"));
 
-    audio.fail(QStringLiteral("resume"), ChannelError(QStringLiteral("x"), QStringLiteral("忙")));
+    audio->fail(QStringLiteral("resume"), ChannelError(QStringLiteral("x"), QStringLiteral("忙")));
     state->toggle();
     settleWorkers();
     EXPECT_FALSE(state->playing());
@@ -411,15 +416,15 @@ TEST_F(PlayerSheetTest, pauseResumeAndSeeksGoThroughTheChannel)
 
 TEST_F(PlayerSheetTest, playbackThatStartsAfterTheSheetWentIsStoppedAgain)
 {
-    const auto play = audio.hold(QStringLiteral("play"));
+    const auto play = audio->hold(QStringLiteral("play"));
     auto state = player();
     state->start();
     state.reset();
     play->addResult(QVariant(qint64(5000)));
     play->finish();
-    ASSERT_TRUE(spinUntil([&] { return audio.calls.size() == 3; }));
-    EXPECT_EQ(audio.calls[1].method, QStringLiteral("stop"));
-    EXPECT_EQ(audio.calls[2].method, QStringLiteral("stop"));
+    ASSERT_TRUE(spinUntil([&] { return audio->calls.size() == 3; }));
+    EXPECT_EQ(audio->calls[1].method, QStringLiteral("stop"));
+    EXPECT_EQ(audio->calls[2].method, QStringLiteral("stop"));
     EXPECT_EQ(container->devices().platformChannels().listenerCount(ChannelNames::audioPosition), 0);
 }
 
@@ -427,9 +432,9 @@ TEST_F(PlayerSheetTest, closingStopsPlaybackAndTheStream)
 {
     auto state = playing(5000);
     EXPECT_EQ(container->devices().platformChannels().listenerCount(ChannelNames::audioPosition), 1);
-    audio.fail(QStringLiteral("stop"), ChannelError(QStringLiteral("x"), QStringLiteral("已停止")));
+    audio->fail(QStringLiteral("stop"), ChannelError(QStringLiteral("x"), QStringLiteral("已停止")));
     state->dispose();
-    EXPECT_EQ(audio.calls.last().method, QStringLiteral("stop"));
+    EXPECT_EQ(audio->calls.last().method, QStringLiteral("stop"));
     EXPECT_EQ(container->devices().platformChannels().listenerCount(ChannelNames::audioPosition), 0);
     sendPosition(3000);
     EXPECT_EQ(state->position(), 0);
