@@ -23,12 +23,14 @@
 #include "pages/settings/backup_section_state.h"
 #include "providers/container_fixture.h"
 #include "support/utf8_text.h"
+#include "support/container_home.h"
 #include "support/fake_device_services.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -64,39 +66,24 @@ public:
     QString askedName;
 };
 
-// One device: a database, preferences and a container whose sync engine records pushes;
-// signed in to an account (id 5) or as a guest.
-struct Device
+// One device, in a home of its own (database, preferences, clock, timers, credentials): a
+// container whose sync engine records pushes, signed in to an account (id 5) or as a guest.
+struct Device : ContainerHome
 {
-    Device(const TempHome &home, const QString &name, const Clock &clock, TimerSource &timers, bool guest)
-        : db(std::make_unique<DatabaseExecutor>(home.filePath(name + QStringLiteral(".sqlite3"))), clock),
-          prefs(home.filePath(name + QStringLiteral(".json")))
+    Device(const QDateTime &now, bool guest) : ContainerHome(now)
     {
         if (guest) {
             prefs.setBool(QStringLiteral("auth_guest"), true);
         } else {
             storeFixtureSignIn(credentials, prefs);
         }
-        ProviderServices s = fixtureServices(clock, timers, credentials);
-        s.service->apiOrigin = kFixtureAccountOrigin;
-        s.syncEngine = [this](ProviderContainer &) { return std::make_unique<Recorder>(&pushed); };
-        s.appVersion = QStringLiteral("2.2.46+106");
-        container = std::make_unique<ProviderContainer>(&db, &prefs, s);
+        makeContainer([this](ProviderServices &s) {
+            s.service->apiOrigin = kFixtureAccountOrigin;
+            recordPushes(s);
+            s.appVersion = QStringLiteral("2.2.46+106");
+        });
         waitFor(container->account().loadCredentials());
     }
-
-    struct Recorder final : SyncEngineLink
-    {
-        explicit Recorder(QStringList *keys) : keys(keys) {}
-        void requestKvPush(const QString &key) override { keys->append(key); }
-        QStringList *keys;
-    };
-
-    InMemoryCredentialStore credentials;
-    AppDatabase db;
-    PreferenceStore prefs;
-    QStringList pushed;
-    std::unique_ptr<ProviderContainer> container;
 };
 
 class BackupWizardTest : public ::testing::Test
@@ -104,7 +91,7 @@ class BackupWizardTest : public ::testing::Test
 protected:
     static inline const QDateTime kNow{QDate(2024, 5, 15), QTime(10, 0)};
 
-    void SetUp() override { device = std::make_unique<Device>(home, QStringLiteral("here"), clock, timers, false); }
+    void SetUp() override { device = std::make_unique<Device>(kNow, false); }
 
     std::unique_ptr<BackupImportState> wizardOn(Device &on)
     {
@@ -186,9 +173,8 @@ protected:
                                     QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex()}});
     }
 
-    TempHome home;
-    FixedClock clock{kNow};
-    ManualTimerSource timers;
+    // Where the clerk picks files from and saves them to, outside every device's home.
+    QTemporaryDir home;
     FakeChooser chooser;
     FakeSaveDialog saveDialog;
     FakeClipboard clipboard;
@@ -378,7 +364,7 @@ TEST_F(BackupWizardTest, eachStrategyShowsItsCountsAndOnlyAnAccountPushesTheWrit
             waitFor(device->db.run([](SqlConnection &conn) {
                 writeSettingValue(conn, QStringLiteral("sync_kv_departments"), QStringLiteral("[]"));
             }));
-        device->pushed.clear();
+        device->pushedKeys.clear();
         auto wizard = wizardOn(*device);
         open(*wizard, archive);
         importWith(*wizard, c.strategy, u8(c.word));
@@ -393,17 +379,17 @@ TEST_F(BackupWizardTest, eachStrategyShowsItsCountsAndOnlyAnAccountPushesTheWrit
         EXPECT_EQ(value(rows, 8), QStringLiteral("%1 项").arg(c.pushed.size()));
         EXPECT_EQ(rows[9].toMap().value("label").toString(), u8("文件柜文件夹"));
         EXPECT_EQ(rows[10].toMap().value("label").toString(), u8("分类规则"));
-        EXPECT_EQ(device->pushed, c.pushed) << c.label;
+        EXPECT_EQ(device->pushedKeys, c.pushed) << c.label;
     }
 
     // A guest's import writes the settings but pushes nothing.
-    Device guest(home, QStringLiteral("guest"), clock, timers, true);
+    Device guest(kNow, true);
     auto wizard = wizardOn(guest);
     open(*wizard, archive);
     importWith(*wizard, 0);
     ASSERT_EQ(wizard->stage(), u8("done"));
     EXPECT_EQ(value(wizard->doneRows(), 8), u8("1 项"));
-    EXPECT_TRUE(guest.pushed.isEmpty());
+    EXPECT_TRUE(guest.pushedKeys.isEmpty());
 }
 
 TEST_F(BackupWizardTest, theDoneViewListsTheAttachmentFilesThatCouldNotBeRestored)
@@ -417,9 +403,9 @@ TEST_F(BackupWizardTest, theDoneViewListsTheAttachmentFilesThatCouldNotBeRestore
          {QStringLiteral("checksum.txt"), QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex()},
          {QStringLiteral("files/3"), QByteArray(64, 'p')}});
     // Neither the attachment folder nor the store can take a file.
-    const QString folder = home.filePath(QStringLiteral("documents/attachments"));
+    const QString folder = device->home.filePath(QStringLiteral("documents/attachments"));
     QDir(folder).removeRecursively();
-    QDir().mkpath(home.filePath(QStringLiteral("documents")));
+    QDir().mkpath(device->home.filePath(QStringLiteral("documents")));
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -457,8 +443,8 @@ TEST_F(BackupWizardTest, aCancelledSaveSaysSoAndTheSuggestedNameCarriesTheTime)
 
 TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
 {
-    Device first(home, QStringLiteral("first"), clock, timers, true);
-    Device second(home, QStringLiteral("second"), clock, timers, true);
+    Device first(kNow, true);
+    Device second(kNow, true);
     TaskDao &dao = first.db.taskDao();
     const qint64 task = addTask(first, u8("报送材料"), u8("公文"));
     waitFor(dao.softDeleteTask(addTask(first, u8("回收站里的"))));
@@ -468,7 +454,7 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
     }));
     waitFor(
         dao.insertModuleItem(ModuleItemsCompanion::insert(WorkModule::meeting, u8("周例会"), kNow, TaskStatus::done)));
-    const QString files = home.filePath(QStringLiteral("documents/attachments"));
+    const QString files = first.home.filePath(QStringLiteral("documents/attachments"));
     QDir().mkpath(files);
     QFile picture(files + QStringLiteral("/a1.png"));
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
@@ -498,7 +484,7 @@ TEST_F(BackupWizardTest, aGuestsBackupRestoresEverythingOnAnotherGuestDevice)
     importWith(*wizard, 0);
     ASSERT_EQ(wizard->stage(), u8("done")) << wizard->errorText().toStdString();
     EXPECT_TRUE(wizard->skippedNotice().isEmpty());
-    EXPECT_TRUE(second.pushed.isEmpty());
+    EXPECT_TRUE(second.pushedKeys.isEmpty());
 
     const auto everything = [](AppDatabase &db) {
         return waitFor(db.run([](SqlConnection &c) {
@@ -543,7 +529,7 @@ TEST_F(BackupWizardTest, aClerkMovingToANewMachineGetsTheDutyRosterBack)
     ASSERT_FALSE(roster.checkin(kNow.date(), roster.value().config.members.front().id));
     const QString archive = exportFrom(*device, QStringLiteral("roster.ombak"));
 
-    Device fresh(home, QStringLiteral("new-machine"), clock, timers, false);
+    Device fresh(kNow, false);
     auto wizard = wizardOn(fresh);
     open(*wizard, archive);
     ASSERT_EQ(wizard->stage(), u8("preview")) << wizard->errorText().toStdString();
