@@ -217,6 +217,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-more-toggle")));
         QVERIFY(scene.click(QStringLiteral("task-edit-more-toggle")));
         QTRY_VERIFY(scene.item(QStringLiteral("task-edit-doc-extract")));
+        QVERIFY(scene.waitStill());  // the more panel's opening animation
 
         // A cancelled pick does nothing.
         QVERIFY(scene.click(QStringLiteral("task-edit-doc-extract")));
