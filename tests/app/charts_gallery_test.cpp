@@ -1,6 +1,7 @@
 // The trend chart card, the activity heatmap and the event card: rendered offscreen, light
 // and dark, narrow and wide, with fixture activity and without, to PNG files in the screens
 // folder; then clicked and hovered, and checked for what they show.
+#include "support/screens_dir.h"
 #include "core/reports/trend_options.h"
 #include "design_system/activity_days.h"
 #include "design_system/event_share_card.h"
@@ -365,9 +366,9 @@ private slots:
         const QImage image = card.render();
         QCOMPARE(image.width(), 1080);
         QVERIFY(image.height() >= 1440);
-        QVERIFY(image.save(QStringLiteral(LEDRA_SCREENS_DIR "/event-card.png")));
+        QVERIFY(image.save(screensDir() + QStringLiteral("/event-card.png")));
         // Read back as saved: a PNG of the same size.
-        const QImage saved(QStringLiteral(LEDRA_SCREENS_DIR "/event-card.png"));
+        const QImage saved(screensDir() + QStringLiteral("/event-card.png"));
         QCOMPARE(saved.size(), image.size());
     }
 };

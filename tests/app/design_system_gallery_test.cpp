@@ -1,5 +1,6 @@
 // Renders the design-system components offscreen, light and dark, narrow and wide, in every
 // accent, to PNG files in the screens folder, and checks what they show.
+#include "support/screens_dir.h"
 #include "design_system/app_toast.h"
 #include "design_system/radial_menu_session.h"
 #include "design_system/theme.h"
@@ -96,7 +97,7 @@ QString pictureName(const QString &name)
 // Where a picture cut from a shot of the gallery goes.
 QString shotName(const QString &name)
 {
-    return QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(pictureName(name));
+    return screensDir() + QStringLiteral("/%1.png").arg(pictureName(name));
 }
 
 // The gallery's picker on 12 March 2026, 14:40, opened on 7 March.

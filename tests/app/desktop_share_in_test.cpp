@@ -4,6 +4,7 @@
 // lands where its toast says; a recording plays in the player sheet from the file manager and
 // from a task, and another file goes to the desktop's program. Also renders these for the
 // gallery.
+#include "support/screens_dir.h"
 #include "desktop_scene.h"
 #include "core/db/cabinet_dao.h"
 #include "core/devices/share_in_controller.h"
@@ -61,7 +62,7 @@ class DesktopShareInTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+    void init() { QVERIFY(QDir().mkpath(screensDir())); }
 
     // "Open with" on a running window: the frame says so at once, the banner leads to the
     // share-in page, and "放入文件柜" to the file manager's "待分配", whose "入库" files it into

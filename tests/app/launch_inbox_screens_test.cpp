@@ -2,6 +2,7 @@
 // cabinet's "待分配" and on the share-in page, every file left out is named with its reason in
 // a dialog that lists them all, and a launcher shortcut opens the minimal task editor or the
 // recording sheet on the home shell.
+#include "support/screens_dir.h"
 #include "home_shell_scene.h"
 #include "find_item.h"
 #include "pages/cabinet/cabinet_scene.h"
@@ -52,7 +53,7 @@ class LaunchInboxScreensTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+    void init() { QVERIFY(QDir().mkpath(screensDir())); }
 
     void aHandedOverFileShowsInTheCabinetsStagingAndALeftOutFolderInTheRefusalList()
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/screens_dir.h"
 #include "design_system/theme.h"
 
 #include <QDir>
@@ -30,5 +31,5 @@ inline void addScreenshotRows(const char *prefix)
 inline bool prepareScreenshots()
 {
     Theme::applyApplicationFont();
-    return QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+    return QDir().mkpath(screensDir());
 }

@@ -1,3 +1,4 @@
+#include "support/screens_dir.h"
 #include "app_entry.h"
 #include "app_fixture.h"
 #include "find_item.h"
@@ -53,9 +54,9 @@ QQuickItem *findShownText(QQuickItem *root, const QString &text)
 
 bool saveShotNow(QQuickWindow &window, const char *name)
 {
-    QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+    QDir().mkpath(screensDir());
     const QImage shot = window.grabWindow();
-    return !shot.isNull() && shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/") + QString::fromLatin1(name));
+    return !shot.isNull() && shot.save(screensDir() + QStringLiteral("/") + QString::fromLatin1(name));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The task card, the timeline and the to-do list over fixture rows: rendered offscreen, light
 // and dark, narrow and wide, in every accent, to PNG files in the screens folder; then found
 // by object name, clicked, and checked for what they show and which signal they sent.
+#include "support/screens_dir.h"
 #include "design_system/task_line_row.h"
 #include "design_system/task_row_look.h"
 #include "design_system/theme.h"
@@ -242,8 +243,7 @@ private slots:
 
         const QImage shot = scene.window.grabWindow();
         QVERIFY(!shot.isNull());
-        QVERIFY(
-            shot.save(QStringLiteral(LEDRA_SCREENS_DIR "/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(shot.save(screensDir() + QStringLiteral("/%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // The meta line's emphasised part is drawn at weight 600, the others at 400, and a user's

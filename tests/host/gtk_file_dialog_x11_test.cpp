@@ -1,5 +1,6 @@
 // The program's open dialog on an X11 desktop without a desktop portal: the program asks Qt for
 // GTK's file chooser, and GTK's chooser is what shows. Drawn for the gallery.
+#include "support/screens_dir.h"
 #include "native_file_dialog_scene.h"
 #include "support/qt_test_main.h"
 
@@ -25,12 +26,12 @@ private slots:
                            + QStringLiteral("/platformthemes/libqgtk3.so")))
             QSKIP("Qt's GTK platform theme is not installed (scripts/install adds qt6-gtk-platformtheme)");
         QCOMPARE(chosenTheme(), QStringLiteral("gtk3"));
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
 
         const NativeFileDialogScene::Shown shown = NativeFileDialogScene::runOpenDialog();
         QVERIFY2(!shown.screen.isNull(), "no dialog window came up");
         QVERIFY(shown.desktopsDialog);
-        QVERIFY(shown.screen.save(QStringLiteral(LEDRA_SCREENS_DIR "/gtk-file-dialog.png")));
+        QVERIFY(shown.screen.save(screensDir() + QStringLiteral("/gtk-file-dialog.png")));
     }
 
 private:

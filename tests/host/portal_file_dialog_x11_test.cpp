@@ -1,6 +1,7 @@
 // The program's open dialog on a desktop where the desktop portal runs: the program asks Qt for
 // its portal theme, and the portal's file chooser (another process, here GTK's backend) is what
 // shows. Drawn for the gallery; skipped on a machine without a desktop portal installed.
+#include "support/screens_dir.h"
 #include "native_file_dialog_scene.h"
 #include "support/qt_test_main.h"
 
@@ -23,12 +24,12 @@ private slots:
         if (!skipReason().isEmpty())
             QSKIP(qPrintable(skipReason()));
         QCOMPARE(chosenTheme(), QStringLiteral("xdgdesktopportal"));
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
 
         const NativeFileDialogScene::Shown shown = NativeFileDialogScene::runOpenDialog();
         QVERIFY2(!shown.screen.isNull(), "the portal showed no chooser");
         QVERIFY(shown.desktopsDialog);
-        QVERIFY(shown.screen.save(QStringLiteral(LEDRA_SCREENS_DIR "/portal-file-dialog.png")));
+        QVERIFY(shown.screen.save(screensDir() + QStringLiteral("/portal-file-dialog.png")));
     }
 
 private:

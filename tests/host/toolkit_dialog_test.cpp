@@ -1,6 +1,7 @@
 // Qt's own dialogs, as the program shows them where the desktop offers no file dialog of its
 // own, read in Chinese once the host has installed Qt's translations: the buttons, and the file
 // list's types, sizes and dates. Renders them for the gallery.
+#include "support/screens_dir.h"
 #include "platform/qt_file_dialogs.h"
 #include "toolkit_translations.h"
 #include "support/qt_test_main.h"
@@ -28,7 +29,7 @@ private slots:
                 QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_zh_CN.qm"))))
             QSKIP("Qt's Chinese translations are not installed (package qt6-translations-l10n)");
         QVERIFY(installToolkitTranslations().contains(QStringLiteral("qtbase")));
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
     }
 
     void standardButtonsReadInChinese()
@@ -87,7 +88,7 @@ private slots:
         const QRegularExpression english(
             QStringLiteral("Folder|bytes|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec"));
         QVERIFY2(!english.match(everything).hasMatch(), qPrintable(everything));
-        QVERIFY(dialog.grab().save(QStringLiteral(LEDRA_SCREENS_DIR "/qt-file-dialog-zh.png")));
+        QVERIFY(dialog.grab().save(screensDir() + QStringLiteral("/qt-file-dialog-zh.png")));
         dialog.close();
     }
 };

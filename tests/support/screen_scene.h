@@ -4,6 +4,7 @@
 // engine with the container installed, a page loaded from the module with the toast host
 // above it; helpers that find items by object name, click and type into them, save pictures
 // for the gallery, and wait for the state a test needs next instead of for a fixed time.
+#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -223,10 +224,10 @@ public:
     {
         if (!waitStill(nullptr, kShotStillMs))
             qInfo("%s: taken while the window still moves", qPrintable(name));
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QDir().mkpath(screensDir());
         const QImage image = window.grabWindow();
         const QString file = name.endsWith(QLatin1String(".png")) ? name : name + QStringLiteral(".png");
-        return !image.isNull() && image.save(QStringLiteral(LEDRA_SCREENS_DIR "/") + file);
+        return !image.isNull() && image.save(screensDir() + QStringLiteral("/") + file);
     }
 
     // --- Waiting for a state. Each runs the event loop until the state holds and is false

@@ -2,6 +2,7 @@
 // temporary database: picking a folder, searching every folder, the due sheet, moving a
 // folder (refused into its own subtree), taking in a shared file, the tag chips of the
 // cabinet page. Also renders both for the gallery.
+#include "support/screens_dir.h"
 #include "cabinet_scene.h"
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
@@ -74,7 +75,7 @@ class CabinetScreensTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 

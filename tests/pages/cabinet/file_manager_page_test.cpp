@@ -1,6 +1,7 @@
 // Drives the real desktop file manager at 1280 wide over a fixture cabinet: the tree and the
 // breadcrumb, the view switch, the search, the file menu with a move, the due dialog and the
 // detail pane; and renders it for the gallery in light and dark and in its narrow form.
+#include "support/screens_dir.h"
 #include "fm_fixture.h"
 #include "folder_chain.h"
 #include "support/qt_test_main.h"
@@ -121,7 +122,7 @@ class FileManagerPageTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 

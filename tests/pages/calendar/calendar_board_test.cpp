@@ -1,6 +1,7 @@
 // Drives the real calendar board over a provider container on a temporary database: a
 // fixture month (February 2026, with the spring festival) shows its cells, footers and
 // holiday banner; renders the four boards narrow and wide for the gallery.
+#include "support/screens_dir.h"
 #include "core/db/task_dao.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
@@ -309,7 +310,7 @@ private slots:
 
     void rendersTheFourBoardsNarrowAndWideInBothThemes()
     {
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
+        QDir().mkpath(screensDir());
         Theme::applyApplicationFont();
         const char *segments[] = {"日", "周", "月", "年"};
         const char *names[] = {"day", "week", "month", "year"};

@@ -2,6 +2,7 @@
 // each shows for a trip or a meeting record, deleting after a long press, the record sheet
 // without a recorder and with one played by the test, the staged preview, the player's
 // controls, and the gallery at 400 and 1280 wide, light and dark.
+#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "core/attachments/attachment_draft.h"
 #include "core/db/task_dao.h"
@@ -188,7 +189,7 @@ private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
     }
 
     void aTripRecordLeadsWithTheSitePhotoButton()

@@ -3,6 +3,7 @@
 // the category sheet's add, rename and delete, and the files mode with the phone cabinet in it.
 // Renders the tab for the gallery. With a microphone (a private sound server that the test
 // starts), "录音" records through the desktop's recorder and stores a cabinet file that plays.
+#include "support/screens_dir.h"
 #include "records_fixture.h"
 #include "support/screen_scene.h"
 #include "support/private_sound_server.h"
@@ -83,7 +84,7 @@ public:
 private slots:
     void init()
     {
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 

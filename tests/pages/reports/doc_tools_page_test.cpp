@@ -2,6 +2,7 @@
 // knowledge page's tabs, chips and search, the task edit sheet's entry into the extraction
 // flow with a fake file picker, the template panel's edit and generation sheets with the fake
 // save dialog, and the notify template sheets. Also renders them for the gallery.
+#include "support/screens_dir.h"
 #include "pages/reports/report_fixture.h"
 #include "support/screen_scene.h"
 #include "support/qt_test_main.h"
@@ -145,7 +146,7 @@ private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
     }
 
     void knowledgePageListsGatheredFilesAndFilters()

@@ -3,6 +3,7 @@
 // whose multi-stage task brings its stage summaries, the polish flow against the chat stand-in, the Word
 // export through a fake save dialog, and the settings dialog's test call. Also renders the
 // page for the gallery.
+#include "support/screens_dir.h"
 #include "pages/reports/report_fixture.h"
 #include "support/screen_scene.h"
 #include "support/qt_test_main.h"
@@ -76,7 +77,7 @@ class WeeklyPageTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR))); }
+    void init() { QVERIFY(QDir().mkpath(screensDir())); }
 
     // The date picker is made on the first tap of a date button, and each button's pick sets
     // its own end of the range.

@@ -6,6 +6,7 @@
 // saved after the idle pause that is there again when the page is opened anew, category
 // fields typed key by key from the detail, and the stored section order. Renders the page
 // for the gallery.
+#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "core/db/task_dao.h"
 #include "core/models/checklist_item.h"
@@ -149,7 +150,7 @@ class TaskDetailPageTest : public QObject
 private slots:
     void init()
     {
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 

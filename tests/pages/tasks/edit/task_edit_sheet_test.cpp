@@ -1,4 +1,5 @@
 // Drives the real task edit sheet: typing, the save button, Enter, rules and held files.
+#include "support/screens_dir.h"
 #include "core/categories/category_rule_store.h"
 #include "core/custom_fields/task_field_store.h"
 #include "core/custom_fields/task_fields.h"
@@ -36,7 +37,7 @@ private slots:
     void initTestCase()
     {
         Theme::applyApplicationFont();
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
     }
 
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
@@ -236,8 +237,9 @@ private slots:
         }
         QQuickItem *scroll = findItem(sheet, QStringLiteral("task-edit-scroll"));
         QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
-        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/task-edit-subtasks-%1.png")
-                                                   .arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(scene.window.grabWindow().save(
+            screensDir()
+            + QStringLiteral("/task-edit-subtasks-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     void aNameWithMarkupCharactersIsKeptAndShownAsTyped()

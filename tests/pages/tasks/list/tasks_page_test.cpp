@@ -1,6 +1,7 @@
 // Drives the real task tab over a provider container on a temporary database: tasks made
 // through TaskDao show in their groups, and the row actions, the postpone sheet and the
 // selection bar write through to the database. Also renders the tab for the gallery.
+#include "support/screens_dir.h"
 #include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "support/qt_test_main.h"
@@ -165,8 +166,8 @@ private slots:
         TasksScene scene(400, 860);
         const qint64 id = openMenuOnTaskDueInTwoDays(scene);
         QVERIFY(id);
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/radial_menu_400_light.png")));
+        QDir().mkpath(screensDir());
+        QVERIFY(scene.window.grabWindow().save(screensDir() + QStringLiteral("/radial_menu_400_light.png")));
         const QDateTime afternoon(kTasksNow.date(), QTime(15, 42, 7));
         scene.clock.setNow(afternoon);
         scene.click(scene.item(QStringLiteral("radial-item-postpone")));
@@ -344,8 +345,8 @@ private slots:
         QTRY_COMPARE(scene.item(QStringLiteral("global-search-count"))->property("text").toString(),
                      QStringLiteral("1 项"));
         QVERIFY(scene.item(QStringLiteral("global-search-task-%1").arg(flood)));
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/global_search_400_light.png")));
+        QDir().mkpath(screensDir());
+        QVERIFY(scene.window.grabWindow().save(screensDir() + QStringLiteral("/global_search_400_light.png")));
         scene.click(scene.item(QStringLiteral("sheetBarrier")));
         QTRY_VERIFY(!scene.item(QStringLiteral("global-search-field")));
 
@@ -509,8 +510,8 @@ private slots:
         };
         search(QStringLiteral("汛期"), tasks, files);
         checkLabels(tasks, files);
-        QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR));
-        QVERIFY(scene.window.grabWindow().save(QStringLiteral(LEDRA_SCREENS_DIR "/global_search_mixed_400_light.png")));
+        QDir().mkpath(screensDir());
+        QVERIFY(scene.window.grabWindow().save(screensDir() + QStringLiteral("/global_search_mixed_400_light.png")));
 
         search(QStringLiteral("照片"), {}, {files[1]});
         checkLabels({}, {files[1]});

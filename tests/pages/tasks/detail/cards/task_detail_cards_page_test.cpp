@@ -4,6 +4,7 @@
 // the window, a task of 200 checklist rows and
 // 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
 // and 1280 wide, light and dark.
+#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "core/sync/sync_settings_rows.h"
 #include "core/db/task_dao.h"
@@ -168,7 +169,7 @@ private slots:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QVERIFY(QDir().mkpath(QStringLiteral(LEDRA_SCREENS_DIR)));
+        QVERIFY(QDir().mkpath(screensDir()));
     }
 
     void rowsAreAddedTickedAndDeletedByTheirKeys()
