@@ -1,7 +1,6 @@
 // The trend chart card, the activity heatmap and the event card: rendered offscreen, light
 // and dark, narrow and wide, with fixture activity and without, to PNG files in the screens
 // folder; then clicked and hovered, and checked for what they show.
-#include "support/screens_dir.h"
 #include "core/reports/trend_options.h"
 #include "design_system/activity_days.h"
 #include "design_system/event_share_card.h"
@@ -13,6 +12,7 @@
 #include "screenshot_rows.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QLinearGradient>
 #include <QPainter>

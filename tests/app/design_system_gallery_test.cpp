@@ -1,6 +1,5 @@
 // Renders the design-system components offscreen, light and dark, narrow and wide, in every
 // accent, to PNG files in the screens folder, and checks what they show.
-#include "support/screens_dir.h"
 #include "design_system/app_toast.h"
 #include "design_system/radial_menu_session.h"
 #include "design_system/theme.h"
@@ -8,6 +7,7 @@
 #include "screenshot_rows.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -4,7 +4,6 @@
 // lands where its toast says; a recording plays in the player sheet from the file manager and
 // from a task, and another file goes to the desktop's program. Also renders these for the
 // gallery.
-#include "support/screens_dir.h"
 #include "desktop_scene.h"
 #include "core/db/cabinet_dao.h"
 #include "core/devices/share_in_controller.h"
@@ -15,6 +14,7 @@
 #include "providers/app_navigator.h"
 #include "support/fake_native_side.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 
 #include <QFile>
 #include <QSignalSpy>

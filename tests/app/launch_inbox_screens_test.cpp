@@ -2,7 +2,6 @@
 // cabinet's "待分配" and on the share-in page, every file left out is named with its reason in
 // a dialog that lists them all, and a launcher shortcut opens the minimal task editor or the
 // recording sheet on the home shell.
-#include "support/screens_dir.h"
 #include "home_shell_scene.h"
 #include "find_item.h"
 #include "pages/cabinet/cabinet_scene.h"
@@ -11,6 +10,7 @@
 #include "core/devices/share_in_store.h"
 #include "pages/shell/home_shell_state.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 #include "support/wait_for.h"
 
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/screens_dir.h"
 #include "design_system/theme.h"
+#include "support/screens_dir.h"
 
 #include <QDir>
 #include <QtTest>

@@ -1,4 +1,3 @@
-#include "support/screens_dir.h"
 #include "app_entry.h"
 #include "app_fixture.h"
 #include "find_item.h"
@@ -10,6 +9,7 @@
 #include "pages/shell/boot_state.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,6 @@
 // The task card, the timeline and the to-do list over fixture rows: rendered offscreen, light
 // and dark, narrow and wide, in every accent, to PNG files in the screens folder; then found
 // by object name, clicked, and checked for what they show and which signal they sent.
-#include "support/screens_dir.h"
 #include "design_system/task_line_row.h"
 #include "design_system/task_row_look.h"
 #include "design_system/theme.h"
@@ -12,6 +11,7 @@
 #include "task_line_fixtures.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QDir>
 #include <QFont>

@@ -1,8 +1,8 @@
 // The program's open dialog on an X11 desktop without a desktop portal: the program asks Qt for
 // GTK's file chooser, and GTK's chooser is what shows. Drawn for the gallery.
-#include "support/screens_dir.h"
 #include "native_file_dialog_scene.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 
 class GtkFileDialogX11Test : public QObject
 {

@@ -1,9 +1,9 @@
 // The program's open dialog on a desktop where the desktop portal runs: the program asks Qt for
 // its portal theme, and the portal's file chooser (another process, here GTK's backend) is what
 // shows. Drawn for the gallery; skipped on a machine without a desktop portal installed.
-#include "support/screens_dir.h"
 #include "native_file_dialog_scene.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 
 class PortalFileDialogX11Test : public QObject
 {

@@ -1,10 +1,10 @@
 // Qt's own dialogs, as the program shows them where the desktop offers no file dialog of its
 // own, read in Chinese once the host has installed Qt's translations: the buttons, and the file
 // list's types, sizes and dates. Renders them for the gallery.
-#include "support/screens_dir.h"
 #include "platform/qt_file_dialogs.h"
 #include "toolkit_translations.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -4,13 +4,13 @@
 // engine with the container installed, a page loaded from the module with the toast host
 // above it; helpers that find items by object name, click and type into them, save pictures
 // for the gallery, and wait for the state a test needs next instead of for a fixed time.
-#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "providers/app_navigator.h"
 #include "support/container_home.h"
 #include "support/resting.h"
+#include "support/screens_dir.h"
 #include "support/settle.h"
 #include "support/wait_for.h"
 

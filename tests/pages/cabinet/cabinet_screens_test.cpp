@@ -2,7 +2,6 @@
 // temporary database: picking a folder, searching every folder, the due sheet, moving a
 // folder (refused into its own subtree), taking in a shared file, the tag chips of the
 // cabinet page. Also renders both for the gallery.
-#include "support/screens_dir.h"
 #include "cabinet_scene.h"
 #include "folder_chain.h"
 #include "core/auth/auth_controller.h"
@@ -12,6 +11,7 @@
 #include "support/fitted_picture_checks.h"
 #include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 #include "support/stand_in_service.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,6 @@
 // Drives the real desktop file manager at 1280 wide over a fixture cabinet: the tree and the
 // breadcrumb, the view switch, the search, the file menu with a move, the due dialog and the
 // detail pane; and renders it for the gallery in light and dark and in its narrow form.
-#include "support/screens_dir.h"
 #include "fm_fixture.h"
 #include "folder_chain.h"
 #include "support/qt_test_main.h"
@@ -11,6 +10,7 @@
 #include "pages/cabinet/desktop/fm_selection.h"
 #include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
+#include "support/screens_dir.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 

@@ -1,10 +1,10 @@
 // Drives the real calendar board over a provider container on a temporary database: a
 // fixture month (February 2026, with the spring festival) shows its cells, footers and
 // holiday banner; renders the four boards narrow and wide for the gallery.
-#include "support/screens_dir.h"
 #include "core/db/task_dao.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,7 +2,6 @@
 // each shows for a trip or a meeting record, deleting after a long press, the record sheet
 // without a recorder and with one played by the test, the staged preview, the player's
 // controls, and the gallery at 400 and 1280 wide, light and dark.
-#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "core/attachments/attachment_draft.h"
 #include "core/db/task_dao.h"
@@ -18,6 +17,7 @@
 #include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QDir>
 #include <QFile>

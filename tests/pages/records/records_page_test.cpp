@@ -3,11 +3,11 @@
 // the category sheet's add, rename and delete, and the files mode with the phone cabinet in it.
 // Renders the tab for the gallery. With a microphone (a private sound server that the test
 // starts), "录音" records through the desktop's recorder and stores a cabinet file that plays.
-#include "support/screens_dir.h"
 #include "records_fixture.h"
 #include "support/screen_scene.h"
 #include "support/private_sound_server.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 #include "support/utf8_text.h"
 
 #include "app/find_item.h"

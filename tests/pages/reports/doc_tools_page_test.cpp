@@ -2,10 +2,10 @@
 // knowledge page's tabs, chips and search, the task edit sheet's entry into the extraction
 // flow with a fake file picker, the template panel's edit and generation sheets with the fake
 // save dialog, and the notify template sheets. Also renders them for the gallery.
-#include "support/screens_dir.h"
 #include "pages/reports/report_fixture.h"
 #include "support/screen_scene.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 
 #include "app/find_item.h"
 #include "core/db/attachments_table.h"

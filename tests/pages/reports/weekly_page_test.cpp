@@ -3,7 +3,6 @@
 // whose multi-stage task brings its stage summaries, the polish flow against the chat stand-in, the Word
 // export through a fake save dialog, and the settings dialog's test call. Also renders the
 // page for the gallery.
-#include "support/screens_dir.h"
 #include "pages/reports/report_fixture.h"
 #include "support/screen_scene.h"
 #include "support/qt_test_main.h"
@@ -15,6 +14,7 @@
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "support/chat_stand_in.h"
+#include "support/screens_dir.h"
 
 #include <QDir>
 #include <QInputMethodEvent>

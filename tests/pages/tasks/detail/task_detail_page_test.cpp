@@ -6,7 +6,6 @@
 // saved after the idle pause that is there again when the page is opened anew, category
 // fields typed key by key from the detail, and the stored section order. Renders the page
 // for the gallery.
-#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "core/db/task_dao.h"
 #include "core/models/checklist_item.h"
@@ -24,6 +23,7 @@
 #include "providers/monotonic_status.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 #include "support/shown_as_typed.h"
 #include "support/typed_keys.h"
 #include "stage_strip_checks.h"

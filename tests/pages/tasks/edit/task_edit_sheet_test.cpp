@@ -1,11 +1,11 @@
 // Drives the real task edit sheet: typing, the save button, Enter, rules and held files.
-#include "support/screens_dir.h"
 #include "core/categories/category_rule_store.h"
 #include "core/custom_fields/task_field_store.h"
 #include "core/custom_fields/task_fields.h"
 #include "pages/tasks/edit/task_edit_sheet_state.h"
 #include "pages/tasks/task_sheet_fixture.h"
 #include "support/qt_test_main.h"
+#include "support/screens_dir.h"
 #include "support/shown_as_typed.h"
 #include "support/typed_keys.h"
 

@@ -1,11 +1,11 @@
 // Drives the real task tab over a provider container on a temporary database: tasks made
 // through TaskDao show in their groups, and the row actions, the postpone sheet and the
 // selection bar write through to the database. Also renders the tab for the gallery.
-#include "support/screens_dir.h"
 #include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QSignalSpy>
 

@@ -4,7 +4,6 @@
 // the window, a task of 200 checklist rows and
 // 100 attachments that makes only the rows in view, and the gallery of the filled page at 400
 // and 1280 wide, light and dark.
-#include "support/screens_dir.h"
 #include "app/find_item.h"
 #include "core/sync/sync_settings_rows.h"
 #include "core/db/task_dao.h"
@@ -22,6 +21,7 @@
 #include "support/picture_fixtures.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
+#include "support/screens_dir.h"
 
 #include <QClipboard>
 #include <QDir>
