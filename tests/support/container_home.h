@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/db/app_database.h"
+#include "core/db/settings_row.h"
+#include "core/db/shared_records.h"
 #include "core/platform/clock.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
+#include "support/wait_for.h"
 
 #include <QStringList>
 
@@ -44,7 +47,14 @@ inline ProviderServices fixtureServices(const Clock &clock, TimerSource &timers,
 class ContainerHome
 {
 public:
-    explicit ContainerHome(const QDateTime &now) : clock(now) {}
+    // Every home's records take the same ids in the same order (one tag for all of them), so
+    // that a test that makes the same records in two homes sees the same ids.
+    explicit ContainerHome(const QDateTime &now) : clock(now)
+    {
+        waitFor(db.run([](SqlConnection &c) {
+            writeSettingValue(c, QString::fromLatin1(SharedRecords::kTagSettingKey), QStringLiteral("1"));
+        }));
+    }
     virtual ~ContainerHome() = default;
     ContainerHome(const ContainerHome &) = delete;
     ContainerHome &operator=(const ContainerHome &) = delete;

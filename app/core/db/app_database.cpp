@@ -1,6 +1,7 @@
 #include "core/db/app_database.h"
 #include "core/db/live_watches.h"
 #include "core/db/local_changes.h"
+#include "core/db/shared_records.h"
 
 #include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
@@ -17,6 +18,7 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock
     m_executor->setOpenStep([&clock](SqlConnection &connection) {
         migrateAppDatabase(connection, clock);
         LocalChanges::install(connection);
+        SharedRecords::install(connection, clock);
     });
     // Runs on the worker; the executor is stopped before this object goes away, so the
     // queued call always finds it.

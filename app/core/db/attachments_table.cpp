@@ -27,7 +27,8 @@ const TableSchema &AttachmentsTable::schema()
             flagColumn(QStringLiteral("ignore_flag")),
             ColumnDef::text(QStringLiteral("due_source")).withDefault(textLiteral(QStringLiteral("manual"))),
         },
-        {}};
+        {},
+        true};
     return table;
 }
 

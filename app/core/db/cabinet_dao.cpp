@@ -2,6 +2,7 @@
 
 #include "core/db/attachment_file.h"
 #include "core/db/deleted_records_table.h"
+#include "core/db/shared_records.h"
 #include "core/db/folder_tree.h"
 
 #include <QJsonArray>
@@ -175,7 +176,8 @@ QFuture<int> CabinetDao::deleteFolder(const QString &id)
                 c, QStringLiteral("WHERE ") + filesWhere + QStringLiteral(" ORDER BY id"), {idsParam});
             for (const Attachment &file : files) {
                 paths << file.path();
-                insertRow(c, DeletedRecordsCompanion::insert(QStringLiteral("attachment"), file.id()));
+                SharedRecords::noteRemoval(c, QStringLiteral("attachment"), file.id(), file.updatedAt(),
+                                           SharedRecords::Removal::own(), true);
             }
             c.remove(AttachmentsTable::schema(), filesWhere, {idsParam});
             c.remove(FoldersTable::schema(), QStringLiteral("id IN (SELECT value FROM json_each(?))"), {idsParam});

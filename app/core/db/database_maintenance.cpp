@@ -12,6 +12,9 @@ void markOverdueTasks(SqlConnection &connection, const QDateTime &now)
     const qint64 today = toUnixSeconds(now.date().startOfDay());
     const QString done = TaskStatusTextConverter::toSql(TaskStatus::done);
     const QString overdue = TaskStatusTextConverter::toSql(TaskStatus::overdue);
+    // A status that every device derives from the clock alone is no change of this device's
+    // own: it leaves the local change stamps alone, so it sends nothing anywhere.
+    const SqlConnection::RemoteWriteScope derived(connection);
     connection.transaction([&] {
         updateRows(connection, TasksCompanion{.status = TaskStatus::progress},
                    QStringLiteral("status = ? AND deadline >= ? AND deleted_at IS NULL"), {overdue, today});

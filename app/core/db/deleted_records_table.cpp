@@ -29,6 +29,13 @@ DeletedRecordsCompanion DeletedRecordsCompanion::insert(QString kind, qint64 rem
     return c;
 }
 
+DeletedRecordsCompanion DeletedRecordsCompanion::insert(QString kind, qint64 remoteId, const QDateTime &deletedAt)
+{
+    DeletedRecordsCompanion c = insert(std::move(kind), remoteId);
+    c.deletedAt = deletedAt;
+    return c;
+}
+
 SqlRow DeletedRecordsCompanion::toColumns() const
 {
     return CompanionFields::toColumns(*this);

@@ -32,6 +32,8 @@ struct DeletedRecordsCompanion
 
     // An insert: kind, remoteId present, every other column absent.
     static DeletedRecordsCompanion insert(QString kind, qint64 remoteId);
+    // The same with the time of the removal.
+    static DeletedRecordsCompanion insert(QString kind, qint64 remoteId, const QDateTime &deletedAt);
 
     // The present columns under their SQL names.
     SqlRow toColumns() const;

@@ -16,7 +16,8 @@ const TableSchema &ModuleItemsTable::schema()
             currentTimeColumn(QStringLiteral("created_at")),
             currentTimeColumn(QStringLiteral("updated_at")),
         },
-        {}};
+        {},
+        true};
     return table;
 }
 

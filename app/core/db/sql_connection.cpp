@@ -1,6 +1,7 @@
 #include "core/db/sql_connection.h"
 
 #include "core/db/sql_error.h"
+#include "core/platform/clock.h"
 
 #include <QFile>
 
@@ -174,6 +175,8 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
     sqlite3_set_authorizer(m_db, &SqlConnection::authorize, this);
     sqlite3_create_function_v2(m_db, "local_change_due", 1, SQLITE_UTF8, this, &SqlConnection::localChangeDue, nullptr,
                                nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "own_write", 0, SQLITE_UTF8, this, &SqlConnection::ownWrite, nullptr, nullptr,
+                               nullptr);
     // Whatever ends a transaction ends its stamps. (SQLite calls these inside its own work: they
     // only touch the list.)
     sqlite3_commit_hook(
@@ -198,6 +201,17 @@ void SqlConnection::localChangeDue(sqlite3_context *context, int argc, sqlite3_v
     const std::string_view name =
         text ? std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))) : std::string_view();
     sqlite3_result_int(context, connection->firstOwnWriteTo(name) ? 1 : 0);
+}
+
+const Clock &SqlConnection::clock() const
+{
+    return m_clock ? *m_clock : systemClock();
+}
+
+void SqlConnection::ownWrite(sqlite3_context *context, int, sqlite3_value **)
+{
+    auto *connection = static_cast<SqlConnection *>(sqlite3_user_data(context));
+    sqlite3_result_int(context, connection->ownWrites() ? 1 : 0);
 }
 
 bool SqlConnection::firstOwnWriteTo(std::string_view dataSet)
@@ -492,8 +506,26 @@ void SqlConnection::runWrite(const PreparedWrite &write, const SqlParams &params
         markTouched(write.shape.table->name);
 }
 
-qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &columns, OnConflict onConflict)
+qint64 SqlConnection::insert(const TableSchema &table, const SqlRow &given, OnConflict onConflict)
 {
+    static const QString idColumn = QStringLiteral("id");
+    static const QString createdColumn = QStringLiteral("created_at");
+    static const QString updatedColumn = QStringLiteral("updated_at");
+    SqlRow withKey;
+    if (table.sharedKeys && m_sharedKeyMaker && !given.contains(idColumn)) {
+        // A record made here: its id, and the times it leaves out, from this device's clock
+        // (the same clock as every later edit's), never from the database's own.
+        withKey.reserve(given.size() + 3);
+        withKey.append(idColumn, SqlValue(m_sharedKeyMaker(*this, table)));
+        const qint64 now = clock().nowMillis() / 1000;
+        for (const QString &time : {createdColumn, updatedColumn}) {
+            if (!given.contains(time))
+                withKey.append(time, SqlValue(now));
+        }
+        for (int i = 0; i < given.size(); ++i)
+            withKey.append(given.names().at(i), given.values().at(size_t(i)));
+    }
+    const SqlRow &columns = withKey.isEmpty() ? given : withKey;
     using Kind = WriteShape::Kind;
     const Kind kind = onConflict == OnConflict::Ignore    ? Kind::InsertOrIgnore
                       : onConflict == OnConflict::Replace ? Kind::InsertOrReplace

@@ -21,6 +21,8 @@ struct sqlite3_context;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
+class Clock;
+
 // The current row of a query being stepped through, read in place by column index (no copy
 // of the row is made). Valid only inside the callback of SqlConnection::forEachRow that
 // receives it. The typed reads follow SqlRow's rules and throw the same errors; an index past
@@ -150,6 +152,20 @@ public:
     // trigger that calls local_change_due, never both.
     void stampOwnWritesTo(const QString &table, const QString &dataSet, const QString &statement);
 
+    // Whether the writes of the connection count as this device's own (no RemoteWriteScope is
+    // open); SQL's own_write() gives the same.
+    bool ownWrites() const { return m_remoteWrites == 0; }
+
+    // Gives the id of a new row of a table with shared keys whose insert leaves "id" out; called
+    // inside the insert's transaction, before the row is written.
+    using SharedKeyMaker = std::function<qint64(SqlConnection &, const TableSchema &)>;
+    void setSharedKeyMaker(SharedKeyMaker maker) { m_sharedKeyMaker = std::move(maker); }
+
+    // The clock of this device's own writes (the database object's); the machine's until one
+    // is set. It must outlive the connection.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+    const Clock &clock() const;
+
 private:
     // A write through a table description, told apart by what its SQL text is built from: the
     // same kind of write of the same columns reuses its prepared statement without building
@@ -219,6 +235,8 @@ private:
     // is the first of the open transaction to the data set of that name, which then gets
     // its new stamp; 0 for every later write to it until the transaction ends.
     static void localChangeDue(sqlite3_context *context, int argc, sqlite3_value **argv);
+    // SQL's own_write(): 1 while no RemoteWriteScope is open.
+    static void ownWrite(sqlite3_context *context, int argc, sqlite3_value **argv);
     // The transaction ended (committed or rolled back), or a statement or savepoint was
     // rolled back and may have taken a stamp with it: the next write of each data set
     // stamps it again.
@@ -240,6 +258,8 @@ private:
     int m_depth = 0;
     // Open RemoteWriteScopes.
     int m_remoteWrites = 0;
+    SharedKeyMaker m_sharedKeyMaker;
+    const Clock *m_clock = nullptr;
     // The data sets stamped in the open transaction (a handful, so a plain list).
     std::vector<std::string> m_stamped;
     std::vector<StampedTable> m_stampedTables;

@@ -73,6 +73,10 @@ struct TableSchema
     std::vector<ColumnDef> columns;
     // A primary key over several columns, when no column carries primaryKey itself.
     QStringList compositeKey;
+    // Rows that other devices hold too (synchronised records): an insert that leaves "id" out
+    // gets one that no other device hands out (SqlConnection::setSharedKeyMaker), and the
+    // creation and update times it leaves out from the connection's clock.
+    bool sharedKeys = false;
 
     const ColumnDef *column(const QString &columnName) const;
     QStringList columnNames() const;

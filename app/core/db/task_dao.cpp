@@ -380,7 +380,7 @@ QFuture<int> TaskDao::reassignDepartment(const QString &from, const std::optiona
 
 // ---- Removal for good and sync ------------------------------------------------------------
 
-QStringList TaskDao::removeTaskForGood(SqlConnection &connection, qint64 id)
+QStringList TaskDao::removeTaskForGood(SqlConnection &connection, qint64 id, const SharedRecords::Removal &removal)
 {
     QStringList paths;
     connection.transaction([&] {
@@ -388,11 +388,15 @@ QStringList TaskDao::removeTaskForGood(SqlConnection &connection, qint64 id)
             selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE task_id = ? ORDER BY id"), {id});
         for (const Attachment &attachment : attachments) {
             paths << attachment.path();
-            insertRow(connection, DeletedRecordsCompanion::insert(QStringLiteral("attachment"), attachment.id()));
+            SharedRecords::noteRemoval(connection, QStringLiteral("attachment"), attachment.id(),
+                                       attachment.updatedAt(), removal, false);
         }
         connection.remove(TaskLogsTable::schema(), QStringLiteral("task_id = ?"), {id});
         connection.remove(AttachmentsTable::schema(), QStringLiteral("task_id = ?"), {id});
-        insertRow(connection, DeletedRecordsCompanion::insert(QStringLiteral("task"), id));
+        // The tombstone is written even when no task has the id.
+        const std::optional<Task> task = taskById(connection, id);
+        SharedRecords::noteRemoval(connection, QStringLiteral("task"), id,
+                                   task ? task->updatedAt() : QDateTime::fromSecsSinceEpoch(0), removal, true);
         connection.remove(TasksTable::schema(), kById, {id});
     });
     return paths;
@@ -427,18 +431,24 @@ QFuture<bool> TaskDao::upsertTaskFromSync(const TasksCompanion &task, qint64 id,
 }
 
 bool TaskDao::upsertTaskFromSync(SqlConnection &c, const TasksCompanion &task, qint64 id,
-                                 const QDateTime &remoteUpdatedAt)
+                                 const QDateTime &remoteUpdatedAt, SharedRecords::OnEqualTime onEqual)
 {
     const qint64 remoteSeconds = toUnixSeconds(remoteUpdatedAt);
     return inTransaction(c, [&] {
         const std::optional<Task> local = taskById(c, id);
-        if (local && remoteSeconds <= toUnixSeconds(local->updatedAt()))
+        const qint64 heldSeconds = local ? toUnixSeconds(local->updatedAt()) : 0;
+        if (local
+            && (remoteSeconds < heldSeconds
+                || (remoteSeconds == heldSeconds && onEqual == SharedRecords::OnEqualTime::keepLocal)))
             return false;
         TasksCompanion incoming = task;
         incoming.id = id;
         // The service's and the backup's records carry no repeat fields: the local ones stay.
         incoming.repeatRule = local ? ColumnValue<QString>(local->repeatRule()) : ColumnValue<QString>::null();
         incoming.repeatCount = local ? ColumnValue<qint64>(local->repeatCount()) : ColumnValue<qint64>::null();
+        if (local && remoteSeconds == heldSeconds
+            && SharedRecords::sameVersion(TasksTable::schema(), writtenColumns(incoming), local->toColumns()))
+            return false;
         insertRow(c, incoming, SqlConnection::OnConflict::Replace);
         return true;
     });

@@ -6,6 +6,7 @@
 #include "core/db/cabinet_tags_table.h"
 #include "core/db/deleted_records_table.h"
 #include "core/db/module_items_table.h"
+#include "core/db/shared_records.h"
 #include "core/db/task_logs_table.h"
 #include "core/db/tasks_table.h"
 #include "core/models/checklist_item.h"
@@ -119,16 +120,21 @@ public:
     // and attachments removed, a "task" tombstone, the task row removed. Gives the
     // attachments' file paths, which the caller deletes (deleteAttachmentFile) only after
     // the outermost transaction has committed.
-    static QStringList removeTaskForGood(SqlConnection &connection, qint64 id);
+    static QStringList removeTaskForGood(SqlConnection &connection, qint64 id,
+                                         const SharedRecords::Removal &removal = SharedRecords::Removal::own());
 
     // The cores of the three guarded upserts below, for a job on the worker that writes more
     // than one record in its own transaction (a backup import). Same rules and results.
+    // A pull passes OnEqualTime::takeDiffering (shared_records.h).
     static bool upsertTaskFromSync(SqlConnection &connection, const TasksCompanion &task, qint64 id,
-                                   const QDateTime &remoteUpdatedAt);
+                                   const QDateTime &remoteUpdatedAt,
+                                   SharedRecords::OnEqualTime onEqual = SharedRecords::OnEqualTime::keepLocal);
     static bool upsertAttachmentFromSync(SqlConnection &connection, const AttachmentsCompanion &row, qint64 id,
-                                         const QDateTime &remoteUpdatedAt);
+                                         const QDateTime &remoteUpdatedAt,
+                                         SharedRecords::OnEqualTime onEqual = SharedRecords::OnEqualTime::keepLocal);
     static bool upsertModuleItemFromSync(SqlConnection &connection, const ModuleItemsCompanion &row, qint64 id,
-                                         const QDateTime &remoteUpdatedAt);
+                                         const QDateTime &remoteUpdatedAt,
+                                         SharedRecords::OnEqualTime onEqual = SharedRecords::OnEqualTime::keepLocal);
 
     // ---- Attachments, module records, cabinet tags, tombstones and settings documents ----
 
@@ -202,6 +208,10 @@ public:
     // Kinds without a synchronised document are ignored. True when a row was removed. The
     // removal is no change of this device's own: the local change stamps stay.
     QFuture<bool> applyDeletedTombstone(const QString &kind, qint64 id, const QDateTime &deletedAt);
+    // The same inside the caller's job; the removed attachments' files are added to
+    // `filesToDelete`, for the caller to delete after the outermost transaction has committed.
+    static bool applyDeletedTombstone(SqlConnection &connection, const QString &kind, qint64 id,
+                                      const QDateTime &deletedAt, QStringList *filesToDelete);
 
     // Settings documents (app_settings rows). Each watch emits again after every change of
     // app_settings; saves only write the row (asking for a push is the caller's part).
@@ -237,11 +247,12 @@ private:
     // commit.
     // The attachments whose ownerColumn holds ownerId, each with its tombstone.
     static void removeOwnedAttachments(SqlConnection &connection, const QString &ownerColumn, qint64 ownerId,
-                                       QStringList *filesToDelete);
-    static void deleteAttachmentInTransaction(SqlConnection &connection, qint64 id);
+                                       QStringList *filesToDelete, const SharedRecords::Removal &removal);
+    static void deleteAttachmentInTransaction(SqlConnection &connection, qint64 id,
+                                              const SharedRecords::Removal &removal = SharedRecords::Removal::own());
     static void deleteModuleItemInTransaction(SqlConnection &connection, const ModuleItem &item,
-                                              QStringList *filesToDelete);
-    static void addTombstone(SqlConnection &connection, const QString &kind, qint64 remoteId);
+                                              QStringList *filesToDelete,
+                                              const SharedRecords::Removal &removal = SharedRecords::Removal::own());
 
     // The settings row of a key, watched and mapped on the worker.
     template<class T>

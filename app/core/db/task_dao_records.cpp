@@ -38,17 +38,30 @@ bool strictlyLater(const QDateTime &candidate, const QDateTime &than)
 
 // A record from the service or a backup: written whole (INSERT OR REPLACE) with the row
 // that build makes from the local row, when there is no local row or the record's update
-// time is strictly later. The read and the write share one transaction, so a local edit
-// that lands in between is never overwritten. True when written.
+// time is strictly later, or the same and the rule for equal times says so. The read and the
+// write share one transaction, so a local edit that lands in between is never overwritten.
+// True when written.
 template<class Table, class Build>
-bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remoteUpdatedAt, Build build)
+bool writeWhenNewer(SqlConnection &connection, qint64 id, const QDateTime &remoteUpdatedAt, Build build,
+                    SharedRecords::OnEqualTime onEqual)
 {
     bool written = false;
     connection.transaction([&] {
         const auto local = selectRow<Table>(connection, QStringLiteral("WHERE id = ?"), {id});
-        if (local && !strictlyLater(remoteUpdatedAt, local->updatedAt()))
-            return;
-        insertRow(connection, build(local), SqlConnection::OnConflict::Replace);
+        std::optional<typename Table::Companion> incoming;
+        if (local) {
+            const qint64 remote = toUnixSeconds(remoteUpdatedAt);
+            const qint64 held = toUnixSeconds(local->updatedAt());
+            if (remote < held || (remote == held && onEqual == SharedRecords::OnEqualTime::keepLocal))
+                return;
+            incoming = build(local);
+            if (remote == held
+                && SharedRecords::sameVersion(Table::schema(), writtenColumns(*incoming), local->toColumns()))
+                return;
+        } else {
+            incoming = build(local);
+        }
+        insertRow(connection, *incoming, SqlConnection::OnConflict::Replace);
         written = true;
     });
     return written;
@@ -158,10 +171,10 @@ QFuture<bool> TaskDao::upsertAttachmentFromSync(const AttachmentsCompanion &row,
 }
 
 bool TaskDao::upsertAttachmentFromSync(SqlConnection &c, const AttachmentsCompanion &row, qint64 id,
-                                       const QDateTime &remoteUpdatedAt)
+                                       const QDateTime &remoteUpdatedAt, SharedRecords::OnEqualTime onEqual)
 {
-    return writeWhenNewer<AttachmentsTable>(c, id, remoteUpdatedAt,
-                                            [&](const auto &local) { return mergeSyncedAttachment(row, id, local); });
+    return writeWhenNewer<AttachmentsTable>(
+        c, id, remoteUpdatedAt, [&](const auto &local) { return mergeSyncedAttachment(row, id, local); }, onEqual);
 }
 
 // ---- Module records -------------------------------------------------------------------
@@ -231,13 +244,16 @@ QFuture<bool> TaskDao::upsertModuleItemFromSync(const ModuleItemsCompanion &row,
 }
 
 bool TaskDao::upsertModuleItemFromSync(SqlConnection &c, const ModuleItemsCompanion &row, qint64 id,
-                                       const QDateTime &remoteUpdatedAt)
+                                       const QDateTime &remoteUpdatedAt, SharedRecords::OnEqualTime onEqual)
 {
-    return writeWhenNewer<ModuleItemsTable>(c, id, remoteUpdatedAt, [&](const auto &) {
-        ModuleItemsCompanion incoming = row;
-        incoming.id = id;
-        return incoming;
-    });
+    return writeWhenNewer<ModuleItemsTable>(
+        c, id, remoteUpdatedAt,
+        [&](const auto &) {
+            ModuleItemsCompanion incoming = row;
+            incoming.id = id;
+            return incoming;
+        },
+        onEqual);
 }
 
 // ---- Cabinet tags ---------------------------------------------------------------------
@@ -280,62 +296,71 @@ QFuture<void> TaskDao::clearDeletes(const std::vector<DeletedRecordKey> &keys)
 QFuture<bool> TaskDao::applyDeletedTombstone(const QString &kind, qint64 id, const QDateTime &deletedAt)
 {
     return m_db.run([kind, id, deletedAt](SqlConnection &c) {
-        if (!syncKeyOfKind(kind))
-            return false;
-        // A row changed after the removal on the service stays; an equal time removes it.
-        const auto removable = [&](const auto &row) { return row && !strictlyLater(row->updatedAt(), deletedAt); };
-        bool removed = false;
         QStringList files;
-        const SqlConnection::RemoteWriteScope remote(c);
-        c.transaction([&] {
-            if (kind == kTaskKind) {
-                if ((removed = removable(selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id}))))
-                    files += removeTaskForGood(c, id);
-            } else if (kind == kAttachmentKind) {
-                if ((removed = removable(selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id}))))
-                    deleteAttachmentInTransaction(c, id);
-            } else {
-                const auto item = selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id});
-                if ((removed = removable(item)))
-                    deleteModuleItemInTransaction(c, *item, &files);
-            }
-        });
+        const bool removed = inTransaction(c, [&] { return applyDeletedTombstone(c, kind, id, deletedAt, &files); });
         deleteAttachmentFiles(files);
         return removed;
     });
 }
 
-// ---- Removal cores --------------------------------------------------------------------
-
-void TaskDao::addTombstone(SqlConnection &connection, const QString &kind, qint64 remoteId)
+bool TaskDao::applyDeletedTombstone(SqlConnection &c, const QString &kind, qint64 id, const QDateTime &deletedAt,
+                                    QStringList *filesToDelete)
 {
-    insertRow(connection, DeletedRecordsCompanion::insert(kind, remoteId));
+    if (!syncKeyOfKind(kind))
+        return false;
+    // A row changed after the removal on the service stays; an equal time removes it.
+    const auto removable = [&](const auto &row) { return row && !strictlyLater(row->updatedAt(), deletedAt); };
+    const SharedRecords::Removal removal = SharedRecords::Removal::pulled(deletedAt);
+    const SqlConnection::RemoteWriteScope remote(c);
+    return inTransaction(c, [&] {
+        if (kind == kTaskKind) {
+            if (!removable(selectRow<TasksTable>(c, QStringLiteral("WHERE id = ?"), {id})))
+                return false;
+            *filesToDelete += removeTaskForGood(c, id, removal);
+        } else if (kind == kAttachmentKind) {
+            if (!removable(selectRow<AttachmentsTable>(c, QStringLiteral("WHERE id = ?"), {id})))
+                return false;
+            deleteAttachmentInTransaction(c, id, removal);
+        } else {
+            const auto item = selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id});
+            if (!removable(item))
+                return false;
+            deleteModuleItemInTransaction(c, *item, filesToDelete, removal);
+        }
+        return true;
+    });
 }
 
+// ---- Removal cores --------------------------------------------------------------------
+
 void TaskDao::removeOwnedAttachments(SqlConnection &connection, const QString &ownerColumn, qint64 ownerId,
-                                     QStringList *filesToDelete)
+                                     QStringList *filesToDelete, const SharedRecords::Removal &removal)
 {
     const QString where = quoteIdentifier(ownerColumn) + QStringLiteral(" = ?");
     for (const Attachment &attachment :
          selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE ") + where, {ownerId})) {
         filesToDelete->append(attachment.path());
-        addTombstone(connection, kAttachmentKind, attachment.id());
+        SharedRecords::noteRemoval(connection, kAttachmentKind, attachment.id(), attachment.updatedAt(), removal,
+                                   false);
     }
     connection.remove(AttachmentsTable::schema(), where, {ownerId});
 }
 
-void TaskDao::deleteAttachmentInTransaction(SqlConnection &connection, qint64 id)
+void TaskDao::deleteAttachmentInTransaction(SqlConnection &connection, qint64 id, const SharedRecords::Removal &removal)
 {
-    addTombstone(connection, kAttachmentKind, id);
+    // The tombstone is written even when no row has the id.
+    const auto row = selectRow<AttachmentsTable>(connection, QStringLiteral("WHERE id = ?"), {id});
+    SharedRecords::noteRemoval(connection, kAttachmentKind, id,
+                               row ? row->updatedAt() : QDateTime::fromSecsSinceEpoch(0), removal, true);
     connection.remove(AttachmentsTable::schema(), QStringLiteral("id = ?"), {id});
 }
 
 void TaskDao::deleteModuleItemInTransaction(SqlConnection &connection, const ModuleItem &item,
-                                            QStringList *filesToDelete)
+                                            QStringList *filesToDelete, const SharedRecords::Removal &removal)
 {
-    removeOwnedAttachments(connection, QStringLiteral("module_item_id"), item.id(), filesToDelete);
+    removeOwnedAttachments(connection, QStringLiteral("module_item_id"), item.id(), filesToDelete, removal);
     // Records of a module that is not synchronised (duty) stay on the device: no tombstone.
     if (moduleDocumentKey(item.module()))
-        addTombstone(connection, nameOf(item.module()), item.id());
+        SharedRecords::noteRemoval(connection, nameOf(item.module()), item.id(), item.updatedAt(), removal, true);
     connection.remove(ModuleItemsTable::schema(), QStringLiteral("id = ?"), {item.id()});
 }

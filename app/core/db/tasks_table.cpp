@@ -31,7 +31,8 @@ const TableSchema &TasksTable::schema()
             ColumnDef::text(QStringLiteral("repeat_rule")).orNull(),
             ColumnDef::integer(QStringLiteral("repeat_count")).orNull(),
         },
-        {}};
+        {},
+        true};
     return table;
 }
 

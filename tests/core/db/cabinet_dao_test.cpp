@@ -416,6 +416,8 @@ TEST_F(CabinetDaoTest, SettingOrClearingADueDateMakesItManualAndClearsDoneAndIgn
     const qint64 id = addFile(fileRow(QStringLiteral("due.pdf"), kRoot));
     const auto markHandled = [this, id] {
         job([id](SqlConnection &c) {
+            // An older version, as a copy from elsewhere would leave it.
+            const SqlConnection::RemoteWriteScope remote(c);
             c.execute(QStringLiteral("UPDATE attachments SET done_flag = 1, ignore_flag = 1, due_source = 'auto', "
                                      "updated_at = 0 WHERE id = ?"),
                       {id});

@@ -313,7 +313,9 @@ TEST_F(TaskDaoRecords, DeletingAnAttachmentLeavesATombstoneAndTheFile)
 
     EXPECT_FALSE(waitFor(dao.getAttachment(id)));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", id}, {"attachment", 999}}));
+    std::vector<Tombstone> expected{{"attachment", id}, {"attachment", 999}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(tombstones(), expected);
 }
 
 TEST_F(TaskDaoRecords, AttachmentListsFilterByOwnerAndNewestComesFirst)
@@ -494,10 +496,11 @@ TEST_F(TaskDaoRecords, ATaskTombstoneRemovesTheTaskWithItsLogsAttachmentsAndFile
     EXPECT_EQ(rowCount(QStringLiteral("task_logs")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("attachments")), 0);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", attachmentId}, {"task", task}}));
+    // The log holds the task's own removal; what went with it is noted for the log too.
+    EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", attachmentId}}));
 }
 
-TEST_F(TaskDaoRecords, AnAttachmentTombstoneKeepsTheFileAndRecordsItsOwnTombstone)
+TEST_F(TaskDaoRecords, AnAttachmentTombstoneKeepsTheFileAndNotesNoRemovalOfItsOwn)
 {
     const QString file = writeTestFile(AppPaths::documentsDir() + QStringLiteral("/attachments/k.pdf"));
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("k.pdf"), file);
@@ -506,7 +509,7 @@ TEST_F(TaskDaoRecords, AnAttachmentTombstoneKeepsTheFileAndRecordsItsOwnTombston
 
     ASSERT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("attachment"), id, todayAt(9))));
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(tombstones(), (std::vector<Tombstone>{{"attachment", id}}));
+    EXPECT_TRUE(tombstones().empty()) << "the removal the log holds is not sent again as this device's own";
 }
 
 TEST_F(TaskDaoRecords, ClearingTombstonesRemovesEveryRowOfEachPairOnly)

@@ -56,6 +56,7 @@ TEST_P(RepeatingDoneTest, CompletingARepeatingTaskMovesItToItsNextOccurrence)
         t.completedAt = kEarlier;
     });
 
+    const QDateTime before = task(id).updatedAt();
     waitFor(dao.updateStatus(id, TaskStatus::done, c.now));
 
     const Task t = task(id);
@@ -63,7 +64,8 @@ TEST_P(RepeatingDoneTest, CompletingARepeatingTaskMovesItToItsNextOccurrence)
     EXPECT_EQ(t.status(), c.status);
     EXPECT_EQ(t.repeatCount(), c.count.value_or(0) + 1);
     EXPECT_FALSE(t.completedAt());
-    EXPECT_EQ(t.updatedAt(), c.now);
+    // An edit never carries an earlier time than the version it replaces.
+    EXPECT_EQ(t.updatedAt(), std::max(c.now, before.addSecs(1)));
     EXPECT_EQ(t.repeatRule(), QString::fromUtf8(c.rule));
 }
 
@@ -170,7 +172,8 @@ TEST_F(TaskDaoTasksTest, AnEditOfSomeColumnsKeepsWhatAnotherWriterChangedMeanwhi
     EXPECT_EQ(stored.name(), QStringLiteral("新名"));
     EXPECT_EQ(stored.workSummary(), QStringLiteral("同步来的小结"));
     EXPECT_EQ(stored.status(), TaskStatus::progress);
-    EXPECT_EQ(stored.updatedAt(), edited);
+    EXPECT_EQ(stored.updatedAt(), kNow.addSecs(1)) << "an edit never goes back in time: one second past the version "
+                                                      "it replaces";
     EXPECT_FALSE(waitFor(dao.updateTaskFields(999, TasksCompanion{.name = QStringLiteral("无")})));
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+class Clock;
+class SqlConnection;
+class SqlRow;
+struct TableSchema;
+
+// The ids and update times of the records that other devices hold too: tasks, attachments
+// and module records.
+//
+// Ids. A record made here takes an id that no other device takes (and the creation and update
+// times it leaves out from the same clock as every later edit), while staying the 64-bit
+// integer that the synchronised documents and the backup carry: the clock's milliseconds times
+// kTagSpace plus this database's own tag (a number below kTagSpace, drawn at random once and
+// kept in app_settings under "record_id_tag"), and always above every id the table has held.
+// Until the year 2248 such an id stays below 2^53, so a JSON number carries it exactly. Ids
+// already stored stay as they are; records from the service or a backup keep theirs.
+//
+// Times. An edit of this device always leaves a record with a later update time than it had
+// before (a trigger moves a time that would not rise one second past the old one), so that a
+// version the service holds and a later edit of it never carry the same time. Writes copied
+// from elsewhere (SqlConnection::RemoteWriteScope) keep the time they bring.
+namespace SharedRecords {
+
+inline constexpr qint64 kTagSpace = 1024;
+inline constexpr const char *kTagSettingKey = "record_id_tag";
+
+// Installs both on the connection, after the schema is in place; the clock gives the time of
+// new ids and outlives the connection.
+void install(SqlConnection &connection, const Clock &clock);
+
+// The id after `highest` (the greatest id the table has held) for a record made at `nowMs`
+// by a device with the tag.
+qint64 nextId(qint64 highest, qint64 nowMs, qint64 tag);
+
+// The time (whole seconds, as stored) to note for this device's removal of a record last
+// updated at `updatedSeconds`: the clock's, or the record's own when that is later (an edit
+// can run ahead of the clock), so that the removal always covers the version removed.
+qint64 removalSeconds(const Clock &clock, qint64 updatedSeconds);
+
+// Who removes records and so which tombstones the removal writes. This device's own removal
+// notes every record removed, each at removalSeconds of the connection's clock. A removal that
+// another device made and the service's log carries (pulledAt, whole seconds) notes nothing
+// for the record the log names, and what goes with that record at the log's time, so that no
+// removal of this device's own moves the log's entry later.
+struct Removal
+{
+    std::optional<qint64> pulledAt;
+
+    static Removal own() { return {}; }
+    static Removal pulled(const QDateTime &at);
+};
+
+// Writes the tombstone of a removed record of that kind (see Removal); `top` is true for the
+// record the removal names, false for one that goes with it.
+void noteRemoval(SqlConnection &connection, const QString &kind, qint64 id, const QDateTime &recordUpdatedAt,
+                 const Removal &removal, bool top);
+
+// What a record from elsewhere does to a local row with the same update time (in whole
+// seconds, as stored). A backup's record leaves it alone. The service's record replaces it
+// when the two differ, so that two versions made in the same second on two devices end as
+// the service's one everywhere.
+enum class OnEqualTime { keepLocal, takeDiffering };
+
+// Whether the columns a record from elsewhere writes hold the values the local row holds. A
+// task's status that a device derives from the clock alone (overdue against in progress) does
+// not tell two versions apart, nor does an empty checklist stored as NULL or as "".
+bool sameVersion(const TableSchema &table, const SqlRow &incoming, const SqlRow &local);
+
+}  // namespace SharedRecords
