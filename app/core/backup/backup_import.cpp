@@ -15,6 +15,7 @@
 #include "core/db/tasks_table.h"
 #include "core/db/settings_row.h"
 #include "core/models/sync_keys.h"
+#include "core/sync/known_removals.h"
 #include "core/sync/sync_documents.h"
 
 #include "core/platform/json_text.h"
@@ -81,9 +82,14 @@ public:
         if (strategy == ImportStrategy::overwrite) {
             for (const TableSchema *table :
                  {&TasksTable::schema(), &TaskLogsTable::schema(), &AttachmentsTable::schema(),
-                  &CabinetTagsTable::schema(), &ModuleItemsTable::schema(), &DeletedRecordsTable::schema(),
-                  &AppSettingsTable::schema()})
+                  &CabinetTagsTable::schema(), &ModuleItemsTable::schema(), &DeletedRecordsTable::schema()})
                 c.remove(*table);
+            // The device's sync bookkeeping is the device's, not data: it stays, so that the
+            // next pass still knows what it has sent and what the service removed.
+            c.remove(AppSettingsTable::schema(),
+                     QStringLiteral("NOT ((key LIKE 'sync\\_%' ESCAPE '\\' AND key NOT LIKE 'sync\\_kv\\_%' ESCAPE "
+                                    "'\\') OR key = ?)"),
+                     {QString::fromLatin1(SharedRecords::kTagSettingKey)});
         } else {
             local = readLocalKeys(c);
         }
@@ -96,6 +102,7 @@ public:
         attachAddedFolders();
         categoryRules();
         dropTombstonesOfKeptRecords();
+        outliveKnownRemovals();
         result.skippedSections = bundle.misshapenSections;
         return result;
     }
@@ -279,6 +286,31 @@ private:
         }
     }
 
+    // A record restored here after its removal for good reached the service would be removed
+    // again by the next pull (on every device), its time being older than the removal's: it
+    // takes the second after the removal instead, so that it outlives the removal everywhere
+    // and still gives way to an edit made elsewhere after the removal.
+    void outliveKnownRemovals()
+    {
+        if (restoredRecords.isEmpty())
+            return;
+        const QHash<QPair<QString, qint64>, qint64> removals = KnownRemovals::timesIn(c);
+        for (const auto &[kind, id] : std::as_const(restoredRecords)) {
+            const auto removal = removals.constFind({kind, id});
+            if (removal == removals.cend())
+                continue;
+            const qint64 removedSeconds = *removal / 1000;
+            const QDateTime after = fromUnixSeconds(removedSeconds + 1);
+            const QString where = QStringLiteral("id = ? AND updated_at <= ?");
+            if (kind == QLatin1String("task"))
+                updateRows(c, TasksCompanion{.updatedAt = after}, where, {id, removedSeconds});
+            else if (kind == QLatin1String("attachment"))
+                updateRows(c, AttachmentsCompanion{.updatedAt = after}, where, {id, removedSeconds});
+            else
+                updateRows(c, ModuleItemsCompanion{.updatedAt = after}, where, {id, removedSeconds});
+        }
+    }
+
     // Whether the row a tombstone names is in the database: a task (the recycle bin's too), an
     // attachment, or for a synchronised module's kind a module record of that id (the pull
     // removes a module record by its id alone).
@@ -316,9 +348,11 @@ private:
             return;
         }
         const qint64 id = row->id.value();
+        bool written = false;
         switch (strategy) {
         case ImportStrategy::merge:
-            if (!upsert(c, *row, id, backupComparedTime(record)))
+            written = upsert(c, *row, id, backupComparedTime(record));
+            if (!written)
                 ++change.skipped;
             else if (localIds.contains(id))
                 ++change.updated;
@@ -327,6 +361,7 @@ private:
             break;
         case ImportStrategy::overwrite:
             insertRow(c, *row, SqlConnection::OnConflict::Replace);
+            written = true;
             ++change.added;
             break;
         case ImportStrategy::skipNew:
@@ -334,11 +369,18 @@ private:
                 ++change.skipped;
             } else {
                 insertRow(c, *row, SqlConnection::OnConflict::Ignore);
+                written = true;
                 ++change.added;
             }
             break;
         }
+        if (written)
+            restoredRecords.append({tombstoneKindOf(*row), id});
     }
+
+    static QString tombstoneKindOf(const TasksCompanion &) { return QStringLiteral("task"); }
+    static QString tombstoneKindOf(const AttachmentsCompanion &) { return QStringLiteral("attachment"); }
+    static QString tombstoneKindOf(const ModuleItemsCompanion &row) { return nameOf(row.module.value()); }
 
     // Task logs, tombstones and cabinet tags: added when their key is not here (every one in
     // an overwrite). row is nothing for a skipped record.
@@ -396,6 +438,8 @@ private:
     LocalKeys local;
     QSet<QString> localFolders;
     QStringList addedFolders;
+    // The tombstone kind and id of every task, module record and attachment this import wrote.
+    QList<QPair<QString, qint64>> restoredRecords;
     std::vector<OrderedJson> ruleRecords;
     ImportResult result;
 };

@@ -1,4 +1,5 @@
 #include "core/backup/backup_service.h"
+#include "core/platform/private_folder.h"
 
 #include "core/attachments/attachment_store.h"
 #include "core/backup/backup_files.h"
@@ -151,6 +152,23 @@ QFuture<ExportOutcome> BackupService::exportAll()
             m_prefs.setInt(QString::fromLatin1(kLastExportKey), m_db.clock().nowMillis());
             return outcome;
         });
+}
+
+QFuture<QString> BackupService::exportInto(const QString &folder)
+{
+    return exportAll().then(this, [folder](const ExportOutcome &outcome) {
+        if (!PrivateFolder::makePath(folder))
+            throw DeviceError(QStringLiteral("无法创建文件夹 %1").arg(folder));
+        const QString destination = QDir(folder).absoluteFilePath(outcome.fileName);
+        try {
+            saveArchiveTo(outcome.archivePath, destination);
+        } catch (...) {
+            QFile::remove(outcome.archivePath);
+            throw;
+        }
+        QFile::remove(outcome.archivePath);
+        return destination;
+    });
 }
 
 QString BackupService::saveArchiveTo(const QString &archivePath, const QString &destination)

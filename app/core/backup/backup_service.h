@@ -69,6 +69,10 @@ public:
     // a DeviceError that says why (copyToFileReplacing) when the destination cannot be written.
     static QString saveArchiveTo(const QString &archivePath, const QString &destination);
 
+    // Exports as exportAll and moves the archive into the folder (made owner-only when missing),
+    // under the name an export suggests; gives its path. For keeping all the data of the device
+    // where the clerk can find it again.
+    QFuture<QString> exportInto(const QString &folder);
     // Compares the archive at the path with the local data; writes nothing.
     QFuture<ImportPreview> analyze(const QString &archivePath);
     // Restores the attachment files, then applies the strategy in one transaction; after the

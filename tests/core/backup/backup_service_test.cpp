@@ -29,7 +29,13 @@ struct Snapshot
 
 void PrintTo(const Snapshot &s, std::ostream *os)
 {
-    *os << s.tasks.toStdString() << "\n" << s.attachments.toStdString() << "\n" << s.kv.join(",").toStdString();
+    *os << s.tasks.toStdString() << "\n"
+        << s.modules.toStdString() << "\n"
+        << s.attachments.toStdString() << "\n"
+        << s.logs.join(",").toStdString() << "\n"
+        << s.tags.join(",").toStdString() << "\n"
+        << s.tombstones.join(",").toStdString() << "\n"
+        << s.kv.join(",").toStdString();
 }
 
 Snapshot snapshotOf(AppDatabase &db)
@@ -48,8 +54,11 @@ Snapshot snapshotOf(AppDatabase &db)
             s.tags << JsonText::dump(encodeCabinetTag(tag));
         for (const DeletedRecord &record : selectRows<DeletedRecordsTable>(c, QStringLiteral("ORDER BY id")))
             s.tombstones << JsonText::dump(encodeDeletedRecord(record));
-        for (const AppSetting &setting : selectRows<AppSettingsTable>(c, QStringLiteral("ORDER BY key")))
-            s.kv << setting.key() + QLatin1Char('=') + setting.value();
+        // The tag of the device's own ids is the device's, not data.
+        for (const AppSetting &setting : selectRows<AppSettingsTable>(c, QStringLiteral("ORDER BY key"))) {
+            if (setting.key() != QLatin1String(SharedRecords::kTagSettingKey))
+                s.kv << setting.key() + QLatin1Char('=') + setting.value();
+        }
         return s;
     }));
 }
@@ -97,31 +106,37 @@ protected:
                                                      day.addDays(3), TaskStatus::progress, TaskPriority::high);
         task.department = QStringLiteral("综合科");
         task.checklist = QStringLiteral("[{\"id\":\"c1\",\"text\":\"复印\",\"done\":false}]");
-        taskId = waitFor(dao.insertTask(task));
-        const qint64 removed = waitFor(dao.insertTask(task));
+        // The same records on every device the fixture seeds: the same ids.
+        const auto withId = [](auto row, qint64 id) {
+            row.id = id;
+            return row;
+        };
+        taskId = waitFor(dao.insertTask(withId(task, 1)));
+        const qint64 removed = waitFor(dao.insertTask(withId(task, 2)));
         waitFor(dao.deleteTask(removed));
-        waitFor(dao.softDeleteTask(waitFor(dao.insertTask(task))));
+        waitFor(dao.softDeleteTask(waitFor(dao.insertTask(withId(task, 3)))));
         waitFor(device.db.run([this](SqlConnection &c) {
             insertRow(c, TaskLogsCompanion::insert(taskId, LogType::feedback, QStringLiteral("已电话通知")));
         }));
         waitFor(dao.insertModuleItem(
-            ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), day, TaskStatus::done)));
-        waitFor(dao.insertModuleItem(
-            ModuleItemsCompanion::insert(WorkModule::duty, QStringLiteral("值班"), day, TaskStatus::progress)));
+            withId(ModuleItemsCompanion::insert(WorkModule::seal, QStringLiteral("用印"), day, TaskStatus::done), 1)));
+        waitFor(dao.insertModuleItem(withId(
+            ModuleItemsCompanion::insert(WorkModule::duty, QStringLiteral("值班"), day, TaskStatus::progress), 2)));
 
         AttachmentsCompanion picture = AttachmentsCompanion::insert(
             QStringLiteral("照片.png"), device.putFile(QStringLiteral("a1700000000000.png"), QByteArray(5000, 'p')));
         picture.taskId = taskId;
         picture.isImage = true;
-        pictureId = waitFor(dao.insertAttachment(picture));
+        pictureId = waitFor(dao.insertAttachment(withId(picture, 1)));
         AttachmentsCompanion cabinet = AttachmentsCompanion::insert(
             QStringLiteral("合同.pdf"), device.putFile(QStringLiteral("a1700000000001.pdf"), "%PDF-1.4 contract"));
         cabinet.folderId = QStringLiteral("cabinet-root");
         cabinet.dueDate = day.addDays(10);
         cabinet.starFlag = true;
-        waitFor(dao.insertAttachment(cabinet));
-        waitFor(dao.insertAttachment(
-            AttachmentsCompanion::insert(QStringLiteral("空.txt"), device.putFile(QStringLiteral("empty.txt"), ""))));
+        waitFor(dao.insertAttachment(withId(cabinet, 2)));
+        waitFor(dao.insertAttachment(withId(
+            AttachmentsCompanion::insert(QStringLiteral("空.txt"), device.putFile(QStringLiteral("empty.txt"), "")),
+            3)));
         waitFor(dao.addCabinetTag(QStringLiteral("合同")));
         waitFor(dao.saveDepartments({QStringLiteral("综合科"), QStringLiteral("财务科")}));
         device.setSetting(QStringLiteral("sync_kv_reminder_snooze"), QStringLiteral("{\"1\":\"x\"}"));
@@ -228,8 +243,10 @@ TEST_F(BackupServiceTest, mergeTakesStrictlyNewerRecordsAndSkipNewOnlyAddsMissin
 {
     const QString archive = exportFrom(source);
     seed(target);
-    // The target's copy of the task is older than the backup's, the other one newer.
+    // The target's copy of the task is older than the backup's, the other one newer (as copies
+    // from elsewhere would leave them).
     waitFor(target.db.run([this](SqlConnection &c) {
+        const SqlConnection::RemoteWriteScope remote(c);
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at - 60 WHERE id = ?"), {taskId});
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at + 60, name = 'local' WHERE id <> ?"),
                   {taskId});
@@ -386,6 +403,7 @@ TEST_F(BackupServiceTest, theAnalysisComparesEachTableWithTheLocalData)
     EXPECT_EQ(empty.kvChanged, 2);
 
     waitFor(source.db.run([this](SqlConnection &c) {
+        const SqlConnection::RemoteWriteScope remote(c);
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = updated_at - 1 WHERE id = ?"), {taskId});
     }));
     EXPECT_EQ(waitFor(source.service.analyze(archive)).table(QStringLiteral("tasks")), (TableDiff{0, 1, 1, 0}));
@@ -692,11 +710,16 @@ TableChange promisedBy(const TableDiff &diff, ImportStrategy strategy)
 void seedForAgreement(BackupDevice &device)
 {
     TaskDao &dao = device.db.taskDao();
-    for (const char *name : {"一", "二", "三"})
-        waitFor(dao.insertTask(TasksCompanion::insert(QString::fromUtf8(name), TaskSource::meeting, backupTestNow(),
-                                                      backupTestNow().addDays(1), TaskStatus::progress,
-                                                      TaskPriority::mid)));
+    qint64 id = 0;
+    for (const char *name : {"一", "二", "三"}) {
+        TasksCompanion task =
+            TasksCompanion::insert(QString::fromUtf8(name), TaskSource::meeting, backupTestNow(),
+                                   backupTestNow().addDays(1), TaskStatus::progress, TaskPriority::mid);
+        task.id = ++id;
+        waitFor(dao.insertTask(task));
+    }
     waitFor(device.db.run([](SqlConnection &c) {
+        const SqlConnection::RemoteWriteScope remote(c);
         c.execute(QStringLiteral("UPDATE tasks SET updated_at = ?"), {backupTestNow().toSecsSinceEpoch()});
     }));
     waitFor(dao.addCabinetTag(QStringLiteral("合同")));
