@@ -1,9 +1,12 @@
 #include "providers/composition_root.h"
 
+#include "core/backup/backup_service.h"
 #include "core/network/service_client.h"
+#include "core/platform/app_paths.h"
 #include "core/sync/sync_engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -16,7 +19,13 @@ public:
         : m_engine(SyncEngineDeps{c.foundation().dbProvider(), *c.account().authStateProvider(),
                                   c.sync().syncApiProvider(), *c.sync().syncStatusProvider(),
                                   c.tasks().taskStagesCacheProvider(), c.foundation().timers(), c.foundation().clock(),
-                                  c.account().serviceClient().origin(), c.sync().syncWsEnabledProvider()})
+                                  c.account().serviceClient().origin(), c.sync().syncWsEnabledProvider(),
+                                  // Another account's data goes into a backup archive in the data
+                                  // folder before it leaves the device.
+                                  [&c] {
+                                      return c.settings().backupServiceProvider().exportInto(
+                                          QDir(AppPaths::documentsDir()).filePath(QStringLiteral("另存的账号数据")));
+                                  }})
     {
     }
 

@@ -1,5 +1,7 @@
 #include "providers/sync_providers.h"
 
+#include "core/auth/auth_controller.h"
+#include "core/platform/ready_future.h"
 #include "core/sync/attachment_uploader.h"
 #include "core/sync/sync_api.h"
 #include "core/sync/sync_engine.h"
@@ -39,6 +41,24 @@ void SyncProviders::requestKvPush(const QString &key)
 {
     if (SyncEngineLink *engine = syncEngineProvider())
         engine->requestKvPush(key);
+}
+
+QFuture<void> SyncProviders::signOut()
+{
+    AuthController *auth = m_account.authStateProvider();
+    SyncEngineLink *link = syncEngineProvider();
+    SyncEngine *engine = link ? link->engine() : nullptr;
+    QFuture<int> sent = engine ? engine->sendBeforeSignOut(kSignOutWaitMs) : readyFuture(0);
+    SyncStatusNotifier *status = syncStatusProvider();
+    return sent
+        .then(auth,
+              [auth, status](int unsent) {
+                  return auth->logout().then(status, [status, unsent] {
+                      if (const QString notice = SyncEngine::unsentNotice(unsent); !notice.isEmpty())
+                          status->raiseNotice(notice);
+                  });
+              })
+        .unwrap();
 }
 
 SyncApi &SyncProviders::syncApiProvider()

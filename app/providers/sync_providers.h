@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "core/sync/attachment_upload_progress.h"
 
+#include <QFuture>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,11 @@ public:
     bool syncWsEnabledProvider() const { return m_wsEnabled; }
     // Asks the sync engine to push the document; nothing without an engine.
     void requestKvPush(const QString &key);
+    // Signs the account (or the guest) out after sending what this device has not sent yet,
+    // waiting at most kSignOutWaitMs for the service; what stays unsent is told through the
+    // status notifier's noticeRaised. Finishes once signed out.
+    QFuture<void> signOut();
+    static constexpr int kSignOutWaitMs = 8'000;
     AttachmentUploader &attachmentUploadProvider();
     AttachmentUploadProgressNotifier *uploadProgress();
 

@@ -42,3 +42,10 @@ bool SyncStatusNotifier::busy() const
 {
     return m_state.phase == SyncPhase::pulling || m_state.phase == SyncPhase::pushing;
 }
+
+void SyncStatusNotifier::noteDataSetAside(const QString &notice)
+{
+    m_setAsideNotice = notice;
+    emit dataSetAside(notice);
+    emit noticeRaised(notice);
+}

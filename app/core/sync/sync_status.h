@@ -48,6 +48,9 @@ class SyncStatusNotifier : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // Empty unless the last pull passed records by.
     Q_PROPERTY(QString skippedNotice READ skippedNotice NOTIFY changed)
+    // Where another account's data went when this one signed in; empty when nothing was set
+    // aside since the program started.
+    Q_PROPERTY(QString setAsideNotice READ setAsideNotice NOTIFY dataSetAside)
 public:
     using QObject::QObject;
 
@@ -60,10 +63,19 @@ public:
     QString skippedNotice() const { return m_state.skippedNotice(); }
     // Pulling or pushing.
     bool busy() const;
+    QString setAsideNotice() const { return m_setAsideNotice; }
+    // The engine set another account's data aside (the notice says where).
+    void noteDataSetAside(const QString &notice);
+    // Something the clerk should read now (another account's data set aside, changes a
+    // sign-out left unsent): the shell shows it.
+    void raiseNotice(const QString &notice) { emit noticeRaised(notice); }
 
 signals:
     void changed();
+    void dataSetAside(const QString &notice);
+    void noticeRaised(const QString &notice);
 
 private:
     SyncStatus m_state;
+    QString m_setAsideNotice;
 };

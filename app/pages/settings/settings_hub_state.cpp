@@ -30,7 +30,9 @@ void SettingsHubState::logoutConfirmed()
 {
     if (!m_auth)
         return;
-    onFutureResult(m_auth->logout(), this, [this] {
+    if (!m_providers)
+        return;
+    onFutureResult(m_providers->sync().signOut(), this, [this] {
         if (m_providers)
             m_providers->shell().navigator()->replaceAll(QStringLiteral("/login"));
     });

@@ -205,7 +205,7 @@ void SyncStatusSheetState::goSignIn()
     if (!m_providers)
         return;
     AppNavigator *navigator = m_providers->shell().navigator();
-    QFuture<void> signedOut = m_providers->account().authStateProvider()->logout();
+    QFuture<void> signedOut = m_providers->sync().signOut();
     // The sheet is gone by then: the navigator carries the last step.
     onFutureResult(signedOut, navigator, [navigator] { navigator->replaceAll(QStringLiteral("/login")); });
     emit closeRequested();

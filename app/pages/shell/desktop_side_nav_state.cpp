@@ -157,7 +157,9 @@ void DesktopSideNavState::logoutConfirmed()
 {
     if (!m_auth)
         return;
-    m_auth->logout().then(this, [this] {
+    if (!m_providers)
+        return;
+    m_providers->sync().signOut().then(this, [this] {
         if (m_providers)
             m_providers->shell().navigator()->replaceAll(QStringLiteral("/login"));
     });

@@ -5,6 +5,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
 #include "core/sync/attachment_uploader.h"
+#include "core/sync/sync_status.h"
 #include "core/update/app_updater.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
@@ -38,6 +39,13 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
         if (toastRef)
             toastRef->show(tooLargeMessage(name), AppToast::Options{QStringLiteral("warning"), {}, {}});
     });
+
+    // What sync has to tell (another account's data set aside, changes a sign-out left unsent).
+    connect(container.sync().syncStatusProvider(), &SyncStatusNotifier::noticeRaised, this,
+            [toastRef](const QString &notice) {
+                if (toastRef)
+                    toastRef->show(notice, AppToast::Options{QStringLiteral("warning"), {}, {}});
+            });
 
     // No credential service: said on screen when found out (at start, or at the first write).
     AuthController *auth = container.account().authStateProvider();

@@ -16,7 +16,8 @@ class Theme;
 // item cross-fades), keeps the sync engine and the upload queue alive, takes
 // over a newer synchronised profile, pushes the local profile after an account signs in
 // when it is newer than the stored document, tells the user about files too large to
-// upload and about a sign-in that no credential service can keep, and runs the silent update
+// upload, about a sign-in that no credential service can keep and about what sync has to
+// tell (syncStatus's noticeRaised), and runs the silent update
 // check once, then the start-up new-version prompt.
 // Every reaction runs after the change that caused it, never inside it.
 class LEDRA_APP_EXPORT RootAppState : public QObject
