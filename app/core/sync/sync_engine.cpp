@@ -12,6 +12,8 @@
 #include "core/sync/sync_ws_channel.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_outgoing.h"
+#include "core/sync/account_data.h"
+#include "core/db/attachment_file.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -109,16 +111,31 @@ QFuture<void> SyncEngine::start()
     // Before the first pass reads what is pending: changes made here for another account are
     // not this account's.
     auto store = std::make_shared<SyncMetaStore>(meta());
+    const quint64 session = m_session;
+    auto claimed = std::make_shared<bool>(false);
     return purgeSeedRowsIfUntouched(m_deps.db)
         .then([](bool) {})
         .onFailed([] {})
-        .then(this, [store] { return store->takeOverLocalChanges(); })
+        .then(this, [this, session] { return claimLocalData(session); })
+        .unwrap()
+        .then(this,
+              [store, claimed](bool ok) {
+                  *claimed = ok;
+                  return ok ? store->takeOverLocalChanges() : readyFuture();
+              })
         .unwrap()
         .onFailed([] {})
         .then(this,
-              [this] {
-                  if (!m_running)
+              [this, session, claimed] {
+                  if (!isCurrent(session))
                       return readyFuture();
+                  if (!*claimed) {
+                      // Nothing of this device goes to the account while another account's data
+                      // is still here.
+                      stop(false);
+                      setStatus(SyncPhase::idle, 0, QStringLiteral("本机还有另一个账号的数据，未能另存，暂不同步"));
+                      return readyFuture();
+                  }
                   subscribe();
                   setStatus(SyncPhase::pulling);
                   startWsAndTicker();
@@ -133,6 +150,9 @@ void SyncEngine::stop(bool notify)
         m_stopped = true;
         return;
     }
+    // A sign-out waiting for its push is told what is left now.
+    if (m_signOutFinish)
+        m_signOutFinish();
     m_running = false;
     m_tasksSub.cancel();
     m_modulesSub.cancel();
@@ -140,7 +160,8 @@ void SyncEngine::stop(bool notify)
     m_stagesSub.cancel();
     m_stagesSeen = false;
     m_stagesText.reset();
-    for (TimerSource::TimerId *slot : {&m_pushTimer, &m_retryTimer, &m_offlineTimer, &m_signalTimer, &m_ticker})
+    for (TimerSource::TimerId *slot :
+         {&m_pushTimer, &m_retryTimer, &m_offlineTimer, &m_signalTimer, &m_ticker, &m_signOutTimer})
         cancelTimer(*slot);
     if (m_channel) {
         // Closed without waiting; its socket goes with it.
@@ -161,6 +182,95 @@ void SyncEngine::stop(bool notify)
     m_stopped = true;
     if (notify)
         m_deps.status.setState(SyncStatus::initial());
+}
+
+QFuture<bool> SyncEngine::claimLocalData(quint64 session)
+{
+    const QString account = m_namespace;
+    return m_deps.db.run([account](SqlConnection &c) { return AccountData::foreignOwnerIn(c, account); })
+        .then(this,
+              [this, session, account](const std::optional<QString> &previous) -> QFuture<bool> {
+                  if (!previous)
+                      return readyFuture(true);
+                  if (!isCurrent(session) || !m_deps.setAsideData)
+                      return readyFuture(false);
+                  return m_deps.setAsideData()
+                      .then(this,
+                            [this, session, account, previous](const QString &path) -> QFuture<bool> {
+                                if (!isCurrent(session))
+                                    return readyFuture(false);
+                                return m_deps.db
+                                    .run([account](SqlConnection &c) {
+                                        QStringList files;
+                                        AccountData::clearForAccountIn(c, account, &files);
+                                        // Only once the rows are gone for good.
+                                        deleteAttachmentFiles(files);
+                                    })
+                                    .then(this, [this, path, previous] {
+                                        m_deps.status.noteDataSetAside(setAsideNotice(*previous, path));
+                                        return true;
+                                    });
+                            })
+                      .unwrap();
+              })
+        .unwrap()
+        .onFailed([] { return false; });
+}
+
+QString SyncEngine::setAsideNotice(const QString &previousAccount, const QString &path)
+{
+    return QStringLiteral("本机原有的账号「%1」的数据已另存为备份文件 %2，可在 设置 → 数据管理 → 导入备份文件 中找回")
+        .arg(previousAccount, path);
+}
+
+QString SyncEngine::unsentNotice(int documents)
+{
+    if (documents <= 0)
+        return {};
+    return QStringLiteral("网络不可用，还有 %1 项改动未同步到账号，已保留在本机；再次登录这个账号后会继续同步")
+        .arg(documents);
+}
+
+QFuture<int> SyncEngine::sendBeforeSignOut(int waitMs)
+{
+    if (!m_running || !hasToken())
+        return readyFuture(0);
+    auto promise = std::make_shared<QPromise<int>>();
+    promise->start();
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    // A sign-out already waiting gets its answer now: one at a time.
+    if (m_signOutFinish)
+        m_signOutFinish();
+    auto finish = [this, promise, watch] {
+        if (promise->future().isFinished())
+            return;
+        disconnect(*watch);
+        cancelTimer(m_signOutTimer);
+        m_signOutFinish = nullptr;
+        promise->addResult(int(m_dirty.size()));
+        promise->finish();
+    };
+    m_signOutFinish = finish;
+    // Settled when a push went through with nothing left, or when it failed.
+    *watch = connect(&m_deps.status, &SyncStatusNotifier::changed, this, [this, finish] {
+        const SyncStatus &status = m_deps.status.state();
+        const bool sent = status.phase == SyncPhase::synced && m_dirty.isEmpty() && !m_busy;
+        const bool failed = status.phase == SyncPhase::offline || status.lastError.has_value();
+        if (sent || failed || !m_running)
+            finish();
+    });
+    cancelTimer(m_signOutTimer);
+    m_signOutTimer = m_deps.timers.startOneShot(waitMs, [this, finish] {
+        m_signOutTimer = 0;
+        finish();
+    });
+    flushPending().then(this, [this, finish] {
+        if (!m_running || (m_dirty.isEmpty() && !m_busy))
+            finish();
+        else
+            schedulePush(true);
+    });
+    return promise->future();
 }
 
 // ---- Watching -----------------------------------------------------------------------------
@@ -195,7 +305,7 @@ void SyncEngine::subscribe()
 void SyncEngine::onTasksSnapshot(const std::vector<Task> &rows)
 {
     if (m_running)
-        checkDirty(kTasksDocumentKey, encodeTasks(rows));
+        checkDirty(kTasksDocumentKey, comparableTasksText(rows));
 }
 
 void SyncEngine::onModulesSnapshot(const std::vector<ModuleItem> &rows)

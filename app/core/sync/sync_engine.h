@@ -6,10 +6,12 @@
 #include "core/platform/timer_source.h"
 #include "core/sync/sync_api.h"
 #include "core/sync/sync_meta_store.h"
+#include "core/sync/sync_outgoing.h"
 #include "core/sync/sync_record_apply.h"
 #include "core/sync/sync_status.h"
 
 #include <QFuture>
+#include <QPromise>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +47,11 @@ struct SyncEngineDeps
     QString apiOrigin;
     // Whether the change-signal socket is opened at all.
     bool wsEnabled = true;
+    // Keeps a copy of all the data on the device where the clerk can find it again (a backup
+    // archive in the data folder) and gives its path; asked before another account's data
+    // leaves the device for the account signing in. Without it that data stays and the engine
+    // does not start for the new account.
+    std::function<QFuture<QString>()> setAsideData;
 };
 
 // Keeps the local database and the account's documents on the service in step while an
@@ -102,6 +110,15 @@ public:
     // A change signal arrived and its pass waits for the debounce.
     bool signalPending() const { return m_signalTimer != 0; }
 
+    // Before signing out: pushes what this device has not sent yet, and finishes once that
+    // went through, failed (the service cannot be reached), or waitMs have passed, with the
+    // number of documents still unsent. 0 at once when the engine is not running.
+    QFuture<int> sendBeforeSignOut(int waitMs);
+    // What a sign-out says of the documents it leaves unsent on the device; empty for none.
+    static QString unsentNotice(int documents);
+    // What the status tells when another account's data was set aside (see SyncEngineDeps).
+    static QString setAsideNotice(const QString &previousAccount, const QString &path);
+
 signals:
     void wsConnectedChanged();
 
@@ -113,6 +130,10 @@ private:
     // work of a stopped session leaves the engine's state alone.
     bool isCurrent(quint64 session) const { return m_running && session == m_session; }
     bool hasToken() const;
+
+    // Before the first pass: data of another account is set aside and cleared, so that none of
+    // it goes up to this account. False when it could not be, and the engine must not go on.
+    QFuture<bool> claimLocalData(quint64 session);
 
     // Watching and scheduling.
     void subscribe();
@@ -148,8 +169,7 @@ private:
 
     // Push (sync_engine_push.cpp).
     QFuture<void> doPushWithRetry(int attempt);
-    QFuture<void> sendOutgoing(SyncOutgoing outgoing, LocalStamps localStamps, QHash<QString, quint64> stamps,
-                               quint64 session);
+    QFuture<void> sendOutgoing(OutgoingRead read, QHash<QString, quint64> stamps, quint64 session);
     void handlePushFailure(int attempt);
     // The push has ended: a pass follows when the last pull did not go through; else with
     // changes still to send, their push follows; else synced.
@@ -174,6 +194,9 @@ private:
     TimerSource::TimerId m_offlineTimer = 0;
     TimerSource::TimerId m_ticker = 0;
     TimerSource::TimerId m_signalTimer = 0;
+    TimerSource::TimerId m_signOutTimer = 0;
+    // Answers the sign-out waiting for its push (sendBeforeSignOut), if any.
+    std::function<void()> m_signOutFinish;
     std::unique_ptr<SyncWsChannel> m_channel;
     QString m_connectionId;
     // The account's bookkeeping namespace, fixed at start.

@@ -10,6 +10,9 @@
 #include "core/platform/future_loop.h"
 #include "core/platform/json_text.h"
 #include "core/sync/deleted_log.h"
+#include "core/sync/known_removals.h"
+#include "core/db/attachment_file.h"
+#include "core/db/settings_row.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_outgoing.h"
@@ -112,46 +115,44 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                   auto keys = std::make_shared<QStringList>(QStringList{kTasksDocumentKey} + syncedModuleDocumentKeys()
                                                             + QStringList{kAttachmentsDocumentKey});
                   return FutureLoop::run(this, [this, run, keys, store, session]() -> QFuture<bool> {
-                      const std::string *text = nullptr;
-                      QString key;
-                      while (!text && !keys->isEmpty()) {
-                          key = keys->takeFirst();
-                          text = syncDocumentUtf8(run->documents, key);
-                      }
-                      if (!text)
+                      if (keys->isEmpty())
                           return readyFuture(false);
-                      const bool pending = run->pending.contains(key);
+                      const QString key = keys->takeFirst();
+                      // A document the service does not hold counts as one without records: what
+                      // the device holds of it is the device's own and goes up.
+                      static const std::string kNoRecords = "[]";
+                      const std::string *text = syncDocumentUtf8(run->documents, key);
                       ApplyOptions options;
-                      options.keepUnsent = pending;
-                      // The server copy is read with the records, in the order the watch gives,
-                      // before the watch's own read of them arrives: the rows the pull wrote are
-                      // then not taken for a change of this device.
-                      if (!pending) {
-                          // A local change committed since the bookkeeping was read counts too.
-                          options.locallyPending = [store, key](SqlConnection &c) {
-                              return store->isPendingIn(c, key);
-                          };
-                          // The tasks watch then skips its own read of the same rows, unless a
-                          // write comes between.
-                          std::shared_ptr<ReadMark> mark = key == kTasksDocumentKey ? m_tasksReadMark : nullptr;
-                          options.readAfter = [key, mark, store](SqlConnection &c) {
-                              store->noteInStepIn(c, {key});
-                              QString copy = watchedArrayDocument(c, key);
-                              if (mark)
-                                  mark->writes = c.writesTo(TasksTable::schema().name);
-                              return copy;
-                          };
-                      }
-                      return applyArrayDocumentUtf8(m_deps.db, key, *text, m_deps.clock.now(), run->tombstones, options)
+                      // A local change committed since the bookkeeping was read counts too.
+                      options.locallyPending = [store, key](SqlConnection &c) { return store->isPendingIn(c, key); };
+                      // The text the watch gives is read with the records, before the watch's own
+                      // read of them arrives: the rows the pull wrote are then not taken for a
+                      // change of this device. The tasks watch then skips its own read of the
+                      // same rows, unless a write comes between.
+                      std::shared_ptr<ReadMark> mark = key == kTasksDocumentKey ? m_tasksReadMark : nullptr;
+                      options.readAfter = [key, mark](SqlConnection &c) {
+                          QString copy = watchedArrayDocument(c, key);
+                          if (mark)
+                              mark->writes = c.writesTo(TasksTable::schema().name);
+                          return copy;
+                      };
+                      // In step only as measured against the document the service returned.
+                      options.noteInStep = [key, store](SqlConnection &c) { store->noteInStepIn(c, {key}); };
+                      return applyArrayDocumentUtf8(m_deps.db, key, text ? *text : kNoRecords, m_deps.clock.now(),
+                                                    run->tombstones, options)
                           .then(this, [this, run, key, session](const AppliedRecords &count) {
                               run->written += count.written;
                               run->skipped += count.skipped;
-                              if (count.readAfter && isCurrent(session))
+                              if (!isCurrent(session))
+                                  return true;
+                              if (count.readAfter)
                                   m_serverCopies.insert(key, *count.readAfter);
-                              if (count.locallyPending && isCurrent(session)) {
+                              // The service lacks a record of this device's or holds an older
+                              // one (another device's push may have overwritten this device's),
+                              // or this device has changes the service has not had: it goes up
+                              // again in this pass.
+                              if (!count.inStep())
                                   notePendingHere(key);
-                                  schedulePush();
-                              }
                               return true;
                           });
                   });
@@ -172,57 +173,52 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
     const QList<DeletedLogEntry> entries = decodeDeletedLog(text);
     if (entries.isEmpty())
         return readyFuture(TombstoneGroups());
-    struct Walk
-    {
-        std::vector<DeletedLogEntry> entries;
-        std::optional<qint64> oldMark;
-        qint64 newMark = -1;
-        size_t index = 0;
-        bool failed = false;
-        TombstoneGroups groups;
-    };
-    auto walk = std::make_shared<Walk>();
-    walk->entries.assign(entries.begin(), entries.end());
-    TaskDao *dao = &m_deps.db.taskDao();
-    return store->deletedLogWatermark()
+    TombstoneGroups groups;
+    for (const DeletedLogEntry &entry : entries)
+        groups[tombstoneGroupOfKind(entry.kind)].insert(entry.id, entry.at);
+    // Every entry, each pass: a removal takes only a row no newer than it, so an entry applied
+    // before finds nothing the next time, while a row that came back older than a removal (a
+    // device that had not seen it pushed it again) goes again. The watermark is kept as a
+    // note of how far the log has been read; it never passes the moment the log was read.
+    return m_deps.db
+        .run([entries, store, readAtMs](SqlConnection &c) {
+            QStringList files;
+            bool failed = false;
+            qint64 newest = -1;
+            for (qsizetype first = 0; first < entries.size(); first += kApplyBatchSize) {
+                c.transaction([&] {
+                    const qsizetype last = std::min(entries.size(), first + kApplyBatchSize);
+                    for (qsizetype i = first; i < last; ++i) {
+                        const DeletedLogEntry &entry = entries.at(i);
+                        newest = std::max(newest, entry.at);
+                        try {
+                            c.transaction([&] {
+                                TaskDao::applyDeletedTombstone(c, entry.kind, entry.id,
+                                                               QDateTime::fromMSecsSinceEpoch(entry.at), &files);
+                            });
+                        } catch (const std::exception &) {
+                            // Remembered; the entry comes again at the next pull.
+                            failed = true;
+                        }
+                    }
+                });
+            }
+            deleteAttachmentFiles(files);
+            KnownRemovals::noteIn(c, entries);
+            return failed ? std::optional<qint64>() : std::optional<qint64>(std::min(newest, readAtMs));
+        })
         .then(this,
-              [this, walk, dao, readAtMs](std::optional<qint64> mark) {
-                  walk->oldMark = mark;
-                  // The watermark never passes the moment the log was read: a tombstone dated in the
-                  // future (a device whose clock runs fast) must not hide deletions that other
-                  // devices make later with right clocks. Entries above it are applied again at
-                  // the next pull and then find nothing to delete.
-                  qint64 newest = -1;
-                  for (const DeletedLogEntry &entry : walk->entries)
-                      newest = std::max(newest, entry.at);
-                  walk->newMark = std::max(mark.value_or(-1), std::min(newest, readAtMs));
-                  return FutureLoop::run(this, [walk, dao]() -> QFuture<bool> {
-                      while (walk->index < walk->entries.size()) {
-                          const DeletedLogEntry entry = walk->entries[walk->index++];
-                          if (walk->oldMark && entry.at <= *walk->oldMark)
-                              continue;
-                          walk->groups[tombstoneGroupOfKind(entry.kind)].insert(entry.id, entry.at);
-                          return dao
-                              ->applyDeletedTombstone(entry.kind, entry.id, QDateTime::fromMSecsSinceEpoch(entry.at))
-                              .then([](bool) { return true; })
-                              .onFailed([walk] {
-                                  // Remembered; the watermark stays so the entry comes again.
-                                  walk->failed = true;
-                                  return true;
-                              });
-                      }
-                      return readyFuture(false);
-                  });
-              })
-        .unwrap()
-        .then(this,
-              [walk, store] {
-                  if (walk->failed || walk->newMark <= walk->oldMark.value_or(-1))
+              [store](std::optional<qint64> mark) {
+                  if (!mark)
                       return readyFuture();
-                  return store->saveDeletedLogWatermark(walk->newMark);
+                  return store->deletedLogWatermark()
+                      .then([store, mark](std::optional<qint64> old) {
+                          return *mark > old.value_or(-1) ? store->saveDeletedLogWatermark(*mark) : readyFuture();
+                      })
+                      .unwrap();
               })
         .unwrap()
-        .then([walk] { return walk->groups; });
+        .then([groups] { return groups; });
 }
 
 QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<QString> &pendingKeys, int written,
@@ -257,8 +253,14 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
     const std::optional<QString> serverStages = syncDocumentText(documents, stagesKey);
     const bool serverHasStages = serverStages && tryDecodeTaskStagesKv(*serverStages).has_value();
     auto store = std::make_shared<SyncMetaStore>(meta());
-    QFuture<QStringList> written_rows = m_deps.db.run([rows, absent, store](SqlConnection &c) {
+    struct SettingsApplied
+    {
         QStringList written;
+        // Documents the service does not hold while this device holds its own: they go up.
+        QStringList heldHere;
+    };
+    QFuture<SettingsApplied> written_rows = m_deps.db.run([rows, absent, store](SqlConnection &c) {
+        SettingsApplied applied;
         const SqlConnection::RemoteWriteScope remote(c);
         c.transaction([&] {
             for (const auto &[key, text] : rows) {
@@ -266,22 +268,32 @@ QFuture<void> SyncEngine::afterPull(const SyncDocuments &documents, const QSet<Q
                 if (store->isPendingIn(c, key))
                     continue;
                 upsertSettingRow(c, syncSettingsRowKey(key), text);
-                written << key;
+                applied.written << key;
             }
             // From here on a change of these is measured by its stamp, so that one the program
             // never gets to mark (it ends first) still counts as unsent at the next start.
-            QStringList inStep = written;
+            QStringList inStep = applied.written;
             for (const QString &key : absent) {
-                if (!store->isPendingIn(c, key))
+                const SyncDocument *document = syncDocumentOf(key);
+                const bool held = document && document->pushed && key != kTaskStagesDocumentKey
+                                  && readSettingValue(c, syncSettingsRowKey(key)).has_value();
+                if (held)
+                    applied.heldHere << key;
+                else if (!store->isPendingIn(c, key))
                     inStep << key;
             }
             store->noteInStepIn(c, inStep);
         });
-        return written;
+        return applied;
     });
     return written_rows
         .then(this,
-              [this, serverHasStages, stagesKey, pulledStages, serverStages, session](const QStringList &written) {
+              [this, serverHasStages, stagesKey, pulledStages, serverStages, session](const SettingsApplied &applied) {
+                  const QStringList &written = applied.written;
+                  if (isCurrent(session)) {
+                      for (const QString &key : applied.heldHere)
+                          markDirty(key);
+                  }
                   if (isCurrent(session) && pulledStages && written.contains(stagesKey)) {
                       m_serverCopies.insert(stagesKey, *serverStages);
                       m_deps.stagesCache.replaceAll(*pulledStages);

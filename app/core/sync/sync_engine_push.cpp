@@ -9,6 +9,7 @@
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/array_merge.h"
 #include "core/sync/deleted_log.h"
+#include "core/sync/known_removals.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_outgoing.h"
 #include "core/sync/sync_unread_values.h"
@@ -36,10 +37,10 @@ void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
 // Removes this device's deleted records from the outgoing documents and folds their
 // tombstones into the log; gives the tombstones that go out.
 std::vector<TaskDao::DeletedRecordKey> foldTombstones(SyncOutgoing &outgoing, const SyncDocuments &server,
-                                                      const std::vector<DeletedRecord> &pending)
+                                                      const std::vector<DeletedRecord> &pending,
+                                                      QList<DeletedLogEntry> &entries)
 {
     QHash<QString, QSet<qint64>> idsByKey;
-    QList<DeletedLogEntry> entries;
     std::vector<TaskDao::DeletedRecordKey> sent;
     for (const DeletedRecord &record : pending) {
         const std::optional<QString> key = syncKeyOfKind(record.kind());
@@ -93,7 +94,7 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
                       // not left pending.
                       return read.stamps.isEmpty() ? readyFuture() : meta().markPushed({}, read.stamps);
                   }
-                  return sendOutgoing(read.documents, read.stamps, stamps, session);
+                  return sendOutgoing(read, stamps, session);
               })
         .unwrap()
         .onFailed(this,
@@ -138,16 +139,18 @@ void SyncEngine::reportPushed()
     setStatus(SyncPhase::synced);
 }
 
-QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localStamps, QHash<QString, quint64> stamps,
-                                       quint64 session)
+QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64> stamps, quint64 session)
 {
     struct Push
     {
         SyncOutgoing outgoing;
         SyncDocuments server;
         std::vector<TaskDao::DeletedRecordKey> tombstones;
+        QList<DeletedLogEntry> logEntries;
     };
-    auto push = std::make_shared<Push>(Push{std::move(outgoing), {}, {}});
+    auto push = std::make_shared<Push>(Push{std::move(read.documents), {}, {}, {}});
+    const LocalStamps localStamps = read.stamps;
+    const QHash<QString, QString> watched = read.watched;
     auto store = std::make_shared<SyncMetaStore>(meta());
     TaskDao *dao = &m_deps.db.taskDao();
     return m_deps.api.pull()
@@ -160,12 +163,12 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localS
         .unwrap()
         .then(this,
               [this, push](const std::vector<DeletedRecord> &pending) {
-                  push->tombstones = foldTombstones(push->outgoing, push->server, pending);
+                  push->tombstones = foldTombstones(push->outgoing, push->server, pending, push->logEntries);
                   return m_deps.api.push(push->outgoing, wsHeaders());
               })
         .unwrap()
         .then(this,
-              [this, push, localStamps, stamps, store, session] {
+              [this, push, localStamps, stamps, store, session, watched] {
                   const QStringList pushed = push->outgoing.keys();
                   for (const auto &[key, text] : push->outgoing) {
                       if (!isCurrent(session))
@@ -175,7 +178,9 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localS
                           m_dirty.removeAll(key);
                           m_dirtyStamps.remove(key);
                       }
-                      m_serverCopies.insert(key, text);
+                      // An array document's later changes are measured against the rows it was
+                      // read from, as the watch gives them (what went up holds them, merged).
+                      m_serverCopies.insert(key, watched.value(key, text));
                   }
                   // The stamps read with the documents: a change made since keeps the key pending.
                   return store->markPushed(pushed, localStamps);
@@ -193,8 +198,14 @@ QFuture<void> SyncEngine::sendOutgoing(SyncOutgoing outgoing, LocalStamps localS
                   }
               })
         .then(this,
-              [push, dao]() -> QFuture<void> {
-                  return push->tombstones.empty() ? readyFuture() : dao->clearDeletes(push->tombstones);
+              [this, push, dao]() -> QFuture<void> {
+                  if (push->tombstones.empty())
+                      return readyFuture();
+                  // What this device removed is now known to have reached the service.
+                  return m_deps.db
+                      .run([entries = push->logEntries](SqlConnection &c) { KnownRemovals::noteIn(c, entries); })
+                      .then([dao, push] { return dao->clearDeletes(push->tombstones); })
+                      .unwrap();
               })
         .unwrap()
         .then(this, [this, session] {

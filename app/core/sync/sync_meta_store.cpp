@@ -86,14 +86,14 @@ SyncMetaStore::SyncMetaStore(AppDatabase &db, QString syncNamespace, const Clock
 {
 }
 
-QString SyncMetaStore::metaRowKey() const
+QString SyncMetaStore::metaRowKeyOf(const QString &syncNamespace)
 {
-    return QStringLiteral("sync_meta_") + m_namespace;
+    return QStringLiteral("sync_meta_") + syncNamespace;
 }
 
-QString SyncMetaStore::watermarkRowKey() const
+QString SyncMetaStore::watermarkRowKeyOf(const QString &syncNamespace)
 {
-    return QStringLiteral("sync_deleted_log_wm_") + m_namespace;
+    return QStringLiteral("sync_deleted_log_wm_") + syncNamespace;
 }
 
 SyncMetaMap SyncMetaStore::decodeMeta(const std::optional<QString> &text)

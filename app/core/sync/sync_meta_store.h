@@ -49,8 +49,10 @@ public:
     SyncMetaStore(AppDatabase &db, QString syncNamespace, const Clock &clock = systemClock());
 
     const QString &syncNamespace() const { return m_namespace; }
-    QString metaRowKey() const;
-    QString watermarkRowKey() const;
+    QString metaRowKey() const { return metaRowKeyOf(m_namespace); }
+    QString watermarkRowKey() const { return watermarkRowKeyOf(m_namespace); }
+    static QString metaRowKeyOf(const QString &syncNamespace);
+    static QString watermarkRowKeyOf(const QString &syncNamespace);
 
     // The bookkeeping map; empty when the row is absent or empty, is not a JSON object, or
     // holds an entry that is not an object of strings.

@@ -26,7 +26,7 @@ std::vector<Task> watchedTasks(SqlConnection &connection)
 QString watchedArrayDocument(SqlConnection &connection, const QString &key)
 {
     if (key == kTasksDocumentKey)
-        return encodeTasks(watchedTasks(connection));
+        return comparableTasksText(watchedTasks(connection));
     return localArrayDocument(connection, key);
 }
 
@@ -40,20 +40,26 @@ QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys
                 read.stamps.insert(key, stamps.value(key));
         }
         SyncOutgoing &outgoing = read.documents;
-        if (dirtyKeys.contains(kTasksDocumentKey))
+        if (dirtyKeys.contains(kTasksDocumentKey)) {
             outgoing.set(kTasksDocumentKey, localArrayDocument(c, kTasksDocumentKey));
+            read.watched.insert(kTasksDocumentKey, watchedArrayDocument(c, kTasksDocumentKey));
+        }
         const QStringList moduleKeys = syncedModuleDocumentKeys();
         const bool anyModule = std::any_of(moduleKeys.cbegin(), moduleKeys.cend(),
                                            [&](const QString &key) { return dirtyKeys.contains(key); });
         if (anyModule) {
             const auto encoded = encodeModuleItems(selectRows<ModuleItemsTable>(c));
             for (const QString &key : moduleKeys) {
-                if (dirtyKeys.contains(key))
+                if (dirtyKeys.contains(key)) {
                     outgoing.set(key, encoded.value(key, QStringLiteral("[]")));
+                    read.watched.insert(key, outgoing.value(key));
+                }
             }
         }
-        if (dirtyKeys.contains(kAttachmentsDocumentKey))
+        if (dirtyKeys.contains(kAttachmentsDocumentKey)) {
             outgoing.set(kAttachmentsDocumentKey, localArrayDocument(c, kAttachmentsDocumentKey));
+            read.watched.insert(kAttachmentsDocumentKey, outgoing.value(kAttachmentsDocumentKey));
+        }
         for (const QString &key : dirtyKeys) {
             const SyncDocument *document = syncDocumentOf(key);
             if (!document || document->store != SyncDocumentStore::settingsRow)

@@ -22,6 +22,10 @@ struct OutgoingRead
 {
     SyncOutgoing documents;
     LocalStamps stamps;
+    // The array documents as the engine's watches give them (watchedArrayDocument), read with
+    // the documents: what the engine measures later changes of this device against once the
+    // push has gone through.
+    QHash<QString, QString> watched;
 };
 QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys);
 
@@ -30,8 +34,8 @@ QFuture<OutgoingRead> readOutgoing(AppDatabase &db, const QStringList &dirtyKeys
 QString localArrayDocument(SqlConnection &connection, const QString &key);
 
 // The text of an array document as the engine's watch of its table gives it, inside the
-// caller's job: the tasks by ascending deadline (recycle bin included), the others as
-// localArrayDocument.
+// caller's job: the tasks by ascending deadline (recycle bin included) in their comparable
+// form (comparableTasksText), the others as localArrayDocument.
 QString watchedArrayDocument(SqlConnection &connection, const QString &key);
 
 // The rows of the engine's watch of the tasks, in its order, inside the caller's job.

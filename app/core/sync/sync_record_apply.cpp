@@ -3,11 +3,15 @@
 #include "core/db/app_database.h"
 #include "core/db/deleted_records_table.h"
 #include "core/db/task_dao.h"
+#include "core/models/sync_keys.h"
 #include "core/platform/json_text.h"
 #include "core/sync/sync_engine_keys.h"
 #include "core/sync/sync_record_codec.h"
 
+#include <QSet>
+
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,19 +54,49 @@ template<class Companion>
 using Decoder = std::function<std::optional<Companion>(const OrderedJson &, const QDateTime &)>;
 // A table's guarded upsert, inside the caller's job.
 template<class Companion>
-using Writer = bool (*)(SqlConnection &, const Companion &, qint64, const QDateTime &);
+using Writer = bool (*)(SqlConnection &, const Companion &, qint64, const QDateTime &, SharedRecords::OnEqualTime);
 
-// Whether the device removed the record for good and has not pushed that yet (its tombstone
-// waits in deleted_records).
-bool deletedHere(SqlConnection &c, const QString &group, qint64 id)
+// The ids this device removed for good and has not pushed yet (their tombstones wait in
+// deleted_records), of the tombstone group.
+QSet<qint64> removedHere(SqlConnection &c, const QString &group)
 {
-    if (group == QLatin1String("module")) {
-        return selectRow<DeletedRecordsTable>(
-                   c, QStringLiteral("WHERE kind NOT IN ('task', 'attachment') AND remote_id = ?"), {id})
-            .has_value();
-    }
-    return selectRow<DeletedRecordsTable>(c, QStringLiteral("WHERE kind = ? AND remote_id = ?"), {group, id})
+    const bool modules = group == QLatin1String("module");
+    const QString where =
+        modules ? QStringLiteral("WHERE kind NOT IN ('task', 'attachment')") : QStringLiteral("WHERE kind = ?");
+    const SqlParams params = modules ? SqlParams{} : SqlParams{group};
+    QSet<qint64> ids;
+    for (const DeletedRecord &record : selectRows<DeletedRecordsTable>(c, where, params))
+        ids.insert(record.remoteId());
+    return ids;
+}
+
+// Whether a tombstone of this device waits for the document: one of the group, and for a
+// module document one of its module.
+bool removalsWaitFor(SqlConnection &c, const QString &group, const QString &module)
+{
+    const QString kind = group == QLatin1String("module") ? module : group;
+    return c.selectOne(QStringLiteral("SELECT 1 AS found FROM deleted_records WHERE kind = ? LIMIT 1"), {kind})
         .has_value();
+}
+
+// The rows of the table (of the module, when one is named) that the document's records (id to
+// update time in whole seconds, or nothing when the record has none) lack or hold older.
+int rowsAheadOf(SqlConnection &c, const QString &table, const QString &module,
+                const QHash<qint64, std::optional<qint64>> &documentTimes)
+{
+    QString sql = QStringLiteral("SELECT id, updated_at FROM %1").arg(quoteIdentifier(table));
+    SqlParams params;
+    if (!module.isEmpty()) {
+        sql += QStringLiteral(" WHERE module = ?");
+        params.emplace_back(module);
+    }
+    int ahead = 0;
+    c.forEachRow(sql, params, [&](const SqlResultRow &row) {
+        const auto found = documentTimes.constFind(row.integer(0));
+        if (found == documentTimes.cend() || found->value_or(std::numeric_limits<qint64>::min()) < row.integer(1))
+            ++ahead;
+    });
+    return ahead;
 }
 
 // A kind of record: its table, its tombstone group, its decoder and its guarded upsert.
@@ -80,9 +114,20 @@ const RecordKind<ModuleItemsTable, ModuleItemsCompanion> kModuleRecords{"module"
 const RecordKind<AttachmentsTable, AttachmentsCompanion> kAttachmentRecords{"attachment", decodeAttachmentCompanion,
                                                                             &TaskDao::upsertAttachmentFromSync};
 
+// The module whose records a module document holds ("meeting"); empty for other keys.
+QString moduleOfDocument(const QString &key)
+{
+    for (const WorkModule module : EnumValues<WorkModule>::all) {
+        if (moduleDocumentKey(module) == key)
+            return nameOf(module);
+    }
+    return {};
+}
+
 template<class Table, class Companion>
 QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Companion> &kind, std::string text,
-                                     const QDateTime &now, const TombstoneTimes &tombstones, ApplyOptions options)
+                                     const QDateTime &now, const TombstoneTimes &tombstones, ApplyOptions options,
+                                     const QString &module = {})
 {
     const QString group = QString::fromLatin1(kind.group);
     const Decoder<Companion> decode = kind.decode;
@@ -90,18 +135,13 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
     // One job on the worker, so that the watches of the table wake once, after the whole
     // document, and a local write waits for it instead of slipping between its records. The
     // text is parsed there too: a first pull can be many megabytes.
-    return db.run([text = std::make_shared<const std::string>(std::move(text)), now, tombstones, group, options, decode,
-                   write](SqlConnection &c) mutable {
+    return db.run([text = std::make_shared<const std::string>(std::move(text)), now, tombstones, group, module, options,
+                   decode, write](SqlConnection &c) {
         AppliedRecords count;
         // Asked in this job, so that no local write can slip in between the answer and the
-        // records: a document with changes of this device that have not been sent keeps them.
-        if (options.locallyPending && options.locallyPending(c)) {
+        // records.
+        if (options.locallyPending && options.locallyPending(c))
             count.locallyPending = true;
-            options.keepUnsent = true;
-            options.readAfter = nullptr;
-        }
-        // What comes from the service is no change of this device's own.
-        const SqlConnection::RemoteWriteScope remote(c);
         const std::optional<OrderedJson> parsed = JsonText::parseUtf8(*text, nullptr);
         if (!parsed || !parsed->is_array()) {
             if (options.readAfter)
@@ -109,40 +149,55 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
             return count;
         }
         const OrderedJson &elements = *parsed;
+        // Removals this device has not pushed yet keep their records away until they have.
+        const QSet<qint64> removed = removedHere(c, group);
+        // Every record the document holds with its time, for holding the table against it.
+        QHash<qint64, std::optional<qint64>> documentTimes;
+        documentTimes.reserve(qsizetype(elements.size()));
         size_t index = 0;
-        while (index < elements.size()) {
-            // One batch: the next records, in one transaction.
-            c.transaction([&] {
-                int taken = 0;
-                while (index < elements.size() && taken < kApplyBatchSize) {
-                    const OrderedJson &record = elements[index++];
-                    if (!record.is_object())
-                        continue;
-                    ++taken;
-                    std::optional<qint64> id;
-                    std::optional<Companion> row;
-                    try {
-                        id = recordId(record);
-                        if (!id)
+        {
+            // What comes from the service is no change of this device's own.
+            const SqlConnection::RemoteWriteScope remote(c);
+            while (index < elements.size()) {
+                // One batch: the next records, in one transaction.
+                c.transaction([&] {
+                    int taken = 0;
+                    while (index < elements.size() && taken < kApplyBatchSize) {
+                        const OrderedJson &record = elements[index++];
+                        if (!record.is_object())
                             continue;
-                        row = decode(record, now);
-                    } catch (const std::exception &) {
-                        // A value this version cannot read: this record is passed by, not the rest.
-                        ++count.skipped;
-                        continue;
+                        ++taken;
+                        std::optional<qint64> id;
+                        std::optional<Companion> row;
+                        std::optional<QDateTime> remote;
+                        try {
+                            id = recordId(record);
+                            if (!id)
+                                continue;
+                            remote = remoteTime(record);
+                            documentTimes.insert(*id,
+                                                 remote ? std::optional<qint64>(toUnixSeconds(*remote)) : std::nullopt);
+                            row = decode(record, now);
+                        } catch (const std::exception &) {
+                            // A value this version cannot read: this record is passed by, not the rest.
+                            ++count.skipped;
+                            continue;
+                        }
+                        if (!row || killedByTombstone(tombstones, *id, remote) || removed.contains(*id))
+                            continue;
+                        if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
+                                  SharedRecords::OnEqualTime::takeDiffering))
+                            ++count.written;
                     }
-                    const std::optional<QDateTime> remote = remoteTime(record);
-                    if (!row || killedByTombstone(tombstones, *id, remote))
-                        continue;
-                    if (options.keepUnsent && deletedHere(c, group, *id))
-                        continue;
-                    if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt())))
-                        ++count.written;
-                }
-            });
+                });
+            }
         }
+        count.aheadOfService = rowsAheadOf(c, Table::schema().name, module, documentTimes);
+        count.removalsWaiting = removalsWaitFor(c, group, module);
         if (options.readAfter)
             count.readAfter = options.readAfter(c);
+        if (count.inStep() && options.noteInStep)
+            options.noteInStep(c);
         return count;
     });
 }
@@ -175,7 +230,7 @@ QFuture<AppliedRecords> applyArrayDocumentUtf8(AppDatabase &db, const QString &k
                             tombstones.value(QStringLiteral("attachment")), std::move(options));
     }
     return applyRecords(db, kModuleRecords, std::move(utf8), now, tombstones.value(QStringLiteral("module")),
-                        std::move(options));
+                        std::move(options), moduleOfDocument(key));
 }
 
 QDateTime unknownRemoteUpdatedAt()

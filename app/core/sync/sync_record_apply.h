@@ -34,27 +34,30 @@ struct AppliedRecords
     int skipped = 0;
     // What ApplyOptions::readAfter read.
     std::optional<QString> readAfter;
-    // ApplyOptions::locallyPending said yes: the document was applied as with keepUnsent.
+    // ApplyOptions::locallyPending said yes.
     bool locallyPending = false;
+    // Records of the table (after the document was applied) that the document lacks or holds
+    // in an older version: this device's, which the service has not had.
+    int aheadOfService = 0;
+    // This device removed records of the document for good and has not pushed that yet.
+    bool removalsWaiting = false;
+    // The document holds everything of this device's as new as the device holds it.
+    bool inStep() const { return !locallyPending && aheadOfService == 0 && !removalsWaiting; }
     bool operator==(const AppliedRecords &) const = default;
 };
 
 // How a pulled array document is written.
 struct ApplyOptions
 {
-    // The document holds changes of this device that the service has not had: records whose
-    // removal for good this device has not pushed yet stay away. The other records still
-    // come in through the guarded upsert, which keeps every row changed here that is not
-    // strictly older than the service's record (the records the push's merge keeps too), so
-    // the device never goes on from an older record than the service holds.
-    bool keepUnsent = false;
     // Read in the same job after the last record, so that no other write comes between: the
     // caller's text of the table as the document now stands.
     std::function<QString(SqlConnection &)> readAfter;
     // Asked first, in the same job: true when the table holds changes of this device that the
-    // service has not had yet. Then the document applies as with keepUnsent and readAfter is
-    // not read.
+    // service has not had yet (by the local change stamps).
     std::function<bool(SqlConnection &)> locallyPending;
+    // Called last in the same job when the result is inStep(): the caller notes that the
+    // device's data of the document stands as the service has it.
+    std::function<void(SqlConnection &)> noteInStep;
 };
 
 // Records written in one transaction: a pull that ends half-way (the program killed, a
@@ -63,14 +66,17 @@ inline constexpr int kApplyBatchSize = 2000;
 
 // Writing a pulled array document into its table (`now` fills a record's missing times). Each
 // walks the array in order and passes by what is not an object, has no id, is rejected by its
-// decoder or is killed by a tombstone at least as new as the record; a record whose id is not
-// a number, or that its decoder cannot read, is counted as skipped and passed by too, so one
-// bad record never blocks the others. Every other record goes through the table's guarded
-// upsert, which keeps a local row that is not strictly older. The document is parsed, read
-// and written in one job on the database's worker, kApplyBatchSize records to a transaction.
-// A database failure fails the result (the batches before it stay written), so that the
-// caller never takes a pull that ended early for a whole one. A text that is not an array
-// writes nothing.
+// decoder, is killed by a tombstone at least as new as the record, or was removed for good
+// here and the removal not pushed yet; a record whose id is not a number, or that its decoder
+// cannot read, is counted as skipped and passed by too, so one bad record never blocks the
+// others. Every other record goes through the table's guarded upsert, which keeps a local row
+// that is strictly newer and takes the service's record over a different one of the same time.
+// Then the table is held against the document: a row the document lacks, or holds in an
+// older version, is this device's own and counts in aheadOfService. The document is parsed,
+// read and written in one job on the database's worker, kApplyBatchSize records to a
+// transaction. A database failure fails the result (the batches before it stay written), so
+// that the caller never takes a pull that ended early for a whole one. A text that is not an
+// array writes nothing and holds nothing against the table.
 QFuture<AppliedRecords> applyTaskRecords(AppDatabase &db, const QString &text, const QDateTime &now,
                                          const TombstoneTimes &tombstones, ApplyOptions options = {});
 QFuture<AppliedRecords> applyModuleRecords(AppDatabase &db, const QString &text, const QDateTime &now,

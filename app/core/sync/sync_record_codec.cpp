@@ -123,8 +123,10 @@ namespace {
 
 // A task's members in the order of its record, for both the value and the text writer: the
 // visitor takes (key, qint64), (key, QString) or (key, std::optional<QString>) for text or null.
+// With derivedAsProgress, an overdue status is given as in progress: a status that every
+// device derives from the clock alone (see comparableTasksText).
 template<class Visit>
-void forEachTaskMember(const Task &task, Visit &&visit)
+void forEachTaskMember(const Task &task, Visit &&visit, bool derivedAsProgress = false)
 {
     visit("id", task.id());
     visit("name", task.name());
@@ -137,7 +139,8 @@ void forEachTaskMember(const Task &task, Visit &&visit)
     visit("partners", task.partners());
     visit("stages", task.stages());
     visit("checklist", task.checklist().value_or(QString()));
-    visit("status", nameOf(task.status()));
+    visit("status",
+          nameOf(derivedAsProgress && task.status() == TaskStatus::overdue ? TaskStatus::progress : task.status()));
     visit("priority", nameOf(task.priority()));
     visit("remark", task.remark());
     visit("workSummary", task.workSummary());
@@ -207,7 +210,9 @@ void appendTaskText(std::string &out, const Task &task)
     out += '}';
 }
 
-QString encodeTasks(const std::vector<Task> &tasks)
+namespace {
+
+QString tasksText(const std::vector<Task> &tasks, bool derivedAsProgress)
 {
     std::string out;
     out.reserve(tasks.size() * 512 + 2);
@@ -215,10 +220,24 @@ QString encodeTasks(const std::vector<Task> &tasks)
     for (const Task &task : tasks) {
         if (out.size() > 1)
             out += ',';
-        appendTaskText(out, task);
+        out += '{';
+        forEachTaskMember(task, TaskTextWriter{out}, derivedAsProgress);
+        out += '}';
     }
     out += ']';
     return QString::fromStdString(out);
+}
+
+}  // namespace
+
+QString encodeTasks(const std::vector<Task> &tasks)
+{
+    return tasksText(tasks, false);
+}
+
+QString comparableTasksText(const std::vector<Task> &tasks)
+{
+    return tasksText(tasks, true);
 }
 
 OrderedJson encodeModuleItem(const ModuleItem &item)

@@ -42,6 +42,10 @@ std::optional<QDateTime> parseSyncDate(const OrderedJson *value);
 OrderedJson encodeTask(const Task &task);
 // The compact array text of the tasks, in the order given.
 QString encodeTasks(const std::vector<Task> &tasks);
+// The same with every overdue status given as in progress: what the sync engine compares to
+// tell a change of this device's, since every device derives "overdue" from the clock alone
+// and a status that only the clock moved is nothing to send.
+QString comparableTasksText(const std::vector<Task> &tasks);
 // Appends the compact text of the task's record (as encodeTask gives it) to UTF-8 output.
 void appendTaskText(std::string &out, const Task &task);
 

@@ -19,19 +19,23 @@ public:
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("seed.sqlite3"))), clock};
     TaskDao &dao = db.taskDao();
 
+    // The demonstration rows an earlier version wrote, with the ids it gave them.
     void SetUp() override
     {
-        addTask();
-        addTask();
+        addTask(1);
+        addTask(2);
         addLog(1);
-        addModule();
+        addModule(1);
     }
 
-    qint64 addTask()
+    qint64 addTask(std::optional<qint64> id = std::nullopt)
     {
         const QDateTime day = clock.now();
-        return waitFor(dao.insertTask(TasksCompanion::insert(QStringLiteral("示例"), TaskSource::oral, day,
-                                                             day.addDays(1), TaskStatus::progress, TaskPriority::mid)));
+        TasksCompanion task = TasksCompanion::insert(QStringLiteral("示例"), TaskSource::oral, day, day.addDays(1),
+                                                     TaskStatus::progress, TaskPriority::mid);
+        if (id)
+            task.id = *id;
+        return waitFor(dao.insertTask(task));
     }
 
     qint64 addLog(qint64 taskId)
@@ -41,10 +45,12 @@ public:
         }));
     }
 
-    qint64 addModule()
+    qint64 addModule(qint64 id)
     {
-        return waitFor(dao.insertModuleItem(ModuleItemsCompanion::insert(
-            WorkModule::meeting, QStringLiteral("示例会议"), clock.now(), TaskStatus::progress)));
+        ModuleItemsCompanion item = ModuleItemsCompanion::insert(WorkModule::meeting, QStringLiteral("示例会议"),
+                                                                 clock.now(), TaskStatus::progress);
+        item.id = id;
+        return waitFor(dao.insertModuleItem(item));
     }
 
     void setMarker(const QString &value)

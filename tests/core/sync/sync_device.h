@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/auth/auth_controller.h"
+#include "core/backup/backup_service.h"
+#include "core/db/settings_row.h"
+#include "core/db/shared_records.h"
 #include "core/auth/auth_service.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
@@ -19,6 +22,7 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <memory>
 
 // The parts of one device of an account over a data folder: database, preferences,
@@ -30,8 +34,22 @@ class SyncDeviceParts
 public:
     SyncDeviceParts(const QString &folder, const QString &origin, const Clock &clock, bool changeSignal)
         : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3"))), clock),
-          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin)
+          prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin),
+          backup(
+              db, prefs, [] { return BackupAccountInfo(); },
+              [folder]() -> std::optional<QString> {
+                  const QString dir = QDir(folder).filePath(QStringLiteral("attachments"));
+                  return QDir().mkpath(dir) ? std::optional<QString>(dir) : std::nullopt;
+              })
     {
+        // Devices made one after another never draw the same tag for the ids of their records
+        // (at random, two of them would in one run of about a thousand).
+        static std::atomic<int> nextTag{1};
+        const QString tag = QString::number(nextTag++ % SharedRecords::kTagSpace);
+        waitFor(db.run([tag](SqlConnection &c) {
+            if (!readSettingValue(c, QString::fromLatin1(SharedRecords::kTagSettingKey)))
+                writeSettingValue(c, QString::fromLatin1(SharedRecords::kTagSettingKey), tag);
+        }));
         waitFor(tokens.load());
         ServiceConfig config;
         config.apiOrigin = origin;
@@ -41,8 +59,10 @@ public:
         auth = std::make_unique<AuthController>(
             *authService, tokens, prefs, events, [this] { return db.deleteAllLocalData(); }, clock);
         api = std::make_unique<HttpSyncApi>(*client);
-        engine = std::make_unique<SyncEngine>(
-            SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock, origin, changeSignal});
+        const QString setAside = QDir(folder).filePath(QStringLiteral("set-aside"));
+        engine = std::make_unique<SyncEngine>(SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock,
+                                                             origin, changeSignal,
+                                                             [this, setAside] { return backup.exportInto(setAside); }});
     }
 
     AppDatabase db;
@@ -50,6 +70,8 @@ public:
     InMemoryCredentialStore credentials;
     TokenStore tokens;
     AuthEventBus events;
+    // Keeps another account's data when one signs in after it.
+    BackupService backup;
     std::unique_ptr<ServiceClient> client;
     std::unique_ptr<AuthService> authService;
     std::unique_ptr<AuthController> auth;

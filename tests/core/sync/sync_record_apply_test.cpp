@@ -1,4 +1,5 @@
 #include "core/sync/sync_record_apply.h"
+#include "core/sync/sync_record_codec.h"
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
@@ -32,6 +33,25 @@ protected:
         waitFor(db.taskDao().insertTask(task));
     }
 
+    // Task 1 back to "本机" at 09:00, as a copy from elsewhere would leave it.
+    void restoreLocalTask()
+    {
+        waitFor(db.run([](SqlConnection &sql) {
+            const SqlConnection::RemoteWriteScope remote(sql);
+            updateRows(sql, TasksCompanion{.name = QStringLiteral("本机"), .updatedAt = kNow},
+                       QStringLiteral("id = 1"));
+        }));
+    }
+
+    // The service's record of task 1 as stored now, with another name when one is given.
+    QString storedRecord(const QString &name = {})
+    {
+        OrderedJson record = encodeTask(*waitFor(db.taskDao().getById(1)));
+        if (!name.isEmpty())
+            record["name"] = name.toStdString();
+        return QString::fromStdString(record.dump());
+    }
+
     int apply(const QString &text, const TombstoneTimes &tombstones = {})
     {
         return waitFor(applyTaskRecords(db, text, kNow, tombstones)).written;
@@ -48,15 +68,18 @@ protected:
     AppDatabase db{std::make_unique<DatabaseExecutor>(home.filePath(QStringLiteral("apply.sqlite3"))), clock};
 };
 
-TEST_F(SyncRecordApplyTest, onlyAStrictlyNewerRecordReplacesTheStoredRow)
+TEST_F(SyncRecordApplyTest, aNewerRecordReplacesTheStoredRowAndOfTwoVersionsOfOneSecondTheServicesStays)
 {
     struct Case
     {
         const char *updatedAt;
         const char *expected;
     };
-    for (const Case c : {Case{"2026-03-02T09:00:00.000", "本机"}, Case{"2026-03-02T08:59:00.000", "本机"},
+    // Two different versions of the same second (two devices edited it then): every device
+    // ends with the service's, whichever it held.
+    for (const Case c : {Case{"2026-03-02T09:00:00.000", "远端"}, Case{"2026-03-02T08:59:00.000", "本机"},
                          Case{nullptr, "本机"}, Case{"not a date", "本机"}, Case{"2026-03-02T09:00:01.000", "远端"}}) {
+        restoreLocalTask();
         const int written =
             apply(QLatin1Char('[')
                   + taskRecord(1, QStringLiteral("远端"), c.updatedAt ? QString::fromUtf8(c.updatedAt) : QString())
@@ -131,8 +154,7 @@ TEST_F(SyncRecordApplyTest, aDocumentChangedHereKeepsItsNewerRowsAndRemovalsAndT
                          + taskRecord(2, QStringLiteral("远端较旧"), remoteTime) + QLatin1Char(',')
                          + taskRecord(3, QStringLiteral("本机没有"), QStringLiteral("2026-03-02T08:00:00.000"))
                          + QLatin1Char(',') + taskRecord(4, QStringLiteral("远端较新"), remoteTime) + QLatin1Char(']');
-    const AppliedRecords applied = waitFor(
-        applyTaskRecords(db, text, kNow, {}, ApplyOptions{.keepUnsent = true, .readAfter = {}, .locallyPending = {}}));
+    const AppliedRecords applied = waitFor(applyTaskRecords(db, text, kNow, {}));
     EXPECT_EQ(applied.written, 2);
     struct Expected
     {
@@ -145,6 +167,59 @@ TEST_F(SyncRecordApplyTest, aDocumentChangedHereKeepsItsNewerRowsAndRemovalsAndT
                               Expected{3, QStringLiteral("本机没有"), "missing here: comes in"},
                               Expected{4, QStringLiteral("远端较新"), "the service's record is newer: taken"}})
         EXPECT_EQ(nameOf(e.id), e.name) << e.why;
+}
+
+TEST_F(SyncRecordApplyTest, theTableIsHeldAgainstTheDocumentTheServiceReturned)
+{
+    // Stored: task 1 "本机" at 09:00.
+    const QString nine = QStringLiteral("2026-03-02T09:00:00.000");
+    struct Case
+    {
+        const char *what;
+        QString document;
+        int ahead;
+        int written;
+    };
+    const std::vector<Case> cases{
+        {"the service holds this version", QLatin1Char('[') + storedRecord() + QLatin1Char(']'), 0, 0},
+        {"another device's push dropped it", QStringLiteral("[]"), 1, 0},
+        {"the service holds an older version",
+         QLatin1Char('[') + taskRecord(1, QStringLiteral("旧"), QStringLiteral("2026-03-02T08:59:59.000"))
+             + QLatin1Char(']'),
+         1, 0},
+        {"the service holds a record of the same second that differs: taken",
+         QLatin1Char('[') + storedRecord(QStringLiteral("同一秒")) + QLatin1Char(']'), 0, 1},
+    };
+    for (const Case &c : cases) {
+        restoreLocalTask();
+        const AppliedRecords applied = waitFor(applyTaskRecords(db, c.document, kNow, {}));
+        EXPECT_EQ(applied.aheadOfService, c.ahead) << c.what;
+        EXPECT_EQ(applied.written, c.written) << c.what;
+        EXPECT_EQ(applied.inStep(), c.ahead == 0) << c.what;
+    }
+
+    // A removal of this device not pushed yet keeps the document out of step, and the record
+    // away.
+    const QString held = QLatin1Char('[') + storedRecord() + QLatin1Char(']');
+    waitFor(db.taskDao().deleteTask(1));
+    const AppliedRecords removed = waitFor(applyTaskRecords(db, held, kNow, {}));
+    EXPECT_TRUE(removed.removalsWaiting);
+    EXPECT_FALSE(removed.inStep());
+    EXPECT_EQ(nameOf(1), QString());
+}
+
+TEST_F(SyncRecordApplyTest, anOverdueStatusTheClockGaveIsTheSameVersionAsInProgress)
+{
+    waitFor(db.run([](SqlConnection &sql) {
+        const SqlConnection::RemoteWriteScope remote(sql);
+        updateRows(sql, TasksCompanion{.status = TaskStatus::overdue}, QStringLiteral("id = 1"));
+    }));
+    // The service's record of the same version, as another device whose clock has not yet
+    // passed the deadline sent it.
+    const QString text = storedRecord().replace(QStringLiteral("\"overdue\""), QStringLiteral("\"progress\""));
+    const AppliedRecords applied = waitFor(applyTaskRecords(db, QLatin1Char('[') + text + QLatin1Char(']'), kNow, {}));
+    EXPECT_EQ(applied.written, 0);
+    EXPECT_EQ(waitFor(db.taskDao().getById(1))->status(), TaskStatus::overdue);
 }
 
 TEST_F(SyncRecordApplyTest, aDatabaseFailureFailsTheApplyAndKeepsTheBatchesWrittenBeforeIt)
