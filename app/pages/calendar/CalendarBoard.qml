@@ -248,7 +248,7 @@ Item {
 
     AppConfirmDialog {
         id: deleteDialog
-        property int recordId: 0
+        property real recordId: 0
         title: "删除行程"
         text: "删除后不可恢复，确定删除这条行程？"
         okText: "删除"

@@ -10,7 +10,7 @@ GlassContainer {
 
     required property CalendarBoardState board
 
-    signal deleteAsked(int id)
+    signal deleteAsked(real id)
 
     level: GlassLevel.G2
     radius: 15
@@ -84,7 +84,7 @@ GlassContainer {
         delegate: Item {
             id: row
             required property string key
-            required property int sourceId
+            required property real sourceId
             required property string title
             required property string subtitle
             required property string rangeText

@@ -15,7 +15,7 @@ Item {
     property bool inSheet: false
     readonly property alias list: listState
 
-    signal recordOpened(int recordId)
+    signal recordOpened(real recordId)
 
     // Opens the form of a new record of the module.
     function createRecord() {

@@ -8,14 +8,14 @@ Rectangle {
     id: root
 
     required property int index
-    required property int recordId
+    required property real recordId
     required property string title
     required property string summary
     required property string dateText
     required property bool demo
     property color moduleColor: Theme.palette.primary
 
-    signal tapped(int recordId)
+    signal tapped(real recordId)
 
     objectName: "module-row-" + recordId
     height: summary.length > 0 ? 62 : 50

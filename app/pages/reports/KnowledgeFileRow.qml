@@ -7,7 +7,7 @@ Rectangle {
     id: root
 
     required property int index
-    required property int fileId
+    required property real fileId
     required property string name
     required property string extension
     required property string typeText
@@ -15,7 +15,7 @@ Rectangle {
     required property var tags
     required property bool uploaded
 
-    signal tapped(int fileId)
+    signal tapped(real fileId)
 
     objectName: "knowledge-row-" + fileId
     height: 62

@@ -10,7 +10,7 @@ Item {
     property KnowledgeViewState view
     property real bottomSpace: 84
 
-    signal fileTapped(int fileId)
+    signal fileTapped(real fileId)
 
     // An empty search field, the list and the chips at their starts.
     function restart() {

@@ -79,15 +79,17 @@ private slots:
     void theListPageSearchesCountsAndCreatesARecordFromItsAddButton()
     {
         Scene scene(400, 860);
-        scene.addRecord(WorkModule::meeting, QStringLiteral("主任办公会"), at(3, 2, 9),
-                        QStringLiteral(R"({"receiver":"各科室负责人","place":"三楼会议室"})"));
-        scene.addRecord(WorkModule::meeting, QStringLiteral("党组会"), at(3, 5, 14, 30));
+        const qint64 office = scene.addRecord(WorkModule::meeting, QStringLiteral("主任办公会"), at(3, 2, 9),
+                                              QStringLiteral(R"({"receiver":"各科室负责人","place":"三楼会议室"})"));
+        const qint64 party = scene.addRecord(WorkModule::meeting, QStringLiteral("党组会"), at(3, 5, 14, 30));
+        const QString officeRow = QStringLiteral("module-row-%1").arg(office);
+        const QString partyRow = QStringLiteral("module-row-%1").arg(party);
         QVERIFY(
             scene.load(QStringLiteral("ModuleListPage.qml"), {{QStringLiteral("module"), QStringLiteral("meeting")}}));
         QTRY_COMPARE(scene.text(QStringLiteral("module-count")), QStringLiteral("共 2 条"));
         QCOMPARE(scene.text(QStringLiteral("topbar-title")), QStringLiteral("会议"));
         QCOMPARE(scene.text(QStringLiteral("topbar-subtitle")), QStringLiteral("共 2 条 · 按时间倒序"));
-        QTRY_VERIFY(scene.item(QStringLiteral("module-row-1")));
+        QTRY_VERIFY(scene.item(officeRow));
 
         scene.type(QStringLiteral("module-search"), QStringLiteral("三楼"));
         QTRY_COMPARE(scene.text(QStringLiteral("module-count")), QStringLiteral("匹配 1 / 2 条"));
@@ -97,9 +99,9 @@ private slots:
 
         // A pushed row opens the detail page.
         scene.item(QStringLiteral("module-search"))->setProperty("text", QString());
-        QTRY_VERIFY(scene.item(QStringLiteral("module-row-2")));
+        QTRY_VERIFY(scene.item(partyRow));
         QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
-        scene.click(QStringLiteral("module-row-2"));
+        scene.click(partyRow);
         QTRY_COMPARE(pushes.size(), 1);
         QCOMPARE(pushes[0][0].toUrl().fileName(), QStringLiteral("ModuleDetailPage.qml"));
         QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("moduleItemId")).toLongLong(), 2);

@@ -80,18 +80,22 @@ public:
         return waitFor(db.taskDao().insertAttachment(row));
     }
 
-    void seedKnowledge()
+    // The ids of the seven files, in the order made.
+    std::vector<qint64> seedKnowledge()
     {
         const qint64 task = addTask(QStringLiteral("汛期隐患排查"), QStringLiteral("防汛"), kReportNow);
         const qint64 meeting = addRecord(WorkModule::meeting, QStringLiteral("主任办公会"), kReportNow);
         const qint64 document = addRecord(WorkModule::document, QStringLiteral("关于汛期值班的通知"), kReportNow);
-        addFile(QStringLiteral("市防指关于做好汛期工作的通知.pdf"), QStringLiteral(R"(["依据","上级"])"), {}, {}, 1);
-        addFile(QStringLiteral("隐患排查台账.xlsx"), QStringLiteral(R"(["台账"])"), task, {}, 2);
-        addFile(QStringLiteral("会议纪要.docx"), QStringLiteral(R"(["会议"])"), {}, meeting, 3);
-        addFile(QStringLiteral("值班表.docx"), QStringLiteral("[]"), {}, document, 4);
-        addFile(QStringLiteral("现场照片.jpg"), QStringLiteral("[]"), task, {}, 5);
-        addFile(QStringLiteral("补充材料.docx"), QStringLiteral(R"(["依据补充"])"), {}, {}, 6);
-        addFile(QStringLiteral("省厅防汛工作要点.md"), QStringLiteral(R"(["依据"])"), {}, {}, 7);
+        return {
+            addFile(QStringLiteral("市防指关于做好汛期工作的通知.pdf"), QStringLiteral(R"(["依据","上级"])"), {}, {},
+                    1),
+            addFile(QStringLiteral("隐患排查台账.xlsx"), QStringLiteral(R"(["台账"])"), task, {}, 2),
+            addFile(QStringLiteral("会议纪要.docx"), QStringLiteral(R"(["会议"])"), {}, meeting, 3),
+            addFile(QStringLiteral("值班表.docx"), QStringLiteral("[]"), {}, document, 4),
+            addFile(QStringLiteral("现场照片.jpg"), QStringLiteral("[]"), task, {}, 5),
+            addFile(QStringLiteral("补充材料.docx"), QStringLiteral(R"(["依据补充"])"), {}, {}, 6),
+            addFile(QStringLiteral("省厅防汛工作要点.md"), QStringLiteral(R"(["依据"])"), {}, {}, 7),
+        };
     }
 
     FakeFileOpenPicker picker;
@@ -152,16 +156,16 @@ private slots:
     void knowledgePageListsGatheredFilesAndFilters()
     {
         Scene scene(400, 860);
-        scene.seedKnowledge();
+        const std::vector<qint64> files = scene.seedKnowledge();
         QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-0")));
         QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 6 份"));
-        QVERIFY(!scene.item(QStringLiteral("knowledge-row-6")));
+        QVERIFY(!scene.item(QStringLiteral("knowledge-row-%1").arg(files[5])));
         // A file opens its preview.
         QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
-        QVERIFY(scene.click(QStringLiteral("knowledge-row-1")));
+        QVERIFY(scene.click(QStringLiteral("knowledge-row-%1").arg(files[0])));
         QTRY_COMPARE(pushes.count(), 1);
         QVERIFY(pushes.at(0).at(0).toUrl().toString().endsWith(QStringLiteral("/AttachmentPreviewPage.qml")));
-        QCOMPARE(pushes.at(0).at(1).toMap().value(QStringLiteral("attachmentId")).toLongLong(), 1);
+        QCOMPARE(pushes.at(0).at(1).toMap().value(QStringLiteral("attachmentId")).toLongLong(), files[0]);
         QVERIFY(scene.click(QStringLiteral("knowledge-chip-1")));
         QTRY_COMPARE(scene.text(QStringLiteral("knowledge-count")), QStringLiteral("按时间倒序 · 2 份"));
         QVERIFY(scene.click(QStringLiteral("knowledge-chip-0")));

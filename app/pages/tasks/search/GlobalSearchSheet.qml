@@ -10,8 +10,8 @@ SheetFrame {
 
     property alias search: searchState
 
-    signal openTask(int taskId)
-    signal openFile(int attachmentId)
+    signal openTask(real taskId)
+    signal openFile(real attachmentId)
 
     maxWidth: 560
     narrowMaxWidth: 720
@@ -141,7 +141,7 @@ SheetFrame {
                     id: entry
                     required property int index
                     required property bool isTask
-                    required property int resultId
+                    required property real resultId
                     required property string name
                     required property string subtitle
                     required property string status

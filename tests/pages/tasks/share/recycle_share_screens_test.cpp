@@ -170,14 +170,14 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(bool, empty);
         RecycleShareScene scene(width, 800, dark);
-        if (!empty)
-            seedBin(scene);
+        const QList<qint64> deleted = empty ? QList<qint64>() : seedBin(scene);
+        const QString firstEntry = QStringLiteral("recycle-preview-entry-%1").arg(deleted.value(0));
         QVERIFY(scene.load(QStringLiteral("tasks/bin/RecycleBinPage.qml")));
         if (empty) {
             QTRY_VERIFY(scene.item(QStringLiteral("recycle-empty")));
         } else {
             QTRY_VERIFY(scene.item(QStringLiteral("recycle-list")));
-            QTRY_VERIFY(scene.item(QStringLiteral("recycle-preview-entry-1")));
+            QTRY_VERIFY(scene.item(firstEntry));
         }
         QVERIFY(scene.shot(QStringLiteral("recycle_bin_%1_%2%3.png")
                                .arg(width)
@@ -185,7 +185,7 @@ private slots:
                                .arg(empty ? QStringLiteral("_empty") : QString())));
         if (empty)
             return;
-        QVERIFY(scene.click(QStringLiteral("recycle-preview-entry-1")));
+        QVERIFY(scene.click(firstEntry));
         QTRY_VERIFY(scene.item(QStringLiteral("recycle-preview-title")));
         QVERIFY(scene.shot(QStringLiteral("recycle_preview_%1_%2.png")
                                .arg(width)
