@@ -1,0 +1,48 @@
+import QtQuick
+
+// Keeps an item in view in the nearest view that scrolls it up and down (a Flickable that
+// holds it, with more content than it shows), while `active`: when it becomes active, and as
+// the item or that view's content changes height (an editor that opens below the fold, or
+// grows line by line). It scrolls no more than needed, with a little room around the item.
+Item {
+    id: root
+
+    property Item target: null
+    property bool active: false
+    property real margin: 8
+
+    visible: false
+
+    // The nearest Flickable around the target that scrolls vertically; null when none does.
+    function scrollingView(): Flickable {
+        for (let up = root.target ? root.target.parent : null; up; up = up.parent) {
+            const view = up as Flickable;
+            if (view && view.contentWidth <= view.width + 0.5 && view.contentHeight > view.height + 0.5)
+                return view;
+        }
+        return null;
+    }
+
+    function reveal() {
+        const view = root.active ? root.scrollingView() : null;
+        if (!view || !root.target)
+            return;
+        const box = root.target.mapToItem(view.contentItem, 0, 0, root.target.width, root.target.height);
+        const bottom = box.y + box.height + root.margin;
+        if (bottom > view.contentY + view.height)
+            view.contentY = Math.min(Math.max(0, view.contentHeight - view.height), bottom - view.height);
+        else if (box.y - root.margin < view.contentY)
+            view.contentY = Math.max(0, box.y - root.margin);
+    }
+
+    onActiveChanged: if (active) Qt.callLater(root.reveal)
+    Connections {
+        target: root.active ? root.target : null
+        function onHeightChanged() { Qt.callLater(root.reveal); }
+        function onYChanged() { Qt.callLater(root.reveal); }
+    }
+    Connections {
+        target: root.active ? root.scrollingView() : null
+        function onContentHeightChanged() { Qt.callLater(root.reveal); }
+    }
+}
