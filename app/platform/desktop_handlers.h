@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "platform/file_opening.h"
 
 #include <QDBusConnection>
 #include <QFuture>
@@ -9,14 +10,6 @@
 
 #include <chrono>
 #include <optional>
-
-// How handing a file to the desktop's default program went.
-enum class FileOpening {
-    opened,           // a program took it
-    noProgram,        // nothing on this desktop opens the type (or there is no opener)
-    programFailed,    // the program meant for it failed or ended with an error
-    onlyThisProgram,  // the default program for the type is this program, and no other opens it
-};
 
 // The desktop's own programs that can take what the user shares: the mail program and the
 // file manager. Each call finishes with true once the program has taken the content and

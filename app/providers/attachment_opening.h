@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_export.h"
-#include "platform/desktop_handlers.h"
+#include "platform/file_opening.h"
 
 #include <QFuture>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app_export.h"
 #include "core/network/llm_chat.h"
 #include "core/network/service_config.h"
-#include "platform/desktop_handlers.h"
+#include "platform/file_opening.h"
 #include "providers/now_notifier.h"
 
 #include <QDateTime>
