@@ -35,14 +35,21 @@ Item {
             view.contentY = Math.max(0, box.y - root.margin);
     }
 
-    onActiveChanged: if (active) Qt.callLater(root.reveal)
+    // Once the layout has settled after a change: the item's place and the view's content
+    // height are then both new.
+    Timer {
+        id: revealSoon
+        interval: 0
+        onTriggered: root.reveal()
+    }
+    onActiveChanged: if (active) revealSoon.restart()
     Connections {
         target: root.active ? root.target : null
-        function onHeightChanged() { Qt.callLater(root.reveal); }
-        function onYChanged() { Qt.callLater(root.reveal); }
+        function onHeightChanged() { revealSoon.restart(); }
+        function onYChanged() { revealSoon.restart(); }
     }
     Connections {
         target: root.active ? root.scrollingView() : null
-        function onContentHeightChanged() { Qt.callLater(root.reveal); }
+        function onContentHeightChanged() { revealSoon.restart(); }
     }
 }

@@ -37,17 +37,24 @@ Item {
             inside = inside.parent;
         if (!root.visible || !inside)
             return;
-        const spot = focus.cursorRectangle !== undefined ? focus.cursorRectangle : Qt.rect(0, 0, focus.width, focus.height);
+        const edit = focus as TextEdit;
+        const input = focus as TextInput;
+        const spot = edit ? edit.cursorRectangle : input ? input.cursorRectangle : Qt.rect(0, 0, focus.width, focus.height);
         const top = focus.mapToItem(body, spot.x, spot.y).y;
         if (top < scroller.contentY)
             scroller.contentY = top;
         else if (top + spot.height > scroller.contentY + scroller.height)
             scroller.contentY = Math.min(top + spot.height - scroller.height, Math.max(0, scroller.contentHeight - scroller.height));
     }
+    // Once the scroller has taken the body's new height.
+    Timer {
+        id: revealSoon
+        interval: 0
+        onTriggered: root.revealActiveField()
+    }
     Connections {
         target: body
-        // Once the scroller has taken the new height.
-        function onImplicitHeightChanged() { Qt.callLater(root.revealActiveField); }
+        function onImplicitHeightChanged() { revealSoon.restart(); }
     }
 
     Rectangle {
