@@ -192,10 +192,13 @@ TEST(DesktopFilesInstall, TheManifestListsEveryFileTheInstallPuts)
     environment.insert(QStringLiteral("PATH"), noTools.folder());
     environment.remove(QStringLiteral("DESTDIR"));
     install.setProcessEnvironment(environment);
-    install.start(QStringLiteral(CMAKE_COMMAND_PATH),
-                  {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER), QStringLiteral("--prefix"), prefix});
-    ASSERT_TRUE(install.waitForFinished(600000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    // Twice: installed again over itself, every file is still listed.
+    for (int round = 0; round < 2; ++round) {
+        install.start(QStringLiteral(CMAKE_COMMAND_PATH),
+                      {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER), QStringLiteral("--prefix"), prefix});
+        ASSERT_TRUE(install.waitForFinished(600000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
 
     QFile manifest(QStringLiteral(BUILD_FOLDER "/install_manifest.txt"));
     ASSERT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
