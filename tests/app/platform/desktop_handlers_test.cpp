@@ -243,11 +243,10 @@ TEST(DesktopHandlersOpenFile, AFileWhoseDefaultProgramIsThisOneGoesToTheNextProg
         XdgDesktopHandlers handlers(desktopHandlersNoBus(), 10s, own);
         EXPECT_EQ(waitFor(handlers.openFile(file)), c.opening);
         EXPECT_TRUE(programs.calls(QStringLiteral("ombrel-itself")).isEmpty());
-        EXPECT_EQ(programs.calls(QStringLiteral("text viewer")),
-                  c.viewerRuns ? QList<QStringList>{{QStringLiteral("--file=") + file, QStringLiteral("--new")}}
-                               : QList<QStringList>{});
-        EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")),
-                  c.xdgOpenRuns ? QList<QStringList>{{file}} : QList<QStringList>{});
+        const QList<QStringList> viewerCalls{{QStringLiteral("--file=") + file, QStringLiteral("--new")}};
+        EXPECT_EQ(programs.calls(QStringLiteral("text viewer")), c.viewerRuns ? viewerCalls : QList<QStringList>());
+        const QList<QStringList> openerCalls{{file}};
+        EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")), c.xdgOpenRuns ? openerCalls : QList<QStringList>());
     }
 }
 
