@@ -26,8 +26,11 @@ public:
         set("XDG_CONFIG_DIRS", m_root.filePath(QStringLiteral("system-config")));
         for (const char *session :
              {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "DE", "KDE_FULL_SESSION",
-              "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX", "DBUS_SESSION_BUS_ADDRESS"})
+              "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX"})
             m_environment.push_back(std::make_unique<ScopedEnvironment>(session, QByteArray()));
+        // xdg-mime asks the session bus whether GNOME's session runs: a bus that is not there
+        // answers no at once (without an address, dbus-send might start a bus of its own).
+        set("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=/nonexistent/ledra-no-session-bus"));
         for (const QString &folder : {userApplications(), systemApplications(), userConfig()})
             QDir().mkpath(folder);
     }
