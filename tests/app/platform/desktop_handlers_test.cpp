@@ -1,6 +1,7 @@
 // The desktop's programs as the share sheet starts them, against stand-in scripts on PATH that
 // record their arguments: what each is handed, what counts as taken, and the way to the
 // folders when no file manager answers on the bus.
+#include "platform/desktop_applications.h"
 #include "platform/desktop_handlers.h"
 #include "support/private_open_with_desktop.h"
 #include "support/private_session_bus.h"
@@ -225,15 +226,15 @@ TEST(DesktopHandlersOpenFile, AFileWhoseDefaultProgramIsThisOneGoesToTheNextProg
         StubPrograms programs(true);
         programs.add(QStringLiteral("xdg-open"));
         programs.add(QStringLiteral("ombrel-itself"));
-        programs.add(QStringLiteral("text viewer"));
+        programs.add(QStringLiteral("text-viewer"));
         PrivateOpenWithDesktop desktop;
         desktop.addEntry(desktop.userApplications(), own, programs.folder() + QStringLiteral("/ombrel-itself %F"),
                          {type, QStringLiteral("application/pdf")});
         if (c.viewerInstalled) {
-            // Quoted, with a space in the program's name, the file named in the middle.
+            // The file named in the middle of the command. (xdg-mime reads a program's path
+            // only unquoted: quoting is read by the table of commands below.)
             desktop.addEntry(desktop.systemApplications(), QStringLiteral("viewer.desktop"),
-                             QLatin1Char('"') + programs.folder() + QStringLiteral("/text viewer\" --file=%f --new"),
-                             {type});
+                             programs.folder() + QStringLiteral("/text-viewer --file=%f --new"), {type});
         }
         if (c.userDefault)
             desktop.setDefault(type, c.defaultId);
@@ -244,7 +245,7 @@ TEST(DesktopHandlersOpenFile, AFileWhoseDefaultProgramIsThisOneGoesToTheNextProg
         EXPECT_EQ(waitFor(handlers.openFile(file)), c.opening);
         EXPECT_TRUE(programs.calls(QStringLiteral("ombrel-itself")).isEmpty());
         const QList<QStringList> viewerCalls{{QStringLiteral("--file=") + file, QStringLiteral("--new")}};
-        EXPECT_EQ(programs.calls(QStringLiteral("text viewer")), c.viewerRuns ? viewerCalls : QList<QStringList>());
+        EXPECT_EQ(programs.calls(QStringLiteral("text-viewer")), c.viewerRuns ? viewerCalls : QList<QStringList>());
         const QList<QStringList> openerCalls{{file}};
         EXPECT_EQ(programs.calls(QStringLiteral("xdg-open")), c.xdgOpenRuns ? openerCalls : QList<QStringList>());
     }
@@ -304,4 +305,51 @@ TEST(DesktopHandlersSettle, AProgramStillRunningAfterTheSettleTimeHasTakenTheCon
     programs.add(QStringLiteral("xdg-email"), 1, 2);
     XdgDesktopHandlers desktop(desktopHandlersNoBus(), 100ms);
     EXPECT_TRUE(waitFor(desktop.composeMail(QStringLiteral("主题"), QStringLiteral("正文"), {})));
+}
+
+// A desktop entry's Exec made into the command that opens a file, as the desktop entry format
+// reads it: quoting, the escapes inside quotes, the field codes, and what makes an entry
+// unusable.
+TEST(DesktopApplicationsCommand, ExecIsReadAsTheDesktopEntryFormatSays)
+{
+    QTemporaryDir folder;
+    const QString spaced = folder.filePath(QStringLiteral("文本 查看器"));
+    {
+        QFile program(spaced);
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+    }
+    QFile::setPermissions(spaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = QStringLiteral("/tmp/纪要 $(id).txt");
+    struct Case
+    {
+        const char *what;
+        QString exec;
+        std::optional<QStringList> command;
+    };
+    const Case cases[] = {
+        {"the file where %f stands", QStringLiteral("/bin/sh %f"), QStringList{QStringLiteral("/bin/sh"), file}},
+        {"a list code takes the one file", QStringLiteral("/bin/sh %U"), QStringList{QStringLiteral("/bin/sh"), file}},
+        {"no code: the file at the end", QStringLiteral("/bin/sh --view"),
+         QStringList{QStringLiteral("/bin/sh"), QStringLiteral("--view"), file}},
+        {"a quoted program with a space, escapes inside quotes",
+         QLatin1Char('"') + spaced + QStringLiteral(R"(" "say \"hi\" \$HOME \\ 100%%" --file=%f)"),
+         QStringList{spaced, QStringLiteral(R"(say "hi" $HOME \ 100%)"), QStringLiteral("--file=") + file}},
+        {"name, icon and entry codes; retired codes dropped", QStringLiteral("/bin/sh --title=%c %i %k %d %f %%"),
+         QStringList{QStringLiteral("/bin/sh"), QStringLiteral("--title=查看器"), QStringLiteral("--icon"),
+                     QStringLiteral("viewer-icon"), QStringLiteral("/apps/viewer.desktop"), file, QStringLiteral("%")}},
+        {"an unknown code", QStringLiteral("/bin/sh %z"), std::nullopt},
+        {"an unclosed quote", QStringLiteral(R"("/bin/sh %f)"), std::nullopt},
+        {"a program that is not installed", QStringLiteral("/nonexistent/viewer %f"), std::nullopt},
+        {"a program not on PATH", QStringLiteral("ledra-no-such-viewer %f"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const DesktopApplications::Entry entry{QStringLiteral("viewer.desktop"),
+                                               QStringLiteral("/apps/viewer.desktop"),
+                                               QStringLiteral("查看器"),
+                                               QStringLiteral("viewer-icon"),
+                                               c.exec,
+                                               false};
+        EXPECT_EQ(DesktopApplications::commandFor(entry, file), c.command) << c.what;
+    }
 }
