@@ -1,7 +1,7 @@
 import QtQuick
 
-// Keeps an item in view in the nearest view that scrolls it up and down (a Flickable that
-// holds it, with more content than it shows), while `active`: when it becomes active, and as
+// Keeps an item in view in the views that scroll it up and down (each Flickable around it
+// with more content than it shows, the nearest first), while `active`: when it becomes active, and as
 // the item or that view's content changes height (an editor that opens below the fold, or
 // grows line by line). It scrolls no more than needed, with a little room around the item.
 Item {
@@ -15,7 +15,10 @@ Item {
 
     // The nearest Flickable around the target that scrolls vertically; null when none does.
     function scrollingView(): Flickable {
-        for (let up = root.target ? root.target.parent : null; up; up = up.parent) {
+        return root.scrollingViewAbove(root.target);
+    }
+    function scrollingViewAbove(item: Item): Flickable {
+        for (let up = item ? item.parent : null; up; up = up.parent) {
             const view = up as Flickable;
             if (view && view.contentWidth <= view.width + 0.5 && view.contentHeight > view.height + 0.5)
                 return view;
@@ -23,16 +26,19 @@ Item {
         return null;
     }
 
+    // Scrolls each view around the target, the nearest first, just enough to show it: a card
+    // that scrolls its own list may itself stand in a page that scrolls.
     function reveal() {
-        const view = root.active ? root.scrollingView() : null;
-        if (!view || !root.target)
+        if (!root.active || !root.target)
             return;
-        const box = root.target.mapToItem(view.contentItem, 0, 0, root.target.width, root.target.height);
-        const bottom = box.y + box.height + root.margin;
-        if (bottom > view.contentY + view.height)
-            view.contentY = Math.min(Math.max(0, view.contentHeight - view.height), bottom - view.height);
-        else if (box.y - root.margin < view.contentY)
-            view.contentY = Math.max(0, box.y - root.margin);
+        for (let view = root.scrollingView(); view; view = root.scrollingViewAbove(view)) {
+            const box = root.target.mapToItem(view.contentItem, 0, 0, root.target.width, root.target.height);
+            const bottom = box.y + box.height + root.margin;
+            if (bottom > view.contentY + view.height)
+                view.contentY = Math.min(Math.max(0, view.contentHeight - view.height), bottom - view.height);
+            else if (box.y - root.margin < view.contentY)
+                view.contentY = Math.max(0, box.y - root.margin);
+        }
     }
 
     // Once the layout has settled after a change: the item's place and the view's content

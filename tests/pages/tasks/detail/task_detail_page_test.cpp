@@ -397,23 +397,29 @@ private slots:
         QVERIFY(list && entry);
         QVERIFY(scene.waitPolished());
         QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+        // What the list shows of itself in the window (the page around the card may scroll too).
+        const auto shownArea = [&] {
+            const QRectF listArea = list->mapRectToScene(list->boundingRect());
+            return listArea.intersected(QRectF(0, 0, scene.window.width(), scene.window.height()));
+        };
+        const auto shown = [&](QQuickItem *item) {
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            return box.top() >= shownArea().top() - 0.5 && box.bottom() <= shownArea().bottom() + 0.5;
+        };
         // The list scrolled so that the summary's title row is the last thing it shows.
         const qreal entryBottom = entry->mapToItem(content, QPointF(0, entry->height())).y();
-        QVERIFY(entryBottom > list->height());
-        list->setProperty("contentY", entryBottom + 2 - list->height());
+        const qreal shownHeight = shownArea().bottom() - list->mapToScene(QPointF(0, 0)).y();
+        QVERIFY(entryBottom > shownHeight);
+        list->setProperty("contentY", entryBottom + 2 - shownHeight);
         QVERIFY(scene.waitPolished());
-        const auto shownInList = [&](QQuickItem *item) {
-            const QRectF box = item->mapRectToItem(list, item->boundingRect());
-            return box.top() >= -0.5 && box.bottom() <= list->height() + 0.5;
-        };
-        QVERIFY(shownInList(entry));
+        QVERIFY(shown(entry));
         QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
                           entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
         QTRY_VERIFY(scene.inStage(first, QStringLiteral("detail-summary-save")));
         QQuickItem *save = scene.inStage(first, QStringLiteral("detail-summary-save"));
         QQuickItem *field = scene.inStage(first, QStringLiteral("detail-summary-field"));
-        QTRY_VERIFY(shownInList(save));
-        QVERIFY(shownInList(field));
+        QTRY_VERIFY(shown(save));
+        QVERIFY(shown(field));
         QVERIFY(scene.shot(QStringLiteral("task_detail_stage_summary_editor_1366x768")));
     }
 

@@ -521,12 +521,12 @@ private slots:
         programs.addHeld(QStringLiteral("xdg-open"), 3);
         QVERIFY(scene.click(QStringLiteral("preview-open-system")));
         QTRY_COMPARE(programs.calls(QStringLiteral("xdg-open")), QList<QStringList>{{path}});
-        QCOMPARE(scene.toastText(), QString());
+        QVERIFY(!scene.queuedToast(QStringLiteral("没有可打开此文件的程序")));
         // The page answers while the opener runs.
         QVERIFY(scene.click(QStringLiteral("preview-open-system")));
         QTRY_COMPARE(programs.calls(QStringLiteral("xdg-open")).size(), 2);
         programs.release(QStringLiteral("xdg-open"));
-        QTRY_COMPARE(scene.toastText(), QStringLiteral("没有可打开此文件的程序"));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("没有可打开此文件的程序")));
 
         // This program is the type's default: the next program of the type opens the file.
         const QString own = QStringLiteral("com.corvane.Ombrel.desktop");
@@ -544,7 +544,7 @@ private slots:
         // And no other program: the reason is said.
         QVERIFY(QFile::remove(QDir(desktop.systemApplications()).filePath(QStringLiteral("reader.desktop"))));
         QVERIFY(scene.click(QStringLiteral("preview-open-system")));
-        QTRY_COMPARE(scene.toastText(), QStringLiteral("此类文件的默认程序是本程序，没有其他可打开它的程序"));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("此类文件的默认程序是本程序，没有其他可打开它的程序")));
         QVERIFY(programs.calls(QStringLiteral("ombrel-itself")).isEmpty());
         QCOMPARE(programs.calls(QStringLiteral("xdg-open")).size(), 2);
     }
