@@ -397,10 +397,14 @@ private slots:
         QVERIFY(list && entry);
         QVERIFY(scene.waitPolished());
         QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
-        // What the list shows of itself in the window (the page around the card may scroll too).
+        // What the list shows of itself in the window (the page around the card may scroll too),
+        // above the page's action bar.
+        QQuickItem *bar = scene.item(QStringLiteral("detail-action-bar"));
+        const qreal barTop = bar ? bar->mapToScene(QPointF(0, 0)).y() : scene.window.height();
         const auto shownArea = [&] {
             const QRectF listArea = list->mapRectToScene(list->boundingRect());
-            return listArea.intersected(QRectF(0, 0, scene.window.width(), scene.window.height()));
+            return listArea.intersected(
+                QRectF(0, 0, scene.window.width(), std::min<qreal>(scene.window.height(), barTop)));
         };
         const auto shown = [&](QQuickItem *item) {
             const QRectF box = item->mapRectToScene(item->boundingRect());
