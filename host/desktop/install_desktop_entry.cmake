@@ -38,4 +38,7 @@ set(staged "${OMBREL_STAGE}/${OMBREL_DESKTOP_ID}.desktop")
 file(REMOVE "${staged}")
 configure_file("${OMBREL_DESKTOP_IN}" "${staged}" @ONLY)
 message(STATUS "Desktop entry: Exec=${OMBREL_EXEC}")
+# file(INSTALL) takes a file of the same time as the one in place for up to date: an entry
+# written for another PATH within the same second would be left as it was.
+file(REMOVE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${OMBREL_DATADIR}/applications/${OMBREL_DESKTOP_ID}.desktop")
 file(INSTALL "${staged}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${OMBREL_DATADIR}/applications")
