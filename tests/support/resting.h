@@ -3,6 +3,7 @@
 #include "support/wait_for.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QColor>
 #include <QPointer>
 #include <QQuickItem>
@@ -38,7 +39,7 @@ inline QList<qreal> shownPose(QQuickItem *root)
 class AnimationTicks : public QAbstractAnimation
 {
 public:
-    AnimationTicks() { start(); }
+    explicit AnimationTicks(QObject *parent) : QAbstractAnimation(parent) { start(); }
     int duration() const override { return -1; }
     int count() const { return m_count; }
 
@@ -48,6 +49,18 @@ protected:
 private:
     int m_count = 0;
 };
+
+// The one tick counter of the application, made at the first wait and kept running until the
+// application goes. Waits that each started and stopped a counter of their own would start
+// and stop the animation timer itself, and Qt warns (failing the test) when a queued stop
+// finds the timer already stopped.
+inline const AnimationTicks &animationTicks()
+{
+    static QPointer<AnimationTicks> ticks;
+    if (!ticks)
+        ticks = new AnimationTicks(QCoreApplication::instance());
+    return *ticks;
+}
 
 // Runs the event loop until `root` (the window's content by default) has come to rest: laid
 // out, and its pose (shownPose) the same over three animation ticks in a row. An entrance, a
@@ -59,7 +72,7 @@ inline bool restingOn(QQuickWindow &window, QQuickItem *root = nullptr, int allo
 {
     constexpr int kStillTicks = 3;
     const QPointer<QQuickItem> from = root ? root : window.contentItem();
-    AnimationTicks ticks;
+    const AnimationTicks &ticks = animationTicks();
     QList<qreal> last = shownPose(from);
     int seen = ticks.count();
     int stillSince = seen;
