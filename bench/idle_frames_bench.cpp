@@ -6,13 +6,7 @@
 //   build-bench/bench/idle_frames_bench --tasks 10000 --idle-ms 5000 --runs 3
 #include "page_bench.h"
 #include "startup_data.h"
-#include "core/db/app_database.h"
-#include "core/platform/preference_store.h"
-#include "core/platform/timer_source.h"
-#include "design_system/theme.h"
-#include "pages/shell/page_incubation.h"
-#include "providers/provider_container.h"
-#include "support/in_memory_credential_store.h"
+#include "app_entry.h"
 #include "support/temp_home.h"
 #include "support/wait_for.h"
 
@@ -29,7 +23,6 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -103,7 +96,13 @@ bool typeIntoSearch(QQuickWindow &window, bool escape)
     QQuickItem *field = shownItemNamed(window.contentItem(), QStringLiteral("desktop-search-field"));
     if (!field)
         return false;
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centreOf(field));
+    // The pointer comes over the field, as a hand's does, and clicks it.
+    const QPoint at = centreOf(field);
+    for (int step = 8; step >= 0; --step) {
+        QTest::mouseMove(&window, at + QPoint(step * 12, step * 6));
+        runFor(16);
+    }
+    QTest::mouseClick(&window, Qt::LeftButton, {}, at);
     if (!spinUntil([field] { return field->hasActiveFocus(); }, 5'000))
         return false;
     QTest::keyClick(&window, Qt::Key_1);
@@ -134,40 +133,24 @@ int run(int count, int idleMs, int runs, bool listAnimations)
     const QDateTime now = QDateTime::currentDateTime();
     progress(QStringLiteral("making a data folder with %1 tasks").arg(count));
     makeDataFolder(home.path(), count, now);
-    FixedClock clock(now);
-    ManualTimerSource timers;
-    InMemoryCredentialStore credentials;
-    PreferenceStore prefs(home.path() + QStringLiteral("/support/prefs.json"));
-    AppDatabase db(std::make_unique<DatabaseExecutor>(databaseFileOf(home.path())), clock);
-    ProviderContainer container(&db, &prefs, fixtureServices(clock, timers, credentials));
-    (void)container.account().authStateProvider();
-    waitFor(container.account().loadCredentials());
-    Theme::applyApplicationFont();
+    // The program's own start on that folder (LEDRA_HOME points at it): its boot, its root
+    // with the page stack and the sign-in gate, and the desktop shell the guest lands on.
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    ProviderContainer::install(&engine, &container);
     QQuickWindow window;
     QQuickGraphicsConfiguration graphics = window.graphicsConfiguration();
     graphics.setDepthBufferFor2D(false);
     window.setGraphicsConfiguration(graphics);
     window.resize(kWidth, kHeight);
-    incubateInSlices(&engine, &window);
-
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
-    std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
-    if (!shell) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    if (!ledraAppStart(&engine, &window, 0, nullptr)) {
+        std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    shell->setParentItem(window.contentItem());
-    shell->setSize(QSizeF(kWidth, kHeight));
     window.show();
-    if (!spinUntil([&] { return hasShownItem(window.contentItem(), QLatin1String("desktop-row-")); })) {
+    if (!spinUntil([&] { return hasShownItem(window.contentItem(), QLatin1String("desktop-row-")); }, 120'000)) {
         std::fprintf(stderr, "the task column stayed empty\n");
         return 1;
     }
-    (void)spinUntil([&db] { return db.watchesIdle(); }, 30'000);
-    runFor(1'000);
+    runFor(2'000);
 
     std::atomic<int> frames = 0;
     QObject::connect(
@@ -188,12 +171,13 @@ int run(int count, int idleMs, int runs, bool listAnimations)
                 std::fprintf(stderr, "%s: the steps did not run\n", qPrintable(steps.name));
                 return 1;
             }
-            // The pointer leaves the window.
+            // The pointer leaves the window, over its top edge.
+            QTest::mouseMove(&window, QPoint(window.width() / 2, 2));
+            runFor(16);
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(&window, &leave);
             // What the inputs set off (the list filtered and back, its rows made) comes first.
-            (void)spinUntil([&db] { return db.watchesIdle(); }, 30'000);
-            runFor(1'000);
+            runFor(1'500);
             frames = 0;
             runFor(idleMs);
             counts.push_back(frames.load());
