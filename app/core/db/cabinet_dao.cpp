@@ -233,7 +233,7 @@ QFuture<bool> CabinetDao::fileIntoFolder(qint64 fileId, const QString &folderId)
 }
 
 QFuture<std::pair<qint64, bool>> CabinetDao::insertFileIntoFolder(const AttachmentsCompanion &row,
-                                                                   const QString &folderId)
+                                                                  const QString &folderId)
 {
     return m_db.run([row, folderId](SqlConnection &c) {
         std::pair<qint64, bool> inserted{0, false};

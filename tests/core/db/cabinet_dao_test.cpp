@@ -430,8 +430,8 @@ TEST_F(CabinetDaoTest, ANewFileIsInsertedIntoItsFolderInOneWrite)
                                   {kRoot, true, kRoot}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        const auto [id, filed] = waitFor(dao.insertFileIntoFolder(fileRow(QStringLiteral("扫描件.pdf"), std::nullopt),
-                                                                  c.folder));
+        const auto [id, filed] =
+            waitFor(dao.insertFileIntoFolder(fileRow(QStringLiteral("扫描件.pdf"), std::nullopt), c.folder));
         EXPECT_EQ(filed, c.filed);
         EXPECT_EQ(file(id).folderId(), c.storedFolder);
         EXPECT_EQ(file(id).name(), QStringLiteral("扫描件.pdf"));
