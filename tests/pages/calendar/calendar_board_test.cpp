@@ -183,7 +183,7 @@ private slots:
             scene.click(scene.item(QStringLiteral("ccp-next-year")));
         scene.click(scene.item(QStringLiteral("ccp-prev-month")));
         QTRY_COMPARE(scene.text(QStringLiteral("m2030-0")), QStringLiteral("2030年1月"));
-        QVERIFY(scene.waitStill());  // the month has slid in
+        QVERIFY(scene.waitPickerMonth(2030, 0));  // the month has slid in, December's grid gone
         scene.click(scene.item(QStringLiteral("ccp-day-2")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2030年1月2日 周三"));
         QVERIFY(scene.shot(QStringLiteral("calendar_jump_picker_400_light.png")));  // once the title has faded over
