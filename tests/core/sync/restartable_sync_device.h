@@ -11,7 +11,7 @@ class RestartableSyncDevice : public SyncDeviceHome
 {
 public:
     RestartableSyncDevice(StandInService &service, const QDateTime &start)
-        : SyncDeviceHome(start), m_origin(service.origin())
+        : SyncDeviceHome(start), m_service(service), m_origin(service.origin())
     {
         make({});
     }
@@ -26,10 +26,23 @@ public:
     void signIn(const QString &username, const QString &password) { signInSyncParts(*m_parts, username, password); }
     bool settle() { return settleSyncParts(*m_parts); }
     bool receiveSignal() { return receiveSyncSignal(*m_parts); }
-    // Lets a change signal that has arrived run its pass; true when none has arrived.
+    // Waits until the device has read every change signal the service sent it so far (its
+    // pass then waits for the debounce). False when the service's ping goes unanswered.
+    bool readSignals()
+    {
+        const QString connection = m_parts->engine->connectionId();
+        if (connection.isEmpty() || !m_parts->engine->wsConnected())
+            return true;
+        const int answered = m_service.pongsOf(connection);
+        m_service.pingConnection(connection);
+        return spinUntil([&] { return m_service.pongsOf(connection) > answered; });
+    }
+
+    // Lets the change signals that the service sent run their pass; true when none was sent.
     bool takeSignal()
     {
-        drainEvents();
+        if (!readSignals())
+            return false;
         if (!m_parts->engine->signalPending())
             return true;
         m_parts->timers.advance(SyncEngine::kSignalDebounceMs);
@@ -55,6 +68,7 @@ private:
         m_parts = std::make_unique<ManualSyncParts>(home.path(), m_origin, clock, true, kept);
     }
 
+    StandInService &m_service;
     QString m_origin;
     std::unique_ptr<ManualSyncParts> m_parts;
 };

@@ -7,8 +7,9 @@
 //   - every device's rows of the synchronised tables equal the service's documents;
 //   - every record holds its last write (the write with the greatest update time as the
 //     device stored it; of writes in one whole second on different devices any one, the same
-//     everywhere), or is gone by a deletion at least as late; a record never deleted is
-//     present everywhere;
+//     everywhere), or is gone by a deletion at least as late (an attachment also by one of
+//     the task or meeting record it belongs to); a record never deleted is present
+//     everywhere;
 //   - no device says synced while it holds something the service lacks or holds older.
 // The test keeps a model of every write (where, what, and the time stored with it) to decide
 // the expected end. A failure prints the seed and the operations.
@@ -16,7 +17,8 @@
 // The fixed seeds below run in the test suite. Other seeds run through the environment
 // (scripts/sync-convergence does it): LEDRA_CONVERGENCE_SEEDS="1-500" (a range or a list
 // "3,17,40-45"), LEDRA_CONVERGENCE_OPS (operations per seed) and LEDRA_CONVERGENCE_SKIP (a
-// list of operation numbers to leave out, for making a failing run shorter).
+// list of operation numbers to leave out, for making a failing run shorter);
+// LEDRA_CONVERGENCE_VERBOSE prints the operations as they run.
 #include "sync_rule_devices.h"
 
 #include "core/backup/backup_service.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -214,16 +217,20 @@ struct ModelRecord
     RecordKind kind = RecordKind::task;
     QString account;
     std::vector<ModelWrite> writes;
+    // Of an attachment: the task or meeting record it belongs to, if any.
+    QString owner;
 };
 
 // What a record may end as: its last writes (one per device, within the greatest whole
-// second); gone when one of them is a deletion.
+// second); gone when one of them is a deletion, or when the attachment's task or meeting
+// record was deleted at least as late (its attachments go with it).
 struct ExpectedEnd
 {
     std::vector<ModelWrite> last;
+    std::optional<ModelWrite> ownerDeleted;
     bool mayBeGone() const
     {
-        return std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; });
+        return ownerDeleted || std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; });
     }
     bool accepts(const HeldRecord &record) const
     {
@@ -233,7 +240,7 @@ struct ExpectedEnd
     }
 };
 
-ExpectedEnd expectedEnd(const ModelRecord &record)
+ExpectedEnd expectedEnd(const ModelRecord &record, const ModelRecord *owner)
 {
     qint64 latest = std::numeric_limits<qint64>::min();
     for (const ModelWrite &write : record.writes)
@@ -249,6 +256,12 @@ ExpectedEnd expectedEnd(const ModelRecord &record)
     ExpectedEnd end;
     for (const auto &[device, write] : lastByDevice)
         end.last.push_back(write);
+    if (owner) {
+        for (const ModelWrite &write : owner->writes) {
+            if (write.deletion && write.at >= latest)
+                end.ownerDeleted = write;
+        }
+    }
     return end;
 }
 
@@ -310,9 +323,16 @@ constexpr OpWeight kOpWeights[] = {
     {Op::clockLeap, 1},
 };
 
+int weightOf(const OpWeight &entry)
+{
+    static const QStringList off = qEnvironmentVariable("LEDRA_X_NOOPS").split(u',', Qt::SkipEmptyParts);
+    return off.contains(QString::number(int(entry.op))) ? 0 : entry.weight;
+}
+
 Op opOfDraw(int value)
 {
-    for (const OpWeight &entry : kOpWeights) {
+    for (const OpWeight &e : kOpWeights) {
+        const OpWeight entry{e.op, weightOf(e)};
         if (value < entry.weight)
             return entry.op;
         value -= entry.weight;
@@ -324,7 +344,7 @@ int totalWeight()
 {
     int total = 0;
     for (const OpWeight &entry : kOpWeights)
-        total += entry.weight;
+        total += weightOf(entry);
     return total;
 }
 
@@ -349,6 +369,8 @@ public:
         m_world = m_start.toMSecsSinceEpoch();
         for (int i = 0; i < 3; ++i) {
             m_skews[i] = qint64(m_random() % 1'801) - 900;
+            if (qEnvironmentVariableIsSet("LEDRA_X_SLOW"))
+                m_skews[i] = 0;
             m_devices[i] = std::make_unique<RestartableSyncDevice>(m_service, m_start);
         }
     }
@@ -377,11 +399,15 @@ public:
             draw.kind = int(m_random() % quint64(total));
             for (quint64 &number : draw.numbers)
                 number = m_random();
-            const quint64 step = m_random() % 4 == 0 ? 0 : m_random() % 1'200;
+            quint64 step = m_random() % 4 == 0 ? 0 : m_random() % 1'200;
+            if (qEnvironmentVariableIsSet("LEDRA_X_SLOW"))
+                step += 1'100;
             if (m_skipped.contains(m_op))
                 continue;
             m_world += qint64(step);
             perform(opOfDraw(draw.kind), draw);
+            for (int i = 0; i < 3; ++i)
+                awaitSignals(i);
         }
         rest();
         return m_failures;
@@ -396,8 +422,17 @@ private:
     QString when(qint64 seconds) const { return QStringLiteral("+%1s").arg(seconds - m_start.toSecsSinceEpoch()); }
     QString clockOf(int i) { return when(device(i).clock.now().toSecsSinceEpoch()); }
 
-    void note(const QString &line) { m_trace << QStringLiteral("#%1 %2").arg(m_op).arg(line); }
-    void noteMore(const QString &line) { m_trace << QStringLiteral("      ") + line; }
+    void note(const QString &line) { trace(QStringLiteral("#%1 %2").arg(m_op).arg(line)); }
+    void noteMore(const QString &line) { trace(QStringLiteral("      ") + line); }
+    // With LEDRA_CONVERGENCE_VERBOSE set, each line is printed as it happens too, so that a run
+    // that crashes shows how far it came.
+    void trace(const QString &line)
+    {
+        m_trace << line;
+        static const bool verbose = qEnvironmentVariableIsSet("LEDRA_CONVERGENCE_VERBOSE");
+        if (verbose)
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
     void fail(const QString &what)
     {
         const QString failure = QStringLiteral("after #%1: %2").arg(m_op).arg(what);
@@ -429,6 +464,14 @@ private:
         }
         ::settle(device(i).db());
         return true;
+    }
+
+    // Every change signal the service has sent the device has arrived (its pass then waits for
+    // the debounce): what the device does next does not hang on how fast the socket was.
+    void awaitSignals(int i)
+    {
+        if (!device(i).readSignals())
+            fail(letter(i) + QStringLiteral(" did not answer the service's ping"));
     }
 
     // ---- Operations --------------------------------------------------------------------------
@@ -621,10 +664,13 @@ private:
         m_model[tag].kind = kind;
         m_model[tag].account = m_accounts[i];
         qint64 id = 0;
+        std::optional<qint64> own;
+        if (qEnvironmentVariableIsSet("LEDRA_X_IDS"))
+            own = (i + 1) * 1'000'000'000LL + m_tags;
         if (kind == RecordKind::task) {
-            id = addTaskOn(device(i), tag);
+            id = addTaskOn(device(i), tag, own);
         } else if (kind == RecordKind::meeting) {
-            id = addMeetingOn(device(i), tag);
+            id = addMeetingOn(device(i), tag, own);
         } else {
             // Of a task or a meeting record the device holds, or of none.
             const std::vector<HeldRecord> owners = ownRows(i, std::nullopt, false, true);
@@ -638,8 +684,9 @@ private:
             if (!possible.empty() && number % 4 != 0) {
                 const HeldRecord &owner = possible[(number / 4) % possible.size()];
                 (owner.kind == RecordKind::task ? task : meeting) = owner.id;
+                m_model[tag].owner = tagOf(owner.name);
             }
-            id = addAttachmentOn(device(i), tag, task, meeting);
+            id = addAttachmentOn(device(i), tag, task, meeting, own);
         }
         noteWrite(i, kind, id, tag, QStringLiteral("adds"));
     }
@@ -1014,6 +1061,12 @@ private:
                                              .arg(write.op)
                                              .arg(when(write.at)));
         }
+        if (end.ownerDeleted) {
+            options << QStringLiteral("gone with its owner (deleted on %1 at #%2, %3)")
+                           .arg(letter(end.ownerDeleted->device))
+                           .arg(end.ownerDeleted->op)
+                           .arg(when(end.ownerDeleted->at));
+        }
         return options.join(QStringLiteral(" or "));
     }
 
@@ -1024,7 +1077,8 @@ private:
         for (const auto &[tag, record] : m_model) {
             if (record.account != account || record.writes.empty())
                 continue;
-            const ExpectedEnd end = expectedEnd(record);
+            const auto owner = m_model.find(record.owner);
+            const ExpectedEnd end = expectedEnd(record, owner == m_model.end() ? nullptr : &owner->second);
             const std::vector<const HeldRecord *> copies = held.withTag(record.kind, tag);
             if (copies.size() > 1) {
                 QStringList ids;
@@ -1133,6 +1187,9 @@ TEST_P(SyncConvergenceTest, devicesDoingRandomWorkEndAtEveryRecordsLastWriteAndS
                       << run.trace().toStdString() << "\n\nbroken:\n  "
                       << failures.join(QStringLiteral("\n  ")).toStdString()
                       << "\n\nagain: LEDRA_CONVERGENCE_SEEDS=" << seed << " LEDRA_CONVERGENCE_OPS=" << operations
+                      << (skipped.isEmpty() ? std::string()
+                                            : " LEDRA_CONVERGENCE_SKIP="
+                                                  + qEnvironmentVariable("LEDRA_CONVERGENCE_SKIP").toStdString())
                       << "\n";
     }
 }

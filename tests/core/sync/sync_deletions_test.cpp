@@ -102,6 +102,38 @@ TEST_F(SyncDeletionsTest, recordsAnImportBringsBackAfterTheirDeletionReachedTheS
     }
 }
 
+// The deletion is a change like any other until it is sent: an import that overwrites the
+// local data with an archive made before the record existed does not bring the record back.
+TEST_F(SyncDeletionsTest, aDeletionNotYetSentSurvivesAnImportThatOverwritesTheLocalData)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    a.signIn(user, kDeletionsPassword);
+    b.signIn(user, kDeletionsPassword);
+    BackupService backups(
+        a.db(), a.parts().prefs, [] { return BackupAccountInfo(); },
+        [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
+    addTaskOn(a, QStringLiteral("备份里的任务"));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    const QString archive = waitFor(backups.exportAll()).archivePath;
+
+    a.clock.advanceMillis(10'000);
+    const qint64 id = addTaskOn(a, QStringLiteral("后来删掉的任务"));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    ASSERT_EQ(taskNamesOn(b), (QStringList{QStringLiteral("后来删掉的任务"), QStringLiteral("备份里的任务")}));
+    a.clock.advanceMillis(10'000);
+    waitFor(a.dao().deleteTask(id));
+    waitFor(backups.apply(archive, ImportStrategy::overwrite));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+
+    const QStringList kept{QStringLiteral("备份里的任务")};
+    EXPECT_EQ(taskNamesOn(a), kept) << "A";
+    EXPECT_EQ(taskNamesOn(b), kept) << "B";
+    EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("work_tasks_data")), "name"), kept)
+        << "the service";
+}
+
 // The other device is played by the service's documents: its post without the record, with
 // the log entry of its deletion.
 TEST_F(SyncDeletionsTest, aDeletionTakenFromTheServiceGoesOnWithTheTimeItWasMade)

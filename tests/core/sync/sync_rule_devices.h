@@ -115,8 +115,10 @@ inline bool pushAtTheSameMoment(RestartableSyncDevice &first, RestartableSyncDev
     const bool firstRead = spinUntil([&posts] { return posts.heldPosts() > 0; });
     second.parts().timers.advance(SyncEngine::kPushDebounceMs);
     const bool secondDone = second.settle();
+    // The change signal of the second's post reaches the first before it goes on.
+    const bool signalled = first.readSignals();
     posts.release();
-    return firstRead && secondDone && first.settle();
+    return firstRead && secondDone && signalled && first.settle();
 }
 
 // Every device settled, every change signal that arrived taken, then one pass of each, in
