@@ -208,11 +208,20 @@ void StandInService::acceptSockets()
         }
         const QString connectionId = query.queryItemValue(QStringLiteral("conn"), QUrl::FullyDecoded);
         m_sockets.append({*username, connectionId, socket});
+        connect(socket, &QWebSocket::pong, this, [this, connectionId] { ++m_pongs[connectionId]; });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             m_sockets.removeIf([socket](const Socket &s) { return s.socket == socket; });
             socket->deleteLater();
         });
         emit socketConnected(*username, connectionId);
+    }
+}
+
+void StandInService::pingConnection(const QString &connectionId)
+{
+    for (const Socket &socket : std::as_const(m_sockets)) {
+        if (socket.connectionId == connectionId)
+            socket.socket->ping();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "support/recorded_request.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -93,6 +94,11 @@ public:
     int socketCount(const QString &username) const;
     // The connection ids the account's open change-signal connections gave.
     QStringList socketConnectionIds(const QString &username) const;
+    // Sends a ping on the change-signal connection with that id. Its pong comes back once the
+    // far end has read every frame sent before it: when pongsOf has gone up, the change
+    // signals sent so far have arrived.
+    void pingConnection(const QString &connectionId);
+    int pongsOf(const QString &connectionId) const { return m_pongs.value(connectionId); }
     // Sends a frame to every change-signal connection of the account, as a text or a binary
     // frame.
     void sendFrame(const QString &username, const QString &text, bool binary = false);
@@ -154,6 +160,7 @@ private:
     QMap<QString, QString> m_tokens;
     QMap<QString, StoredFile> m_files;
     QList<Socket> m_sockets;
+    QHash<QString, int> m_pongs;
     // Scripted answers by path, each with the method it is for (empty: any).
     QMap<QString, std::deque<std::pair<QByteArray, Answer>>> m_scripted;
     QList<Request> m_requests;

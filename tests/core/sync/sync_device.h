@@ -14,6 +14,7 @@
 #include "core/platform/preference_store.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_settings_rows.h"
+#include "holdable_sync_api.h"
 #include "support/wait_for.h"
 #include "support/in_memory_credential_store.h"
 #include "support/settle.h"
@@ -21,6 +22,7 @@
 #include "support/temp_home.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <atomic>
 #include <memory>
@@ -28,11 +30,13 @@
 // The parts of one device of an account over a data folder: database, preferences,
 // credentials in memory, service client, sign-in controller and sync engine, on the given clock
 // and timers. The test devices below and the device program of the kill tests are made of it.
+// A program started again over the folder passes the credentials the last one kept.
 template<class Timers>
 class SyncDeviceParts
 {
 public:
-    SyncDeviceParts(const QString &folder, const QString &origin, const Clock &clock, bool changeSignal)
+    SyncDeviceParts(const QString &folder, const QString &origin, const Clock &clock, bool changeSignal,
+                    const QMap<QString, QString> &keptCredentials = {})
         : db(std::make_unique<DatabaseExecutor>(QDir(folder).filePath(QStringLiteral("ledra.sqlite3"))), clock),
           prefs(QDir(folder).filePath(QStringLiteral("prefs.json"))), tokens(credentials, prefs, origin),
           backup(
@@ -42,6 +46,8 @@ public:
                   return QDir().mkpath(dir) ? std::optional<QString>(dir) : std::nullopt;
               })
     {
+        for (auto kept = keptCredentials.cbegin(); kept != keptCredentials.cend(); ++kept)
+            credentials.put(kept.key(), kept.value());
         // Devices made one after another never draw the same tag for the ids of their records
         // (at random, two of them would in one run of about a thousand).
         static std::atomic<int> nextTag{1};
@@ -60,7 +66,8 @@ public:
             *authService, tokens, prefs, events, [this] { return db.deleteAllLocalData(); }, clock);
         api = std::make_unique<HttpSyncApi>(*client);
         const QString setAside = QDir(folder).filePath(QStringLiteral("set-aside"));
-        engine = std::make_unique<SyncEngine>(SyncEngineDeps{db, *auth, *api, status, stagesCache, timers, clock,
+        posts = std::make_unique<HoldableSyncApi>(*api);
+        engine = std::make_unique<SyncEngine>(SyncEngineDeps{db, *auth, *posts, status, stagesCache, timers, clock,
                                                              origin, changeSignal,
                                                              [this, setAside] { return backup.exportInto(setAside); }});
     }
@@ -76,11 +83,54 @@ public:
     std::unique_ptr<AuthService> authService;
     std::unique_ptr<AuthController> auth;
     std::unique_ptr<HttpSyncApi> api;
+    // The engine's calls of the service, whose posts a test can hold back.
+    std::unique_ptr<HoldableSyncApi> posts;
     SyncStatusNotifier status;
     TaskStagesCacheNotifier stagesCache;
     Timers timers;
     std::unique_ptr<SyncEngine> engine;
 };
+
+using ManualSyncParts = SyncDeviceParts<ManualTimerSource>;
+
+// Lets the engine of the parts finish what it is doing, moving their timers on by the push
+// debounce while something is still to be pushed. False when it does not come to rest.
+inline bool settleSyncParts(ManualSyncParts &parts)
+{
+    for (int round = 0; round < 40; ++round) {
+        if (!spinUntil([&parts] { return !parts.engine->isBusy(); }))
+            return false;
+        // The watches' reads and the engine's checks of its own changes run on the database
+        // worker: until they have reported back, a change the device made may not be marked
+        // yet, and "synced" would be a moment's state only.
+        ::settle(parts.db);
+        if (!parts.engine->isBusy() && parts.engine->dirtyKeys().isEmpty()
+            && parts.status.state().phase == SyncPhase::synced)
+            return true;
+        parts.timers.advance(SyncEngine::kPushDebounceMs);
+    }
+    return false;
+}
+
+// Signs in and waits for the engine's first pass and push to be over.
+inline void signInSyncParts(ManualSyncParts &parts, const QString &username, const QString &password)
+{
+    const auto failure = waitFor(parts.auth->login(username, password));
+    if (failure)
+        throw std::runtime_error(failure->toStdString());
+    if (!spinUntil([&parts] { return parts.engine->isRunning() && parts.engine->wsConnected(); }))
+        throw std::runtime_error("the engine did not start");
+    settleSyncParts(parts);
+}
+
+// Waits for the service's change signal, lets its debounce run out, and settles.
+inline bool receiveSyncSignal(ManualSyncParts &parts)
+{
+    if (!spinUntil([&parts] { return parts.engine->signalPending(); }))
+        return false;
+    parts.timers.advance(SyncEngine::kSignalDebounceMs);
+    return settleSyncParts(parts);
+}
 
 // Where a test device keeps its data and its time; made before the parts that use them.
 struct SyncDeviceHome
@@ -93,7 +143,7 @@ struct SyncDeviceHome
 // One device of an account: its own folder, database, preferences, credentials, service
 // client, sign-in controller and sync engine, talking to the shared stand-in service over
 // loopback. Its clock and timers stand still until the test moves them.
-class SyncDevice : public SyncDeviceHome, public SyncDeviceParts<ManualTimerSource>
+class SyncDevice : public SyncDeviceHome, public ManualSyncParts
 {
 public:
     SyncDevice(StandInService &service, const QDateTime &start)
@@ -104,33 +154,11 @@ public:
     TaskDao &dao() { return db.taskDao(); }
 
     // Signs in and waits for the engine's first pass and push to be over.
-    void signIn(const QString &username, const QString &password)
-    {
-        const auto failure = waitFor(auth->login(username, password));
-        if (failure)
-            throw std::runtime_error(failure->toStdString());
-        if (!spinUntil([this] { return engine->isRunning() && engine->wsConnected(); }))
-            throw std::runtime_error("the engine did not start");
-        settle();
-    }
+    void signIn(const QString &username, const QString &password) { signInSyncParts(*this, username, password); }
 
     // Lets the engine finish what it is doing, moving its timers on by the push debounce
     // while something is still to be pushed. False when it does not come to rest.
-    bool settle()
-    {
-        for (int round = 0; round < 40; ++round) {
-            if (!spinUntil([this] { return !engine->isBusy(); }))
-                return false;
-            // The watches' reads and the engine's checks of its own changes run on the
-            // database worker: until they have reported back, a change the device made may
-            // not be marked yet, and "synced" would be a moment's state only.
-            ::settle(db);
-            if (!engine->isBusy() && engine->dirtyKeys().isEmpty() && status.state().phase == SyncPhase::synced)
-                return true;
-            timers.advance(SyncEngine::kPushDebounceMs);
-        }
-        return false;
-    }
+    bool settle() { return settleSyncParts(*this); }
 
     // Waits until a local change of the document has been noticed, then pushes it.
     bool push(const QString &key)
@@ -139,13 +167,7 @@ public:
     }
 
     // Waits for the service's change signal, lets its debounce run out, and settles.
-    bool receiveSignal()
-    {
-        if (!spinUntil([this] { return engine->signalPending(); }))
-            return false;
-        timers.advance(SyncEngine::kSignalDebounceMs);
-        return settle();
-    }
+    bool receiveSignal() { return receiveSyncSignal(*this); }
 
     std::vector<Task> tasks() { return waitFor(dao().getAllTasks()); }
     std::optional<Task> task(qint64 id) { return waitFor(dao().getById(id)); }

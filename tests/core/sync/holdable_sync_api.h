@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/sync/sync_api.h"
+
+#include <QPromise>
+
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A device's calls of the service with a switch that holds its posts back: while holding, a
+// post waits until the test lets it go, so that another device can read the documents
+// between this device's read and its post (two pushes at the same moment, deterministically).
+class HoldableSyncApi final : public SyncApi
+{
+public:
+    explicit HoldableSyncApi(SyncApi &inner) : m_inner(inner) {}
+
+    QFuture<SyncDocuments> pull() override { return m_inner.pull(); }
+
+    QFuture<void> push(const SyncOutgoing &data, const std::optional<SyncHeaders> &headers) override
+    {
+        if (!m_holding)
+            return m_inner.push(data, headers);
+        auto gate = std::make_shared<QPromise<void>>();
+        gate->start();
+        m_held.push_back({data, headers, gate});
+        return gate->future();
+    }
+
+    // From now on posts wait.
+    void hold() { m_holding = true; }
+    int heldPosts() const { return int(m_held.size()); }
+    // Sends the posts that wait, in order, and stops holding.
+    void release()
+    {
+        m_holding = false;
+        for (const Held &held : std::exchange(m_held, {})) {
+            std::shared_ptr<QPromise<void>> gate = held.gate;
+            m_inner.push(held.data, held.headers).then([gate] { gate->finish(); }).onFailed([gate] {
+                gate->setException(std::current_exception());
+                gate->finish();
+            });
+        }
+    }
+
+private:
+    struct Held
+    {
+        SyncOutgoing data;
+        std::optional<SyncHeaders> headers;
+        std::shared_ptr<QPromise<void>> gate;
+    };
+
+    SyncApi &m_inner;
+    bool m_holding = false;
+    std::vector<Held> m_held;
+};

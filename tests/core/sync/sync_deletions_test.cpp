@@ -1,0 +1,183 @@
+// Deletions between devices: records brought back from a backup after their deletion reached
+// the service stay on every device, and a device that takes another device's deletion from the
+// service passes it on with the time it was made.
+#include "sync_rule_devices.h"
+
+#include "core/backup/backup_service.h"
+#include "core/sync/deleted_log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDeletionsPassword = QStringLiteral("secret1");
+const QString kDeletionsLog = QStringLiteral("deleted_log_v1");
+
+class SyncDeletionsTest : public ::testing::Test
+{
+protected:
+    SyncDeletionsTest()
+    {
+        if (!service.start())
+            throw std::runtime_error("the stand-in service could not listen");
+    }
+
+    QString account()
+    {
+        const QString user = QStringLiteral("clerk%1").arg(++accounts);
+        service.seedAccount(user, kDeletionsPassword);
+        return user;
+    }
+
+    // What the device holds of the task, the meeting record and the attachment, by name.
+    static QStringList heldOn(RestartableSyncDevice &device)
+    {
+        return taskNamesOn(device) + meetingTitlesOn(device) + attachmentNamesOn(device);
+    }
+
+    // The time of the service's log entry of the record; nothing without one.
+    std::optional<qint64> loggedDeletion(const QString &user, const QString &kind, qint64 id) const
+    {
+        for (const DeletedLogEntry &entry : decodeDeletedLog(service.documents(user).value(kDeletionsLog))) {
+            if (entry.kind == kind && entry.id == id)
+                return entry.at;
+        }
+        return std::nullopt;
+    }
+
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-3'600);
+    StandInService service;
+    int accounts = 0;
+};
+
+TEST_F(SyncDeletionsTest, recordsAnImportBringsBackAfterTheirDeletionReachedTheServiceStayOnEveryDevice)
+{
+    const QStringList restored{QStringLiteral("恢复的任务"), QStringLiteral("恢复的会议"),
+                               QStringLiteral("恢复的纪要.docx")};
+    for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite, ImportStrategy::skipNew}) {
+        SCOPED_TRACE(labelOf(strategy).toStdString());
+        const QString user = account();
+        RestartableSyncDevice a(service, start);
+        RestartableSyncDevice b(service, start);
+        a.signIn(user, kDeletionsPassword);
+        b.signIn(user, kDeletionsPassword);
+        BackupService backups(
+            a.db(), a.parts().prefs, [] { return BackupAccountInfo(); },
+            [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
+
+        const qint64 task = addTaskOn(a, restored[0]);
+        const qint64 meeting = addMeetingOn(a, restored[1]);
+        addAttachmentOn(a, restored[2], std::nullopt, meeting);
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        ASSERT_EQ(heldOn(b), restored);
+        const QString archive = waitFor(backups.exportAll()).archivePath;
+
+        a.clock.advanceMillis(60'000);
+        waitFor(a.dao().deleteTask(task));
+        waitFor(a.dao().deleteModuleItem(*waitFor(a.dao().getModuleItem(meeting))));
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        ASSERT_EQ(heldOn(b), QStringList()) << "the deletion reached B";
+
+        a.clock.advanceMillis(60'000);
+        waitFor(backups.apply(archive, strategy));
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        RestartableSyncDevice fresh(service, a.clock.now());
+        fresh.signIn(user, kDeletionsPassword);
+        EXPECT_EQ(heldOn(a), restored) << "A";
+        EXPECT_EQ(heldOn(b), restored) << "B";
+        EXPECT_EQ(heldOn(fresh), restored) << "a fresh device";
+
+        // A's own passes after that leave them, and it holds no deletion the service lacks.
+        a.clock.advanceMillis(SyncEngine::kForegroundTickMs);
+        a.parts().timers.advance(SyncEngine::kForegroundTickMs);
+        ASSERT_TRUE(a.settle());
+        EXPECT_EQ(heldOn(a), restored) << "A a minute later";
+        EXPECT_TRUE(waitFor(a.dao().pendingDeletes()).empty());
+
+        // The bookkeeping still works: A's next edit reaches B.
+        a.clock.advanceMillis(5'000);
+        waitFor(a.dao().saveName(task, QStringLiteral("恢复后改名")));
+        ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+        EXPECT_EQ(taskNamesOn(b), QStringList{QStringLiteral("恢复后改名")});
+    }
+}
+
+// The deletion is a change like any other until it is sent: an import that overwrites the
+// local data with an archive made before the record existed does not bring the record back.
+TEST_F(SyncDeletionsTest, aDeletionNotYetSentSurvivesAnImportThatOverwritesTheLocalData)
+{
+    const QString user = account();
+    RestartableSyncDevice a(service, start);
+    RestartableSyncDevice b(service, start);
+    a.signIn(user, kDeletionsPassword);
+    b.signIn(user, kDeletionsPassword);
+    BackupService backups(
+        a.db(), a.parts().prefs, [] { return BackupAccountInfo(); },
+        [&a] { return std::optional<QString>(a.home.filePath(QStringLiteral("attachments"))); });
+    addTaskOn(a, QStringLiteral("备份里的任务"));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    const QString archive = waitFor(backups.exportAll()).archivePath;
+
+    a.clock.advanceMillis(10'000);
+    const qint64 id = addTaskOn(a, QStringLiteral("后来删掉的任务"));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+    ASSERT_EQ(taskNamesOn(b), (QStringList{QStringLiteral("后来删掉的任务"), QStringLiteral("备份里的任务")}));
+    a.clock.advanceMillis(10'000);
+    waitFor(a.dao().deleteTask(id));
+    waitFor(backups.apply(archive, ImportStrategy::overwrite));
+    ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
+
+    const QStringList kept{QStringLiteral("备份里的任务")};
+    EXPECT_EQ(taskNamesOn(a), kept) << "A";
+    EXPECT_EQ(taskNamesOn(b), kept) << "B";
+    EXPECT_EQ(fieldOfRecords(service.documents(user).value(QStringLiteral("work_tasks_data")), "name"), kept)
+        << "the service";
+}
+
+// The other device is played by the service's documents: its post without the record, with
+// the log entry of its deletion.
+TEST_F(SyncDeletionsTest, aDeletionTakenFromTheServiceGoesOnWithTheTimeItWasMade)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *document;
+    };
+    for (const Case c : {Case{"task", "work_tasks_data"}, Case{"meeting", "work_meetings_data"},
+                         Case{"attachment", "attachments_data"}}) {
+        SCOPED_TRACE(c.kind);
+        const QString user = account();
+        const QString kind = QString::fromLatin1(c.kind);
+        RestartableSyncDevice device(service, start);
+        device.signIn(user, kDeletionsPassword);
+        const auto add = [&](const QString &name) {
+            if (kind == QLatin1String("task"))
+                return addTaskOn(device, name);
+            if (kind == QLatin1String("meeting"))
+                return addMeetingOn(device, name);
+            return addAttachmentOn(device, name, std::nullopt, std::nullopt);
+        };
+        const qint64 id = add(QStringLiteral("别处删除的"));
+        ASSERT_TRUE(device.settle());
+
+        const qint64 deletedAt = start.addSecs(60).toMSecsSinceEpoch();
+        service.putDocument(user, QString::fromLatin1(c.document), QStringLiteral("[]"));
+        service.putDocument(user, kDeletionsLog,
+                            QStringLiteral(R"([{"kind":"%1","id":%2,"at":%3}])").arg(kind).arg(id).arg(deletedAt));
+        device.clock.advanceMillis(120'000);
+        waitFor(device.engine().pullThenPush());
+        ASSERT_TRUE(device.settle());
+        ASSERT_EQ(heldOn(device), QStringList()) << "the deletion was applied";
+
+        // The device's next change of that document goes up with the log as it stands.
+        device.clock.advanceMillis(60'000);
+        add(QStringLiteral("本机新增的"));
+        ASSERT_TRUE(spinUntil([&] { return !device.engine().dirtyKeys().isEmpty(); }));
+        ASSERT_TRUE(device.settle());
+        EXPECT_EQ(loggedDeletion(user, kind, id), deletedAt);
+        for (const DeletedRecord &pending : waitFor(device.dao().pendingDeletes()))
+            EXPECT_LE(pending.deletedAt().toMSecsSinceEpoch(), deletedAt) << "a deletion the device holds";
+    }
+}
+
+}  // namespace
