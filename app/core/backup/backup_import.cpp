@@ -80,6 +80,9 @@ public:
     ImportResult run()
     {
         if (strategy == ImportStrategy::overwrite) {
+            // A removal not yet sent is this device's latest write of that record: the archive,
+            // made before it, must not undo it through the next pull.
+            pendingRemovals = selectRows<DeletedRecordsTable>(c);
             for (const TableSchema *table :
                  {&TasksTable::schema(), &TaskLogsTable::schema(), &AttachmentsTable::schema(),
                   &CabinetTagsTable::schema(), &ModuleItemsTable::schema(), &DeletedRecordsTable::schema()})
@@ -101,6 +104,7 @@ public:
             settings();
         attachAddedFolders();
         categoryRules();
+        keepPendingRemovals();
         dropTombstonesOfKeptRecords();
         outliveKnownRemovals();
         result.skippedSections = bundle.misshapenSections;
@@ -266,6 +270,22 @@ private:
         change.skipped += merge.known + merge.invalid;
         if (merge.added > 0)
             writeSettingValue(c, key, encodeCategoryRules(merge.rules));
+    }
+
+    // The removals this device had not sent before an overwrite go back in, under new row ids
+    // (the archive's rows may hold theirs), unless the archive has the same removal.
+    void keepPendingRemovals()
+    {
+        if (pendingRemovals.empty())
+            return;
+        QSet<QPair<QString, qint64>> present;
+        for (const DeletedRecord &tombstone : selectRows<DeletedRecordsTable>(c))
+            present.insert({tombstone.kind(), tombstone.remoteId()});
+        for (const DeletedRecord &tombstone : std::as_const(pendingRemovals)) {
+            if (!present.contains({tombstone.kind(), tombstone.remoteId()}))
+                insertRow(
+                    c, DeletedRecordsCompanion::insert(tombstone.kind(), tombstone.remoteId(), tombstone.deletedAt()));
+        }
     }
 
     // A record the import leaves in place is not deleted: a pending tombstone that names it
@@ -440,6 +460,8 @@ private:
     QStringList addedFolders;
     // The tombstone kind and id of every task, module record and attachment this import wrote.
     QList<QPair<QString, qint64>> restoredRecords;
+    // The removals not yet sent when an overwrite began.
+    std::vector<DeletedRecord> pendingRemovals;
     std::vector<OrderedJson> ruleRecords;
     ImportResult result;
 };

@@ -34,10 +34,9 @@ qint64 readOrDrawTag(SqlConnection &c)
 // The greatest id the table has held: AUTOINCREMENT's note of it, or the largest id stored.
 qint64 highestId(SqlConnection &c, const TableSchema &table)
 {
-    const QString sql =
-        QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
-                       "coalesce((SELECT max(id) FROM %1), 0)) AS highest")
-            .arg(quoteIdentifier(table.name));
+    const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
+                                       "coalesce((SELECT max(id) FROM %1), 0)) AS highest")
+                            .arg(quoteIdentifier(table.name));
     const std::optional<SqlRow> row = c.selectOne(sql, {table.name});
     return row ? row->integer(QStringLiteral("highest")) : 0;
 }

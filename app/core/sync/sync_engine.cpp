@@ -251,24 +251,30 @@ QFuture<int> SyncEngine::sendBeforeSignOut(int waitMs)
         promise->finish();
     };
     m_signOutFinish = finish;
-    // Settled when a push went through with nothing left, or when it failed.
-    *watch = connect(&m_deps.status, &SyncStatusNotifier::changed, this, [this, finish] {
-        const SyncStatus &status = m_deps.status.state();
-        const bool sent = status.phase == SyncPhase::synced && m_dirty.isEmpty() && !m_busy;
-        const bool failed = status.phase == SyncPhase::offline || status.lastError.has_value();
-        if (sent || failed || !m_running)
-            finish();
-    });
     cancelTimer(m_signOutTimer);
     m_signOutTimer = m_deps.timers.startOneShot(waitMs, [this, finish] {
         m_signOutTimer = 0;
         finish();
     });
-    flushPending().then(this, [this, finish] {
-        if (!m_running || (m_dirty.isEmpty() && !m_busy))
+    // What is pending is known only once flushPending has read it: a state told before that
+    // says nothing of the changes about to go.
+    flushPending().then(this, [this, finish, watch, promise] {
+        if (promise->future().isFinished())
+            return;
+        if (!m_running || (m_dirty.isEmpty() && !m_busy)) {
             finish();
-        else
-            schedulePush(true);
+            return;
+        }
+        // Settled when a push went through with nothing left, or when it failed. "synced" is
+        // told from inside the push, before it lets go of the engine: only once nothing is left.
+        *watch = connect(&m_deps.status, &SyncStatusNotifier::changed, this, [this, finish] {
+            const SyncStatus &status = m_deps.status.state();
+            const bool sent = status.phase == SyncPhase::synced && m_dirty.isEmpty();
+            const bool failed = status.phase == SyncPhase::offline || status.lastError.has_value();
+            if (sent || failed || !m_running)
+                finish();
+        });
+        schedulePush(true);
     });
     return promise->future();
 }

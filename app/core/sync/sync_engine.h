@@ -4,6 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/ready_future.h"
 #include "core/platform/timer_source.h"
+#include "core/sync/deleted_log.h"
 #include "core/sync/sync_api.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_outgoing.h"
@@ -161,6 +162,9 @@ private:
     // Pull (sync_engine_pull.cpp).
     QFuture<void> doPull(quint64 session);
     // readAtMs: when the log was read; the watermark never moves past it.
+    // Removals this device knows reached the service and the pulled log lacks (another
+    // device's post of the log overwrote them) go up again with their documents.
+    QFuture<void> resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session);
     QFuture<TombstoneGroups> applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,
                                              qint64 readAtMs);
     // The settings documents, the stages sent when the service has none, the overdue scan.

@@ -4,6 +4,12 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
+#include "core/db/attachments_table.h"
+#include "core/db/deleted_records_table.h"
+#include "core/db/module_items_table.h"
+#include "core/db/tasks_table.h"
+#include "core/db/typed_table.h"
+#include "core/models/sync_keys.h"
 #include "core/stages/task_stages.h"
 #include "core/stages/task_stages_cache.h"
 #include "core/network/service_error.h"
@@ -99,7 +105,13 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                           notePendingHere(key);
                   }
                   const std::optional<QString> log = syncDocumentText(run->documents, kDeletedLogKey);
-                  return log ? applyDeletedLog(*log, store, run->readAtMs) : readyFuture(TombstoneGroups());
+                  return resendLostRemovals(log ? decodeDeletedLog(*log) : QList<DeletedLogEntry>(), session)
+                      .then(this,
+                            [this, log, store, run] {
+                                return log ? applyDeletedLog(*log, store, run->readAtMs)
+                                           : readyFuture(TombstoneGroups());
+                            })
+                      .unwrap();
               })
         .unwrap()
         .then(this,
@@ -165,6 +177,47 @@ QFuture<void> SyncEngine::doPull(quint64 session)
                   return afterPull(run->documents, run->pending, run->written, session);
               })
         .unwrap();
+}
+
+QFuture<void> SyncEngine::resendLostRemovals(const QList<DeletedLogEntry> &pulled, quint64 session)
+{
+    QHash<QPair<QString, qint64>, qint64> onService;
+    for (const DeletedLogEntry &entry : pulled) {
+        qint64 &at = onService[{entry.kind, entry.id}];
+        at = std::max(at, entry.at);
+    }
+    return m_deps.db
+        .run([onService](SqlConnection &c) {
+            QStringList keys;
+            const QHash<QPair<QString, qint64>, qint64> known = KnownRemovals::timesIn(c);
+            for (auto removal = known.cbegin(); removal != known.cend(); ++removal) {
+                const auto &[kind, id] = removal.key();
+                if (onService.value(removal.key(), -1) >= removal.value())
+                    continue;
+                const std::optional<QString> key = syncKeyOfKind(kind);
+                if (!key)
+                    continue;
+                // A record brought back here since (from a backup) is the later write.
+                const QString table = kind == QLatin1String("task")         ? TasksTable::schema().name
+                                      : kind == QLatin1String("attachment") ? AttachmentsTable::schema().name
+                                                                            : ModuleItemsTable::schema().name;
+                if (c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table)), {id}))
+                    continue;
+                if (!c.selectOne(QStringLiteral("SELECT 1 FROM deleted_records WHERE kind = ? AND remote_id = ?"),
+                                 {kind, id}))
+                    insertRow(
+                        c, DeletedRecordsCompanion::insert(kind, id, QDateTime::fromMSecsSinceEpoch(removal.value())));
+                keys << *key;
+            }
+            keys.removeDuplicates();
+            return keys;
+        })
+        .then(this, [this, session](const QStringList &keys) {
+            if (isCurrent(session)) {
+                for (const QString &key : keys)
+                    notePendingHere(key);
+            }
+        });
 }
 
 QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::shared_ptr<SyncMetaStore> store,

@@ -168,10 +168,11 @@ TEST(SharedRecordVersionTest, aStatusTheClockDerivesDoesNotTellVersionsApart)
         QString name, status;
         bool same;
     };
-    for (const Case &c : {Case{"in progress against overdue", QStringLiteral("报送材料"), QStringLiteral("progress"), true},
-                          Case{"the same status", QStringLiteral("报送材料"), QStringLiteral("overdue"), true},
-                          Case{"done", QStringLiteral("报送材料"), QStringLiteral("done"), false},
-                          Case{"another name", QStringLiteral("改过的"), QStringLiteral("overdue"), false}}) {
+    for (const Case &c :
+         {Case{"in progress against overdue", QStringLiteral("报送材料"), QStringLiteral("progress"), true},
+          Case{"the same status", QStringLiteral("报送材料"), QStringLiteral("overdue"), true},
+          Case{"done", QStringLiteral("报送材料"), QStringLiteral("done"), false},
+          Case{"another name", QStringLiteral("改过的"), QStringLiteral("overdue"), false}}) {
         const SqlRow incoming({QStringLiteral("name"), QStringLiteral("status")}, {c.name, c.status});
         EXPECT_EQ(SharedRecords::sameVersion(TasksTable::schema(), incoming, local), c.same) << c.what;
     }

@@ -25,6 +25,25 @@ public:
 
     void signIn(const QString &username, const QString &password) { signInSyncParts(*m_parts, username, password); }
     bool settle() { return settleSyncParts(*m_parts); }
+    // Signs out the way the program does: what is pending goes up first, while the service
+    // answers. The number of changes left unsent.
+    int signOut()
+    {
+        QFuture<int> sent = m_parts->engine->sendBeforeSignOut(SyncEngine::kPushDebounceMs * 40);
+        while (!sent.isFinished()) {
+            // The time moves on only while a push waits for it: the engine reads what is
+            // pending before it pushes, and a wait that ran out meanwhile would end the send.
+            if (!spinUntil([&] {
+                    return sent.isFinished() || (!m_parts->engine->isBusy() && !m_parts->engine->dirtyKeys().isEmpty());
+                }))
+                break;
+            if (!sent.isFinished())
+                m_parts->timers.advance(SyncEngine::kPushDebounceMs);
+        }
+        const int unsent = sent.isFinished() ? sent.result() : -1;
+        waitFor(m_parts->auth->logout());
+        return unsent;
+    }
     bool receiveSignal() { return receiveSyncSignal(*m_parts); }
     // Waits until the device has read every change signal the service sent it so far (its
     // pass then waits for the debounce). False when the service's ping goes unanswered.

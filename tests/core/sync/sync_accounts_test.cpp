@@ -107,8 +107,7 @@ TEST_F(SyncAccountsTest, signingOutSendsWhatIsPendingAndSaysWhatStaysUnsentWhenT
     SyncDevice device(service, start);
     device.signIn(QStringLiteral("clerk"), kAccountsPassword);
     QStringList notices;
-    QObject::connect(&device.status, &SyncStatusNotifier::noticeRaised,
-                     [&](const QString &text) { notices << text; });
+    QObject::connect(&device.status, &SyncStatusNotifier::noticeRaised, [&](const QString &text) { notices << text; });
 
     // Reachable: the change made just before signing out goes up first.
     waitFor(device.dao().insertTask(task(QStringLiteral("退出前记下的"))));

@@ -858,7 +858,7 @@ private:
         if (settleFirst)
             settleAndCheck(i);
         quiet(i);
-        waitFor(device(i).auth().logout());
+        device(i).signOut();
         if (draw.numbers[2] % 3 == 0) {
             // A change made while nobody is signed in belongs to the account that comes back.
             tick(i);
@@ -871,7 +871,7 @@ private:
     {
         note(QStringLiteral("%1 signs out and signs in as the other account").arg(letter(i)));
         quiet(i);
-        waitFor(device(i).auth().logout());
+        device(i).signOut();
         if (!signIn(i, kOtherUser))
             return;
         const int writes = 1 + int(draw.numbers[1] % 3);
@@ -887,7 +887,7 @@ private:
         settleAndCheck(i);
         note(letter(i) + QStringLiteral(" signs out of the other account and in as the first again"));
         quiet(i);
-        waitFor(device(i).auth().logout());
+        device(i).signOut();
         signIn(i, kRuleUser);
     }
 

@@ -62,13 +62,14 @@ TEST_F(SyncSignInTest, signingOutSendsWhatIsPendingFirst)
     waitFor(device.dao().saveName(renamed, QStringLiteral("退出前改的名")));
     waitFor(device.dao().deleteTask(deleted));
     addTaskOn(device, QStringLiteral("退出前新增的"));
-    waitFor(device.auth().logout());
+    EXPECT_EQ(device.signOut(), 0);
 
-    const QStringList sent{QStringLiteral("退出前新增的"), QStringLiteral("退出前改的名")};
-    // A bounded wait for the service to hold them; on a sound device it holds them once the
-    // sign-out has finished.
-    EXPECT_TRUE(spinUntil([&] { return serviceTaskNames(user) == sent; }, 20'000))
-        << serviceTaskNames(user).join(u',').toStdString();
+    // The order of the records in the document is no part of it.
+    QStringList sent{QStringLiteral("退出前新增的"), QStringLiteral("退出前改的名")};
+    sent.sort();
+    QStringList held = serviceTaskNames(user);
+    held.sort();
+    EXPECT_EQ(held, sent) << "the service holds them once the sign-out has finished";
     EXPECT_TRUE(loggedIds(user).contains(deleted));
 }
 
@@ -97,7 +98,7 @@ TEST_F(SyncSignInTest, anotherAccountSigningInGetsNoneOfTheFirstAccountsRowsOrDe
         if (cleanSignOut) {
             ASSERT_TRUE(spinUntil([&] { return !device.engine().dirtyKeys().isEmpty(); }) && device.settle());
         }
-        waitFor(device.auth().logout());
+        EXPECT_EQ(device.signOut(), 0);
 
         device.signIn(y, kAccountsPassword);
         ASSERT_TRUE(bringToRest(service, y, {&device, &yDevice}));
@@ -108,7 +109,7 @@ TEST_F(SyncSignInTest, anotherAccountSigningInGetsNoneOfTheFirstAccountsRowsOrDe
         EXPECT_EQ(taskNamesOn(device), serviceTaskNames(y)) << "the device starts from Y's documents";
         EXPECT_EQ(serviceTaskNames(x), QStringList{QStringLiteral("X 的任务二")}) << "X's records stay X's";
 
-        waitFor(device.auth().logout());
+        device.signOut();
         device.signIn(x, kAccountsPassword);
         ASSERT_TRUE(device.settle());
         EXPECT_EQ(serviceTaskNames(x), QStringList{QStringLiteral("X 的任务二")});
