@@ -66,7 +66,7 @@ Item {
             font: Theme.textFont(6.5, 700)
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

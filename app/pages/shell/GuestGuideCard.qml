@@ -76,7 +76,7 @@ GlassContainer {
                 text: "跳过"
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12.5, 600)
-                MouseArea { anchors.fill: parent; onClicked: root.skipTapped() }
+                TapArea { anchors.fill: parent; onClicked: root.skipTapped() }
             }
         }
 
@@ -119,7 +119,7 @@ GlassContainer {
                     color: "white"
                     font: Theme.textFont(13, 700)
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.nextTapped() }
+                TapArea { anchors.fill: parent; onClicked: root.nextTapped() }
             }
         }
     }

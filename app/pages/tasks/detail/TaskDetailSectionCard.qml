@@ -153,7 +153,7 @@ Item {
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 700)
 
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         onClicked: root.actionTapped()
