@@ -689,6 +689,44 @@ private slots:
         QTRY_VERIFY(!WindowLayers::anyOpen(scene.page()));
         QTRY_VERIFY(scene.page()->hasActiveFocus());
     }
+
+    // A sheet or picker opened from the task edit sheet takes Escape first; the form stays,
+    // holds the focus again, and closes on the next Escape.
+    void aLayerOpenedFromASheetTakesEscapeFirst_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("repeat sheet") << "task-edit-repeat-chip-mini"
+                                      << "task-repeat-sheet";
+        QTest::newRow("date picker") << "task-edit-date-chip-3"
+                                     << "ccp-panel";
+    }
+
+    void aLayerOpenedFromASheetTakesEscapeFirst()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, marker);
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        scene.window.resize(1280, 800);
+        QTRY_COMPARE(scene.window.contentItem()->width(), 1280.0);
+        QVERIFY(scene.open(QStringLiteral("task-edit")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QQuickItem *sheet = scene.layerOf(scene.item(QStringLiteral("task-edit-sheet")));
+        QTRY_VERIFY(scene.item(entry));
+        // The sheet has come to rest: a click lands on the chip it is aimed at.
+        QVERIFY(scene.waitStill());
+        scene.clickInWindow(entry);
+        QTRY_VERIFY(scene.item(marker));
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(marker));
+        QVERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QTRY_VERIFY(scene.focusIn(sheet));
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
+    }
 };
 
 LEDRA_QTEST_MAIN(WindowLayersTest)
