@@ -1,4 +1,4 @@
-// The desktop settings' dialogs over the window at 1440 x 900: a dialog opened from a settings
+// The desktop settings' dialogs over the window at 1440 x 900 (and 1366 x 768): a dialog opened from a settings
 // group's dialog takes Escape first and leaves the group's dialog working under it, and goes
 // with the group's dialog when that one closes another way; the backup import's dialog closes
 // on Escape at every step of the wizard but while it imports, when Escape does nothing, and
@@ -183,17 +183,24 @@ private slots:
     void escapeClosesTheImportDialogAtEveryStepButWhileItImports_data()
     {
         QTest::addColumn<QString>("step");
-        QTest::newRow("choosing the file") << "idle";
-        QTest::newRow("the preview") << "preview";
-        QTest::newRow("typing the overwrite word") << "overwrite";
-        QTest::newRow("the error") << "error";
-        QTest::newRow("the counts") << "done";
+        QTest::addColumn<QSize>("size");
+        const QSize wide(1440, 900);
+        const QSize laptop(1366, 768);
+        QTest::newRow("choosing the file") << "idle" << wide;
+        QTest::newRow("the preview") << "preview" << wide;
+        QTest::newRow("typing the overwrite word") << "overwrite" << wide;
+        QTest::newRow("the error") << "error" << wide;
+        QTest::newRow("the counts") << "done" << wide;
+        QTest::newRow("choosing the file, 1366 x 768") << "idle" << laptop;
+        QTest::newRow("the preview, 1366 x 768") << "preview" << laptop;
+        QTest::newRow("typing the overwrite word, 1366 x 768") << "overwrite" << laptop;
     }
 
     void escapeClosesTheImportDialogAtEveryStepButWhileItImports()
     {
         QFETCH(QString, step);
-        SettingsScene scene(1440, 900);
+        QFETCH(QSize, size);
+        SettingsScene scene(size.width(), size.height());
         QVERIFY(scene.signIn());
         const QString archive = layersArchive(scene);
         QVERIFY(scene.loadDesktopHub());
