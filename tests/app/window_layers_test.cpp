@@ -690,41 +690,57 @@ private slots:
         QTRY_VERIFY(scene.page()->hasActiveFocus());
     }
 
-    // A sheet or picker opened from the task edit sheet takes Escape first; the form stays,
+    // A sheet, picker or question opened from a sheet takes Escape first; the sheet stays,
     // holds the focus again, and closes on the next Escape.
     void aLayerOpenedFromASheetTakesEscapeFirst_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sheetMarker");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("marker");
-        QTest::newRow("repeat sheet") << "task-edit-repeat-chip-mini"
-                                      << "task-repeat-sheet";
-        QTest::newRow("date picker") << "task-edit-date-chip-3"
-                                     << "ccp-panel";
+        QTest::newRow("task edit, repeat sheet") << "task-edit"
+                                                 << "task-edit-sheet"
+                                                 << "task-edit-repeat-chip-mini"
+                                                 << "task-repeat-sheet";
+        QTest::newRow("task edit, date picker") << "task-edit"
+                                                << "task-edit-sheet"
+                                                << "task-edit-date-chip-3"
+                                                << "ccp-panel";
+        QTest::newRow("notify templates, new template") << "notify-templates"
+                                                        << "notify-template-sheet"
+                                                        << "notify-template-new"
+                                                        << "notify-template-edit-sheet";
+        QTest::newRow("records categories, rename question") << "records-categories"
+                                                             << "records-cat-sheet"
+                                                             << "records-cat-rename-会议"
+                                                             << "records-cat-rename-field";
     }
 
     void aLayerOpenedFromASheetTakesEscapeFirst()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, sheetMarker);
         QFETCH(QString, entry);
         QFETCH(QString, marker);
         LayersScene scene;
         QVERIFY(scene.ready());
         scene.window.resize(1280, 800);
         QTRY_COMPARE(scene.window.contentItem()->width(), 1280.0);
-        QVERIFY(scene.open(QStringLiteral("task-edit")));
-        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
-        QQuickItem *sheet = scene.layerOf(scene.item(QStringLiteral("task-edit-sheet")));
+        QVERIFY(scene.open(kind));
+        QTRY_VERIFY(scene.item(sheetMarker));
+        QQuickItem *sheet = scene.layerOf(scene.item(sheetMarker));
         QTRY_VERIFY(scene.item(entry));
-        // The sheet has come to rest: a click lands on the chip it is aimed at.
+        // The sheet has come to rest: a click lands on the control it is aimed at.
         QVERIFY(scene.waitStill());
         scene.clickInWindow(entry);
         QTRY_VERIFY(scene.item(marker));
 
         scene.escape();
         QTRY_VERIFY(!scene.item(marker));
-        QVERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QVERIFY(scene.item(sheetMarker));
         QTRY_VERIFY(scene.focusIn(sheet));
         scene.escape();
-        QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
+        QTRY_VERIFY(!scene.item(sheetMarker));
         QTRY_VERIFY(scene.page()->hasActiveFocus());
     }
 };
