@@ -544,7 +544,14 @@ private slots:
         QTest::newRow("calendar quick entry sheet") << "quick-add"
                                                     << "cal-quick-add-sheet" << QStringList{};
         QTest::newRow("records category sheet") << "records-categories"
-                                                << "records-cat-sheet" << QStringList{};
+                                                << "records-cat-sheet" << QStringList{"records-cat-add-field"};
+        QTest::newRow("category rules sheet")
+            << "category-rules"
+            << "category-rules-sheet" << QStringList{"cat-rule-add-kw", "cat-rule-add-btn"};
+        QTest::newRow("notify template sheet") << "notify-templates"
+                                               << "notify-template-sheet" << QStringList{"notify-template-new"};
+        QTest::newRow("sync status sheet") << "sync-status"
+                                           << "sync-status-sheet" << QStringList{};
         QTest::newRow("attachment viewer") << "viewer"
                                            << "ck-zoom-7" << QStringList{"ck-zoom-close-7"};
     }
