@@ -100,7 +100,7 @@ Item {
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13.5, 600)
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.answer(false) }
+                    TapArea { anchors.fill: parent; onClicked: root.answer(false) }
                 }
                 Rectangle {
                     objectName: root.okKey
@@ -114,7 +114,7 @@ Item {
                         color: "white"
                         font: Theme.textFont(13.5, 700)
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.answer(true) }
+                    TapArea { anchors.fill: parent; onClicked: root.answer(true) }
                 }
             }
         }

@@ -77,7 +77,7 @@ Item {
         border.color: root.look.border
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         enabled: !root.hasAction
         onClicked: AppToast.cards.tapCard(root.index)
@@ -128,7 +128,7 @@ Item {
             bottomPadding: 4
             Layout.leftMargin: 10
 
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: AppToast.cards.tapAction(root.index)
             }

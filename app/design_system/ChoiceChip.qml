@@ -63,7 +63,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         enabled: !root.dimmed
         onClicked: root.tapped()

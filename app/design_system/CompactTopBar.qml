@@ -32,6 +32,7 @@ Item {
         spacing: 7
 
         RoundGlassButton {
+            objectName: "topbar-back"
             visible: root.hasBack
             anchors.verticalCenter: parent.verticalCenter
             icon: "arrow_back_ios_new"

@@ -33,6 +33,8 @@ MouseArea {
 
     anchors.fill: parent
     acceptedButtons: Qt.LeftButton | Qt.RightButton
+    // Takes the hover as well: a tooltip of what lies beneath does not stay over the layer.
+    hoverEnabled: true
     onPressed: mouse => {
         if (closes && passesOn && !onToggle(mouse.x, mouse.y)) {
             mouse.accepted = false;

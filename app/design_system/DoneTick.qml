@@ -41,7 +41,7 @@ Item {
         color: "white"
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

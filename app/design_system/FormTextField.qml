@@ -3,7 +3,8 @@ import Ledra
 
 // A text input on a soft field surface, with a hint while it is empty. Every field wraps and
 // grows with its content; only multi-line fields take line breaks. A one-line field reports
-// Enter through accepted() and turns pasted line breaks into spaces. With maxLines set the field
+// Enter through accepted() and turns pasted tabs and line breaks into spaces (FieldText). Tab
+// moves to the next field in every field (KeyboardNavigation). With maxLines set the field
 // stops growing at that many lines and scrolls its text, keeping the caret in view.
 Rectangle {
     id: root
@@ -64,9 +65,9 @@ Rectangle {
             selectByMouse: true
             inputMethodHints: root.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
             onTextChanged: {
-                if (!root.multiline && /[\r\n]/.test(text)) {
+                if (!root.multiline && !FieldText.isOneLine(text)) {
                     const caret = cursorPosition;
-                    text = text.replace(/\r\n|[\r\n]/g, " ");
+                    text = FieldText.oneLine(text);
                     cursorPosition = Math.min(caret, text.length);
                     return;
                 }

@@ -109,7 +109,7 @@ Item {
     }
 
     // Present only on a tappable surface: an untappable one takes no pointer input at all.
-    MouseArea {
+    TapArea {
         id: tapArea
         objectName: "glassTapArea"
         anchors.fill: surface

@@ -59,7 +59,7 @@ Row {
             color: Theme.withOpacity("white", 0.85)
             font: Theme.textFont(11, 500)
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             enabled: !root.busy
             cursorShape: Qt.PointingHandCursor
@@ -84,7 +84,7 @@ Row {
             size: 19
             color: "#30B15C"
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             enabled: !root.busy
             cursorShape: Qt.PointingHandCursor

@@ -129,7 +129,7 @@ Item {
                     font: Theme.figureFont(23, 800, 1)
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: root.moved(slot.index)
             }

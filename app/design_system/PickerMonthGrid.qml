@@ -105,7 +105,7 @@ Grid {
                 color: cell.selected ? "white" : cell.today ? root.accent : Theme.palette.inkSecondary
                 font: Theme.figureFont(14.5, cell.selected ? 700 : cell.today ? 800 : 500)
             }
-            MouseArea {
+            TapArea {
                 id: tapArea
                 anchors.fill: parent
                 enabled: cell.modelData > 0 && cell.pickable

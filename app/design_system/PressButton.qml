@@ -20,7 +20,7 @@ Item {
         Behavior on scale { NumberAnimation { duration: 140 } }
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         onClicked: root.tapped()

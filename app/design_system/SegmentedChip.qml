@@ -25,5 +25,5 @@ Rectangle {
         Text { textFormat: Text.PlainText; text: chip.label; color: chip.selected ? "white" : Theme.palette.inkSecondary; font: Theme.textFont(10.5, 600) }
         Text { textFormat: Text.PlainText; text: chip.count; color: chip.selected ? Theme.withOpacity("white", 0.86) : Theme.palette.inkTertiary; font: Theme.figureFont(9.5, 400) }
     }
-    MouseArea { anchors.fill: parent; onClicked: chip.tapped() }
+    TapArea { anchors.fill: parent; onClicked: chip.tapped() }
 }

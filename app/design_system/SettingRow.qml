@@ -81,7 +81,7 @@ Item {
         height: 1
         color: Theme.palette.hairline
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         enabled: root.tappable

@@ -140,7 +140,7 @@ Item {
         }
     }
 
-    MouseArea {
+    TapArea {
         objectName: "tl-toggle-area-" + root.bucket
         visible: root.collapsible
         enabled: root.collapsible

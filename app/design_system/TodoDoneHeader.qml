@@ -41,7 +41,7 @@ Item {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.toggle()

@@ -47,7 +47,7 @@ Rectangle {
                     font: Theme.textFont(10.5, 700)
                 }
 
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.changed(segment.index)

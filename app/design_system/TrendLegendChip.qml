@@ -48,7 +48,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

@@ -5,6 +5,10 @@ list(APPEND LEDRA_APP_SOURCES
   design_system/window_sheet.cpp
   design_system/window_layers.h
   design_system/window_layers.cpp
+  design_system/keyboard_navigation.h
+  design_system/keyboard_navigation.cpp
+  design_system/field_text.h
+  design_system/field_text.cpp
   design_system/chart_qml_types.h
   design_system/heatmap_canvas.h
   design_system/heatmap_canvas.cpp
@@ -101,6 +105,9 @@ list(APPEND LEDRA_APP_QML
   design_system/PickerGridSwitcher.qml
   design_system/SheetFrame.qml
   design_system/DismissBarrier.qml
+  design_system/FocusRing.qml
+  design_system/TapArea.qml
+  design_system/OneLineInput.qml
   design_system/ShareSpinner.qml
   design_system/ReportSpinner.qml
   design_system/SettingRow.qml

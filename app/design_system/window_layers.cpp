@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,6 +25,8 @@ struct OpenLayer
     bool orphaned = false;
     // Pages pushed over it since it opened; hidden while above 0.
     int covered = 0;
+    // It closes when news arrives for its window.
+    bool viewer = false;
     QList<QMetaObject::Connection> links;
 };
 
@@ -53,6 +58,85 @@ bool within(const QQuickItem *item, const QQuickItem *layer)
     return item && layer && (item == layer || layer->isAncestorOf(item));
 }
 
+// The items from the window's content down to the item.
+QList<QQuickItem *> layerPathTo(QQuickItem *item)
+{
+    QList<QQuickItem *> path;
+    for (QQuickItem *at = item; at; at = at->parentItem())
+        path.prepend(at);
+    return path;
+}
+
+// Whether `a` is drawn above `b`: below their nearest common ancestor, by the z of the two
+// branches, then by their order among that ancestor's children; an item above its ancestors.
+bool layerDrawnAbove(QQuickItem *a, QQuickItem *b)
+{
+    const QList<QQuickItem *> pathA = layerPathTo(a);
+    const QList<QQuickItem *> pathB = layerPathTo(b);
+    qsizetype common = 0;
+    while (common < pathA.size() && common < pathB.size() && pathA[common] == pathB[common])
+        ++common;
+    if (common == 0)
+        return false;
+    if (common == pathB.size())
+        return common < pathA.size();
+    if (common == pathA.size())
+        return false;
+    QQuickItem *branchA = pathA[common];
+    QQuickItem *branchB = pathB[common];
+    if (branchA->z() != branchB->z())
+        return branchA->z() > branchB->z();
+    const QList<QQuickItem *> siblings = pathA[common - 1]->childItems();
+    return siblings.indexOf(branchA) > siblings.indexOf(branchB);
+}
+
+bool layerShownOn(const OpenLayer &layer, const QQuickWindow *window)
+{
+    return layer.item && layer.covered == 0 && layer.item->isVisible() && layer.item->window()
+           && (!window || layer.item->window() == window);
+}
+
+// The object whose QML file made the layer: the owner of the nearest context above the
+// layer's own that belongs to another object (the file that declared the layer's Component).
+// Null for a layer made from C++ on the engine's root context.
+QObject *layerMakerOf(QQuickItem *layer)
+{
+    for (QQmlContext *context = qmlContext(layer); context; context = context->parentContext()) {
+        QObject *owner = context->contextObject();
+        if (owner && owner != layer)
+            return owner;
+    }
+    return nullptr;
+}
+
+// Whether the layer's script can still run: what made it has not gone.
+bool layerScriptAlive(const QQuickItem *layer)
+{
+    const QQmlContext *context = qmlContext(layer);
+    return !context || context->isValid();
+}
+
+// Raises a layer that opens under an open layer of the window (a launcher's sheet under a
+// picture's viewer) above it, among the children of its parent.
+void raiseAboveOpenLayers(QQuickItem *layer)
+{
+    QQuickItem *parent = layer->parentItem();
+    if (!parent)
+        return;
+    std::optional<qreal> highest;
+    for (const OpenLayer &other : openLayers()) {
+        if (!layerShownOn(other, layer->window()) || other.item == layer || layer->isAncestorOf(other.item))
+            continue;
+        QQuickItem *branch = other.item;
+        while (branch && branch->parentItem() != parent)
+            branch = branch->parentItem();
+        if (branch && branch != layer && !branch->isAncestorOf(layer) && layerDrawnAbove(branch, layer))
+            highest = std::max(highest.value_or(branch->z()), branch->z());
+    }
+    if (highest)
+        layer->setZ(*highest + 1);
+}
+
 // Whether the focus may go back to the item: still on the window, shown and not under a page.
 bool canTakeFocusBack(const QQuickItem *item, const QQuickWindow *window)
 {
@@ -64,29 +148,31 @@ bool canTakeFocusBack(const QQuickItem *item, const QQuickWindow *window)
 
 // The item the focus goes back to: the one that had it before the layer opened, else the
 // layer's opener, else the newest open layer of the window.
+// Nothing beneath the topmost open layer of the window gets it: the layer itself does instead.
 QQuickItem *focusTarget(QQuickWindow *window, QQuickItem *previous, QQuickItem *opener)
 {
-    if (canTakeFocusBack(previous, window))
+    QQuickItem *top = WindowLayers::topmostOn(window);
+    const auto reachable = [window, top](QQuickItem *item) {
+        return canTakeFocusBack(item, window) && (!top || within(item, top));
+    };
+    if (reachable(previous))
         return previous;
-    if (canTakeFocusBack(opener, window))
+    if (reachable(opener))
         return opener;
-    for (auto it = openLayers().rbegin(); it != openLayers().rend(); ++it) {
-        if (it->item && it->covered == 0 && it->item->window() == window)
-            return it->item;
-    }
-    return nullptr;
+    return top;
 }
 
 // Gives the focus back where it was before the layer opened, if it is lost (on the window,
-// on nothing shown, or inside the closing layer).
+// on nothing shown, inside the closing layer, or beneath a layer still open).
 void giveFocusBack(QQuickWindow *window, QQuickItem *previous, QQuickItem *opener, QQuickItem *closing)
 {
     QQuickWindow *on = window ? window : previous ? previous->window() : opener ? opener->window() : nullptr;
     if (!on)
         return;
     QQuickItem *focused = on->activeFocusItem();
-    const bool lost =
-        !focused || focused == on->contentItem() || (closing && within(focused, closing)) || !focused->isVisible();
+    const QQuickItem *top = WindowLayers::topmostOn(on);
+    const bool lost = !focused || focused == on->contentItem() || (closing && within(focused, closing))
+                      || !focused->isVisible() || (top && !within(focused, top));
     if (!lost)
         return;
     if (QQuickItem *target = focusTarget(on, previous, opener))
@@ -211,17 +297,25 @@ void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
         if (!g_covering && !layer->isVisible())
             forget(layer, true);
     });
-    if (opener) {
+    // Without an opener named, the layer goes with the item whose file made it.
+    QObject *maker = opener ? opener : layerMakerOf(layer);
+    if (!entry.opener)
+        entry.opener = qobject_cast<QQuickItem *>(maker);
+    const auto *makerItem = qobject_cast<QQuickItem *>(maker);
+    if (maker && maker != layer && !(makerItem && makerItem->isAncestorOf(layer))) {
         QPointer<QQuickItem> guarded(layer);
-        entry.links << connect(opener, &QObject::destroyed, escapeFilter(), [guarded] { openerGone(guarded); });
-        entry.links << connect(opener, &QQuickItem::windowChanged, escapeFilter(), [guarded](QQuickWindow *now) {
-            if (!now)
-                openerGone(guarded);
-        });
+        entry.links << connect(maker, &QObject::destroyed, escapeFilter(), [guarded] { openerGone(guarded); });
+        if (makerItem) {
+            entry.links << connect(makerItem, &QQuickItem::windowChanged, escapeFilter(), [guarded](QQuickWindow *now) {
+                if (!now)
+                    openerGone(guarded);
+            });
+        }
     }
     followSize(layer, entry.links);
     layer->installEventFilter(escapeFilter());
     openLayers().push_back(std::move(entry));
+    raiseAboveOpenLayers(layer);
 
     // The layer's own items may take the focus as they start (a field of a form); otherwise
     // the layer takes it, once it has been laid out.
@@ -236,12 +330,43 @@ void WindowLayers::open(QQuickItem *layer, QQuickItem *opener)
         Qt::QueuedConnection);
 }
 
+void WindowLayers::openViewer(QQuickItem *layer, QQuickItem *opener)
+{
+    open(layer, opener);
+    if (const auto it = findLayer(layer); it != openLayers().end())
+        it->viewer = true;
+}
+
+void WindowLayers::closeViewersOver(QQuickItem *item)
+{
+    const QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return;
+    QList<QPointer<QQuickItem>> viewers;
+    for (const OpenLayer &layer : openLayers()) {
+        if (layer.viewer && layer.item && layer.item->window() == window)
+            viewers << layer.item;
+    }
+    for (const QPointer<QQuickItem> &viewer : std::as_const(viewers)) {
+        if (viewer)
+            requestClose(viewer);
+    }
+}
+
+QQuickItem *WindowLayers::topmostOn(const QQuickWindow *window)
+{
+    QQuickItem *top = nullptr;
+    for (const OpenLayer &layer : openLayers()) {
+        if (layerShownOn(layer, window) && (!top || layerDrawnAbove(layer.item, top)))
+            top = layer.item;
+    }
+    return top;
+}
+
 bool WindowLayers::anyOpenOn(const QQuickWindow *window)
 {
-    return std::any_of(openLayers().begin(), openLayers().end(), [window](const OpenLayer &layer) {
-        return layer.item && layer.covered == 0 && layer.item->isVisible() && layer.item->window()
-               && (!window || layer.item->window() == window);
-    });
+    return std::any_of(openLayers().begin(), openLayers().end(),
+                       [window](const OpenLayer &layer) { return layerShownOn(layer, window); });
 }
 
 bool WindowLayers::anyOpen(QQuickItem *item)
@@ -275,6 +400,12 @@ bool WindowLayers::requestClose(QQuickItem *layer)
 {
     if (!layer)
         return false;
+    if (!layerScriptAlive(layer)) {
+        // Its own close would not run: it goes at once, and with it the focus it held.
+        layer->setVisible(false);
+        layer->deleteLater();
+        return true;
+    }
     const QMetaObject *meta = layer->metaObject();
     for (const char *method : {"requestClose()", "closeRequested()", "close()", "closed()"}) {
         const int index = meta->indexOfMethod(method);

@@ -3,6 +3,9 @@
 // first) and never reaches the page beneath, the focus goes back to the page, and an overlay
 // follows the window's size; a sheet whose opener goes closes with it, asking about unsaved
 // changes and never dropping a save; a pushed page hides the open layers until it is popped.
+// Tab goes round the controls of the topmost layer only; Escape closes the topmost layer
+// wherever the focus rests; a layer opened under an open one is raised above it; a dialog
+// made by another item's file goes with that item.
 #include "app_fixture.h"
 #include "support/screen_scene.h"
 #include "find_item.h"
@@ -44,6 +47,12 @@ Item {
         width: 120; height: 60
         MouseArea { anchors.fill: parent; onClicked: page.underClicks++ }
     }
+    // A control of the page that the keyboard reaches while nothing lies over it.
+    Rectangle {
+        objectName: "layers-under-control"
+        y: 80; width: 120; height: 40
+        TapArea { anchors.fill: parent; onClicked: page.underClicks++ }
+    }
 
     function open(kind: string): var {
         const overlay = { width: page.host.width, height: page.host.height, opener: page };
@@ -71,6 +80,7 @@ Item {
         case "quick-add": quickAdd.open("2026-02-12", "快录 · 02-12"); return quickAdd;
         case "doc-template-edit": return ReportScreens.showDocTemplateEdit(panelPlace.item, panelPlace.item.panel, {});
         case "module-edit-from-opener": return ModuleSheets.showEdit(openerPlace.item, { module: "meeting" });
+        case "viewer": return viewer.createObject(page.host, { attachmentId: 7, name: "提纲.docx", opener: page });
         }
         return null;
     }
@@ -86,10 +96,31 @@ Item {
     Component { id: search; GlobalSearchSheet {} }
     Component { id: cabinetActions; CabinetActionsSheet {} }
     Component { id: deleteTasks; DeleteTasksDialog {} }
+    Component { id: viewer; AttachmentZoomDialog {} }
     AppConfirmDialog { id: confirm; objectName: "layers-confirm"; parent: page.host; title: "删除记录" }
 
     Loader { id: openerPlace; width: 10; height: 10; sourceComponent: Item { objectName: "layers-opener" } }
     Loader { id: panelPlace; width: page.width; height: page.height; sourceComponent: DocTemplatePanel {} }
+}
+)";
+
+// An item whose own file makes a question over the window, naming no opener: the question
+// is made from the Component declared here, and goes when this item goes.
+const char kMakerHarness[] = R"(
+import QtQuick
+import Ledra
+
+Item {
+    id: maker
+    objectName: "layers-maker"
+    function make() {
+        const question = made.createObject(maker.Window.window.contentItem);
+        question.ask();
+    }
+    Component {
+        id: made
+        AppConfirmDialog { objectName: "layers-made-question"; title: "删除记录" }
+    }
 }
 )";
 
@@ -165,6 +196,44 @@ public:
     }
 
     void escape() { QTest::keyClick(&window, Qt::Key_Escape); }
+    void tab(bool forward = true)
+    {
+        QTest::keyClick(&window, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+
+    // Makes the maker harness inside the page.
+    QQuickItem *makeMaker()
+    {
+        QQmlComponent component(&engine);
+        component.setData(kMakerHarness, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/MakerHarness.qml")));
+        auto *maker = qobject_cast<QQuickItem *>(component.create());
+        if (maker)
+            maker->setParentItem(page());
+        return maker;
+    }
+
+    // Whether `upper` is drawn above `lower`: by the z and the order of the two branches under
+    // their nearest common ancestor, as Qt Quick paints them.
+    static bool paintedAbove(QQuickItem *upper, QQuickItem *lower)
+    {
+        QList<QQuickItem *> up;
+        QList<QQuickItem *> low;
+        for (QQuickItem *at = upper; at; at = at->parentItem())
+            up.prepend(at);
+        for (QQuickItem *at = lower; at; at = at->parentItem())
+            low.prepend(at);
+        qsizetype common = 0;
+        while (common < up.size() && common < low.size() && up[common] == low[common])
+            ++common;
+        if (common == 0 || common == up.size())
+            return false;
+        if (common == low.size())
+            return true;
+        if (up[common]->z() != low[common]->z())
+            return up[common]->z() > low[common]->z();
+        const QList<QQuickItem *> siblings = up[common - 1]->childItems();
+        return siblings.indexOf(up[common]) > siblings.indexOf(low[common]);
+    }
 
     // Clicks the named item once its middle lies in the window: a sheet that is still sliding
     // or scrolling into place can hold its button below the window's edge for a moment; a
@@ -447,6 +516,239 @@ private slots:
 
         scene.escape();
         QTRY_VERIFY(!scene.item(QStringLiteral("settings-about-dialog")));
+    }
+
+    // Tab and Shift+Tab go round the fields and buttons of the open layer and nothing else:
+    // the page's own control beneath is never reached, each control reached shows that it
+    // holds the focus, the named controls are among them, and the round closes on itself.
+    void tabGoesRoundTheControlsOfTheLayerOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("task edit sheet") << "task-edit"
+                                         << "task-edit-sheet"
+                                         << QStringList{"task-edit-close", "task-edit-title-field",
+                                                        "task-edit-more-toggle", "task-edit-save"};
+        QTest::newRow("module edit sheet") << "module-edit"
+                                           << "module-edit-sheet" << QStringList{"module-input-title"};
+        QTest::newRow("settings dialog") << "about"
+                                         << "settings-about-dialog" << QStringList{"feedback_copy_btn"};
+        QTest::newRow("search sheet") << "search"
+                                      << "global-search-field" << QStringList{"global-search-field"};
+        QTest::newRow("confirmation") << "confirm"
+                                      << "layers-confirm" << QStringList{"confirm-cancel", "confirm-ok"};
+        QTest::newRow("delete question") << "delete-tasks"
+                                         << "batch-delete-text"
+                                         << QStringList{"batch-delete-cancel", "batch-delete-ok"};
+        QTest::newRow("calendar quick entry sheet") << "quick-add"
+                                                    << "cal-quick-add-sheet" << QStringList{};
+        QTest::newRow("records category sheet") << "records-categories"
+                                                << "records-cat-sheet" << QStringList{"records-cat-add-field"};
+        QTest::newRow("category rules sheet")
+            << "category-rules"
+            << "category-rules-sheet" << QStringList{"cat-rule-add-kw", "cat-rule-add-btn"};
+        QTest::newRow("notify template sheet") << "notify-templates"
+                                               << "notify-template-sheet" << QStringList{"notify-template-new"};
+        QTest::newRow("sync status sheet") << "sync-status"
+                                           << "sync-status-sheet" << QStringList{};
+        QTest::newRow("attachment viewer") << "viewer"
+                                           << "ck-zoom-7" << QStringList{"ck-zoom-close-7"};
+    }
+
+    void tabGoesRoundTheControlsOfTheLayerOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, marker);
+        QFETCH(QStringList, controls);
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        scene.window.resize(1280, 800);
+        QTRY_COMPARE(scene.window.contentItem()->width(), 1280.0);
+        QVERIFY(scene.open(kind));
+        QTRY_VERIFY(scene.item(marker));
+        QQuickItem *layer = scene.layerOf(scene.item(marker));
+        QTRY_VERIFY(scene.focusIn(layer));
+
+        // The names of the item and of what holds it.
+        const auto namesOf = [](QQuickItem *item) {
+            QStringList names;
+            for (QQuickItem *at = item; at; at = at->parentItem())
+                names << at->objectName();
+            return names;
+        };
+        QList<QQuickItem *> round;
+        QStringList reached;
+        for (int step = 0; step < 80; ++step) {
+            scene.tab();
+            QQuickItem *focused = scene.window.activeFocusItem();
+            QVERIFY2(scene.focusIn(layer), qPrintable(QStringLiteral("step %1").arg(step)));
+            if (!round.isEmpty() && focused == round.first())
+                break;
+            QVERIFY2(!round.contains(focused), qPrintable(namesOf(focused).join(QLatin1Char('/'))));
+            round << focused;
+            reached << namesOf(focused);
+            // A text field shows the focus by its caret and border; any other control by the ring.
+            const bool text = focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit");
+            QQuickItem *ring = findShownItem(focused, QStringLiteral("focusRing"));
+            QVERIFY2(text || (ring && ring->parentItem() == focused),
+                     qPrintable(namesOf(focused).join(QLatin1Char('/'))));
+        }
+        QVERIFY(!round.isEmpty());
+        QCOMPARE(scene.window.activeFocusItem(), round.first());
+        for (const QString &control : std::as_const(controls))
+            QVERIFY2(reached.contains(control), qPrintable(control));
+        QVERIFY(!reached.contains(QStringLiteral("layers-under-control")));
+
+        // Shift+Tab goes the other way: from the first control to the last.
+        scene.tab(false);
+        QCOMPARE(scene.window.activeFocusItem(), round.last());
+        QCOMPARE(scene.page()->property("underClicks").toInt(), 0);
+        QVERIFY(scene.shot(QStringLiteral("layer_tab_%1_1280_light.png").arg(kind)));
+    }
+
+    // With nothing open, Tab reaches the page's own controls.
+    void tabReachesThePageWhenNoLayerIsOpen()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QQuickItem *control = scene.item(QStringLiteral("layers-under-control"));
+        for (int step = 0; step < 80 && !control->isAncestorOf(scene.window.activeFocusItem()); ++step)
+            scene.tab();
+        QVERIFY(control->isAncestorOf(scene.window.activeFocusItem()));
+        QQuickItem *ring = findShownItem(control, QStringLiteral("focusRing"));
+        QVERIFY(ring);
+        QTest::keyClick(&scene.window, Qt::Key_Space);
+        QCOMPARE(scene.page()->property("underClicks").toInt(), 1);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
+        QCOMPARE(scene.page()->property("underClicks").toInt(), 2);
+    }
+
+    // Escape closes the layer drawn on top, whatever holds the focus (here the page beneath
+    // both), and never the one under it; then the one under it.
+    void escapeClosesTheTopmostLayerOnly()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
+        QVERIFY(scene.open(QStringLiteral("about")));
+        QTRY_VERIFY(scene.item(QStringLiteral("settings-about-dialog")));
+        QVERIFY(scene.open(QStringLiteral("sync-status")));
+        QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
+        QQuickItem *sheet = scene.layerOf(scene.item(QStringLiteral("sync-status-sheet")));
+        QTRY_VERIFY(scene.focusIn(sheet));
+
+        for (const bool focusBeneath : {true, false}) {
+            if (focusBeneath)
+                scene.page()->forceActiveFocus();
+            scene.escape();
+            QTRY_VERIFY(!scene.item(QStringLiteral("sync-status-sheet")));
+            QVERIFY(scene.item(QStringLiteral("settings-about-dialog")));
+            QVERIFY(scene.open(QStringLiteral("sync-status")));
+            QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
+            QTRY_VERIFY(scene.focusIn(scene.layerOf(scene.item(QStringLiteral("sync-status-sheet")))));
+        }
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("sync-status-sheet")));
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("settings-about-dialog")));
+        QCOMPARE(pops.size(), 0);
+    }
+
+    // A sheet opened while a viewer lies over the window (a launcher's quick entry over a
+    // picture) is drawn above it and takes Escape first; the viewer closes next.
+    void aLayerOpenedUnderAnOpenOneIsRaisedAboveIt()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QVERIFY(scene.open(QStringLiteral("viewer")));
+        QTRY_VERIFY(scene.item(QStringLiteral("ck-zoom-7")));
+        QQuickItem *viewer = scene.item(QStringLiteral("ck-zoom-7"));
+        QVERIFY(scene.open(QStringLiteral("task-edit")));
+        QTRY_VERIFY(scene.item(QStringLiteral("task-edit-sheet")));
+        QQuickItem *sheet = scene.layerOf(scene.item(QStringLiteral("task-edit-sheet")));
+        QVERIFY(LayersScene::paintedAbove(sheet, viewer));
+        QTRY_VERIFY(scene.focusIn(sheet));
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("task-edit-sheet")));
+        QVERIFY(scene.item(QStringLiteral("ck-zoom-7")));
+        QTRY_VERIFY(scene.focusIn(scene.item(QStringLiteral("ck-zoom-7"))));
+        scene.escape();
+        QTRY_VERIFY(!scene.item(QStringLiteral("ck-zoom-7")));
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
+    }
+
+    // A question made from a Component of another item's file, with no opener named, goes
+    // when that item goes: it does not stay on the window with its script dead.
+    void aDialogGoesWithTheItemWhoseFileMadeIt()
+    {
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        QQuickItem *maker = scene.makeMaker();
+        QVERIFY(maker);
+        QMetaObject::invokeMethod(maker, "make");
+        QTRY_VERIFY(scene.item(QStringLiteral("layers-made-question")));
+        QTRY_VERIFY(scene.focusIn(scene.layerOf(scene.item(QStringLiteral("layers-made-question")))));
+
+        delete maker;
+        QTRY_VERIFY(!scene.item(QStringLiteral("layers-made-question")));
+        QTRY_VERIFY(!WindowLayers::anyOpen(scene.page()));
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
+    }
+
+    // A sheet, picker or question opened from a sheet takes Escape first; the sheet stays,
+    // holds the focus again, and closes on the next Escape.
+    void aLayerOpenedFromASheetTakesEscapeFirst_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sheetMarker");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("task edit, repeat sheet") << "task-edit"
+                                                 << "task-edit-sheet"
+                                                 << "task-edit-repeat-chip-mini"
+                                                 << "task-repeat-sheet";
+        QTest::newRow("task edit, date picker") << "task-edit"
+                                                << "task-edit-sheet"
+                                                << "task-edit-date-chip-3"
+                                                << "ccp-panel";
+        QTest::newRow("notify templates, new template") << "notify-templates"
+                                                        << "notify-template-sheet"
+                                                        << "notify-template-new"
+                                                        << "notify-template-edit-sheet";
+        QTest::newRow("records categories, rename question") << "records-categories"
+                                                             << "records-cat-sheet"
+                                                             << "records-cat-rename-会议"
+                                                             << "records-cat-rename-field";
+    }
+
+    void aLayerOpenedFromASheetTakesEscapeFirst()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, sheetMarker);
+        QFETCH(QString, entry);
+        QFETCH(QString, marker);
+        LayersScene scene;
+        QVERIFY(scene.ready());
+        scene.window.resize(1280, 800);
+        QTRY_COMPARE(scene.window.contentItem()->width(), 1280.0);
+        QVERIFY(scene.open(kind));
+        QTRY_VERIFY(scene.item(sheetMarker));
+        QQuickItem *sheet = scene.layerOf(scene.item(sheetMarker));
+        QTRY_VERIFY(scene.item(entry));
+        // The sheet has come to rest: a click lands on the control it is aimed at.
+        QVERIFY(scene.waitStill());
+        scene.clickInWindow(entry);
+        QTRY_VERIFY(scene.item(marker));
+
+        scene.escape();
+        QTRY_VERIFY(!scene.item(marker));
+        QVERIFY(scene.item(sheetMarker));
+        QTRY_VERIFY(scene.focusIn(sheet));
+        scene.escape();
+        QTRY_VERIFY(!scene.item(sheetMarker));
+        QTRY_VERIFY(scene.page()->hasActiveFocus());
     }
 };
 

@@ -7,6 +7,7 @@
 #include "app/find_item.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
+#include "design_system/window_layers.h"
 #include "providers/app_navigator.h"
 #include "support/container_home.h"
 #include "support/resting.h"
@@ -82,7 +83,7 @@ public:
         if (m_toastHost && !m_toastHost->parentItem()) {
             m_toastHost->setParentItem(window.contentItem());
             m_toastHost->setSize(QSizeF(m_width, m_height));
-            m_toastHost->setZ(2000);
+            m_toastHost->setZ(kWindowToastZ);
             if (m_overlayHost)
                 this->container->shell().navigator()->setOverlayParent(m_toastHost);
         }

@@ -33,7 +33,7 @@ Item {
             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: row.icon; size: 20; color: Theme.palette.ink }
             Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: row.label; color: Theme.palette.ink; font: Theme.textFont(15, 600) }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: row.tapped() }
+        TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: row.tapped() }
     }
 
     GlassContainer {

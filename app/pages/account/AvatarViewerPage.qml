@@ -73,7 +73,7 @@ Rectangle {
             width: 34; height: 34; radius: 17
             color: Theme.withOpacity("white", 0.12)
             AppIcon { anchors.centerIn: parent; name: "close"; size: 18; color: "white" }
-            MouseArea { anchors.fill: parent; onClicked: root.close() }
+            TapArea { anchors.fill: parent; onClicked: root.close() }
         }
         Rectangle {
             objectName: "avatar-viewer-change"
@@ -91,7 +91,7 @@ Rectangle {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "photo_camera"; size: 15; color: "white" }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "更换头像"; color: "white"; font: Theme.textFont(12.5, 700) }
             }
-            MouseArea { anchors.fill: parent; onClicked: AccountScreens.changeAvatar(root) }
+            TapArea { anchors.fill: parent; onClicked: AccountScreens.changeAvatar(root) }
         }
     }
 }

@@ -45,7 +45,7 @@ Rectangle {
         color: editor.activeFocus ? Theme.palette.primary : Theme.palette.inkTertiary
     }
 
-    TextInput {
+    OneLineInput {
         id: editor
         objectName: "loginFieldInput"
         anchors.left: lead.right
@@ -82,7 +82,7 @@ Rectangle {
         name: root.hidden ? "visibility" : "visibility_off"
         size: 19
         color: Theme.palette.inkTertiary
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             anchors.margins: -8
             cursorShape: Qt.PointingHandCursor

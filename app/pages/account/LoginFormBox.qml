@@ -37,7 +37,7 @@ Column {
             scale: tab.selected ? 1 : 0
             Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.BezierSpline; easing.bezierCurve: Theme.motionCurve } }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: tab.tapped() }
+        TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: tab.tapped() }
     }
 
     component AltCard: Rectangle {
@@ -175,7 +175,7 @@ Column {
             text: "忘记密码？"
             color: Theme.palette.primary
             font: Theme.textFont(12.5, 600)
-            MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: root.forgotPassword() }
+            TapArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: root.forgotPassword() }
         }
     }
 
@@ -213,7 +213,7 @@ Column {
                 font: Theme.textFont(16, 700)
             }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             enabled: !root.form.busy
             cursorShape: Qt.PointingHandCursor
@@ -283,7 +283,7 @@ Column {
         iconColor: Theme.palette.warning
         title: "先试用（游客）"
         note: "稍后激活，数据保留"
-        MouseArea {
+        TapArea {
             objectName: "loginGuestTap"
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor

@@ -56,7 +56,7 @@ Column {
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 600)
                 }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.edited(chip.modelData) }
+                TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.edited(chip.modelData) }
             }
         }
     }

@@ -83,7 +83,7 @@ AppPageBackground {
                             radius: 15
                             color: Theme.withOpacity(Theme.palette.primary, 0.12)
                             Text { id: changeText; anchors.centerIn: parent; text: "更换头像"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AccountScreens.changeAvatar(root) }
+                            TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AccountScreens.changeAvatar(root) }
                         }
                     }
                     ProfileEditField {
@@ -218,7 +218,7 @@ AppPageBackground {
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 17; color: Theme.palette.primary }
                             Text { anchors.verticalCenter: parent.verticalCenter; text: "新增一段经历"; color: Theme.palette.primary; font: Theme.textFont(13, 700) }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: edit.addWork() }
+                        TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: edit.addWork() }
                     }
                 }
             }
@@ -240,7 +240,7 @@ AppPageBackground {
                     color: edit.nameValid ? "white" : Theme.palette.inkTertiary
                     font: Theme.textFont(15, 700)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     enabled: edit.nameValid && !edit.saving
                     cursorShape: Qt.PointingHandCursor

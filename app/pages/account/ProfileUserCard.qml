@@ -41,7 +41,7 @@ GlassContainer {
             border.color: Theme.palette.isDark ? Theme.palette.glass2Fill : "white"
             AppIcon { anchors.centerIn: parent; name: "photo_camera"; size: 10; color: "white" }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: Providers.navigator.push("/profile-view")
@@ -121,7 +121,7 @@ GlassContainer {
                 color: Theme.palette.primary
                 font: Theme.textFont(12, 700)
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: Providers.navigator.push("/profile-view")
@@ -136,7 +136,7 @@ GlassContainer {
             radius: 18
             color: Theme.palette.primary
             AppIcon { anchors.centerIn: parent; name: "settings"; size: 19; color: "white" }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.settingsTapped()

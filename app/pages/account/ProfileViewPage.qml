@@ -72,7 +72,7 @@ AppPageBackground {
                                 border.color: Theme.palette.isDark ? Theme.palette.glass2Fill : "white"
                                 AppIcon { anchors.centerIn: parent; name: "photo_camera"; size: 13; color: "white" }
                             }
-                            MouseArea {
+                            TapArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
                                 onClicked: AccountScreens.openAvatarViewer(root)
@@ -93,7 +93,7 @@ AppPageBackground {
                                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "edit"; size: 13; color: Theme.palette.primary }
                                 Text { anchors.verticalCenter: parent.verticalCenter; text: "编辑档案"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
                             }
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: Providers.navigator.push("/profile-edit") }
+                            TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: Providers.navigator.push("/profile-edit") }
                         }
                     }
                     Text {
@@ -145,7 +145,7 @@ AppPageBackground {
                         radius: 18
                         color: Theme.palette.primary
                         Text { anchors.centerIn: parent; text: "建立档案"; color: "white"; font: Theme.textFont(13.5, 700) }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: Providers.navigator.push("/profile-edit") }
+                        TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: Providers.navigator.push("/profile-edit") }
                     }
                 }
             }

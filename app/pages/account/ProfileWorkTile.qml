@@ -55,7 +55,7 @@ Item {
             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: action.icon; size: 15; color: Theme.palette.inkSecondary }
             Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: action.label; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 600) }
         }
-        MouseArea { anchors.fill: parent; enabled: action.active; onClicked: action.tapped() }
+        TapArea { anchors.fill: parent; enabled: action.active; onClicked: action.tapped() }
     }
 
     Item {
@@ -88,7 +88,7 @@ Item {
                 Text { visible: root.title.length > 0; textFormat: Text.PlainText; text: root.title; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 400) }
             }
             AppIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "expand_more"; size: 20; color: Theme.palette.inkTertiary }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.edit.expand(root.index) }
+            TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.edit.expand(root.index) }
         }
         AppIcon {
             objectName: "profile-edit-work-del-" + root.index
@@ -98,7 +98,7 @@ Item {
             name: "delete_outline"
             size: 20
             color: Theme.palette.danger
-            MouseArea { anchors.fill: parent; anchors.margins: -8; cursorShape: Qt.PointingHandCursor; onClicked: root.edit.deleteWork(root.index) }
+            TapArea { anchors.fill: parent; anchors.margins: -8; cursorShape: Qt.PointingHandCursor; onClicked: root.edit.deleteWork(root.index) }
         }
     }
 
@@ -168,7 +168,7 @@ Item {
                     radius: 15
                     color: Theme.palette.primary
                     Text { id: doneText; anchors.centerIn: parent; text: "完 成"; color: "white"; font: Theme.textFont(12.5, 700) }
-                    MouseArea { anchors.fill: parent; onClicked: root.edit.collapseEditing() }
+                    TapArea { anchors.fill: parent; onClicked: root.edit.collapseEditing() }
                 }
             }
         }

@@ -53,7 +53,7 @@ Row {
                     color: crumb.modelData.active ? "white" : Theme.palette.inkTertiary
                     font: Theme.textFont(root.textSize, 700)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.picked(crumb.modelData.level)
                 }

@@ -23,7 +23,7 @@ Rectangle {
         size: 18
         color: Theme.palette.inkSecondary
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.shifted(root.step)
     }

@@ -57,7 +57,7 @@ Rectangle {
                     color: root.view === segment.index ? "white" : Theme.palette.inkSecondary
                     font: Theme.textFont(root.barHeight > 30 ? 13 : 12.5, 700)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.picked(segment.index)
                 }

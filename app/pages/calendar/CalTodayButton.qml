@@ -30,8 +30,9 @@ Rectangle {
             font: Theme.textFont(12.5, 700)
         }
     }
-    TapHandler {
-        onTapped: root.tapped()
-        onLongPressed: root.longPressed()
+    TapArea {
+        anchors.fill: parent
+        onClicked: root.tapped()
+        onPressAndHold: root.longPressed()
     }
 }

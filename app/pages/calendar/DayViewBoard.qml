@@ -52,7 +52,7 @@ GlassContainer {
                 size: 17
                 color: "#5856D6"
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: root.board.quickAddSelected()
             }
@@ -161,7 +161,7 @@ GlassContainer {
                         font: Theme.textFont(9.5, 700)
                     }
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.board.openEntry(row.key)
                 }
@@ -200,7 +200,7 @@ GlassContainer {
                             size: 12
                             color: Theme.palette.inkSecondary
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             onClicked: root.deleteAsked(row.sourceId)
                         }

@@ -54,7 +54,7 @@ Item {
                 size: 15
                 color: "#5856D6"
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: root.board.quickAddSelected()
             }
@@ -330,7 +330,7 @@ Item {
                     font: Theme.textFont(10, 700)
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: root.board.pickDay(dayRow.dateKey)
             }

@@ -9,6 +9,9 @@ Item {
     property DutyCardsState cards: DutyCardsState {}
 
     function open() { visible = true; }
+    function close() { visible = false; }
+    // A window layer while shown: it holds the focus and Escape closes it.
+    onVisibleChanged: if (visible) WindowLayers.open(root)
 
     anchors.fill: parent
     visible: false
@@ -17,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.withOpacity("black", 0.4)
-        MouseArea { anchors.fill: parent; onClicked: root.visible = false }
+        MouseArea { anchors.fill: parent; onClicked: root.close() }
     }
 
     GlassContainer {
@@ -74,7 +77,7 @@ Item {
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13, 600)
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.visible = false }
+                    TapArea { anchors.fill: parent; onClicked: root.visible = false }
                 }
                 DutySaveButton {
                     objectName: root.cards.dialogDone ? "duty-checkin-confirm-undo" : "duty-checkin-confirm-do"

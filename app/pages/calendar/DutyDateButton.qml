@@ -35,7 +35,7 @@ Rectangle {
             font: Theme.textFont(12.5, 700)
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

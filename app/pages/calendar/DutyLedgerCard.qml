@@ -56,7 +56,7 @@ GlassContainer {
                 name: root.expanded ? "expand_less" : "expand_more"
                 size: 20
                 color: Theme.palette.inkSecondary
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -8
                     onClicked: root.expanded = !root.expanded

@@ -49,7 +49,7 @@ Column {
                     color: chip.chosen ? "white" : Theme.palette.ink
                     font: Theme.textFont(12, chip.chosen ? 700 : 500)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.picked(chip.modelData.id)
                 }

@@ -122,7 +122,7 @@ Item {
                 }
             }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: nameArea
             onClicked: root.renameAsked(root.memberId)
         }
@@ -144,7 +144,7 @@ Item {
                     name: "close"
                     size: 14
                     color: root.gold
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         onClicked: root.selfUnbound()
@@ -159,7 +159,7 @@ Item {
                     text: root.linkText
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 700)
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         onClicked: root.selfBound(root.memberId)
@@ -201,7 +201,7 @@ Item {
                         border.color: Theme.withOpacity("black", 0.12)
                         Behavior on x { NumberAnimation { duration: 120 } }
                     }
-                    MouseArea {
+                    TapArea {
                         id: leaderArea
                         anchors.fill: parent
                         hoverEnabled: true
@@ -219,7 +219,7 @@ Item {
                 name: "close"
                 size: 16
                 color: Theme.palette.inkTertiary
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -6
                     onClicked: root.removeAsked(root.memberId)

@@ -15,6 +15,9 @@ Item {
         visible = true;
         field.takeFocus();
     }
+    function close() { visible = false; }
+    // A window layer while shown: it holds the focus and Escape closes it.
+    onVisibleChanged: if (visible) WindowLayers.open(root)
 
     anchors.fill: parent
     visible: false
@@ -23,7 +26,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.withOpacity("black", 0.4)
-        MouseArea { anchors.fill: parent; onClicked: root.visible = false }
+        MouseArea { anchors.fill: parent; onClicked: root.close() }
     }
 
     GlassContainer {
@@ -67,7 +70,7 @@ Item {
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13, 600)
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.visible = false }
+                    TapArea { anchors.fill: parent; onClicked: root.visible = false }
                 }
                 DutySaveButton {
                     id: saveButton

@@ -252,7 +252,7 @@ AppPageBackground {
                                     name: "close"
                                     size: 15
                                     color: Theme.palette.inkTertiary
-                                    MouseArea {
+                                    TapArea {
                                         anchors.fill: parent
                                         anchors.margins: -6
                                         onClicked: roster.removeAbsence(absenceRow.absenceId)
@@ -359,7 +359,7 @@ AppPageBackground {
                                     name: "close"
                                     size: 15
                                     color: Theme.palette.inkTertiary
-                                    MouseArea {
+                                    TapArea {
                                         anchors.fill: parent
                                         anchors.margins: -6
                                         onClicked: roster.removeSwap(swapRow.swapId)
@@ -459,6 +459,8 @@ AppPageBackground {
             objectName: "duty-member-name-input"
             width: parent.width
             hint: "姓名"
+            // Enter adds the member as "保存" does.
+            onAccepted: memberSave.tapped()
         }
         Item {
             objectName: "duty-member-leader-check"
@@ -491,12 +493,13 @@ AppPageBackground {
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(12.5, 500)
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: memberSheet.leader = !memberSheet.leader
             }
         }
         DutySaveButton {
+            id: memberSave
             objectName: "duty-member-save"
             width: parent.width
             onTapped: {
@@ -589,7 +592,7 @@ AppPageBackground {
                         color: kindChip.chosen ? "white" : Theme.palette.ink
                         font: Theme.textFont(12.5, 700)
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: roster.swapKind = kindChip.index
                     }

@@ -20,7 +20,7 @@ Rectangle {
         color: "white"
         font: Theme.textFont(14, 700)
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

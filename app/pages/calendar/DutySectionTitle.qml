@@ -68,7 +68,7 @@ Item {
                 font: Theme.textFont(12, 700)
             }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             onClicked: root.action()
         }

@@ -2,7 +2,8 @@ import QtQuick
 import Ledra
 
 // A modal bottom sheet of the duty screens on a g3 glass card, over a scrim that dismisses
-// it. open() shows it, close() hides it.
+// it. open() shows it, close() hides it. A window layer while shown: it holds the focus and
+// Escape closes it.
 Item {
     id: root
 
@@ -11,6 +12,7 @@ Item {
 
     function open() { visible = true; }
     function close() { visible = false; }
+    onVisibleChanged: if (visible) WindowLayers.open(root)
 
     anchors.fill: parent
     visible: false

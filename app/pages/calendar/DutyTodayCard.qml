@@ -38,7 +38,7 @@ GlassContainer {
             text: "去设置"
             color: Theme.palette.primary
             font: Theme.textFont(13, 700)
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 anchors.margins: -6
                 onClicked: root.cards.openRoster()
@@ -111,7 +111,7 @@ GlassContainer {
                         color: Theme.palette.primary
                     }
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -6
                     onClicked: root.cards.openRoster()
@@ -184,7 +184,7 @@ GlassContainer {
                         font: Theme.textFont(12, 700)
                     }
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: {
                         root.cards.openCheckin();

@@ -64,7 +64,7 @@ Item {
             font: Theme.textFont(6.5, 700)
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

@@ -244,7 +244,7 @@ GlassContainer {
                         size: 18
                         color: Theme.palette.inkSecondary
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: root.board.toggleWeek()
                     }

@@ -101,7 +101,7 @@ Item {
                             font: Theme.textFont(10.5, 500)
                         }
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: {
                             root.visible = false;

@@ -48,7 +48,7 @@ Rectangle {
                     font: Theme.textFont(10.5, 700)
                 }
 
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.segmentTapped(segment.index)
                 }

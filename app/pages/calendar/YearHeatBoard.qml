@@ -104,7 +104,7 @@ Item {
                                     font: Theme.textFont(9, 800)
                                 }
                             }
-                            MouseArea {
+                            TapArea {
                                 anchors.fill: parent
                                 onClicked: root.board.pickMonth(card.month)
                             }

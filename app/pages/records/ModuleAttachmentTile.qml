@@ -55,7 +55,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         pressAndHoldInterval: 500
         cursorShape: Qt.PointingHandCursor

@@ -43,7 +43,7 @@ Item {
         color: Theme.withOpacity("white", 0.85)
         font: Theme.textFont(11, 500)
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

@@ -126,7 +126,7 @@ GlassContainer {
                                 font: Theme.textFont(11.5, 700)
                             }
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
                             onClicked: {

@@ -127,7 +127,7 @@ Column {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "edit"; size: 16; color: Theme.palette.primary }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "编辑"; color: Theme.palette.primary; font: Theme.textFont(14, 700) }
             }
-            MouseArea {
+            TapArea {
                 id: editArea
                 anchors.fill: parent
                 onClicked: if (root.detail) ModuleSheets.showEdit(root, { module: root.detail.module, recordId: root.detail.recordId })
@@ -148,7 +148,7 @@ Column {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "delete_outline"; size: 16; color: Theme.palette.danger }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "删除"; color: Theme.palette.danger; font: Theme.textFont(14, 700) }
             }
-            MouseArea { id: deleteArea; anchors.fill: parent; onClicked: confirm.ask() }
+            TapArea { id: deleteArea; anchors.fill: parent; onClicked: confirm.ask() }
         }
     }
 

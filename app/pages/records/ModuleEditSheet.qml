@@ -106,7 +106,7 @@ Item {
                         name: "close"
                         size: 20
                         color: Theme.palette.inkSecondary
-                        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.requestClose() }
+                        TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.requestClose() }
                     }
                 }
 
@@ -190,7 +190,7 @@ Item {
                         size: 18
                         tone: "white"
                     }
-                    MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
+                    TapArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
                 }
             }
         }

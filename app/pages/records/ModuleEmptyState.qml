@@ -57,6 +57,6 @@ Column {
             color: parent.tone
             font: Theme.textFont(13.5, 700)
         }
-        MouseArea { id: createArea; anchors.fill: parent; onClicked: root.createRequested() }
+        TapArea { id: createArea; anchors.fill: parent; onClicked: root.createRequested() }
     }
 }

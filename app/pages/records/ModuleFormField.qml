@@ -143,7 +143,7 @@ Column {
             size: 17
             color: Theme.palette.inkTertiary
         }
-        MouseArea { anchors.fill: parent; onClicked: root.pickRequested(root.fieldKey) }
+        TapArea { anchors.fill: parent; onClicked: root.pickRequested(root.fieldKey) }
     }
 
     // The last save's message keeps its room after typing took the message away.

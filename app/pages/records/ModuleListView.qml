@@ -47,7 +47,7 @@ Item {
             border.width: 1
             border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.hairline
             AppIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 17; color: Theme.palette.inkTertiary }
-            TextInput {
+            OneLineInput {
                 id: search
                 objectName: "module-search"
                 x: 36

@@ -89,5 +89,5 @@ Rectangle {
             color: Theme.palette.inkTertiary
         }
     }
-    MouseArea { id: area; anchors.fill: parent; onClicked: root.tapped(root.recordId) }
+    TapArea { id: area; anchors.fill: parent; onClicked: root.tapped(root.recordId) }
 }

@@ -55,7 +55,7 @@ Flow {
                     size: 17
                     color: Theme.palette.inkSecondary
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: RecordSheets.showStagedPhotoPreview(thumb, {
                         name: thumb.name, isImage: thumb.isImage, imageUrl: thumb.thumbUrl
@@ -77,7 +77,7 @@ Flow {
                     color: "white"
                     font: Theme.textFont(11, 700)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -4
                     onClicked: root.remove(thumb.index)

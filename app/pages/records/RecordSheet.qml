@@ -110,7 +110,7 @@ Item {
                             size: 34
                             color: "white"
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
                             onClicked: record.start()
@@ -173,7 +173,7 @@ Item {
                                 font: Theme.textFont(13.5, 700)
                             }
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             enabled: record.phase === RecordSheetState.Recording
                             cursorShape: Qt.PointingHandCursor
@@ -200,7 +200,7 @@ Item {
                 text: record.cancelText
                 color: Theme.palette.inkSecondary
                 font: Theme.textFont(13, 600)
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -8
                     cursorShape: Qt.PointingHandCursor

@@ -24,7 +24,7 @@ Rectangle {
         color: Theme.palette.primary
         font: Theme.figureFont(12, 700)
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

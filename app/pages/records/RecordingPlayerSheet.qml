@@ -197,7 +197,7 @@ Item {
                             size: 26
                             color: "white"
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
                             onClicked: player.toggle()

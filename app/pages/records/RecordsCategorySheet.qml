@@ -61,7 +61,7 @@ Item {
                     name: "close"
                     size: 20
                     color: Theme.palette.inkSecondary
-                    MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
+                    TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
                 }
             }
             Text {
@@ -133,7 +133,7 @@ Item {
                                 size: 18
                                 color: Theme.palette.inkSecondary
                                 opacity: root.busy ? 0.4 : 1
-                                MouseArea {
+                                TapArea {
                                     anchors.fill: parent
                                     anchors.margins: -7
                                     enabled: !root.busy
@@ -156,7 +156,7 @@ Item {
                                 size: 18
                                 color: deletable ? Theme.palette.danger : Theme.palette.inkTertiary
                                 opacity: deletable && !root.busy ? 1 : 0.35
-                                MouseArea {
+                                TapArea {
                                     anchors.fill: parent
                                     anchors.margins: -7
                                     enabled: !root.busy
@@ -193,7 +193,7 @@ Item {
                     color: Theme.palette.primary
                     opacity: root.busy ? 0.5 : 1
                     AppIcon { anchors.centerIn: parent; name: "add"; size: 20; color: "white" }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         enabled: !root.busy
                         onClicked: if (sheetState.add(addField.text)) addField.clear()

@@ -80,7 +80,7 @@ Column {
                             color: half.selected ? "white" : Theme.palette.inkSecondary
                             font: Theme.textFont(13.5, half.selected ? 700 : 500)
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             onClicked: pageState.setMode(half.modelData.mode)
                         }

@@ -72,7 +72,7 @@ Column {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 16; color: "white" }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "新建"; color: "white"; font: Theme.textFont(12.5, 700) }
             }
-            MouseArea { anchors.fill: parent; onClicked: root.newTapped() }
+            TapArea { anchors.fill: parent; onClicked: root.newTapped() }
         }
     }
 

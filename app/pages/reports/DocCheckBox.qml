@@ -23,5 +23,5 @@ Rectangle {
         size: 15
         color: "white"
     }
-    MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.toggled(!root.checked) }
+    TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.toggled(!root.checked) }
 }

@@ -32,6 +32,6 @@ Item {
         width: 30; height: 30; radius: 15
         color: closeArea.pressed ? Theme.palette.faintFill : Theme.palette.controlFill
         AppIcon { anchors.centerIn: parent; name: "close"; size: 16; color: Theme.palette.inkSecondary }
-        MouseArea { id: closeArea; anchors.fill: parent; anchors.margins: -4; onClicked: root.closeTapped() }
+        TapArea { id: closeArea; anchors.fill: parent; anchors.margins: -4; onClicked: root.closeTapped() }
     }
 }

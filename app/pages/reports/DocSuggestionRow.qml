@@ -44,7 +44,7 @@ Rectangle {
         width: root.width - x - 12
         spacing: 6
 
-        TextInput {
+        OneLineInput {
             id: titleInput
             objectName: "doc-extract-title-" + root.index
             width: parent.width
@@ -88,7 +88,7 @@ Rectangle {
                         font: Theme.textFont(11.5, 600)
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.pickDeadline(root.index) }
+                TapArea { anchors.fill: parent; onClicked: root.pickDeadline(root.index) }
             }
             AppIcon {
                 objectName: "doc-extract-clear-" + root.index
@@ -97,7 +97,7 @@ Rectangle {
                 name: "close"
                 size: 14
                 color: Theme.palette.inkTertiary
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: if (root.form) root.form.clearDeadline(root.index) }
+                TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: if (root.form) root.form.clearDeadline(root.index) }
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

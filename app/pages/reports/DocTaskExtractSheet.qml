@@ -200,7 +200,7 @@ Item {
                     text: form.toggleText
                     color: Theme.palette.primary
                     font: Theme.textFont(13, 700)
-                    MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: form.toggleAll() }
+                    TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: form.toggleAll() }
                 }
                 Rectangle {
                     objectName: "doc-extract-generate"
@@ -224,7 +224,7 @@ Item {
                             font: Theme.textFont(13.5, 700)
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: form.generate() }
+                    TapArea { anchors.fill: parent; onClicked: form.generate() }
                 }
             }
         }

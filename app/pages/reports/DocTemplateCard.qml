@@ -62,19 +62,19 @@ Rectangle {
             width: genText.implicitWidth + 20; height: 26; radius: 13
             color: Theme.withOpacity(Theme.palette.primary, 0.12)
             Text { id: genText; anchors.centerIn: parent; text: "生成"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
-            MouseArea { anchors.fill: parent; onClicked: root.generateTapped(root.index) }
+            TapArea { anchors.fill: parent; onClicked: root.generateTapped(root.index) }
         }
         Item {
             objectName: "doc-template-edit-" + root.index
             width: 26; height: 26
             AppIcon { anchors.centerIn: parent; name: "edit"; size: 17; color: Theme.palette.inkSecondary }
-            MouseArea { anchors.fill: parent; onClicked: root.editTapped(root.index) }
+            TapArea { anchors.fill: parent; onClicked: root.editTapped(root.index) }
         }
         Item {
             objectName: "doc-template-delete-" + root.index
             width: 26; height: 26
             AppIcon { anchors.centerIn: parent; name: "delete_outline"; size: 17; color: Theme.palette.danger }
-            MouseArea { anchors.fill: parent; onClicked: root.removeTapped(root.index) }
+            TapArea { anchors.fill: parent; onClicked: root.removeTapped(root.index) }
         }
     }
 }

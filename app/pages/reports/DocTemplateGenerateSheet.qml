@@ -127,7 +127,7 @@ Item {
                 font: Theme.textFont(14, 700)
             }
             ReportSpinner { anchors.centerIn: parent; visible: form.exporting; size: 18; tone: "white" }
-            MouseArea { anchors.fill: parent; onClicked: form.exportWord() }
+            TapArea { anchors.fill: parent; onClicked: form.exportWord() }
         }
     }
 

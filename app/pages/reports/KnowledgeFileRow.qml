@@ -89,5 +89,5 @@ Rectangle {
         size: 17
         color: root.uploaded ? Theme.palette.success : Theme.palette.inkTertiary
     }
-    MouseArea { id: area; anchors.fill: parent; onClicked: root.tapped(root.fileId) }
+    TapArea { id: area; anchors.fill: parent; onClicked: root.tapped(root.fileId) }
 }

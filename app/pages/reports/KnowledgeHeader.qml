@@ -31,7 +31,7 @@ Column {
         border.width: 1
         border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.hairline
         AppIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 17; color: Theme.palette.inkTertiary }
-        TextInput {
+        OneLineInput {
             id: search
             objectName: "knowledge-search"
             x: 36

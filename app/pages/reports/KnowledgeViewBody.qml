@@ -55,7 +55,7 @@ Item {
                     color: tab.selected ? Theme.palette.primary : Theme.palette.inkSecondary
                     font: Theme.textFont(13, tab.selected ? 700 : 600)
                 }
-                MouseArea { anchors.fill: parent; onClicked: knowledge.tab = tab.index }
+                TapArea { anchors.fill: parent; onClicked: knowledge.tab = tab.index }
             }
         }
     }

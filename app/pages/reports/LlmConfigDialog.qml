@@ -47,7 +47,7 @@ ReportModal {
             name: "close"
             size: 18
             color: Theme.palette.inkSecondary
-            MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.closeRequested() }
+            TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.closeRequested() }
         }
     }
 
@@ -78,7 +78,7 @@ ReportModal {
         color: Theme.palette.controlFill
         border.width: 1
         border.color: keyInput.activeFocus ? Theme.palette.primary : Theme.palette.hairline
-        TextInput {
+        OneLineInput {
             id: keyInput
             objectName: "llm-config-key-input"
             anchors.left: parent.left
@@ -113,7 +113,7 @@ ReportModal {
             name: form.keyHidden ? "visibility" : "visibility_off"
             size: 17
             color: Theme.palette.inkTertiary
-            MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.keyHidden = !form.keyHidden }
+            TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.keyHidden = !form.keyHidden }
         }
     }
     Text {

@@ -70,7 +70,7 @@ Column {
                     color: Theme.palette.inkTertiary
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: dialog.open()
             }

@@ -90,7 +90,7 @@ Item {
                     objectName: "notify-unit-remove-" + unitRow.index
                     width: 30; height: 36
                     AppIcon { anchors.centerIn: parent; name: "close"; size: 16; color: Theme.palette.inkTertiary }
-                    MouseArea { anchors.fill: parent; onClicked: form.removeUnitRow(unitRow.index) }
+                    TapArea { anchors.fill: parent; onClicked: form.removeUnitRow(unitRow.index) }
                 }
             }
         }
@@ -105,7 +105,7 @@ Item {
                 AppIcon { name: "add"; size: 16; color: Theme.palette.primary; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: "添加单位"; color: Theme.palette.primary; font: Theme.textFont(13, 700); anchors.verticalCenter: parent.verticalCenter }
             }
-            MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.addUnitRow() }
+            TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.addUnitRow() }
         }
         WeeklyPillButton {
             objectName: "notify-template-save"

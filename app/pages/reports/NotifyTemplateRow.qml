@@ -72,19 +72,19 @@ Rectangle {
             width: applyText.implicitWidth + 20; height: 26; radius: 13
             color: Theme.palette.primary
             Text { id: applyText; anchors.centerIn: parent; text: "套用"; color: "white"; font: Theme.textFont(12, 700) }
-            MouseArea { anchors.fill: parent; onClicked: root.applyTapped(root.index) }
+            TapArea { anchors.fill: parent; onClicked: root.applyTapped(root.index) }
         }
         Item {
             objectName: "notify-template-edit-" + root.index
             width: 26; height: 26
             AppIcon { anchors.centerIn: parent; name: "edit"; size: 17; color: Theme.palette.inkSecondary }
-            MouseArea { anchors.fill: parent; onClicked: root.editTapped(root.index) }
+            TapArea { anchors.fill: parent; onClicked: root.editTapped(root.index) }
         }
         Item {
             objectName: "notify-template-delete-" + root.index
             width: 26; height: 26
             AppIcon { anchors.centerIn: parent; name: "delete_outline"; size: 17; color: Theme.palette.danger }
-            MouseArea { anchors.fill: parent; onClicked: root.removeTapped(root.index) }
+            TapArea { anchors.fill: parent; onClicked: root.removeTapped(root.index) }
         }
     }
 }

@@ -141,7 +141,7 @@ Item {
                         size: 18
                         color: Theme.palette.inkTertiary
                     }
-                    MouseArea {
+                    TapArea {
                         id: tileArea
                         anchors.fill: parent
                         enabled: tile.modelData.enabled
@@ -183,7 +183,7 @@ Item {
                 name: "close"
                 size: 18
                 color: Theme.palette.inkSecondary
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: flowState.close() }
+                TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: flowState.close() }
             }
         }
 

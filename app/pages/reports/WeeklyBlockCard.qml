@@ -61,7 +61,7 @@ Item {
                     name: "close"
                     size: 15
                     color: Theme.palette.inkTertiary
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         onClicked: root.view.removeBlock(root.index)

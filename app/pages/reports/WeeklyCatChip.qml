@@ -55,7 +55,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

@@ -38,7 +38,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         onClicked: root.tapped()

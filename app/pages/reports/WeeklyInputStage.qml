@@ -34,7 +34,7 @@ Column {
                 text: "本周"
                 color: Theme.palette.primary
                 font: Theme.textFont(12.5, 700)
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -6
                     onClicked: root.view.resetToThisWeek()
@@ -118,7 +118,7 @@ Column {
                     text: "全选"
                     color: Theme.palette.primary
                     font: Theme.textFont(12.5, 700)
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         onClicked: root.view.selectAll()
@@ -279,7 +279,7 @@ Column {
                 font: Theme.textFont(15, 800)
             }
         }
-        MouseArea {
+        TapArea {
             id: generateArea
             anchors.fill: parent
             onClicked: root.view.generate()

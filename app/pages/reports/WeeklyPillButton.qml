@@ -44,7 +44,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         enabled: root.enabled

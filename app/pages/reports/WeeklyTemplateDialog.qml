@@ -45,7 +45,7 @@ Item {
                 name: "close"
                 size: 18
                 color: Theme.palette.inkSecondary
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: guard.guardedClose(form.dirty) }
+                TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: guard.guardedClose(form.dirty) }
             }
         }
         Text {

@@ -56,7 +56,7 @@ Item {
         color: root.current ? Theme.palette.ink : Theme.palette.inkSecondary
         font: Theme.textFont(12, root.current ? 700 : 500)
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.chosen()

@@ -100,7 +100,7 @@ GroupPageScaffold {
                 }
             }
         }
-        MouseArea {
+        TapArea {
             anchors.centerIn: parent
             width: 120
             height: parent.height

@@ -49,7 +49,7 @@ Rectangle {
                 radius: 15
                 color: deleteArea.pressed ? Theme.withOpacity(Theme.palette.danger, 0.12) : "transparent"
                 AppIcon { anchors.centerIn: parent; name: "delete_outline"; size: 18; color: Theme.palette.danger }
-                MouseArea { id: deleteArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.revokeRequested() }
+                TapArea { id: deleteArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.revokeRequested() }
             }
         }
         Flow {
@@ -79,7 +79,7 @@ Rectangle {
             }
         }
     }
-    MouseArea {
+    TapArea {
         objectName: "agent-key-edit-area"
         x: 0
         y: column.y + 42

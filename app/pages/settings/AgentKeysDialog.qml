@@ -85,7 +85,7 @@ Item {
                         radius: 15
                         color: closeArea.pressed ? Theme.palette.faintFill : "transparent"
                         AppIcon { anchors.centerIn: parent; name: "close"; size: 18; color: Theme.palette.inkSecondary }
-                        MouseArea { id: closeArea; anchors.fill: parent; onClicked: root.close() }
+                        TapArea { id: closeArea; anchors.fill: parent; onClicked: root.close() }
                     }
                 }
                 Text {
@@ -299,11 +299,15 @@ Item {
     }
 
     // ---- the whitelist editor ----
+    // A layer of its own over the keys while shown: Tab stays inside it and Escape cancels it.
     Item {
+        id: editor
         objectName: "agent-keys-editor"
         visible: keysState.editTitle.length > 0
         anchors.fill: parent
         z: 5
+        onVisibleChanged: if (visible) WindowLayers.open(editor, root)
+        function close() { keysState.cancelEdit(); }
         Rectangle {
             anchors.fill: parent
             color: Qt.rgba(0, 0, 0, 0.3)

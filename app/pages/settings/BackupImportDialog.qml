@@ -2,15 +2,22 @@ import QtQuick
 import Ledra
 
 // The import wizard in a dialog over the window: a barrier that does not close it, the page
-// with round corners (radius 20), at most 560 wide and 720 high.
+// with round corners (radius 20), at most 560 wide and 720 high. Shown as a window layer by
+// BackupScreens.showImportDialog: it holds the focus, Escape leaves it as ‹ does (not while
+// the import runs), and it closes when the item that opened it goes.
 Item {
     id: root
     objectName: "backup-import-dialog"
     // Fills the window's content and follows it when the window is resized.
     anchors.fill: parent
 
+    property Item opener: null
+
     function close() {
         root.destroy();
+    }
+    function requestClose() {
+        wizardPage.leave();
     }
 
     z: 950
@@ -18,7 +25,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.42)
-        MouseArea { anchors.fill: parent }
+        // Takes the clicks and the hover of what lies beneath.
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
     }
 
     SoftShadow {
@@ -51,6 +59,7 @@ Item {
             anchors.bottomMargin: 8
 
             BackupImportPage {
+                id: wizardPage
                 anchors.fill: parent
                 inDialog: true
                 onCloseRequested: root.close()

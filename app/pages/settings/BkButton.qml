@@ -45,7 +45,7 @@ Rectangle {
             font: Theme.textFont(14.5, 700)
         }
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         enabled: root.enabled && !root.busy

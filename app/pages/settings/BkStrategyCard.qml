@@ -73,7 +73,7 @@ Rectangle {
             lineHeight: 1.2
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

@@ -25,7 +25,7 @@ Rectangle {
         color: root.filled ? "white" : Theme.palette.inkSecondary
         font: Theme.textFont(13.5, root.filled ? 700 : 600)
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         enabled: root.enabled

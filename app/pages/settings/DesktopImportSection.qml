@@ -11,8 +11,6 @@ Column {
 
     spacing: 10
 
-    Component { id: importDialog; BackupImportDialog {} }
-
     SectionHeader { width: parent.width; title: "备份与导入" }
     SettingsCard {
         width: parent.width
@@ -29,10 +27,7 @@ Column {
             title: "导入备份文件"
             value: ".ombak 全量恢复"
             last: true
-            onTapped: {
-                const host = root.Window.window ? root.Window.window.contentItem : root;
-                importDialog.createObject(host);
-            }
+            onTapped: BackupScreens.showImportDialog(root)
         }
     }
 }

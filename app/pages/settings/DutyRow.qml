@@ -46,7 +46,7 @@ Item {
         color: Theme.palette.ink
         font: Theme.textFont(14.5, 500)
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

@@ -33,7 +33,7 @@ Item {
         border.color: Theme.palette.hairline
         Behavior on x { NumberAnimation { duration: Theme.shortMillis; easing.type: Easing.OutCubic } }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         anchors.margins: -6
         cursorShape: Qt.PointingHandCursor

@@ -34,7 +34,7 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

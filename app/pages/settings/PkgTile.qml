@@ -74,7 +74,7 @@ Item {
         opacity: root.busy ? 0.4 : 1
         color: closeArea.pressed ? Theme.palette.faintFill : "transparent"
         AppIcon { anchors.centerIn: parent; name: "close"; size: 17; color: Theme.palette.inkSecondary }
-        MouseArea {
+        TapArea {
             id: closeArea
             anchors.fill: parent
             enabled: !root.busy

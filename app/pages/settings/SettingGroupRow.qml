@@ -80,7 +80,7 @@ Item {
         height: 1
         color: Theme.palette.hairline
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

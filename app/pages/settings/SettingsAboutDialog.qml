@@ -84,7 +84,7 @@ SettingsDialogFrame {
                 }
             }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: about.openSite()
@@ -126,7 +126,7 @@ SettingsDialogFrame {
                     color: Theme.palette.ink
                     font: Theme.textFont(13, 600)
                     elide: Text.ElideRight
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: about.openFeedbackMail()
@@ -148,7 +148,7 @@ SettingsDialogFrame {
                         color: Theme.palette.primary
                         font: Theme.textFont(11.5, 700)
                     }
-                    MouseArea {
+                    TapArea {
                         id: copyArea
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor

@@ -103,7 +103,7 @@ Item {
                         color: Theme.palette.inkSecondary
                         font: Theme.textFont(13.5, 600)
                     }
-                    MouseArea {
+                    TapArea {
                         id: cancelArea
                         anchors.fill: parent
                         enabled: !root.busy
@@ -127,7 +127,7 @@ Item {
                         color: "white"
                         font: Theme.textFont(13.5, 700)
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         enabled: root.okEnabled && !root.busy
                         cursorShape: Qt.PointingHandCursor

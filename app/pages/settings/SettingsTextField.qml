@@ -25,7 +25,7 @@ Rectangle {
     border.width: 1
     border.color: editor.activeFocus ? Theme.palette.primary : Theme.palette.hairline
 
-    TextInput {
+    OneLineInput {
         id: editor
         objectName: "settingsFieldInput"
         anchors.left: parent.left

@@ -216,7 +216,7 @@ Item {
                         font: Theme.textFont(14.5, 700)
                     }
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     enabled: !sheet.syncing
                     cursorShape: Qt.PointingHandCursor

@@ -100,7 +100,7 @@ Item {
         height: 1
         color: Theme.palette.hairline
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         enabled: !root.checking

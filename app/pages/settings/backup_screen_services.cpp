@@ -1,10 +1,14 @@
 #include "pages/settings/backup_screen_services.h"
 
 #include "core/platform/clipboard.h"
+#include "design_system/window_sheet.h"
 #include "core/platform/ready_future.h"
 #include "platform/file_type_filters.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_share_sheet.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
 
 namespace {
 
@@ -37,4 +41,14 @@ BackupScreens::~BackupScreens() = default;
 BackupScreens *BackupScreens::create(QQmlEngine *, QJSEngine *)
 {
     return new BackupScreens();
+}
+
+QQuickItem *BackupScreens::showImportDialog(QQuickItem *from)
+{
+    QQuickItem *dialog = showOnWindow(qmlEngine(from), from, QStringLiteral("pages/settings/BackupImportDialog.qml"),
+                                      {{QStringLiteral("opener"), QVariant::fromValue(from)}});
+    // The dialog closes itself with destroy().
+    if (dialog)
+        QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);
+    return dialog;
 }

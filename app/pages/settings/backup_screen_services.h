@@ -14,6 +14,7 @@ class Clipboard;
 class FileSaveDialog;
 class QJSEngine;
 class QQmlEngine;
+class QQuickItem;
 
 // The open-file dialog that gives the chosen file's path (a backup is read from its file in
 // slices, never loaded whole). Gives nothing when the user cancels.
@@ -51,7 +52,10 @@ private:
 };
 
 // The program's services for those screens: the `BackupScreens` singleton of the Ledra
-// module, over the Qt dialogs and the system clipboard. States default to its services.
+// module, over the Qt dialogs and the system clipboard. States default to its services. It
+// also opens the desktop's import dialog over the window, on the engine's own context, so that
+// the dialog keeps working while it is open whatever happens to the dialog it was opened from
+// (an import that runs is never cut off); it closes when its opener goes, once it may.
 class LEDRA_APP_EXPORT BackupScreens : public QObject
 {
     Q_OBJECT
@@ -66,6 +70,10 @@ public:
     static BackupScreens *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     BackupScreenServices *services() const { return m_services.get(); }
+
+    // Shows the import wizard's dialog over the window of `from`, opened by it; gives the
+    // dialog, or null when `from` has no window.
+    Q_INVOKABLE QQuickItem *showImportDialog(QQuickItem *from);
 
 private:
     std::unique_ptr<BackupPathChooser> m_chooser;

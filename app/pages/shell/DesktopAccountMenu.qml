@@ -85,7 +85,7 @@ Item {
                             font: Theme.textFont(13.5, 600)
                         }
                     }
-                    MouseArea {
+                    TapArea {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true

@@ -47,13 +47,13 @@ Rectangle {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         anchors.rightMargin: 24
         cursorShape: Qt.PointingHandCursor
         onClicked: root.labelTapped()
     }
-    MouseArea {
+    TapArea {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.right: parent.right

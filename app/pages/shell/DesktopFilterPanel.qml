@@ -77,7 +77,7 @@ Item {
                 font: Theme.textFont(11, 600)
             }
         }
-        MouseArea {
+        TapArea {
             id: optionArea
             anchors.fill: parent
             hoverEnabled: true
@@ -144,7 +144,7 @@ Item {
                         size: 17
                         color: Theme.palette.inkSecondary
                     }
-                    MouseArea {
+                    TapArea {
                         id: closeArea
                         anchors.fill: parent
                         hoverEnabled: true
@@ -202,7 +202,7 @@ Item {
                     text: "清除筛选"
                     color: Theme.palette.primary
                     font: Theme.textFont(13, 700)
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         cursorShape: Qt.PointingHandCursor

@@ -85,7 +85,7 @@ Item {
         }
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true

@@ -55,7 +55,7 @@ Item {
         midCollapsed: root.glyphMidCollapsed
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true

@@ -31,7 +31,7 @@ Rectangle {
         color: root.focused ? Theme.palette.primary : Theme.palette.inkTertiary
     }
 
-    TextInput {
+    OneLineInput {
         id: field
         objectName: "desktop-search-field"
         anchors.left: icon.right

@@ -143,7 +143,7 @@ Item {
                         NumberAnimation { duration: 150 }
                     }
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: shellState.toggleRecords()
@@ -234,7 +234,7 @@ Item {
                 NumberAnimation { from: 1; to: 0.45; duration: 1200; easing.type: Easing.InOutQuad }
             }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: navState.openUpdate()
@@ -341,7 +341,7 @@ Item {
                 size: 16
                 color: Theme.palette.inkTertiary
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.openAccountMenu()
@@ -364,7 +364,7 @@ Item {
                 size: 15
                 color: "white"
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: shellState.chooseSection("profile")

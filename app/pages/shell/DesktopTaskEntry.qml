@@ -216,7 +216,7 @@ Item {
         }
     }
 
-    MouseArea {
+    TapArea {
         visible: root.collapsible
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
@@ -294,7 +294,7 @@ Item {
             color: "white"
         }
 
-        MouseArea {
+        TapArea {
             objectName: "desktop-tick-" + root.idText
             visible: root.todo
             anchors.fill: parent

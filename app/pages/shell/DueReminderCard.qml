@@ -130,7 +130,7 @@ Item {
                             color: Theme.palette.inkSecondary
                             font: Theme.textFont(13, 600)
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             onClicked: {
                                 if (pill.modelData.key === "due-reminder-ok")
@@ -153,7 +153,7 @@ Item {
                         color: "white"
                         font: Theme.textFont(13, 700)
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: root.controller.openDue()
                     }

@@ -79,7 +79,7 @@ GlassContainer {
                 text: "跳过"
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(12.5, 600)
-                MouseArea { anchors.fill: parent; onClicked: root.skipTapped() }
+                TapArea { anchors.fill: parent; onClicked: root.skipTapped() }
             }
         }
 
@@ -122,7 +122,7 @@ GlassContainer {
                     color: "white"
                     font: Theme.textFont(13, 700)
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.nextTapped() }
+                TapArea { anchors.fill: parent; onClicked: root.nextTapped() }
             }
         }
     }

@@ -247,7 +247,7 @@ Item {
                     size: 28
                     color: Theme.brandGlyphColor()
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: shell.openNewTask()
                 }

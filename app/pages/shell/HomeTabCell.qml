@@ -31,7 +31,7 @@ Item {
             font: Theme.textFont(11, cell.selected ? 700 : 500)
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: cell.tapped()
     }

@@ -78,10 +78,11 @@ Item {
         z: 1000.5
     }
 
+    // Above every sheet, dialog, viewer and alert: a result is read whatever is open.
     AppToastHost {
         parent: root.windowLayer
         anchors.fill: parent
-        z: 1000
+        z: WindowLayers.toastZ
     }
 
     // A theme change cross-fades: a picture of the window in the old colours, laid above
@@ -91,7 +92,7 @@ Item {
         objectName: "themeFade"
         parent: root.windowLayer
         anchors.fill: parent
-        z: 1001
+        z: WindowLayers.themeFadeZ
 
         NumberAnimation on opacity {
             id: fadeOut

@@ -112,7 +112,7 @@ Item {
                 width: okText.implicitWidth + 28; height: 34; radius: 17
                 color: Theme.palette.primary
                 Text { id: okText; anchors.centerIn: parent; text: "知道了"; color: "white"; font: Theme.textFont(13, 700) }
-                MouseArea { anchors.fill: parent; onClicked: refused.dismiss() }
+                TapArea { anchors.fill: parent; onClicked: refused.dismiss() }
             }
         }
     }

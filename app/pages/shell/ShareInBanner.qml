@@ -3,12 +3,22 @@ import Ledra
 
 // The line that says files shared into the program are waiting: "收到 N 个外来文件，点此查看";
 // a tap opens the share-in page. With `cabinetAction` it also offers "放入文件柜", which leads to
-// the file cabinet's "待分配" list. Takes no height while nothing waits.
+// the file cabinet's "待分配" list. Takes no height while nothing waits. When more files come, a
+// picture viewed over the window (WindowLayers' viewers) gives way, so that the line is seen.
 Rectangle {
     id: root
 
     property int count: 0
     property bool cabinetAction: false
+
+    // The count last seen, to tell new files from files taken away.
+    property int seenCount: 0
+    Component.onCompleted: root.seenCount = root.count
+    onCountChanged: {
+        if (root.count > root.seenCount)
+            WindowLayers.closeViewersOver(root);
+        root.seenCount = root.count;
+    }
 
     signal tapped()
     signal cabinetRequested()
@@ -18,7 +28,7 @@ Rectangle {
     visible: height > 0
     color: Theme.palette.controlFill
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()
@@ -68,7 +78,7 @@ Rectangle {
                 font: Theme.textFont(12, 700)
             }
         }
-        MouseArea {
+        TapArea {
             id: cabinetArea
             anchors.fill: parent
             hoverEnabled: true

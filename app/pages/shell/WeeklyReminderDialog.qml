@@ -109,14 +109,14 @@ Item {
                     border.width: 1
                     border.color: Theme.palette.hairline
                     Text { id: okText; anchors.centerIn: parent; text: "知道了"; color: Theme.palette.inkSecondary; font: Theme.textFont(13, 600) }
-                    MouseArea { anchors.fill: parent; onClicked: root.answer(false) }
+                    TapArea { anchors.fill: parent; onClicked: root.answer(false) }
                 }
                 Rectangle {
                     objectName: "weekly-reminder-all"
                     width: allText.implicitWidth + 28; height: 34; radius: 17
                     color: Theme.palette.primary
                     Text { id: allText; anchors.centerIn: parent; text: "看全部"; color: "white"; font: Theme.textFont(13, 700) }
-                    MouseArea { anchors.fill: parent; onClicked: root.answer(true) }
+                    TapArea { anchors.fill: parent; onClicked: root.answer(true) }
                 }
             }
         }

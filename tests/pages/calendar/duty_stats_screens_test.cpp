@@ -291,6 +291,33 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("duty-absence-save")));
     }
 
+    // Enter in the name field of "加入值班人员" adds the member as "保存" does; Enter on a blank
+    // name closes the sheet with nobody added, and Escape closes it too.
+    void enterInTheNameFieldAddsTheMember()
+    {
+        DutyStatsScene scene(1280, 800);
+        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.click(QStringLiteral("duty-add-member")));
+        QVERIFY(scene.click(QStringLiteral("duty-member-name-input")));
+        for (const char key : {'w', 'a', 'n', 'g'})
+            QTest::keyClick(&scene.window, key);
+        QTest::keyClick(&scene.window, Qt::Key_Return);
+        QTRY_VERIFY(!scene.item(QStringLiteral("duty-member-save")));
+        QVERIFY(!scene.memberId(QStringLiteral("wang")).isEmpty());
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-member")));
+        QVERIFY(scene.click(QStringLiteral("duty-member-name-input")));
+        QTest::keyClick(&scene.window, Qt::Key_Enter);
+        QTRY_VERIFY(!scene.item(QStringLiteral("duty-member-save")));
+        QCOMPARE(scene.roster().value().config.members.size(), 1);
+
+        QVERIFY(scene.click(QStringLiteral("duty-add-member")));
+        QTRY_VERIFY(scene.item(QStringLiteral("duty-member-save")));
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("duty-member-save")));
+        QCOMPARE(scene.roster().value().config.members.size(), 1);
+    }
+
     // A first set-up: the first member, then the anchor picked in an earlier year, then an
     // absence whose end cannot be picked before its start.
     void aFirstSetUpPicksItsDaysInsideTheRangesUnderTheirHeadings()

@@ -195,7 +195,7 @@ Item {
                             radius: 1
                             color: Theme.palette.primary
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
                             onClicked: detail.tab = tabItem.modelData.name

@@ -96,7 +96,7 @@ Item {
             name: "close"
             size: 18
             color: Theme.palette.inkSecondary
-            MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: fm.selectFile(-1) }
+            TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: fm.selectFile(-1) }
         }
     }
 

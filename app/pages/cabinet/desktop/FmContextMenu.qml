@@ -75,7 +75,7 @@ Item {
                         color: entry.modelData.danger ? Theme.palette.danger : Theme.palette.ink
                         font: Theme.textFont(13, 550)
                     }
-                    MouseArea {
+                    TapArea {
                         id: entryArea
                         anchors.fill: parent
                         hoverEnabled: true

@@ -56,7 +56,7 @@ FmDialogFrame {
                 border.width: 1
                 border.color: Theme.palette.hairline
                 Text { id: quickText; anchors.centerIn: parent; textFormat: Text.PlainText; text: quick.modelData.text; color: Theme.palette.ink; font: Theme.textFont(12, 550) }
-                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: due.pickQuick(quick.index) }
+                TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: due.pickQuick(quick.index) }
             }
         }
     }
@@ -82,7 +82,7 @@ FmDialogFrame {
                 font: Theme.figureFont(13, 700)
             }
         }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.pickDay() }
+        TapArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.pickDay() }
     }
     Row {
         anchors.right: parent.right

@@ -56,7 +56,7 @@ Item {
             elide: Text.ElideRight
             color: Theme.palette.ink
             font: Theme.textFont(12.5, 600)
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.locate(root.fileId)

@@ -81,7 +81,7 @@ Item {
                     text: crumb.modelData.name
                     color: crumb.last ? Theme.palette.ink : Theme.palette.inkSecondary
                     font: Theme.textFont(13, crumb.last ? 750 : 500)
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: root.fm.selectFolder(crumb.modelData.folderId)
@@ -123,7 +123,7 @@ Item {
                     size: 16
                     color: Theme.palette.inkTertiary
                 }
-                TextInput {
+                OneLineInput {
                     id: search
                     objectName: "fm-search-field"
                     anchors.left: searchIcon.right
@@ -165,7 +165,7 @@ Item {
                         font: Theme.textFont(12.5, 700)
                     }
                 }
-                MouseArea {
+                TapArea {
                     id: collectArea
                     anchors.fill: parent
                     hoverEnabled: true

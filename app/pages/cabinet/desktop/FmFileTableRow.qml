@@ -53,14 +53,14 @@ Rectangle {
         color: Theme.palette.hairline
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {
-            if (mouse.button === Qt.RightButton) {
+            if (mouse && mouse.button === Qt.RightButton) {
                 const p = area.mapToItem(null, mouse.x, mouse.y);
                 root.menuRequested(root.fileId, p.x, p.y);
             } else {
@@ -89,7 +89,7 @@ Rectangle {
             name: root.star ? "star" : "star_border"
             size: 16
             color: root.star ? "#F59E0B" : Theme.palette.inkTertiary
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 anchors.margins: -4
                 cursorShape: Qt.PointingHandCursor

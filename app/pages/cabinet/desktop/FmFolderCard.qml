@@ -23,14 +23,14 @@ Rectangle {
     border.width: 1
     border.color: Theme.palette.glass2Border
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {
-            if (mouse.button === Qt.RightButton) {
+            if (mouse && mouse.button === Qt.RightButton) {
                 const p = area.mapToItem(null, mouse.x, mouse.y);
                 root.menuRequested(root.folderId, p.x, p.y);
             } else {

@@ -52,7 +52,7 @@ FmDialogFrame {
         color: Theme.palette.controlFill
         border.width: 1
         border.color: field.activeFocus ? Theme.palette.primary : Theme.palette.hairline
-        TextInput {
+        OneLineInput {
             id: field
             objectName: "fm-name-field"
             anchors.fill: parent

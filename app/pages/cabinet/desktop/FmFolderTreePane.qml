@@ -34,7 +34,7 @@ Item {
                 font: Theme.textFont(12.5, 700)
             }
         }
-        MouseArea {
+        TapArea {
             id: newArea
             anchors.fill: parent
             hoverEnabled: true

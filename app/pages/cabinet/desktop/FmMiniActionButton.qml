@@ -28,7 +28,7 @@ Rectangle {
             font: Theme.textFont(11.5, 700)
         }
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true

@@ -82,7 +82,7 @@ FmDialogFrame {
                     font: Theme.textFont(13, target.chosen ? 700 : 500)
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: move.tap(target.folderId)

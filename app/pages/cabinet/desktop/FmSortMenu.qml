@@ -32,7 +32,7 @@ Rectangle {
         }
         AppIcon { name: "arrow_drop_down"; size: 16; color: Theme.palette.inkSecondary; anchors.verticalCenter: parent.verticalCenter }
     }
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
@@ -89,7 +89,7 @@ Rectangle {
                         color: option.current ? Theme.palette.primary : Theme.palette.ink
                         font: Theme.textFont(13, option.current ? 700 : 500)
                     }
-                    MouseArea {
+                    TapArea {
                         id: optionArea
                         anchors.fill: parent
                         hoverEnabled: true

@@ -116,7 +116,7 @@ Rectangle {
                 radius: 13
                 color: takeInArea.containsMouse ? Qt.darker(Theme.palette.primary, 1.08) : Theme.palette.primary
                 Text { anchors.centerIn: parent; text: "入库"; color: "white"; font: Theme.textFont(12, 700) }
-                MouseArea {
+                TapArea {
                     id: takeInArea
                     anchors.fill: parent
                     hoverEnabled: true

@@ -37,15 +37,15 @@ ListView {
             color: chip.modelData.selected ? Theme.palette.primary : Theme.palette.inkSecondary
             font: Theme.textFont(12, chip.modelData.selected ? 700 : 500)
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onClicked: mouse => {
                 if (chip.modelData.kind === "add") {
-                    if (mouse.button === Qt.LeftButton)
+                    if (!mouse || mouse.button === Qt.LeftButton)
                         root.addRequested();
-                } else if (mouse.button === Qt.RightButton) {
+                } else if (mouse && mouse.button === Qt.RightButton) {
                     if (chip.modelData.kind === "tag")
                         root.removeRequested(chip.modelData.label);
                 } else {

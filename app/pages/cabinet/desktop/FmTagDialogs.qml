@@ -44,7 +44,7 @@ Item {
             color: Theme.palette.controlFill
             border.width: 1
             border.color: tagField.activeFocus ? Theme.palette.primary : Theme.palette.hairline
-            TextInput {
+            OneLineInput {
                 id: tagField
                 objectName: "fm-tag-add-field"
                 anchors.fill: parent

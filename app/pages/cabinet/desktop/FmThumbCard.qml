@@ -41,14 +41,14 @@ Item {
         border.width: 1
         border.color: root.selected ? Theme.palette.primary : Theme.palette.glass2Border
 
-        MouseArea {
+        TapArea {
             id: area
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             acceptedButtons: Qt.LeftButton | Qt.RightButton
             onClicked: mouse => {
-                if (mouse.button === Qt.RightButton) {
+                if (mouse && mouse.button === Qt.RightButton) {
                     const p = area.mapToItem(null, mouse.x, mouse.y);
                     root.menuRequested(root.fileId, p.x, p.y);
                 } else {
@@ -122,7 +122,7 @@ Item {
             size: 15
             color: root.star ? "#F59E0B" : Theme.palette.inkTertiary
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: root.starTapped(root.fileId)

@@ -36,14 +36,14 @@ Item {
                              : (area.containsMouse ? Theme.palette.faintFill : "transparent")
     }
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {
-            if (mouse.button === Qt.RightButton) {
+            if (mouse && mouse.button === Qt.RightButton) {
                 const p = area.mapToItem(null, mouse.x, mouse.y);
                 root.menuRequested(root.folderId, p.x, p.y);
             } else {
@@ -73,7 +73,7 @@ Item {
                 rotation: root.expanded && root.hasChildren ? 90 : 0
                 Behavior on rotation { NumberAnimation { duration: 150 } }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 enabled: root.hasChildren
                 cursorShape: Qt.PointingHandCursor

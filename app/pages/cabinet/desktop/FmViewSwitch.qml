@@ -41,7 +41,7 @@ Rectangle {
                     color: mode.current ? Theme.palette.primary : Theme.palette.inkSecondary
                     font: Theme.textFont(12, mode.current ? 700 : 500)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.fm.viewMode = mode.modelData.name

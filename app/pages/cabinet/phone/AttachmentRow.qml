@@ -159,7 +159,7 @@ Item {
                             font: Theme.textFont(11, 600)
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.tagTapped() }
+                    TapArea { anchors.fill: parent; onClicked: root.tagTapped() }
                 }
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter

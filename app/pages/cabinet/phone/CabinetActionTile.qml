@@ -53,5 +53,5 @@ Item {
         color: Theme.palette.inkTertiary
         font: Theme.textFont(11, 500)
     }
-    MouseArea { anchors.fill: parent; onClicked: root.tapped() }
+    TapArea { anchors.fill: parent; onClicked: root.tapped() }
 }

@@ -28,5 +28,5 @@ Rectangle {
             font: Theme.textFont(11, 700)
         }
     }
-    MouseArea { anchors.fill: parent; onClicked: root.tapped() }
+    TapArea { anchors.fill: parent; onClicked: root.tapped() }
 }

@@ -106,7 +106,7 @@ Item {
                 }
             }
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             onClicked: root.tapped()
             onPressAndHold: root.longPressed()

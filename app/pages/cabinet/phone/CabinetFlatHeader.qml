@@ -25,7 +25,7 @@ Column {
         border.width: 1
         border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.hairline
         AppIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 16; color: Theme.palette.inkTertiary }
-        TextInput {
+        OneLineInput {
             id: search
             objectName: "cabinet-search-input"
             x: 34

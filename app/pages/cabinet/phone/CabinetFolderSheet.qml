@@ -52,7 +52,7 @@ CabinetSheetShell {
             color: row.current ? Theme.withOpacity(Theme.palette.primary, 0.12) : "transparent"
             opacity: row.blocked ? 0.42 : 1
 
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: {
                     if (!tree.tap(row.folderId))
@@ -78,7 +78,7 @@ CabinetSheetShell {
                     size: 16
                     color: Theme.palette.inkTertiary
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     enabled: row.hasChildren
                     onClicked: tree.toggle(row.folderId)

@@ -69,7 +69,7 @@ Item {
                         size: 16
                         color: Theme.palette.primary
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: {
                             root.chosen(entry.modelData.name);

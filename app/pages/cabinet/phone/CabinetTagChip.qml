@@ -27,7 +27,7 @@ Rectangle {
         color: root.selected ? Theme.palette.primary : Theme.palette.inkSecondary
         font: Theme.textFont(11, 700)
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
         onPressAndHold: root.longPressed()

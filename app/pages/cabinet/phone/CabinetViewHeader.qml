@@ -69,7 +69,7 @@ Column {
                 font: Theme.textFont(13, 700)
             }
             AppIcon { id: treeIcon; anchors.right: parent.right; anchors.rightMargin: 12; anchors.verticalCenter: parent.verticalCenter; name: "account_tree"; size: 16; color: Theme.palette.inkTertiary }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: root.pickFolderRequested()
                 onPressAndHold: if (root.view) root.folderActionsRequested(root.view.currentFolderId)
@@ -85,7 +85,7 @@ Column {
             radius: 18
             color: Theme.withOpacity(Theme.palette.success, 0.12)
             AppIcon { anchors.centerIn: parent; name: "mic"; size: 18; color: Theme.palette.success }
-            MouseArea { anchors.fill: parent; onClicked: root.recordRequested() }
+            TapArea { anchors.fill: parent; onClicked: root.recordRequested() }
         }
         Rectangle {
             id: addButton
@@ -102,7 +102,7 @@ Column {
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 16; color: "white" }
                 Text { anchors.verticalCenter: parent.verticalCenter; text: "添加"; color: "white"; font: Theme.textFont(13, 700) }
             }
-            MouseArea { anchors.fill: parent; onClicked: root.addRequested() }
+            TapArea { anchors.fill: parent; onClicked: root.addRequested() }
         }
     }
 
@@ -120,7 +120,7 @@ Column {
             border.width: 1
             border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.hairline
             AppIcon { id: searchIcon; x: 10; anchors.verticalCenter: parent.verticalCenter; name: "search"; size: 15; color: Theme.palette.inkTertiary }
-            TextInput {
+            OneLineInput {
                 id: search
                 objectName: "fm-records-search"
                 anchors.left: searchIcon.right
@@ -151,7 +151,7 @@ Column {
                 name: "close"
                 size: 14
                 color: Theme.palette.inkTertiary
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     anchors.margins: -6
                     onClicked: search.text = ""
@@ -182,7 +182,7 @@ Column {
                 }
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_drop_down"; size: 16; color: Theme.palette.inkSecondary }
             }
-            MouseArea { anchors.fill: parent; onClicked: root.sortMenuRequested(sortButton) }
+            TapArea { anchors.fill: parent; onClicked: root.sortMenuRequested(sortButton) }
         }
     }
 
@@ -241,7 +241,7 @@ Column {
                     color: Theme.palette.ink
                     font: Theme.textFont(11.5, 600)
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.fileOpenRequested(card.fileId) }
+                TapArea { anchors.fill: parent; onClicked: root.fileOpenRequested(card.fileId) }
             }
         }
     }
@@ -268,7 +268,7 @@ Column {
             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 15; color: Theme.palette.primary }
             Text { anchors.verticalCenter: parent.verticalCenter; text: "新建文件夹"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
         }
-        MouseArea { anchors.fill: parent; onClicked: root.newFolderRequested() }
+        TapArea { anchors.fill: parent; onClicked: root.newFolderRequested() }
     }
 
     // Files shared into the program, waiting at the root.
@@ -330,7 +330,7 @@ Column {
                     radius: 14
                     color: Theme.palette.primary
                     Text { anchors.centerIn: parent; text: "入库"; color: "white"; font: Theme.textFont(12, 700) }
-                    MouseArea { anchors.fill: parent; onClicked: root.takeInRequested(staged.modelData.id) }
+                    TapArea { anchors.fill: parent; onClicked: root.takeInRequested(staged.modelData.id) }
                 }
             }
         }
@@ -380,7 +380,7 @@ Column {
                         font: Theme.textFont(12, 700)
                     }
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: if (root.view) root.view.openFolder(chip.modelData.id)
                     onPressAndHold: root.folderActionsRequested(chip.modelData.id)

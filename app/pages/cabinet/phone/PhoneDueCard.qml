@@ -144,7 +144,7 @@ GlassContainer {
                         radius: 13
                         color: Theme.withOpacity(Theme.palette.success, 0.14)
                         Text { anchors.centerIn: parent; text: "办结"; color: Theme.palette.success; font: Theme.textFont(11.5, 700) }
-                        MouseArea { anchors.fill: parent; onClicked: root.doneTapped(entry.fileId) }
+                        TapArea { anchors.fill: parent; onClicked: root.doneTapped(entry.fileId) }
                     }
                     Rectangle {
                         objectName: entry.head ? "" : "fm-due-open-" + entry.fileId
@@ -153,7 +153,7 @@ GlassContainer {
                         radius: 13
                         color: Theme.withOpacity(Theme.palette.primary, 0.12)
                         Text { anchors.centerIn: parent; text: "打开"; color: Theme.palette.primary; font: Theme.textFont(11.5, 700) }
-                        MouseArea { anchors.fill: parent; onClicked: root.openTapped(entry.fileId) }
+                        TapArea { anchors.fill: parent; onClicked: root.openTapped(entry.fileId) }
                     }
                 }
             }

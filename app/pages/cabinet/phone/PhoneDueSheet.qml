@@ -88,7 +88,7 @@ CabinetSheetShell {
                         color: Theme.palette.warning
                         font: Theme.textFont(12.5, 700)
                     }
-                    MouseArea { anchors.fill: parent; onClicked: root.choose(quick.modelData.date) }
+                    TapArea { anchors.fill: parent; onClicked: root.choose(quick.modelData.date) }
                 }
             }
         }

@@ -53,7 +53,7 @@ AppConfirmDialog {
                     color: chip.on ? "#0A84FF" : "grey"
                     font: Theme.textFont(12, 600)
                 }
-                MouseArea { anchors.fill: parent; onClicked: tags.toggle(chip.modelData) }
+                TapArea { anchors.fill: parent; onClicked: tags.toggle(chip.modelData) }
             }
         }
     }

@@ -14,6 +14,11 @@ Item {
     objectName: "collect-sheet"
     z: 4000
 
+    function close() { root.visible = false; }
+    // A window layer while shown: it holds the focus and Escape closes it.
+    onVisibleChanged: if (visible) WindowLayers.open(root)
+    Component.onCompleted: if (visible) WindowLayers.open(root)
+
     CollectSheetState {
         id: collect
         defaultTags: root.defaultTags
@@ -24,7 +29,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.32)
-        MouseArea { anchors.fill: parent; onClicked: root.visible = false }
+        MouseArea { anchors.fill: parent; onClicked: root.close() }
     }
 
     GlassContainer {
@@ -94,7 +99,7 @@ Item {
                         size: 18
                         color: Theme.palette.inkTertiary
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: {
                             root.visible = false;

@@ -43,7 +43,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: root.tooltip
 
-    MouseArea {
+    TapArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true

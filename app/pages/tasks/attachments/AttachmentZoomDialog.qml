@@ -4,7 +4,10 @@ import Ledra
 // The whole-window view of one attachment: its picture fitted inside the window (10 left and
 // right, 30 above, 38 below), which zooms up to five times with the wheel or a pinch and pans
 // by dragging; a faded file icon for a file without a picture, with "用默认程序打开" when the
-// desktop's program may open it. A tap outside the picture or × closes it.
+// desktop's program may open it. A tap outside the picture, × or Escape closes it. A viewer
+// over the window (WindowLayers): it holds the focus, lies under the toasts, under a sheet
+// opened after it (a launcher's quick entry) and closes when files shared into the program
+// arrive (the page's banner says so) or when the item that opened it goes.
 Item {
     id: root
 
@@ -13,16 +16,23 @@ Item {
     property string source
     // A file without a picture that the desktop's default program may open: "用默认程序打开".
     property bool canOpen: false
+    property Item opener: null
 
     signal openRequested()
 
     objectName: "ck-zoom-" + root.attachmentId
     z: 4000
 
+    function close() {
+        root.destroy();
+    }
+    Component.onCompleted: WindowLayers.openViewer(root, root.opener)
+
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.72)
-        MouseArea { anchors.fill: parent; onClicked: root.destroy() }
+        // Takes the hover too: a tooltip of what lies beneath does not stay over the picture.
+        MouseArea { anchors.fill: parent; hoverEnabled: true; onClicked: root.close() }
     }
     Rectangle {
         anchors.fill: parent
@@ -88,7 +98,7 @@ Item {
             radius: 17
             color: Qt.rgba(1, 1, 1, 0.14)
             AppIcon { anchors.centerIn: parent; name: "close"; size: 18; color: "white" }
-            MouseArea { anchors.fill: parent; onClicked: root.destroy() }
+            TapArea { anchors.fill: parent; onClicked: root.close() }
         }
 
         Rectangle {

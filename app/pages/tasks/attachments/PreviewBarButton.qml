@@ -22,7 +22,7 @@ Rectangle {
         color: "white"
     }
     HoverHandler { id: hover }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

@@ -37,7 +37,7 @@ Rectangle {
             font: Theme.textFont(12, 700)
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

@@ -62,7 +62,7 @@ Item {
                     maximumLineCount: 1
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.previewTapped(root.taskId)

@@ -66,23 +66,23 @@ Item {
             objectName: "cat-rule-up-" + root.modelData.id
             name: "arrow_upward"; size: 17; color: Theme.palette.inkSecondary
             opacity: root.modelData.first ? 0.3 : 1
-            MouseArea { anchors.fill: parent; enabled: !root.modelData.first; onClicked: root.rules.move(root.modelData.id, -1) }
+            TapArea { anchors.fill: parent; enabled: !root.modelData.first; onClicked: root.rules.move(root.modelData.id, -1) }
         }
         AppIcon {
             objectName: "cat-rule-down-" + root.modelData.id
             name: "arrow_downward"; size: 17; color: Theme.palette.inkSecondary
             opacity: root.modelData.last ? 0.3 : 1
-            MouseArea { anchors.fill: parent; enabled: !root.modelData.last; onClicked: root.rules.move(root.modelData.id, 1) }
+            TapArea { anchors.fill: parent; enabled: !root.modelData.last; onClicked: root.rules.move(root.modelData.id, 1) }
         }
         AppIcon {
             objectName: "cat-rule-edit-" + root.modelData.id
             name: "edit"; size: 17; color: Theme.palette.inkSecondary
-            MouseArea { anchors.fill: parent; onClicked: root.editRequested(root.modelData.id) }
+            TapArea { anchors.fill: parent; onClicked: root.editRequested(root.modelData.id) }
         }
         AppIcon {
             objectName: "cat-rule-del-" + root.modelData.id
             name: "delete_outline"; size: 17; color: Theme.colorScheme.error
-            MouseArea { anchors.fill: parent; onClicked: root.removeRequested(root.modelData.id) }
+            TapArea { anchors.fill: parent; onClicked: root.removeRequested(root.modelData.id) }
         }
         Rectangle {
             objectName: "cat-rule-switch-" + root.modelData.id
@@ -95,7 +95,7 @@ Item {
                 x: root.modelData.on ? parent.width - width - 2 : 2
                 color: "white"
             }
-            MouseArea { anchors.fill: parent; onClicked: root.rules.setOn(root.modelData.id, !root.modelData.on) }
+            TapArea { anchors.fill: parent; onClicked: root.rules.setOn(root.modelData.id, !root.modelData.on) }
         }
     }
 }

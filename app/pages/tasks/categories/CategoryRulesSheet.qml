@@ -45,7 +45,7 @@ Item {
                 AppIcon {
                     anchors.right: parent.right
                     name: "close"; size: 20; color: Theme.palette.inkSecondary
-                    MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
+                    TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
                 }
             }
             Text {
@@ -89,7 +89,7 @@ Item {
                     width: 42; height: 36; radius: 10
                     color: Theme.palette.primary
                     AppIcon { anchors.centerIn: parent; name: "add"; size: 20; color: "white" }
-                    MouseArea { anchors.fill: parent; onClicked: if (rules.add(keyword.text)) keyword.clear() }
+                    TapArea { anchors.fill: parent; onClicked: if (rules.add(keyword.text)) keyword.clear() }
                 }
             }
             Text { text: "归入类目（单选）"; color: Theme.palette.inkSecondary; font: Theme.textFont(12.5, 700) }

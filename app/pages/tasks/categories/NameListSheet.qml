@@ -59,7 +59,7 @@ Item {
                 AppIcon {
                     anchors.right: parent.right
                     name: "close"; size: 20; color: Theme.palette.inkSecondary
-                    MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
+                    TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.closed() }
                 }
             }
             Text { width: parent.width; textFormat: Text.PlainText; text: root.line; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500); wrapMode: Text.Wrap }
@@ -113,7 +113,7 @@ Item {
                                 anchors.right: deleteIcon.left; anchors.rightMargin: 14
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "edit"; size: 18; color: Theme.palette.inkSecondary
-                                MouseArea {
+                                TapArea {
                                     anchors.fill: parent; anchors.margins: -6
                                     onClicked: { renameDialog.oldName = row.modelData; renameField.text = row.modelData; renameDialog.ask(); renameField.takeFocus(); }
                                 }
@@ -127,7 +127,7 @@ Item {
                                 name: "delete_outline"; size: 18
                                 color: Theme.colorScheme.error
                                 opacity: active ? 1 : 0.3
-                                MouseArea {
+                                TapArea {
                                     anchors.fill: parent; anchors.margins: -6
                                     enabled: deleteIcon.active
                                     onClicked: root.sheetState.askRemove(row.modelData)
@@ -163,7 +163,7 @@ Item {
                     width: 42; height: 36; radius: 10
                     color: Theme.palette.primary
                     AppIcon { anchors.centerIn: parent; name: "add"; size: 20; color: "white" }
-                    MouseArea { anchors.fill: parent; onClicked: if (root.sheetState.add(addField.text)) addField.clear() }
+                    TapArea { anchors.fill: parent; onClicked: if (root.sheetState.add(addField.text)) addField.clear() }
                 }
             }
         }

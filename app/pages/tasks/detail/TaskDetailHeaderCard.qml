@@ -168,7 +168,7 @@ GlassContainer {
                         size: 14
                         color: Theme.palette.primary
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: detail.copyText()
                     }

@@ -156,7 +156,7 @@ Item {
                     color: Theme.palette.primary
                     font: Theme.textFont(12, 700)
 
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         anchors.margins: -6
                         onClicked: root.actionTapped()

@@ -68,7 +68,7 @@ SheetFrame {
                         font: Theme.textFont(14, 600)
                     }
                 }
-                MouseArea {
+                TapArea {
                     id: rowArea
                     anchors.fill: parent
                     enabled: row.usable

@@ -64,7 +64,7 @@ Item {
                         color: segment.chosen ? "white" : Theme.palette.inkSecondary
                         font: Theme.textFont(11, 700)
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: stagesState.pickMode(segment.modelData)
                     }

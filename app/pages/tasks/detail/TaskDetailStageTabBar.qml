@@ -32,7 +32,7 @@ Item {
             size: 16
             color: chevron.usable ? Theme.palette.inkSecondary : Theme.palette.inkTertiary
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             onClicked: {
                 if (chevron.usable)
@@ -108,11 +108,11 @@ Item {
                     font: Theme.textFont(10, 600)
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 acceptedButtons: Qt.LeftButton | Qt.RightButton
                 onClicked: mouse => {
-                    if (mouse.button === Qt.RightButton)
+                    if (mouse && mouse.button === Qt.RightButton)
                         root.actionsRequested(tab.stageId);
                     else
                         root.stages.focusStage(tab.stageIndex);
@@ -140,7 +140,7 @@ Item {
             color: Theme.palette.inkSecondary
             font: Theme.textFont(12, 600)
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             onClicked: root.addRequested()
         }

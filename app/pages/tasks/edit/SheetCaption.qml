@@ -30,6 +30,6 @@ Item {
         text: root.link
         color: Theme.palette.primary
         font: Theme.textFont(12.5, 600)
-        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.linkTapped() }
+        TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.linkTapped() }
     }
 }

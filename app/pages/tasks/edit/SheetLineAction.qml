@@ -37,5 +37,5 @@ Item {
             font: Theme.textFont(12.5, 600)
         }
     }
-    MouseArea { anchors.fill: parent; onClicked: root.tapped() }
+    TapArea { anchors.fill: parent; onClicked: root.tapped() }
 }

@@ -47,7 +47,7 @@ Flow {
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "close"; size: 13; color: Theme.palette.inkTertiary
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent; anchors.margins: -5
                         onClicked: {
                             const dropped = root.form.heldFileChips.filter(function(c) { return c.dropped; }).length;

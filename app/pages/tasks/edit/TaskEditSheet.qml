@@ -130,7 +130,7 @@ Item {
                                 Text { textFormat: Text.PlainText; text: form.category; color: Theme.palette.inkSecondary; font: Theme.textFont(11.5, 600) }
                                 AppIcon { name: "arrow_drop_down"; size: 14; color: Theme.palette.inkTertiary }
                             }
-                            MouseArea { anchors.fill: parent; onClicked: if (!form.moreOpen) form.moreOpen = true }
+                            TapArea { anchors.fill: parent; onClicked: if (!form.moreOpen) form.moreOpen = true }
                         }
                     }
                     AppIcon {
@@ -140,7 +140,7 @@ Item {
                         name: "close"
                         size: 20
                         color: Theme.palette.inkSecondary
-                        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.requestClose() }
+                        TapArea { anchors.fill: parent; anchors.margins: -8; onClicked: root.requestClose() }
                     }
                 }
 
@@ -223,7 +223,7 @@ Item {
                         Text { text: "类目 / 办理时限 / 科室 / 子任务 / 附件"; color: Theme.palette.inkTertiary; font: Theme.textFont(11.5, 500); elide: Text.ElideRight }
                         AppIcon { name: form.moreOpen ? "expand_less" : "expand_more"; size: 16; color: Theme.palette.inkTertiary }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: form.moreOpen = !form.moreOpen }
+                    TapArea { anchors.fill: parent; onClicked: form.moreOpen = !form.moreOpen }
                 }
 
                 // Everything else: the more panel of the minimal form, always in the full form.
@@ -285,7 +285,7 @@ Item {
                                     AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "event"; size: 16; color: Theme.palette.primary }
                                     Text { objectName: "task-edit-deadline-text"; textFormat: Text.PlainText; text: form.deadlineText; color: Theme.palette.ink; font: Theme.textFont(13.5, 600) }
                                 }
-                                MouseArea { anchors.fill: parent; onClicked: root.pickDeadline() }
+                                TapArea { anchors.fill: parent; onClicked: root.pickDeadline() }
                             }
                             ChoiceChip {
                                 id: repeatChip
@@ -458,7 +458,7 @@ Item {
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     name: "close"; size: 15; color: Theme.palette.inkTertiary
-                                    MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.removeChecklistItem(ckLine.index) }
+                                    TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: form.removeChecklistItem(ckLine.index) }
                                 }
                             }
                         }
@@ -478,7 +478,7 @@ Item {
                             AppIcon {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "add_circle"; size: 26; color: Theme.palette.primary
-                                MouseArea { anchors.fill: parent; onClicked: if (form.addChecklistItem(ckInput.text)) ckInput.clear() }
+                                TapArea { anchors.fill: parent; onClicked: if (form.addChecklistItem(ckInput.text)) ckInput.clear() }
                             }
                         }
                         TaskEditHeldFiles { form: form; width: parent.width }
@@ -499,7 +499,7 @@ Item {
                         Text { textFormat: Text.PlainText; text: "已暂存 " + form.heldFileCount + " 个待挂附件 · 登记时一并入库"; color: Theme.palette.inkSecondary; font: Theme.textFont(12, 500) }
                     }
                     Text { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "展开"; color: Theme.palette.primary; font: Theme.textFont(12, 700) }
-                    MouseArea { anchors.fill: parent; onClicked: form.moreOpen = true }
+                    TapArea { anchors.fill: parent; onClicked: form.moreOpen = true }
                 }
             }
         }
@@ -536,7 +536,7 @@ Item {
                 size: 18
                 tone: "white"
             }
-            MouseArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
+            TapArea { anchors.fill: parent; enabled: !form.saving; onClicked: form.save() }
         }
     }
 

@@ -41,7 +41,7 @@ Column {
             AppIcon {
                 anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                 name: "close"; size: 15; color: Theme.palette.inkTertiary
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.form.removeUnit(unitLine.index) }
+                TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.form.removeUnit(unitLine.index) }
             }
         }
     }
@@ -55,7 +55,7 @@ Column {
             objectName: "task-edit-unit-add"
             anchors.verticalCenter: parent.verticalCenter
             name: "add_circle"; size: 26; color: Theme.palette.primary
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: if (root.form.addUnit(unitName.text, unitContact.text)) { unitName.clear(); unitContact.clear(); }
             }

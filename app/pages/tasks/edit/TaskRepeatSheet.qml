@@ -64,7 +64,7 @@ Item {
                         anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter
                         name: "check"; size: 18; color: Theme.palette.primary
                     }
-                    MouseArea { anchors.fill: parent; onClicked: { root.visible = false; root.form.chooseRepeatRule(option.modelData.name); } }
+                    TapArea { anchors.fill: parent; onClicked: { root.visible = false; root.form.chooseRepeatRule(option.modelData.name); } }
                 }
             }
             Rectangle { width: parent.width; height: 1; color: Theme.palette.hairline }
@@ -78,7 +78,7 @@ Item {
                     AppIcon { name: "block"; size: 18; color: Theme.palette.inkSecondary }
                     Text { text: "不重复（清除循环）"; color: Theme.palette.ink; font: Theme.textFont(13.5, 500) }
                 }
-                MouseArea { anchors.fill: parent; onClicked: { root.visible = false; root.form.chooseRepeatRule(""); } }
+                TapArea { anchors.fill: parent; onClicked: { root.visible = false; root.form.chooseRepeatRule(""); } }
             }
         }
     }

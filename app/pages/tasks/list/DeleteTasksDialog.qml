@@ -50,7 +50,7 @@ SheetFrame {
                     color: Theme.palette.ink
                     font: Theme.textFont(14, 600)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: {
                         root.dismissed();
@@ -70,7 +70,7 @@ SheetFrame {
                     color: "white"
                     font: Theme.textFont(14, 700)
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: {
                         root.confirmed();

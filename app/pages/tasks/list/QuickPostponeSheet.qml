@@ -81,7 +81,7 @@ SheetFrame {
                     size: 18
                     color: Theme.palette.muted
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: {
                         if (row.modelData.id === "custom")

@@ -50,7 +50,7 @@ Item {
                         color: Theme.palette.primary
                         font: Theme.textFont(12, 700)
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: root.chipTapped()
                     }
@@ -65,7 +65,7 @@ Item {
                             size: 14
                             color: Theme.palette.primary
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             onClicked: root.clearTapped(chip.modelData.kind)
                         }

@@ -68,7 +68,7 @@ Item {
                             font: Theme.figureFont(11, 500)
                         }
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: group.chosen(chip.index)
                     }
@@ -116,7 +116,7 @@ Item {
                         size: 18
                         color: Theme.palette.inkSecondary
                     }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: root.closeRequested()
                     }
@@ -152,7 +152,7 @@ Item {
                 text: "清除筛选"
                 color: Theme.palette.primary
                 font: Theme.textFont(13, 700)
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.listState.clearAllFilters()
                 }

@@ -43,7 +43,7 @@ GlassContainer {
             color: pill.tone
             font: Theme.textFont(12, 700)
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             onClicked: pill.tapped()
         }
@@ -110,7 +110,7 @@ GlassContainer {
                     size: 18
                     color: Theme.palette.inkSecondary
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: root.exit()
                 }

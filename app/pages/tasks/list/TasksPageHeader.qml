@@ -180,7 +180,7 @@ Column {
                 color: Theme.colorScheme.onPrimary
                 font: Theme.textFont(13, 700)
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: root.listState.clearAllFilters()
             }

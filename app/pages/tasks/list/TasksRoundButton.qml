@@ -50,7 +50,7 @@ Item {
         }
     }
 
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         onClicked: root.tapped()
     }

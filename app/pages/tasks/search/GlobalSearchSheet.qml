@@ -76,7 +76,7 @@ SheetFrame {
                 size: 18
                 color: Theme.palette.muted
             }
-            TextInput {
+            OneLineInput {
                 id: field
                 objectName: "global-search-field"
                 anchors.left: fieldIcon.right
@@ -254,7 +254,7 @@ SheetFrame {
                             height: 1
                             color: Theme.palette.hairline
                         }
-                        MouseArea {
+                        TapArea {
                             anchors.fill: parent
                             onClicked: {
                                 if (entry.isTask)

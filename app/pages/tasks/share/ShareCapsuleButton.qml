@@ -43,7 +43,7 @@ Rectangle {
         size: 18
         tone: root.filled ? "white" : Theme.palette.primary
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: {

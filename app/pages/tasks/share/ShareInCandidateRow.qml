@@ -49,7 +49,7 @@ Item {
             font: Theme.textFont(11, 500)
         }
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped(root.taskId)

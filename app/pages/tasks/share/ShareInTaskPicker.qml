@@ -3,7 +3,8 @@ import QtQuick
 import Ledra
 
 // The task picker of the share-in page: a bottom sheet of at most 72 % of the window with a
-// search field and the matching tasks; a tap picks one (picked), a tap outside closes it.
+// search field and the matching tasks; a tap picks one (picked), a tap outside or Escape
+// closes it. A window layer: Tab stays inside it while it is open.
 Item {
     id: root
     // Fills the window's content and follows it when the window is resized.
@@ -17,6 +18,7 @@ Item {
 
     Component.onCompleted: {
         root.pageState?.resetQuery();
+        WindowLayers.open(root);
         search.input.forceActiveFocus();
     }
 

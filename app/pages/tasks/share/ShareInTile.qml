@@ -74,7 +74,7 @@ Item {
             text: "挂到任务"
             color: Theme.palette.primary
             font: Theme.textFont(13, 700)
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.attachTapped(root.itemId)
@@ -89,7 +89,7 @@ Item {
             width: 30; height: 30; radius: 15
             color: removeArea.containsMouse ? Theme.palette.controlFill : "transparent"
             AppIcon { anchors.centerIn: parent; name: "close"; size: 17; color: Theme.palette.inkSecondary }
-            MouseArea {
+            TapArea {
                 id: removeArea
                 anchors.fill: parent
                 hoverEnabled: true

@@ -72,7 +72,7 @@ Item {
         size: 20
         color: Theme.palette.inkTertiary
     }
-    MouseArea {
+    TapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: root.tapped()

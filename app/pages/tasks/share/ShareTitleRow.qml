@@ -47,14 +47,14 @@ Item {
             width: 30; height: 30; radius: 15
             color: Theme.palette.controlFill
             AppIcon { anchors.centerIn: parent; name: "arrow_back"; size: 16; color: Theme.palette.inkSecondary }
-            MouseArea { anchors.fill: parent; onClicked: root.backTapped() }
+            TapArea { anchors.fill: parent; onClicked: root.backTapped() }
         }
         Rectangle {
             objectName: root.closeKey
             width: 30; height: 30; radius: 15
             color: Theme.palette.controlFill
             AppIcon { anchors.centerIn: parent; name: "close"; size: 16; color: Theme.palette.inkSecondary }
-            MouseArea { anchors.fill: parent; onClicked: root.closeTapped() }
+            TapArea { anchors.fill: parent; onClicked: root.closeTapped() }
         }
     }
 }

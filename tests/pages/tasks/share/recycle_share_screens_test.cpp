@@ -10,6 +10,8 @@
 #include "pages/tasks/share/event_share_sheet_state.h"
 #include "recycle_share_scene.h"
 #include "support/qt_test_main.h"
+
+#include <QSignalSpy>
 #include "support/utf8_text.h"
 
 #include <QFile>
@@ -485,6 +487,14 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("share-in-attach-s0")));
         QTRY_VERIFY(scene.item(QStringLiteral("share-in-task-") + QString::number(task)));
         QVERIFY(scene.shot(QStringLiteral("share_in_picker_%1_%2.png").arg(width).arg(mode)));
+        // Escape closes the picker and leaves the page where it is.
+        QSignalSpy pops(scene.container->shell().navigator(), &AppNavigator::popRequested);
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QTRY_VERIFY(!scene.item(QStringLiteral("share-in-task-") + QString::number(task)));
+        QVERIFY(scene.item(QStringLiteral("share-in-hint")));
+        QCOMPARE(pops.size(), 0);
+        QVERIFY(scene.click(QStringLiteral("share-in-attach-s0")));
+        QTRY_VERIFY(scene.item(QStringLiteral("share-in-task-") + QString::number(task)));
         QVERIFY(scene.click(QStringLiteral("share-in-task-") + QString::number(task)));
         QTRY_VERIFY(scene.showsToast(u8("已挂到「迎检材料汇编」")));
         QTRY_VERIFY(!scene.item(QStringLiteral("share-in-attach-s0")));

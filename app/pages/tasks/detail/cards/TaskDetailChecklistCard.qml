@@ -121,7 +121,7 @@ TaskDetailSectionCard {
             border.width: 1
             border.color: addField.activeFocus ? Theme.palette.primary : Theme.palette.hairline
 
-            TextInput {
+            OneLineInput {
                 id: addField
                 objectName: "ck-input-field"
                 anchors.left: parent.left
@@ -172,7 +172,7 @@ TaskDetailSectionCard {
                     size: 17
                     color: "white"
                 }
-                MouseArea {
+                TapArea {
                     anchors.fill: parent
                     onClicked: {
                         if (checklist.add())

@@ -3,7 +3,7 @@ import Ledra
 
 // The inline editor of one checklist row: Enter saves, Escape leaves without saving, losing
 // focus saves.
-TextInput {
+OneLineInput {
     id: root
 
     property TaskDetailChecklistState checklist: null

@@ -68,7 +68,7 @@ Item {
                         font: Theme.textFont(13, 500)
                     }
                     HoverHandler { id: hover }
-                    MouseArea {
+                    TapArea {
                         anchors.fill: parent
                         onClicked: {
                             const value = entry.modelData.value;

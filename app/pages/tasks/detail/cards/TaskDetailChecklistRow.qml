@@ -110,7 +110,7 @@ Item {
             size: 12
             color: "white"
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             anchors.margins: -6
             onClicked: root.checklist.toggle(root.rowId)
@@ -236,7 +236,7 @@ Item {
             size: 16
             color: Theme.palette.inkSecondary
         }
-        MouseArea {
+        TapArea {
             anchors.fill: parent
             onClicked: root.menuRequested(root.rowId, menuButton, 0, menuButton.height)
         }

@@ -43,7 +43,8 @@ TaskDetailSectionCard {
 
     function zoom(attachmentId: real, name: string, pictureUrl: string) {
         const view = openOverlay(zoomDialog, { attachmentId: attachmentId, name: name, source: pictureUrl,
-                                               canOpen: evidence.opensWithSystem(attachmentId) }) as AttachmentZoomDialog;
+                                               canOpen: evidence.opensWithSystem(attachmentId),
+                                               opener: root }) as AttachmentZoomDialog;
         if (view)
             view.openRequested.connect(() => evidence.openWithSystem(attachmentId));
     }
@@ -113,7 +114,7 @@ TaskDetailSectionCard {
                     font: Theme.textFont(11.5, 700)
                 }
             }
-            MouseArea {
+            TapArea {
                 anchors.fill: parent
                 onClicked: {
                     if (chip.modelData.source === "ocr")

@@ -89,7 +89,7 @@ Item {
                         font: Theme.textFont(11, 700)
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.toggleReceived(root.index) }
+                TapArea { anchors.fill: parent; onClicked: root.toggleReceived(root.index) }
             }
             Text {
                 id: close
@@ -99,7 +99,7 @@ Item {
                 text: "×"
                 color: Theme.palette.inkTertiary
                 font: Theme.textFont(16, 500)
-                MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.remove(root.index) }
+                TapArea { anchors.fill: parent; anchors.margins: -6; onClicked: root.remove(root.index) }
             }
         }
 
@@ -127,7 +127,7 @@ Item {
                         font: Theme.textFont(11.5, 600)
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: root.pickDate(root.index) }
+                TapArea { anchors.fill: parent; onClicked: root.pickDate(root.index) }
             }
 
             Row {
@@ -140,7 +140,7 @@ Item {
                     width: 24; height: 24; radius: 12
                     color: Theme.palette.controlFill
                     Text { anchors.centerIn: parent; text: "−"; color: Theme.palette.ink; font: Theme.textFont(14, 700) }
-                    MouseArea { anchors.fill: parent; onClicked: root.step(root.index, -1) }
+                    TapArea { anchors.fill: parent; onClicked: root.step(root.index, -1) }
                 }
                 Text {
                     objectName: "partners-headcount-" + root.index
@@ -155,7 +155,7 @@ Item {
                     width: 24; height: 24; radius: 12
                     color: Theme.palette.controlFill
                     Text { anchors.centerIn: parent; text: "+"; color: Theme.palette.ink; font: Theme.textFont(14, 700) }
-                    MouseArea { anchors.fill: parent; onClicked: root.step(root.index, 1) }
+                    TapArea { anchors.fill: parent; onClicked: root.step(root.index, 1) }
                 }
             }
         }

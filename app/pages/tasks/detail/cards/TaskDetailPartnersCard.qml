@@ -103,7 +103,7 @@ TaskDetailSectionCard {
                 color: Theme.palette.success
                 font: Theme.textFont(11.5, 700)
             }
-            MouseArea { anchors.fill: parent; onClicked: partners.markAllReceived() }
+            TapArea { anchors.fill: parent; onClicked: partners.markAllReceived() }
         }
         Rectangle {
             objectName: "partners-template-entry"
@@ -123,7 +123,7 @@ TaskDetailSectionCard {
                     font: Theme.textFont(11.5, 700)
                 }
             }
-            MouseArea { anchors.fill: parent; onClicked: root.openTemplates() }
+            TapArea { anchors.fill: parent; onClicked: root.openTemplates() }
         }
         Rectangle {
             objectName: "partners-add-entry"
@@ -132,7 +132,7 @@ TaskDetailSectionCard {
             radius: 12
             color: Theme.palette.primary
             AppIcon { anchors.centerIn: parent; name: "add"; size: 16; color: "white" }
-            MouseArea { anchors.fill: parent; onClicked: root.askAdd() }
+            TapArea { anchors.fill: parent; onClicked: root.askAdd() }
         }
     }
 
