@@ -3,10 +3,12 @@
 #include "core/backup/backup_service.h"
 #include "core/network/service_client.h"
 #include "core/platform/app_paths.h"
+#include "core/platform/ready_future.h"
 #include "core/sync/sync_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 
 namespace {
 
@@ -27,6 +29,10 @@ public:
                                           QDir(AppPaths::documentsDir()).filePath(QStringLiteral("另存的账号数据")));
                                   }})
     {
+        // An overwriting import sends what is pending first, as a sign-out does.
+        c.settings().backupServiceProvider().setBeforeOverwrite([engine = QPointer<SyncEngine>(&m_engine)] {
+            return engine ? engine->sendBeforeSignOut(SyncProviders::kSignOutWaitMs).then([](int) {}) : readyFuture();
+        });
     }
 
     void requestKvPush(const QString &key) override { m_engine.requestKvPush(key); }

@@ -220,6 +220,18 @@ QFuture<ImportPreview> BackupService::analyze(const QString &archivePath)
 
 QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStrategy strategy)
 {
+    if (strategy != ImportStrategy::overwrite || !m_beforeOverwrite)
+        return applyNow(archivePath, strategy);
+    // Whether or not the changes went up, the import goes on: what stays unsent is the clerk's
+    // choice to replace.
+    return m_beforeOverwrite()
+        .onFailed([] {})
+        .then(this, [this, archivePath, strategy] { return applyNow(archivePath, strategy); })
+        .unwrap();
+}
+
+QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, ImportStrategy strategy)
+{
     const std::optional<QString> directory = m_attachmentsDir ? m_attachmentsDir() : std::nullopt;
     QPointer<BackupService> self(this);
     AppDatabase *db = &m_db;

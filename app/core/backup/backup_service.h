@@ -80,7 +80,11 @@ public:
     // those that one does), puts the archive's duty roster in place (ImportResult::dutyRoster)
     // and sets backup.lastImportAt.v1. A failure, of the strategy or of the restore, leaves the
     // database and the attachment folder as they were.
+    // An overwrite first runs the hook (when set): on a signed-in device it sends the changes
+    // not yet synced, so that none of them is lost with the local rows the overwrite replaces.
     QFuture<ImportResult> apply(const QString &archivePath, ImportStrategy strategy);
+    using BeforeOverwrite = std::function<QFuture<void>()>;
+    void setBeforeOverwrite(BeforeOverwrite hook) { m_beforeOverwrite = std::move(hook); }
 
 signals:
     // Bytes done of bytes in all for the running export or import.
@@ -102,4 +106,6 @@ private:
     BackupLimits m_limits;
     RoomFunction m_room;
     DutyRosterStore *m_roster = nullptr;
+    BeforeOverwrite m_beforeOverwrite;
+    QFuture<ImportResult> applyNow(const QString &archivePath, ImportStrategy strategy);
 };

@@ -257,24 +257,31 @@ QFuture<int> SyncEngine::sendBeforeSignOut(int waitMs)
         finish();
     });
     // What is pending is known only once flushPending has read it: a state told before that
-    // says nothing of the changes about to go.
+    // says nothing of the changes about to go. Then a whole pass: its pull finds what the
+    // service lacks of this device's (another device's post may have overwritten a push
+    // just made) and its push sends it with the rest.
     flushPending().then(this, [this, finish, watch, promise] {
         if (promise->future().isFinished())
             return;
-        if (!m_running || (m_dirty.isEmpty() && !m_busy)) {
+        if (!m_running) {
             finish();
             return;
         }
-        // Settled when a push went through with nothing left, or when it failed. "synced" is
-        // told from inside the push, before it lets go of the engine: only once nothing is left.
-        *watch = connect(&m_deps.status, &SyncStatusNotifier::changed, this, [this, finish] {
+        const quint64 passesBefore = m_passesStarted;
+        // Settled when a pass begun after this went through with nothing left, or when it
+        // failed. "synced" is told from inside the push, before it lets go of the engine: only
+        // once nothing is left.
+        *watch = connect(&m_deps.status, &SyncStatusNotifier::changed, this, [this, finish, passesBefore] {
             const SyncStatus &status = m_deps.status.state();
-            const bool sent = status.phase == SyncPhase::synced && m_dirty.isEmpty();
+            const bool sent = status.phase == SyncPhase::synced && m_dirty.isEmpty() && m_passesStarted > passesBefore;
             const bool failed = status.phase == SyncPhase::offline || status.lastError.has_value();
             if (sent || failed || !m_running)
                 finish();
         });
-        schedulePush(true);
+        if (m_busy)
+            m_passAfterPush = true;
+        else
+            pullThenPush();
     });
     return promise->future();
 }

@@ -215,6 +215,8 @@ private:
     bool m_pulled = false;
     // A push found the last pull unfinished: a pass runs as soon as the push has let go.
     bool m_passAfterPush = false;
+    // Passes begun (a sign-out waits for one begun after it asked).
+    quint64 m_passesStarted = 0;
     // Counts the starts.
     quint64 m_session = 0;
 

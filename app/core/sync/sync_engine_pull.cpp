@@ -46,6 +46,7 @@ QFuture<void> SyncEngine::pullThenPush()
     if (!m_running || m_busy || !hasToken())
         return readyFuture();
     m_busy = true;
+    ++m_passesStarted;
     setStatus(SyncPhase::pulling);
     const quint64 session = m_session;
     auto pulled = std::make_shared<bool>(false);

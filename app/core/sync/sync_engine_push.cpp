@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 // Merges every outgoing array document with the service's copy of it.
@@ -72,7 +74,7 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     if (!hasToken())
         return readyFuture();
     if (m_dirty.isEmpty()) {
-        if (!m_pulled)
+        if (!m_pulled || std::exchange(m_passAfterPush, false))
             return pullThenPush();
         setStatus(SyncPhase::synced);
         return readyFuture();

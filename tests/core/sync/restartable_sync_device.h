@@ -25,9 +25,9 @@ public:
 
     void signIn(const QString &username, const QString &password) { signInSyncParts(*m_parts, username, password); }
     bool settle() { return settleSyncParts(*m_parts); }
-    // Signs out the way the program does: what is pending goes up first, while the service
-    // answers. The number of changes left unsent.
-    int signOut()
+    // Sends what is pending and checks with a pass, as the program does before a sign-out or
+    // an overwriting import. The number of changes left unsent (-1: no answer in time).
+    int sendPending()
     {
         QFuture<int> sent = m_parts->engine->sendBeforeSignOut(SyncEngine::kPushDebounceMs * 40);
         while (!sent.isFinished()) {
@@ -40,7 +40,13 @@ public:
             if (!sent.isFinished())
                 m_parts->timers.advance(SyncEngine::kPushDebounceMs);
         }
-        const int unsent = sent.isFinished() ? sent.result() : -1;
+        return sent.isFinished() ? sent.result() : -1;
+    }
+    // Signs out the way the program does: what is pending goes up first, while the service
+    // answers. The number of changes left unsent.
+    int signOut()
+    {
+        const int unsent = sendPending();
         waitFor(m_parts->auth->logout());
         return unsent;
     }

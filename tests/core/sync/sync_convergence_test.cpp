@@ -446,6 +446,12 @@ private:
         m_backups[i] = std::make_unique<BackupService>(
             d->db(), d->parts().prefs, [] { return BackupAccountInfo(); },
             [d] { return std::optional<QString>(d->home.filePath(QStringLiteral("attachments"))); });
+        // As in the program: an overwrite sends what is pending first.
+        m_backups[i]->setBeforeOverwrite([this, i, d] {
+            if (d->engine().isRunning() && d->sendPending() != 0)
+                fail(letter(i) + QStringLiteral(" could not send its changes before an overwrite"));
+            return readyFuture();
+        });
     }
 
     // The device's clock catches up with the run's time (never going back).
@@ -858,7 +864,7 @@ private:
         if (settleFirst)
             settleAndCheck(i);
         quiet(i);
-        device(i).signOut();
+        signOut(i);
         if (draw.numbers[2] % 3 == 0) {
             // A change made while nobody is signed in belongs to the account that comes back.
             tick(i);
@@ -871,7 +877,7 @@ private:
     {
         note(QStringLiteral("%1 signs out and signs in as the other account").arg(letter(i)));
         quiet(i);
-        device(i).signOut();
+        signOut(i);
         if (!signIn(i, kOtherUser))
             return;
         const int writes = 1 + int(draw.numbers[1] % 3);
@@ -887,8 +893,15 @@ private:
         settleAndCheck(i);
         note(letter(i) + QStringLiteral(" signs out of the other account and in as the first again"));
         quiet(i);
-        device(i).signOut();
+        signOut(i);
         signIn(i, kRuleUser);
+    }
+
+    // Signs out as the program does; the service answers, so everything pending goes up first.
+    void signOut(int i)
+    {
+        if (const int unsent = device(i).signOut(); unsent != 0)
+            fail(QStringLiteral("%1 signed out with %2 changes unsent").arg(letter(i)).arg(unsent));
     }
 
     bool signIn(int i, const QString &user)
