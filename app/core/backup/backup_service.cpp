@@ -13,6 +13,7 @@
 #include "core/platform/worker.h"
 
 #include <QDir>
+#include <QUuid>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -126,7 +127,11 @@ QFuture<ExportOutcome> BackupService::exportAll()
                   const QString fileName = suggestedBackupFileName(now);
                   return runOnWorker([self, built, fileName] {
                       QDir().mkpath(AppPaths::tempDir());
-                      const QString path = QDir(AppPaths::tempDir()).absoluteFilePath(fileName);
+                      // The name is the suggested one only to the clerk: two exports within one
+                      // second (a set-aside beside an export waiting to be saved) keep apart.
+                      const QString path = QDir(AppPaths::tempDir())
+                                               .absoluteFilePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                                                 + QLatin1Char('-') + fileName);
                       // The archive goes to a side file first and takes its name only when whole.
                       // (The ZIP writer closes its device, which a QSaveFile does not allow.)
                       const QString partial = path + QStringLiteral(".part");

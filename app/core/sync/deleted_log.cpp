@@ -2,6 +2,7 @@
 
 #include "core/models/json_fields.h"
 #include "core/platform/json_text.h"
+#include "core/utils/iso_time.h"
 
 #include <QHash>
 
@@ -93,4 +94,31 @@ QString applyTombstones(const QString &text, const QSet<qint64> &ids)
         kept.push_back(element);
     }
     return JsonText::dump(kept);
+}
+
+QString dropRemovedRecords(const QString &text, const QHash<qint64, qint64> &removedAtMs)
+{
+    if (removedAtMs.isEmpty())
+        return text;
+    const std::optional<OrderedJson> array = JsonText::parse(text);
+    if (!array || !array->is_array())
+        return text;
+    OrderedJson kept = OrderedJson::array();
+    bool dropped = false;
+    for (const OrderedJson &element : *array) {
+        const OrderedJson *id = JsonText::member(element, "id");
+        const std::optional<qint64> value =
+            id != nullptr && id->is_number() ? JsonFields::truncatedInteger(*id) : std::nullopt;
+        const auto removal = value ? removedAtMs.constFind(*value) : removedAtMs.cend();
+        if (removal != removedAtMs.cend()) {
+            const std::optional<IsoTime> time = parseIsoTime(JsonText::textFormOf(element, "updatedAt"));
+            const qint64 updatedMs = time ? time->toEpochMicros() / 1000 : 0;
+            if (updatedMs <= *removal) {
+                dropped = true;
+                continue;
+            }
+        }
+        kept.push_back(element);
+    }
+    return dropped ? JsonText::dump(kept) : text;
 }

@@ -2,6 +2,7 @@
 
 #include "core/models/sync_keys.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -35,3 +36,7 @@ QString mergeDeletedLogs(const std::optional<QString> &existing, const QList<Del
 // unchanged when ids is empty, when it is not a JSON array, or when some object's id is
 // present but not a number.
 QString applyTombstones(const QString &text, const QSet<qint64> &ids);
+// The array document without the records that a removal takes: id -> removal time (epoch
+// milliseconds); a record whose updatedAt is no later than its removal's time goes (one
+// without a readable updatedAt too). The text as it is when nothing goes or it is no array.
+QString dropRemovedRecords(const QString &text, const QHash<qint64, qint64> &removedAtMs);

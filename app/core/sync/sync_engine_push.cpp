@@ -36,6 +36,25 @@ void mergeWithServer(SyncOutgoing &outgoing, const SyncDocuments &server)
     }
 }
 
+// The records that the service's removal log takes leave the outgoing documents: a document
+// merged from a copy read before a removal would put them back.
+void dropRecordsTheLogRemoves(SyncOutgoing &outgoing, const SyncDocuments &server)
+{
+    const std::optional<QString> log = syncDocumentText(server, kDeletedLogKey);
+    if (!log)
+        return;
+    QHash<QString, QHash<qint64, qint64>> byKey;
+    for (const DeletedLogEntry &entry : decodeDeletedLog(*log)) {
+        const std::optional<QString> key = syncKeyOfKind(entry.kind);
+        if (!key || !outgoing.contains(*key))
+            continue;
+        qint64 &at = byKey[*key][entry.id];
+        at = std::max(at, entry.at);
+    }
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+        outgoing.set(it.key(), dropRemovedRecords(outgoing.value(it.key()), it.value()));
+}
+
 // Removes this device's deleted records from the outgoing documents and folds their
 // tombstones into the log; gives the tombstones that go out.
 std::vector<TaskDao::DeletedRecordKey> foldTombstones(SyncOutgoing &outgoing, const SyncDocuments &server,
@@ -160,6 +179,7 @@ QFuture<void> SyncEngine::sendOutgoing(OutgoingRead read, QHash<QString, quint64
               [push, dao](const SyncDocuments &server) {
                   push->server = server;
                   mergeWithServer(push->outgoing, server);
+                  dropRecordsTheLogRemoves(push->outgoing, server);
                   return dao->pendingDeletes();
               })
         .unwrap()

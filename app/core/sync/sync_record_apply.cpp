@@ -183,7 +183,11 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
                             ++count.skipped;
                             continue;
                         }
-                        if (!row || killedByTombstone(tombstones, *id, remote) || removed.contains(*id))
+                        if (killedByTombstone(tombstones, *id, remote)) {
+                            ++count.removedButHeld;
+                            continue;
+                        }
+                        if (!row || removed.contains(*id))
                             continue;
                         if (write(c, *row, *id, remote.value_or(unknownRemoteUpdatedAt()),
                                   SharedRecords::OnEqualTime::takeDiffering))

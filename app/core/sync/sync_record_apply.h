@@ -41,8 +41,12 @@ struct AppliedRecords
     int aheadOfService = 0;
     // This device removed records of the document for good and has not pushed that yet.
     bool removalsWaiting = false;
-    // The document holds everything of this device's as new as the device holds it.
-    bool inStep() const { return !locallyPending && aheadOfService == 0 && !removalsWaiting; }
+    // Records of the document that a removal of the log takes (no newer than it): a post that
+    // merged a copy read before the removal put them back, and the service should not hold them.
+    int removedButHeld = 0;
+    // The document holds everything of this device's as new as the device holds it, and
+    // nothing the log removes.
+    bool inStep() const { return !locallyPending && aheadOfService == 0 && !removalsWaiting && removedButHeld == 0; }
     bool operator==(const AppliedRecords &) const = default;
 };
 
