@@ -26,6 +26,7 @@
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -193,6 +194,42 @@ QStringList desktopDetailTextsOf(const DesktopScene &scene)
     return texts;
 }
 
+// The animations and animators under `root` that say they run now, shown or hidden, each named
+// by its class and the item it belongs to: a hidden item's animation that keeps running keeps
+// the window drawing frames as much as a shown one's does. (A Behavior's animation does not say
+// so; what it moves is seen by a wait for rest.)
+// Animations and animators met by runningAnimationsUnder, so that a test knows it looked at some.
+int animationsSeen = 0;
+
+QStringList runningAnimationsUnder(QQuickItem *root)
+{
+    QStringList running;
+    QSet<QObject *> seen;
+    const auto isAnimation = [](const QObject *object) {
+        for (const QMetaObject *meta = object->metaObject(); meta; meta = meta->superClass()) {
+            if (qstrcmp(meta->className(), "QQuickAbstractAnimation") == 0)
+                return true;
+        }
+        return false;
+    };
+    const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        const QList<QObject *> objects = item->findChildren<QObject *>();
+        for (QObject *object : objects) {
+            if (seen.contains(object) || qobject_cast<QQuickItem *>(object) || !isAnimation(object))
+                continue;
+            seen.insert(object);
+            ++animationsSeen;
+            if (object->property("running").toBool())
+                running << QStringLiteral("%1 in %2 (%3)")
+                               .arg(QString::fromLatin1(object->metaObject()->className()),
+                                    QString::fromLatin1(item->metaObject()->className()), item->objectName());
+        }
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(root);
+    return running;
+}
 }  // namespace
 
 class DesktopShellTest : public QObject
@@ -643,6 +680,58 @@ private slots:
         scene.type(QStringLiteral("9"));
         QTRY_COMPARE(scene.text(QStringLiteral("desktop-list-empty-text")),
                      QStringLiteral("没有匹配「事项 39」的任务"));
+    }
+
+    void aFieldLeftAloneRunsNoAnimation_data()
+    {
+        QTest::addColumn<bool>("search");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("typed, emptied and Escape") << true << true;
+        QTest::newRow("typed and emptied") << true << false;
+        QTest::newRow("the empty detail pane clicked") << false << false;
+    }
+
+    // After a search typed and taken back (the column empty of rows in between) the shell
+    // comes to rest: only the caret's blink may draw while the field keeps the focus, so no
+    // animation is left running, shown or hidden.
+    void aFieldLeftAloneRunsNoAnimation()
+    {
+        QFETCH(bool, search);
+        QFETCH(bool, escape);
+        DesktopScene scene;
+        const QList<qint64> ids = addFiveDesktopTasks(scene);
+        QVERIFY(scene.load());
+        QTRY_VERIFY(scene.row(ids[0]));
+        QQuickItem *field = scene.item(QStringLiteral("desktop-search-field"));
+        QVERIFY(field);
+        if (search) {
+            scene.click(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            scene.type(QStringLiteral("12"));
+            QTRY_COMPARE(scene.text(QStringLiteral("desktop-list-empty-text")), QStringLiteral("没有匹配「12」的任务"));
+            QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&scene.window, Qt::Key_Backspace);
+            QTRY_VERIFY(scene.row(ids[0]));
+            QCOMPARE(scene.desktop().search.value(), QString());
+            if (escape)
+                QTest::keyClick(&scene.window, Qt::Key_Escape);
+        } else {
+            scene.click(scene.item(QStringLiteral("detail-pane")));
+        }
+        // The pointer leaves the window over its top edge.
+        QTest::mouseMove(&scene.window, QPoint(scene.window.width() / 2, 1));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&scene.window, &leave);
+
+        animationsSeen = 0;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            runningAnimationsUnder(scene.window.contentItem()).isEmpty(),
+            qPrintable(runningAnimationsUnder(scene.window.contentItem()).join(QLatin1String("; "))),
+            DesktopScene::kStateMs);
+        // The shell's own (its buttons' colour changes, the column's loading spinner) were looked at.
+        QVERIFY(animationsSeen > 0);
+        QVERIFY(scene.waitStill());
+        QCOMPARE(field->hasActiveFocus(), search);
     }
 
     void dividersFollowTheDragStoreOnReleaseAndResetOnDoubleClick()
