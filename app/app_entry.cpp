@@ -46,18 +46,23 @@ bool ledraAppStart(QQmlEngine *engine, QQuickWindow *window, int argc, const cha
     // Files and shortcuts of the program's starts, and the files refused, wait in the inbox
     // until the container's channels can take them.
     DesktopLaunchInbox *inbox = &DesktopLaunchInbox::program();
+    // The desktop's light or dark setting is asked now, without waiting: it has answered by
+    // the time the splash gives way to the window's first look, and a portal that hangs holds
+    // nothing up.
+    DesktopColorScheme *colorScheme = DesktopColorScheme::ofSession(boot);
     // The container becomes the engine's Providers before the application's QML names it.
-    QObject::connect(boot, &BootState::containerReady, boot, [engine, boot, inbox](ProviderContainer *container) {
-        ProviderContainer::install(engine, container);
-        // The desktop's side of the recorder and the audio player, made on their first call;
-        // they live as long as the container.
-        MediaModule::serveRecorderAndPlayer(container->devices().platformChannels(), container);
-        auto *root = new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
-        // "跟随系统" follows the desktop's light or dark setting, and with it the title bar.
-        root->followDesktopColorScheme(DesktopColorScheme::ofSession(root));
-        inbox->attach(container->devices().platformChannels(),
-                      [container] { return container->devices().shareInProvider().stagingRoom(); });
-    });
+    QObject::connect(boot, &BootState::containerReady, boot,
+                     [engine, boot, inbox, colorScheme](ProviderContainer *container) {
+                         ProviderContainer::install(engine, container);
+                         // The desktop's side of the recorder and the audio player, made on their first call;
+                         // they live as long as the container.
+                         MediaModule::serveRecorderAndPlayer(container->devices().platformChannels(), container);
+                         auto *root = new RootAppState(*container, Theme::of(engine), AppToast::of(engine), boot);
+                         // "跟随系统" follows the desktop's light or dark setting, and with it the title bar.
+                         root->followDesktopColorScheme(colorScheme);
+                         inbox->attach(container->devices().platformChannels(),
+                                       [container] { return container->devices().shareInProvider().stagingRoom(); });
+                     });
     QObject::connect(boot, &QObject::destroyed, inbox, [inbox] { inbox->detach(); });
 
     QQmlComponent component(engine, kBootScene);

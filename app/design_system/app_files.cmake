@@ -62,6 +62,7 @@ list(APPEND LEDRA_APP_QML
   design_system/ChoiceChip.qml
   design_system/FieldHint.qml
   design_system/FormTextField.qml
+  design_system/KeepInView.qml
   design_system/LogoutConfirmDialog.qml
   design_system/RootBackGuard.qml
   design_system/PickerCardRow.qml

@@ -5,6 +5,9 @@ list(APPEND LEDRA_APP_SOURCES
   platform/desktop_launch_inbox.cpp
   platform/desktop_color_scheme.h
   platform/desktop_color_scheme.cpp
+  platform/desktop_applications.h
+  platform/desktop_applications.cpp
+  platform/file_opening.h
   platform/desktop_handlers.h
   platform/desktop_handlers.cpp
   platform/file_type_filters.h

@@ -1,6 +1,5 @@
 #include "platform/desktop_color_scheme.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -14,10 +13,6 @@ const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kSettings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kColorScheme = QStringLiteral("color-scheme");
-// A running portal answers at once; this only bounds a portal that hangs, which then holds
-// the start no longer than this.
-constexpr int kReadTimeoutMs = 100;
-
 // The number inside a value that may come wrapped in variants (Read wraps it twice).
 std::optional<uint> schemeNumber(QVariant value)
 {
@@ -65,7 +60,11 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection &bus, const QString
         this);
     connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { askPortal(QStringLiteral("ReadOne")); });
     connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] { setPortalValue(std::nullopt); });
-    readAtStart();
+    // Asked without waiting: the program makes this at its start, long before the window shows
+    // a look that depends on it, so a running portal has answered by then, and one that hangs
+    // holds nothing. A portal that is not running is started by the question (D-Bus
+    // activation), as a desktop session starts it for the first program that needs it.
+    askPortal(QStringLiteral("ReadOne"));
 }
 
 DesktopColorScheme *DesktopColorScheme::ofSession(QObject *parent)
@@ -100,25 +99,6 @@ std::optional<bool> DesktopColorScheme::fromGtkTheme(const QString &gtkTheme)
     if (theme.isEmpty())
         return std::nullopt;
     return theme.endsWith(QStringLiteral(":dark"), Qt::CaseInsensitive);
-}
-
-void DesktopColorScheme::readAtStart()
-{
-    QDBusConnectionInterface *names = m_bus.interface();
-    if (!names || !names->isServiceRegistered(kPortalService).value()) {
-        // Not running (yet): the question starts it where the bus can (D-Bus activation), as
-        // a desktop session starts it for the first program that needs it. Its answer comes
-        // later and changes the look then.
-        askPortal(QStringLiteral("ReadOne"));
-        return;
-    }
-    // A running portal is read before the first frame, so that the window opens in the right
-    // look. ReadOne is the newer method; a portal before it has only Read and says so at once.
-    // A portal that does not answer is not asked again: the window waits for each question.
-    QDBusMessage answer = m_bus.call(settingQuestion(QStringLiteral("ReadOne")), QDBus::Block, kReadTimeoutMs);
-    if (isUnknownMethod(answer))
-        answer = m_bus.call(settingQuestion(QStringLiteral("Read")), QDBus::Block, kReadTimeoutMs);
-    setPortalValue(answeredValue(answer));
 }
 
 void DesktopColorScheme::askPortal(const QString &method)

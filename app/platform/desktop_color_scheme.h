@@ -13,18 +13,17 @@ class QDBusVariant;
 // The desktop's light or dark preference, which the theme mode "跟随系统" follows. On Linux
 // desktops it is the XDG desktop portal's setting color-scheme of org.freedesktop.appearance
 // (1 dark, 2 light, 0 no preference), which GNOME, KDE and the other desktops keep for their
-// programs: read when made and followed while it changes (its SettingChanged signal), also
-// when the portal starts later or goes away. A portal that is installed but not running is
-// started by the question (D-Bus activation). Where the portal states no preference, GTK_THEME
+// programs: asked when made, without waiting for the answer, and followed while it changes (its
+// SettingChanged signal), also when the portal starts later or goes away. A portal that is
+// installed but not running is started by the question (D-Bus activation). Where the portal states no preference, GTK_THEME
 // decides (a theme named with the ":dark" variant is dark, another is light), and without
 // GTK_THEME the desktop's default look, light.
 class LEDRA_APP_EXPORT DesktopColorScheme : public QObject
 {
     Q_OBJECT
 public:
-    // Reads the portal on the bus now when it runs (waiting at most 100 ms for its answer);
-    // else asks the bus to start it and takes its answer when it comes. `gtkTheme` stands for
-    // GTK_THEME.
+    // Asks the portal on the bus (starting it where the bus can) and takes its answer when it
+    // comes: changed() says so. `gtkTheme` stands for GTK_THEME.
     DesktopColorScheme(const QDBusConnection &bus, const QString &gtkTheme, QObject *parent = nullptr);
     // The session bus and this program's GTK_THEME.
     static DesktopColorScheme *ofSession(QObject *parent);
@@ -49,7 +48,6 @@ public slots:
     void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
 private:
-    void readAtStart();
     // Asks without waiting; the answer sets the value unless a change came meanwhile.
     void askPortal(const QString &method);
     void setPortalValue(std::optional<uint> value);

@@ -1,17 +1,22 @@
 #include "platform/desktop_handlers.h"
 
 #include "core/platform/ready_future.h"
+#include "platform/desktop_applications.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPromise>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,29 +37,116 @@ QString mailtoAddress(const QString &subject, const QString &body)
 }
 
 // A future that finishes once, with the first value given.
-class DesktopHandlerResult
+template<class T>
+class OnceResult
 {
 public:
-    DesktopHandlerResult() : m_promise(std::make_shared<QPromise<bool>>()), m_done(std::make_shared<bool>(false))
+    OnceResult() : m_promise(std::make_shared<QPromise<T>>()), m_done(std::make_shared<bool>(false))
     {
         m_promise->start();
     }
 
-    QFuture<bool> future() const { return m_promise->future(); }
+    QFuture<T> future() const { return m_promise->future(); }
 
-    void operator()(bool value) const
+    void operator()(T value) const
     {
         if (*m_done)
             return;
         *m_done = true;
-        m_promise->addResult(value);
+        m_promise->addResult(std::move(value));
         m_promise->finish();
     }
 
 private:
-    std::shared_ptr<QPromise<bool>> m_promise;
+    std::shared_ptr<QPromise<T>> m_promise;
     std::shared_ptr<bool> m_done;
 };
+
+using DesktopHandlerResult = OnceResult<bool>;
+
+// How a program run to its end ended: its exit code, or -1 when it did not start or crashed;
+// the first line of its standard output when asked for.
+using ProgramEnd = std::function<void(int code, const QString &firstLine)>;
+
+// Runs the program (a path) with the arguments and tells `done` how it ended, however long that
+// takes; never through a shell, its standard input empty.
+void runToEnd(const QString &program, const QStringList &arguments, bool readOutput, ProgramEnd done)
+{
+    // Owned by itself: it goes when the program ends.
+    auto *process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!readOutput)
+        process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto told = std::make_shared<bool>(false);
+    const auto tell = [done, told](int code, const QString &line) {
+        if (*told)
+            return;
+        *told = true;
+        done(code, line);
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        tell(-1, QString());
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, tell, readOutput](int code, QProcess::ExitStatus status) {
+                         const QString line = readOutput ? QString::fromLocal8Bit(process->readAllStandardOutput())
+                                                               .section(QLatin1Char('\n'), 0, 0)
+                                                               .trimmed()
+                                                         : QString();
+                         tell(status == QProcess::NormalExit ? code : -1, line);
+                         process->deleteLater();
+                     });
+    process->start();
+}
+
+// xdg-open's answer: 0 a program took the file; 3 no program opens the type (nor xdg-open
+// itself, as a missing opener); any other end, the program meant for it failed.
+FileOpening openingByXdgOpen(int code)
+{
+    if (code == 0)
+        return FileOpening::opened;
+    if (code == 3)
+        return FileOpening::noProgram;
+    return FileOpening::programFailed;
+}
+
+void openWithXdgOpen(const QString &file, const OnceResult<FileOpening> &result)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        result(FileOpening::noProgram);
+        return;
+    }
+    runToEnd(opener, {file}, false, [result](int code, const QString &) { result(openingByXdgOpen(code)); });
+}
+
+// The file with the first other program of its type, or onlyThisProgram where there is none.
+void openWithAnotherProgram(const QString &file, const QString &type, const QString &ownId,
+                            const OnceResult<FileOpening> &result)
+{
+    // The desktop's files are read on a worker; the program starts from this thread.
+    QtConcurrent::run([file, type, ownId] {
+        for (const DesktopApplications::Entry &entry : DesktopApplications::forType(type, {ownId})) {
+            if (std::optional<QStringList> command = DesktopApplications::commandFor(entry, file))
+                return *command;
+        }
+        return QStringList();
+    }).then(QCoreApplication::instance(), [result](const QStringList &command) {
+        if (command.isEmpty()) {
+            result(FileOpening::onlyThisProgram);
+            return;
+        }
+        runToEnd(command.first(), command.mid(1), false, [result](int code, const QString &) {
+            result(code == 0 ? FileOpening::opened : FileOpening::programFailed);
+        });
+    });
+}
 
 QFuture<bool> runOnPath(const QString &name, const QStringList &arguments, std::chrono::milliseconds settle)
 {
@@ -109,8 +201,8 @@ QFuture<bool> openFoldersOf(const QStringList &paths, std::chrono::milliseconds 
 
 XdgDesktopHandlers::XdgDesktopHandlers() = default;
 
-XdgDesktopHandlers::XdgDesktopHandlers(QDBusConnection bus, std::chrono::milliseconds settle)
-    : m_bus(std::move(bus)), m_settle(settle)
+XdgDesktopHandlers::XdgDesktopHandlers(QDBusConnection bus, std::chrono::milliseconds settle, QString ownDesktopId)
+    : m_bus(std::move(bus)), m_settle(settle), m_ownDesktopId(std::move(ownDesktopId))
 {
 }
 
@@ -119,9 +211,41 @@ QFuture<bool> XdgDesktopHandlers::runProgram(const QString &name, const QStringL
     return runOnPath(name, arguments, m_settle);
 }
 
-QFuture<bool> XdgDesktopHandlers::openFile(const QString &path) const
+QString XdgDesktopHandlers::ownEntryId()
 {
-    return runProgram(QStringLiteral("xdg-open"), {QFileInfo(path).absoluteFilePath()});
+    const QString name = QGuiApplication::desktopFileName();
+    if (name.isEmpty())
+        return QString();
+    return name.endsWith(QLatin1String(".desktop")) ? name : name + QStringLiteral(".desktop");
+}
+
+QFuture<FileOpening> XdgDesktopHandlers::openFile(const QString &path) const
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    OnceResult<FileOpening> result;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (m_ownDesktopId.isEmpty() || xdgMime.isEmpty()) {
+        openWithXdgOpen(file, result);
+        return result.future();
+    }
+    // The type and its default program as xdg-open finds them.
+    const QString own = m_ownDesktopId;
+    runToEnd(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), file}, true,
+             [xdgMime, file, own, result](int code, const QString &line) {
+                 const QString type = line.section(QLatin1Char(';'), 0, 0).trimmed();
+                 if (code != 0 || type.isEmpty()) {
+                     openWithXdgOpen(file, result);
+                     return;
+                 }
+                 runToEnd(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type}, true,
+                          [file, type, own, result](int, const QString &program) {
+                              if (program == own)
+                                  openWithAnotherProgram(file, type, own, result);
+                              else
+                                  openWithXdgOpen(file, result);
+                          });
+             });
+    return result.future();
 }
 
 QFuture<bool> XdgDesktopHandlers::composeMail(const QString &subject, const QString &body,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "platform/file_opening.h"
 
 #include <QDBusConnection>
 #include <QFuture>
@@ -34,14 +35,23 @@ class LEDRA_APP_EXPORT XdgDesktopHandlers final : public DesktopHandlers
 public:
     // The session bus, reached only once files are to be shown.
     XdgDesktopHandlers();
-    XdgDesktopHandlers(QDBusConnection bus, std::chrono::milliseconds settle);
+    // `ownDesktopId` is this program's desktop entry ("com.corvane.Ombrel.desktop"); the
+    // default takes it from the application's desktop file name, and none where that is unset.
+    XdgDesktopHandlers(QDBusConnection bus, std::chrono::milliseconds settle, QString ownDesktopId = ownEntryId());
+
+    // This program's desktop entry id, from QGuiApplication::desktopFileName(); empty when unset.
+    static QString ownEntryId();
 
     QFuture<bool> composeMail(const QString &subject, const QString &body, const QStringList &attachments) override;
     QFuture<bool> revealFiles(const QStringList &paths) override;
-    // The file in the desktop's default program for its type, through xdg-open: false when
-    // xdg-open is missing or ends with an error (it ends with 3 or 4 when no program opens the
-    // type, and says why only on its standard error).
-    QFuture<bool> openFile(const QString &path) const;
+    // The file in the desktop's default program for its type, through xdg-open, whose exit
+    // code says how it went: it may stay running as long as the program it started (a
+    // program started by a desktop without its own opener runs in the foreground), so its
+    // answer is waited for however long it takes, never blocking. Where the desktop's default
+    // program for the file's type is this program's own entry (xdg-mime says so), the file
+    // goes to the next program of the type instead (DesktopApplications), since this program
+    // would take its own file in as a foreign one; onlyThisProgram where there is none.
+    QFuture<FileOpening> openFile(const QString &path) const;
 
     // Runs the program found on PATH under that name with the arguments: true when it ends
     // with exit code 0 or is still running after `settle`; false when it is missing, cannot
@@ -51,4 +61,5 @@ public:
 private:
     std::optional<QDBusConnection> m_bus;
     std::chrono::milliseconds m_settle{3000};
+    QString m_ownDesktopId = ownEntryId();
 };

@@ -10,6 +10,16 @@ struct TypeGroup
     QStringList extensions;
 };
 
+// The pictures the program takes, wherever a picture is picked.
+const QStringList &pictureExtensions()
+{
+    static const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp"),
+                                        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("heif"),
+                                        QStringLiteral("heic")};
+    return extensions;
+}
+
 // The files an attachment comes in as, by group.
 const QList<TypeGroup> &attachmentGroups()
 {
@@ -19,10 +29,7 @@ const QList<TypeGroup> &attachmentGroups()
           QStringLiteral("rtf"), QStringLiteral("wps")}},
         {u"表格", {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("ods"), QStringLiteral("csv")}},
         {u"演示文稿", {QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("odp")}},
-        {u"图片",
-         {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
-          QStringLiteral("webp"), QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"),
-          QStringLiteral("heif"), QStringLiteral("heic")}},
+        {u"图片", pictureExtensions()},
         {u"音频",
          {QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"), QStringLiteral("ogg"),
           QStringLiteral("opus"), QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("amr")}},
@@ -114,15 +121,14 @@ QStringList attachments()
 
 QStringList images()
 {
-    return {filterOf(QStringLiteral("图片"),
-                     {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
-                      QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("bmp")})};
+    return {filterOf(QStringLiteral("图片"), pictureExtensions()), anyFile()};
 }
 
 QStringList documents()
 {
     return {filterOf(QStringLiteral("文档"), {QStringLiteral("txt"), QStringLiteral("md"), QStringLiteral("markdown"),
-                                              QStringLiteral("docx"), QStringLiteral("pdf")})};
+                                              QStringLiteral("docx"), QStringLiteral("pdf")}),
+            anyFile()};
 }
 
 }  // namespace FileTypeFilters

@@ -43,7 +43,20 @@ QFuture<QString> openAttachmentWithSystem(ProviderContainer &providers, const At
     const QFileInfo file(row.path());
     if (!storedLocally(row) || !file.isFile())
         return readyFuture(QStringLiteral("文件不在本机，无法打开"));
-    return providers.foundation().openLocalFile(file.absoluteFilePath()).then([](bool opened) {
-        return opened ? QString() : QStringLiteral("没有可打开此文件的程序");
-    });
+    return providers.foundation().openLocalFile(file.absoluteFilePath()).then(fileOpeningRefusal);
+}
+
+QString fileOpeningRefusal(FileOpening opening)
+{
+    switch (opening) {
+    case FileOpening::opened:
+        return QString();
+    case FileOpening::noProgram:
+        return QStringLiteral("没有可打开此文件的程序");
+    case FileOpening::programFailed:
+        return QStringLiteral("默认程序未能打开此文件");
+    case FileOpening::onlyThisProgram:
+        return QStringLiteral("此类文件的默认程序是本程序，没有其他可打开它的程序");
+    }
+    return QString();
 }

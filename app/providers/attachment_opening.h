@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_export.h"
+#include "platform/file_opening.h"
 
 #include <QFuture>
 #include <QString>
@@ -22,5 +23,11 @@ LEDRA_APP_EXPORT bool opensWithSystem(const Attachment &row);
 
 // Hands the file to the desktop's default program (ProviderFoundation::openLocalFile).
 // Finishes with the ready-to-show reason when it did not go: "此类文件不能直接打开",
-// "文件不在本机，无法打开" or "没有可打开此文件的程序"; empty when the file went to its program.
+// "文件不在本机，无法打开", or what fileOpeningRefusal says; empty when the file went to its
+// program. The answer may come long after the call (the desktop's opener can take seconds to
+// give up): a caller that says it should outlive the page that asked.
 LEDRA_APP_EXPORT QFuture<QString> openAttachmentWithSystem(ProviderContainer &providers, const Attachment &row);
+
+// The ready-to-show reason a file did not open: "没有可打开此文件的程序", "默认程序未能打开此文件",
+// "此类文件的默认程序是本程序，没有其他可打开它的程序"; empty when it opened.
+LEDRA_APP_EXPORT QString fileOpeningRefusal(FileOpening opening);

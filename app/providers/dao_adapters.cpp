@@ -5,6 +5,7 @@
 #include "core/attachments/attachment_upload_service.h"
 #include "core/db/settings_row.h"
 #include "core/tasks/task_list_edits.h"
+#include "providers/task_detail_attachment_ops.h"
 
 #include <QPointer>
 
@@ -16,19 +17,15 @@ QFuture<bool> TaskDaoAttachmentRows::taskTakesAttachments(qint64 taskId)
         [](const std::optional<Task> &task) { return task.has_value() && !task->deletedAt().has_value(); });
 }
 
-QFuture<bool> TaskDaoAttachmentRows::fileIntoFolder(qint64 attachmentId, const QString &folderId)
+QFuture<std::pair<qint64, bool>> TaskDaoAttachmentRows::insertIntoFolder(const AttachmentDraft &draft,
+                                                                         const QString &folderId)
 {
-    return m_db.cabinetDao().fileIntoFolder(attachmentId, folderId);
+    return m_db.cabinetDao().insertFileIntoFolder(attachmentRowOf(draft), folderId);
 }
 
 QFuture<qint64> TaskDaoAttachmentRows::insertAttachment(const AttachmentDraft &draft)
 {
-    AttachmentsCompanion row = AttachmentsCompanion::insert(draft.name, draft.path);
-    row.taskId = draft.taskId;
-    row.moduleItemId = draft.moduleItemId;
-    row.tags = draft.tags;
-    row.isImage = draft.isImage;
-    return m_db.taskDao().insertAttachment(row);
+    return m_db.taskDao().insertAttachment(attachmentRowOf(draft));
 }
 
 QFuture<void> TaskDaoAttachmentRows::offerForUpload(qint64 attachmentId, AttachmentUploadService &upload)

@@ -17,7 +17,7 @@ public:
 
     QFuture<bool> taskTakesAttachments(qint64 taskId) override;
     QFuture<qint64> insertAttachment(const AttachmentDraft &draft) override;
-    QFuture<bool> fileIntoFolder(qint64 attachmentId, const QString &folderId) override;
+    QFuture<std::pair<qint64, bool>> insertIntoFolder(const AttachmentDraft &draft, const QString &folderId) override;
     QFuture<void> offerForUpload(qint64 attachmentId, AttachmentUploadService &upload) override;
     QFuture<std::optional<QString>> taskChecklist(qint64 taskId) override;
     QFuture<void> saveChecklist(qint64 taskId, const QList<ChecklistItem> &items) override;

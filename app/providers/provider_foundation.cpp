@@ -81,14 +81,15 @@ bool ProviderFoundation::openUrl(const QUrl &url) const
     return m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
 }
 
-QFuture<bool> ProviderFoundation::openLocalFile(const QString &path) const
+QFuture<FileOpening> ProviderFoundation::openLocalFile(const QString &path) const
 {
     const QUrl url = QUrl::fromLocalFile(path);
+    const auto opening = [](bool opened) { return opened ? FileOpening::opened : FileOpening::noProgram; };
     if (m_openUrl)
-        return readyFuture(m_openUrl(url));
+        return readyFuture(opening(m_openUrl(url)));
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
         return XdgDesktopHandlers().openFile(path);
 #endif
-    return readyFuture(QDesktopServices::openUrl(url));
+    return readyFuture(opening(QDesktopServices::openUrl(url)));
 }

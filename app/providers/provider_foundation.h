@@ -3,6 +3,7 @@
 #include "app_export.h"
 #include "core/network/llm_chat.h"
 #include "core/network/service_config.h"
+#include "platform/file_opening.h"
 #include "providers/now_notifier.h"
 
 #include <QDateTime>
@@ -89,12 +90,13 @@ public:
     CredentialStore &credentialStore();
     // Opens an address in the browser or the mail program; false when the system could not.
     bool openUrl(const QUrl &url) const;
-    // Opens a file of this device in the desktop's default program for its type; finishes
-    // with false when no program took it. On a freedesktop.org desktop this waits for
-    // xdg-open's answer (it says through its exit code that no program opens the type, which
-    // QDesktopServices, starting it detached, never hears); ProviderServices::openUrl, when
-    // set, answers instead.
-    QFuture<bool> openLocalFile(const QString &path) const;
+    // Opens a file of this device in the desktop's default program for its type and finishes
+    // with how that went, however late the answer comes. On a freedesktop.org desktop this
+    // waits for xdg-open's answer (it says through its exit code that no program opens the
+    // type, which QDesktopServices, starting it detached, never hears) and never hands the
+    // file to this program itself (XdgDesktopHandlers::openFile); ProviderServices::openUrl,
+    // when set, answers instead (false: no program).
+    QFuture<FileOpening> openLocalFile(const QString &path) const;
 
 private:
     AppDatabase *m_db;

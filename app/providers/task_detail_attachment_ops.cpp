@@ -73,14 +73,19 @@ QFuture<void> deleteTaskAttachments(ProviderContainer &providers, qint64 taskId,
     });
 }
 
-QFuture<qint64> insertAttachmentDraft(ProviderContainer &providers, const AttachmentDraft &draft)
+AttachmentsCompanion attachmentRowOf(const AttachmentDraft &draft)
 {
     AttachmentsCompanion row = AttachmentsCompanion::insert(draft.name, draft.path);
     row.taskId = draft.taskId;
     row.moduleItemId = draft.moduleItemId;
     row.tags = draft.tags;
     row.isImage = draft.isImage;
-    return providers.foundation().dbProvider().taskDao().insertAttachment(row);
+    return row;
+}
+
+QFuture<qint64> insertAttachmentDraft(ProviderContainer &providers, const AttachmentDraft &draft)
+{
+    return providers.foundation().dbProvider().taskDao().insertAttachment(attachmentRowOf(draft));
 }
 
 void offerAttachmentForUpload(ProviderContainer &providers, qint64 attachmentId)

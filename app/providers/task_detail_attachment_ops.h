@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 #include "core/attachments/attachment_draft.h"
+#include "core/db/attachments_table.h"
 #include "core/devices/external_attachment_importer.h"
 
 #include <QFuture>
@@ -21,6 +22,9 @@ class ProviderContainer;
 // into the stage cache) and then its file. Ids without a row are skipped.
 LEDRA_APP_EXPORT QFuture<void> deleteTaskAttachments(ProviderContainer &providers, qint64 taskId,
                                                      const QList<qint64> &attachmentIds);
+
+// The new attachments row of a picked or imported file.
+LEDRA_APP_EXPORT AttachmentsCompanion attachmentRowOf(const AttachmentDraft &draft);
 
 // Inserts the row of a picked or imported file and gives its id.
 LEDRA_APP_EXPORT QFuture<qint64> insertAttachmentDraft(ProviderContainer &providers, const AttachmentDraft &draft);

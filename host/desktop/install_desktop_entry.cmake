@@ -2,7 +2,8 @@
 # entry names the program by its name where the prefix's program folder is on PATH, else by its
 # full path (quoted as the desktop entry format asks), so that the launcher finds it either way.
 # In: OMBREL_DESKTOP_IN (the entry's template), OMBREL_DESKTOP_ID, OMBREL_BINDIR and
-# OMBREL_DATADIR (folders below the prefix).
+# OMBREL_DATADIR (folders below the prefix), OMBREL_STAGE (a folder of the build where the entry
+# is written before file(INSTALL) puts it in place and notes it in install_manifest.txt).
 cmake_path(SET bindir NORMALIZE "${CMAKE_INSTALL_PREFIX}/${OMBREL_BINDIR}/")
 set(on_path FALSE)
 string(REPLACE ":" ";" search "$ENV{PATH}")
@@ -33,6 +34,11 @@ else()
   set(OMBREL_EXEC "\"${quoted}\"")
 endif()
 
-set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${OMBREL_DATADIR}/applications/${OMBREL_DESKTOP_ID}.desktop")
-configure_file("${OMBREL_DESKTOP_IN}" "${entry}" @ONLY)
-message(STATUS "Installing: ${entry} (Exec=${OMBREL_EXEC})")
+set(staged "${OMBREL_STAGE}/${OMBREL_DESKTOP_ID}.desktop")
+file(REMOVE "${staged}")
+configure_file("${OMBREL_DESKTOP_IN}" "${staged}" @ONLY)
+message(STATUS "Desktop entry: Exec=${OMBREL_EXEC}")
+# file(INSTALL) takes a file of the same time as the one in place for up to date: an entry
+# written for another PATH within the same second would be left as it was.
+file(REMOVE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${OMBREL_DATADIR}/applications/${OMBREL_DESKTOP_ID}.desktop")
+file(INSTALL "${staged}" DESTINATION "${CMAKE_INSTALL_PREFIX}/${OMBREL_DATADIR}/applications")

@@ -56,6 +56,21 @@ QList<qint64> knowledgeRowIdsShownIn(QQuickItem *root)
     return ids;
 }
 
+// The radial menus on the window, open or fading out: a menu that closes stays until its fade
+// has ended, its sectors named as those of the menu opened after it.
+QList<QQuickItem *> radialMenusOn(QQuickItem *root)
+{
+    QList<QQuickItem *> menus;
+    const std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("radialMenuHost"))
+            menus << item;
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(root);
+    return menus;
+}
+
 QStringList keptColumnRowsOf(QQuickItem *column)
 {
     auto *state = column ? column->findChild<DesktopMidColumnState *>() : nullptr;
@@ -560,10 +575,23 @@ private slots:
         scene.click(scene.row(ids[0]), Qt::NoModifier, Qt::RightButton);
         QTRY_VERIFY(scene.item(QStringLiteral("radial-item-postpone")));
         QVERIFY(scene.waitStill());
+        QCOMPARE(radialMenusOn(scene.window.contentItem()).size(), 1);
+        const QQuickItem *first = radialMenusOn(scene.window.contentItem()).front();
         scene.click(scene.row(ids[4]), Qt::NoModifier, Qt::RightButton);
-        QVERIFY(scene.waitStill());
-        QVERIFY(scene.item(QStringLiteral("radial-item-postpone")));
-        scene.click(scene.item(QStringLiteral("radial-item-postpone")));
+        // The first menu fades out while the second fades in, their sectors of the same names:
+        // once the first has gone, the one menu left is the second (made while the first was
+        // still there, so never at its address).
+        QList<QQuickItem *> menus;
+        QVERIFY(scene.waitUntil([&] {
+            menus = radialMenusOn(scene.window.contentItem());
+            return menus.size() == 1 && menus.front() != first && !menus.front()->property("leaving").toBool();
+        }));
+        QPointer<QQuickItem> second = menus.front();
+        QVERIFY(scene.waitStill(second));
+        QVERIFY(second);
+        QQuickItem *postpone = findShownItem(second, QStringLiteral("radial-item-postpone"));
+        QVERIFY(postpone);
+        scene.click(postpone);
         QTRY_VERIFY(scene.item(QStringLiteral("postpone-1")));
         QVERIFY(scene.waitStill());
         scene.click(scene.item(QStringLiteral("postpone-1")));

@@ -3,6 +3,8 @@
 // prefix (the entry naming the program as the launcher can find it, the PNG icons beside the
 // vector one, the software centre's metadata).
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -172,6 +174,52 @@ TEST(DesktopFilesInstall, TheEntryNamesTheProgramAsTheLauncherFindsItBesideIcons
         EXPECT_LT(middle.green(), 80) << size;
     }
     EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("/share/metainfo/com.corvane.Ombrel.metainfo.xml")));
+}
+
+// `cmake --install` lists in install_manifest.txt every file it puts under the prefix, the
+// program's link in bin and the desktop entry (both made at install time) as well as the
+// program, its libraries, icons and metadata, so that what it put can be found and removed
+// again. The desktop's own caches, refreshed where their tools are, are not the program's
+// files: the tools are kept off PATH here.
+TEST(DesktopFilesInstall, TheManifestListsEveryFileTheInstallPuts)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath(QStringLiteral("opt/ombrel"));
+    StubPrograms noTools;
+    QProcess install;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), noTools.folder());
+    environment.remove(QStringLiteral("DESTDIR"));
+    install.setProcessEnvironment(environment);
+    // Twice: installed again over itself, every file is still listed.
+    for (int round = 0; round < 2; ++round) {
+        install.start(QStringLiteral(CMAKE_COMMAND_PATH),
+                      {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER), QStringLiteral("--prefix"), prefix});
+        ASSERT_TRUE(install.waitForFinished(600000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    }
+
+    QFile manifest(QStringLiteral(BUILD_FOLDER "/install_manifest.txt"));
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> listed;
+    for (const QByteArray &line : manifest.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            listed.insert(QString::fromUtf8(line.trimmed()));
+    }
+    QSet<QString> put;
+    QDirIterator files(prefix, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        put.insert(files.next());
+    EXPECT_TRUE(put.contains(prefix + QStringLiteral("/bin/Ombrel")));
+    EXPECT_TRUE(put.contains(prefix + QStringLiteral("/share/applications/com.corvane.Ombrel.desktop")));
+    EXPECT_TRUE(QFileInfo(prefix + QStringLiteral("/bin/Ombrel")).isSymLink());
+    QStringList unlisted = (put - listed).values();
+    QStringList missing = (listed - put).values();
+    unlisted.sort();
+    missing.sort();
+    EXPECT_EQ(unlisted, QStringList()) << "put but not listed";
+    EXPECT_EQ(missing, QStringList()) << "listed but not put";
 }
 
 // Installed under a live prefix, the program is in "Open with" and its icon shows at once: the

@@ -6,6 +6,8 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -34,6 +36,8 @@ public:
     std::atomic<bool> hasReadOne = true;
     // False: a portal that hangs, which takes every question and never answers.
     std::atomic<bool> answers = true;
+    // True: a slow portal, which keeps the questions of its settings until releaseAnswers().
+    std::atomic<bool> holdsAnswers = false;
     // How many questions of its settings it was asked.
     std::atomic<int> settingsQuestions = 0;
     // Set before serve().
@@ -83,18 +87,43 @@ public:
         m_connection.send(changed);
     }
 
+    // Answers the questions kept so far, and the later ones at once.
+    void releaseAnswers()
+    {
+        QList<QDBusMessage> kept;
+        {
+            const QMutexLocker lock(&m_keptLock);
+            holdsAnswers = false;
+            kept.swap(m_kept);
+        }
+        for (const QDBusMessage &message : kept)
+            answer(message, m_connection);
+    }
+
     QString introspect(const QString &) const override { return {}; }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.interface() == settings) {
+            ++settingsQuestions;
+            const QMutexLocker lock(&m_keptLock);
+            if (holdsAnswers) {
+                m_kept.append(message);
+                return true;
+            }
+        }
+        if (!answers)
+            return true;
+        return answer(message, connection);
+    }
+
+    // The answer to a question that the portal answers.
+    bool answer(const QDBusMessage &message, const QDBusConnection &connection)
     {
         const QList<QVariant> arguments = message.arguments();
         const bool asksForScheme = arguments.size() == 2
                                    && arguments.at(0).toString() == QStringLiteral("org.freedesktop.appearance")
                                    && arguments.at(1).toString() == QStringLiteral("color-scheme");
-        if (message.interface() == settings)
-            ++settingsQuestions;
-        if (!answers)
-            return true;
         if (message.interface() == settings && message.member() == QStringLiteral("ReadOne") && hasReadOne
             && asksForScheme) {
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(colorScheme.load()))));
@@ -178,4 +207,6 @@ private:
 
     QDBusConnection m_connection;
     QThread m_thread;
+    QMutex m_keptLock;
+    QList<QDBusMessage> m_kept;
 };

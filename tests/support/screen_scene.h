@@ -278,6 +278,27 @@ public:
     // `root` (the whole window by default) has come to rest (see restingOn()).
     bool waitStill(QQuickItem *root = nullptr, int allowedMs = kStateMs) { return restingOn(window, root, allowedMs); }
 
+    // The date picker's month switch is over: its grid switcher holds the grid of that month
+    // (0 to 11) of that year alone. While the old month's grid slides out, both grids hold days
+    // of the same names, and the one found first is the one going away.
+    bool waitPickerMonth(int year, int month, int allowedMs = kStateMs)
+    {
+        return spinUntil(
+            [&] {
+                QQuickItem *switcher = item(QStringLiteral("ccp-grid-switcher"));
+                if (!switcher)
+                    return false;
+                QList<QQuickItem *> grids;
+                for (QQuickItem *child : switcher->childItems()) {
+                    if (child->property("month").isValid())
+                        grids << child;
+                }
+                return grids.size() == 1 && grids.front()->property("year").toInt() == year
+                       && grids.front()->property("month").toInt() == month;
+            },
+            allowedMs);
+    }
+
     // Scrolls the flickables around the item (without `lists`, those that are no list views)
     // so that its top is at `at` of their height (the middle by default).
     static void scrollIntoView(QQuickItem *target, bool lists = true, qreal at = 0.5)

@@ -15,6 +15,13 @@ class StubPrograms
 {
 public:
     StubPrograms() : m_path(qgetenv("PATH")) { qputenv("PATH", m_dir.path().toUtf8()); }
+    // With the system's tools after the stand-ins on PATH (/usr/bin and /bin), for a test that
+    // runs a real shell script of the desktop's (xdg-mime) beside them.
+    explicit StubPrograms(bool withSystemTools) : StubPrograms()
+    {
+        if (withSystemTools)
+            qputenv("PATH", m_dir.path().toUtf8() + ":/usr/bin:/bin");
+    }
     ~StubPrograms() { qputenv("PATH", m_path); }
     StubPrograms(const StubPrograms &) = delete;
     StubPrograms &operator=(const StubPrograms &) = delete;
@@ -32,6 +39,29 @@ public:
         script.write(body.toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // Puts a program of that name on PATH that ends with exitCode only once release(name) is
+    // called: a program whose answer comes as late as the test wants.
+    void addHeld(const QString &name, int exitCode)
+    {
+        add(name, exitCode);
+        QFile script(m_dir.filePath(name));
+        script.open(QIODevice::ReadOnly);
+        QString body = QString::fromUtf8(script.readAll());
+        script.close();
+        body.replace(QStringLiteral("exit "), QStringLiteral("while [ ! -e '%1' ]; do /bin/sleep 0.05; done\nexit ")
+                                                  .arg(m_dir.filePath(name + QStringLiteral(".go"))));
+        script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        script.write(body.toUtf8());
+        script.close();
+    }
+
+    // Lets a program put there by addHeld end.
+    void release(const QString &name)
+    {
+        QFile go(m_dir.filePath(name + QStringLiteral(".go")));
+        go.open(QIODevice::WriteOnly);
     }
 
     // The folder that holds the programs (PATH while the object lives).

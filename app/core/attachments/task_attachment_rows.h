@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class AttachmentUploadService;
 
@@ -25,9 +26,11 @@ public:
     // Reads the row back (TaskDao.getAttachment) and, when it exists, hands it to
     // upload.onAttachmentSaved; finishes when that attempt is over.
     virtual QFuture<void> offerForUpload(qint64 attachmentId, AttachmentUploadService &upload) = 0;
-    // Files the cabinet file into the folder while it exists (CabinetDao.fileIntoFolder):
-    // false when the folder is gone, the file then lying in the cabinet's root.
-    virtual QFuture<bool> fileIntoFolder(qint64 attachmentId, const QString &folderId) = 0;
+    // Inserts the row of a cabinet file filed into the folder while the folder exists, in one
+    // write (CabinetDao.insertFileIntoFolder): gives its id, and false when the folder is gone,
+    // the file then lying in the cabinet's root.
+    virtual QFuture<std::pair<qint64, bool>> insertIntoFolder(const AttachmentDraft &draft,
+                                                              const QString &folderId) = 0;
     // The checklist column of the task (TaskDao.getById), or nothing when there is no such
     // task. A task without a checklist gives an empty text.
     virtual QFuture<std::optional<QString>> taskChecklist(qint64 taskId) = 0;

@@ -263,28 +263,72 @@ QString entryName(QuaZip &zip, const unz_file_info64 &info, const char *name)
     return zip.getCurrentFileName();
 }
 
+// How a walk of the central directory ended.
+enum class DirectoryWalk {
+    whole,
+    // A record could not be read before the count of the end record was reached.
+    broken,
+    // The end record counts fewer entries than the directory holds.
+    moreThanCounted,
+};
+
+// The fixed part of a central directory record, before its name, extra field and comment.
+constexpr ZPOS64_T kDirectoryRecordBytes = 46;
+
 // Walks every entry of the central directory in order through the ZIP library's own calls
 // (the wrapper's walk also converts each entry's time and indexes its name, which costs more
 // than the entry's bytes for a small file), handing each with its name to visit, which may
-// read the entry. False when the directory cannot be walked to its end.
-bool walkEntries(QuaZip &zip, const std::function<void(const QString &, const unz_file_info64 &)> &visit)
+// read the entry. The library stops at the count of the end record: a directory record right
+// after the last one counted means the directory holds entries the count leaves out, which a
+// walk would otherwise pass over without a word.
+DirectoryWalk walkEntries(QuaZip &zip, const std::function<void(const QString &, const unz_file_info64 &)> &visit)
 {
     unzFile file = zip.getUnzFile();
     unz_global_info64 global{};
     if (file == nullptr || unzGetGlobalInfo64(file, &global) != UNZ_OK)
-        return false;
+        return DirectoryWalk::broken;
     ZPOS64_T walked = 0;
+    // Where the record after the current one begins, as the library counts positions.
+    ZPOS64_T next = 0;
     std::array<char, 1024> name{};
     int status = unzGoToFirstFile(file);
     while (status == UNZ_OK) {
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(file, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
-            return false;
+            return DirectoryWalk::broken;
+        next = unzGetOffset64(file) + kDirectoryRecordBytes + info.size_filename + info.size_file_extra
+               + info.size_file_comment;
         ++walked;
         visit(info.size_filename < name.size() ? entryName(zip, info, name.data()) : zip.getCurrentFileName(), info);
         status = unzGoToNextFile(file);
     }
-    return status == UNZ_END_OF_LIST_OF_FILE && walked == global.number_entry;
+    if (status != UNZ_END_OF_LIST_OF_FILE || walked != global.number_entry)
+        return DirectoryWalk::broken;
+    // Only a central directory record reads there (the end record or its ZIP64 form do not).
+    if (walked > 0 && unzSetOffset64(file, next) == UNZ_OK)
+        return DirectoryWalk::moreThanCounted;
+    return DirectoryWalk::whole;
+}
+
+// Throws the message of a walk that did not go through the whole directory.
+void requireWholeWalk(DirectoryWalk walk)
+{
+    if (walk == DirectoryWalk::moreThanCounted)
+        throw BackupFormatException(BackupMessages::directoryMismatch());
+    if (walk == DirectoryWalk::broken)
+        throw BackupFormatException(BackupMessages::damagedArchive());
+}
+
+// A stored entry's bytes are its inflated bytes: two sizes that differ are records that
+// disagree (an entry that needs a password carries a header of its own, and is passed by as
+// unreadable later).
+void requireConsistentSizes(const QString &name, const unz_file_info64 &info)
+{
+    // Beyond any file a file system holds.
+    if (info.uncompressed_size > ZPOS64_T(std::numeric_limits<qint64>::max()))
+        throw BackupFormatException(BackupMessages::entryTooLarge(name));
+    if (info.compression_method == 0 && !(info.flag & 1) && info.compressed_size != info.uncompressed_size)
+        throw BackupFormatException(BackupMessages::entrySizesDisagree(name));
 }
 
 // The files/ entries, walking the whole central directory; the damaged-archive message when
@@ -293,15 +337,37 @@ std::vector<BackupFileEntry> listEntries(QuaZip &zip, bool *hasDocument, bool *h
 {
     std::vector<BackupFileEntry> files;
     *hasDocument = *hasChecksum = false;
-    const bool walked = walkEntries(zip, [&](const QString &name, const unz_file_info64 &info) {
+    requireWholeWalk(walkEntries(zip, [&](const QString &name, const unz_file_info64 &info) {
         *hasDocument = *hasDocument || name == kDocument;
         *hasChecksum = *hasChecksum || name == kChecksum;
-        if (name.startsWith(kFilesPrefix) && name.size() > kFilesPrefix.size())
+        if (name.startsWith(kFilesPrefix) && name.size() > kFilesPrefix.size()) {
+            requireConsistentSizes(name, info);
             files.push_back({name.mid(kFilesPrefix.size()), qint64(info.uncompressed_size)});
-    });
-    if (!walked)
-        throw BackupFormatException(BackupMessages::damagedArchive());
+        }
+    }));
     return files;
+}
+
+// Refuses files that together would inflate beyond what an archive of archiveBytes may hold
+// (BackupLimits::inflationRatio), naming the largest of them.
+void requireFilesWithinArchive(const std::vector<BackupFileEntry> &files, qint64 archiveBytes,
+                               const BackupLimits &limits)
+{
+    const qint64 most = std::numeric_limits<qint64>::max();
+    const qint64 scaled = limits.inflationRatio > 0 && archiveBytes > most / limits.inflationRatio
+                              ? most
+                              : std::max<qint64>(limits.inflationRatio, 0) * archiveBytes;
+    const qint64 allowed = scaled > most - limits.inflationFloor ? most : scaled + limits.inflationFloor;
+    qint64 total = 0;
+    const BackupFileEntry *largest = nullptr;
+    for (const BackupFileEntry &file : files) {
+        total = file.size > most - total ? most : total + std::max<qint64>(file.size, 0);
+        if (largest == nullptr || file.size > largest->size)
+            largest = &file;
+    }
+    if (largest != nullptr && total > allowed)
+        throw BackupFormatException(
+            BackupMessages::filesBeyondArchive(kFilesPrefix + largest->key, largest->size, archiveBytes));
 }
 
 // Keeps the names of the first attachment record of each numeric id that has a file in the
@@ -598,6 +664,7 @@ BackupBundle parseBackup(const QString &archivePath, const BackupLimits &limits)
         bundle.manifest = manifestOfDocument(header);
         bundle.kv = std::move(read.outline.kv);
         bundle.misshapenSections = read.outline.misshapen;
+        requireFilesWithinArchive(files, archive->file().size(), limits);
         qint64 fileBytes = 0;
         for (const BackupFileEntry &file : files) {
             if (file.size > limits.file)
@@ -641,19 +708,22 @@ BackupArchiveReader::~BackupArchiveReader() = default;
 void BackupArchiveReader::forEachFile(const std::function<QIODevice *(const BackupFileEntry &)> &target,
                                       const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done)
 {
-    const bool walked = walkEntries(m_archive->zip(), [&](const QString &name, const unz_file_info64 &info) {
+    requireWholeWalk(walkEntries(m_archive->zip(), [&](const QString &name, const unz_file_info64 &info) {
         if (!name.startsWith(kFilesPrefix) || name.size() <= kFilesPrefix.size())
             return;
+        requireConsistentSizes(name, info);
         const BackupFileEntry entry{name.mid(kFilesPrefix.size()), qint64(info.uncompressed_size)};
         if (entry.size > m_limits.file)
             throw BackupFormatException(BackupMessages::entryTooLarge(name));
         QIODevice *out = target(entry);
         if (out == nullptr)
             return;
-        done(entry, info.compression_method == 0 ? copyStored(entry, info, *out) : inflateInto(entry, *out));
-    });
-    if (!walked)
-        throw BackupFormatException(BackupMessages::damagedArchive());
+        const BackupFileCheck check =
+            info.compression_method == 0 ? copyStored(entry, info, *out) : inflateInto(entry, info, *out);
+        if (check == BackupFileCheck::largerThanRecorded)
+            throw BackupFormatException(BackupMessages::entryLargerThanRecorded(name));
+        done(entry, check);
+    }));
 }
 
 QByteArray &BackupArchiveReader::slice()
@@ -663,37 +733,91 @@ QByteArray &BackupArchiveReader::slice()
     return m_slice;
 }
 
-BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, QIODevice &out)
+QByteArray &BackupArchiveReader::outSlice()
+{
+    if (m_outSlice.size() < kSlice)
+        m_outSlice.resize(kSlice);
+    return m_outSlice;
+}
+
+qint64 BackupArchiveReader::entryDataStart()
 {
     unzFile file = m_archive->zip().getUnzFile();
-    if (unzOpenCurrentFile(file) != UNZ_OK)
+    int method = 0;
+    int level = 0;
+    // Opening checks the entry's local header against its directory record and finds where
+    // its bytes begin; opened raw, nothing is inflated.
+    if (unzOpenCurrentFile2(file, &method, &level, 1) != UNZ_OK)
+        return 0;
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(file);
+    unzCloseCurrentFile(file);
+    return start > ZPOS64_T(std::numeric_limits<qint64>::max()) ? 0 : qint64(start);
+}
+
+// The entry's packed bytes are read straight from the archive file and inflated here, where
+// the ZIP library would stop quietly at the declared size: so an entry whose stream goes on
+// past what its record says is told from one that ends there, one byte after the declared
+// size at most, and no more than that is ever inflated.
+BackupFileCheck BackupArchiveReader::inflateInto(const BackupFileEntry &entry, const unz_file_info64 &info,
+                                                 QIODevice &out)
+{
+    // An encrypted entry cannot be read without its password; Deflate is the only other method.
+    if ((info.flag & 1) || info.compression_method != Z_DEFLATED)
         return BackupFileCheck::unreadable;
-    QByteArray &buffer = slice();
+    const qint64 start = entryDataStart();
+    if (start == 0)
+        return BackupFileCheck::unreadable;
+    const qint64 packed = info.compressed_size > ZPOS64_T(std::numeric_limits<qint64>::max())
+                              ? std::numeric_limits<qint64>::max()
+                              : qint64(info.compressed_size);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return BackupFileCheck::unreadable;
+    const std::unique_ptr<z_stream, int (*)(z_streamp)> ending(&stream, inflateEnd);
+    QByteArray &in = slice();
+    QByteArray &inflated = outSlice();
+    qint64 read = 0;
     qint64 total = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
     bool written = true;
-    int readError = UNZ_OK;
-    while (true) {
+    int status = Z_OK;
+    while (status != Z_STREAM_END) {
+        if (stream.avail_in == 0) {
+            const qint64 wanted = std::min<qint64>(kSlice, packed - read);
+            // The packed bytes ended before the stream did.
+            if (wanted <= 0)
+                break;
+            const qint64 got = m_archive->file().readAt(start + read, in.data(), wanted);
+            if (got <= 0)
+                return BackupFileCheck::unreadable;
+            read += got;
+            stream.next_in = reinterpret_cast<Bytef *>(in.data());
+            stream.avail_in = uInt(got);
+        }
         // One byte past the declared size is enough to tell a longer entry.
-        const int read =
-            unzReadCurrentFile(file, buffer.data(), unsigned(std::min<qint64>(kSlice, entry.size - total + 1)));
-        if (read < 0)
-            readError = read;
-        if (read <= 0)
-            break;
-        total += read;
+        const qint64 room = std::min<qint64>(kSlice, entry.size - total + 1);
+        stream.next_out = reinterpret_cast<Bytef *>(inflated.data());
+        stream.avail_out = uInt(room);
+        status = inflate(&stream, Z_NO_FLUSH);
+        // No progress with bytes to read and room to write them is a stream that does not read.
+        if ((status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+            || (status == Z_BUF_ERROR && stream.avail_in > 0))
+            return BackupFileCheck::unreadable;
+        const qint64 produced = room - qint64(stream.avail_out);
+        total += produced;
         if (total > entry.size)
-            break;
-        written = written && out.write(buffer.constData(), read) == read;
+            return BackupFileCheck::largerThanRecorded;
+        if (produced > 0) {
+            crc = crc32_z(crc, reinterpret_cast<const Bytef *>(inflated.constData()), std::size_t(produced));
+            written = written && out.write(inflated.constData(), produced) == produced;
+        }
     }
-    const int closeError = unzCloseCurrentFile(file);
-    if (readError != UNZ_OK && readError != UNZ_CRCERROR)
-        return BackupFileCheck::unreadable;
     if (total != entry.size)
         return BackupFileCheck::sizeMismatch;
-    if (readError == UNZ_CRCERROR || closeError == UNZ_CRCERROR)
-        return BackupFileCheck::crcMismatch;
-    if (closeError != UNZ_OK)
+    if (status != Z_STREAM_END)
         return BackupFileCheck::unreadable;
+    if (crc != info.crc)
+        return BackupFileCheck::crcMismatch;
     return written ? BackupFileCheck::ok : BackupFileCheck::notWritten;
 }
 
@@ -706,14 +830,7 @@ BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, co
     // An encrypted entry cannot be read without its password.
     if (info.flag & 1)
         return BackupFileCheck::unreadable;
-    unzFile file = m_archive->zip().getUnzFile();
-    int method = 0;
-    int level = 0;
-    // Opening checks the entry's local header and finds where its bytes begin.
-    if (unzOpenCurrentFile2(file, &method, &level, 1) != UNZ_OK)
-        return BackupFileCheck::unreadable;
-    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(file);
-    unzCloseCurrentFile(file);
+    const qint64 start = entryDataStart();
     if (start == 0)
         return BackupFileCheck::unreadable;
     // The declared size is read, or what the entry holds when that is less (a short copy).
@@ -724,7 +841,7 @@ BackupFileCheck BackupArchiveReader::copyStored(const BackupFileEntry &entry, co
     bool written = true;
     while (total < wanted) {
         const qint64 read =
-            m_archive->file().readAt(qint64(start) + total, buffer.data(), std::min<qint64>(kSlice, wanted - total));
+            m_archive->file().readAt(start + total, buffer.data(), std::min<qint64>(kSlice, wanted - total));
         if (read < 0)
             return BackupFileCheck::unreadable;
         if (read == 0)

@@ -49,6 +49,15 @@ struct BackupLimits
     qint64 settingsBytes = BackupReadCaps().settingsBytes;
     // Free bytes where an import writes (the database and the attachment folder).
     qint64 room = std::numeric_limits<qint64>::max();
+    // What the attachment files of an archive may inflate to, together: inflationRatio times
+    // the archive's own size, plus inflationFloor. Office files, pictures and recordings are
+    // compressed already (an export stores them as they are) and text packs about ten-fold,
+    // so a backup of real work stays far below; a ZIP bomb (a few megabytes that inflate to
+    // gigabytes, which only long runs of one byte do) is refused, naming its largest entry,
+    // before a byte of it is written. The floor lets a small archive carry a large file of
+    // blank pages.
+    qint64 inflationRatio = 100;
+    qint64 inflationFloor = 64LL * 1024 * 1024;
 
     BackupReadCaps readCaps() const { return {recordValues, recordBytes, elements, settingsBytes}; }
 };
@@ -115,7 +124,9 @@ struct BackupBundle
 };
 
 // Reads and checks the archive at the path; throws BackupFormatException with the message of
-// the first check that fails (also when an entry's declared size is above its limit, a record
+// the first check that fails (also when the end record counts other entries than the central
+// directory holds, a stored entry's sizes differ, the files would inflate beyond what an
+// archive of its size may hold, an entry's declared size is above its limit, a record
 // or the document's element count is above its cap, what an import would write does not fit in
 // limits.room, or the document has no "data" object holding the six sections as arrays and
 // "kv" as an object). The document is read as a stream and its records are not kept.
@@ -145,6 +156,8 @@ enum class BackupFileCheck {
     unreadable,
     // The inflated bytes could not be written where they were going.
     notWritten,
+    // The entry inflates to more bytes than it declares (the archive is refused for it).
+    largerThanRecorded,
 };
 
 // Reads the attachment entries of one archive in turn.
@@ -158,17 +171,23 @@ public:
     // Walks the "files/" entries in archive order (one pass, however many there are). For
     // each, target gives the device to inflate it into, or nullptr to pass it by; done then
     // says how the inflation ended. Throws BackupFormatException (damaged) when the archive
-    // cannot be walked.
+    // cannot be walked or its records disagree, and naming the entry when one holds more bytes
+    // than its record says (done is not called for it).
     void forEachFile(const std::function<QIODevice *(const BackupFileEntry &)> &target,
                      const std::function<void(const BackupFileEntry &, BackupFileCheck)> &done);
 
 private:
-    BackupFileCheck inflateInto(const BackupFileEntry &entry, QIODevice &out);
+    BackupFileCheck inflateInto(const BackupFileEntry &entry, const unz_file_info64_s &info, QIODevice &out);
     BackupFileCheck copyStored(const BackupFileEntry &entry, const unz_file_info64_s &info, QIODevice &out);
-    // One slice, reused from entry to entry.
+    // Where the current entry's bytes begin in the archive file; 0 when its local header
+    // does not read.
+    qint64 entryDataStart();
+    // One slice, reused from entry to entry; the second for what an entry inflates to.
     QByteArray &slice();
+    QByteArray &outSlice();
 
     std::unique_ptr<BackupReadArchive> m_archive;
     BackupLimits m_limits;
     QByteArray m_slice;
+    QByteArray m_outSlice;
 };

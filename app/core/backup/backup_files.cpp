@@ -56,6 +56,7 @@ QString reasonOf(BackupFileCheck check)
         return QStringLiteral("文件无法从备份中读出");
     case BackupFileCheck::notWritten:
     case BackupFileCheck::ok:
+    case BackupFileCheck::largerThanRecorded:
         break;
     }
     return QStringLiteral("文件无法写入附件文件夹");
@@ -183,6 +184,36 @@ void RestoreJournal::discard()
     m_lock.reset();
 }
 
+namespace {
+
+// The files attachment rows point at, as clean paths.
+QSet<QString> claimedPaths(SqlConnection &connection)
+{
+    QSet<QString> claimed;
+    for (const Attachment &row : selectRows<AttachmentsTable>(connection)) {
+        if (!row.path().isEmpty())
+            claimed.insert(QDir::cleanPath(row.path()));
+    }
+    return claimed;
+}
+
+}  // namespace
+
+int keepClaimedRestoredFiles(SqlConnection &connection, const RestoredFiles &restored)
+{
+    const QSet<QString> claimed = claimedPaths(connection);
+    for (const QString &path : restored.created) {
+        if (!claimed.contains(QDir::cleanPath(path)))
+            QFile::remove(path);
+    }
+    int kept = 0;
+    for (const QString &path : restored.paths) {
+        if (claimed.contains(QDir::cleanPath(path)))
+            ++kept;
+    }
+    return kept;
+}
+
 void settleRestoreJournals(SqlConnection &connection, const QString &folder)
 {
     if (folder.isEmpty())
@@ -192,11 +223,7 @@ void settleRestoreJournals(SqlConnection &connection, const QString &folder)
         dir.entryList({kJournalPrefix + QLatin1Char('*') + kJournalSuffix}, QDir::Files | QDir::Hidden | QDir::System);
     if (journals.isEmpty())
         return;
-    QSet<QString> claimed;
-    for (const Attachment &row : selectRows<AttachmentsTable>(connection)) {
-        if (!row.path().isEmpty())
-            claimed.insert(QDir::cleanPath(row.path()));
-    }
+    const QSet<QString> claimed = claimedPaths(connection);
     for (const QString &name : journals) {
         QFile journal(dir.absoluteFilePath(name));
         // Held by an import under way in another process; a killed one's lock is stale.
@@ -297,11 +324,15 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
         direct = std::move(file);
         return true;
     };
+    // The ids whose entry came already: a later entry of the same name is passed by, so no
+    // second copy is written that nothing would point at.
+    QSet<qint64> met;
     const auto target = [&](const BackupFileEntry &entry) -> QIODevice * {
         done += entry.size;
         id = decimalId(entry.key);
-        if (!id)
+        if (!id || met.contains(*id))
             return nullptr;
+        met.insert(*id);
         name = attachmentFileName(bundle, *id);
         if (usable && !staysInside(folder, name)) {
             skip(entry, QStringLiteral("文件名无效，未恢复"));

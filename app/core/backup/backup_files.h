@@ -80,9 +80,11 @@ using BackupFileFallback = std::function<QString(const QByteArray &bytes, const 
 // size and matches its CRC; one that does not, or cannot be written, is listed in skipped
 // with the reason and no path is given for it, so no row points at a short copy. A file of
 // the wanted name is reused only when its bytes are identical; otherwise the file goes under
-// a fresh name, so no other attachment's file is ever replaced. A name that would leave the
-// folder is refused. Throws BackupFormatException when an entry is above its size limit or
-// the archive cannot be walked; the files it had created are removed first.
+// a fresh name, so no other attachment's file is ever replaced. Of entries that repeat a key
+// only the first is restored. A name that would leave the
+// folder is refused. Throws BackupFormatException when an entry is above its size limit,
+// inflates past its declared size, or the archive cannot be walked; the files it had created
+// are removed first.
 // A file whose name is free is written in place (removed again when it fails its checks);
 // one whose name is taken is written beside it first. Every file created is noted in the
 // journal first, when one is given.
@@ -92,6 +94,12 @@ RestoredFiles restoreBackupFiles(const BackupBundle &bundle, const std::optional
 
 // Removes the files a restore created (after a refused or failed import).
 void removeRestoredFiles(const RestoredFiles &restored);
+
+// After the import has committed: removes the files the restore created that no attachment row
+// points at (restored for a record the strategy skipped, whose row kept its own file, or that
+// the archive holds no record for); a file that was there before is never touched. Gives how
+// many of the restored files a row points at.
+int keepClaimedRestoredFiles(SqlConnection &connection, const RestoredFiles &restored);
 
 // Removes what an export or import stopped midway (the process killed) left behind: the
 // "*.part" archives in the temporary folder and the ".restore-*" files in the attachment

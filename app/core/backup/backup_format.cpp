@@ -158,6 +158,29 @@ QString noRoom(qint64 needed, qint64 available)
                "磁盘空间不足：导入这份备份至少需要 %1，当前只剩 %2。请先清理磁盘空间再导入，现有数据未作任何改动")
         .arg(formatBytes(needed), formatBytes(std::max<qint64>(available, 0)));
 }
+QString directoryMismatch()
+{
+    return QStringLiteral("备份文件已损坏：归档结尾记录的条目数与文件目录不一致，可能被改动过或传输出错，"
+                          "已拒绝导入，现有数据未作任何改动。请重新获取备份文件");
+}
+QString entrySizesDisagree(const QString &entry)
+{
+    return QStringLiteral("备份文件中的 %1 记录的大小前后不一致，文件可能已损坏或被恶意构造，已拒绝导入，"
+                          "现有数据未作任何改动")
+        .arg(entry);
+}
+QString entryLargerThanRecorded(const QString &entry)
+{
+    return QStringLiteral("备份文件中的 %1 解压后比记录的大小更大，文件可能已损坏或被恶意构造，已拒绝导入，"
+                          "现有数据未作任何改动")
+        .arg(entry);
+}
+QString filesBeyondArchive(const QString &entry, qint64 entryBytes, qint64 archiveBytes)
+{
+    return QStringLiteral("备份文件中的 %1 解压后有 %2，而整个备份文件只有 %3，超出导入所能容纳的大小，"
+                          "文件可能已损坏或被恶意构造，已拒绝导入，现有数据未作任何改动")
+        .arg(entry, formatBytes(entryBytes), formatBytes(archiveBytes));
+}
 }  // namespace BackupMessages
 
 BackupAccountInfo BackupAccountInfo::fromJson(const OrderedJson *value)

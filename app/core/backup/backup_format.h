@@ -60,6 +60,16 @@ QString tooManyElements();
 QString settingsTooLarge();
 // An import that needs more disk space than is free (both in bytes).
 QString noRoom(qint64 needed, qint64 available);
+// An archive whose end record counts other entries than its central directory holds.
+QString directoryMismatch();
+// An entry whose records disagree on its size (a stored entry packed to another size than it
+// declares).
+QString entrySizesDisagree(const QString &entry);
+// An entry that inflates to more bytes than its record declares.
+QString entryLargerThanRecorded(const QString &entry);
+// The files of an archive of archiveBytes declaring more than it may hold; entry is the
+// largest of them, declaring entryBytes.
+QString filesBeyondArchive(const QString &entry, qint64 entryBytes, qint64 archiveBytes);
 }  // namespace BackupMessages
 
 // The account a backup was exported from.

@@ -237,13 +237,15 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
                               files = restoring.result();
                           return files->paths;
                       };
+                      ImportResult result;
                       try {
-                          ImportResult result = applyBackupStrategy(c, *bundle, strategy, paths, now);
-                          paths();
-                          result.filesRestored = int(files->paths.size());
-                          result.skippedFiles = files->skipped;
-                          journal->discard();
-                          return result;
+                          // The restore's end is awaited inside the transaction (the strategy's own
+                          // one nests in it), so a restore that fails after the last attachment
+                          // record, or in an archive without any, still rolls every record back.
+                          c.transaction([&] {
+                              result = applyBackupStrategy(c, *bundle, strategy, paths, now);
+                              paths();
+                          });
                       } catch (...) {
                           // The transaction rolled back; the files restored for it go too, once the
                           // restore has ended (one that failed removed its own).
@@ -255,6 +257,18 @@ QFuture<ImportResult> BackupService::apply(const QString &archivePath, ImportStr
                           journal->discard();
                           throw;
                       }
+                      // Committed. The files were written before the strategy decided which
+                      // records to take: those that no row came to point at go now. Should that
+                      // fail, the journal stays, and the next start removes them.
+                      result.skippedFiles = files->skipped;
+                      try {
+                          result.filesRestored = keepClaimedRestoredFiles(c, *files);
+                      } catch (...) {
+                          result.filesRestored = int(files->paths.size());
+                          return result;
+                      }
+                      journal->discard();
+                      return result;
                   });
               })
         .unwrap()

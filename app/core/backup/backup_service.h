@@ -72,8 +72,10 @@ public:
     // Compares the archive at the path with the local data; writes nothing.
     QFuture<ImportPreview> analyze(const QString &archivePath);
     // Restores the attachment files, then applies the strategy in one transaction; after the
-    // commit puts the archive's duty roster in place (ImportResult::dutyRoster) and sets
-    // backup.lastImportAt.v1. A failure leaves the database as it was.
+    // commit removes the restored files that no attachment row points at (filesRestored counts
+    // those that one does), puts the archive's duty roster in place (ImportResult::dutyRoster)
+    // and sets backup.lastImportAt.v1. A failure, of the strategy or of the restore, leaves the
+    // database and the attachment folder as they were.
     QFuture<ImportResult> apply(const QString &archivePath, ImportStrategy strategy);
 
 signals:

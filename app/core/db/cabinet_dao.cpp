@@ -232,6 +232,21 @@ QFuture<bool> CabinetDao::fileIntoFolder(qint64 fileId, const QString &folderId)
     });
 }
 
+QFuture<std::pair<qint64, bool>> CabinetDao::insertFileIntoFolder(const AttachmentsCompanion &row,
+                                                                  const QString &folderId)
+{
+    return m_db.run([row, folderId](SqlConnection &c) {
+        std::pair<qint64, bool> inserted{0, false};
+        c.transaction([&] {
+            AttachmentsCompanion filed = row;
+            inserted.second = folderId == QLatin1String(kCabinetRootId) || folderWithId(c, folderId).has_value();
+            filed.folderId = inserted.second ? ColumnValue<QString>(folderId) : ColumnValue<QString>::null();
+            inserted.first = insertRow(c, filed);
+        });
+        return inserted;
+    });
+}
+
 QFuture<void> CabinetDao::setFileDone(qint64 fileId, bool done)
 {
     const QDateTime now = m_db.clock().now();

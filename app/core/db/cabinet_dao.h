@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The size of a folder's subtree: its folders (the folder itself included when it exists)
@@ -86,6 +87,11 @@ public:
     // checked and written in one job, so a folder deleted meanwhile never gets the file: false
     // then, and the file stays where it was (a new file in the root).
     QFuture<bool> fileIntoFolder(qint64 fileId, const QString &folderId);
+    // Inserts a new cabinet file (the row as given, its folder set here) filed into the folder
+    // while the folder exists (the root always does), checked and written in one job: the
+    // file is never seen anywhere else first, and a folder deleted meanwhile leaves it in the
+    // root. Gives the new row's id and whether it went into the folder.
+    QFuture<std::pair<qint64, bool>> insertFileIntoFolder(const AttachmentsCompanion &row, const QString &folderId);
     QFuture<void> setFileDone(qint64 fileId, bool done);
     // Sets or clears the due date as set by hand; clears the done and ignored marks.
     QFuture<void> setDueDate(qint64 fileId, const std::optional<QDateTime> &dueDate);

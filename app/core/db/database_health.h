@@ -14,6 +14,8 @@ enum class DatabaseFault {
     diskFull,
     // Another connection holds the file.
     busy,
+    // A folder stands where the file should be (SQLite tells only that it cannot open it).
+    folder,
 };
 
 // The fault behind a failed statement's SQLite result code (primary or extended).

@@ -95,17 +95,16 @@ void ExternalAttachmentImporter::importNext(const std::shared_ptr<Run> &run)
         runOnWorker([store, file, taskId] {
             return importAttachmentBytes(file.bytes, file.name, taskId, std::nullopt, {}, store);
         })
-            .then(this, [this](const AttachmentDraft &draft) { return m_rows.insertAttachment(draft); })
-            .unwrap()
             // Each file carries whether it reached its folder (the root takes it when the
-            // folder was deleted meanwhile).
-            .then(
-                this,
-                [this, folderId](qint64 id) {
-                    if (folderId.isEmpty())
-                        return QtFuture::makeReadyFuture(std::pair(id, true));
-                    return m_rows.fileIntoFolder(id, folderId).then([id](bool filed) { return std::pair(id, filed); });
-                })
+            // folder was deleted meanwhile). A cabinet file is written into its folder at once:
+            // inserted first and filed after, it would lie in the root in between, for every
+            // reader and for good when the program ends there.
+            .then(this,
+                  [this, folderId](const AttachmentDraft &draft) {
+                      if (folderId.isEmpty())
+                          return m_rows.insertAttachment(draft).then([](qint64 id) { return std::pair(id, true); });
+                      return m_rows.insertIntoFolder(draft, folderId);
+                  })
             .unwrap()
             .then(this,
                   [this](std::pair<qint64, bool> filed) {

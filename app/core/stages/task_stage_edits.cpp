@@ -1,5 +1,7 @@
 #include "core/stages/task_stage_edits.h"
 
+#include "core/utils/iso_time.h"
+
 #include <QSet>
 
 namespace {
@@ -52,6 +54,17 @@ StageNoticesMap withUnitsMoved(StageNoticesMap map, const QString &from, const Q
     return map;
 }
 
+// The deleted stage's summary time moved onto the target: the later of the two.
+StageTextMap withTimeMoved(StageTextMap map, const QString &from, const QString &to)
+{
+    const std::optional<IsoTime> moved = parseIsoTime(map.value(from));
+    map.remove(from);
+    const std::optional<IsoTime> kept = parseIsoTime(map.value(to));
+    if (moved && (!kept || moved->toEpochMicros() > kept->toEpochMicros()))
+        map.set(to, isoLocalText(*moved));
+    return map;
+}
+
 StageTextMap withBindingsMoved(const StageTextMap &att, const QString &from, const QString &to)
 {
     StageTextMap moved;
@@ -99,11 +112,16 @@ std::optional<TaskStageRecord> recordWithStageRemark(const std::optional<TaskSta
 }
 
 std::optional<TaskStageRecord> recordWithStageSummary(const std::optional<TaskStageRecord> &current,
-                                                      const QString &stageId, const QString &text)
+                                                      const QString &stageId, const QString &text, const QDateTime &at)
 {
     if (!current)
         return current;
-    return current->copyWith({.sum = withStageText(current->sum(), stageId, text)});
+    StageTextMap times = current->sumAt();
+    if (text.trimmed().isEmpty())
+        times.remove(stageId);
+    else
+        times.set(stageId, isoLocalText(IsoTime(at)));
+    return current->copyWith({.sum = withStageText(current->sum(), stageId, text), .sumAt = times});
 }
 
 std::optional<TaskStageRecord> recordWithStageNotices(const std::optional<TaskStageRecord> &current,
@@ -156,6 +174,7 @@ std::optional<StageDeletion> recordWithoutStage(const TaskStageRecord &record, c
                                           .sum = withTextMoved(record.sum(), stageId, target),
                                           .notices = withUnitsMoved(record.notices(), stageId, target),
                                           .att = withBindingsMoved(record.att(), stageId, target),
-                                          .remark = withTextMoved(record.remark(), stageId, target)}),
+                                          .remark = withTextMoved(record.remark(), stageId, target),
+                                          .sumAt = withTimeMoved(record.sumAt(), stageId, target)}),
                          target};
 }

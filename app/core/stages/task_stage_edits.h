@@ -2,6 +2,7 @@
 
 #include "core/stages/task_stages.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -20,9 +21,10 @@ std::optional<TaskStageRecord> recordWithRenamedStage(const std::optional<TaskSt
 // The trimmed text becomes the stage's remark; a blank text removes the stage's remark.
 std::optional<TaskStageRecord> recordWithStageRemark(const std::optional<TaskStageRecord> &current,
                                                      const QString &stageId, const QString &text);
-// The same for the stage's work summary.
+// The same for the stage's work summary, which notes `at` as the summary's time (and forgets
+// the time with a removed summary).
 std::optional<TaskStageRecord> recordWithStageSummary(const std::optional<TaskStageRecord> &current,
-                                                      const QString &stageId, const QString &text);
+                                                      const QString &stageId, const QString &text, const QDateTime &at);
 // The units become the stage's notice units as they are; an empty list removes the entry.
 std::optional<TaskStageRecord> recordWithStageNotices(const std::optional<TaskStageRecord> &current,
                                                       const QString &stageId, const QList<PartnerUnit> &units);
@@ -42,6 +44,6 @@ struct StageDeletion
 
 // Removes the stage and moves its content to the stage before it (the second stage when the
 // first is removed): attachment bindings, notice units whose names the target lacks, and the
-// summary and remark appended on a new line. Nothing when the record has a single stage or
+// summary and remark appended on a new line (the summary's time the later of the two). Nothing when the record has a single stage or
 // does not hold the stage.
 std::optional<StageDeletion> recordWithoutStage(const TaskStageRecord &record, const QString &stageId);

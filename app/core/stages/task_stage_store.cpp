@@ -167,8 +167,9 @@ QFuture<std::optional<TaskStageRecord>> setStageRemark(AppDatabase &db, const QS
 QFuture<std::optional<TaskStageRecord>> setStageSummary(AppDatabase &db, const QString &taskId, const QString &stageId,
                                                         const QString &text)
 {
-    return editRecord(db, taskId, [stageId, text](const std::optional<TaskStageRecord> &current) {
-        return recordWithStageSummary(current, stageId, text);
+    const QDateTime now = db.clock().now();
+    return editRecord(db, taskId, [stageId, text, now](const std::optional<TaskStageRecord> &current) {
+        return recordWithStageSummary(current, stageId, text, now);
     });
 }
 

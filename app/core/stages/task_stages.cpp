@@ -70,10 +70,10 @@ std::optional<TaskStageRecord> decodeRecord(const OrderedJson &value)
     }
     if (stages.isEmpty())
         return std::nullopt;
-    return TaskStageRecord(std::move(stages), decodeTextMap(JsonText::member(value, "sum")),
-                           decodeNotices(JsonText::member(value, "notices")),
-                           decodeTextMap(JsonText::member(value, "att")),
-                           decodeTextMap(JsonText::member(value, "remark")));
+    return TaskStageRecord(
+        std::move(stages), decodeTextMap(JsonText::member(value, "sum")),
+        decodeNotices(JsonText::member(value, "notices")), decodeTextMap(JsonText::member(value, "att")),
+        decodeTextMap(JsonText::member(value, "remark")), decodeTextMap(JsonText::member(value, "sumAt")));
 }
 
 OrderedJson textMapJson(const StageTextMap &map)
@@ -111,9 +111,9 @@ size_t qHash(const TaskStage &stage, size_t seed) noexcept
 }
 
 TaskStageRecord::TaskStageRecord(QList<TaskStage> list, StageTextMap sum, StageNoticesMap notices, StageTextMap att,
-                                 StageTextMap remark)
+                                 StageTextMap remark, StageTextMap sumAt)
     : m_list(std::move(list)), m_sum(std::move(sum)), m_notices(std::move(notices)), m_att(std::move(att)),
-      m_remark(std::move(remark))
+      m_remark(std::move(remark)), m_sumAt(std::move(sumAt))
 {
 }
 
@@ -133,7 +133,7 @@ TaskStageRecord TaskStageRecord::copyWith(const Changes &changes) const
 {
     return TaskStageRecord(changes.list.value_or(m_list), changes.sum.value_or(m_sum),
                            changes.notices.value_or(m_notices), changes.att.value_or(m_att),
-                           changes.remark.value_or(m_remark));
+                           changes.remark.value_or(m_remark), changes.sumAt.value_or(m_sumAt));
 }
 
 OrderedJson TaskStageRecord::toJson() const
@@ -154,6 +154,9 @@ OrderedJson TaskStageRecord::toJson() const
     json["notices"] = std::move(notices);
     json["att"] = textMapJson(m_att);
     json["remark"] = textMapJson(m_remark);
+    // Only where a summary has its time, so that records without any read as they always did.
+    if (!m_sumAt.isEmpty())
+        json["sumAt"] = textMapJson(m_sumAt);
     return json;
 }
 

@@ -11,8 +11,9 @@
 
 // The stages of multi-stage tasks: one synchronised document in the app_settings row below,
 // {"v":1,"tasks":{task id: record}}, holding for each multi-stage task its ordered stages and
-// the per-stage summary, notice units, attachment bindings and remark. A task without a
-// record is single-stage. Everything here is pure; the decoder never throws.
+// the per-stage summary (with the time it was last written), notice units, attachment
+// bindings and remark. A task without a record is single-stage. Everything here is pure; the
+// decoder never throws.
 
 inline constexpr char kTaskStagesSettingKey[] = "sync_kv_task_stages";
 
@@ -57,11 +58,12 @@ public:
         std::optional<StageNoticesMap> notices = std::nullopt;
         std::optional<StageTextMap> att = std::nullopt;
         std::optional<StageTextMap> remark = std::nullopt;
+        std::optional<StageTextMap> sumAt = std::nullopt;
     };
 
     // A record of the stages with empty maps.
     explicit TaskStageRecord(QList<TaskStage> list, StageTextMap sum = {}, StageNoticesMap notices = {},
-                             StageTextMap att = {}, StageTextMap remark = {});
+                             StageTextMap att = {}, StageTextMap remark = {}, StageTextMap sumAt = {});
 
     // The stages in display order; the first is the first stage.
     const QList<TaskStage> &list() const { return m_list; }
@@ -73,6 +75,9 @@ public:
     const StageTextMap &att() const { return m_att; }
     // Stage id -> remark of the stage.
     const StageTextMap &remark() const { return m_remark; }
+    // Stage id -> when the stage's work summary was last written, as ISO-8601 local time
+    // without offset; a summary written before the record kept these times has none.
+    const StageTextMap &sumAt() const { return m_sumAt; }
 
     // The first stage's id; empty when there are no stages.
     QString firstStageId() const;
@@ -90,6 +95,7 @@ private:
     StageNoticesMap m_notices;
     StageTextMap m_att;
     StageTextMap m_remark;
+    StageTextMap m_sumAt;
 };
 
 // Task id as decimal text -> record, in document order.

@@ -46,6 +46,7 @@ Row {
                 border.color: Theme.palette.glass2Border
                 Text {
                     id: chipText
+                    objectName: "cal-crumb-text-" + crumb.index
                     anchors.centerIn: parent
                     textFormat: Text.PlainText
                     text: crumb.modelData.text

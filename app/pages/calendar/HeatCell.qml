@@ -24,18 +24,16 @@ Item {
         objectName: "cal-heat-box-" + root.cellKey
         anchors.fill: parent
         radius: 6
+        // The fullest days in the accent itself, as the legend's "满+" shows them. (A gradient
+        // over a transparent colour drew nothing: a Rectangle whose colour is transparent and
+        // whose border is unseen is not drawn at all, its gradient neither.)
         color: root.level === 1 ? Theme.withOpacity(Theme.palette.primary, 0.15)
              : root.level === 2 ? Theme.withOpacity(Theme.palette.primary, 0.30)
              : root.level === 3 ? Theme.withOpacity(Theme.palette.primary, 0.48)
+             : root.level === 4 ? Theme.palette.primary
              : "transparent"
         border.width: 1.4
         border.color: root.selected ? Theme.withOpacity(Theme.palette.primary, 0.65) : "transparent"
-        gradient: root.level === 4 ? fullGradient : null
-        Gradient {
-            id: fullGradient
-            GradientStop { position: 0; color: Theme.palette.primary }
-            GradientStop { position: 1; color: Theme.accentGradientEnd(Theme.accent) }
-        }
         Text {
             anchors.centerIn: parent
             textFormat: Text.PlainText

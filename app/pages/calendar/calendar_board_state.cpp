@@ -211,16 +211,32 @@ QString CalendarBoardState::dayLabel() const
     return QStringLiteral("%1 日").arg(m_selected.day());
 }
 
+QDate CalendarBoardState::crumbDate() const
+{
+    switch (m_view) {
+    case CalViewMode::day:
+        return m_selected;
+    case CalViewMode::week:
+        return weekBase();
+    case CalViewMode::month:
+        return m_anchor;
+    case CalViewMode::year:
+        break;
+    }
+    // The year shown, and the month the drill panel looks at or the selected day's.
+    if (desktopLayout() && m_focus == DrillFocus::month)
+        return m_anchor;
+    return QDate(m_anchor.year(), m_selected.month(), 1);
+}
+
 int CalendarBoardState::crumbYear() const
 {
-    return desktopLayout() ? m_anchor.year() : m_selected.year();
+    return crumbDate().year();
 }
 
 int CalendarBoardState::crumbMonth() const
 {
-    if (desktopLayout() && m_focus == DrillFocus::month)
-        return m_anchor.month();
-    return m_selected.month();
+    return crumbDate().month();
 }
 
 QString CalendarBoardState::pageSubtitle() const

@@ -117,6 +117,8 @@ public:
     QString title() const { return m_title.title; }
     QString subtitle() const { return m_title.subtitle; }
     QString dayLabel() const;
+    // The breadcrumb's year and month: those of the period the main view shows (the day, the
+    // week's date, the month), and in the year view the year shown.
     int crumbYear() const;
     int crumbMonth() const;
     QString pageSubtitle() const;
@@ -183,6 +185,8 @@ signals:
 private:
     void rebuild();
     QDate weekBase() const;
+    // The date whose year and month the breadcrumb shows.
+    QDate crumbDate() const;
     void buildMonth();
     void buildYear();
     void buildDay();

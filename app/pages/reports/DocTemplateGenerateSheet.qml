@@ -2,8 +2,9 @@ import QtQuick
 import Ledra
 
 // Fills one document template and exports it as a Word document: one input per placeholder,
-// the plain-text preview (a box of fixed height that scrolls) and the export button. Nothing typed is stored. Emits closed() when
-// it is gone.
+// the plain-text preview (a box of fixed height that scrolls) and the export button, which
+// stays at the sheet's foot while the inputs above it scroll. Nothing typed is stored. Emits
+// closed() when it is gone.
 Item {
     id: root
 
@@ -112,7 +113,7 @@ Item {
                 }
             }
         }
-        Rectangle {
+        footer: Rectangle {
             objectName: "doc-generate-export"
             width: parent.width
             height: 42

@@ -12,6 +12,9 @@ Item {
     property real maxHeightFraction: 0.9
     property real cardPadding: 18
     default property alias content: body.data
+    // What stays at the card's foot, always in view, while the body above it scrolls (a sheet's
+    // buttons): the body may grow with what is typed into it without pushing them away.
+    property alias footer: foot.data
     readonly property real contentWidth: card.width - 2 * cardPadding
 
     signal scrimTapped()
@@ -25,6 +28,34 @@ Item {
     anchors.fill: parent
     z: 1000
     visible: false
+
+    // Keeps the place being typed in (a field's caret) in view as the body grows under it.
+    function revealActiveField() {
+        const focus = root.Window.activeFocusItem;
+        let inside = focus;
+        while (inside && inside !== body)
+            inside = inside.parent;
+        if (!root.visible || !inside)
+            return;
+        const edit = focus as TextEdit;
+        const input = focus as TextInput;
+        const spot = edit ? edit.cursorRectangle : input ? input.cursorRectangle : Qt.rect(0, 0, focus.width, focus.height);
+        const top = focus.mapToItem(body, spot.x, spot.y).y;
+        if (top < scroller.contentY)
+            scroller.contentY = top;
+        else if (top + spot.height > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(top + spot.height - scroller.height, Math.max(0, scroller.contentHeight - scroller.height));
+    }
+    // Once the scroller has taken the body's new height.
+    Timer {
+        id: revealSoon
+        interval: 0
+        onTriggered: root.revealActiveField()
+    }
+    Connections {
+        target: body
+        function onImplicitHeightChanged() { revealSoon.restart(); }
+    }
 
     Rectangle {
         objectName: "report-modal-scrim"
@@ -49,15 +80,20 @@ Item {
         level: GlassLevel.G3
         radius: root.sheet ? 24 : 20
         width: Math.min(root.maxWidth, root.width - (root.sheet ? 0 : 32))
-        height: Math.min(body.implicitHeight + 2 * root.cardPadding, root.height * root.maxHeightFraction)
+        height: Math.min(body.implicitHeight + foot.reserved + 2 * root.cardPadding,
+                         root.height * root.maxHeightFraction)
         x: (root.width - width) / 2
         y: root.sheet ? root.height - height : (root.height - height) / 2
 
         MouseArea { anchors.fill: parent }
 
         Flickable {
-            anchors.fill: parent
-            anchors.margins: root.cardPadding
+            id: scroller
+            objectName: "report-modal-body"
+            x: root.cardPadding
+            y: root.cardPadding
+            width: parent.width - 2 * root.cardPadding
+            height: parent.height - 2 * root.cardPadding - foot.reserved
             contentHeight: body.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -67,6 +103,17 @@ Item {
                 width: parent.width
                 spacing: 12
             }
+        }
+
+        Column {
+            id: foot
+            objectName: "report-modal-foot"
+            // The foot's height with the gap above it; none without a foot.
+            readonly property real reserved: implicitHeight > 0 ? implicitHeight + 12 : 0
+            x: root.cardPadding
+            y: parent.height - root.cardPadding - implicitHeight
+            width: parent.width - 2 * root.cardPadding
+            spacing: 12
         }
     }
 }

@@ -295,11 +295,18 @@ AppPageBackground {
                     detail: wizard.skippedDetail
                 }
                 BkButton {
+                    id: finishButton
                     objectName: "backup-import-finish"
                     width: parent.width
                     label: "完成"
                     icon: "done"
                     onTapped: root.leave()
+                }
+                // The counts may be taller than the window leaves: the button that ends the
+                // wizard is brought into view whole.
+                KeepInView {
+                    target: finishButton
+                    active: wizard.stage === "done"
                 }
             }
 

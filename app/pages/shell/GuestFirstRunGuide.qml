@@ -12,16 +12,16 @@ Item {
         id: guide
     }
 
-    // Under the card and as large: what the card's own controls leave, it takes, so that no
-    // tap, press or wheel on the card reaches the screen below; a horizontal swipe over the
-    // card advances like the next button.
+    // Under the card and as large, where the card is drawn (its slide included): what the
+    // card's own controls leave, it takes, so that no tap, press or wheel on the card reaches
+    // the screen below; a horizontal swipe over the card advances like the next button.
     MouseArea {
         id: cardArea
         objectName: "guest-guide-card-area"
         property real pressX: 0
         visible: card.visible
         x: card.x
-        y: card.y
+        y: card.y + card.slideOffset
         width: card.width
         height: card.height
         preventStealing: true

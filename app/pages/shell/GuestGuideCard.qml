@@ -12,6 +12,9 @@ GlassContainer {
     property string icon
     property string text
     property string nextLabel
+    // How far the card is drawn above its place while it slides in (0 once in place): what
+    // lies under the card follows it.
+    readonly property real slideOffset: shift.y
 
     signal nextTapped()
     signal skipTapped()

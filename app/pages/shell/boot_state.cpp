@@ -126,6 +126,12 @@ QString BootState::databaseOpenFailureText(const QString &path, DatabaseFault fa
         text += QStringLiteral("磁盘空间不足，App 无法写入数据库。App 没有改动这个文件。\n"
                                "可以这样做：清理这块磁盘上的空间，然后重新启动。");
         break;
+    case DatabaseFault::folder:
+        text += QStringLiteral(
+            "这个位置上是一个文件夹，不是数据库文件，App 无法在这里保存数据。App 没有改动这个文件夹和里面的文件。\n"
+            "可以这样做：先看看这个文件夹里有没有需要的文件，再把它移走或改名，然后重新启动"
+            "（App 会在这里新建空的数据库，之后可以从备份导入数据）。");
+        break;
     case DatabaseFault::busy:
         text += QStringLiteral("文件正被其他程序占用。App 没有改动这个文件。\n"
                                "可以这样做：关闭可能正在使用它的程序（例如另一个打开着的 App），然后重新启动。");
@@ -265,8 +271,11 @@ void BootState::finishSteps()
 
 void BootState::failOnDatabase(DatabaseFault fault, const QString &sqliteMessage)
 {
-    fail(QStringLiteral("打开数据库"),
-         databaseOpenFailureText(m_env.databasePath ? m_env.databasePath() : QString(), fault, sqliteMessage));
+    const QString path = m_env.databasePath ? m_env.databasePath() : QString();
+    // SQLite cannot tell a folder in the way from a file it cannot open.
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        fault = DatabaseFault::folder;
+    fail(QStringLiteral("打开数据库"), databaseOpenFailureText(path, fault, sqliteMessage));
 }
 
 void BootState::fail(const QString &label, const QString &detail)

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class AppToast;
@@ -61,7 +62,8 @@ private:
     ProviderContainer &m_container;
     Theme *m_theme;
     AppToast *m_toast;
-    DesktopColorScheme *m_colorScheme = nullptr;
+    // Made before this state at the start and owned beside it.
+    QPointer<DesktopColorScheme> m_colorScheme;
     bool m_wasAccount = false;
     bool m_themeApplied = false;
     bool m_toldCredentialNotice = false;

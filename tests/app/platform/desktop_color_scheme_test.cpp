@@ -70,7 +70,7 @@ TEST_F(DesktopColorSchemeBus, TheSettingIsReadAtStartAndEverySwitchEndsInItsLook
     portal->colorScheme = 1;
     ASSERT_TRUE(portal->serve());
     DesktopColorScheme scheme(programSide, QString());
-    EXPECT_EQ(scheme.portalValue(), 1u);
+    ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == 1u; }));
     EXPECT_EQ(scheme.prefersDark(), true);
 
     struct Switch
@@ -91,12 +91,18 @@ TEST_F(DesktopColorSchemeBus, WithoutAPreferenceGtkThemesDarkVariantDecidesElseT
 {
     portal->colorScheme = 0;
     ASSERT_TRUE(portal->serve());
-    EXPECT_EQ(DesktopColorScheme(programSide, QStringLiteral("Adwaita:dark")).prefersDark(), true);
-    EXPECT_EQ(DesktopColorScheme(programSide, QStringLiteral("Adwaita")).prefersDark(), false);
-    EXPECT_EQ(DesktopColorScheme(programSide, QString()).prefersDark(), false);
+    // The look once the portal has answered.
+    const auto answeredLook = [&](const QString &gtkTheme) {
+        DesktopColorScheme scheme(programSide, gtkTheme);
+        EXPECT_TRUE(spinUntil([&] { return scheme.portalValue().has_value(); }));
+        return scheme.prefersDark();
+    };
+    EXPECT_EQ(answeredLook(QStringLiteral("Adwaita:dark")), true);
+    EXPECT_EQ(answeredLook(QStringLiteral("Adwaita")), false);
+    EXPECT_EQ(answeredLook(QString()), false);
     // A stated preference wins over GTK_THEME.
     portal->colorScheme = 2;
-    EXPECT_EQ(DesktopColorScheme(programSide, QStringLiteral("Adwaita:dark")).prefersDark(), false);
+    EXPECT_EQ(answeredLook(QStringLiteral("Adwaita:dark")), false);
 }
 
 // A desktop session's bus starts the portal for the first program that asks it; a program
@@ -132,19 +138,39 @@ TEST_F(DesktopColorSchemeBus, APortalWithoutReadOneIsReadThroughRead)
     portal->hasReadOne = false;
     portal->colorScheme = 1;
     ASSERT_TRUE(portal->serve());
-    EXPECT_EQ(DesktopColorScheme(programSide, QString()).prefersDark(), true);
+    DesktopColorScheme scheme(programSide, QString());
+    ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == 1u; }));
+    EXPECT_EQ(scheme.prefersDark(), true);
 }
 
-// Every question to a hung portal holds the window until it times out: it is asked once, and
-// GTK_THEME decides meanwhile.
-TEST_F(DesktopColorSchemeBus, APortalThatDoesNotAnswerIsAskedOnce)
+// A hung portal holds nothing: the scheme is made at once, GTK_THEME decides meanwhile, and
+// the portal is asked once.
+TEST_F(DesktopColorSchemeBus, APortalThatDoesNotAnswerIsAskedOnceAndHoldsNothing)
 {
     portal->answers = false;
     ASSERT_TRUE(portal->serve());
     DesktopColorScheme scheme(programSide, QStringLiteral("Adwaita:dark"));
     EXPECT_EQ(scheme.portalValue(), std::nullopt);
     EXPECT_EQ(scheme.prefersDark(), true);
-    EXPECT_EQ(portal->settingsQuestions.load(), 1);
+    ASSERT_TRUE(spinUntil([&] { return portal->settingsQuestions.load() == 1; }));
+    EXPECT_EQ(scheme.portalValue(), std::nullopt);
+}
+
+// A portal slower than any start allowance: the program has not waited for it, and takes its
+// answer when it comes.
+TEST_F(DesktopColorSchemeBus, ALateAnswerOfTheRunningPortalIsTakenWhenItComes)
+{
+    portal->colorScheme = 1;
+    portal->holdsAnswers = true;
+    ASSERT_TRUE(portal->serve());
+    DesktopColorScheme scheme(programSide, QString());
+    ASSERT_TRUE(spinUntil([&] { return portal->settingsQuestions.load() == 1; }));
+    EXPECT_EQ(scheme.portalValue(), std::nullopt);
+    QSignalSpy changed(&scheme, &DesktopColorScheme::changed);
+    portal->releaseAnswers();
+    ASSERT_TRUE(spinUntil([&] { return scheme.portalValue() == 1u; }));
+    EXPECT_EQ(scheme.prefersDark(), true);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(DesktopColorSchemeBus, APortalThatStartsLaterIsReadAndOneThatLeavesNoLongerCounts)

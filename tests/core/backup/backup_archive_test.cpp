@@ -624,9 +624,11 @@ TEST(BackupArchiveTest, aFileThatIsShortOrFailsItsCrcIsNotRestoredAndSaysWhy)
                            R"({"id":102,"localFile":"bad.bin"},{"id":103,"localFile":"long.bin"}])");
     const QString path =
         archiveOf(home, {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/100", "good"}});
-    appendRawEntries(path, {{"files/101", "hello", 900LL * 1024 * 1024, zipCrc32("hello")},
+    // A Deflate stream that ends short of the declared size; stored and deflated bytes whose
+    // CRC is not the record's.
+    appendRawEntries(path, {{"files/101", rawDeflate("hello"), 50, zipCrc32("hello"), Z_DEFLATED},
                             {"files/102", "hello", 5, zipCrc32("hellp")},
-                            {"files/103", "hello world", 5, zipCrc32("hello world")}});
+                            {"files/103", rawDeflate("hello"), 5, zipCrc32("hellp"), Z_DEFLATED}});
     const BackupBundle bundle = parseBackup(path);
     const RestoredFiles files = restoreBackupFiles(bundle, folder);
 
@@ -654,4 +656,186 @@ TEST(BackupArchiveTest, fileNamesKeepOnlyShortPlainExtensions)
         {"e.文档", ""},    {"f.abcdefghijk", ""}, {"dir.x/name", ""},  {"g", ""}};
     for (const auto &[name, ext] : cases)
         EXPECT_EQ(safeExtOf(QString::fromUtf8(name)), QString::fromUtf8(ext)) << name;
+}
+
+namespace {
+
+// The archive at the path with the entry counts of its end record set to count.
+void setEndRecordCount(const QString &path, quint16 count)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GE(end, 0);
+    for (const qsizetype field : {end + 8, end + 10}) {
+        bytes[field] = char(count & 0xff);
+        bytes[field + 1] = char(count >> 8);
+    }
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+// An archive whose records disagree with each other, or whose files would inflate to far more
+// than its own size, is refused as a whole, by a message that names the entry, before anything
+// is written.
+TEST(BackupArchiveTest, anArchiveWhoseRecordsDisagreeOrThatInflatesBeyondItsSizeIsRefused)
+{
+    TempHome home;
+    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"a1.txt"}])");
+    const auto withFiles = [&](const QString &name) {
+        return archiveOf(home,
+                         {{"backup.json", document},
+                          {"checksum.txt", sha(document)},
+                          {"files/1", "one"},
+                          {"files/2", "two"},
+                          {"files/3", "three"}},
+                         name);
+    };
+    const QString directoryMismatch =
+        QStringLiteral("备份文件已损坏：归档结尾记录的条目数与文件目录不一致，可能被改动过或传输出错，已拒绝导入，"
+                       "现有数据未作任何改动。请重新获取备份文件");
+    const QString damaged = QStringLiteral("备份文件已损坏：归档不完整，可能在下载或复制时被截断，请重新获取备份文件");
+    const auto sizesDisagree = [](const char *entry) {
+        return QStringLiteral("备份文件中的 %1 记录的大小前后不一致，文件可能已损坏或被恶意构造，已拒绝导入，"
+                              "现有数据未作任何改动")
+            .arg(QString::fromLatin1(entry));
+    };
+    const auto withCount = [&](const QString &name, quint16 count) {
+        const QString path = withFiles(name);
+        setEndRecordCount(path, count);
+        return path;
+    };
+    const auto withRaw = [&](const QString &name, const RawEntry &entry) {
+        const QString path = withFiles(name);
+        appendRawEntries(path, {entry});
+        return path;
+    };
+    const QByteArray blank(4096, '\0');
+    const struct
+    {
+        const char *name;
+        QString archive;
+        QString message;
+        // Whether a walk over the attachment files (the restore's) refuses it too; the
+        // inflated total is judged once, when the archive is read.
+        bool walkRefuses;
+    } cases[] = {
+        {"the end record counts fewer entries than the directory holds", withCount("fewer.ombak", 4), directoryMismatch,
+         true},
+        {"the end record counts no entry", withCount("none.ombak", 0), damaged, true},
+        {"the end record counts more entries than the directory holds", withCount("more.ombak", 6), damaged, true},
+        {"a stored entry holds more than it declares",
+         withRaw("stored-long.ombak", {"files/7", "hello world", 5, zipCrc32("hello")}), sizesDisagree("files/7"),
+         true},
+        {"a stored entry holds less than it declares",
+         withRaw("stored-short.ombak", {"files/8", "hello", 900LL * 1024 * 1024, zipCrc32("hello")}),
+         sizesDisagree("files/8"), true},
+        {"three gigabytes declared in an archive of a few hundred bytes",
+         withRaw("bomb.ombak", {"files/9", rawDeflate(blank), 3LL * 1024 * 1024 * 1024, zipCrc32(blank), Z_DEFLATED}),
+         QStringLiteral("备份文件中的 files/9 解压后有 3.00GB，而整个备份文件只有 %1，超出导入所能容纳的大小，"
+                        "文件可能已损坏或被恶意构造，已拒绝导入，现有数据未作任何改动"),
+         false},
+    };
+    for (const auto &c : cases) {
+        const QString expected = c.message.contains(QStringLiteral("%1"))
+                                     ? c.message.arg(formatBytes(QFileInfo(c.archive).size()))
+                                     : c.message;
+        EXPECT_EQ(refusal(c.archive), expected) << c.name;
+        if (!c.walkRefuses)
+            continue;
+        try {
+            BackupArchiveReader(c.archive).forEachFile([](const BackupFileEntry &) { return nullptr; },
+                                                       [](const BackupFileEntry &, BackupFileCheck) {});
+            ADD_FAILURE() << c.name << ": walked without a word";
+        } catch (const BackupFormatException &error) {
+            EXPECT_EQ(error.message(), expected) << c.name;
+        }
+    }
+}
+
+// The ZIP library stops quietly at an entry's declared size; a stream that goes on past it is
+// an entry larger than its record says, refused by name, and no more than one byte past the
+// declared size is ever inflated.
+TEST(BackupArchiveTest, anEntryThatInflatesPastItsRecordRefusesTheRestoreAndLeavesNothing)
+{
+    TempHome home;
+    const QString folder = home.filePath(QStringLiteral("attachments"));
+    QDir().mkpath(folder);
+    QFile mine(folder + QStringLiteral("/mine.txt"));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("mine");
+    mine.close();
+    const QByteArray document =
+        backupDocumentWith(R"("attachments":[{"id":1,"localFile":"a1.txt"},{"id":2,"localFile":"a2.txt"}])");
+    const QString path =
+        archiveOf(home, {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/1", "first"}});
+    // Its CRC is that of the declared five bytes, so only the stream's length tells.
+    const QByteArray blank(8 * 1024 * 1024, '\0');
+    appendRawEntries(path, {{"files/2", rawDeflate(blank), 5, zipCrc32(blank.left(5)), Z_DEFLATED}});
+    const QString message = QStringLiteral("备份文件中的 files/2 解压后比记录的大小更大，文件可能已损坏或被恶意构造，"
+                                           "已拒绝导入，现有数据未作任何改动");
+
+    const BackupBundle bundle = parseBackup(path);
+    try {
+        restoreBackupFiles(bundle, folder);
+        ADD_FAILURE() << "the restore took the entry";
+    } catch (const BackupFormatException &error) {
+        EXPECT_EQ(error.message(), message);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"mine.txt"}));
+
+    QBuffer inflated;
+    inflated.open(QIODevice::WriteOnly);
+    try {
+        BackupArchiveReader(path).forEachFile(
+            [&inflated](const BackupFileEntry &entry) { return entry.key == "2" ? &inflated : nullptr; },
+            [](const BackupFileEntry &, BackupFileCheck) { ADD_FAILURE() << "handed on as done"; });
+        ADD_FAILURE() << "the walk took the entry";
+    } catch (const BackupFormatException &error) {
+        EXPECT_EQ(error.message(), message);
+    }
+    EXPECT_LE(inflated.size(), 5);
+}
+
+TEST(BackupArchiveTest, onlyTheFirstOfEntriesThatRepeatAKeyIsRestored)
+{
+    TempHome home;
+    const QString folder = home.filePath(QStringLiteral("attachments"));
+    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":5,"localFile":"a5.txt"}])");
+    const RestoredFiles files = restoreBackupFiles(
+        parseBackup(archiveOf(
+            home,
+            {{"backup.json", document}, {"checksum.txt", sha(document)}, {"files/5", "first"}, {"files/5", "second"}})),
+        folder);
+    EXPECT_EQ(files.paths.value(5), folder + QStringLiteral("/a5.txt"));
+    EXPECT_EQ(files.created, QStringList({folder + QStringLiteral("/a5.txt")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"a5.txt"}));
+    QFile restored(folder + QStringLiteral("/a5.txt"));
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "first");
+}
+
+// A small archive may carry a large file of blank pages (up to the floor); past the floor the
+// files may inflate to a hundred times the archive's size.
+TEST(BackupArchiveTest, whatTheFilesMayInflateToGrowsWithTheArchive)
+{
+    TempHome home;
+    Entries entries = validEntries();
+    entries.emplace_back("files/1", QByteArray(4 * 1024 * 1024, '\0'));
+    const QString path = archiveOf(home, entries);
+    const qint64 size = QFileInfo(path).size();
+    ASSERT_LT(size * 100, 4 * 1024 * 1024) << "the file must pack more than a hundred-fold";
+    EXPECT_EQ(refusal(path), "(accepted)");
+
+    BackupLimits limits;
+    limits.inflationFloor = 0;
+    EXPECT_EQ(refusal(path, limits),
+              QStringLiteral("备份文件中的 files/1 解压后有 4.0MB，而整个备份文件只有 %1，超出导入所能容纳的大小，"
+                             "文件可能已损坏或被恶意构造，已拒绝导入，现有数据未作任何改动")
+                  .arg(formatBytes(size)));
+    limits.inflationRatio = 4 * 1024 * 1024 / size + 1;
+    EXPECT_EQ(refusal(path, limits), "(accepted)");
 }

@@ -98,14 +98,25 @@ inline quint32 zipCrc32(const QByteArray &bytes)
     return ~crc;
 }
 
-// A stored entry written as it is, declaring the size and CRC given (which may lie).
+// An entry written as it is, declaring the size and CRC given (which may lie): stored (method
+// 0, bytes as they are) or deflated (method Z_DEFLATED, bytes a raw Deflate stream, such as
+// rawDeflate gives).
 struct RawEntry
 {
     QString name;
     QByteArray bytes;
     qint64 declaredSize;
     quint32 crc;
+    int method = 0;
 };
+
+// The bytes as a raw Deflate stream, as a deflated ZIP entry holds them.
+inline QByteArray rawDeflate(const QByteArray &bytes)
+{
+    // qCompress gives the length (4 bytes) and a zlib stream: a 2-byte header, the Deflate
+    // stream, a 4-byte checksum.
+    return qCompress(bytes, 9).mid(6).chopped(4);
+}
 
 // Appends the raw entries to the archive at the path.
 inline void appendRawEntries(const QString &path, const std::vector<RawEntry> &entries)
@@ -116,7 +127,7 @@ inline void appendRawEntries(const QString &path, const std::vector<RawEntry> &e
         QuaZipNewInfo info(entry.name);
         info.uncompressedSize = quint64(entry.declaredSize);
         QuaZipFile file(&zip);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly, info, nullptr, entry.crc, 0, 0, true));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly, info, nullptr, entry.crc, entry.method, 0, true));
         file.write(entry.bytes);
         file.close();
     }

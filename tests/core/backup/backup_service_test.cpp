@@ -12,6 +12,7 @@
 #include "core/platform/ready_future.h"
 #include "core/rules/work_categories.h"
 #include "core/sync/sync_record_codec.h"
+#include "core/update/installer_space.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -292,7 +293,7 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
     const QString path =
         writeTestArchive(home.filePath(QStringLiteral("files.ombak")),
                          {{"backup.json", good}, {"checksum.txt", checksumOf(good)}, {"files/60", "fine"}});
-    appendRawEntries(path, {{"files/61", "hello", 900LL * 1024 * 1024, zipCrc32("hello")}});
+    appendRawEntries(path, {{"files/61", rawDeflate("hello"), 50, zipCrc32("hello"), Z_DEFLATED}});
 
     const ImportResult result = waitFor(target.service.apply(path, ImportStrategy::merge));
     EXPECT_EQ(result.filesRestored, 1);
@@ -319,7 +320,10 @@ TEST_F(BackupServiceTest, anImportListsTheFilesItSkipsAndARefusedOneRemovesTheFi
 
 TEST_F(BackupServiceTest, thePreviewCountsOnlyAttachmentFilesAndFilesThatCannotBeWrittenAreListed)
 {
-    const QByteArray document = backupDocumentWith(R"("attachments":[{"id":1,"localFile":"a1.txt"},{"id":2}])");
+    // Records the import writes, so their files are kept.
+    const QByteArray document = backupDocumentWith(
+        R"("attachments":[{"id":1,"name":"一.txt","localFile":"a1.txt","updatedAt":"2024-05-06T07:08:09.000"},)"
+        R"({"id":2,"name":"二","updatedAt":"2024-05-06T07:08:09.000"}])");
     const QString path =
         writeTestArchive(home.filePath(QStringLiteral("named.ombak")), {{"backup.json", document},
                                                                         {"checksum.txt", checksumOf(document)},
@@ -1087,4 +1091,154 @@ TEST_F(BackupServiceTest, aTombstoneNeverOutlivesTheRecordAnImportKeeps)
         EXPECT_EQ(pending, QStringList{QStringLiteral("task99")});
         EXPECT_EQ(result.table(QStringLiteral("deletedRecords")), (TableChange{1, 0, 2}));
     }
+}
+
+namespace {
+
+// The names of the files in the folder, sorted.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+// The files are written before the strategy decides which records it takes: once it has
+// committed, no file the import wrote is left that no row points at, and no file that was
+// there before is touched.
+TEST_F(BackupServiceTest, anImportLeavesNoFileThatNoRecordNamesAndKeepsEveryFileThatWasThere)
+{
+    const QByteArray document = backupDocumentWith(
+        R"("attachments":[{"id":1,"name":"一.txt","localFile":"a1.txt","updatedAt":"2000-01-01T00:00:00.000"},)"
+        R"({"id":2,"name":"二.txt","localFile":"a2.txt","updatedAt":"2024-05-06T07:08:09.000"}])");
+    // The file of the record the strategy takes, that of the one it may skip, one that no
+    // record names, and a second copy of a file.
+    const QString archive = archiveWithDocument(
+        home, QStringLiteral("unused.ombak"), document,
+        {{"files/1", "backup one"}, {"files/2", "two"}, {"files/3", "no record"}, {"files/2", "second copy"}});
+    const struct
+    {
+        ImportStrategy strategy;
+        QStringList files;
+        int restored;
+    } cases[] = {
+        // The local row 1 is newer (merge) or there (skipNew): it keeps its own file.
+        {ImportStrategy::merge, {"a1.txt", "a2.txt", "stray.txt"}, 1},
+        {ImportStrategy::skipNew, {"a1.txt", "a2.txt", "stray.txt"}, 1},
+        // Row 1 is the archive's now and points at the restored copy; the file it had stays.
+        {ImportStrategy::overwrite, {"a1-1.txt", "a1.txt", "a2.txt", "stray.txt"}, 2},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(labelOf(c.strategy).toStdString());
+        BackupDevice device(home, QStringLiteral("device%1").arg(++n), clock);
+        const QString local = device.putFile(QStringLiteral("a1.txt"), "local one");
+        device.putFile(QStringLiteral("stray.txt"), "no row names this");
+        AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("一.txt"), local);
+        row.id = qint64(1);
+        waitFor(device.db.taskDao().insertAttachment(row));
+
+        const ImportResult result = waitFor(device.service.apply(archive, c.strategy));
+        EXPECT_EQ(filesIn(device.files()), c.files);
+        EXPECT_EQ(result.filesRestored, c.restored);
+        EXPECT_EQ(fileBytes(local), "local one");
+        EXPECT_EQ(fileBytes(device.files() + QStringLiteral("/a2.txt")), "two");
+        EXPECT_EQ(fileBytes(device.files() + QStringLiteral("/stray.txt")), "no row names this");
+        const Attachment two = waitFor(device.db.taskDao().getAttachment(2)).value();
+        EXPECT_EQ(two.path(), device.files() + QStringLiteral("/a2.txt"));
+        EXPECT_EQ(journalsIn(BackupService::journalFolder()), QStringList());
+    }
+}
+
+// An archive whose records disagree, whose files would inflate far beyond its size, or one of
+// whose files inflates past its record, is refused by name: nothing of it stays, the database
+// and the attachment folder are as they were.
+TEST_F(BackupServiceTest, aHostileArchiveIsRefusedByNameAndChangesNothing)
+{
+    const QByteArray document = backupDocumentWith(
+        R"("tasks":[{"id":90,"name":"备份里的任务","deadline":"2024-05-07T00:00:00.000"}],)"
+        R"("attachments":[{"id":91,"name":"附件.txt","localFile":"a91.txt","updatedAt":"2024-05-06T07:08:09.000"}])");
+    // Without attachment records the import never waits for the files while it writes the
+    // records: it still does before it commits.
+    const QByteArray tasksOnly =
+        backupDocumentWith(R"("tasks":[{"id":90,"name":"备份里的任务","deadline":"2024-05-07T00:00:00.000"}])");
+    const auto archiveWith = [&](const QString &name, const RawEntry &entry, const QByteArray &doc = {}) {
+        const QString path = archiveWithDocument(home, name, doc.isEmpty() ? document : doc, {{"files/91", "fine"}});
+        appendRawEntries(path, {entry});
+        return path;
+    };
+    const QByteArray blank(64 * 1024, '\0');
+    const QString fewer = archiveWithDocument(home, QStringLiteral("fewer.ombak"), document,
+                                              {{"files/91", "fine"}, {"files/92", "left out"}});
+    {
+        QFile file(fewer);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+        ASSERT_GE(end, 0);
+        bytes[end + 8] = bytes[end + 10] = 3;
+        file.seek(0);
+        file.write(bytes);
+    }
+    const QString bomb =
+        archiveWith(QStringLiteral("bomb.ombak"),
+                    {"files/93", rawDeflate(blank), 3LL * 1024 * 1024 * 1024, zipCrc32(blank), Z_DEFLATED});
+    const struct
+    {
+        const char *name;
+        QString archive;
+        QString message;
+        // Seen by the preview already (else only while the files are restored).
+        bool previewRefuses;
+    } cases[] = {
+        {"the end record counts fewer entries", fewer,
+         "备份文件已损坏：归档结尾记录的条目数与文件目录不一致，可能被改动过或传输出错，已拒绝导入，"
+         "现有数据未作任何改动。请重新获取备份文件",
+         true},
+        {"three gigabytes in a small archive", bomb,
+         QStringLiteral("备份文件中的 files/93 解压后有 3.00GB，而整个备份文件只有 %1，超出导入所能容纳的大小，"
+                        "文件可能已损坏或被恶意构造，已拒绝导入，现有数据未作任何改动")
+             .arg(formatBytes(QFileInfo(bomb).size())),
+         true},
+        {"a file longer than its record",
+         archiveWith(QStringLiteral("longer.ombak"),
+                     {"files/94", rawDeflate(blank), 10, zipCrc32(blank.left(10)), Z_DEFLATED}),
+         "备份文件中的 files/94 解压后比记录的大小更大，文件可能已损坏或被恶意构造，已拒绝导入，现有数据未作任何改动",
+         false},
+        {"a file longer than its record, no attachment record",
+         archiveWith(QStringLiteral("longer-tasks.ombak"),
+                     {"files/95", rawDeflate(blank), 10, zipCrc32(blank.left(10)), Z_DEFLATED}, tasksOnly),
+         "备份文件中的 files/95 解压后比记录的大小更大，文件可能已损坏或被恶意构造，已拒绝导入，现有数据未作任何改动",
+         false},
+    };
+    target.putFile(QStringLiteral("mine.txt"), "mine");
+    seed(target);
+    const Snapshot before = snapshotOf(target.db);
+    const QStringList filesBefore = filesIn(target.files());
+    for (const auto &c : cases) {
+        QFuture<ImportPreview> preview = settled(target.service.analyze(c.archive));
+        if (c.previewRefuses) {
+            try {
+                preview.waitForFinished();
+                ADD_FAILURE() << c.name << ": the preview took it";
+            } catch (const BackupFormatException &error) {
+                EXPECT_EQ(error.message(), c.message) << c.name;
+            }
+        } else {
+            EXPECT_NO_THROW(preview.waitForFinished()) << c.name;
+        }
+        for (ImportStrategy strategy : {ImportStrategy::merge, ImportStrategy::overwrite}) {
+            QFuture<ImportResult> done = settled(target.service.apply(c.archive, strategy));
+            try {
+                done.waitForFinished();
+                ADD_FAILURE() << c.name << ": the import took it";
+            } catch (const BackupFormatException &error) {
+                EXPECT_EQ(error.message(), c.message) << c.name;
+            }
+            EXPECT_EQ(snapshotOf(target.db), before) << c.name;
+            EXPECT_EQ(filesIn(target.files()), filesBefore) << c.name;
+            EXPECT_EQ(journalsIn(BackupService::journalFolder()), QStringList()) << c.name;
+        }
+    }
+    EXPECT_FALSE(target.prefs.getInt(QString::fromLatin1(BackupService::kLastImportKey)).has_value());
 }

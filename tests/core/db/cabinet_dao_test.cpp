@@ -411,6 +411,34 @@ TEST_F(CabinetDaoTest, FilingIntoAFolderThatIsGoneLeavesTheFileWhereItWas)
     EXPECT_FALSE(waitFor(dao.fileIntoFolder(id + 100, QStringLiteral("fl-kept"))));
 }
 
+// A new cabinet file is written into its folder in the same job that finds the folder: no
+// reader ever sees it in the root first. A folder that is gone leaves it in the root.
+TEST_F(CabinetDaoTest, ANewFileIsInsertedIntoItsFolderInOneWrite)
+{
+    addFolder(QStringLiteral("fl-gone"), std::nullopt);
+    addFolder(QStringLiteral("fl-kept"), std::nullopt);
+    EXPECT_EQ(waitFor(dao.deleteFolder(QStringLiteral("fl-gone"))), 0);
+    struct Case
+    {
+        QString folder;
+        bool filed;
+        std::optional<QString> storedFolder;
+    };
+    const std::vector<Case> cases{{QStringLiteral("fl-kept"), true, QStringLiteral("fl-kept")},
+                                  {QStringLiteral("fl-gone"), false, std::nullopt},
+                                  {QStringLiteral("fl-never"), false, std::nullopt},
+                                  {kRoot, true, kRoot}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        const auto [id, filed] =
+            waitFor(dao.insertFileIntoFolder(fileRow(QStringLiteral("扫描件.pdf"), std::nullopt), c.folder));
+        EXPECT_EQ(filed, c.filed);
+        EXPECT_EQ(file(id).folderId(), c.storedFolder);
+        EXPECT_EQ(file(id).name(), QStringLiteral("扫描件.pdf"));
+        EXPECT_EQ(file(id).createdAt(), kBefore);
+    }
+}
+
 TEST_F(CabinetDaoTest, SettingOrClearingADueDateMakesItManualAndClearsDoneAndIgnored)
 {
     const qint64 id = addFile(fileRow(QStringLiteral("due.pdf"), kRoot));

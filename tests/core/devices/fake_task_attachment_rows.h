@@ -35,12 +35,19 @@ public:
         return readyFuture(taskId > 0 && !goneTasks.contains(taskId));
     }
 
-    QFuture<bool> fileIntoFolder(qint64 attachmentId, const QString &folderId) override
+    // One write: the row goes in filed, or in the root when the folder is gone.
+    QFuture<std::pair<qint64, bool>> insertIntoFolder(const AttachmentDraft &draft, const QString &folderId) override
     {
-        if (goneFolders.contains(folderId))
-            return readyFuture(false);
-        filed.append({attachmentId, folderId});
-        return readyFuture(true);
+        if (failingNames.contains(draft.name)) {
+            return failedFuture<std::pair<qint64, bool>>(
+                std::make_exception_ptr(DeviceError(QStringLiteral("数据库写入失败"))));
+        }
+        inserted.append(draft);
+        const qint64 id = nextId++;
+        const bool intoFolder = !goneFolders.contains(folderId);
+        if (intoFolder)
+            filed.append({id, folderId});
+        return QtConcurrent::run([id, intoFolder] { return std::pair(id, intoFolder); });
     }
 
     // Database answers come from a worker thread, as the real object's do.

@@ -32,14 +32,51 @@ TEST(TaskStageEdits, StageTextsAreTrimmedAndABlankTextRemovesTheEntry)
     using Edit =
         std::optional<TaskStageRecord> (*)(const std::optional<TaskStageRecord> &, const QString &, const QString &);
     using Map = const StageTextMap &(TaskStageRecord::*)() const;
-    const std::pair<Edit, Map> edits[] = {{recordWithStageRemark, &TaskStageRecord::remark},
-                                          {recordWithStageSummary, &TaskStageRecord::sum}};
+    const std::pair<Edit, Map> edits[] = {
+        {recordWithStageRemark, &TaskStageRecord::remark},
+        {[](const std::optional<TaskStageRecord> &current, const QString &stageId, const QString &text) {
+             return recordWithStageSummary(current, stageId, text, QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
+         },
+         &TaskStageRecord::sum}};
     for (const auto &[edit, map] : edits) {
         const std::optional<TaskStageRecord> set = edit(threeStages(), qs("st2"), qs(" 已联系 "));
         EXPECT_EQ(((*set).*map)(), texts({{"st2", "已联系"}}));
         EXPECT_EQ(((*edit(set, qs("st2"), qs(" \n"))).*map)(), StageTextMap());
         EXPECT_EQ(edit(std::nullopt, qs("st2"), qs("x")), std::nullopt);
     }
+}
+
+// A stage's summary notes when it was written, so that the stage shows its own time; the time
+// goes with the summary, and a deleted stage's summary brings the later time to its neighbour.
+TEST(TaskStageEdits, AStagesSummaryKeepsTheTimeItWasWritten)
+{
+    const QDateTime morning(QDate(2026, 3, 4), QTime(9, 30));
+    const QDateTime noon(QDate(2026, 3, 4), QTime(12, 5, 7));
+    std::optional<TaskStageRecord> record = recordWithStageSummary(threeStages(), qs("st2"), qs("已联系"), morning);
+    record = recordWithStageSummary(record, qs("st3"), qs("已验收"), noon);
+    EXPECT_EQ(record->sumAt(), texts({{"st2", "2026-03-04T09:30:00.000"}, {"st3", "2026-03-04T12:05:07.000"}}));
+    // Rewritten: the new time.
+    record = recordWithStageSummary(record, qs("st2"), qs("已联系两次"), noon);
+    EXPECT_EQ(record->sumAt().value(qs("st2")), qs("2026-03-04T12:05:07.000"));
+    // Cleared: no time either.
+    EXPECT_FALSE(recordWithStageSummary(record, qs("st2"), qs("  "), noon)->sumAt().contains(qs("st2")));
+
+    struct Case
+    {
+        const char *what;
+        const char *deleted;
+        StageTextMap times;
+    };
+    const std::optional<TaskStageRecord> older = recordWithStageSummary(
+        recordWithStageSummary(threeStages(), qs("st1"), qs("起草"), noon), qs("st2"), qs("执行"), morning);
+    const Case cases[] = {
+        {"an older time leaves the neighbour's", "st2", texts({{"st1", "2026-03-04T12:05:07.000"}})},
+        {"a later time replaces the neighbour's", "st1", texts({{"st2", "2026-03-04T12:05:07.000"}})},
+        {"a stage without a summary moves no time", "st3",
+         texts({{"st1", "2026-03-04T12:05:07.000"}, {"st2", "2026-03-04T09:30:00.000"}})},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(recordWithoutStage(*older, qs(c.deleted))->record.sumAt(), c.times) << c.what;
 }
 
 TEST(TaskStageEdits, NoticesAreStoredAsGivenAndAnEmptyListRemovesThem)

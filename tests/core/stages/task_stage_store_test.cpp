@@ -1,4 +1,5 @@
 #include "core/stages/task_stage_store.h"
+#include "core/utils/iso_time.h"
 #include "core/models/checklist_item.h"
 #include "support/document_database_fixture.h"
 #include "stage_fixtures.h"
@@ -59,6 +60,7 @@ TEST_F(TaskStageStoreTest, EachChangeGivesAndStoresTheTasksNewRecord)
     EXPECT_EQ(last->list().last().name(), qs("终审"));
     EXPECT_EQ(last->remark(), StageTextMap({{added.stageId, qs("待签字")}}));
     EXPECT_EQ(last->sum(), StageTextMap({{added.stageId, qs("已办")}}));
+    EXPECT_EQ(last->sumAt(), StageTextMap({{added.stageId, isoLocalText(IsoTime(now()))}}));
     EXPECT_EQ(last->notices().value(added.stageId), QList<PartnerUnit>{unit("财政局")});
     EXPECT_EQ(last->att(), StageTextMap({{qs("31"), added.stageId}}));
     EXPECT_EQ(storedRecord(qs("4")), last);

@@ -33,6 +33,20 @@ TEST(TaskStagesDocument, AWrittenDocumentReadsBackToTheSameRecordsInTheSameOrder
     EXPECT_EQ(decoded.keys(), QStringList({qs("12"), qs("3")}));
 }
 
+// The times of the stages' summaries follow the remarks, only in a record that has any: a
+// document without them is written as before, and one with them reads back whole.
+TEST(TaskStagesDocument, SummaryTimesFollowTheRemarksWhereARecordHasAny)
+{
+    TaskStagesMap records = twoTasks();
+    records.set(qs("7"), TaskStageRecord({stage("st1", "一")}, texts({{"st1", "小结"}}), {}, {}, {},
+                                         texts({{"st1", "2026-03-04T09:30:00.000"}})));
+    const QString text = encodeTaskStagesKv(records);
+    EXPECT_TRUE(text.endsWith(qs(",\"remark\":{},\"sumAt\":{\"st1\":\"2026-03-04T09:30:00.000\"}}}}")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(qs("sumAt")), 1);
+    EXPECT_EQ(decodeTaskStagesKv(text), records);
+}
+
 TEST(TaskStagesDocument, ATaskThatGetsItsFirstRecordIsAppendedAndAReplacedOneKeepsItsPlace)
 {
     TaskStagesMap records = decodeTaskStagesKv(encodeTaskStagesKv(twoTasks()));

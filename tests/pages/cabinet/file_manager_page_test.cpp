@@ -251,7 +251,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("12月18日 周五"));
         QVERIFY(scene.click(QStringLiteral("ccp-next-month")));
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
-        QVERIFY(scene.waitStill());  // the month grids' slide
+        QVERIFY(scene.waitPickerMonth(2027, 0));  // the month grids' slide, December's grid gone
         QVERIFY(scene.click(QStringLiteral("ccp-day-11")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2027年1月11日 周一"));
         QVERIFY(scene.click(QStringLiteral("ccp-ok")));

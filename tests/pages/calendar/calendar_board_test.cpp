@@ -183,7 +183,7 @@ private slots:
             scene.click(scene.item(QStringLiteral("ccp-next-year")));
         scene.click(scene.item(QStringLiteral("ccp-prev-month")));
         QTRY_COMPARE(scene.text(QStringLiteral("m2030-0")), QStringLiteral("2030年1月"));
-        QVERIFY(scene.waitStill());  // the month has slid in
+        QVERIFY(scene.waitPickerMonth(2030, 0));  // the month has slid in, December's grid gone
         scene.click(scene.item(QStringLiteral("ccp-day-2")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2030年1月2日 周三"));
         QVERIFY(scene.shot(QStringLiteral("calendar_jump_picker_400_light.png")));  // once the title has faded over
@@ -252,6 +252,63 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("cal-heat-2026-2-12")));
         scene.click(scene.item(QStringLiteral("cal-year-month-6")));
         QTRY_COMPARE(scene.text(QStringLiteral("cal-drill-title")), QStringLiteral("6 月概览"));
+    }
+
+    // The breadcrumb's year and month are those of the period the board shows, however the
+    // arrows moved it from the selected day.
+    void theBreadcrumbFollowsTheMonthAndYearShown()
+    {
+        for (const int width : {1280, 400}) {
+            Scene scene(width, 860);
+            QVERIFY(scene.load());
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-crumb-text-1")), QStringLiteral("2 月"));
+            scene.click(scene.item(QStringLiteral("cal-nav-next")));
+            scene.click(scene.item(QStringLiteral("cal-nav-next")));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-period-title")), QStringLiteral("2026 年 4 月"));
+            QCOMPARE(scene.text(QStringLiteral("cal-crumb-text-1")), QStringLiteral("4 月"));
+            QCOMPARE(scene.text(QStringLiteral("cal-crumb-text-0")), QStringLiteral("2026 年"));
+            // Past the year's end.
+            for (int step = 0; step < 9; ++step)
+                scene.click(scene.item(QStringLiteral("cal-nav-next")));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-crumb-text-1")), QStringLiteral("1 月"));
+            QCOMPARE(scene.text(QStringLiteral("cal-crumb-text-0")), QStringLiteral("2027 年"));
+            // The year view names the year it shows.
+            scene.click(scene.item(QStringLiteral("cal-seg-年")));
+            QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
+            scene.click(scene.item(QStringLiteral("cal-nav-next")));
+            QTRY_COMPARE(scene.text(QStringLiteral("cal-crumb-text-0")),
+                         width > 420 ? QStringLiteral("2028 年") : QStringLiteral("2027 年"));
+        }
+    }
+
+    // A day of four entries or more is drawn full in the accent, as the legend's "满+" shows,
+    // under its white number.
+    void theFullestDaysOfTheYearBoardAreFilledWithTheAccent()
+    {
+        Scene scene(1280, 860);
+        scene.addFixture();
+        scene.addTask(QStringLiteral("节前走访"), QDateTime(QDate(2026, 2, 12), QTime(16, 0)));
+        QVERIFY(scene.load());
+        scene.click(scene.item(QStringLiteral("cal-seg-年")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-main-year")));
+        QTRY_VERIFY(scene.item(QStringLiteral("cal-heat-2026-2-12")));
+        QCOMPARE(scene.item(QStringLiteral("cal-heat-2026-2-12"))->property("level").toInt(), 4);
+        QVERIFY(scene.waitPolished());
+        const auto fillOf = [&](const QString &key) {
+            QQuickItem *box = scene.item(QStringLiteral("cal-heat-box-") + key);
+            // Beside the number, inside the rounded corners.
+            const QPoint spot = box->mapToScene(QPointF(4, box->height() / 2)).toPoint();
+            const qreal ratio = scene.window.effectiveDevicePixelRatio();
+            return scene.window.grabWindow().pixelColor(QPoint(int(spot.x() * ratio), int(spot.y() * ratio)));
+        };
+        const QColor accent = scene.item(QStringLiteral("cal-heat-box-2026-2-12"))->property("color").value<QColor>();
+        const QColor full = fillOf(QStringLiteral("2026-2-12"));
+        const QColor empty = fillOf(QStringLiteral("2026-2-11"));
+        QVERIFY2(qAbs(full.red() - accent.red()) <= 3 && qAbs(full.green() - accent.green()) <= 3
+                     && qAbs(full.blue() - accent.blue()) <= 3,
+                 qPrintable(full.name() + QStringLiteral(" against ") + accent.name()));
+        QVERIFY2(full != empty, qPrintable(empty.name()));
+        QVERIFY(scene.shot(QStringLiteral("calendar_year_fullest_day_1280")));
     }
 
     void deletingARecordFromTheDayBoardAsksFirstAndQuickAddOpensTheScheduleEntry()

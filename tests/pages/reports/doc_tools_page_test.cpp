@@ -402,6 +402,48 @@ private slots:
         }
     }
 
+    // In a window too short for the whole sheet its inputs scroll, while "导出 Word" stays at
+    // the sheet's foot in view, and the line being typed stays in view as a five-line 内容
+    // grows.
+    void theExportButtonAndTheTypedLineStayInViewAsTheContentGrows()
+    {
+        for (const QSize size : {QSize(1366, 768), QSize(420, 860), QSize(1280, 560)}) {
+            Scene scene(size.width(), size.height());
+            QVERIFY(scene.load(QStringLiteral("pages/reports/KnowledgePage.qml"), QStringLiteral("kview-tab-1")));
+            QVERIFY(scene.click(QStringLiteral("kview-tab-1")));
+            QTRY_VERIFY(scene.item(QStringLiteral("doc-template-card-0")));
+            QVERIFY(scene.click(QStringLiteral("doc-template-generate-0")));
+            QTRY_VERIFY(scene.item(QStringLiteral("doc-generate-field-2")));
+            QQuickItem *content = scene.item(QStringLiteral("doc-generate-field-2"));
+            QVERIFY(content->property("multiline").toBool());
+            QQuickItem *body = scene.item(QStringLiteral("report-modal-body"));
+            QVERIFY(body);
+            const auto inView = [&](QQuickItem *item, const QRectF &area) {
+                const QRectF shown = item->mapRectToItem(body, area);
+                return shown.top() >= body->property("contentY").toReal() - 0.5
+                       && shown.bottom() <= body->property("contentY").toReal() + body->height() + 0.5;
+            };
+            findShownItem(content, QStringLiteral("formTextEditor"))->forceActiveFocus();
+            docTypeKeys(scene.window,
+                        QStringLiteral("一、提高认识\n二、压实责任\n三、做好保障\n四、严明纪律\n五、及时报告"));
+            QTRY_COMPARE(content->property("text").toString().count(QLatin1Char('\n')), 4);
+            QVERIFY(QQuickTest::qWaitForPolish(&scene.window));
+            QQuickItem *editor = findShownItem(content, QStringLiteral("formTextEditor"));
+            QTRY_VERIFY2(inView(editor, editor->property("cursorRectangle").toRectF()),
+                         qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+            QTRY_VERIFY(docCaretIsShown(content));
+            // The button, whole, inside the card and the window.
+            QQuickItem *button = scene.item(QStringLiteral("doc-generate-export"));
+            QQuickItem *card = scene.item(QStringLiteral("report-modal-card"));
+            QVERIFY(button && card);
+            const QRectF place = button->mapRectToItem(card, button->boundingRect());
+            QVERIFY2(card->boundingRect().contains(place), qPrintable(QStringLiteral("%1").arg(size.height())));
+            QVERIFY(QRectF(0, 0, size.width(), size.height()).contains(button->mapRectToScene(button->boundingRect())));
+            if (size == QSize(1280, 560))
+                QVERIFY(scene.shot(QStringLiteral("doc_generate_five_lines_1280x560")));
+        }
+    }
+
     void notifyTemplatesAreCreatedAndApplied()
     {
         Scene scene(400, 860);

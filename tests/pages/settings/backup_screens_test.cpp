@@ -229,6 +229,39 @@ private slots:
             u8("备份文件由「设置 → 数据管理 → 导出备份文件」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"));
     }
 
+    // In the desktop's import dialog of a 1366 x 768 window the counts are taller than the
+    // dialog: the done view brings "完成" into view whole.
+    void theDoneViewOfTheDesktopImportShowsItsFinishButtonWhole()
+    {
+        SettingsScene scene(1366, 768);
+        QVERIFY(scene.signIn());
+        const QString archive = seedAndExport(scene);
+        QVERIFY(scene.loadDesktopHub());
+        QVERIFY(scene.click(QStringLiteral("settings-group-data")));
+        QTRY_VERIFY(scene.item(QStringLiteral("desktop-import-entry")));
+        QVERIFY(scene.click(QStringLiteral("desktop-import-entry")));
+        QTRY_VERIFY(scene.item(QStringLiteral("backup-import-page")));
+        Fakes fakes;
+        fakes.chooser.path = archive;
+        useFakes(scene.item(QStringLiteral("backup-import-page")), "importState", fakes);
+        QVERIFY(scene.click(QStringLiteral("backup-import-pick")));
+        QTRY_VERIFY(scene.item(QStringLiteral("backup-import-preview")));
+        QVERIFY(scene.click(QStringLiteral("backup-import-confirm")));
+        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("backup-import-done")), 10000);
+        QQuickItem *finish = scene.item(QStringLiteral("backup-import-finish"));
+        QQuickItem *view = scene.item(QStringLiteral("backup-import-scroll"));
+        QVERIFY(finish && view);
+        const auto shownWhole = [&] {
+            const QRectF box = finish->mapRectToItem(view, finish->boundingRect());
+            return box.top() >= -0.5 && box.bottom() <= view->height() + 0.5
+                   && QRectF(0, 0, 1366, 768).contains(finish->mapRectToScene(finish->boundingRect()));
+        };
+        QTRY_VERIFY(shownWhole());
+        QVERIFY(scene.shot(QStringLiteral("backup_import_done_dialog_1366x768")));
+        QVERIFY(scene.click(QStringLiteral("backup-import-finish")));
+        QTRY_VERIFY(!scene.item(QStringLiteral("backup-import-page")));
+    }
+
     void thePhoneImportPageNamesTheProfileTabsExport()
     {
         SettingsScene scene(400, 860);

@@ -222,7 +222,6 @@ TEST_F(BootStateTest, ADatabaseFileThatCannotBeOpenedIsNamedWithWhatToDoAndLeftA
              f.open(QIODevice::WriteOnly);
              f.write(valid.left(60));
          }},
-        {"folder", [&] { QDir().mkpath(path); }},
     };
     for (const auto &c : cases) {
         QFile::remove(path);
@@ -243,6 +242,32 @@ TEST_F(BootStateTest, ADatabaseFileThatCannotBeOpenedIsNamedWithWhatToDoAndLeftA
             EXPECT_EQ(f.readAll(), before) << c.name;
         }
     }
+}
+
+// A folder where the database file should be: SQLite says only that it cannot open it. The
+// message names the folder for what it is, and the folder and its files stay as they were.
+TEST_F(BootStateTest, AFolderAtTheDatabasesPathIsNamedAsAFolderAndLeftAsItWas)
+{
+    const QString path = home.filePath(QStringLiteral("ledra.sqlite3"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    QFile inside(path + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("kept");
+    inside.close();
+
+    BootState boot(environment());
+    boot.start();
+    ASSERT_TRUE(spinUntil([&] { return !boot.failure().isEmpty() || boot.container(); }));
+    EXPECT_EQ(boot.failure(), QStringLiteral("启动失败：打开数据库"));
+    EXPECT_TRUE(boot.failureDetail().startsWith(
+        QStringLiteral("无法打开数据库文件：%1\n这个位置上是一个文件夹，不是数据库文件").arg(path)))
+        << boot.failureDetail().toStdString();
+    EXPECT_FALSE(boot.failureDetail().contains(QStringLiteral("可能已损坏"))) << boot.failureDetail().toStdString();
+    EXPECT_EQ(boot.container(), nullptr);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"notes.txt"}));
+    ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inside.readAll(), "kept");
 }
 
 // A database that an earlier run filled, with the page of one table overwritten: the header

@@ -263,6 +263,8 @@ private slots:
         scene.addTask(u8("整理三月督办台账"));
         QVERIFY(scene.load(QStringLiteral("shell/HomeShell.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
+        QQuickItem *card = scene.item(QStringLiteral("guest-guide-card-0"));
+        QVERIFY(scene.waitUntil([card] { return card->property("slideOffset").toReal() == 0; }));
         QVERIFY(scene.waitStill());  // the card has slid into place
         // A press on the card's text (no control of its own) is the card's.
         QQuickItem *text = scene.item(QStringLiteral("guest-guide-text"));
@@ -276,12 +278,22 @@ private slots:
         QTest::qWait(50);
         QVERIFY(scene.item(QStringLiteral("guest-guide-card-0")));
 
-        // A swipe across the card goes on to the next hint.
+        // A swipe across the card goes on to the next hint, which slides in afresh from above.
         QTest::mousePress(&scene.window, Qt::LeftButton, {}, onText);
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(&scene.window, onText + QPoint(step * 8, 0));
         QTest::mouseRelease(&scene.window, Qt::LeftButton, {}, onText + QPoint(80, 0));
-        QTRY_VERIFY(scene.item(QStringLiteral("guest-guide-card-1")));
+        // Still on the turn of the event loop that began the slide: the card is drawn far above
+        // its place, and what takes its presses lies where it is drawn, there and once in place.
+        QCOMPARE(card->objectName(), QStringLiteral("guest-guide-card-1"));
+        QVERIFY(card->property("slideOffset").toReal() < -100);
+        const auto sceneRectOf = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QCOMPARE(sceneRectOf(area), sceneRectOf(card));
+        QVERIFY(scene.waitUntil([card] { return card->property("slideOffset").toReal() == 0; }));
+        QCOMPARE(sceneRectOf(area), sceneRectOf(card));
+        QCOMPARE(card->objectName(), QStringLiteral("guest-guide-card-1"));
     }
 };
 

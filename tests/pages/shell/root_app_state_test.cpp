@@ -162,6 +162,8 @@ TEST_F(RootAppStateTest, FollowingTheSystemFollowsTheDesktopsColourSchemeWhileIt
     FakeDesktopPortal &portal = *desktop.portal;
     {
         DesktopColorScheme scheme(desktop.programSide, QString());
+        // The program asks at its start and follows the answer once its container is ready.
+        ASSERT_TRUE(spinUntil([&] { return scheme.portalValue().has_value(); }));
         auto wired = wiredContainer();  // a fresh installation follows the system
         Theme theme;
         RootAppState root(*wired, &theme, nullptr);
@@ -208,6 +210,8 @@ TEST_F(RootAppStateTest, TheDesktopsDefaultIsLightWhateverPaletteQtKeptFromTheSt
     QGuiApplication::setPalette(dark);
     {
         DesktopColorScheme scheme(desktop.programSide, QString());
+        // The program asks at its start and follows the answer once its container is ready.
+        ASSERT_TRUE(spinUntil([&] { return scheme.portalValue().has_value(); }));
         auto wired = wiredContainer();
         Theme theme;
         RootAppState root(*wired, &theme, nullptr);

@@ -118,23 +118,19 @@ void CollectSheetState::collect(const QString &source)
             QPointer<ProviderContainer> containerRef(container);
             auto saved = std::make_shared<qint64>(0);
             auto filed = std::make_shared<bool>(true);
-            // A file of no folder lists in the root; into another folder only while it exists.
-            const QString folderId = target.folderId == QLatin1String(kCabinetRootId) ? QString() : target.folderId;
-            QFuture<void> done =
-                insertAttachmentDraft(*container, draft)
-                    .then(container,
-                          [containerRef, folderId, saved](qint64 id) {
-                              *saved = id;
-                              if (!containerRef || folderId.isEmpty())
-                                  return QtFuture::makeReadyFuture(true);
-                              return containerRef->foundation().dbProvider().cabinetDao().fileIntoFolder(id, folderId);
-                          })
-                    .unwrap()
-                    .then(container, [containerRef, saved, filed](bool intoFolder) {
-                        *filed = intoFolder;
-                        if (containerRef)
-                            offerAttachmentForUpload(*containerRef, *saved);
-                    });
+            // A file of no folder lists in the root; into another folder only while it exists,
+            // written there at once (never first in the root and moved after).
+            QFuture<std::pair<qint64, bool>> inserted =
+                target.folderId == QLatin1String(kCabinetRootId)
+                    ? insertAttachmentDraft(*container, draft).then([](qint64 id) { return std::pair(id, true); })
+                    : container->foundation().dbProvider().cabinetDao().insertFileIntoFolder(attachmentRowOf(draft),
+                                                                                             target.folderId);
+            QFuture<void> done = inserted.then(container, [containerRef, saved, filed](std::pair<qint64, bool> row) {
+                *saved = row.first;
+                *filed = row.second;
+                if (containerRef)
+                    offerAttachmentForUpload(*containerRef, row.first);
+            });
             settleFuture(
                 done, this,
                 [this, saved, filed, target] {

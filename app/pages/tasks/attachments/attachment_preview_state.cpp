@@ -150,9 +150,13 @@ void AttachmentPreviewState::openWithSystem()
 {
     if (!m_row || !m_providers)
         return;
-    onFutureResult(openAttachmentWithSystem(*m_providers, *m_row), this, [this](const QString &refused) {
-        if (!refused.isEmpty() && m_toast)
-            m_toast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
+    if (!m_toast)
+        return;
+    // Said by the app-wide toast, also when the answer comes after the page has closed.
+    AppToast *toast = m_toast;
+    onFutureResult(openAttachmentWithSystem(*m_providers, *m_row), toast, [toast](const QString &refused) {
+        if (!refused.isEmpty())
+            toast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
     });
 }
 
@@ -272,9 +276,12 @@ void AttachmentPreviewState::openCloudCopy()
             }
             if (!m_providers)
                 return;
-            onFutureResult(m_providers->foundation().openLocalFile(target), this, [this](bool opened) {
-                if (!opened && m_toast)
-                    m_toast->show(QStringLiteral("没有可打开此文件的程序"), AppToast::Options{kToastErrorIcon, {}, {}});
+            if (!m_toast)
+                return;
+            AppToast *toast = m_toast;
+            onFutureResult(m_providers->foundation().openLocalFile(target), toast, [toast](FileOpening opening) {
+                if (const QString refused = fileOpeningRefusal(opening); !refused.isEmpty())
+                    toast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
             });
         },
         [this](const QString &error) {

@@ -13,6 +13,8 @@ Item {
     property bool elevated: false
     property string title
     property string meta
+    // The meta text's key, where a card names it.
+    property string metaKey
     property string actionText
     property string actionKey
     property TaskDetailSectionSlot dragSlot: null
@@ -74,6 +76,7 @@ Item {
                     elide: Text.ElideRight
 
                     Text {
+                        objectName: root.metaKey
                         x: parent.implicitWidth + 6
                         anchors.baseline: parent.baseline
                         width: Math.max(0, parent.width - x)

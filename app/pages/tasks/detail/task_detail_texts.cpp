@@ -38,6 +38,9 @@ QString summaryMetaText(const QString &summary, const QDateTime &updatedAt)
 {
     if (summary.isEmpty())
         return QStringLiteral("周报素材");
+    // A stage summary written before stage summaries kept their time.
+    if (!updatedAt.isValid())
+        return QStringLiteral("已记录");
     return QStringLiteral("更新于 ") + updatedAt.toString(QStringLiteral("MM-dd HH:mm"));
 }
 

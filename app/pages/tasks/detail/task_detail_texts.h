@@ -31,8 +31,9 @@ LEDRA_APP_EXPORT QList<TimeLineSpan> headerTimeLine(const Task &task, const QDat
 LEDRA_APP_EXPORT QString categoryBadgeText(const QString &category);
 // The trimmed department; empty when there is none.
 LEDRA_APP_EXPORT QString departmentBadgeText(const std::optional<QString> &department);
-// The meta text of the work summary card: "更新于 MM-dd HH:mm" of the task's update time while
-// the shown summary is not empty, else "周报素材".
+// The meta text of the work summary card: "更新于 MM-dd HH:mm" of the summary's time (the
+// task's update time for the task's summary, a stage's own for a stage's) while the shown
+// summary is not empty, "已记录" where no time is known, else "周报素材".
 LEDRA_APP_EXPORT QString summaryMetaText(const QString &summary, const QDateTime &updatedAt);
 
 // The status pill of a stage card.

@@ -359,6 +359,72 @@ private slots:
                  QStringLiteral("学员报到 46 人"));
         QCOMPARE(scene.inStage(second, QStringLiteral("summary-edit-entry"))->property("text").toString(),
                  QStringLiteral("编辑"));
+        // The stage's summary shows its own time, not the task's (last changed 03-03 17:20).
+        QCOMPARE(scene.inStage(second, QStringLiteral("summary-meta"))->property("text").toString(),
+                 QStringLiteral("更新于 03-04 10:00"));
+        // An hour later the first stage's summary is written: each stage keeps its own time.
+        scene.clock.advanceMillis(3600 * 1000);
+        const QString first = stages.at(0);
+        QVERIFY(scene.clickItem(scene.inStage(first, QStringLiteral("summary-edit-entry")),
+                                QStringLiteral("summary-edit-entry")));
+        QTRY_VERIFY(scene.inStage(first, QStringLiteral("detail-summary-field")));
+        scene.typeInto(scene.inStage(first, QStringLiteral("detail-summary-field")),
+                       QStringLiteral("detail-summary-field"), QStringLiteral("教室已落实"));
+        scene.timers.advance(TaskDetailSummaryState::kIdleCommitMs);
+        QTRY_VERIFY(scene.inStage(first, QStringLiteral("summary-text")));
+        QTRY_COMPARE(scene.inStage(first, QStringLiteral("summary-meta"))->property("text").toString(),
+                     QStringLiteral("更新于 03-04 11:00"));
+        QCOMPARE(scene.inStage(second, QStringLiteral("summary-meta"))->property("text").toString(),
+                 QStringLiteral("更新于 03-04 10:00"));
+    }
+
+    // A stage card scrolls its own list of sections: the summary's editor, opened from a title
+    // row at the foot of what the card shows, comes into view with its save button.
+    void aStageSummaryEditorOpenedAtTheCardsFootComesIntoView()
+    {
+        Scene scene(1366, 768);
+        const auto [id, stages] = scene.addStagedTask(QStringLiteral("筹办培训班"), {QStringLiteral("实施期")});
+        const QString first = stages.at(0);
+        QList<ChecklistItem> rows;
+        for (int i = 1; i <= 14; ++i)
+            rows << ChecklistItem(QStringLiteral("c%1").arg(i), QStringLiteral("筹备事项 %1").arg(i), false, {}, {},
+                                  first);
+        waitFor(scene.db.taskDao().saveChecklist(id, rows));
+        QVERIFY(scene.open(id, QStringLiteral("stage-card-") + first));
+        QTRY_VERIFY(scene.inStage(first, QStringLiteral("summary-empty-guide")));
+        QQuickItem *list = scene.item(QStringLiteral("stage-sections-") + first);
+        QQuickItem *entry = scene.inStage(first, QStringLiteral("summary-edit-entry"));
+        QVERIFY(list && entry);
+        QVERIFY(scene.waitPolished());
+        QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+        // What the list shows of itself in the window (the page around the card may scroll too),
+        // above the page's action bar.
+        QQuickItem *bar = scene.item(QStringLiteral("detail-action-bar"));
+        const qreal barTop = bar ? bar->mapToScene(QPointF(0, 0)).y() : scene.window.height();
+        const auto shownArea = [&] {
+            const QRectF listArea = list->mapRectToScene(list->boundingRect());
+            return listArea.intersected(
+                QRectF(0, 0, scene.window.width(), std::min<qreal>(scene.window.height(), barTop)));
+        };
+        const auto shown = [&](QQuickItem *item) {
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            return box.top() >= shownArea().top() - 0.5 && box.bottom() <= shownArea().bottom() + 0.5;
+        };
+        // The list scrolled so that the summary's title row is the last thing it shows.
+        const qreal entryBottom = entry->mapToItem(content, QPointF(0, entry->height())).y();
+        const qreal shownHeight = shownArea().bottom() - list->mapToScene(QPointF(0, 0)).y();
+        QVERIFY(entryBottom > shownHeight);
+        list->setProperty("contentY", entryBottom + 2 - shownHeight);
+        QVERIFY(scene.waitPolished());
+        QVERIFY(shown(entry));
+        QTest::mouseClick(&scene.window, Qt::LeftButton, Qt::NoModifier,
+                          entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+        QTRY_VERIFY(scene.inStage(first, QStringLiteral("detail-summary-save")));
+        QQuickItem *save = scene.inStage(first, QStringLiteral("detail-summary-save"));
+        QQuickItem *field = scene.inStage(first, QStringLiteral("detail-summary-field"));
+        QTRY_VERIFY(shown(save));
+        QVERIFY(shown(field));
+        QVERIFY(scene.shot(QStringLiteral("task_detail_stage_summary_editor_1366x768")));
     }
 
     // The pills read the stages' progress: focusing another stage moves the outline, not them.

@@ -554,7 +554,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("m11")));
         scene.click(QStringLiteral("ccp-next-month"));
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
-        QVERIFY(scene.waitStill());  // the month grids' slide
+        QVERIFY(scene.waitPickerMonth(2027, 0));  // the month grids' slide, December's grid gone
         scene.click(QStringLiteral("ccp-day-5"));
         QTRY_COMPARE(scene.item(QStringLiteral("ccp-title"))->property("text").toString(),
                      QStringLiteral("2027年1月5日 周二"));

@@ -214,7 +214,7 @@ private slots:
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("12月18日 周五"));
         scene.click(scene.item(QStringLiteral("ccp-next-month")));
         QTRY_VERIFY(scene.item(QStringLiteral("m2027-0")));
-        QVERIFY(scene.waitStill());  // the month grids' slide
+        QVERIFY(scene.waitPickerMonth(2027, 0));  // the month grids' slide, December's grid gone
         scene.click(scene.item(QStringLiteral("ccp-day-8")));
         QTRY_COMPARE(scene.text(QStringLiteral("ccp-title")), QStringLiteral("2027年1月8日 周五"));
         scene.click(scene.item(QStringLiteral("ccp-ok")));

@@ -16,6 +16,7 @@ TaskDetailSectionCard {
     objectName: root.elevated ? "elevated-detail-summary" : "detail-summary-card"
     title: "工作小结"
     meta: summaryState.metaText
+    metaKey: "summary-meta"
     actionText: summaryState.editing ? "" : summaryState.entryText
     actionKey: "summary-edit-entry"
     bodyKey: "summary-collapse-body"
@@ -37,7 +38,15 @@ TaskDetailSectionCard {
         }
     }
 
+    // The editor, with its save button, comes into view when it opens (in a stage card it may
+    // open below what the card's list shows) and stays there as it grows.
+    KeepInView {
+        target: editorColumn
+        active: summaryState.editing
+    }
+
     Column {
+        id: editorColumn
         objectName: "detail-summary-inline"
         visible: summaryState.editing
         width: parent.width

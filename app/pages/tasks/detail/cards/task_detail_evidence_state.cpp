@@ -7,6 +7,7 @@
 #include "core/sync/attachment_remote_image.h"
 #include "platform/media_module.h"
 #include "platform/qt_file_dialogs.h"
+#include "design_system/app_toast.h"
 #include "providers/attachment_opening.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
@@ -177,9 +178,13 @@ void TaskDetailEvidenceState::openWithSystem(double attachmentId)
     const Attachment *attachment = attachmentOf(attachmentId);
     if (!attachment || !providers())
         return;
-    onFutureResult(openAttachmentWithSystem(*providers(), *attachment), this, [this](const QString &refused) {
+    AppToast *appToast = toast();
+    if (!appToast)
+        return;
+    // Said by the app-wide toast, also when the answer comes after the detail has closed.
+    onFutureResult(openAttachmentWithSystem(*providers(), *attachment), appToast, [appToast](const QString &refused) {
         if (!refused.isEmpty())
-            showToast(refused, kToastErrorIcon);
+            appToast->show(refused, AppToast::Options{kToastErrorIcon, {}, {}});
     });
 }
 

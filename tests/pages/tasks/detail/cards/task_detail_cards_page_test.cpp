@@ -19,9 +19,11 @@
 #include "design_system/theme.h"
 #include "support/fitted_picture_checks.h"
 #include "support/picture_fixtures.h"
+#include "support/private_open_with_desktop.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
 #include "support/screens_dir.h"
+#include "support/stub_programs.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -484,6 +486,67 @@ private slots:
         QTRY_VERIFY(fittedPictureLayer(shown, "sharper-picture")->isVisible());
         QCOMPARE(fittedPictureLayerProblem(shown, "sharper-picture", shown->scale()), QString());
         QVERIFY(scene.shot(QStringLiteral("attachment_zoom_large_photo_1280")));
+    }
+
+    // "用默认程序打开" says how it went however late the desktop's opener answers (xdg-open
+    // can take seconds to give up), the page never waiting for it; and a type whose default
+    // program is this one goes to the next program of the type, or is refused with the
+    // reason, instead of coming back in as a foreign file.
+    void openingWithTheDefaultProgramSaysHowItWent()
+    {
+        StubPrograms programs(true);
+        PrivateOpenWithDesktop desktop;
+        const struct KeptDesktopName
+        {
+            QString name = QGuiApplication::desktopFileName();
+            ~KeptDesktopName() { QGuiApplication::setDesktopFileName(name); }
+        } kept;
+        QGuiApplication::setDesktopFileName(QStringLiteral("com.corvane.Ombrel"));
+        CardsScene scene(400, 760);
+        const qint64 task = scene.addTask(QStringLiteral("预览"));
+        QDir().mkpath(scene.home.filePath(QStringLiteral("docs")));
+        const QString path = scene.home.filePath(QStringLiteral("docs/实施方案.pdf"));
+        {
+            QFile pdf(path);
+            QVERIFY(pdf.open(QIODevice::WriteOnly));
+            pdf.write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n");
+        }
+        AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("实施方案.pdf"), path);
+        row.taskId = task;
+        const qint64 id = waitFor(scene.db.taskDao().insertAttachment(row));
+        QVERIFY(scene.openPreview(id));
+        QTRY_VERIFY(scene.item(QStringLiteral("preview-open-system")));
+
+        // No program for the type: xdg-open gives up late.
+        programs.addHeld(QStringLiteral("xdg-open"), 3);
+        QVERIFY(scene.click(QStringLiteral("preview-open-system")));
+        QTRY_COMPARE(programs.calls(QStringLiteral("xdg-open")), QList<QStringList>{{path}});
+        QVERIFY(!scene.queuedToast(QStringLiteral("没有可打开此文件的程序")));
+        // The page answers while the opener runs.
+        QVERIFY(scene.click(QStringLiteral("preview-open-system")));
+        QTRY_COMPARE(programs.calls(QStringLiteral("xdg-open")).size(), 2);
+        programs.release(QStringLiteral("xdg-open"));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("没有可打开此文件的程序")));
+
+        // This program is the type's default: the next program of the type opens the file.
+        const QString own = QStringLiteral("com.corvane.Ombrel.desktop");
+        const QString type = QStringLiteral("application/pdf");
+        programs.add(QStringLiteral("ombrel-itself"));
+        programs.add(QStringLiteral("pdf-reader"));
+        desktop.addEntry(desktop.userApplications(), own, programs.folder() + QStringLiteral("/ombrel-itself %F"),
+                         {type});
+        desktop.addEntry(desktop.systemApplications(), QStringLiteral("reader.desktop"),
+                         programs.folder() + QStringLiteral("/pdf-reader %U"), {type});
+        desktop.setDefault(type, own);
+        QVERIFY(scene.click(QStringLiteral("preview-open-system")));
+        QTRY_COMPARE(programs.calls(QStringLiteral("pdf-reader")), QList<QStringList>{{path}});
+
+        // And no other program: the reason is said.
+        QVERIFY(QFile::remove(QDir(desktop.systemApplications()).filePath(QStringLiteral("reader.desktop"))));
+        QVERIFY(scene.click(QStringLiteral("preview-open-system")));
+        QTRY_VERIFY(scene.queuedToast(QStringLiteral("此类文件的默认程序是本程序，没有其他可打开它的程序")));
+        QVERIFY(programs.calls(QStringLiteral("ombrel-itself")).isEmpty());
+        QCOMPARE(programs.calls(QStringLiteral("xdg-open")).size(), 2);
     }
 
     void previewGallery()

@@ -793,7 +793,7 @@ TEST_F(DetailCardsTest, aFileNoProgramOpensIsToldWhenTheDesktopsOpenerGivesUp)
 
     // A program that takes the file: the opener says it went.
     programs.add(QStringLiteral("xdg-open"), 0);
-    EXPECT_TRUE(waitFor(container->foundation().openLocalFile(preview.path())));
+    EXPECT_EQ(waitFor(container->foundation().openLocalFile(preview.path())), FileOpening::opened);
 }
 
 TEST_F(DetailCardsTest, aFileThatWasNeverUploadedSaysSo)
