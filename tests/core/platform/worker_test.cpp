@@ -3,12 +3,14 @@
 #include "core/platform/device_error.h"
 #include "support/wait_for.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSemaphore>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -73,6 +75,42 @@ TEST(RunOnWorker, AnotherThreadCanWaitForTheResultWhileTheCallingThreadIsBusy)
     EXPECT_EQ(seen, 42);
     EXPECT_FALSE(future.isFinished());
     waitFor(future);
+}
+
+TEST(RunOnWorker, WorkAwaitedOnAnotherThreadEndsThereAlsoWhenItFails)
+{
+    // This thread does not run its event loop until the other thread is done with the future:
+    // a failed future that only this thread could finish would keep the other thread waiting
+    // (the guard below then fails the test).
+    struct Case
+    {
+        const char *what;
+        bool fails;
+    };
+    for (const Case &c : {Case{"a value", false}, Case{"a failure", true}}) {
+        const bool fails = c.fails;
+        QFuture<int> future = runOnWorkerAwaitedElsewhere([fails]() -> int {
+            if (fails)
+                throw DeviceError(QStringLiteral("读不到"));
+            return 42;
+        });
+        std::atomic<int> seen = 0;
+        std::thread reader([future, &seen]() mutable {
+            try {
+                seen = future.result();
+            } catch (const DeviceError &) {
+                seen = -1;
+            }
+        });
+        QDeadlineTimer guard(30'000);
+        while (seen == 0 && !guard.hasExpired())
+            QThread::yieldCurrentThread();
+        const int got = seen;
+        if (got == 0)
+            drainEvents();  // lets the reader end, so that the test can report and go on
+        reader.join();
+        EXPECT_EQ(got, fails ? -1 : 42) << c.what;
+    }
 }
 
 TEST(RunOnWorker, AReceiverDestroyedWhileItsWorkIsHeldGetsNothing)
