@@ -81,7 +81,11 @@ KeptPageBody::KeptPageBody(QQuickItem *parent) : QQuickItem(parent) {}
 
 KeptPageBody::~KeptPageBody()
 {
-    // A body still being made is dropped; a made one is kept for the next opening.
+    // A body still being made is dropped; a made one is kept for the next opening. Clearing
+    // the maker ends its creation for the engine (deleting it alone would leave the creation
+    // counted as under way) and lets go of what it had made so far.
+    if (m_maker)
+        m_maker->clear();
     m_maker.reset();
     putAway(false);
 }

@@ -1,6 +1,7 @@
 #include "platform/desktop_handlers.h"
 
 #include "core/platform/ready_future.h"
+#include "core/platform/worker.h"
 #include "platform/desktop_applications.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
 #include <functional>
 #include <memory>
@@ -131,7 +131,7 @@ void openWithAnotherProgram(const QString &file, const QString &type, const QStr
                             const OnceResult<FileOpening> &result)
 {
     // The desktop's files are read on a worker; the program starts from this thread.
-    QtConcurrent::run([file, type, ownId] {
+    runOnWorker([file, type, ownId] {
         for (const DesktopApplications::Entry &entry : DesktopApplications::forType(type, {ownId})) {
             if (std::optional<QStringList> command = DesktopApplications::commandFor(entry, file))
                 return *command;

@@ -4,6 +4,7 @@
 #include "core/attachments/whole_picture.h"
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
+#include "core/platform/worker.h"
 #include "core/sync/remote_picture_fetcher.h"
 #include "providers/provider_container.h"
 
@@ -11,7 +12,6 @@
 #include <QMetaObject>
 #include <QQuickTextureFactory>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <optional>
@@ -54,7 +54,7 @@ void RemotePictureJob::decode(const QString &remote, const QString &path)
 {
     const QSize size = m_size;
     const bool cover = m_cover;
-    QtConcurrent::run([path, size, cover] {
+    runOnWorker([path, size, cover] {
         // A kept copy is at most an upload's size, read whole to check its data before it is
         // decoded.
         QFile file(path);

@@ -94,10 +94,8 @@ private slots:
         auto *boot = qvariant_cast<BootState *>(bootApp->property("boot"));
         QVERIFY(boot && boot->container());
         AppDatabase &db = boot->container()->foundation().dbProvider();
-        const QStringList stored =
-            categoriesOfRow(db.run([](SqlConnection &c) {
-                                  return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey));
-                              }).result());
+        const QStringList stored = categoriesOfRow(waitFor(db.run(
+            [](SqlConnection &c) { return readSettingValue(c, QString::fromUtf8(kWorkCategoriesSettingKey)); })));
         QCOMPARE(stored, builtinCategories());
         QVERIFY(scene.shot(QStringLiteral("login_page.png")));
 

@@ -16,11 +16,13 @@
 #include "support/wait_for.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
@@ -342,10 +344,26 @@ protected:
     {
         if (m_overlayHost && this->container)
             this->container->shell().navigator()->setOverlayParent(nullptr);
+        // What the engine is still making a slice at a time (a section's screen behind an
+        // asynchronous Loader, a kept page body) is finished first: dropped half made, it would
+        // leave creations that the engine counts as under way when it goes.
+        if (QQmlIncubationController *slices = engine.incubationController()) {
+            QDeadlineTimer guard(kStateMs);
+            while (slices->incubatingObjectCount() > 0 && !guard.hasExpired()) {
+                slices->incubateFor(kTeardownSliceMs);
+                QCoreApplication::processEvents();
+            }
+        }
         deleteWindowItems(window.contentItem());
         m_page = nullptr;
         m_toastHost = nullptr;
         drainEvents();
+        // What was let go with deleteLater() at the test's own level of the event loop is
+        // deleted only when asked for: it goes now, before the engine that made it.
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
     }
 
     // Brings the item a click goes to into view; a scene whose pages scroll otherwise says so.
@@ -360,6 +378,8 @@ private:
     // How long a picture for the gallery waits for the window to come to rest: a window
     // with an endless animation (a busy sign) is taken as it is then.
     static constexpr int kShotStillMs = 3'000;
+    // One slice of the creations that the teardown finishes.
+    static constexpr int kTeardownSliceMs = 50;
 
     int m_width;
     int m_height;

@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 
 // Lets the jobs posted so far finish, and what they set off on the UI thread arrive:
-// continuations, watch wakes, the re-runs these start and their deliveries. A job's future
-// finishes on the worker, possibly before the UI thread has taken the events posted ahead
-// of it, so each round also takes the posted events; rounds go on until no watch has a run
-// under way or owed.
+// continuations, watch wakes, the re-runs these start and their deliveries. Each round waits
+// for a job posted behind the others (its future is finished on this thread once the results
+// handed back before it have been taken) and then takes the other posted events; rounds go on
+// until no watch has a run under way or owed.
 inline void settle(AppDatabase &db)
 {
     for (int round = 0; round < 200; ++round) {

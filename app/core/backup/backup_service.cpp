@@ -251,19 +251,20 @@ QFuture<ImportResult> BackupService::applyNow(const QString &archivePath, Import
                   // are most of the work), and a failure of either rolls the transaction back and
                   // removes the restored files.
                   auto journal = std::make_shared<RestoreJournal>(journalFolder());
-                  QFuture<RestoredFiles> restoring = runOnWorker([bundle, directory, self, clock, journal] {
-                      // A file the attachment folder cannot take goes to the attachment store.
-                      const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
-                          return storeAttachmentBytes(bytes, name, *clock);
-                      };
-                      try {
-                          return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
-                      } catch (...) {
-                          // The restore removed what it had created.
-                          journal->discard();
-                          throw;
-                      }
-                  });
+                  QFuture<RestoredFiles> restoring =
+                      runOnWorkerAwaitedElsewhere([bundle, directory, self, clock, journal] {
+                          // A file the attachment folder cannot take goes to the attachment store.
+                          const BackupFileFallback store = [clock](const QByteArray &bytes, const QString &name) {
+                              return storeAttachmentBytes(bytes, name, *clock);
+                          };
+                          try {
+                              return restoreBackupFiles(*bundle, directory, reportTo(self), store, journal.get());
+                          } catch (...) {
+                              // The restore removed what it had created.
+                              journal->discard();
+                              throw;
+                          }
+                      });
                   const QDateTime now = db->clock().now();
                   return db->run([bundle, restoring, journal, strategy, now](SqlConnection &c) {
                       std::optional<RestoredFiles> files;

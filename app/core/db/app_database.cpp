@@ -8,6 +8,7 @@
 
 #include "core/db/database_maintenance.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -43,6 +44,10 @@ AppDatabase::~AppDatabase()
 {
     // Before anything else goes: the worker may still post to this object.
     m_executor.reset();
+    // What the worker handed back and this object has not taken yet goes now, while the object
+    // is whole: those futures end cancelled (their continuations that take a value do not run),
+    // and what the cancellation sets off finds run() refusing new jobs.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     registeredWatchCounts().remove(this);
 }
 

@@ -5,6 +5,7 @@
 #include "core/db/sql_connection.h"
 #include "core/db/stream.h"
 #include "core/platform/clock.h"
+#include "core/platform/handed_promise.h"
 
 #include <QFuture>
 #include <QObject>
@@ -52,6 +53,13 @@ class CabinetDao;
 // A job that throws fails its future with that exception, type kept. After each job, the
 // tables it wrote through a table description (committed work only) wake the watches that
 // read them; raw SQL wakes nothing.
+//
+// Every result is handed back here: the worker passes it to this object's thread, which
+// finishes the job's future from its event loop, in the order the jobs ran and never inside
+// run() (see HandedPromise for why). Continuations therefore run on this thread, also those
+// attached without a context, and a screen that is gone before its result arrives gets
+// nothing. Nothing on this thread may block on a job's future: it finishes only once the
+// event loop runs (tests wait with waitFor()).
 class AppDatabase : public QObject
 {
     Q_OBJECT
@@ -61,9 +69,12 @@ public:
 
     explicit AppDatabase(std::unique_ptr<DatabaseExecutor> executor, const Clock &clock = systemClock(),
                          QObject *parent = nullptr);
-    // Waits for the jobs already posted, then closes the file.
+    // Waits for the jobs already posted, then closes the file. The futures of jobs whose results
+    // have not been handed back yet end cancelled.
     ~AppDatabase() override;
 
+    // Once the database object is being destroyed, the job is not run and its future ends
+    // cancelled.
     template<class T>
     QFuture<T> run(std::function<T(SqlConnection &)> job);
     template<class F>
@@ -104,6 +115,10 @@ public:
     // True when no watch has a run under way or owed.
     bool watchesIdle() const;
 
+    // For tests: called on the thread that finishes the jobs' futures, each time one is marked
+    // finished and before the continuations attached to it run.
+    void setFinishProbe(std::function<void()> probe) { m_finishProbe = std::move(probe); }
+
 private:
     template<class T>
     friend class QueryWatch;
@@ -120,6 +135,7 @@ private:
     std::vector<std::shared_ptr<WatchBase>> m_watches;
     std::unique_ptr<TaskDao> m_taskDao;
     std::unique_ptr<CabinetDao> m_cabinetDao;
+    std::function<void()> m_finishProbe;
 };
 
 // One listener's watch: runs the query on the worker, delivers on the UI thread, and runs
@@ -197,7 +213,6 @@ private:
             return;
         }
         m_running = true;
-        m_starting = true;
         std::weak_ptr<QueryWatch> weak = this->weak_from_this();
         // The rows owed are handed to this run; those changed meanwhile are owed to the next.
         const ChangedRows owed = std::exchange(m_owed, ChangedRows{});
@@ -207,7 +222,8 @@ private:
         // The result travels in a shared box, so that the listener can take it without a copy
         // (a future hands out copies of its result). The database object (not the listener's
         // context) carries the continuation: it outlives its worker, so the run always reports
-        // back and the watch never stalls.
+        // back and the watch never stalls. The future finishes from the event loop, so the
+        // continuation is attached before it can run.
         const bool sharedListener = bool(m_onShared);
         m_db->template run<Result>(
                 [query = m_query, patch = m_patch, base, ids = owed.ids, sharedListener](SqlConnection &c) {
@@ -225,25 +241,10 @@ private:
                 if (auto self = weak.lock())
                     self->finished(done);
             });
-        m_starting = false;
     }
 
     void finished(QFuture<Result> &done)
     {
-        if (m_starting) {
-            // The run was over before its continuation was attached, so Qt calls it right
-            // here, inside start() (inside listen() for the first run). Deliver from the
-            // event loop instead, as always.
-            std::weak_ptr<QueryWatch> weak = this->weak_from_this();
-            QMetaObject::invokeMethod(
-                m_db,
-                [weak, done]() mutable {
-                    if (auto self = weak.lock())
-                        self->finished(done);
-                },
-                Qt::QueuedConnection);
-            return;
-        }
         m_running = false;
         // What a failed or cancelled run should have read is not in the result kept: the next
         // run reads everything.
@@ -297,27 +298,32 @@ private:
     std::shared_ptr<const T> m_kept;
     ChangedRows m_owed;
     bool m_running = false;
-    bool m_starting = false;
     bool m_rerun = false;
 };
 
 template<class T>
 QFuture<T> AppDatabase::run(std::function<T(SqlConnection &)> job)
 {
-    auto promise = std::make_shared<QPromise<T>>();
-    promise->start();
-    QFuture<T> future = promise->future();
+    auto handed = std::make_shared<HandedPromise<T>>();
+    QFuture<T> future = handed->future();
+    if (!m_executor)
+        return future;  // the database is closing: dropped, the future ends cancelled
+    // Runs on the worker, which stops before this object goes: the call always finds it.
+    const auto handBack = [this, handed] {
+        QMetaObject::invokeMethod(
+            this, [this, handed] { handed->finish(m_finishProbe); }, Qt::QueuedConnection);
+    };
     m_executor->post(
-        [promise, job = std::move(job)](SqlConnection &connection) {
+        [handed, handBack, job = std::move(job)](SqlConnection &connection) {
             if constexpr (std::is_void_v<T>)
                 job(connection);
             else
-                promise->addResult(job(connection));
-            promise->finish();
+                handed->setResult(job(connection));
+            handBack();
         },
-        [promise](std::exception_ptr error) {
-            promise->setException(error);
-            promise->finish();
+        [handed, handBack](std::exception_ptr error) {
+            handed->setException(std::move(error));
+            handBack();
         });
     return future;
 }

@@ -49,16 +49,10 @@ SyncEngine::SyncEngine(SyncEngineDeps deps, QObject *parent) : QObject(parent), 
 
 SyncEngine::~SyncEngine()
 {
+    // The database hands its results back on this thread, and the continuations of this
+    // engine's jobs carry it as their context: one that ends after this object is gone finds
+    // the context gone and does nothing.
     stop(false);
-    // The database jobs this engine started finish on the database worker, and their
-    // continuations queue the next step to this object from there: a step queued while this
-    // object is being destroyed would reach freed memory. A job posted now runs after all of
-    // them, so once it has, none of them is still reporting.
-    try {
-        m_deps.db.run([](SqlConnection &) {}).waitForFinished();
-    } catch (...) {
-        // The database could not be opened: no job of this engine is running either.
-    }
 }
 
 bool SyncEngine::isActive(const AuthState &state) const

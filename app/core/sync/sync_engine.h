@@ -82,7 +82,7 @@ public:
     static int pushRetryDelayMs(int attempt);
 
     explicit SyncEngine(SyncEngineDeps deps, QObject *parent = nullptr);
-    // Stops, then waits until the database jobs started so far have run.
+    // Stops; the results of its database jobs still running reach nothing of it.
     ~SyncEngine() override;
 
     // Finishes after the first pass and the flush of pending keys; nothing when running.

@@ -1,10 +1,11 @@
 #include "core/update/installer_space.h"
 
+#include "core/platform/worker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ std::optional<QString> PkgSpaceService::folder() const
 QFuture<PkgScanResult> PkgSpaceService::scan() const
 {
     const std::optional<QString> where = folder();
-    return QtConcurrent::run([where] {
+    return runOnWorker([where] {
         PkgScanResult result;
         if (!where)
             return result;
@@ -125,7 +126,7 @@ QFuture<int> PkgSpaceService::deleteFiles(const QStringList &paths) const
 QFuture<QStringList> PkgSpaceService::deletePaths(const QStringList &paths) const
 {
     const std::optional<QString> where = folder();
-    return QtConcurrent::run([where, paths] {
+    return runOnWorker([where, paths] {
         QStringList deleted;
         if (!where)
             return deleted;

@@ -3,6 +3,7 @@
 #include "core/devices/external_input.h"
 #include "core/platform/native_path.h"
 #include "core/platform/platform_channels.h"
+#include "core/platform/worker.h"
 #include "design_system/app_toast.h"
 #include "providers/provider_container.h"
 
@@ -18,7 +19,6 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <QVariantMap>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -184,9 +184,7 @@ bool WindowFileInput::paste(const QMimeData *mime)
     QPointer<ProviderContainer> providers(m_providers);
     const QStringList paths = localFilePaths(mime);
     if (!paths.isEmpty()) {
-        QtConcurrent::run([paths] {
-            return readDroppedFiles(paths);
-        }).then(this, [providers](const DroppedFiles &read) {
+        runOnWorker([paths] { return readDroppedFiles(paths); }).then(this, [providers](const DroppedFiles &read) {
             if (providers)
                 providers->devices().externalInputProvider().deliverPaste(read.files, read.unreadable);
         });

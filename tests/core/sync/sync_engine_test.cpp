@@ -11,10 +11,6 @@
 #include <QFileInfo>
 #include <QSemaphore>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,28 +103,23 @@ TEST_F(SyncEngineTest, signingOutStopsTheEngineAndShowsLocalMode)
     EXPECT_EQ(count("POST"), 0) << "nothing fires after stop";
 }
 
-TEST_F(SyncEngineTest, anEngineDestroyedWhileItsDatabaseWorkRunsWaitsForThatWorkFirst)
+TEST_F(SyncEngineTest, anEngineDestroyedWhileItsDatabaseWorkRunsGetsNothingOfIt)
 {
     device->signIn(kUser, kPassword);
-    // The worker is held up; the engine queues a read whose continuation is its own, and is
-    // destroyed while the read still waits. Only a helper thread opens the gate, some time
-    // after the destruction has begun.
+    waitFor(device->dao().saveDepartments({QStringLiteral("办公室")}));
+    // The worker is held up at a gate; the engine queues a read whose continuation is its own,
+    // and is destroyed while the read still waits. Its destruction does not wait for the
+    // worker, and the read's result, once it comes, reaches nothing of the engine.
     QSemaphore gate;
-    std::atomic<bool> destroying = false;
     device->db.run([&gate](SqlConnection &) { gate.acquire(); });
-    engine().flushPending();
+    const QFuture<void> flushed = engine().flushPending();
     const QFuture<void> queuedAfter = device->db.run([](SqlConnection &) {});
-    std::thread opener([&] {
-        while (!destroying)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        gate.release();
-    });
-    destroying = true;
     device->engine.reset();
-    const bool drained = queuedAfter.isFinished();
-    opener.join();
-    EXPECT_TRUE(drained) << "the worker could still report to the destroyed engine";
+    EXPECT_FALSE(queuedAfter.isFinished());
+    gate.release();
+    settle(device->db);
+    EXPECT_TRUE(queuedAfter.isFinished());
+    EXPECT_TRUE(flushed.isCanceled()) << "the read's continuation ran for the destroyed engine";
 }
 
 TEST_F(SyncEngineTest, wsConnectedFollowsTheSocketAsItDropsAndComesBack)

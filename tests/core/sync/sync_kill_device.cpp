@@ -141,10 +141,11 @@ void editAndKill(KillDevice &device, const QString &what, const QString &point)
         fail(QStringLiteral("the device did not come to rest before the change"));
     std::function<void()> afterCommit = [] {};
     QFuture<void> committed = change(device, what, afterCommit);
-    // Nothing of the engine's may run between the commit and the kill: the continuation runs
-    // straight on the worker while this thread waits.
+    // Nothing of the engine's may run between the commit and the kill: a job queued behind the
+    // change kills the process on the worker once the change has committed, while this thread
+    // waits and never takes the change's result.
     if (point == QLatin1String("committed")) {
-        committed.then(QtFuture::Launch::Sync, [] { killSelf("committed"); });
+        device.db.run([](SqlConnection &) { killSelf("committed"); });
         for (;;)
             ::pause();
     }

@@ -1,6 +1,7 @@
 #include "pages/tasks/share/event_card_photos.h"
 
 #include "core/attachments/picture_decode.h"
+#include "core/platform/worker.h"
 #include "core/sync/attachment_remote_image.h"
 #include "core/sync/remote_picture_fetcher.h"
 #include "design_system/event_share_card.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 
@@ -78,7 +78,7 @@ void EventCardPhotos::decode(const QString &key, const QString &path)
         return decodePictureWithinOnThisThread(file, bound);
     });
     const QSize bound(EventShareCard::photoPixelWidth(), 0);
-    QtConcurrent::run(&eventCardThread(EventCardThread::photos), [decoder, path, bound, gone = m_jobs.mark()] {
+    runOnWorkerIn(eventCardThread(EventCardThread::photos), [decoder, path, bound, gone = m_jobs.mark()] {
         return *gone ? QImage() : decoder(path, bound);
     }).then(this, [this, key](const QImage &image) { settle(key, image); });
 }

@@ -1,5 +1,6 @@
 #include "pages/tasks/share/event_share_card_view.h"
 
+#include "core/platform/worker.h"
 #include "design_system/event_share_card.h"
 #include "pages/tasks/share/event_share_sheet_state.h"
 
@@ -10,7 +11,6 @@
 #include <QSGNode>
 #include <QSGTransformNode>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -101,8 +101,7 @@ void EventShareCardView::startRender()
     m_rendering = true;
     m_stale = false;
     const qreal radius = m_radius * ratio;
-    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *card, pixelWidth, radius,
-                                                                gone = m_jobs.mark()] {
+    runOnWorkerIn(eventCardThread(EventCardThread::card), [card = *card, pixelWidth, radius, gone = m_jobs.mark()] {
         return *gone ? QList<QImage>() : renderStrips(card, pixelWidth, radius, kCardStripHeight);
     }).then(this, [this, pixelWidth, ratio](const QList<QImage> &strips) {
         const bool wasUpToDate = upToDate();

@@ -7,6 +7,7 @@
 #include "core/db/task_dao.h"
 #include "core/models/partner_unit.h"
 #include "core/platform/device_error.h"
+#include "core/platform/worker.h"
 #include "core/tasks/timeline.h"
 #include "core/utils/date_utils.h"
 #include "pages/tasks/share/share_screens.h"
@@ -19,7 +20,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <utility>
@@ -205,9 +205,9 @@ void EventShareSheetState::rebuild()
     const TaskFieldValues values = m_providers->tasks().taskFieldsCacheProvider().values(QString::number(m_taskId));
     EventShareCardData data =
         eventCardDataOf(*m_task, m_now, attachments, values, [this](const Attachment &a) { return m_photos.image(a); });
-    QtConcurrent::run(&eventCardThread(EventCardThread::card), [data = std::move(data),
-                                                                site = EventShareCard::siteHostFromEnvironment(),
-                                                                gone = m_jobs.mark()]() mutable {
+    runOnWorkerIn(eventCardThread(EventCardThread::card), [data = std::move(data),
+                                                           site = EventShareCard::siteHostFromEnvironment(),
+                                                           gone = m_jobs.mark()]() mutable {
         return *gone ? nullptr : std::make_shared<const EventShareCard>(std::move(data), std::move(site));
     }).then(this, [this, asked](const std::shared_ptr<const EventShareCard> &card) {
         // A layout asked for later replaces this one, whichever comes back first.
@@ -261,7 +261,7 @@ void EventShareSheetState::withCardPng(std::function<void(const QByteArray &)> n
         return;
     }
     // A copy of the card: drawing it lays it out again, and the UI thread may read this one.
-    QtConcurrent::run(&eventCardThread(EventCardThread::card), [card = *m_card, gone = m_jobs.mark()] {
+    runOnWorkerIn(eventCardThread(EventCardThread::card), [card = *m_card, gone = m_jobs.mark()] {
         return *gone ? QByteArray() : eventCardPngOf(card);
     }).then(this, [next = std::move(next)](const QByteArray &png) { next(png); });
 }
