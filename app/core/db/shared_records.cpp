@@ -67,6 +67,11 @@ qint64 removalSeconds(const Clock &clock, qint64 updatedSeconds)
     return std::max(clock.nowMillis() / 1000, updatedSeconds);
 }
 
+bool Removal::takes(const QDateTime &recordUpdatedAt) const
+{
+    return !pulledAt || toUnixSeconds(recordUpdatedAt) <= *pulledAt;
+}
+
 Removal Removal::pulled(const QDateTime &at)
 {
     // Whole seconds toward the past, as stored: never later than the removal it copies.

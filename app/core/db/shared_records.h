@@ -56,6 +56,10 @@ struct Removal
 
     static Removal own() { return {}; }
     static Removal pulled(const QDateTime &at);
+    // Whether a record that goes with the one removed goes too: a pulled removal leaves what
+    // was written after it (an attachment added or edited on this device before the removal
+    // arrived), since a removal takes only what was written before it.
+    bool takes(const QDateTime &recordUpdatedAt) const;
 };
 
 // Writes the tombstone of a removed record of that kind (see Removal); `top` is true for the

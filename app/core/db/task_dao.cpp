@@ -387,12 +387,14 @@ QStringList TaskDao::removeTaskForGood(SqlConnection &connection, qint64 id, con
         const std::vector<Attachment> attachments =
             selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE task_id = ? ORDER BY id"), {id});
         for (const Attachment &attachment : attachments) {
+            if (!removal.takes(attachment.updatedAt()))
+                continue;
             paths << attachment.path();
             SharedRecords::noteRemoval(connection, QStringLiteral("attachment"), attachment.id(),
                                        attachment.updatedAt(), removal, false);
+            connection.remove(AttachmentsTable::schema(), QStringLiteral("id = ?"), {attachment.id()});
         }
         connection.remove(TaskLogsTable::schema(), QStringLiteral("task_id = ?"), {id});
-        connection.remove(AttachmentsTable::schema(), QStringLiteral("task_id = ?"), {id});
         // The tombstone is written even when no task has the id.
         const std::optional<Task> task = taskById(connection, id);
         SharedRecords::noteRemoval(connection, QStringLiteral("task"), id,

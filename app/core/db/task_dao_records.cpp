@@ -339,11 +339,13 @@ void TaskDao::removeOwnedAttachments(SqlConnection &connection, const QString &o
     const QString where = quoteIdentifier(ownerColumn) + QStringLiteral(" = ?");
     for (const Attachment &attachment :
          selectRows<AttachmentsTable>(connection, QStringLiteral("WHERE ") + where, {ownerId})) {
+        if (!removal.takes(attachment.updatedAt()))
+            continue;
         filesToDelete->append(attachment.path());
         SharedRecords::noteRemoval(connection, kAttachmentKind, attachment.id(), attachment.updatedAt(), removal,
                                    false);
+        connection.remove(AttachmentsTable::schema(), QStringLiteral("id = ?"), {attachment.id()});
     }
-    connection.remove(AttachmentsTable::schema(), where, {ownerId});
 }
 
 void TaskDao::deleteAttachmentInTransaction(SqlConnection &connection, qint64 id, const SharedRecords::Removal &removal)

@@ -147,7 +147,14 @@ TEST_F(SharedRecordsTest, aRemovalCopiedFromTheServiceNotesOnlyWhatGoesWithTheRe
     const qint64 task = addTask(now().addSecs(-600));
     AttachmentsCompanion file = AttachmentsCompanion::insert(QStringLiteral("附件.pdf"), QString());
     file.taskId = task;
+    file.createdAt = now().addSecs(-600);
+    file.updatedAt = now().addSecs(-600);
     const qint64 attachmentId = addAttachment(file);
+    // Edited here after the removal was made elsewhere (this device had not heard of it yet):
+    // the removal takes only what was written before it.
+    AttachmentsCompanion later = AttachmentsCompanion::insert(QStringLiteral("后来改的.pdf"), QString());
+    later.taskId = task;
+    const qint64 laterId = addAttachment(later);
     const QDateTime removedElsewhere = now().addSecs(-300);
 
     EXPECT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("task"), task, removedElsewhere)));
@@ -156,6 +163,10 @@ TEST_F(SharedRecordsTest, aRemovalCopiedFromTheServiceNotesOnlyWhatGoesWithTheRe
     EXPECT_EQ(noted[0].kind(), QStringLiteral("attachment"));
     EXPECT_EQ(noted[0].remoteId(), attachmentId);
     EXPECT_EQ(noted[0].deletedAt(), removedElsewhere) << "the removal's time, never this device's later one";
+    std::vector<qint64> kept;
+    for (const Attachment &attachment : waitFor(dao.getAllAttachments()))
+        kept.push_back(attachment.id());
+    EXPECT_EQ(kept, std::vector<qint64>{laterId});
 }
 
 TEST(SharedRecordVersionTest, aStatusTheClockDerivesDoesNotTellVersionsApart)

@@ -808,6 +808,16 @@ private:
                     was != before.byKind.end() && was->second.count(id) > 0 && was->second.at(id).text == record.text;
                 if (same)
                     continue;
+                // A removal of this device not yet sent is taken back by the import that brings
+                // the record back: as if it had never been made.
+                const std::pair<QString, qint64> key{QString::fromLatin1(kindName(kind)), id};
+                const auto pending = before.pendingDeletions.find(key);
+                if (pending != before.pendingDeletions.end() && after.pendingDeletions.count(key) == 0) {
+                    std::erase_if(model->second.writes, [&](const ModelWrite &write) {
+                        return write.deletion && write.device == i && write.at == pending->second / 1000;
+                    });
+                    noteMore(QStringLiteral("%1 takes back its unsent deletion of %2").arg(letter(i), record.name));
+                }
                 model->second.writes.push_back({++m_sequence, m_op, i, record.at, false, record.name, record.binned});
                 noteMore(QStringLiteral("%1 writes %2 (id %3) \"%4\"%5 stored at %6")
                              .arg(letter(i), QString::fromLatin1(kindName(kind)), QString::number(id), record.name,
