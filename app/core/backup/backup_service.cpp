@@ -164,7 +164,12 @@ QFuture<QString> BackupService::exportInto(const QString &folder)
     return exportAll().then(this, [folder](const ExportOutcome &outcome) {
         if (!PrivateFolder::makePath(folder))
             throw DeviceError(QStringLiteral("无法创建文件夹 %1").arg(folder));
-        const QString destination = QDir(folder).absoluteFilePath(outcome.fileName);
+        // An earlier archive of the folder is never replaced: "name (2).ombak" and so on.
+        QString destination = QDir(folder).absoluteFilePath(outcome.fileName);
+        const QFileInfo named(destination);
+        for (int n = 2; QFileInfo::exists(destination); ++n)
+            destination = QDir(folder).absoluteFilePath(
+                QStringLiteral("%1 (%2).%3").arg(named.completeBaseName()).arg(n).arg(named.suffix()));
         try {
             saveArchiveTo(outcome.archivePath, destination);
         } catch (...) {

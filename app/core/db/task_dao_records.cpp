@@ -322,7 +322,9 @@ bool TaskDao::applyDeletedTombstone(SqlConnection &c, const QString &kind, qint6
                 return false;
             deleteAttachmentInTransaction(c, id, removal);
         } else {
-            const auto item = selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ?"), {id});
+            // Of the module the removal names only: ids stored before ids were made unique
+            // across devices can repeat between modules.
+            const auto item = selectRow<ModuleItemsTable>(c, QStringLiteral("WHERE id = ? AND module = ?"), {id, kind});
             if (!removable(item))
                 return false;
             deleteModuleItemInTransaction(c, *item, filesToDelete, removal);

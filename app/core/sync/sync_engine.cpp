@@ -18,6 +18,9 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 int SyncEngine::pushRetryDelayMs(int attempt)
 {
     switch (attempt) {
@@ -144,9 +147,10 @@ void SyncEngine::stop(bool notify)
         m_stopped = true;
         return;
     }
-    // A sign-out waiting for its push is told what is left now.
-    if (m_signOutFinish)
-        m_signOutFinish();
+    // A sign-out waiting for its push is told what is left now (taken out first: it clears
+    // the member it would run from).
+    if (const std::function<void()> finish = std::exchange(m_signOutFinish, nullptr))
+        finish();
     m_running = false;
     m_tasksSub.cancel();
     m_modulesSub.cancel();
@@ -233,16 +237,19 @@ QFuture<int> SyncEngine::sendBeforeSignOut(int waitMs)
     promise->start();
     auto watch = std::make_shared<QMetaObject::Connection>();
     // A sign-out already waiting gets its answer now: one at a time.
-    if (m_signOutFinish)
-        m_signOutFinish();
+    if (const std::function<void()> earlier = std::exchange(m_signOutFinish, nullptr))
+        earlier();
     auto finish = [this, promise, watch] {
         if (promise->future().isFinished())
             return;
+        // Held here: the function this runs in may be a copy that m_signOutFinish drops.
+        const std::shared_ptr<QPromise<int>> answer = promise;
         disconnect(*watch);
         cancelTimer(m_signOutTimer);
+        const int unsent = int(m_dirty.size());
         m_signOutFinish = nullptr;
-        promise->addResult(int(m_dirty.size()));
-        promise->finish();
+        answer->addResult(unsent);
+        answer->finish();
     };
     m_signOutFinish = finish;
     cancelTimer(m_signOutTimer);

@@ -246,10 +246,13 @@ QFuture<TombstoneGroups> SyncEngine::applyDeletedLog(const QString &text, std::s
                         const DeletedLogEntry &entry = entries.at(i);
                         newest = std::max(newest, entry.at);
                         try {
+                            // The files go only with a removal that stands.
+                            QStringList entryFiles;
                             c.transaction([&] {
                                 TaskDao::applyDeletedTombstone(c, entry.kind, entry.id,
-                                                               QDateTime::fromMSecsSinceEpoch(entry.at), &files);
+                                                               QDateTime::fromMSecsSinceEpoch(entry.at), &entryFiles);
                             });
+                            files += entryFiles;
                         } catch (const std::exception &) {
                             // Remembered; the entry comes again at the next pull.
                             failed = true;

@@ -93,8 +93,10 @@ QFuture<void> SyncEngine::doPushWithRetry(int attempt)
     if (!hasToken())
         return readyFuture();
     if (m_dirty.isEmpty()) {
-        if (!m_pulled || std::exchange(m_passAfterPush, false))
+        if (!m_pulled || std::exchange(m_passAfterPush, false) || signalPending()) {
+            cancelTimer(m_signalTimer);
             return pullThenPush();
+        }
         setStatus(SyncPhase::synced);
         return readyFuture();
     }
@@ -155,6 +157,13 @@ void SyncEngine::reportPushed()
     // and until then nothing is "已同步".
     if (!m_dirty.isEmpty()) {
         schedulePush();
+        return;
+    }
+    // The service has said it changed since the last pull: this device cannot say it holds
+    // what the service holds until it has pulled, so the pass comes now.
+    if (signalPending()) {
+        cancelTimer(m_signalTimer);
+        m_passAfterPush = true;
         return;
     }
     setStatus(SyncPhase::synced);

@@ -58,12 +58,11 @@ using Writer = bool (*)(SqlConnection &, const Companion &, qint64, const QDateT
 
 // The ids this device removed for good and has not pushed yet (their tombstones wait in
 // deleted_records), of the tombstone group.
-QSet<qint64> removedHere(SqlConnection &c, const QString &group)
+QSet<qint64> removedHere(SqlConnection &c, const QString &group, const QString &module)
 {
-    const bool modules = group == QLatin1String("module");
-    const QString where =
-        modules ? QStringLiteral("WHERE kind NOT IN ('task', 'attachment')") : QStringLiteral("WHERE kind = ?");
-    const SqlParams params = modules ? SqlParams{} : SqlParams{group};
+    const QString kind = group == QLatin1String("module") ? module : group;
+    const QString where = QStringLiteral("WHERE kind = ?");
+    const SqlParams params{kind};
     QSet<qint64> ids;
     for (const DeletedRecord &record : selectRows<DeletedRecordsTable>(c, where, params))
         ids.insert(record.remoteId());
@@ -150,7 +149,7 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
         }
         const OrderedJson &elements = *parsed;
         // Removals this device has not pushed yet keep their records away until they have.
-        const QSet<qint64> removed = removedHere(c, group);
+        const QSet<qint64> removed = removedHere(c, group, module);
         // Every record the document holds with its time, for holding the table against it.
         QHash<qint64, std::optional<qint64>> documentTimes;
         documentTimes.reserve(qsizetype(elements.size()));
@@ -210,9 +209,9 @@ QFuture<AppliedRecords> applyRecords(AppDatabase &db, const RecordKind<Table, Co
 
 QString tombstoneGroupOfKind(const QString &kind)
 {
-    if (kind == QLatin1String("task") || kind == QLatin1String("attachment"))
-        return kind;
-    return QStringLiteral("module");
+    // A module's records are grouped by their module's kind: ids stored before ids were made
+    // unique across devices can repeat between modules.
+    return kind;
 }
 
 QFuture<AppliedRecords> applyArrayDocument(AppDatabase &db, const QString &key, const QString &text,
@@ -233,7 +232,7 @@ QFuture<AppliedRecords> applyArrayDocumentUtf8(AppDatabase &db, const QString &k
         return applyRecords(db, kAttachmentRecords, std::move(utf8), now,
                             tombstones.value(QStringLiteral("attachment")), std::move(options));
     }
-    return applyRecords(db, kModuleRecords, std::move(utf8), now, tombstones.value(QStringLiteral("module")),
+    return applyRecords(db, kModuleRecords, std::move(utf8), now, tombstones.value(moduleOfDocument(key)),
                         std::move(options), moduleOfDocument(key));
 }
 

@@ -13,11 +13,10 @@ class SqlConnection;
 
 // Record id -> tombstone time (epoch milliseconds) of one group of the tombstone log.
 using TombstoneTimes = QHash<qint64, qint64>;
-// The tombstones of a pull by group: "task", "attachment" and "module".
+// The tombstones of a pull by group: "task", "attachment" and each module's kind ("meeting").
 using TombstoneGroups = QHash<QString, TombstoneTimes>;
 
-// The group of a tombstone kind: "task" and "attachment" stand for themselves, every other
-// kind is "module".
+// The group of a tombstone kind: every kind stands for itself.
 QString tombstoneGroupOfKind(const QString &kind);
 
 // The update time that stands for a pulled record without a usable "updatedAt": the start of

@@ -429,7 +429,7 @@ TEST_F(TaskDaoRecords, TombstonesFromTheServiceRemoveRowsNotChangedSinceTheDelet
         {"attachment", Row::attachment, todayAt(7), false},
         {"meeting", Row::meeting, todayAt(8), true},
         {"meeting", Row::meeting, todayAt(7), false},
-        {"seal", Row::meeting, todayAt(9), true},  // a module record is found by its id alone
+        {"seal", Row::meeting, todayAt(9), false},  // another module's record of the same id stays
         {"duty", Row::duty, todayAt(9), false},
         {"folder", Row::meeting, todayAt(9), false},
         {"", Row::meeting, todayAt(9), false},
@@ -488,6 +488,8 @@ TEST_F(TaskDaoRecords, ATaskTombstoneRemovesTheTaskWithItsLogsAttachmentsAndFile
     const QString file = writeTestFile(AppPaths::documentsDir() + QStringLiteral("/attachments/t.jpg"));
     AttachmentsCompanion row = AttachmentsCompanion::insert(QStringLiteral("t.jpg"), file);
     row.taskId = task;
+    row.createdAt = todayAt(8);
+    row.updatedAt = todayAt(8);
     const qint64 attachmentId = addAttachment(row);
 
     ASSERT_TRUE(waitFor(dao.applyDeletedTombstone(QStringLiteral("task"), task, todayAt(9))));

@@ -42,8 +42,9 @@ const QString kRulePassword = QStringLiteral("secret1");
 const QString kRuleLog = QStringLiteral("deleted_log_v1");
 // Operations per seed in the test suite.
 constexpr int kDefaultOperations = 70;
-// The seeds of the test suite.
-constexpr std::array<quint64, 4> kFixedSeeds{11, 29, 47, 83};
+// The seeds of the test suite; each once ended with a device or the service holding the wrong
+// thing.
+constexpr std::array<quint64, 7> kFixedSeeds{11, 29, 47, 83, 100, 102, 121};
 
 enum class RecordKind { task, meeting, attachment };
 constexpr std::array<RecordKind, 3> kRecordKinds{RecordKind::task, RecordKind::meeting, RecordKind::attachment};
@@ -210,6 +211,8 @@ struct ModelWrite
     bool deletion = false;
     QString name;
     bool binned = false;
+    // Written by a backup import, with the time its archive holds.
+    bool imported = false;
 };
 
 struct ModelRecord
@@ -245,6 +248,9 @@ ExpectedEnd expectedEnd(const ModelRecord &record, const ModelRecord *owner)
     qint64 latest = std::numeric_limits<qint64>::min();
     for (const ModelWrite &write : record.writes)
         latest = std::max(latest, write.at);
+    // Of each device its last write at that time; an import keeps the time its archive holds,
+    // so a version an import wrote at the same time as an edit of this device leaves both
+    // possible (they are two versions of one time, which every device resolves alike).
     std::map<int, ModelWrite> lastByDevice;
     for (const ModelWrite &write : record.writes) {
         if (write.at != latest)
@@ -254,8 +260,15 @@ ExpectedEnd expectedEnd(const ModelRecord &record, const ModelRecord *owner)
             lastByDevice[write.device] = write;
     }
     ExpectedEnd end;
-    for (const auto &[device, write] : lastByDevice)
-        end.last.push_back(write);
+    for (const auto &[device, last] : lastByDevice) {
+        end.last.push_back(last);
+        if (!last.imported)
+            continue;
+        for (const ModelWrite &write : record.writes) {
+            if (write.at == latest && write.device == device && write.sequence < last.sequence)
+                end.last.push_back(write);
+        }
+    }
     if (owner) {
         for (const ModelWrite &write : owner->writes) {
             if (write.deletion && write.at >= latest)
@@ -818,7 +831,8 @@ private:
                     });
                     noteMore(QStringLiteral("%1 takes back its unsent deletion of %2").arg(letter(i), record.name));
                 }
-                model->second.writes.push_back({++m_sequence, m_op, i, record.at, false, record.name, record.binned});
+                model->second.writes.push_back(
+                    {++m_sequence, m_op, i, record.at, false, record.name, record.binned, true});
                 noteMore(QStringLiteral("%1 writes %2 (id %3) \"%4\"%5 stored at %6")
                              .arg(letter(i), QString::fromLatin1(kindName(kind)), QString::number(id), record.name,
                                   record.binned ? QStringLiteral(" in the bin") : QString(), when(record.at)));

@@ -104,7 +104,7 @@ private slots:
         scene.click(partyRow);
         QTRY_COMPARE(pushes.size(), 1);
         QCOMPARE(pushes[0][0].toUrl().fileName(), QStringLiteral("ModuleDetailPage.qml"));
-        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("moduleItemId")).toLongLong(), 2);
+        QCOMPARE(pushes[0][1].toMap().value(QStringLiteral("moduleItemId")).toLongLong(), party);
 
         scene.click(QStringLiteral("topbar-plus-btn"));
         QTRY_COMPARE(scene.text(QStringLiteral("module-edit-heading")), QStringLiteral("新建会议记录"));

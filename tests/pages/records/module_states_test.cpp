@@ -283,7 +283,10 @@ TEST(ModuleEditSheetStateTest, editingKeepsStatusAndCreationAndDropsHiddenFields
     EXPECT_EQ(after.createdAt(), before.createdAt());
     EXPECT_EQ(after.status(), before.status());
     EXPECT_EQ(after.date(), at(1, 5, 9));
-    EXPECT_EQ(after.updatedAt(), Fixture::kNow);
+    // The clock stands still here: the edit, in the second the record was made in, is stored a
+    // second past that version, so that it never looks like the version it replaces.
+    ASSERT_EQ(before.updatedAt(), Fixture::kNow);
+    EXPECT_EQ(after.updatedAt(), Fixture::kNow.addSecs(1));
 }
 
 TEST(ModuleEditSheetStateTest, errorsStandUntilTypingButAPickKeepsThem)

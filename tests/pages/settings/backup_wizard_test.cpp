@@ -135,11 +135,14 @@ protected:
         return home.filePath(name);
     }
 
-    qint64 addTask(Device &on, const QString &name, const QString &category = QStringLiteral("任务"))
+    qint64 addTask(Device &on, const QString &name, const QString &category = QStringLiteral("任务"),
+                   std::optional<qint64> id = std::nullopt)
     {
         TasksCompanion task = TasksCompanion::insert(name, TaskSource::other, kNow, kNow.addDays(3),
                                                      TaskStatus::progress, TaskPriority::mid);
         task.category = category;
+        if (id)
+            task.id = *id;
         return waitFor(on.db.taskDao().insertTask(task));
     }
 
@@ -256,7 +259,8 @@ TEST_F(BackupWizardTest, aCancelledPickerStaysIdleAndAFailingOneSaysSo)
 
 TEST_F(BackupWizardTest, thePreviewComparesEachTableAndCountsFromTheDifferencesWithoutCounts)
 {
-    addTask(*device, u8("本机任务"));
+    // Id 1, which the archive's first task has too.
+    addTask(*device, u8("本机任务"), QStringLiteral("任务"), 1);
     const QByteArray document =
         R"({"formatVersion":1,"schemaVersion":11,"appVersion":"9.0.0+1",)"
         R"("createdAt":"2024-03-07T09:05:00.000","account":{"name":"小王","userId":0,"guest":true},)"
