@@ -120,7 +120,9 @@ void BM_WatchedQueryAfterOneWrite(benchmark::State &state)
     for (auto _ : state) {
         const size_t before = recorder.values().size();
         const QString name = QStringLiteral("改名 %1").arg(++round);
-        db->run([name](SqlConnection &c) { updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1")); });
+        db->run([name](SqlConnection &c) {
+            updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = (SELECT min(id) FROM tasks)"));
+        });
         recorder.waitForValues(before + 1);
     }
     state.counters["rows"] = double(recorder.last().size());
@@ -137,8 +139,9 @@ void BM_OneDescribedWrite(benchmark::State &state)
     qint64 round = 0;
     for (auto _ : state) {
         const QString name = QStringLiteral("改名 %1").arg(++round);
-        waitFor(db->run(
-            [name](SqlConnection &c) { updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = 1")); }));
+        waitFor(db->run([name](SqlConnection &c) {
+            updateRows(c, TasksCompanion{.name = name}, QStringLiteral("id = (SELECT min(id) FROM tasks)"));
+        }));
     }
 }
 BENCHMARK(BM_OneDescribedWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
