@@ -210,6 +210,25 @@ TEST_F(BackupServiceTest, theDocumentIsCompactJsonInTheFixedKeyOrderWithEveryRec
         EXPECT_EQ(JsonText::dump(files[i]), JsonText::dump(encodeBackupAttachment(attachments[i]))) << i;
 }
 
+// Two exports in one minute (the clock stands still here) keep apart: in the temporary folder,
+// and in a folder they are kept in, where the second never replaces the first.
+TEST_F(BackupServiceTest, exportsWithinOneMinuteNeverReplaceEachOther)
+{
+    const ExportOutcome first = waitFor(source.service.exportAll());
+    const ExportOutcome second = waitFor(source.service.exportAll());
+    EXPECT_EQ(first.fileName, second.fileName);
+    EXPECT_NE(first.archivePath, second.archivePath);
+    EXPECT_TRUE(QFile::exists(first.archivePath));
+
+    const QString kept = home.filePath(QStringLiteral("kept"));
+    const QString one = waitFor(source.service.exportInto(kept));
+    const QString two = waitFor(source.service.exportInto(kept));
+    EXPECT_NE(one, two);
+    EXPECT_EQ(QFileInfo(two).fileName(), QStringLiteral("Ombrel备份-20240506-0708 (2).ombak"));
+    EXPECT_NO_THROW(parseBackup(one));
+    EXPECT_NO_THROW(parseBackup(two));
+}
+
 TEST_F(BackupServiceTest, theArchiveHoldsTheDocumentItsChecksumAndTheNonEmptyFiles)
 {
     const ExportOutcome outcome = waitFor(source.service.exportAll());

@@ -44,7 +44,7 @@ const QString kRuleLog = QStringLiteral("deleted_log_v1");
 constexpr int kDefaultOperations = 70;
 // The seeds of the test suite; each once ended with a device or the service holding the wrong
 // thing.
-constexpr std::array<quint64, 7> kFixedSeeds{11, 29, 47, 83, 100, 102, 121};
+constexpr std::array<quint64, 11> kFixedSeeds{11, 29, 47, 83, 100, 102, 107, 121, 217, 330, 450};
 
 enum class RecordKind { task, meeting, attachment };
 constexpr std::array<RecordKind, 3> kRecordKinds{RecordKind::task, RecordKind::meeting, RecordKind::attachment};
