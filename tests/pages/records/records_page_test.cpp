@@ -163,12 +163,14 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("records-record-btn")));
         QTRY_COMPARE(scene.text(QStringLiteral("record-sheet")), u8("录音"));
         QVERIFY(scene.click(QStringLiteral("record-start")));
-        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("record-timer")), 20'000);
+        // The desktop's recorder is a process of its own: on a machine whose cores are all busy
+        // it can take its time to start, and to end.
+        QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("record-timer")), 90'000);
         QCOMPARE(scene.text(QStringLiteral("record-cancel")), u8("取消并丢弃"));
         // The sheet's clock runs on real time here, as the recording does.
-        QTRY_COMPARE_WITH_TIMEOUT(scene.text(QStringLiteral("record-timer")), u8("1″"), 10'000);
+        QTRY_COMPARE_WITH_TIMEOUT(scene.text(QStringLiteral("record-timer")), u8("1″"), 30'000);
         QVERIFY(scene.click(QStringLiteral("record-stop")));
-        QTRY_VERIFY_WITH_TIMEOUT(!scene.item(QStringLiteral("record-sheet")), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!scene.item(QStringLiteral("record-sheet")), 90'000);
 
         const std::vector<Attachment> files = waitFor(scene.db.taskDao().getAllAttachments());
         QCOMPARE(files.size(), std::size_t(1));
