@@ -33,7 +33,14 @@ ServiceClient::ServiceClient(ServiceConfig config, TokenStore &tokens, AuthEvent
 
 ServiceClient::~ServiceClient()
 {
-    // Requests still in flight end cancelled: dropping their handlers drops their promises.
+    // Requests still in flight end with a "cancelled" failure, never as a cancelled future:
+    // Qt 6.4's onFailed after a cancelled future reads a result that is not there.
+    for (const std::weak_ptr<ResponsePromise> &held : m_inFlight) {
+        if (const std::shared_ptr<ResponsePromise> promise = held.lock(); promise && !promise->future().isFinished()) {
+            promise->setException(ServiceError(ServiceFailure::cancelled));
+            promise->finish();
+        }
+    }
     for (QNetworkReply *reply : m_nam.findChildren<QNetworkReply *>()) {
         reply->disconnect(this);
         reply->abort();
@@ -67,6 +74,9 @@ QFuture<ServiceResponse> ServiceClient::send(const ServiceRequest &request)
         promise->finish();
         return future;
     }
+
+    std::erase_if(m_inFlight, [](const std::weak_ptr<ResponsePromise> &held) { return held.expired(); });
+    m_inFlight.push_back(promise);
 
     QUrl url(m_config.apiOrigin + request.path);
     if (!request.query.isEmpty())

@@ -8,11 +8,14 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPromise>
 #include <QPair>
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class AuthEventBus;
 class TokenStore;
@@ -68,6 +71,8 @@ public:
 
 private:
     QNetworkAccessManager m_nam;
+    // The promises of the requests sent, for ending those still in flight when the client goes.
+    std::vector<std::weak_ptr<QPromise<ServiceResponse>>> m_inFlight;
     ServiceConfig m_config;
     TokenStore &m_tokens;
     AuthEventBus &m_events;

@@ -323,16 +323,25 @@ TEST(ServiceClientTransport, ADownloadCutOffFailsForItsCauseAndARefusalKeepsItsS
     }
 }
 
+// It ends with a failure, not as a cancelled future: a caller's then/onFailed chain on a
+// cancelled future crashed in Qt 6.4 (onFailed read the missing result).
 TEST(ServiceClientTransport, ARequestStillRunningWhenTheClientGoesAwayEndsCancelled)
 {
     ServiceHarness harness;
     MisbehavingServer server(MisbehavingServer::Mode::silent);
     harness.restart(configFor(server.origin()));
     QFuture<ServiceResponse> pending = harness.client().get(QStringLiteral("/api/data"));
+    std::optional<ServiceFailure> handled;
+    QFuture<int> chained = pending.then([](const ServiceResponse &) { return 1; }).onFailed([&](const ServiceError &e) {
+        handled = e.kind();
+        return 0;
+    });
 
     harness.restart();
 
-    EXPECT_TRUE(pending.isCanceled());
+    ASSERT_TRUE(pending.isFinished());
+    EXPECT_EQ(waitFor(chained), 0);
+    EXPECT_EQ(handled, ServiceFailure::cancelled);
 }
 
 TEST(ServiceClientTransport, WithoutAnOriginNothingIsSentAndTheMessageSaysWhy)
