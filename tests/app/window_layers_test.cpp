@@ -569,6 +569,10 @@ private slots:
         QTRY_VERIFY(scene.item(marker));
         QQuickItem *layer = scene.layerOf(scene.item(marker));
         QTRY_VERIFY(scene.focusIn(layer));
+        // A sheet fills some of its controls from what it reads (a list of templates, say):
+        // the round is walked once they are all there.
+        for (const QString &control : std::as_const(controls))
+            QTRY_VERIFY2(scene.item(control), qPrintable(control));
 
         // The names of the item and of what holds it.
         const auto namesOf = [](QQuickItem *item) {
