@@ -13,6 +13,7 @@
 #include "core/platform/clipboard.h"
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/ready_future.h"
+#include "design_system/window_layers.h"
 #include "pages/settings/backup_screen_services.h"
 #include "support/fake_device_services.h"
 
@@ -231,9 +232,14 @@ private slots:
             WorkerHold hold(scene.db);
             QVERIFY(scene.click(QStringLiteral("backup-import-confirm")));
             QTRY_COMPARE(wizard->property("stage").toString(), QStringLiteral("applying"));
+            QQuickItem *topmost = WindowLayers::topmostOn(&scene.window);
+            QVERIFY(topmost);
             QTest::keyClick(&scene.window, Qt::Key_Escape);
-            // Neither dialog goes while the import runs: a time in which Escape would have acted.
-            QTest::qWait(100);
+            // Escape is handled as the key arrives (the layer asked to close lets go of the
+            // window at once); with what it set off delivered, neither dialog has gone while
+            // the import runs.
+            QCoreApplication::processEvents();
+            QCOMPARE(WindowLayers::topmostOn(&scene.window), topmost);
             QVERIFY(scene.item(QStringLiteral("backup-import-applying")));
             QVERIFY(scene.item(QStringLiteral("desktop-import-entry")));
             hold.release();
