@@ -296,7 +296,7 @@ private:
     {
         TableChange &change = result.tables[QStringLiteral("deletedRecords")];
         for (const DeletedRecord &tombstone : selectRows<DeletedRecordsTable>(c)) {
-            if (!recordIsHere(tombstone.kind(), tombstone.remoteId()))
+            if (!TaskDao::holdsRecordOfKind(c, tombstone.kind(), tombstone.remoteId()))
                 continue;
             c.remove(DeletedRecordsTable::schema(), QStringLiteral("id = ?"), {tombstone.id()});
             if (!local.tombstones.contains(tombstone.id())) {
@@ -329,20 +329,6 @@ private:
             else
                 updateRows(c, ModuleItemsCompanion{.updatedAt = after}, where, {id, removedSeconds});
         }
-    }
-
-    // Whether the row a tombstone names is in the database: a task (the recycle bin's too), an
-    // attachment, or for a synchronised module's kind a module record of that id (the pull
-    // removes a module record by its id alone).
-    bool recordIsHere(const QString &kind, qint64 id)
-    {
-        if (!syncKeyOfKind(kind))
-            return false;
-        const TableSchema &table = kind == QLatin1String("task")         ? TasksTable::schema()
-                                   : kind == QLatin1String("attachment") ? AttachmentsTable::schema()
-                                                                         : ModuleItemsTable::schema();
-        return c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table.name)), {id})
-            .has_value();
     }
 
     // An attachment row takes the path of its restored file.

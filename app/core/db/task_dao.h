@@ -212,6 +212,14 @@ public:
     // `filesToDelete`, for the caller to delete after the outermost transaction has committed.
     static bool applyDeletedTombstone(SqlConnection &connection, const QString &kind, qint64 id,
                                       const QDateTime &deletedAt, QStringList *filesToDelete);
+    // Whether the row a tombstone of that kind names is in the database, inside the caller's
+    // job: a task (the recycle bin's too), an attachment, or for a synchronised module's kind a
+    // module record of that id. False for kinds without a synchronised document.
+    static bool holdsRecordOfKind(SqlConnection &connection, const QString &kind, qint64 id);
+    // Notes a removal for the next push at its own time, inside the caller's job, unless one
+    // of that record is noted already.
+    static void notePendingRemoval(SqlConnection &connection, const QString &kind, qint64 id,
+                                   const QDateTime &removedAt);
 
     // Settings documents (app_settings rows). Each watch emits again after every change of
     // app_settings; saves only write the row (asking for a push is the caller's part).

@@ -333,6 +333,23 @@ bool TaskDao::applyDeletedTombstone(SqlConnection &c, const QString &kind, qint6
     });
 }
 
+bool TaskDao::holdsRecordOfKind(SqlConnection &c, const QString &kind, qint64 id)
+{
+    if (!syncKeyOfKind(kind))
+        return false;
+    const TableSchema &table = kind == kTaskKind         ? TasksTable::schema()
+                               : kind == kAttachmentKind ? AttachmentsTable::schema()
+                                                         : ModuleItemsTable::schema();
+    return c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table.name)), {id})
+        .has_value();
+}
+
+void TaskDao::notePendingRemoval(SqlConnection &c, const QString &kind, qint64 id, const QDateTime &removedAt)
+{
+    if (!c.selectOne(QStringLiteral("SELECT 1 FROM deleted_records WHERE kind = ? AND remote_id = ?"), {kind, id}))
+        insertRow(c, DeletedRecordsCompanion::insert(kind, id, removedAt));
+}
+
 // ---- Removal cores --------------------------------------------------------------------
 
 void TaskDao::removeOwnedAttachments(SqlConnection &connection, const QString &ownerColumn, qint64 ownerId,

@@ -4,11 +4,7 @@
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "core/db/attachments_table.h"
-#include "core/db/deleted_records_table.h"
-#include "core/db/module_items_table.h"
 #include "core/db/tasks_table.h"
-#include "core/db/typed_table.h"
 #include "core/models/sync_keys.h"
 #include "core/stages/task_stages.h"
 #include "core/stages/task_stages_cache.h"
@@ -199,15 +195,9 @@ QFuture<void> SyncEngine::resendLostRemovals(const QList<DeletedLogEntry> &pulle
                 if (!key)
                     continue;
                 // A record brought back here since (from a backup) is the later write.
-                const QString table = kind == QLatin1String("task")         ? TasksTable::schema().name
-                                      : kind == QLatin1String("attachment") ? AttachmentsTable::schema().name
-                                                                            : ModuleItemsTable::schema().name;
-                if (c.selectOne(QStringLiteral("SELECT 1 FROM %1 WHERE id = ?").arg(quoteIdentifier(table)), {id}))
+                if (TaskDao::holdsRecordOfKind(c, kind, id))
                     continue;
-                if (!c.selectOne(QStringLiteral("SELECT 1 FROM deleted_records WHERE kind = ? AND remote_id = ?"),
-                                 {kind, id}))
-                    insertRow(
-                        c, DeletedRecordsCompanion::insert(kind, id, QDateTime::fromMSecsSinceEpoch(removal.value())));
+                TaskDao::notePendingRemoval(c, kind, id, QDateTime::fromMSecsSinceEpoch(removal.value()));
                 keys << *key;
             }
             keys.removeDuplicates();
