@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -66,6 +67,24 @@ QHash<QString, DesktopGroup> readDesktopEntry(const QString &path)
     return groups;
 }
 
+// `cmake --install` of one build folder stages files in that folder and writes its
+// install_manifest.txt there: the cases that install take turns, also across processes (ctest
+// runs each case in a process of its own, side by side).
+class BuildFolderInstallTurn
+{
+public:
+    BuildFolderInstallTurn() : m_lock(QStringLiteral(BUILD_FOLDER "/install-test.lock"))
+    {
+        m_lock.setStaleLockTime(0);
+        m_held = m_lock.lock();
+    }
+    bool held() const { return m_held; }
+
+private:
+    QLockFile m_lock;
+    bool m_held = false;
+};
+
 // Runs `cmake --install` of the desktop's files under `prefix` with that PATH (and staged
 // under `destdir` when given); its output.
 QString installDesktopFiles(const QString &prefix, const QString &path, const QString &destdir = QString())
@@ -77,6 +96,9 @@ QString installDesktopFiles(const QString &prefix, const QString &path, const QS
     if (!destdir.isEmpty())
         environment.insert(QStringLiteral("DESTDIR"), destdir);
     install.setProcessEnvironment(environment);
+    const BuildFolderInstallTurn turn;
+    if (!turn.held())
+        return QString();
     install.start(QStringLiteral(CMAKE_COMMAND_PATH),
                   {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER), QStringLiteral("--prefix"), prefix,
                    QStringLiteral("--component"), QStringLiteral("desktop")});
@@ -192,6 +214,8 @@ TEST(DesktopFilesInstall, TheManifestListsEveryFileTheInstallPuts)
     environment.insert(QStringLiteral("PATH"), noTools.folder());
     environment.remove(QStringLiteral("DESTDIR"));
     install.setProcessEnvironment(environment);
+    const BuildFolderInstallTurn turn;
+    ASSERT_TRUE(turn.held());
     // Twice: installed again over itself, every file is still listed.
     for (int round = 0; round < 2; ++round) {
         install.start(QStringLiteral(CMAKE_COMMAND_PATH),
