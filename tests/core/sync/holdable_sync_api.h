@@ -2,7 +2,9 @@
 
 #include "core/sync/sync_api.h"
 
+#include <QHash>
 #include <QPromise>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -21,6 +23,9 @@ public:
 
     QFuture<void> push(const SyncOutgoing &data, const std::optional<SyncHeaders> &headers) override
     {
+        for (const QString &key : m_counted)
+            if (data.contains(key))
+                ++m_postsOf[key];
         if (!m_holding)
             return m_inner.push(data, headers);
         auto gate = std::make_shared<QPromise<void>>();
@@ -28,6 +33,10 @@ public:
         m_held.push_back({data, headers, gate});
         return gate->future();
     }
+
+    // How many posts carried the document, counted from countPostsOf(key) on.
+    void countPostsOf(const QString &key) { m_counted.append(key); }
+    int postsOf(const QString &key) const { return m_postsOf.value(key); }
 
     // From now on posts wait.
     void hold() { m_holding = true; }
@@ -54,6 +63,8 @@ private:
     };
 
     SyncApi &m_inner;
+    QStringList m_counted;
+    QHash<QString, int> m_postsOf;
     bool m_holding = false;
     std::vector<Held> m_held;
 };

@@ -79,6 +79,35 @@ TEST_F(SyncTwoDevicesTest, aTaskCreatedOnOneDeviceArrivesOnTheOther)
     EXPECT_TRUE(b->engine->dirtyKeys().isEmpty()) << "what was pulled is not pushed back as a change";
 }
 
+// Every device turns a task whose deadline has passed overdue by its own clock: that status,
+// written after a pull, is no change of this device's and sends nothing; an edit still does.
+TEST_F(SyncTwoDevicesTest, anOverdueStatusWrittenAfterAPullIsNotPushedButAnEditIs)
+{
+    TasksCompanion due = newTask(QStringLiteral("月底前报送统计表"));
+    // Due tomorrow on A's clock; B's clock is three days on.
+    due.deadline = QDateTime(start.date().addDays(1), QTime(18, 0));
+    const qint64 id = waitFor(a->dao().insertTask(due));
+    ASSERT_TRUE(a->push(kTasksDocument));
+    const QString pushed = service.documents(kTwoDeviceUser).value(kTasksDocument);
+    ASSERT_TRUE(pushed.contains(QStringLiteral("\"progress\"")));
+
+    HoldableSyncApi &bPosts = *b->posts;
+    bPosts.countPostsOf(kTasksDocument);
+    b->clock.setNow(start.addDays(3));
+    ASSERT_TRUE(b->receiveSignal());
+    ASSERT_TRUE(spinUntil([&] { return b->task(id) && b->task(id)->status() == TaskStatus::overdue; }));
+    ASSERT_TRUE(b->settle());
+    EXPECT_TRUE(b->engine->dirtyKeys().isEmpty());
+    EXPECT_EQ(bPosts.postsOf(kTasksDocument), 0) << "the status the clock gave is no change to send";
+    EXPECT_EQ(service.documents(kTwoDeviceUser).value(kTasksDocument), pushed);
+
+    waitFor(b->dao().saveName(id, QStringLiteral("月底前报送统计表（已催）")));
+    ASSERT_TRUE(spinUntil([&] { return b->engine->dirtyKeys().contains(kTasksDocument); }));
+    ASSERT_TRUE(b->settle());
+    EXPECT_EQ(bPosts.postsOf(kTasksDocument), 1);
+    EXPECT_TRUE(service.documents(kTwoDeviceUser).value(kTasksDocument).contains(QStringLiteral("（已催）")));
+}
+
 TEST_F(SyncTwoDevicesTest, aTaskDeletedForGoodOnOneDeviceIsRemovedOnTheOther)
 {
     const qint64 id = sharedTask(QStringLiteral("整理档案"));
