@@ -77,7 +77,7 @@ private slots:
         QVERIFY(scene.item(QStringLiteral("fm-stage-takein-") + id));
         QTRY_VERIFY(scene.item(QStringLiteral("refused-files-dialog")));
         QCOMPARE(scene.text(QStringLiteral("refused-files-title")), QStringLiteral("1 个文件未接收"));
-        QVERIFY(rowShows(scene, 0, QStringLiteral("照片"), QStringLiteral("是文件夹，只能接收文件")));
+        QTRY_VERIFY(rowShows(scene, 0, QStringLiteral("照片"), QStringLiteral("是文件夹，只能接收文件")));
         QVERIFY(scene.shot(QStringLiteral("launch_inbox_cabinet_staging_400")));
 
         // Read: "知道了" empties the list and the cabinet is there again.
@@ -106,9 +106,9 @@ private slots:
         ShareInController &staging = scene.container->devices().shareInProvider();
         QTRY_COMPARE_WITH_TIMEOUT(staging.items().size(), 100, 60000);
         QTRY_COMPARE(scene.text(QStringLiteral("refused-files-title")), QStringLiteral("401 个文件未接收"));
-        QVERIFY(rowShows(scene, 0, QStringLiteral("环境.txt"),
-                         QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")));
-        QVERIFY(rowShows(scene, 1, QStringLiteral("扫描件100.pdf"), kShareInFullReason));
+        QTRY_VERIFY(rowShows(scene, 0, QStringLiteral("环境.txt"),
+                             QStringLiteral("指向系统目录（/proc、/sys 或 /dev），不能接收")));
+        QTRY_VERIFY(rowShows(scene, 1, QStringLiteral("扫描件100.pdf"), kShareInFullReason));
         QVERIFY(scene.shot(QStringLiteral("refused_files_dialog_1440")));
 
         auto *list = qobject_cast<QQuickItem *>(scene.item(QStringLiteral("refused-files-list")));
