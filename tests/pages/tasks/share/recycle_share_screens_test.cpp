@@ -22,7 +22,9 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace {
 
@@ -109,6 +111,24 @@ static double rssMeanDifferenceOverOpaque(const QImage &picture, const QImage &o
     if (opaque < qint64(picture.width()) * picture.height() * 9 / 10)
         return -1;
     return difference / (3.0 * double(opaque));
+}
+
+// The largest difference of one colour channel between two pictures of the same size (-1 when
+// the sizes differ).
+static int rssLargestChannelDifference(const QImage &picture, const QImage &other)
+{
+    if (picture.size() != other.size())
+        return -1;
+    int largest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    return largest;
 }
 
 class RecycleShareScreensTest : public QObject
@@ -344,20 +364,32 @@ private slots:
             area = area->parentItem();
         QVERIFY(area);
         const qreal ratio = scene.window.effectiveDevicePixelRatio();
-        const QRectF viewRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
-        const QRectF shownRect =
-            viewRect.intersected(area->mapRectToScene(QRectF(0, 0, area->width(), area->height())));
-        QVERIFY(shownRect.height() > 100);
-        // The window shows the preview's picture there, pixel for pixel...
-        const QImage shown = view->shownImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(shown.width(), qRound(viewRect.width() * ratio));
         const int inset = qRound(16 * ratio);
-        const QRect compared(qRound((shownRect.left() - viewRect.left()) * ratio) + inset,
-                             qRound((shownRect.top() - viewRect.top()) * ratio) + inset,
-                             qRound(shownRect.width() * ratio) - 2 * inset,
-                             qRound(shownRect.height() * ratio) - 2 * inset);
-        const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QCOMPARE(grabbed.copy(compared.translated((viewRect.topLeft() * ratio).toPoint())), shown.copy(compared));
+        QImage shown;
+        QImage grabbedPart;
+        QRect compared;
+        // The window shows the preview's picture there, pixel for pixel, once the sheet has
+        // come to rest and the frame with the picture has been drawn. Pixel for pixel within one
+        // step of a colour channel: where the software renderer draws only the changed part of
+        // the window, the preview at its half-pixel position blends a step off the whole-window
+        // drawing (seen on a busy machine, where the last picture came after the sheet's frame).
+        const auto windowShowsThePicture = [&] {
+            const QRectF viewRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+            const QRectF shownRect =
+                viewRect.intersected(area->mapRectToScene(QRectF(0, 0, area->width(), area->height())));
+            if (shownRect.height() <= 100)
+                return false;
+            shown = view->shownImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            compared =
+                QRect(qRound((shownRect.left() - viewRect.left()) * ratio) + inset,
+                      qRound((shownRect.top() - viewRect.top()) * ratio) + inset,
+                      qRound(shownRect.width() * ratio) - 2 * inset, qRound(shownRect.height() * ratio) - 2 * inset);
+            const QImage grabbed = scene.window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            grabbedPart = grabbed.copy(compared.translated((viewRect.topLeft() * ratio).toPoint()));
+            const int largest = rssLargestChannelDifference(grabbedPart, shown.copy(compared));
+            return shown.width() == qRound(viewRect.width() * ratio) && largest >= 0 && largest <= 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(windowShowsThePicture(), 20000);
         // ...and that picture is the saved card scaled down (only the edges of glyphs, lines
         // and photos differ with the scaling; the cut corners are left out).
         const QImage saved = QImage::fromData(state->capturePng()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
