@@ -4,9 +4,9 @@
 #include "core/platform/native_path.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "pages/shell/boot_state.h"
-#include "pages/shell/page_incubation.h"
-#include "pages/shell/root_app_state.h"
+#include "pages/shell/boot/boot_state.h"
+#include "pages/shell/boot/page_incubation.h"
+#include "pages/shell/boot/root_app_state.h"
 #include "platform/desktop_color_scheme.h"
 #include "platform/desktop_launch_inbox.h"
 #include "platform/media_module.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-const QUrl kBootScene(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/BootApp.qml"));
+const QUrl kBootScene(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/boot/BootApp.qml"));
 
 }  // namespace
 

@@ -54,30 +54,30 @@ set(LEDRA_START_QML
   pages/settings/SettingsDialogFrame.qml
   pages/settings/SettingsTextField.qml
   pages/settings/UpdateDialog.qml
-  pages/shell/AuthGate.qml
-  pages/shell/BootApp.qml
-  pages/shell/BootSplash.qml
-  pages/shell/DesktopAccountMenu.qml
-  pages/shell/DesktopDetailPane.qml
-  pages/shell/DesktopFilterChip.qml
-  pages/shell/DesktopFilterPanel.qml
-  pages/shell/DesktopMidColumn.qml
-  pages/shell/DesktopNavItem.qml
-  pages/shell/DesktopPaneRestoreToggles.qml
-  pages/shell/DesktopPanelGlyph.qml
-  pages/shell/DesktopResizer.qml
-  pages/shell/DesktopRoundButton.qml
-  pages/shell/DesktopSearchPill.qml
-  pages/shell/DesktopShell.qml
-  pages/shell/DesktopSideNav.qml
-  pages/shell/DesktopTaskEntry.qml
-  pages/shell/GuestFirstRunGuide.qml
-  pages/shell/GuestGuideCard.qml
-  pages/shell/HomeShell.qml
-  pages/shell/HomeTabCell.qml
-  pages/shell/HomeTabSlide.qml
-  pages/shell/LedraApp.qml
-  pages/shell/WindowFileDropArea.qml
+  pages/shell/boot/AuthGate.qml
+  pages/shell/boot/BootApp.qml
+  pages/shell/boot/BootSplash.qml
+  pages/shell/boot/LedraApp.qml
+  pages/shell/desktop/DesktopAccountMenu.qml
+  pages/shell/desktop/DesktopDetailPane.qml
+  pages/shell/desktop/DesktopNavItem.qml
+  pages/shell/desktop/DesktopPaneRestoreToggles.qml
+  pages/shell/desktop/DesktopPanelGlyph.qml
+  pages/shell/desktop/DesktopResizer.qml
+  pages/shell/desktop/DesktopRoundButton.qml
+  pages/shell/desktop/DesktopShell.qml
+  pages/shell/desktop/DesktopSideNav.qml
+  pages/shell/desktop/task_column/DesktopFilterChip.qml
+  pages/shell/desktop/task_column/DesktopFilterPanel.qml
+  pages/shell/desktop/task_column/DesktopMidColumn.qml
+  pages/shell/desktop/task_column/DesktopSearchPill.qml
+  pages/shell/desktop/task_column/DesktopTaskEntry.qml
+  pages/shell/file_input/WindowFileDropArea.qml
+  pages/shell/home/GuestFirstRunGuide.qml
+  pages/shell/home/GuestGuideCard.qml
+  pages/shell/home/HomeShell.qml
+  pages/shell/home/HomeTabCell.qml
+  pages/shell/home/HomeTabSlide.qml
   pages/tasks/list/DeleteTasksDialog.qml
   pages/tasks/list/HomeTodayBar.qml
   pages/tasks/list/QuickPostponeSheet.qml

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     container.taskList().timelineGroupsProvider().value();
     const qint64 dataMs = timer.restart();
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/home/HomeShell.qml")));
     std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
     if (!shell) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

@@ -15,9 +15,9 @@
 #include "design_system/theme.h"
 #include "pages/calendar/calendar_board_state.h"
 #include "pages/reports/knowledge_view_state.h"
-#include "pages/shell/desktop_mid_column_state.h"
-#include "pages/shell/desktop_state.h"
-#include "pages/shell/page_incubation.h"
+#include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
+#include "pages/shell/desktop/desktop_state.h"
+#include "pages/shell/boot/page_incubation.h"
 #include "pages/tasks/search/task_search_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
@@ -276,7 +276,7 @@ int runOne(int count, int samples, const QStringList &only)
     // between turns of the event loop.
     incubateInSlices(&engine, &window);
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/HomeShell.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/home/HomeShell.qml")));
     std::unique_ptr<QQuickItem> shell(qobject_cast<QQuickItem *>(component.create()));
     if (!shell) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

@@ -10,7 +10,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
-#include "pages/records/module_list_state.h"
+#include "pages/records/modules/module_list_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     }
     timer.restart();
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/ModuleListPage.qml")));
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/modules/ModuleListPage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{QStringLiteral("module"), QStringLiteral("supply")}})));
     if (!page) {

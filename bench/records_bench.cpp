@@ -13,7 +13,7 @@
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
 #include "core/rules/work_categories.h"
-#include "pages/records/records_view_state.h"
+#include "pages/records/list/records_view_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     }
     const qint64 fieldsMs = timer.restart();
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/RecordsPage.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/records/list/RecordsPage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

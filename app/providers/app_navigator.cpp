@@ -35,7 +35,7 @@ qint64 idArgument(const QVariant &argument)
 
 RouteTarget homeShellRoute(int initialTab)
 {
-    return {pageUrl(QStringLiteral("shell/HomeShell.qml")), {{QStringLiteral("initialTab"), initialTab}}};
+    return {pageUrl(QStringLiteral("shell/home/HomeShell.qml")), {{QStringLiteral("initialTab"), initialTab}}};
 }
 
 RouteTarget loginRoute()
@@ -46,7 +46,7 @@ RouteTarget loginRoute()
 std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &argument)
 {
     if (name == QStringLiteral("/"))
-        return RouteTarget{pageUrl(QStringLiteral("shell/AuthGate.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("shell/boot/AuthGate.qml")), {}};
     if (name == QStringLiteral("/login"))
         return loginRoute();
     if (name == QStringLiteral("/tasks"))
@@ -68,11 +68,11 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         const std::optional<WorkModule> module = enumFromName<WorkModule>(argument.toString());
         if (!module)
             return std::nullopt;
-        return RouteTarget{pageUrl(QStringLiteral("records/ModuleListPage.qml")),
+        return RouteTarget{pageUrl(QStringLiteral("records/modules/ModuleListPage.qml")),
                            {{QStringLiteral("module"), nameOf(*module)}}};
     }
     if (name == QStringLiteral("/module-detail"))
-        return RouteTarget{pageUrl(QStringLiteral("records/ModuleDetailPage.qml")),
+        return RouteTarget{pageUrl(QStringLiteral("records/modules/ModuleDetailPage.qml")),
                            {{QStringLiteral("moduleItemId"), idArgument(argument)}}};
     if (name == QStringLiteral("/attachment-preview"))
         return RouteTarget{pageUrl(QStringLiteral("tasks/attachments/AttachmentPreviewPage.qml")),

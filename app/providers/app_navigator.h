@@ -20,7 +20,7 @@ struct RouteTarget
     bool operator==(const RouteTarget &) const = default;
 };
 
-// The address of a screen's QML file, given by its path under app/pages ("shell/HomeShell.qml",
+// The address of a screen's QML file, given by its path under app/pages ("shell/home/HomeShell.qml",
 // "tasks/detail/TaskDetailPage.qml").
 LEDRA_APP_EXPORT QUrl pageUrl(const QString &file);
 

@@ -6,7 +6,7 @@
 #include "core/db/task_dao.h"
 #include "design_system/app_toast.h"
 #include "design_system/window_layers.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "platform/desktop_launch_inbox.h"
 #include "support/qt_test_main.h"
 

@@ -3,8 +3,8 @@
 // The desktop shell in a window over a provider container on a temporary database, for the
 // screen tests that drive it.
 #include "core/db/task_dao.h"
-#include "pages/shell/desktop_state.h"
-#include "pages/shell/page_incubation.h"
+#include "pages/shell/desktop/desktop_state.h"
+#include "pages/shell/boot/page_incubation.h"
 #include "support/screen_scene.h"
 
 #include <QPointingDevice>
@@ -42,11 +42,11 @@ public:
 
     bool load()
     {
-        if (!ScreenScene::load(QStringLiteral("pages/shell/HomeShell.qml")))
+        if (!ScreenScene::load(QStringLiteral("pages/shell/home/HomeShell.qml")))
             return false;
         // The window's drop area and paste shortcut, as the application puts them over its screens.
-        QQmlComponent dropComponent(&engine,
-                                    QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/WindowFileDropArea.qml")));
+        QQmlComponent dropComponent(
+            &engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/file_input/WindowFileDropArea.qml")));
         auto *dropArea = qobject_cast<QQuickItem *>(dropComponent.create());
         if (!dropArea) {
             qWarning("%s", qPrintable(dropComponent.errorString()));

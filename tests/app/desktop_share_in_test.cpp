@@ -9,7 +9,7 @@
 #include "core/devices/share_in_controller.h"
 #include "core/platform/platform_channels.h"
 #include "pages/cabinet/desktop/fm_file_drop_state.h"
-#include "pages/shell/window_file_input.h"
+#include "pages/shell/file_input/window_file_input.h"
 #include "platform/desktop_launch_inbox.h"
 #include "providers/app_navigator.h"
 #include "support/fake_native_side.h"

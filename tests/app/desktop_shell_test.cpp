@@ -12,12 +12,12 @@
 #include "design_system/window_layers.h"
 #include "core/stages/task_stage_store.h"
 #include "pages/reports/knowledge_view_state.h"
-#include "pages/shell/desktop_layout.h"
-#include "pages/shell/desktop_mid_column_state.h"
-#include "pages/shell/desktop_section.h"
-#include "pages/shell/desktop_task_list_model.h"
-#include "pages/shell/guest_guide_state.h"
-#include "pages/shell/window_file_input.h"
+#include "pages/shell/desktop/desktop_layout.h"
+#include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
+#include "pages/shell/desktop/desktop_section.h"
+#include "pages/shell/desktop/task_column/desktop_task_list_model.h"
+#include "pages/shell/home/guest_guide_state.h"
+#include "pages/shell/file_input/window_file_input.h"
 #include "support/qt_test_main.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // blurs the task column, which has no background of its own; the rows beneath must not be
 // legible through the disc, nor through a sheet.
 #include "desktop_scene.h"
-#include "pages/shell/guest_guide_state.h"
+#include "pages/shell/home/guest_guide_state.h"
 #include "private_x_display.h"
 #include "support/qt_test_main.h"
 

@@ -16,6 +16,6 @@ struct ShellScene : ScreenScene
 
     bool loadShell(const QVariantMap &properties = {})
     {
-        return load(QStringLiteral("pages/shell/HomeShell.qml"), properties) != nullptr;
+        return load(QStringLiteral("pages/shell/home/HomeShell.qml"), properties) != nullptr;
     }
 };

@@ -9,7 +9,7 @@
 #include "core/devices/share_in_store.h"
 #include "core/platform/platform_channels.h"
 #include "core/platform/ready_future.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "providers/app_navigator.h"
 #include "support/wait_for.h"
 #include "support/qt_test_main.h"
@@ -167,7 +167,7 @@ private slots:
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         fixture.install(engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/AuthGate.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/boot/AuthGate.qml")));
         std::unique_ptr<QObject> gate(component.beginCreate(engine.rootContext()));
         QVERIFY2(gate, qPrintable(component.errorString()));
         auto *content = gate->findChild<QObject *>(QStringLiteral("authGateContent"));

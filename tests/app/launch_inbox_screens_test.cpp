@@ -8,7 +8,7 @@
 #include "platform/desktop_launch_inbox.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "support/qt_test_main.h"
 #include "support/screens_dir.h"
 #include "support/wait_for.h"
@@ -32,7 +32,7 @@ QString writeLaunchedFile(const QTemporaryDir &dir, const QString &name, const Q
     return path;
 }
 
-const QUrl kRefusedFilesDialog(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/RefusedFilesDialog.qml"));
+const QUrl kRefusedFilesDialog(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/file_input/RefusedFilesDialog.qml"));
 
 // Whether the refusal list shows the row with this name and reason.
 bool rowShows(const CabinetScene &scene, int row, const QString &name, const QString &reason)

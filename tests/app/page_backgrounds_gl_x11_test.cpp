@@ -6,7 +6,7 @@
 // blur exactly once; the phone's
 // page background drawn from its cached picture looks as when painted anew.
 #include "desktop_scene.h"
-#include "pages/shell/guest_guide_state.h"
+#include "pages/shell/home/guest_guide_state.h"
 #include "private_x_display.h"
 #include "support/qt_test_main.h"
 

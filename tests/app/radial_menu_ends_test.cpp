@@ -5,7 +5,7 @@
 // the list acts.
 #include "desktop_scene.h"
 #include "design_system/radial_menu_session.h"
-#include "pages/shell/guest_guide_state.h"
+#include "pages/shell/home/guest_guide_state.h"
 #include "providers/app_navigator.h"
 #include "support/qt_test_main.h"
 

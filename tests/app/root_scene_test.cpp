@@ -6,7 +6,7 @@
 #include "pages/calendar/calendar_board_state.h"
 #include "pages/cabinet/desktop/file_manager_desktop_state.h"
 #include "pages/cabinet/desktop/fm_file_actions.h"
-#include "pages/shell/boot_state.h"
+#include "pages/shell/boot/boot_state.h"
 #include "support/qt_test_main.h"
 
 #include <QDir>
@@ -191,7 +191,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
         return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
     // The module record screens' list row and form field take their model's roles.
-    if (url.endsWith(QStringLiteral("/records/ModuleRow.qml"))) {
+    if (url.endsWith(QStringLiteral("/records/modules/ModuleRow.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("recordId"), 1},
                 {QStringLiteral("title"), QStringLiteral("主任办公会")},
@@ -199,7 +199,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("dateText"), QStringLiteral("03-07 09:00")},
                 {QStringLiteral("demo"), true}};
     }
-    if (url.endsWith(QStringLiteral("/records/ModuleFormField.qml"))) {
+    if (url.endsWith(QStringLiteral("/records/modules/ModuleFormField.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("fieldKey"), QStringLiteral("direction")},
                 {QStringLiteral("label"), QStringLiteral("收发类型")},

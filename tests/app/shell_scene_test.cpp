@@ -6,7 +6,7 @@
 #include "core/rules/work_categories.h"
 #include "core/platform/app_paths.h"
 #include "design_system/theme.h"
-#include "pages/shell/boot_state.h"
+#include "pages/shell/boot/boot_state.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
 #include "support/screens_dir.h"
@@ -143,7 +143,7 @@ private slots:
         };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Start-up failed")));
         boot = std::make_unique<BootState>(env);
-        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/BootApp.qml")));
+        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/boot/BootApp.qml")));
         QVERIFY2(scene.show(component, {{QStringLiteral("boot"), QVariant::fromValue(boot.get())}}, false),
                  qPrintable(component.errorString()));
         QQuickWindow &window = scene.window;

@@ -2,7 +2,7 @@
 #include "support/screen_scene.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
-#include "pages/shell/root_app_state.h"
+#include "pages/shell/boot/root_app_state.h"
 #include "providers/theme_controllers.h"
 #include "support/qt_test_main.h"
 
@@ -38,7 +38,7 @@ class ThemeFadeTest : public QObject
     // state, as the entry point does.
     static bool start(Scene &scene)
     {
-        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/LedraApp.qml")));
+        QQmlComponent component(&scene.engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/shell/boot/LedraApp.qml")));
         if (!scene.show(component, {}, false))
             return false;
         scene.state = std::make_unique<RootAppState>(*scene.container, Theme::of(&scene.engine), nullptr);

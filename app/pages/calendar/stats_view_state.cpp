@@ -3,8 +3,8 @@
 #include "core/stats/activity_stats.h"
 #include "core/utils/date_utils.h"
 #include "design_system/category_style.h"
-#include "pages/shell/desktop_state.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/desktop/desktop_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 

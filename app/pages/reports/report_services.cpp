@@ -8,7 +8,7 @@
 #include "design_system/module_singleton.h"
 #include "pages/reports/doc_template_panel_state.h"
 #include "pages/reports/notify_template_state.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "core/platform/future_settled.h"
 #include "providers/settle_future.h"
 #include "platform/qt_file_dialogs.h"

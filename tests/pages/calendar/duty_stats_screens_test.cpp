@@ -6,7 +6,7 @@
 #include "core/db/task_dao.h"
 #include "core/reports/trend_options.h"
 #include "pages/calendar/calendar_board_state.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
 

@@ -4,7 +4,7 @@
 #include "core/stats/domain_stats.h"
 #include "core/tasks/timeline.h"
 #include "pages/calendar/stats_view_state.h"
-#include "pages/shell/desktop_state.h"
+#include "pages/shell/desktop/desktop_state.h"
 #include "providers/container_fixture.h"
 #include "support/task_rows.h"
 

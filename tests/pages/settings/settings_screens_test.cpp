@@ -8,7 +8,7 @@
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 
-#include "pages/shell/startup_update_prompt.h"
+#include "pages/shell/boot/startup_update_prompt.h"
 
 #include <QSignalSpy>
 
@@ -315,7 +315,7 @@ private slots:
         SettingsScene scene(260, 800);
         scene.site.manifest = manifestText(107);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
+        QVERIFY(scene.load(QStringLiteral("shell/desktop/DesktopSideNav.qml")));
         waitFor(
             scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));
@@ -341,7 +341,7 @@ private slots:
         Theme::of(&scene.engine)->setAccent(QStringLiteral("green"));
         scene.site.manifest = manifestText(107);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("shell/DesktopSideNav.qml")));
+        QVERIFY(scene.load(QStringLiteral("shell/desktop/DesktopSideNav.qml")));
         waitFor(
             scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QTRY_VERIFY(scene.item(QStringLiteral("side-update-pill")));

@@ -15,7 +15,7 @@
 #include "pages/settings/settings_hub_state.h"
 #include "pages/settings/update_dialog_state.h"
 #include "pages/settings/update_section_state.h"
-#include "pages/shell/startup_update_prompt.h"
+#include "pages/shell/boot/startup_update_prompt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

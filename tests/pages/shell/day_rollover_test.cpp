@@ -11,7 +11,7 @@
 #include "pages/cabinet/phone/cabinet_view_state.h"
 #include "pages/cabinet/desktop/fm_due_dialog_state.h"
 #include "pages/cabinet/phone/phone_due_sheet_state.h"
-#include "pages/shell/desktop_mid_column_state.h"
+#include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
 #include "pages/tasks/list/home_today_bar_state.h"
 #include "pages/tasks/bin/recycle_bin_state.h"
 #include "pages/tasks/detail/task_detail_state.h"

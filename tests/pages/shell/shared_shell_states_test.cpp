@@ -1,8 +1,8 @@
 // What the shells share lives beside their container: every shell over one container shows
 // the same tab and the same desktop section and search, and a second container in the same
 // process (a second device) starts from its own and leaves the first one's as it was.
-#include "pages/shell/desktop_state.h"
-#include "pages/shell/home_shell_state.h"
+#include "pages/shell/desktop/desktop_state.h"
+#include "pages/shell/home/home_shell_state.h"
 #include "providers/container_fixture.h"
 
 namespace {

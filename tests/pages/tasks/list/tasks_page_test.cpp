@@ -609,7 +609,7 @@ private slots:
     void aWindowOf420ShowsTheFiveTabsAndTheNewTaskButtonOnTheFirstOnly()
     {
         TasksScene scene(420, 860);
-        QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
+        QVERIFY(scene.load(QStringLiteral("pages/shell/home/HomeShell.qml")));
         QVERIFY(scene.item(QStringLiteral("mobileShell")));
         QVERIFY(!scene.item(QStringLiteral("desktopShellPlace")));
         QStringList labels;
@@ -636,7 +636,7 @@ private slots:
     void aWindowOf421ShowsTheDesktopShellsPlace()
     {
         TasksScene scene(421, 860);
-        QVERIFY(scene.load(QStringLiteral("pages/shell/HomeShell.qml")));
+        QVERIFY(scene.load(QStringLiteral("pages/shell/home/HomeShell.qml")));
         QVERIFY(scene.item(QStringLiteral("desktopShellPlace")));
         QVERIFY(!scene.item(QStringLiteral("mobileShell")));
     }

@@ -14,7 +14,7 @@
 #include "core/platform/platform_channels.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
-#include "pages/shell/window_file_input.h"
+#include "pages/shell/file_input/window_file_input.h"
 #include "design_system/app_toast.h"
 #include "design_system/theme.h"
 #include "support/fitted_picture_checks.h"

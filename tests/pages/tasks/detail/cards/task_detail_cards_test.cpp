@@ -15,7 +15,7 @@
 #include "core/sync/sync_settings_rows.h"
 #include "core/tasks/task_list_edits.h"
 #include "design_system/app_toast.h"
-#include "pages/shell/window_file_input.h"
+#include "pages/shell/file_input/window_file_input.h"
 #include "pages/tasks/attachments/attachment_preview_state.h"
 #include "pages/cabinet/shared/attachment_tags_state.h"
 #include "pages/cabinet/shared/collect_sheet_state.h"

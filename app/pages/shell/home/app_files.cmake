@@ -1,0 +1,2 @@
+# The phone's home shell with its tabs, and the guest's first-run guide over it.
+ledra_add_screen_folder()
