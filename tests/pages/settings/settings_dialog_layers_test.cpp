@@ -14,7 +14,7 @@
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/ready_future.h"
 #include "design_system/window_layers.h"
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 #include "support/fake_device_services.h"
 
 #include <QFile>

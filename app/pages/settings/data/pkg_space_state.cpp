@@ -1,4 +1,4 @@
-#include "pages/settings/pkg_space_state.h"
+#include "pages/settings/data/pkg_space_state.h"
 
 #include "core/platform/app_paths.h"
 #include "core/update/package_info.h"

@@ -1,4 +1,4 @@
-#include "pages/settings/sync_status_sheet_state.h"
+#include "pages/settings/data/sync_status_sheet_state.h"
 
 #include "core/sync/attachment_upload_progress.h"
 #include "core/sync/sync_engine.h"

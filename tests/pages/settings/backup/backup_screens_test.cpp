@@ -2,7 +2,7 @@
 // on loopback: the import wizard from the file to the counts (the overwrite button armed only
 // by the typed word), the desktop import dialog, the bulk cleanup dialog, the agent keys
 // dialog, the installer space and the sync status sheet. Also renders them for the gallery.
-#include "settings_scene.h"
+#include "pages/settings/settings_scene.h"
 #include "support/qt_test_main.h"
 #include "support/utf8_text.h"
 #include "support/fake_device_services.h"
@@ -15,7 +15,7 @@
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/ready_future.h"
 #include "core/sync/sync_status.h"
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +113,7 @@ private slots:
         const QString archive = seedAndExport(scene);
         Fakes fakes;
         fakes.chooser.path = archive;
-        QVERIFY(scene.load(QStringLiteral("BackupImportPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/backup/BackupImportPage.qml")));
         useFakes(scene.page(), "importState", fakes);
         QVERIFY(scene.item(QStringLiteral("backup-import-idle")));
 
@@ -150,7 +150,7 @@ private slots:
         Fakes fakes;
         fakes.chooser.path = scene.home.filePath(QStringLiteral("empty.ombak"));
         QFile(*fakes.chooser.path).open(QIODevice::WriteOnly);
-        QVERIFY(scene.load(QStringLiteral("BackupImportPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/backup/BackupImportPage.qml")));
         useFakes(scene.page(), "importState", fakes);
         QVERIFY(scene.click(QStringLiteral("backup-import-pick")));
         QTRY_VERIFY(scene.item(QStringLiteral("backup-import-error")));
@@ -165,7 +165,7 @@ private slots:
         SettingsScene scene(400, 860);
         QVERIFY(scene.signIn());
         seedAndExport(scene);
-        QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml")));
         QVERIFY(scene.click(QStringLiteral("data-cleanup-row")));
         QTRY_VERIFY(scene.item(QStringLiteral("data-cleanup-dialog")));
         QTRY_COMPARE(scene.text(QStringLiteral("data-cleanup-count")),
@@ -184,7 +184,7 @@ private slots:
     {
         SettingsScene scene(400, 860);
         QVERIFY(scene.enterAsGuest());
-        QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml")));
         QVERIFY(scene.click(QStringLiteral("data-sync-row")));
         QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
         QVERIFY2(!scene.item(QStringLiteral("sync-badge-text")), "it would only repeat the pill");
@@ -266,7 +266,7 @@ private slots:
     {
         SettingsScene scene(400, 860);
         QVERIFY(scene.enterAsGuest());
-        QVERIFY(scene.load(QStringLiteral("BackupImportPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/backup/BackupImportPage.qml")));
         QCOMPARE(scene.text(QStringLiteral("backup-import-hint")),
                  u8("备份文件由「我的 → 导出数据」生成（.ombak 单文件），\n适合同账号设备之间的数据迁移。"));
     }
@@ -294,7 +294,7 @@ private slots:
             const QString archive = seedAndExport(scene);
             Fakes fakes;
             fakes.chooser.path = archive;
-            QVERIFY(scene.load(QStringLiteral("BackupImportPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/backup/BackupImportPage.qml")));
             useFakes(scene.page(), "importState", fakes);
             QVERIFY(scene.shot(QStringLiteral("backup_import_idle") + suffix));
             QVERIFY(scene.click(QStringLiteral("backup-import-pick")));
@@ -315,7 +315,7 @@ private slots:
             QVERIFY(noise.open(QIODevice::WriteOnly));
             noise.write(QByteArray(100, 'x'));
             noise.close();
-            QVERIFY(scene.load(QStringLiteral("BackupImportPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/backup/BackupImportPage.qml")));
             useFakes(scene.page(), "importState", fakes);
             QVERIFY(scene.click(QStringLiteral("backup-import-pick")));
             QTRY_VERIFY(scene.item(QStringLiteral("backup-import-error")));
@@ -327,7 +327,8 @@ private slots:
             seedAndExport(scene);
             putPackage(QStringLiteral("ombrel-update-v2.3.0-b120.zip"), 48 * 1024 * 1024);
             putPackage(QStringLiteral("ombrel-update-v2.4.0-b130.zip.part"), 7 * 1024 * 1024);
-            QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml"), {{QStringLiteral("showImport"), true}}));
+            QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml"),
+                               {{QStringLiteral("showImport"), true}}));
             QTRY_VERIFY(scene.item(QStringLiteral("pkg-tile-ombrel-update-v2.3.0-b120.zip")));
             QVERIFY(scene.shot(QStringLiteral("data_sections") + suffix));
             QVERIFY(scene.click(QStringLiteral("data-cleanup-row")));
@@ -342,7 +343,8 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.signIn());
-            QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml"), {{QStringLiteral("showImport"), true}}));
+            QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml"),
+                               {{QStringLiteral("showImport"), true}}));
             QVERIFY(scene.click(QStringLiteral("desktop-import-entry")));
             QTRY_VERIFY(scene.item(QStringLiteral("backup-import-dialog")));
             QVERIFY(scene.shot(QStringLiteral("backup_import_dialog") + suffix));
@@ -352,7 +354,7 @@ private slots:
             QVERIFY(scene.signIn());
             scene.container->sync().syncStatusProvider()->setState(
                 SyncStatus{SyncPhase::synced, 0, QDateTime(QDate(2026, 3, 2), QTime(9, 12)), std::nullopt, 0});
-            QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml")));
             QVERIFY(scene.click(QStringLiteral("data-sync-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
             QTRY_COMPARE(scene.text(QStringLiteral("sync-badge-text")), u8("已同步 09:12"));
@@ -361,7 +363,7 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.enterAsGuest());
-            QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml")));
             QVERIFY(scene.click(QStringLiteral("data-sync-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("sync-status-sheet")));
             QVERIFY(scene.shot(QStringLiteral("sync_sheet_guest") + suffix));
@@ -369,7 +371,7 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.signIn());
-            QVERIFY(scene.load(QStringLiteral("GeneralPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/general/GeneralPage.qml")));
             QVERIFY(scene.click(QStringLiteral("agent-access-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("agent-keys-dialog")));
             Fakes fakes;

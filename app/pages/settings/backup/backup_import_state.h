@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 class ProviderContainer;
 
 // The backup import wizard: pick an .ombak file, see it compared with the local data, choose

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 class ProviderContainer;
 
 // The backup section's export: writes the whole local data to one archive, asks where to

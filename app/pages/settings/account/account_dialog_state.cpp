@@ -1,4 +1,4 @@
-#include "pages/settings/account_dialog_state.h"
+#include "pages/settings/account/account_dialog_state.h"
 
 #include "core/auth/auth_controller.h"
 #include "pages/settings/settings_group_state.h"

@@ -1,8 +1,8 @@
-#include "pages/settings/data_cleanup_state.h"
+#include "pages/settings/data/data_cleanup_state.h"
 
 #include "core/db/app_database.h"
 #include "core/db/task_dao.h"
-#include "pages/settings/backup_import_state.h"
+#include "pages/settings/backup/backup_import_state.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"

@@ -1,50 +1,24 @@
 // The data settings states without a window: the bulk cleanup's cutoffs and typed word, the
-// agent keys against the stand-in service on loopback, the installer space with a deletion
-// that fails, and the sync status sheet over a running sync engine.
-#include "settings_fixture.h"
+// installer space with a deletion that fails, and the sync status sheet over a running sync
+// engine.
+#include "pages/settings/settings_fixture.h"
 #include "support/utf8_text.h"
-#include "support/fake_device_services.h"
 
 #include "core/db/task_dao.h"
-#include "core/platform/clipboard.h"
-#include "core/platform/file_save_dialog.h"
 #include "core/db/settings_row.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_meta_store.h"
 #include "core/sync/sync_status.h"
-#include "pages/settings/agent_keys_state.h"
-#include "pages/settings/backup_screen_services.h"
-#include "pages/settings/data_cleanup_state.h"
-#include "pages/settings/pkg_space_state.h"
-#include "pages/settings/sync_status_sheet_state.h"
+#include "pages/settings/data/data_cleanup_state.h"
+#include "pages/settings/data/pkg_space_state.h"
+#include "pages/settings/data/sync_status_sheet_state.h"
 #include "providers/composition_root.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
 namespace {
-
-QStringList shownToasts(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &call : spy)
-        texts << call.at(0).toString();
-    return texts;
-}
-
-class NoChooser final : public BackupPathChooser
-{
-public:
-    QFuture<std::optional<QString>> chooseOpenPath(const QString &) override { return {}; }
-};
-
-class NoSaveDialog final : public FileSaveDialog
-{
-public:
-    QFuture<std::optional<QString>> chooseSavePath(const QString &, const QString &) override { return {}; }
-};
 
 using CleanupTest = ContainerTest;
 
@@ -103,7 +77,7 @@ TEST_F(CleanupTest, eachScopeCountsTasksDueAtOrBeforeItsCutoffAndTheWordArmsTheC
     cleanup.execute();
     cleanup.execute();  // busy: nothing more
     ASSERT_TRUE(spinUntil([&] { return closed.size() == 1; }));
-    EXPECT_EQ(shownToasts(toasts), QStringList{u8("已将 1 项任务移入回收站，30 天内可在回收站恢复")});
+    EXPECT_EQ(toastTexts(toasts), QStringList{u8("已将 1 项任务移入回收站，30 天内可在回收站恢复")});
     QStringList names;
     for (const Task &task : waitFor(db.taskDao().getAllTasks())) {
         if (task.deletedAt())
@@ -124,147 +98,6 @@ TEST_F(CleanupTest, nothingMatchesWithEveryCategoryDeselected)
     EXPECT_EQ(cleanup.countText(), u8("当前范围内没有可清空的任务"));
     cleanup.next();
     EXPECT_FALSE(cleanup.confirmStep());
-}
-
-namespace {
-
-// The settings container signed in to the stand-in service, with fakes for the dialogs and
-// the clipboard.
-class AgentKeysTest : public SettingsContainerTest
-{
-protected:
-    void SetUp() override
-    {
-        SettingsContainerTest::SetUp();
-        ASSERT_TRUE(signIn());
-    }
-
-    std::unique_ptr<AgentKeysState> dialog()
-    {
-        auto state = std::make_unique<AgentKeysState>();
-        state->setServices(&services);
-        state->attach(*container);
-        EXPECT_TRUE(spinUntil([&] { return !state->loading(); }));
-        return state;
-    }
-
-    int posts() const
-    {
-        int n = 0;
-        for (const auto &request : service.requestsTo(QStringLiteral("/api/agentkey")))
-            n += request.method == "POST" ? 1 : 0;
-        return n;
-    }
-
-    NoChooser chooser;
-    NoSaveDialog saveDialog;
-    FakeClipboard clipboard;
-    BackupScreenServices services{chooser, saveDialog, clipboard};
-};
-
-}  // namespace
-
-TEST_F(AgentKeysTest, aKeyIsCreatedShownOnceCopiedRescopedAndRevoked)
-{
-    auto keys = dialog();
-    EXPECT_TRUE(keys->keys().isEmpty());
-    EXPECT_TRUE(keys->error().isEmpty());
-    AgentAccessState access;
-    access.attach(*container);
-    drainEvents();
-    EXPECT_EQ(access.value(), u8("未创建"));
-
-    keys->startCreate();
-    EXPECT_EQ(keys->mode(), u8("create"));
-    EXPECT_EQ(keys->chosen(), QStringList{u8("灵感")});
-    keys->toggleCreateCategory(u8("灵感"));
-    EXPECT_EQ(keys->chosen(), QStringList{u8("灵感")}) << "the last one stays chosen";
-    keys->toggleCreateCategory(u8("会议"));
-    EXPECT_EQ(keys->chosen(), QStringList({u8("灵感"), u8("会议")}));
-
-    keys->setName(u8("   "));
-    keys->create();
-    EXPECT_EQ(keys->error(), u8("请输入 Key 名称（如：我的 Vantor）"));
-    drainEvents();
-    EXPECT_EQ(posts(), 0) << "no request for a blank name";
-
-    QSignalSpy toasts(keys.get(), &AgentKeysState::toast);
-    keys->setName(u8(" 我的 Vantor "));
-    keys->create();
-    ASSERT_TRUE(spinUntil([&] { return keys->mode() == QLatin1String("plain"); })) << keys->error().toStdString();
-    const QString plain = keys->plainKey();
-    ASSERT_FALSE(plain.isEmpty());
-    const QList<StandInService::AgentKey> stored = service.agentKeys(kUser);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].name, u8("我的 Vantor"));
-    EXPECT_EQ(stored[0].categories, QStringList({u8("灵感"), u8("会议")}));
-    EXPECT_EQ(stored[0].plainHash, QCryptographicHash::hash(plain.toUtf8(), QCryptographicHash::Sha256));
-    EXPECT_TRUE(keys->name().isEmpty());
-
-    keys->copyPlain();
-    EXPECT_EQ(clipboard.text, plain);
-    EXPECT_EQ(shownToasts(toasts), QStringList{u8("Key 已复制")});
-
-    // The plain key is kept nowhere: not in the preferences, not in the database.
-    QFile prefsFile(home.filePath(QStringLiteral("prefs.json")));
-    if (prefsFile.open(QIODevice::ReadOnly)) {
-        EXPECT_FALSE(prefsFile.readAll().contains(plain.toUtf8()));
-    }
-    // The database file is made by its first job, which may still be on its way: one read
-    // makes sure there is a file to look into.
-    waitFor(db.taskDao().getAllTasks());
-    QFile dbFile(home.filePath(QStringLiteral("ledra.sqlite3")));
-    ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(dbFile.readAll().contains(plain.toUtf8()));
-
-    keys->closePlain();
-    EXPECT_TRUE(keys->plainKey().isEmpty());
-    ASSERT_TRUE(spinUntil([&] { return keys->keys().size() == 1; }));
-    const QVariantMap tile = keys->keys()[0].toMap();
-    EXPECT_EQ(tile.value("lastUsed").toString(), u8("未使用过"));
-    for (const QVariant &row : keys->keys()) {
-        EXPECT_FALSE(row.toMap().values().contains(plain));
-    }
-    access.reload();
-    ASSERT_TRUE(spinUntil([&] { return access.value() == u8("1 把有效"); }));
-
-    // The whitelist editor: a category the options lack stays offered, after them.
-    const qint64 id = tile.value("id").toLongLong();
-    keys->startEdit(id);
-    EXPECT_EQ(keys->editTitle(), u8("「我的 Vantor」的类目白名单"));
-    keys->toggleEditCategory(u8("灵感"));
-    keys->toggleEditCategory(u8("会议"));
-    keys->saveEdit();
-    ASSERT_TRUE(spinUntil([&] { return toasts.size() == 2; }));
-    EXPECT_EQ(toasts[1][0].toString(), u8("类目白名单已更新：会议"));
-    EXPECT_EQ(service.agentKeys(kUser).value(0).categories, QStringList{u8("会议")});
-
-    keys->revoke(id);
-    ASSERT_TRUE(spinUntil([&] { return toasts.size() == 3; }));
-    EXPECT_EQ(toasts[2][0].toString(), u8("已吊销「我的 Vantor」"));
-    ASSERT_TRUE(spinUntil([&] { return keys->keys().isEmpty(); }));
-    EXPECT_TRUE(service.agentKeys(kUser).isEmpty());
-}
-
-TEST_F(AgentKeysTest, aFailedListShowsTheServicesTextAndRefreshRetries)
-{
-    service.answerOnce(QStringLiteral("/api/agentkey"), 500, OrderedJson::parse(R"({"error":"服务维护中"})"), "GET");
-    auto keys = dialog();
-    EXPECT_EQ(keys->error(), u8("服务维护中"));
-    keys->reload();
-    ASSERT_TRUE(spinUntil([&] { return keys->error().isEmpty(); }));
-    EXPECT_TRUE(keys->keys().isEmpty());
-}
-
-TEST(AgentKeyOptions, inspirationComesFirstOnceAndTheKeysOwnCategoriesAreKept)
-{
-    const QStringList options{u8("会议"), u8("公文")};
-    EXPECT_EQ(AgentKeysState::createOptionsFrom(options), QStringList({u8("灵感"), u8("会议"), u8("公文")}));
-    EXPECT_EQ(AgentKeysState::createOptionsFrom({u8("会议"), u8("灵感")}), QStringList({u8("会议"), u8("灵感")}));
-    EXPECT_EQ(AgentKeysState::editOptionsFrom(options, {u8("旧类目"), u8("会议")}),
-              QStringList({u8("灵感"), u8("会议"), u8("公文"), u8("旧类目")}));
-    EXPECT_EQ(AgentKeysState::editOptionsFrom(options, {u8("灵感")}), QStringList({u8("会议"), u8("公文"), u8("灵感")}))
-        << "a whitelisted 灵感 the options lack stands last";
 }
 
 namespace {

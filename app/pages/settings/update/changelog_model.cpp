@@ -1,6 +1,6 @@
-#include "pages/settings/changelog_model.h"
+#include "pages/settings/update/changelog_model.h"
 
-#include "pages/settings/changelog.h"
+#include "pages/settings/update/changelog.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 
 #include "core/platform/clipboard.h"
 #include "design_system/window_sheet.h"
@@ -45,8 +45,9 @@ BackupScreens *BackupScreens::create(QQmlEngine *, QJSEngine *)
 
 QQuickItem *BackupScreens::showImportDialog(QQuickItem *from)
 {
-    QQuickItem *dialog = showOnWindow(qmlEngine(from), from, QStringLiteral("pages/settings/BackupImportDialog.qml"),
-                                      {{QStringLiteral("opener"), QVariant::fromValue(from)}});
+    QQuickItem *dialog =
+        showOnWindow(qmlEngine(from), from, QStringLiteral("pages/settings/backup/BackupImportDialog.qml"),
+                     {{QStringLiteral("opener"), QVariant::fromValue(from)}});
     // The dialog closes itself with destroy().
     if (dialog)
         QQmlEngine::setObjectOwnership(dialog, QQmlEngine::JavaScriptOwnership);

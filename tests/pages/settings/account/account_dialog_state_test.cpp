@@ -1,13 +1,13 @@
 // The account dialogs' state against the stand-in service: the refusals made before any
 // request, the service's answers, and the account deletion that ends signed out with the
 // device's data gone (and nothing outside the data folders touched).
-#include "settings_fixture.h"
+#include "pages/settings/settings_fixture.h"
 #include "support/utf8_text.h"
 
 #include "core/db/attachments_table.h"
 #include "core/network/token_store.h"
 #include "core/platform/app_paths.h"
-#include "pages/settings/account_dialog_state.h"
+#include "pages/settings/account/account_dialog_state.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 class ProviderContainer;
 
 // The agent access row: how many agent keys the account holds ("未创建" when none or when the

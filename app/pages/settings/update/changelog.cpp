@@ -1,4 +1,4 @@
-#include "pages/settings/changelog.h"
+#include "pages/settings/update/changelog.h"
 
 QString ChangelogEntry::headerText() const
 {

@@ -1,7 +1,7 @@
-#include "pages/settings/backup_import_state.h"
+#include "pages/settings/backup/backup_import_state.h"
 
 #include "core/backup/backup_service.h"
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"

@@ -1,4 +1,4 @@
-#include "pages/settings/update_section_state.h"
+#include "pages/settings/update/update_section_state.h"
 
 #include "core/update/app_updater.h"
 #include "core/update/download_site.h"

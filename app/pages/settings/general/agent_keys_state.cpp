@@ -1,8 +1,8 @@
-#include "pages/settings/agent_keys_state.h"
+#include "pages/settings/general/agent_keys_state.h"
 
 #include "core/network/agent_key_service.h"
 #include "core/platform/clipboard.h"
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
