@@ -98,7 +98,7 @@ TEST_F(SettingsStatesTest, TheThemeRowCyclesThroughTheThreeModesAndStoresEach)
         groups.toggleTheme();
         seen << groups.themeValue();
         EXPECT_EQ(prefs.getString(QStringLiteral("theme_mode")),
-                  container->settings().themeControllerProvider()->modeName());
+                  container->appearance().themeControllerProvider()->modeName());
     }
     EXPECT_EQ(seen.last(), start);
     seen.sort();
@@ -136,7 +136,7 @@ TEST_F(SettingsStatesTest, ChoosingAnAccentAppliesAndStoresItAndAnUnknownNameCha
     groups.chooseAccent(QStringLiteral("seal"));
     EXPECT_EQ(prefs.getString(QStringLiteral("accent_preset")), QStringLiteral("seal"));
     groups.chooseAccent(QStringLiteral("orange"));
-    EXPECT_EQ(container->settings().accentControllerProvider()->value(), AppAccent::seal);
+    EXPECT_EQ(container->appearance().accentControllerProvider()->value(), AppAccent::seal);
 }
 
 TEST_F(SettingsStatesTest, TheAboutDialogOpensTheSiteAndAMailAndCopiesTheAddress)

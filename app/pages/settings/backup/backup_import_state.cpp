@@ -114,7 +114,7 @@ void BackupImportState::componentComplete()
 void BackupImportState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this,
+    connect(&providers.backups().backupServiceProvider(), &BackupService::progress, this,
             [this](qint64 done, qint64 total) {
                 if (m_stage != Stage::applying || total <= 0)
                     return;
@@ -372,7 +372,7 @@ void BackupImportState::openArchive(const QString &path)
     emit changed();
     const int run = m_run;
     settleFuture(
-        m_providers->settings().backupServiceProvider().analyze(path), this,
+        m_providers->backups().backupServiceProvider().analyze(path), this,
         [this, run](const ImportPreview &preview) {
             if (run != m_run)
                 return;
@@ -411,7 +411,7 @@ void BackupImportState::startImport()
     emit changed();
     const int run = m_run;
     settleFuture(
-        m_providers->settings().backupServiceProvider().apply(m_archive, m_strategy), this,
+        m_providers->backups().backupServiceProvider().apply(m_archive, m_strategy), this,
         [this, run](const ImportResult &result) {
             if (run != m_run)
                 return;

@@ -18,7 +18,7 @@ void BackupSectionState::componentComplete()
 void BackupSectionState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
-    connect(&providers.settings().backupServiceProvider(), &BackupService::progress, this,
+    connect(&providers.backups().backupServiceProvider(), &BackupService::progress, this,
             [this](qint64 done, qint64 total) {
                 if (!m_busy || total <= 0)
                     return;
@@ -51,7 +51,7 @@ void BackupSectionState::exportData()
     m_busy = true;
     m_progress = 0;
     emit changed();
-    BackupService &service = m_providers->settings().backupServiceProvider();
+    BackupService &service = m_providers->backups().backupServiceProvider();
     QPointer<BackupScreenServices> services = m_services;
     QFuture<std::optional<QString>> saved =
         service.exportAll()

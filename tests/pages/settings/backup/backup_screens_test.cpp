@@ -76,7 +76,7 @@ QString seedAndExport(SettingsScene &scene)
     DutyRosterStore &roster = scene.container->calendar().dutyRosterProvider();
     for (const char *name : {"王芳", "李强"})
         roster.addMember(u8(name), false);
-    const ExportOutcome outcome = waitFor(scene.container->settings().backupServiceProvider().exportAll());
+    const ExportOutcome outcome = waitFor(scene.container->backups().backupServiceProvider().exportAll());
     const QString kept = scene.home.filePath(QStringLiteral("kept.ombak"));
     QFile::copy(outcome.archivePath, kept);
     return kept;
