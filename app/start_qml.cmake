@@ -50,10 +50,10 @@ set(LEDRA_START_QML
   pages/calendar/DutyLedgerCard.qml
   pages/calendar/DutySaveButton.qml
   pages/calendar/DutyTodayCard.qml
-  pages/settings/DeleteAccountDialog.qml
   pages/settings/SettingsDialogFrame.qml
   pages/settings/SettingsTextField.qml
   pages/settings/UpdateDialog.qml
+  pages/settings/account/DeleteAccountDialog.qml
   pages/shell/boot/AuthGate.qml
   pages/shell/boot/BootApp.qml
   pages/shell/boot/BootSplash.qml

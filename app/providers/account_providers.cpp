@@ -3,6 +3,7 @@
 #include "core/auth/auth_service.h"
 #include "core/db/app_database.h"
 #include "core/db/settings_row.h"
+#include "core/db/task_dao.h"
 #include "core/network/agent_key_service.h"
 #include "core/network/auth_event_bus.h"
 #include "core/network/service_client.h"
@@ -12,6 +13,7 @@
 #include "core/sync/attachment_remote_image.h"
 #include "core/sync/remote_picture_fetcher.h"
 #include "providers/provider_foundation.h"
+#include "providers/provider_slots.h"
 #include "providers/theme_controllers.h"
 
 AccountProviders::AccountProviders(ProviderFoundation &foundation, std::optional<ServiceConfig> service)
@@ -89,6 +91,12 @@ AgentKeyService &AccountProviders::agentKeyServiceProvider()
     if (!m_agentKeys)
         m_agentKeys = std::make_unique<AgentKeyService>(serviceClient());
     return *m_agentKeys;
+}
+
+StreamProvider<std::optional<UserProfileKv>> &AccountProviders::userProfileKvProvider()
+{
+    return streamSlot<std::optional<UserProfileKv>>(
+        m_userProfileKv, [this] { return m_foundation.dbProvider().taskDao().watchUserProfileKv(); });
 }
 
 RemotePictureFetcher &AccountProviders::remotePictureProvider()

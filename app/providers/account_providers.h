@@ -4,6 +4,7 @@
 #include "core/auth/auth_controller.h"
 #include "core/db/attachments_table.h"
 #include "core/network/service_config.h"
+#include "core/rules/user_profile.h"
 #include "core/sync/seed_rows.h"
 #include "providers/provider_value.h"
 
@@ -23,8 +24,9 @@ class ServiceClient;
 class TokenStore;
 
 // The account: the stored sign-in, the sign-in state and the service client that carries it,
-// the account's agent keys, the pictures only the service holds, and the demo rows a guest
-// sees. Over the foundation's database, preferences, credential store and clock.
+// the account's agent keys, the user's stored profile, the pictures only the service holds,
+// and the demo rows a guest sees. Over the foundation's database, preferences, credential
+// store and clock.
 class LEDRA_APP_EXPORT AccountProviders
 {
 public:
@@ -41,6 +43,8 @@ public:
     ServiceClient &serviceClient();
     // The signed-in account's agent keys on the service, over serviceClient().
     AgentKeyService &agentKeyServiceProvider();
+    // The user's profile as the devices of the account share it, stored in the database.
+    StreamProvider<std::optional<UserProfileKv>> &userProfileKvProvider();
     // Pictures that exist only on the service, fetched with the sign-in header into a bounded
     // cache under AppPaths::cacheDir(); views show them through "image://remote/<id>".
     RemotePictureFetcher &remotePictureProvider();
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<AuthController> m_auth;
     std::unique_ptr<RemotePictureFetcher> m_remotePictures;
     std::unique_ptr<AgentKeyService> m_agentKeys;
+    std::unique_ptr<StreamProvider<std::optional<UserProfileKv>>> m_userProfileKv;
     std::unique_ptr<StreamProvider<std::optional<SeedRowIds>>> m_demoSeedIds;
     std::unique_ptr<ComputedProvider<QSet<qint64>>> m_guestDemoTaskIds;
     std::unique_ptr<ComputedProvider<QSet<qint64>>> m_guestDemoModuleIds;

@@ -82,7 +82,7 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
     if (name == QStringLiteral("/settings"))
         return RouteTarget{pageUrl(QStringLiteral("settings/SettingsPage.qml")), {}};
     if (name == QStringLiteral("/changelog"))
-        return RouteTarget{pageUrl(QStringLiteral("settings/ChangelogPage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("settings/update/ChangelogPage.qml")), {}};
     if (name == QStringLiteral("/duty-roster"))
         return RouteTarget{pageUrl(QStringLiteral("calendar/DutyRosterPage.qml")), {}};
     if (name == QStringLiteral("/stats"))

@@ -25,12 +25,12 @@ public:
                                   // Another account's data goes into a backup archive in the data
                                   // folder before it leaves the device.
                                   [&c] {
-                                      return c.settings().backupServiceProvider().exportInto(
+                                      return c.backups().backupServiceProvider().exportInto(
                                           QDir(AppPaths::documentsDir()).filePath(QStringLiteral("另存的账号数据")));
                                   }})
     {
         // An overwriting import sends what is pending first, as a sign-out does.
-        c.settings().backupServiceProvider().setBeforeOverwrite([engine = QPointer<SyncEngine>(&m_engine)] {
+        c.backups().backupServiceProvider().setBeforeOverwrite([engine = QPointer<SyncEngine>(&m_engine)] {
             return engine ? engine->sendBeforeSignOut(SyncProviders::kSignOutWaitMs).then([](int) {}) : readyFuture();
         });
     }
@@ -64,8 +64,9 @@ ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, Pr
     m_cabinetView = std::make_unique<CabinetViewProviders>(*m_cabinet);
     m_reports = std::make_unique<ReportProviders>(foundation);
     m_calendar = std::make_unique<CalendarProviders>(foundation, *m_tasks, *m_reports);
-    m_settings =
-        std::make_unique<SettingsProviders>(foundation, *m_account, *m_calendar, services.llmChat, services.appVersion);
+    m_appearance = std::make_unique<AppearanceProviders>(foundation);
+    m_chatCompletion = std::make_unique<ChatCompletionProviders>(foundation, services.llmChat);
+    m_backups = std::make_unique<BackupProviders>(foundation, *m_account, *m_calendar, services.appVersion);
     m_devices = std::make_unique<DeviceProviders>(foundation, *m_sync);
     m_shell = std::make_unique<ShellProviders>(foundation, services.downloadSite, services.buildText,
                                                services.appVersion, services.openUrl);

@@ -2,15 +2,17 @@
 
 #include "app_export.h"
 #include "providers/account_providers.h"
+#include "providers/appearance_providers.h"
+#include "providers/backup_providers.h"
 #include "providers/cabinet_providers.h"
 #include "providers/cabinet_view_providers.h"
 #include "providers/calendar_providers.h"
+#include "providers/chat_completion_providers.h"
 #include "providers/device_providers.h"
 #include "providers/page_states.h"
 #include "providers/provider_foundation.h"
 #include "providers/record_providers.h"
 #include "providers/report_providers.h"
-#include "providers/settings_providers.h"
 #include "providers/shell_providers.h"
 #include "providers/sync_providers.h"
 #include "providers/task_list_providers.h"
@@ -80,7 +82,9 @@ public:
     CabinetViewProviders &cabinetView() const { return *m_cabinetView; }
     ReportProviders &reports() const { return *m_reports; }
     CalendarProviders &calendar() const { return *m_calendar; }
-    SettingsProviders &settings() const { return *m_settings; }
+    AppearanceProviders &appearance() const { return *m_appearance; }
+    ChatCompletionProviders &chatCompletion() const { return *m_chatCompletion; }
+    BackupProviders &backups() const { return *m_backups; }
     DeviceProviders &devices() const { return *m_devices; }
     ShellProviders &shell() const { return *m_shell; }
     // The states that the screens share or keep beyond one page, each held by its type.
@@ -98,8 +102,8 @@ private:
     DepartmentFilterNotifier *departmentFilterProperty() { return m_taskList->departmentFilterProvider(); }
     CategoryFilterNotifier *categoryFilterProperty() { return m_taskList->categoryFilterProvider(); }
     TodoDoneCollapsedNotifier *todoDoneCollapsedProperty() { return m_taskList->todoDoneCollapsedProvider(); }
-    ThemeController *themeModeProperty() { return m_settings->themeControllerProvider(); }
-    AccentController *accentProperty() { return m_settings->accentControllerProvider(); }
+    ThemeController *themeModeProperty() { return m_appearance->themeControllerProvider(); }
+    AccentController *accentProperty() { return m_appearance->accentControllerProvider(); }
     AttachmentUploadProgressNotifier *uploadProgressProperty() { return m_sync->uploadProgress(); }
     UpdateCheckController *updateCheckProperty() { return m_shell->updateCheckProvider(); }
     PredownloadController *predownloadProperty() { return m_shell->predownloadProvider(); }
@@ -115,7 +119,9 @@ private:
     std::unique_ptr<CabinetViewProviders> m_cabinetView;
     std::unique_ptr<ReportProviders> m_reports;
     std::unique_ptr<CalendarProviders> m_calendar;
-    std::unique_ptr<SettingsProviders> m_settings;
+    std::unique_ptr<AppearanceProviders> m_appearance;
+    std::unique_ptr<ChatCompletionProviders> m_chatCompletion;
+    std::unique_ptr<BackupProviders> m_backups;
     std::unique_ptr<DeviceProviders> m_devices;
     std::unique_ptr<ShellProviders> m_shell;
     PageStates m_pageStates;

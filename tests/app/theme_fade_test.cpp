@@ -50,7 +50,7 @@ private slots:
     void theFirstThemeIsSetWithoutAFade()
     {
         Scene scene;
-        scene.container->settings().themeControllerProvider()->setMode(AppThemeMode::dark);
+        scene.container->appearance().themeControllerProvider()->setMode(AppThemeMode::dark);
         QVERIFY(start(scene));
         QVERIFY(Theme::of(&scene.engine)->dark());
         QVERIFY(!scene.fade->isVisible());
@@ -61,10 +61,10 @@ private slots:
         QTest::addColumn<ContainerChange>("change");
         QTest::addColumn<bool>("dark");
         QTest::newRow("mode") << ContainerChange([](ProviderContainer &c) {
-            c.settings().themeControllerProvider()->setMode(AppThemeMode::dark);
+            c.appearance().themeControllerProvider()->setMode(AppThemeMode::dark);
         }) << true;
         QTest::newRow("accent") << ContainerChange([](ProviderContainer &c) {
-            c.settings().accentControllerProvider()->set(AppAccent::green);
+            c.appearance().accentControllerProvider()->set(AppAccent::green);
         }) << false;
     }
 
@@ -73,7 +73,7 @@ private slots:
         QFETCH(ContainerChange, change);
         QFETCH(bool, dark);
         Scene scene;
-        scene.container->settings().themeControllerProvider()->setMode(AppThemeMode::light);
+        scene.container->appearance().themeControllerProvider()->setMode(AppThemeMode::light);
         QVERIFY(start(scene));
         Theme *theme = Theme::of(&scene.engine);
         QVERIFY(!theme->dark());

@@ -87,7 +87,7 @@ Item {
     function dropOpener() { openerPlace.active = false; }
     function dropPanel() { panelPlace.active = false; }
 
-    function openSettingsGroup() { hub.openGroup("DataManagementPage.qml", { showRecycleBin: true, showImport: false }); }
+    function openSettingsGroup() { hub.openGroup("data/DataManagementPage.qml", { showRecycleBin: true, showImport: false }); }
     SettingsHub { id: hub; visible: false; showLogout: false }
     Component { id: about; SettingsAboutDialog {} }
     Component { id: recordsCategories; RecordsCategorySheet {} }

@@ -82,8 +82,8 @@ TEST_F(ContainerSyncTest, AGuestContainerSendsNothingToTheService)
 
 TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 {
-    LlmConfigNotifier *config = container->settings().llmConfigProvider();
-    ASSERT_EQ(config, container->settings().llmConfigProvider());
+    LlmConfigNotifier *config = container->chatCompletion().llmConfigProvider();
+    ASSERT_EQ(config, container->chatCompletion().llmConfigProvider());
     waitFor(config->save(
         LlmConfig(QStringLiteral("https://llm.example.org/v1"), QStringLiteral("sk-123"), QStringLiteral("model-a"))));
     EXPECT_EQ(credentials.entries().value(config->credentialEntry()), QStringLiteral("sk-123"));
@@ -95,7 +95,7 @@ TEST_F(ContainerTest, TheChatSettingsKeepTheirKeyInTheContainersCredentialStore)
 
 TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
 {
-    EXPECT_TRUE(static_cast<bool>(container->settings().llmChatProvider()));
+    EXPECT_TRUE(static_cast<bool>(container->chatCompletion().llmChatProvider()));
 
     QString seenPrompt;
     ProviderServices s = services(clock, timers, credentials);
@@ -104,9 +104,9 @@ TEST_F(ContainerTest, TheChatFunctionIsTheGivenOneOrTheProgramsOwn)
         return QtFuture::makeReadyFuture(QStringLiteral("reply"));
     };
     ProviderContainer replaced(&db, &prefs, s);
-    EXPECT_EQ(
-        waitFor(replaced.settings().llmChatProvider()(LlmConfig(), QStringLiteral("polish"), QStringLiteral("text"))),
-        QStringLiteral("reply"));
+    EXPECT_EQ(waitFor(replaced.chatCompletion().llmChatProvider()(LlmConfig(), QStringLiteral("polish"),
+                                                                  QStringLiteral("text"))),
+              QStringLiteral("reply"));
     EXPECT_EQ(seenPrompt, QStringLiteral("polish"));
 }
 
@@ -117,8 +117,8 @@ TEST_F(ContainerTest, ABackupRecordsTheProgramVersionAndTheSignedInGuest)
     ProviderContainer versioned(&db, &prefs, s);
     waitFor(versioned.account().loadCredentials());
     waitFor(versioned.account().authStateProvider()->enterAsGuest());
-    BackupService &backup = versioned.settings().backupServiceProvider();
-    ASSERT_EQ(&backup, &versioned.settings().backupServiceProvider());
+    BackupService &backup = versioned.backups().backupServiceProvider();
+    ASSERT_EQ(&backup, &versioned.backups().backupServiceProvider());
 
     const ExportOutcome outcome = waitFor(backup.exportAll());
     const ImportPreview preview = waitFor(backup.analyze(outcome.archivePath));

@@ -132,9 +132,9 @@ void DocTaskExtractState::extract(const DocTextResult &text)
         emit stateChanged();
         return;
     }
-    const std::optional<LlmConfig> config = m_providers->settings().llmConfigProvider()->state();
+    const std::optional<LlmConfig> config = m_providers->chatCompletion().llmConfigProvider()->state();
     settleFuture(
-        extractTasksWithLlm(text.text, m_chat ? m_chat : m_providers->settings().llmChatProvider(), config,
+        extractTasksWithLlm(text.text, m_chat ? m_chat : m_providers->chatCompletion().llmChatProvider(), config,
                             m_providers->foundation().clock().now()),
         this, [this](const DocExtractOutcome &outcome) { finish(outcome); },
         [this](const QString &error) {

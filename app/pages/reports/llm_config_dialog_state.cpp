@@ -11,7 +11,7 @@ LlmConfigDialogState::LlmConfigDialogState(QObject *parent) : QObject(parent) {}
 void LlmConfigDialogState::componentComplete()
 {
     if (ProviderContainer *providers = installedProviders(this))
-        attach(*providers->settings().llmConfigProvider(), providers->settings().llmChatProvider());
+        attach(*providers->chatCompletion().llmConfigProvider(), providers->chatCompletion().llmChatProvider());
 }
 
 QString LlmConfigDialogState::keyNotice() const
@@ -155,7 +155,7 @@ void LlmConfigDialogState::save()
 void LlmConfigRowState::componentComplete()
 {
     if (ProviderContainer *providers = installedProviders(this))
-        attach(*providers->settings().llmConfigProvider());
+        attach(*providers->chatCompletion().llmConfigProvider());
 }
 
 void LlmConfigRowState::attach(LlmConfigNotifier &settings)

@@ -379,8 +379,8 @@ void WeeklyViewState::openPolish(PolishFlowState *flow)
         const EditableBlock &block = m_blocks.blocks()[*input.focused];
         input.selection = PolishSelection{block.selectionStart, block.selectionEnd};
     }
-    input.config = m_providers->settings().llmConfigProvider()->state();
-    input.chat = m_providers->settings().llmChatProvider();
+    input.config = m_providers->chatCompletion().llmConfigProvider()->state();
+    input.chat = m_providers->chatCompletion().llmChatProvider();
     QList<int> ids;
     for (const EditableBlock &block : m_blocks.blocks())
         ids.append(block.id);

@@ -54,7 +54,7 @@ Column {
             tint: Theme.palette.primary
             title: "账号与安全"
             subtitle: "头像昵称 · 密码 · 手机号"
-            onTapped: root.openGroup("AccountSecurityPage.qml", {})
+            onTapped: root.openGroup("account/AccountSecurityPage.qml", {})
         }
     }
     GroupCard {
@@ -66,7 +66,7 @@ Column {
             tint: Theme.palette.success
             title: "数据管理"
             subtitle: "同步 · 清空 · 存储空间"
-            onTapped: root.openGroup("DataManagementPage.qml",
+            onTapped: root.openGroup("data/DataManagementPage.qml",
                                      { showRecycleBin: root.showRecycleBin, showImport: root.showImport })
         }
     }
@@ -79,7 +79,7 @@ Column {
             tint: Theme.palette.warning
             title: "通用"
             subtitle: "外观 · 偏好 · AI"
-            onTapped: root.openGroup("GeneralPage.qml", {})
+            onTapped: root.openGroup("general/GeneralPage.qml", {})
         }
     }
     GroupCard {
@@ -91,7 +91,7 @@ Column {
             tint: Theme.palette.seal
             title: "版本与更新"
             subtitle: "检查更新 · 自动预下载"
-            onTapped: root.openGroup("UpdatePage.qml", {})
+            onTapped: root.openGroup("update/UpdatePage.qml", {})
         }
     }
     GroupCard {

@@ -1,2 +1,2 @@
-# The settings hub and its group pages, backups and updates.
+# The settings page and hub, the about dialog and what the group pages share.
 ledra_add_screen_folder()

@@ -21,9 +21,9 @@ void SettingsGroupState::attach(ProviderContainer &providers)
     m_providers = &providers;
     connect(providers.account().authStateProvider(), &AuthController::stateChanged, this, &SettingsGroupState::changed);
     connect(providers.sync().syncStatusProvider(), &SyncStatusNotifier::changed, this, &SettingsGroupState::changed);
-    connect(providers.settings().themeControllerProvider(), &ProviderNotifier::changed, this,
+    connect(providers.appearance().themeControllerProvider(), &ProviderNotifier::changed, this,
             &SettingsGroupState::changed);
-    connect(providers.settings().accentControllerProvider(), &ProviderNotifier::changed, this,
+    connect(providers.appearance().accentControllerProvider(), &ProviderNotifier::changed, this,
             &SettingsGroupState::changed);
     connect(&providers.calendar().dutyRosterProvider(), &DutyRosterStore::changed, this, &SettingsGroupState::changed);
     emit changed();
@@ -81,18 +81,18 @@ QString SettingsGroupState::syncTone() const
 
 QString SettingsGroupState::themeValue() const
 {
-    return themeLabel(m_providers ? m_providers->settings().themeControllerProvider()->modeName()
+    return themeLabel(m_providers ? m_providers->appearance().themeControllerProvider()->modeName()
                                   : QStringLiteral("system"));
 }
 
 QString SettingsGroupState::accentName() const
 {
-    return nameOf(m_providers ? m_providers->settings().accentControllerProvider()->value() : AppAccent::blue);
+    return nameOf(m_providers ? m_providers->appearance().accentControllerProvider()->value() : AppAccent::blue);
 }
 
 QString SettingsGroupState::accentLabel() const
 {
-    return accentColors(m_providers ? m_providers->settings().accentControllerProvider()->value() : AppAccent::blue)
+    return accentColors(m_providers ? m_providers->appearance().accentControllerProvider()->value() : AppAccent::blue)
         .label;
 }
 
@@ -109,7 +109,7 @@ QString SettingsGroupState::dutyValue() const
 void SettingsGroupState::toggleTheme()
 {
     if (m_providers)
-        m_providers->settings().themeControllerProvider()->toggle();
+        m_providers->appearance().themeControllerProvider()->toggle();
 }
 
 void SettingsGroupState::chooseAccent(const QString &name)
@@ -117,7 +117,7 @@ void SettingsGroupState::chooseAccent(const QString &name)
     if (!m_providers)
         return;
     if (const std::optional<AppAccent> accent = accentFromName(name))
-        m_providers->settings().accentControllerProvider()->set(*accent);
+        m_providers->appearance().accentControllerProvider()->set(*accent);
 }
 
 QString SettingsGroupState::dutyRosterValue() const

@@ -440,7 +440,7 @@ TEST_F(FmStateTest, AChainOfFortyThousandNestedFoldersFromABackupOpensInEveryCab
         home.filePath(QStringLiteral("deep.ombak")),
         {{QStringLiteral("backup.json"), document}, {QStringLiteral("checksum.txt"), checksumOf(document)}});
     const ImportResult imported =
-        waitFor(container->settings().backupServiceProvider().apply(archive, ImportStrategy::merge));
+        waitFor(container->backups().backupServiceProvider().apply(archive, ImportStrategy::merge));
     EXPECT_EQ(imported.folders, (TableChange{kDepth + 2, 0, 0}));
     ASSERT_TRUE(spinUntil(
         [&] { return container->cabinet().foldersProvider().valueOrEmpty().size() == std::size_t(kDepth) + 3; }));

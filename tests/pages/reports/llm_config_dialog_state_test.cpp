@@ -21,8 +21,8 @@ struct Dialog : ReportFixture
     Dialog()
     {
         EXPECT_TRUE(service.start());
-        dialog.attach(*container->settings().llmConfigProvider(), container->settings().llmChatProvider());
-        row.attach(*container->settings().llmConfigProvider());
+        dialog.attach(*container->chatCompletion().llmConfigProvider(), container->chatCompletion().llmChatProvider());
+        row.attach(*container->chatCompletion().llmConfigProvider());
         QObject::connect(&dialog, &LlmConfigDialogState::toast, &dialog,
                          [this](const QString &message, const QString &) { toasts.append(message); });
         QObject::connect(&dialog, &LlmConfigDialogState::saved, &dialog, [this] { ++saves; });
@@ -52,7 +52,7 @@ TEST(LlmConfigDialogState, TheTestCallsTheServiceWithTheTrimmedEntryAndSavesNoth
     EXPECT_EQ(body["messages"][0]["content"], "你是连接测试助手。");
     EXPECT_EQ(body["messages"][1]["content"], "收到请只回复：OK");
     EXPECT_FALSE(request.hasHeader("authorization")) << "no key, no authorization";
-    EXPECT_FALSE(scene.container->settings().llmConfigProvider()->state().isReady()) << "a test saves nothing";
+    EXPECT_FALSE(scene.container->chatCompletion().llmConfigProvider()->state().isReady()) << "a test saves nothing";
     EXPECT_EQ(scene.row.valueText(), QStringLiteral("未配置"));
 }
 
@@ -92,7 +92,8 @@ TEST(LlmConfigDialogState, SavingChecksAddressThenModelAndKeepsTheKeyInTheCreden
     EXPECT_TRUE(scene.row.ready());
     EXPECT_EQ(scene.row.valueText(), QStringLiteral("deepseek-chat"));
     ASSERT_TRUE(spinUntil([&] {
-        return scene.credentials.entries().value(scene.container->settings().llmConfigProvider()->credentialEntry())
+        return scene.credentials.entries().value(
+                   scene.container->chatCompletion().llmConfigProvider()->credentialEntry())
                == QStringLiteral("sk-secret");
     }));
     EXPECT_FALSE(scene.prefs.getString(LlmConfigNotifier::prefsKey)

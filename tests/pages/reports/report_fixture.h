@@ -54,7 +54,7 @@ public:
 
     void configureLlm(const QString &base, const QString &model = QStringLiteral("test-model"))
     {
-        container->settings().llmConfigProvider()->save(LlmConfig(base, QString(), model));
+        container->chatCompletion().llmConfigProvider()->save(LlmConfig(base, QString(), model));
     }
 
     FakeFileSaveDialog saveDialog;

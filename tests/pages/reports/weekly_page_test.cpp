@@ -234,7 +234,7 @@ private slots:
         QVERIFY(scene.click(QStringLiteral("llm-config-save-btn")));
         QTRY_VERIFY(!scene.item(QStringLiteral("llm-config-dialog")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("模型配置已保存（仅存本机）")));
-        QVERIFY(scene.container->settings().llmConfigProvider()->state().isReady());
+        QVERIFY(scene.container->chatCompletion().llmConfigProvider()->state().isReady());
     }
 
     void wholeDocumentPolishRefusesAChangedStructureAndAdoptsAGoodReply()

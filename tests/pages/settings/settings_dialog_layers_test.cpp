@@ -14,7 +14,7 @@
 #include "core/platform/file_save_dialog.h"
 #include "core/platform/ready_future.h"
 #include "design_system/window_layers.h"
-#include "pages/settings/backup_screen_services.h"
+#include "pages/settings/backup/backup_screen_services.h"
 #include "support/fake_device_services.h"
 
 #include <QFile>
@@ -55,7 +55,7 @@ QString layersArchive(SettingsScene &scene)
         waitFor(scene.db.taskDao().insertTask(TasksCompanion::insert(u8(name), TaskSource::other, now, now.addDays(3),
                                                                      TaskStatus::progress, TaskPriority::mid)));
     }
-    const ExportOutcome outcome = waitFor(scene.container->settings().backupServiceProvider().exportAll());
+    const ExportOutcome outcome = waitFor(scene.container->backups().backupServiceProvider().exportAll());
     const QString kept = scene.home.filePath(QStringLiteral("layers.ombak"));
     QFile::copy(outcome.archivePath, kept);
     return kept;

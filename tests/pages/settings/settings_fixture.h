@@ -5,9 +5,20 @@
 #include "support/stand_in_service.h"
 
 #include <QList>
+#include <QSignalSpy>
+#include <QStringList>
 #include <QUrl>
 
 #include <memory>
+
+// The messages of the toasts that a state reported, in order.
+inline QStringList toastTexts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &call : spy)
+        texts << call.at(0).toString();
+    return texts;
+}
 
 // A container whose account lives in the stand-in service on loopback and whose download
 // site is a stub on loopback; addresses the program asks the system to open are only noted

@@ -54,8 +54,9 @@ public:
         return auth()->guest();
     }
 
-    // Loads a page of the settings folder (or, named with its folder, of another one), and
-    // the toast host above it.
+    // Loads a page at the top of the settings folder by its file name, or any page by its
+    // path under app/pages ("settings/account/AccountSecurityPage.qml"), and the toast host
+    // above it.
     bool load(const QString &page, const QVariantMap &properties = {})
     {
         const QString file = page.contains(QLatin1Char('/')) ? page : QStringLiteral("settings/") + page;

@@ -133,7 +133,7 @@ private slots:
     {
         SettingsScene scene(400, 1400);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/account/AccountSecurityPage.qml")));
         QCOMPARE(shownInOrder(scene, {QStringLiteral("account-delete-link"), QStringLiteral("account-wechat-row"),
                                       QStringLiteral("account-logout-btn"), QStringLiteral("account-phone-row"),
                                       QStringLiteral("account-password-row"), QStringLiteral("account-profile-entry")}),
@@ -152,7 +152,7 @@ private slots:
     {
         SettingsScene scene(400, 1400);
         QVERIFY(scene.enterAsGuest());
-        QVERIFY(scene.load(QStringLiteral("GeneralPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/general/GeneralPage.qml")));
         const QStringList rows{QStringLiteral("general-category-rules"), QStringLiteral("general-llm-section"),
                                QStringLiteral("settings-accent-row"),    QStringLiteral("settings-duty-roster-row"),
                                QStringLiteral("settings-duty-row"),      QStringLiteral("general-theme-row")};
@@ -171,7 +171,8 @@ private slots:
     {
         SettingsScene scene(400, 900);
         QVERIFY(scene.enterAsGuest());
-        QVERIFY(scene.load(QStringLiteral("DataManagementPage.qml"), {{QStringLiteral("showRecycleBin"), true}}));
+        QVERIFY(scene.load(QStringLiteral("settings/data/DataManagementPage.qml"),
+                           {{QStringLiteral("showRecycleBin"), true}}));
         QCOMPARE(scene.item(QStringLiteral("data-sync-row"))->property("value").toString(), u8("游客本地模式"));
         QSignalSpy pushed(scene.container->shell().navigator(), &AppNavigator::pushRequested);
         QVERIFY(scene.click(QStringLiteral("settings-recycle-bin-entry")));
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(pushed.at(0).at(0).toUrl(), resolveRoute(QStringLiteral("/recycle-bin"))->page);
 
         SettingsScene plain(400, 900);
-        QVERIFY(plain.load(QStringLiteral("DataManagementPage.qml")));
+        QVERIFY(plain.load(QStringLiteral("settings/data/DataManagementPage.qml")));
         QVERIFY(!plain.item(QStringLiteral("settings-recycle-bin-entry")));
     }
 
@@ -187,7 +188,7 @@ private slots:
     {
         SettingsScene scene(400, 860);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/account/AccountSecurityPage.qml")));
         scene.service.clearRequests();
         QVERIFY(scene.click(QStringLiteral("account-password-row")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-password-dialog")));
@@ -213,7 +214,7 @@ private slots:
     {
         SettingsScene scene(400, 860);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/account/AccountSecurityPage.qml")));
         QCOMPARE(scene.item(QStringLiteral("account-phone-row"))->property("title").toString(), u8("绑定手机号"));
         QVERIFY(scene.click(QStringLiteral("account-phone-row")));
         QTRY_VERIFY(scene.item(QStringLiteral("settings-phone-dialog")));
@@ -238,7 +239,7 @@ private slots:
     {
         SettingsScene scene(400, 860);
         QVERIFY(scene.signIn());
-        QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/account/AccountSecurityPage.qml")));
         QSignalSpy replaced(scene.container->shell().navigator(), &AppNavigator::replaceAllRequested);
         QVERIFY(scene.click(QStringLiteral("account-delete-link")));
         QTRY_VERIFY(scene.item(QStringLiteral("delete-account-dialog")));
@@ -261,7 +262,7 @@ private slots:
     {
         SettingsScene scene(400, 860);
         scene.site.manifest = manifestText(107, "/downloads/ombrel-win.zip");
-        QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/update/UpdatePage.qml")));
         QVERIFY(scene.click(QStringLiteral("settings_check_update_row")));
         QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("update-dialog")), 10000);
         QCOMPARE(scene.text(QStringLiteral("settings-dialog-title")), u8("发现新版本 v2.2.107"));
@@ -287,7 +288,7 @@ private slots:
     {
         SettingsScene scene(1280, 800);
         scene.site.manifest = manifestText(108);
-        QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/update/UpdatePage.qml")));
         waitFor(
             scene.container->shell().updateCheckProvider()->silentCheck(scene.container->shell().appUpdaterProvider()));
         QVERIFY(scene.item(QStringLiteral("settings_update_prominent_chip")));
@@ -359,7 +360,7 @@ private slots:
     void theDutySwitchAndTheAccentPickerWriteTheirPreferences()
     {
         SettingsScene scene(400, 1200);
-        QVERIFY(scene.load(QStringLiteral("GeneralPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/general/GeneralPage.qml")));
         QCOMPARE(scene.text(QStringLiteral("duty-row-value")), u8("关"));
         QVERIFY(scene.click(QStringLiteral("duty_enabled_switch")));
         QTRY_COMPARE(scene.text(QStringLiteral("duty-row-value")), u8("开 · 日历可录值班"));
@@ -407,7 +408,7 @@ private slots:
     void theVersionHistoryMarksOnlyTheNewestCard()
     {
         SettingsScene scene(400, 860);
-        QVERIFY(scene.load(QStringLiteral("ChangelogPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("settings/update/ChangelogPage.qml")));
         auto *list = scene.item(QStringLiteral("changelog_list"));
         QVERIFY(list);
         QCOMPARE(list->property("count").toInt(), 81);
@@ -429,7 +430,7 @@ private slots:
     void aCardWithoutChangesShowsItsHeaderAlone()
     {
         SettingsScene scene(400, 300);
-        QVERIFY(scene.load(QStringLiteral("VersionCard.qml"),
+        QVERIFY(scene.load(QStringLiteral("settings/update/VersionCard.qml"),
                            {{QStringLiteral("headerLine"), u8("v9.9.9（build 1）")},
                             {QStringLiteral("buildNumber"), 1},
                             {QStringLiteral("dateLine"), QStringLiteral("2030-01-01")}}));
@@ -448,8 +449,9 @@ private slots:
         QTest::newRow("group page dialog")
             << u8("SettingsPage.qml") << u8("settings-group-data") << u8("settings-page-dialog-clip");
         QTest::newRow("sync status sheet")
-            << u8("DataManagementPage.qml") << u8("data-sync-row") << u8("sync-phase-pill");
-        QTest::newRow("accent picker") << u8("GeneralPage.qml") << u8("settings-accent-row") << u8("accent-opt-green");
+            << u8("settings/data/DataManagementPage.qml") << u8("data-sync-row") << u8("sync-phase-pill");
+        QTest::newRow("accent picker") << u8("settings/general/GeneralPage.qml") << u8("settings-accent-row")
+                                       << u8("accent-opt-green");
     }
 
     void anOpenOverlayFollowsTheWindowAsItIsResized()
@@ -524,11 +526,11 @@ private slots:
         {
             const char *page;
             const char *name;
-        } pages[] = {{"AccountSecurityPage.qml", "settings_account"},
-                     {"DataManagementPage.qml", "settings_data"},
-                     {"GeneralPage.qml", "settings_general"},
-                     {"UpdatePage.qml", "settings_update"},
-                     {"ChangelogPage.qml", "settings_changelog"}};
+        } pages[] = {{"settings/account/AccountSecurityPage.qml", "settings_account"},
+                     {"settings/data/DataManagementPage.qml", "settings_data"},
+                     {"settings/general/GeneralPage.qml", "settings_general"},
+                     {"settings/update/UpdatePage.qml", "settings_update"},
+                     {"settings/update/ChangelogPage.qml", "settings_changelog"}};
         for (const auto &p : pages) {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.signIn());
@@ -546,7 +548,7 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             scene.site.manifest = manifestText(107);
-            QVERIFY(scene.load(QStringLiteral("UpdatePage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/update/UpdatePage.qml")));
             waitFor(scene.container->shell().updateCheckProvider()->silentCheck(
                 scene.container->shell().appUpdaterProvider()));
             QVERIFY(scene.shot(QStringLiteral("settings_update_available") + suffix));
@@ -557,7 +559,7 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.signIn());
-            QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/account/AccountSecurityPage.qml")));
             QVERIFY(scene.click(QStringLiteral("account-delete-link")));
             QTRY_VERIFY(scene.item(QStringLiteral("delete-account-dialog")));
             QVERIFY(scene.type(QStringLiteral("delete-account-field"), u8("注销")));
@@ -566,7 +568,7 @@ private slots:
         {
             SettingsScene scene(width, height, dark);
             QVERIFY(scene.signIn());
-            QVERIFY(scene.load(QStringLiteral("AccountSecurityPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/account/AccountSecurityPage.qml")));
             QVERIFY(scene.click(QStringLiteral("account-password-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("settings-password-dialog")));
             QVERIFY(scene.click(QStringLiteral("password-dialog-submit")));
@@ -575,7 +577,7 @@ private slots:
         }
         {
             SettingsScene scene(width, height, dark);
-            QVERIFY(scene.load(QStringLiteral("GeneralPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("settings/general/GeneralPage.qml")));
             QVERIFY(scene.click(QStringLiteral("settings-accent-row")));
             QTRY_VERIFY(scene.item(QStringLiteral("accent-picker-sheet")));
             QVERIFY(scene.shot(QStringLiteral("settings_accent_sheet") + suffix));

@@ -23,9 +23,9 @@
 RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast *toast, QObject *parent)
     : QObject(parent), m_container(container), m_theme(theme), m_toast(toast)
 {
-    connect(container.settings().themeControllerProvider(), &ProviderNotifier::changed, this,
+    connect(container.appearance().themeControllerProvider(), &ProviderNotifier::changed, this,
             &RootAppState::applyTheme);
-    connect(container.settings().accentControllerProvider(), &ProviderNotifier::changed, this,
+    connect(container.appearance().accentControllerProvider(), &ProviderNotifier::changed, this,
             &RootAppState::applyTheme);
     applyTheme();
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -53,7 +53,7 @@ RootAppState::RootAppState(ProviderContainer &container, Theme *theme, AppToast 
     if (!auth->credentialNotice().isEmpty())
         QTimer::singleShot(0, this, &RootAppState::tellCredentialNotice);
 
-    connect(&container.settings().userProfileKvProvider(), &ProviderNotifier::changed, this,
+    connect(&container.account().userProfileKvProvider(), &ProviderNotifier::changed, this,
             [this] { QTimer::singleShot(0, this, &RootAppState::onProfileDocument); });
     m_wasAccount = container.account().authStateProvider()->state().isAccount();
     connect(container.account().authStateProvider(), &AuthController::stateChanged, this, &RootAppState::onAuthChanged);
@@ -116,14 +116,14 @@ void RootAppState::applyLook(bool announce)
 {
     if (!m_theme)
         return;
-    m_theme->setLook(m_container.settings().themeControllerProvider()->isDark(systemPrefersDark()),
-                     m_container.settings().accentControllerProvider()->value(), announce);
+    m_theme->setLook(m_container.appearance().themeControllerProvider()->isDark(systemPrefersDark()),
+                     m_container.appearance().accentControllerProvider()->value(), announce);
     m_themeApplied = true;
 }
 
 void RootAppState::onProfileDocument()
 {
-    const auto &latest = m_container.settings().userProfileKvProvider().latest();
+    const auto &latest = m_container.account().userProfileKvProvider().latest();
     if (latest && *latest)
         m_container.account().authStateProvider()->applyCloudProfile(**latest);
 }

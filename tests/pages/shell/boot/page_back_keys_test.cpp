@@ -50,7 +50,7 @@ private slots:
             QTest::addRow("%s", route) << 1280 << QString::fromLatin1(route) << QString::fromLatin1(page);
         // On a narrow window a settings group opens as a page of its own.
         QTest::addRow("版本与更新, narrow")
-            << 400 << QStringLiteral("settings/UpdatePage.qml") << QStringLiteral("update-page");
+            << 400 << QStringLiteral("settings/update/UpdatePage.qml") << QStringLiteral("update-page");
         QTest::addRow("/recycle-bin, narrow")
             << 400 << QStringLiteral("/recycle-bin") << QStringLiteral("recycle-bin-page");
     }

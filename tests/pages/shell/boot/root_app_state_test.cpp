@@ -145,9 +145,9 @@ TEST_F(RootAppStateTest, TheStoredModeAndAccentThemeTheApplicationAndFollowChang
     EXPECT_EQ(theme.accentValue(), AppAccent::seal);
     EXPECT_TRUE(announced.isEmpty());
 
-    wired->settings().themeControllerProvider()->setMode(AppThemeMode::light);
-    wired->settings().accentControllerProvider()->set(AppAccent::green);
-    wired->settings().accentControllerProvider()->set(AppAccent::green);
+    wired->appearance().themeControllerProvider()->setMode(AppThemeMode::light);
+    wired->appearance().accentControllerProvider()->set(AppAccent::green);
+    wired->appearance().accentControllerProvider()->set(AppAccent::green);
     EXPECT_FALSE(theme.dark());
     EXPECT_EQ(theme.accentValue(), AppAccent::green);
     EXPECT_EQ(announced, (QStringList{QStringLiteral("dark seal"), QStringLiteral("light seal")}));
@@ -180,7 +180,7 @@ TEST_F(RootAppStateTest, FollowingTheSystemFollowsTheDesktopsColourSchemeWhileIt
         EXPECT_EQ(announced, (QStringList{QStringLiteral("dark"), QStringLiteral("light")}));
 
         // A chosen light or dark look stays whatever the desktop says.
-        wired->settings().themeControllerProvider()->setMode(AppThemeMode::light);
+        wired->appearance().themeControllerProvider()->setMode(AppThemeMode::light);
         EXPECT_FALSE(theme.dark());
         QSignalSpy desktopSwitches(&scheme, &DesktopColorScheme::changed);
         portal.switchColorScheme(2);

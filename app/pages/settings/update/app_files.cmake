@@ -1,0 +1,2 @@
+# The version and update group page and the version history.
+ledra_add_screen_folder()
