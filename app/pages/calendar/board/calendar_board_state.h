@@ -193,6 +193,9 @@ private:
     void buildWeek();
     void buildDrill();
     QVariantMap entryRow(const DayEntry &entry) const;
+    // The key of an entry's row on the day and week boards: "task-<id>", "schedule-<id>",
+    // "duty-<id>", or "rota" for a rota day of the roster.
+    static QString entryKey(const DayEntry &entry);
     void persistWeekMode();
 
     QPointer<ProviderContainer> m_providers;
