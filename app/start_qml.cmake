@@ -45,11 +45,11 @@ set(LEDRA_START_QML
   design_system/TodoListLine.qml
   design_system/TodoListView.qml
   design_system/TodoRow.qml
-  pages/calendar/DutyCheckinDialog.qml
-  pages/calendar/DutyFoldBar.qml
-  pages/calendar/DutyLedgerCard.qml
-  pages/calendar/DutySaveButton.qml
-  pages/calendar/DutyTodayCard.qml
+  pages/calendar/duty/DutyCheckinDialog.qml
+  pages/calendar/duty/DutyFoldBar.qml
+  pages/calendar/duty/DutyLedgerCard.qml
+  pages/calendar/duty/DutySaveButton.qml
+  pages/calendar/duty/DutyTodayCard.qml
   pages/settings/SettingsDialogFrame.qml
   pages/settings/SettingsTextField.qml
   pages/settings/UpdateDialog.qml

@@ -3,7 +3,7 @@
 // part of the map). Reports the time of one change of the tasks with the month board shown,
 // and of one navigation step, which reuses the rota year.
 #include "core/calendar/duty_roster.h"
-#include "pages/calendar/calendar_board_state.h"
+#include "pages/calendar/board/calendar_board_state.h"
 
 #include <benchmark/benchmark.h>
 

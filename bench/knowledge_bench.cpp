@@ -11,7 +11,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
-#include "pages/reports/knowledge_view_state.h"
+#include "pages/reports/knowledge/knowledge_view_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -105,7 +105,8 @@ int main(int argc, char **argv)
     }
     const qint64 stateMs = timer.restart();
 
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/KnowledgePage.qml")));
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/knowledge/KnowledgePage.qml")));
     std::unique_ptr<QQuickItem> page(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

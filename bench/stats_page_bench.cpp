@@ -71,7 +71,7 @@ qint64 openPage(QQmlEngine &engine, QQuickWindow &window, std::unique_ptr<QQuick
     timer.start();
     bool framed = false;
     const auto connection = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { framed = true; });
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/StatsPage.qml")));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/calendar/stats/StatsPage.qml")));
     page.reset(qobject_cast<QQuickItem *>(component.create()));
     if (!page) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

@@ -78,17 +78,17 @@ std::optional<RouteTarget> resolveRoute(const QString &name, const QVariant &arg
         return RouteTarget{pageUrl(QStringLiteral("tasks/attachments/AttachmentPreviewPage.qml")),
                            {{QStringLiteral("attachmentId"), idArgument(argument)}}};
     if (name == QStringLiteral("/weekly"))
-        return RouteTarget{pageUrl(QStringLiteral("reports/WeeklyPage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("reports/weekly/WeeklyPage.qml")), {}};
     if (name == QStringLiteral("/settings"))
         return RouteTarget{pageUrl(QStringLiteral("settings/SettingsPage.qml")), {}};
     if (name == QStringLiteral("/changelog"))
         return RouteTarget{pageUrl(QStringLiteral("settings/update/ChangelogPage.qml")), {}};
     if (name == QStringLiteral("/duty-roster"))
-        return RouteTarget{pageUrl(QStringLiteral("calendar/DutyRosterPage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("calendar/duty/DutyRosterPage.qml")), {}};
     if (name == QStringLiteral("/stats"))
-        return RouteTarget{pageUrl(QStringLiteral("calendar/StatsPage.qml")), {{QStringLiteral("pushed"), true}}};
+        return RouteTarget{pageUrl(QStringLiteral("calendar/stats/StatsPage.qml")), {{QStringLiteral("pushed"), true}}};
     if (name == QStringLiteral("/knowledge"))
-        return RouteTarget{pageUrl(QStringLiteral("reports/KnowledgePage.qml")), {}};
+        return RouteTarget{pageUrl(QStringLiteral("reports/knowledge/KnowledgePage.qml")), {}};
     if (name == QStringLiteral("/recycle-bin"))
         return RouteTarget{pageUrl(QStringLiteral("tasks/bin/RecycleBinPage.qml")), {}};
     if (name == QStringLiteral("/share-in"))

@@ -11,7 +11,7 @@
 #include "core/models/checklist_item.h"
 #include "design_system/window_layers.h"
 #include "core/stages/task_stage_store.h"
-#include "pages/reports/knowledge_view_state.h"
+#include "pages/reports/knowledge/knowledge_view_state.h"
 #include "pages/shell/desktop/desktop_layout.h"
 #include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
 #include "pages/shell/desktop/desktop_section.h"

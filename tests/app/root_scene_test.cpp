@@ -3,7 +3,7 @@
 #include "design_system/theme.h"
 #include "pages/account/login_page_state.h"
 #include "pages/account/profile_edit_state.h"
-#include "pages/calendar/calendar_board_state.h"
+#include "pages/calendar/board/calendar_board_state.h"
 #include "pages/cabinet/desktop/file_manager_desktop_state.h"
 #include "pages/cabinet/desktop/fm_file_actions.h"
 #include "pages/shell/boot/boot_state.h"
@@ -98,7 +98,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("last"), true}};
     }
     // The document tools' list lines, made on their own.
-    if (url.endsWith(QStringLiteral("/reports/DocSuggestionRow.qml"))) {
+    if (url.endsWith(QStringLiteral("/reports/doc_tools/DocSuggestionRow.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("title"), QStringLiteral("报送总结")},
                 {QStringLiteral("detail"), QString()},
@@ -108,20 +108,20 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                 {QStringLiteral("hasDeadline"), false},
                 {QStringLiteral("deadlineLabel"), QStringLiteral("不限时")}};
     }
-    if (url.endsWith(QStringLiteral("/reports/DocTemplateCard.qml"))) {
+    if (url.endsWith(QStringLiteral("/reports/doc_tools/DocTemplateCard.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("name"), QStringLiteral("会议通知")},
                 {QStringLiteral("category"), QStringLiteral("通知")},
                 {QStringLiteral("summary"), QStringLiteral("{{标题}}")},
                 {QStringLiteral("red"), false}};
     }
-    if (url.endsWith(QStringLiteral("/reports/NotifyTemplateRow.qml"))) {
+    if (url.endsWith(QStringLiteral("/reports/doc_tools/NotifyTemplateRow.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("name"), QStringLiteral("周通知")},
                 {QStringLiteral("countText"), QStringLiteral("0 家单位")},
                 {QStringLiteral("summary"), QStringLiteral("（未录单位）")}};
     }
-    if (url.endsWith(QStringLiteral("/reports/KnowledgeFileRow.qml"))) {
+    if (url.endsWith(QStringLiteral("/reports/knowledge/KnowledgeFileRow.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("fileId"), 1},
                 {QStringLiteral("name"), QStringLiteral("通知.pdf")},
@@ -172,10 +172,10 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     static const QStringList calendarParts{"DayViewBoard",  "WeekViewBoard", "MonthGridBoard",
                                            "YearHeatBoard", "DrillPanel",    "LunarBanner"};
     for (const QString &part : calendarParts) {
-        if (url.endsWith(QStringLiteral("/calendar/%1.qml").arg(part)))
+        if (url.endsWith(QStringLiteral("/calendar/board/%1.qml").arg(part)))
             return {{QStringLiteral("board"), QVariant::fromValue(new CalendarBoardState(owner))}};
     }
-    if (url.endsWith(QStringLiteral("/calendar/DutyMemberRow.qml"))) {
+    if (url.endsWith(QStringLiteral("/calendar/duty/DutyMemberRow.qml"))) {
         return {{QStringLiteral("index"), 0},
                 {QStringLiteral("memberId"), QStringLiteral("m-1-0")},
                 {QStringLiteral("name"), QStringLiteral("张三")},
@@ -188,7 +188,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
         return {{QStringLiteral("input"),
                  QVariantMap{{QStringLiteral("text"), QString()}, {QStringLiteral("preeditText"), QString()}}}};
     }
-    if (url.endsWith(QStringLiteral("/calendar/StatsDomainCard.qml")))
+    if (url.endsWith(QStringLiteral("/calendar/stats/StatsDomainCard.qml")))
         return {{QStringLiteral("card"), QVariantMap{{QStringLiteral("key"), QStringLiteral("meeting")}}}};
     // The module record screens' list row and form field take their model's roles.
     if (url.endsWith(QStringLiteral("/records/modules/ModuleRow.qml"))) {

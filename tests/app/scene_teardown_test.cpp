@@ -51,7 +51,7 @@ private slots:
         QFETCH(bool, pageClosed);
         DesktopScene scene;
         HeldIncubation *held = holdIncubation(scene);
-        QVERIFY(scene.ScreenScene::load(QStringLiteral("pages/reports/KnowledgeView.qml")));
+        QVERIFY(scene.ScreenScene::load(QStringLiteral("pages/reports/knowledge/KnowledgeView.qml")));
         held->incubateFor(0);
         QVERIFY(held->incubatingObjectCount() > 0);
         if (pageClosed) {

@@ -79,5 +79,5 @@ TEST(AppRoutes, TheKnowledgeRouteOpensTheKnowledgePage)
 {
     const std::optional<RouteTarget> target = resolveRoute(QStringLiteral("/knowledge"));
     ASSERT_TRUE(target);
-    EXPECT_EQ(target->page, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/KnowledgePage.qml")));
+    EXPECT_EQ(target->page, QUrl(QStringLiteral("qrc:/qt/qml/Ledra/pages/reports/knowledge/KnowledgePage.qml")));
 }

@@ -1,2 +1,2 @@
-# The calendar screens: the board with its day, week, month and year views, and the duty roster.
+# The row model the calendar screens share; the screens are in board/, duty/ and stats/.
 ledra_add_screen_folder()

@@ -6,8 +6,8 @@
 #include "core/platform/file_open_picker.h"
 #include "design_system/app_toast.h"
 #include "design_system/module_singleton.h"
-#include "pages/reports/doc_template_panel_state.h"
-#include "pages/reports/notify_template_state.h"
+#include "pages/reports/doc_tools/doc_template_panel_state.h"
+#include "pages/reports/doc_tools/notify_template_state.h"
 #include "pages/shell/home/home_shell_state.h"
 #include "core/platform/future_settled.h"
 #include "providers/settle_future.h"
@@ -61,7 +61,7 @@ QQuickItem *ReportScreens::showSheet(QQuickItem *from, const QString &file, QVar
     if (!from || !from->window())
         return nullptr;
     properties.insert(QStringLiteral("services"), QVariant::fromValue(services()));
-    return showWindowSheet(m_engine, from, QStringLiteral("pages/reports/") + file, properties);
+    return showWindowSheet(m_engine, from, QStringLiteral("pages/reports/doc_tools/") + file, properties);
 }
 
 void ReportScreens::startDocTaskExtract(QQuickItem *from)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app_export.h"
-#include "pages/reports/doc_template_panel_state.h"
-#include "pages/reports/notify_template_state.h"
+#include "pages/reports/doc_tools/doc_template_panel_state.h"
+#include "pages/reports/doc_tools/notify_template_state.h"
 
 #include <QObject>
 #include <QHash>

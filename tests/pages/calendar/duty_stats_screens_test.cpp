@@ -5,7 +5,7 @@
 #include "core/calendar/duty_roster_store.h"
 #include "core/db/task_dao.h"
 #include "core/reports/trend_options.h"
-#include "pages/calendar/calendar_board_state.h"
+#include "pages/calendar/board/calendar_board_state.h"
 #include "pages/shell/home/home_shell_state.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
@@ -235,7 +235,7 @@ private slots:
     void theRosterPageAddsMembersAndRefusesWhatItCannotStore()
     {
         DutyStatsScene scene(400);
-        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("duty/DutyRosterPage.qml")));
         QVERIFY(scene.item(QStringLiteral("duty-members-empty")));
         QVERIFY(scene.item(QStringLiteral("duty-absence-empty")));
         QCOMPARE(scene.text(QStringLiteral("duty-preview-name-0")), QStringLiteral("—（无人可排）"));
@@ -296,7 +296,7 @@ private slots:
     void enterInTheNameFieldAddsTheMember()
     {
         DutyStatsScene scene(1280, 800);
-        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("duty/DutyRosterPage.qml")));
         QVERIFY(scene.click(QStringLiteral("duty-add-member")));
         QVERIFY(scene.click(QStringLiteral("duty-member-name-input")));
         for (const char key : {'w', 'a', 'n', 'g'})
@@ -323,7 +323,7 @@ private slots:
     void aFirstSetUpPicksItsDaysInsideTheRangesUnderTheirHeadings()
     {
         DutyStatsScene scene(400);
-        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("duty/DutyRosterPage.qml")));
         QVERIFY(scene.click(QStringLiteral("duty-add-member")));
         scene.type(QStringLiteral("duty-member-name-input"), QStringLiteral("张三"));
         QVERIFY(scene.click(QStringLiteral("duty-member-save")));
@@ -378,7 +378,7 @@ private slots:
     {
         DutyStatsScene scene(1280);
         scene.addRoster();
-        QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("duty/DutyRosterPage.qml")));
         const QString zhang = scene.memberId(QStringLiteral("张三"));
         QVERIFY(scene.click(QStringLiteral("duty-set-self-") + zhang));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("已绑定「我」= 张三")));
@@ -413,7 +413,7 @@ private slots:
             DutyStatsScene scene(width);
             scene.roster().addMember(QStringLiteral("欧阳建国同志"), false);
             scene.roster().addMember(QStringLiteral("陈主任"), true);
-            QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("duty/DutyRosterPage.qml")));
             for (const char *name : {"欧阳建国同志", "陈主任"}) {
                 const QString id = scene.memberId(QString::fromUtf8(name));
                 QTRY_VERIFY(scene.item(QStringLiteral("duty-leader-switch-") + id));
@@ -445,7 +445,7 @@ private slots:
         // The user, 王五, is on duty today.
         DutyStatsScene scene(400, 1180);
         scene.addRoster();
-        QVERIFY(scene.load(QStringLiteral("DutyFoldBar.qml"), true));
+        QVERIFY(scene.load(QStringLiteral("duty/DutyFoldBar.qml"), true));
         QCOMPARE(scene.text(QStringLiteral("home-duty-name")), QStringLiteral("今日值班 · 王五"));
         QCOMPARE(scene.text(QStringLiteral("home-duty-line")), QStringLiteral("今天轮到你值班"));
         QVERIFY(scene.click(QStringLiteral("home-duty-toggle")));
@@ -495,7 +495,7 @@ private slots:
         for (const int body : {619, 620}) {
             DutyStatsScene scene(body + 28);
             scene.addTasks();
-            QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
+            QVERIFY(scene.load(QStringLiteral("stats/StatsPage.qml")));
             QTRY_COMPARE(scene.text(QStringLiteral("stats_domain_sub_meeting")), QStringLiteral("办结 2 · 在办 1"));
             QQuickItem *meeting = scene.item(QStringLiteral("stats_domain_meeting"));
             QCOMPARE(findShownItem(meeting, QStringLiteral("stats_domain_ring_text"))->property("text").toString(),
@@ -521,7 +521,7 @@ private slots:
         DutyStatsScene scene(400);
         scene.addTasks();
         TabIndexNotifier::of(*scene.container).setIndex(3);
-        QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
+        QVERIFY(scene.load(QStringLiteral("stats/StatsPage.qml")));
         QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
         QSignalSpy pushes(scene.container->shell().navigator(), &AppNavigator::pushRequested);
 
@@ -549,13 +549,13 @@ private slots:
                 {
                     DutyStatsScene scene(width, 1180, dark);
                     scene.addRoster();
-                    QVERIFY(scene.load(QStringLiteral("DutyRosterPage.qml")));
+                    QVERIFY(scene.load(QStringLiteral("duty/DutyRosterPage.qml")));
                     QVERIFY(scene.shot(QStringLiteral("duty_roster_") + suffix));
                 }
                 {
                     DutyStatsScene scene(width, 1180, dark);
                     scene.addRoster();
-                    QVERIFY(scene.load(QStringLiteral("DutyFoldBar.qml"), true));
+                    QVERIFY(scene.load(QStringLiteral("duty/DutyFoldBar.qml"), true));
                     QVERIFY(scene.click(QStringLiteral("home-duty-toggle")));
                     QVERIFY(scene.click(QStringLiteral("duty-ledger-toggle")));
                     QVERIFY(scene.shot(QStringLiteral("duty_cards_") + suffix));
@@ -563,7 +563,7 @@ private slots:
                 {
                     DutyStatsScene scene(width, 1500, dark);
                     scene.addTasks();
-                    QVERIFY(scene.load(QStringLiteral("StatsPage.qml")));
+                    QVERIFY(scene.load(QStringLiteral("stats/StatsPage.qml")));
                     QTRY_VERIFY(scene.item(QStringLiteral("stats_domain_meeting")));
                     // The bars have grown in.
                     const auto grown = [&scene] {

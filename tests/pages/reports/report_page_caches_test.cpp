@@ -10,8 +10,8 @@
 #include "core/reports/weekly_labels.h"
 #include "core/reports/weekly_material.h"
 #include "core/reports/weekly_state.h"
-#include "pages/reports/knowledge_view_state.h"
-#include "pages/reports/weekly_view_state.h"
+#include "pages/reports/knowledge/knowledge_view_state.h"
+#include "pages/reports/weekly/weekly_view_state.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

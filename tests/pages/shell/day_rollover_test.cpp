@@ -6,7 +6,7 @@
 #include "core/reports/weekly_state.h"
 #include "core/tasks/reminders.h"
 #include "core/tasks/task_search.h"
-#include "pages/calendar/calendar_board_state.h"
+#include "pages/calendar/board/calendar_board_state.h"
 #include "pages/calendar/calendar_rows_model.h"
 #include "pages/cabinet/phone/cabinet_view_state.h"
 #include "pages/cabinet/desktop/fm_due_dialog_state.h"

@@ -140,13 +140,13 @@ RouteTarget desktopPaneBody(DesktopSection section)
 {
     switch (section) {
     case DesktopSection::calendar:
-        return {pageUrl(QStringLiteral("calendar/CalendarBoard.qml")), {{QStringLiteral("forceDesktop"), true}}};
+        return {pageUrl(QStringLiteral("calendar/board/CalendarBoard.qml")), {{QStringLiteral("forceDesktop"), true}}};
     case DesktopSection::dataWeekly:
-        return {pageUrl(QStringLiteral("reports/WeeklyView.qml")), {{QStringLiteral("embedded"), true}}};
+        return {pageUrl(QStringLiteral("reports/weekly/WeeklyView.qml")), {{QStringLiteral("embedded"), true}}};
     case DesktopSection::dataStats:
-        return {pageUrl(QStringLiteral("calendar/DesktopStatsBody.qml")), {}};
+        return {pageUrl(QStringLiteral("calendar/stats/DesktopStatsBody.qml")), {}};
     case DesktopSection::knowledge:
-        return {pageUrl(QStringLiteral("reports/KnowledgeView.qml")), {{QStringLiteral("bottomSpace"), 12}}};
+        return {pageUrl(QStringLiteral("reports/knowledge/KnowledgeView.qml")), {{QStringLiteral("bottomSpace"), 12}}};
     case DesktopSection::profile:
         return {pageUrl(QStringLiteral("settings/DesktopSettingsBody.qml")), {}};
     case DesktopSection::records:

@@ -144,7 +144,7 @@ Item {
                         Loader {
                             anchors.fill: parent
                             active: parent.present
-                            source: "../../calendar/CalendarPage.qml"
+                            source: "../../calendar/board/CalendarPage.qml"
                         }
                     }
                     HomeTabSlide {
@@ -156,7 +156,7 @@ Item {
                             objectName: "homeStatsTab"
                             anchors.fill: parent
                             active: parent.present
-                            source: "../../calendar/StatsPage.qml"
+                            source: "../../calendar/stats/StatsPage.qml"
                         }
                         Binding { target: statsTab.item; property: "bottomInset"; value: 76 }
                     }

@@ -11,7 +11,7 @@
 #include "pages/settings/update/changelog_model.h"
 #include "pages/settings/update_dialog_state.h"
 #include "pages/settings/update/update_section_state.h"
-#include "pages/shell/startup_update_prompt.h"
+#include "pages/shell/boot/startup_update_prompt.h"
 
 #include <QSignalSpy>
 
