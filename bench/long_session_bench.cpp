@@ -12,6 +12,7 @@
 #include "core/db/task_dao.h"
 #include "core/platform/preference_store.h"
 #include "core/platform/timer_source.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "providers/provider_container.h"
 #include "support/in_memory_credential_store.h"
 #include "support/temp_home.h"
@@ -150,12 +151,12 @@ bool openAndCloseDetails(QQmlEngine &engine, QQuickWindow &window, const std::ve
 bool browseFolders(ProviderContainer &container, const QStringList &folders, bool &framed)
 {
     for (const QString &folder : folders) {
-        container.cabinetView().fmSelectedFolderProvider().set(folder);
+        FmViewState::of(container).fmSelectedFolderProvider().set(folder);
         if (!waitForFrame(framed))
             return false;
         deleteLetGoObjects();
     }
-    container.cabinetView().fmSelectedFolderProvider().set(QStringLiteral("cabinet-root"));
+    FmViewState::of(container).fmSelectedFolderProvider().set(QStringLiteral("cabinet-root"));
     return waitForFrame(framed);
 }
 

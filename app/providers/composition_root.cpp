@@ -61,7 +61,6 @@ ProviderContainer::ProviderContainer(AppDatabase *db, PreferenceStore *prefs, Pr
     m_taskList = std::make_unique<TaskListProviders>(foundation, *m_tasks, *m_account);
     m_records = std::make_unique<RecordProviders>(foundation, *m_tasks, *m_account);
     m_cabinet = std::make_unique<CabinetProviders>(foundation);
-    m_cabinetView = std::make_unique<CabinetViewProviders>(*m_cabinet);
     m_reports = std::make_unique<ReportProviders>(foundation);
     m_calendar = std::make_unique<CalendarProviders>(foundation, *m_tasks, *m_reports);
     m_appearance = std::make_unique<AppearanceProviders>(foundation);

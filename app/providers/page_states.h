@@ -2,8 +2,10 @@
 
 #include <QPointer>
 
+class CabinetViewChoices;
 class DesktopState;
 class DetailSectionOrderNotifier;
+class FmViewState;
 class KnowledgeBaseCache;
 class TabIndexNotifier;
 class WeeklyInputCache;
@@ -30,14 +32,17 @@ private:
 
 // The states that outlive one page, one of each per container: the home shell's tab and the
 // desktop shell's state, shared by every shell and by the pages that move them; the order of
-// the task detail's sections, shared by every detail view; and what the report pages derive
-// from all tasks and records, kept for their next opening. Whoever needs one reaches it
+// the task detail's sections, shared by every detail view; the view state of the desktop file
+// manager and of the phone cabinet view, kept for the whole run; and what the report pages
+// derive from all tasks and records, kept for their next opening. Whoever needs one reaches it
 // through the container's pageStates(), by its type.
 struct PageStates
 {
     PageState<TabIndexNotifier> homeTab;
     PageState<DesktopState> desktop;
     PageState<DetailSectionOrderNotifier> detailSectionOrder;
+    PageState<FmViewState> fmView;
+    PageState<CabinetViewChoices> cabinetViewChoices;
     PageState<KnowledgeBaseCache> knowledgeBase;
     PageState<WeeklyInputCache> weeklyInput;
 };

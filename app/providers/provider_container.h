@@ -5,7 +5,6 @@
 #include "providers/appearance_providers.h"
 #include "providers/backup_providers.h"
 #include "providers/cabinet_providers.h"
-#include "providers/cabinet_view_providers.h"
 #include "providers/calendar_providers.h"
 #include "providers/chat_completion_providers.h"
 #include "providers/device_providers.h"
@@ -79,7 +78,6 @@ public:
     TaskListProviders &taskList() const { return *m_taskList; }
     RecordProviders &records() const { return *m_records; }
     CabinetProviders &cabinet() const { return *m_cabinet; }
-    CabinetViewProviders &cabinetView() const { return *m_cabinetView; }
     ReportProviders &reports() const { return *m_reports; }
     CalendarProviders &calendar() const { return *m_calendar; }
     AppearanceProviders &appearance() const { return *m_appearance; }
@@ -116,7 +114,6 @@ private:
     std::unique_ptr<TaskListProviders> m_taskList;
     std::unique_ptr<RecordProviders> m_records;
     std::unique_ptr<CabinetProviders> m_cabinet;
-    std::unique_ptr<CabinetViewProviders> m_cabinetView;
     std::unique_ptr<ReportProviders> m_reports;
     std::unique_ptr<CalendarProviders> m_calendar;
     std::unique_ptr<AppearanceProviders> m_appearance;

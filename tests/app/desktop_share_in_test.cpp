@@ -9,6 +9,7 @@
 #include "core/devices/share_in_controller.h"
 #include "core/platform/platform_channels.h"
 #include "pages/cabinet/desktop/fm_file_drop_state.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "pages/shell/file_input/window_file_input.h"
 #include "platform/desktop_launch_inbox.h"
 #include "providers/app_navigator.h"
@@ -154,7 +155,7 @@ private slots:
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-node-") + folder));
         scene.click(scene.item(QStringLiteral("fm-tree-node-") + folder));
-        QTRY_COMPARE(scene.container->cabinetView().fmSelectedFolderProvider().value(), folder);
+        QTRY_COMPARE(FmViewState::of(*scene.container).fmSelectedFolderProvider().value(), folder);
 
         QTemporaryDir dir;
         const QString scan = writeShareInFile(dir.filePath(QStringLiteral("扫描件.pdf")), "%PDF");
@@ -175,7 +176,8 @@ private slots:
         QVERIFY(!rows.front().folderId());
         QCOMPARE(waitFor(deleted), 0);
         // The file manager went back to the root, where the file is listed.
-        QTRY_COMPARE(scene.container->cabinetView().fmSelectedFolderProvider().value(), QStringLiteral("cabinet-root"));
+        QTRY_COMPARE(FmViewState::of(*scene.container).fmSelectedFolderProvider().value(),
+                     QStringLiteral("cabinet-root"));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-file-row-%1").arg(rows.front().id())));
     }
 

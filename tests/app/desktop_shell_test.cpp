@@ -11,6 +11,7 @@
 #include "core/models/checklist_item.h"
 #include "design_system/window_layers.h"
 #include "core/stages/task_stage_store.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "pages/reports/knowledge/knowledge_view_state.h"
 #include "pages/shell/desktop/desktop_layout.h"
 #include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
@@ -1190,7 +1191,7 @@ private slots:
 
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
-        scene.container->cabinetView().fmSelectedFolderProvider().set(folder);
+        FmViewState::of(*scene.container).fmSelectedFolderProvider().set(folder);
         QTemporaryDir dir;
         const QString scan = dir.filePath(QStringLiteral("扫描件.pdf"));
         QFile file(scan);
@@ -1264,7 +1265,7 @@ private slots:
         // The folder name field of the file manager, its folder open.
         scene.click(scene.item(QStringLiteral("side-nav-cabinet")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-desktop-view")));
-        scene.container->cabinetView().fmSelectedFolderProvider().set(folder);
+        FmViewState::of(*scene.container).fmSelectedFolderProvider().set(folder);
         QTRY_VERIFY(scene.item(QStringLiteral("fm-tree-new-btn")));
         scene.click(scene.item(QStringLiteral("fm-tree-new-btn")));
         QTRY_VERIFY(scene.item(QStringLiteral("fm-name-field")));

@@ -4,7 +4,7 @@
 // recording sheet on the home shell.
 #include "home_shell_scene.h"
 #include "find_item.h"
-#include "pages/cabinet/cabinet_scene.h"
+#include "pages/cabinet/phone/cabinet_scene.h"
 #include "platform/desktop_launch_inbox.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"

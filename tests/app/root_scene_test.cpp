@@ -217,7 +217,8 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     }
     // The desktop file manager's parts take its state and actions; its rows take their roles.
     if (url.contains(QStringLiteral("/cabinet/desktop/Fm"))
-        || url.endsWith(QStringLiteral("/cabinet/desktop/DesktopFileDetailPane.qml"))) {
+        || url.contains(QStringLiteral("/cabinet/desktop/dialogs/Fm"))
+        || url.endsWith(QStringLiteral("/cabinet/desktop/detail/DesktopFileDetailPane.qml"))) {
         const QVariant fm = QVariant::fromValue(new FileManagerDesktopState(owner));
         const QVariant actions = QVariant::fromValue(new FmFileActions(owner));
         const QVariantMap file{{QStringLiteral("fileId"), 1.0},

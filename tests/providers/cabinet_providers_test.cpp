@@ -1,36 +1,7 @@
-#include "container_fixture.h"
+#include "cabinet_providers_fixture.h"
 #include "support/utf8_text.h"
 
 #include "core/db/cabinet_dao.h"
-
-namespace {
-
-const QString kRoot = QString::fromLatin1(kCabinetRootId);
-
-class CabinetProvidersTest : public ContainerTest
-{
-protected:
-    qint64 addFile(const QString &name, const std::optional<QString> &folderId,
-                   const std::optional<QDateTime> &due = std::nullopt)
-    {
-        AttachmentsCompanion row = AttachmentsCompanion::insert(name, QStringLiteral("/nowhere/") + name);
-        row.folderId = ColumnValue<QString>(folderId);
-        row.dueDate = ColumnValue<QDateTime>(due);
-        // All in one second, whatever the wall clock does between two inserts.
-        row.createdAt = kNow;
-        return waitFor(db.taskDao().insertAttachment(row));
-    }
-
-    static std::vector<qint64> idsOf(const std::vector<Attachment> &files)
-    {
-        std::vector<qint64> ids;
-        for (const Attachment &file : files)
-            ids.push_back(file.id());
-        return ids;
-    }
-};
-
-}  // namespace
 
 TEST_F(CabinetProvidersTest, TheRootListsFilesWithoutAKnownFolderAndTheTreeFollowsTheFolders)
 {
@@ -93,59 +64,4 @@ TEST_F(CabinetProvidersTest, DueGroupsAndStarredFilesFollowTheCabinetFiles)
     waitFor(dao.recordOpen(plain));
     ASSERT_TRUE(spinUntil([&] { return due.value().overdue.empty() && starred.value().size() == 2; }));
     EXPECT_EQ(idsOf(starred.value()), (std::vector<qint64>{plain, soon}));
-}
-
-TEST_F(CabinetProvidersTest, VisibleFilesFollowTheFolderSearchTagAndOrder)
-{
-    CabinetDao &dao = db.cabinetDao();
-    const QString contracts = waitFor(dao.createFolder(u8("合同"), kRoot));
-    const qint64 basis = addFile(QStringLiteral("Report-2.pdf"), std::nullopt);
-    waitFor(db.taskDao().updateAttachmentTags(basis, {u8("依据"), u8("人事")}));
-    const qint64 near = addFile(QStringLiteral("report-10.pdf"), std::nullopt);
-    waitFor(db.taskDao().updateAttachmentTags(near, {u8("依据材料")}));
-    const qint64 red = addFile(QStringLiteral("zz.pdf"), std::nullopt);
-    waitFor(dao.toggleRed(red));
-    const qint64 filed = addFile(QStringLiteral("report-1.pdf"), contracts);
-
-    ProviderNotifier &visible = container->cabinetView().fmVisibleFilesProvider();
-    int changes = 0;
-    QObject::connect(&visible, &ProviderNotifier::changed, [&changes] { ++changes; });
-    ASSERT_TRUE(spinUntil([&] { return container->cabinetView().fmVisibleFiles().size() == 3; }));
-    EXPECT_EQ(idsOf(container->cabinetView().fmVisibleFiles()), (std::vector<qint64>{red, basis, near}));
-
-    struct Step
-    {
-        const char *search;
-        const char *tag;
-        FmSortMode sort;
-        std::vector<qint64> expected;
-    };
-    const Step steps[] = {
-        {"  REPORT ", "", FmSortMode::name, {basis, near}},
-        {"", "依据", FmSortMode::name, {basis}},
-        {"", "", FmSortMode::smart, {red, basis, near}},
-        // Created in the same second: by id.
-        {"   ", "", FmSortMode::date, {red, basis, near}},
-    };
-    for (const Step &step : steps) {
-        container->cabinetView().fmSearchQueryProvider().set(u8(step.search));
-        container->cabinetView().fmTagFilterProvider().set(u8(step.tag));
-        container->cabinetView().fmSortModeProvider().set(step.sort);
-        EXPECT_EQ(idsOf(container->cabinetView().fmVisibleFiles()), step.expected) << step.search << "/" << step.tag;
-    }
-
-    // Another folder's stream takes over when the selection moves; the old one no longer counts.
-    container->cabinetView().fmSelectedFolderProvider().set(contracts);
-    ASSERT_TRUE(spinUntil([&] { return container->cabinetView().fmVisibleFiles().size() == 1; }));
-    EXPECT_EQ(container->cabinetView().fmVisibleFiles().front().id(), filed);
-    EXPECT_GT(changes, 0);
-
-    // The selected row is the stored row, and none once the file is gone.
-    container->cabinetView().fmSelectedFileProvider().set(filed);
-    ComputedProvider<std::optional<Attachment>> &row = container->cabinetView().fmSelectedFileRowProvider();
-    ASSERT_TRUE(spinUntil([&] { return row.value().has_value(); }));
-    EXPECT_EQ(row.value()->name(), QStringLiteral("report-1.pdf"));
-    waitFor(db.taskDao().deleteAttachment(filed));
-    ASSERT_TRUE(spinUntil([&] { return !row.value().has_value(); }));
-    EXPECT_EQ(container->cabinetView().fmSelectedFileProvider().value(), std::optional<qint64>(filed));
 }

@@ -2,6 +2,9 @@ target_sources(core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sql_value.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_schema.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sql_connection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sql_connection_changes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sql_connection_stamps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sql_result_row.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shared_records.cpp
   ${CMAKE_CURRENT_LIST_DIR}/common_columns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/field_codec.cpp

@@ -7,8 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
-
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,100 +63,6 @@ QString quotedList(const QStringList &names)
 
 }  // namespace
 
-SqlResultRow::SqlResultRow(sqlite3_stmt *statement) : m_statement(statement), m_size(sqlite3_column_count(statement)) {}
-
-QString SqlResultRow::columnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_statement, column));
-}
-
-int SqlResultRow::typeOf(int column) const
-{
-    if (column < 0 || column >= m_size)
-        throw SqlError(QStringLiteral("No column %1 in the row of %2 columns").arg(column).arg(m_size));
-    return sqlite3_column_type(m_statement, column);
-}
-
-void SqlResultRow::wrongType(int column, const char *expected) const
-{
-    throw SqlError(QStringLiteral("Column %1 holds %2, not %3")
-                       .arg(columnName(column), sqlValueText(value(column)), QLatin1String(expected)));
-}
-
-bool SqlResultRow::isNull(int column) const
-{
-    return typeOf(column) == SQLITE_NULL;
-}
-
-qint64 SqlResultRow::integer(int column) const
-{
-    switch (typeOf(column)) {
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(m_statement, column);
-    case SQLITE_FLOAT:
-        return qint64(std::trunc(sqlite3_column_double(m_statement, column)));
-    default:
-        wrongType(column, "an integer");
-    }
-}
-
-double SqlResultRow::real(int column) const
-{
-    switch (typeOf(column)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    default:
-        wrongType(column, "a number");
-    }
-}
-
-QString SqlResultRow::text(int column) const
-{
-    if (typeOf(column) != SQLITE_TEXT)
-        wrongType(column, "a text");
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                             sqlite3_column_bytes(m_statement, column));
-}
-
-QByteArray SqlResultRow::blob(int column) const
-{
-    if (typeOf(column) != SQLITE_BLOB)
-        throw SqlError(QStringLiteral("Column %1 is not a blob").arg(columnName(column)));
-    return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                      sqlite3_column_bytes(m_statement, column));
-}
-
-SqlValue SqlResultRow::value(int column) const
-{
-    switch (typeOf(column)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    case SQLITE_TEXT:
-        return text(column);
-    case SQLITE_BLOB:
-        return blob(column);
-    default:
-        return nullptr;
-    }
-}
-
-std::optional<qint64> SqlResultRow::optInteger(int column) const
-{
-    if (isNull(column))
-        return std::nullopt;
-    return integer(column);
-}
-
-std::optional<QString> SqlResultRow::optText(int column) const
-{
-    if (isNull(column))
-        return std::nullopt;
-    return text(column);
-}
-
 SqlConnection::SqlConnection(const QString &path) : m_path(path)
 {
     createOwnerOnly(path);
@@ -190,77 +94,9 @@ SqlConnection::SqlConnection(const QString &path) : m_path(path)
         m_db, [](void *self) { static_cast<SqlConnection *>(self)->forgetStamped(); }, this);
 }
 
-void SqlConnection::localChangeDue(sqlite3_context *context, int argc, sqlite3_value **argv)
-{
-    auto *connection = static_cast<SqlConnection *>(sqlite3_user_data(context));
-    if (connection->m_remoteWrites > 0 || argc != 1) {
-        sqlite3_result_int(context, 0);
-        return;
-    }
-    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-    const std::string_view name =
-        text ? std::string_view(text, size_t(sqlite3_value_bytes(argv[0]))) : std::string_view();
-    sqlite3_result_int(context, connection->firstOwnWriteTo(name) ? 1 : 0);
-}
-
 const Clock &SqlConnection::clock() const
 {
     return m_clock ? *m_clock : systemClock();
-}
-
-void SqlConnection::ownWrite(sqlite3_context *context, int, sqlite3_value **)
-{
-    auto *connection = static_cast<SqlConnection *>(sqlite3_user_data(context));
-    sqlite3_result_int(context, connection->ownWrites() ? 1 : 0);
-}
-
-bool SqlConnection::firstOwnWriteTo(std::string_view dataSet)
-{
-    for (const std::string &stamped : m_stamped) {
-        if (stamped == dataSet)
-            return false;
-    }
-    m_stamped.emplace_back(dataSet);
-    return true;
-}
-
-void SqlConnection::stampOwnWritesTo(const QString &table, const QString &dataSet, const QString &statement)
-{
-    if (m_stampedTables.size() >= 32)
-        throw SqlError(QStringLiteral("Too many stamped tables"));
-    m_stampedTables.push_back({table.toStdString(), dataSet.toStdString(), statement});
-    // Statements prepared before did not note writes to the table: prepare them again.
-    for (sqlite3_stmt *cached : std::as_const(m_statements))
-        sqlite3_finalize(cached);
-    m_statements.clear();
-    m_writes.clear();
-    m_statementStamps.clear();
-    m_lastRows = nullptr;
-}
-
-int SqlConnection::authorize(void *self, int action, const char *table, const char *, const char *database,
-                             const char *trigger)
-{
-    auto *connection = static_cast<SqlConnection *>(self);
-    StatementStamps *stamps = connection->m_preparing;
-    if (!stamps || !table || (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE))
-        return SQLITE_OK;
-    if (database && std::string_view(database) != "main")
-        return SQLITE_OK;
-    const quint32 bit = connection->stampBitOf(table);
-    stamps->writes |= bit;
-    if (action == SQLITE_DELETE && !trigger)
-        stamps->deletes |= bit;
-    return SQLITE_OK;
-}
-
-quint32 SqlConnection::stampBitOf(std::string_view table) const
-{
-    for (size_t i = 0; i < m_stampedTables.size(); ++i) {
-        if (m_stampedTables[i].table == table)
-            return 1u << i;
-    }
-    return 0;
 }
 
 SqlConnection::~SqlConnection()
@@ -268,38 +104,6 @@ SqlConnection::~SqlConnection()
     for (sqlite3_stmt *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
     sqlite3_close(m_db);
-}
-
-void SqlConnection::rowChanged(void *self, int operation, const char *database, const char *table, qint64 rowId)
-{
-    (void)operation;
-    auto *connection = static_cast<SqlConnection *>(self);
-    if (!connection->m_lastRows || connection->m_lastRowsTable != table) {
-        connection->m_lastRowsTable = table;
-        connection->m_lastRows = &connection->m_changedRows[connection->m_lastRowsTable];
-        connection->m_lastWriteCount = &connection->m_writeCounts[connection->m_lastRowsTable];
-        connection->m_lastRowsStampBit = connection->stampBitOf(table);
-    }
-    // Only the main database's tables are stamped.
-    if (connection->m_lastRowsStampBit && std::string_view(database) == "main")
-        connection->m_writtenStampedTables |= connection->m_lastRowsStampBit;
-    ++*connection->m_lastWriteCount;
-    ChangedRows &rows = *connection->m_lastRows;
-    if (rows.all)
-        return;
-    rows.ids.insert(rowId);
-    if (rows.ids.size() > kMaxNotedRows) {
-        rows.all = true;
-        rows.ids = {};
-    }
-}
-
-void SqlConnection::markAllRowsChanged(const QString &table)
-{
-    ++m_writeCounts[table.toStdString()];
-    ChangedRows &rows = m_changedRows[table.toStdString()];
-    rows.all = true;
-    rows.ids = {};
 }
 
 void SqlConnection::fail(const QString &what, int code)
@@ -448,14 +252,6 @@ void SqlConnection::stepToEnd(sqlite3_stmt *statement, const QString &sql,
         sqlite3_set_last_insert_rowid(m_db, insertedRowId);
     }
     m_changes = changed;
-}
-
-void SqlConnection::stampTables(quint32 tables)
-{
-    for (size_t i = 0; i < m_stampedTables.size(); ++i) {
-        if ((tables & (1u << i)) && firstOwnWriteTo(m_stampedTables[i].dataSet))
-            execute(m_stampedTables[i].statement);
-    }
 }
 
 std::vector<SqlRow> SqlConnection::select(const QString &sql, const SqlParams &params)
@@ -655,51 +451,6 @@ void SqlConnection::transaction(const std::function<void()> &body)
         m_pending.back().unite(done);
 }
 
-void SqlConnection::markTouched(const QString &table)
-{
-    // Repeated writes to one table (an import, a batch of inserts) mark it once.
-    const size_t level = m_pending.size();
-    if (level == m_lastTouchedLevel && table == m_lastTouched)
-        return;
-    if (m_pending.empty())
-        m_touched.insert(table);
-    else
-        m_pending.back().insert(table);
-    m_lastTouched = table;
-    m_lastTouchedLevel = level;
-}
-
-QSet<QString> SqlConnection::takeTouchedTables()
-{
-    const TableChanges changes = takeTableChanges();
-    QSet<QString> tables;
-    for (auto it = changes.keyBegin(); it != changes.keyEnd(); ++it)
-        tables.insert(*it);
-    return tables;
-}
-
-TableChanges SqlConnection::takeTableChanges()
-{
-    m_lastTouchedLevel = kNoLevel;
-    TableChanges changes;
-    for (const QString &table : std::exchange(m_touched, {})) {
-        ChangedRows rows;
-        const auto found = m_changedRows.find(table.toStdString());
-        if (found != m_changedRows.end()) {
-            rows = std::move(found->second);
-            m_changedRows.erase(found);
-        }
-        // Written, yet no row seen: which rows is not known.
-        if (rows.ids.isEmpty())
-            rows.all = true;
-        changes.insert(table, std::move(rows));
-    }
-    // The rows of tables that were not touched stay noted: a raw write is read again with the
-    // next described write to its table, as a full read would.
-    m_lastRows = nullptr;
-    return changes;
-}
-
 int SqlConnection::userVersion()
 {
     return int(selectOne(QStringLiteral("PRAGMA user_version"))->integer(QStringLiteral("user_version")));
@@ -739,10 +490,4 @@ int SqlConnection::changes() const
 qint64 SqlConnection::totalChanges() const
 {
     return sqlite3_total_changes64(m_db);
-}
-
-qint64 SqlConnection::writesTo(const QString &table) const
-{
-    const auto found = m_writeCounts.find(table.toStdString());
-    return found == m_writeCounts.end() ? 0 : found->second;
 }

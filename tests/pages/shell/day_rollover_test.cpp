@@ -9,7 +9,7 @@
 #include "pages/calendar/board/calendar_board_state.h"
 #include "pages/calendar/calendar_rows_model.h"
 #include "pages/cabinet/phone/cabinet_view_state.h"
-#include "pages/cabinet/desktop/fm_due_dialog_state.h"
+#include "pages/cabinet/desktop/dialogs/fm_due_dialog_state.h"
 #include "pages/cabinet/phone/phone_due_sheet_state.h"
 #include "pages/shell/desktop/task_column/desktop_mid_column_state.h"
 #include "pages/tasks/list/home_today_bar_state.h"

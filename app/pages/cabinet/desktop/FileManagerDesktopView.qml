@@ -4,8 +4,8 @@ import Ledra
 
 // The desktop file cabinet: the folder tree (260 wide), the file list of the selected folder
 // and the detail pane of the selected file (320 wide), divided by hairlines. The state lives in
-// FileManagerDesktopState over the container's view-state providers; the menus and dialogs sit
-// over the whole window.
+// FileManagerDesktopState over the file manager's view state (FmViewState); the menus and
+// dialogs sit over the whole window.
 Item {
     id: root
 

@@ -6,6 +6,7 @@
 #include "core/files/cabinet_order.h"
 #include "core/devices/share_in_controller.h"
 #include "pages/cabinet/desktop/fm_selection.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
@@ -24,7 +25,7 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
     m_providers = &providers;
     // The search field starts empty each time the view is made; the kept search text is
     // cleared with it, so that what is filtered is always what the field shows.
-    providers.cabinetView().fmSearchQueryProvider().set(QString());
+    FmViewState::of(providers).fmSearchQueryProvider().set(QString());
     const auto tree = [this] { rebuildTree(); };
     connect(&providers.cabinet().foldersProvider(), &ProviderNotifier::changed, this, [this] {
         rebuildTree();
@@ -34,21 +35,21 @@ void FileManagerDesktopState::attach(ProviderContainer &providers)
         rebuildTree();
         rebuildArea();
     });
-    connect(&providers.cabinetView().fmExpandedFoldersProvider(), &ProviderNotifier::changed, this, tree);
-    connect(&providers.cabinetView().fmSelectedFolderProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&FmViewState::of(providers).fmExpandedFoldersProvider(), &ProviderNotifier::changed, this, tree);
+    connect(&FmViewState::of(providers).fmSelectedFolderProvider(), &ProviderNotifier::changed, this, [this] {
         emit selectionChanged();
         rebuildTree();
         rebuildArea();
     });
-    connect(&providers.cabinetView().fmSelectedFileProvider(), &ProviderNotifier::changed, this,
+    connect(&FmViewState::of(providers).fmSelectedFileProvider(), &ProviderNotifier::changed, this,
             &FileManagerDesktopState::selectionChanged);
-    connect(&providers.cabinetView().fmVisibleFilesProvider(), &ProviderNotifier::changed, this,
+    connect(&FmViewState::of(providers).fmVisibleFilesProvider(), &ProviderNotifier::changed, this,
             [this] { rebuildFiles(); });
     // The due badges of the files count from today (the due groups follow through their provider).
     connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, [this] { rebuildFiles(); });
     for (ProviderNotifier *choice : std::initializer_list<ProviderNotifier *>{
-             &providers.cabinetView().fmViewModeProvider(), &providers.cabinetView().fmSortModeProvider(),
-             &providers.cabinetView().fmSearchQueryProvider(), &providers.cabinetView().fmTagFilterProvider(),
+             &FmViewState::of(providers).fmViewModeProvider(), &FmViewState::of(providers).fmSortModeProvider(),
+             &FmViewState::of(providers).fmSearchQueryProvider(), &FmViewState::of(providers).fmTagFilterProvider(),
              &providers.cabinet().cabinetTagsProvider()})
         connect(choice, &ProviderNotifier::changed, this, &FileManagerDesktopState::choicesChanged);
     connect(&providers.cabinet().dueCabinetFilesProvider(), &ProviderNotifier::changed, this, [this] { rebuildDue(); });
@@ -100,7 +101,7 @@ void FileManagerDesktopState::rebuildTree()
     const QHash<QString, int> counts =
         fmDirectCounts(m_providers->cabinet().cabinetFilesProvider().valueOrEmpty(), folders());
     m_tree.replace(fmTreeLines(m_providers->cabinet().folderTreeProvider().value(),
-                               m_providers->cabinetView().fmExpandedFoldersProvider().value(), counts));
+                               FmViewState::of(*m_providers).fmExpandedFoldersProvider().value(), counts));
     m_breadcrumb.clear();
     for (const Folder &folder : pathChainOf(selectedFolderId(), m_foldersById))
         m_breadcrumb.append(
@@ -129,7 +130,7 @@ void FileManagerDesktopState::rebuildFiles()
         return;
     const QDateTime now = m_providers->foundation().nowProvider();
     QList<FmFileLine> lines;
-    const std::vector<Attachment> &visible = m_providers->cabinetView().fmVisibleFiles();
+    const std::vector<Attachment> &visible = FmViewState::of(*m_providers).fmVisibleFiles();
     lines.reserve(qsizetype(visible.size()));
     for (const Attachment &file : visible)
         lines.append(m_lines.line(file, now));
@@ -176,42 +177,42 @@ QString FileManagerDesktopState::stagingTitle() const
 
 QString FileManagerDesktopState::selectedFolderId() const
 {
-    return m_providers ? m_providers->cabinetView().fmSelectedFolderProvider().value()
+    return m_providers ? FmViewState::of(*m_providers).fmSelectedFolderProvider().value()
                        : QString::fromLatin1(kCabinetRootId);
 }
 
 double FileManagerDesktopState::selectedFileId() const
 {
-    if (!m_providers || !m_providers->cabinetView().fmSelectedFileProvider().value())
+    if (!m_providers || !FmViewState::of(*m_providers).fmSelectedFileProvider().value())
         return -1;
-    return double(*m_providers->cabinetView().fmSelectedFileProvider().value());
+    return double(*FmViewState::of(*m_providers).fmSelectedFileProvider().value());
 }
 
 QString FileManagerDesktopState::viewMode() const
 {
-    return nameOf(m_providers ? m_providers->cabinetView().fmViewModeProvider().value() : FmViewMode::basic);
+    return nameOf(m_providers ? FmViewState::of(*m_providers).fmViewModeProvider().value() : FmViewMode::basic);
 }
 
 void FileManagerDesktopState::setViewMode(const QString &name)
 {
     if (const std::optional<FmViewMode> mode = fmViewModeFromName(name); mode && m_providers)
-        m_providers->cabinetView().fmViewModeProvider().set(*mode);
+        FmViewState::of(*m_providers).fmViewModeProvider().set(*mode);
 }
 
 QString FileManagerDesktopState::sortMode() const
 {
-    return nameOf(m_providers ? m_providers->cabinetView().fmSortModeProvider().value() : FmSortMode::name);
+    return nameOf(m_providers ? FmViewState::of(*m_providers).fmSortModeProvider().value() : FmSortMode::name);
 }
 
 void FileManagerDesktopState::setSortMode(const QString &name)
 {
     if (const std::optional<FmSortMode> mode = fmSortModeFromName(name); mode && m_providers)
-        m_providers->cabinetView().fmSortModeProvider().set(*mode);
+        FmViewState::of(*m_providers).fmSortModeProvider().set(*mode);
 }
 
 QString FileManagerDesktopState::sortLabel() const
 {
-    return labelOf(m_providers ? m_providers->cabinetView().fmSortModeProvider().value() : FmSortMode::name);
+    return labelOf(m_providers ? FmViewState::of(*m_providers).fmSortModeProvider().value() : FmSortMode::name);
 }
 
 QVariantList FileManagerDesktopState::viewModes() const
@@ -232,24 +233,24 @@ QVariantList FileManagerDesktopState::sortModes() const
 
 QString FileManagerDesktopState::searchQuery() const
 {
-    return m_providers ? m_providers->cabinetView().fmSearchQueryProvider().value() : QString();
+    return m_providers ? FmViewState::of(*m_providers).fmSearchQueryProvider().value() : QString();
 }
 
 void FileManagerDesktopState::setSearchQuery(const QString &text)
 {
     if (m_providers)
-        m_providers->cabinetView().fmSearchQueryProvider().set(text);
+        FmViewState::of(*m_providers).fmSearchQueryProvider().set(text);
 }
 
 QString FileManagerDesktopState::tagFilter() const
 {
-    return m_providers ? m_providers->cabinetView().fmTagFilterProvider().value() : QString();
+    return m_providers ? FmViewState::of(*m_providers).fmTagFilterProvider().value() : QString();
 }
 
 void FileManagerDesktopState::setTagFilter(const QString &tag)
 {
     if (m_providers)
-        m_providers->cabinetView().fmTagFilterProvider().set(tag);
+        FmViewState::of(*m_providers).fmTagFilterProvider().set(tag);
 }
 
 QVariantList FileManagerDesktopState::tagChips() const
@@ -294,10 +295,10 @@ void FileManagerDesktopState::toggleExpanded(const QString &folderId)
 {
     if (!m_providers)
         return;
-    QSet<QString> expanded = m_providers->cabinetView().fmExpandedFoldersProvider().value();
+    QSet<QString> expanded = FmViewState::of(*m_providers).fmExpandedFoldersProvider().value();
     if (!expanded.remove(folderId))
         expanded.insert(folderId);
-    m_providers->cabinetView().fmExpandedFoldersProvider().set(expanded);
+    FmViewState::of(*m_providers).fmExpandedFoldersProvider().set(expanded);
 }
 
 void FileManagerDesktopState::selectFolder(const QString &folderId)
@@ -308,9 +309,10 @@ void FileManagerDesktopState::selectFolder(const QString &folderId)
 
 void FileManagerDesktopState::selectFile(double fileId)
 {
-    if (m_providers)
-        m_providers->cabinetView().fmSelectedFileProvider().set(fileId < 0 ? std::nullopt
-                                                                           : std::optional<qint64>(qint64(fileId)));
+    if (m_providers) {
+        const std::optional<qint64> id = fileId < 0 ? std::nullopt : std::optional<qint64>(qint64(fileId));
+        FmViewState::of(*m_providers).fmSelectedFileProvider().set(id);
+    }
 }
 
 void FileManagerDesktopState::locateFile(double fileId)

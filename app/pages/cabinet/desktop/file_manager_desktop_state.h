@@ -21,9 +21,9 @@ class ProviderContainer;
 
 // The desktop file manager's tree and file list pane: the folder tree, the breadcrumb, the
 // view switch, the sort menu, the search text, the tag chips, the due banner and the file
-// area (subfolder cards and the visible files). The choices live in the container's view-state
-// providers, so they are still there when the cabinet section is shown again; this class turns
-// them and the cabinet's streams into lines once per change. The search text alone starts
+// area (subfolder cards and the visible files). The choices live in the file manager's view
+// state (FmViewState), kept by the container, so they are still there when the cabinet section
+// is shown again; this class turns them and the cabinet's streams into lines once per change. The search text alone starts
 // empty with each view, as its field does. A selected folder that goes (deleted elsewhere)
 // gives way to its nearest ancestor still there.
 class LEDRA_APP_EXPORT FileManagerDesktopState : public QObject, public QQmlParserStatus

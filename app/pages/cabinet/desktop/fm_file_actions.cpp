@@ -13,6 +13,7 @@
 #include "design_system/app_toast.h"
 #include "pages/cabinet/desktop/fm_file_drop_state.h"
 #include "pages/cabinet/desktop/fm_selection.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -273,8 +274,8 @@ void FmFileActions::deleteFile(double fileId)
     settleFuture(
         deleteCabinetFile(providers()->foundation().dbProvider(), *file), this,
         [this, id, name] {
-            if (providers()->cabinetView().fmSelectedFileProvider().value() == id)
-                providers()->cabinetView().fmSelectedFileProvider().set(std::nullopt);
+            if (FmViewState::of(*providers()).fmSelectedFileProvider().value() == id)
+                FmViewState::of(*providers()).fmSelectedFileProvider().set(std::nullopt);
             emit toastRequested(QStringLiteral("已删除「%1」").arg(name), QStringLiteral("delete_outline"));
         },
         [this](const QString &error) { emit toastRequested(QStringLiteral("删除失败：") + error, kToastErrorIcon); });
@@ -350,7 +351,7 @@ void FmFileActions::removeTag(const QString &name)
 {
     if (!providers())
         return;
-    if (providers()->cabinetView().fmTagFilterProvider().value() == name)
-        providers()->cabinetView().fmTagFilterProvider().set(QString());
+    if (FmViewState::of(*providers()).fmTagFilterProvider().value() == name)
+        FmViewState::of(*providers()).fmTagFilterProvider().set(QString());
     onFutureResult(providers()->foundation().dbProvider().taskDao().removeCabinetTag(name), this, [](int) {});
 }

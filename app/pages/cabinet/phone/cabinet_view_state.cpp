@@ -14,7 +14,7 @@
 #include "core/utils/date_utils.h"
 #include "design_system/app_toast.h"
 #include "pages/cabinet/phone/cabinet_phone_texts.h"
-#include "providers/fm_view_notifiers.h"
+#include "pages/cabinet/phone/cabinet_view_choices.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 #include "providers/settle_future.h"
@@ -59,15 +59,15 @@ void CabinetViewState::attach(ProviderContainer &providers)
     connect(&providers.cabinet().cabinetFilesProvider(), &ProviderNotifier::changed, this, update);
     // The due badges of the rows count from today (the due groups follow through their provider).
     connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, update);
-    connect(&providers.cabinetView().fmCurrentFolderProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&CabinetViewChoices::of(providers).fmCurrentFolderProvider(), &ProviderNotifier::changed, this, [this] {
         watchFolderFiles();
         emit folderChanged();
     });
-    connect(&providers.cabinetView().fmRecordsSortProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&CabinetViewChoices::of(providers).fmRecordsSortProvider(), &ProviderNotifier::changed, this, [this] {
         emit sortChanged();
         rebuild();
     });
-    connect(&providers.cabinetView().fmRecordsSearchProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&CabinetViewChoices::of(providers).fmRecordsSearchProvider(), &ProviderNotifier::changed, this, [this] {
         emit searchChanged();
         rebuild();
     });
@@ -95,35 +95,37 @@ void CabinetViewState::watchFolderFiles()
 
 QString CabinetViewState::currentFolderId() const
 {
-    return m_providers ? m_providers->cabinetView().fmCurrentFolderProvider().value()
+    return m_providers ? CabinetViewChoices::of(*m_providers).fmCurrentFolderProvider().value()
                        : QString::fromLatin1(kCabinetRootId);
 }
 
 QString CabinetViewState::searchText() const
 {
-    return m_providers ? m_providers->cabinetView().fmRecordsSearchProvider().value() : QString();
+    return m_providers ? CabinetViewChoices::of(*m_providers).fmRecordsSearchProvider().value() : QString();
 }
 
 void CabinetViewState::setSearchText(const QString &text)
 {
     if (m_providers)
-        m_providers->cabinetView().fmRecordsSearchProvider().set(text);
+        CabinetViewChoices::of(*m_providers).fmRecordsSearchProvider().set(text);
 }
 
 QString CabinetViewState::sortName() const
 {
-    return nameOf(m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name);
+    return nameOf(m_providers ? CabinetViewChoices::of(*m_providers).fmRecordsSortProvider().value()
+                              : FmSortMode::name);
 }
 
 QString CabinetViewState::sortLabel() const
 {
-    return labelOf(m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name);
+    return labelOf(m_providers ? CabinetViewChoices::of(*m_providers).fmRecordsSortProvider().value()
+                               : FmSortMode::name);
 }
 
 QVariantList CabinetViewState::sortOptions() const
 {
     const FmSortMode current =
-        m_providers ? m_providers->cabinetView().fmRecordsSortProvider().value() : FmSortMode::name;
+        m_providers ? CabinetViewChoices::of(*m_providers).fmRecordsSortProvider().value() : FmSortMode::name;
     QVariantList options;
     for (FmSortMode mode : EnumValues<FmSortMode>::all) {
         options.append(QVariantMap{
@@ -137,13 +139,13 @@ QVariantList CabinetViewState::sortOptions() const
 void CabinetViewState::setSort(const QString &name)
 {
     if (const std::optional<FmSortMode> mode = fmSortModeFromName(name); mode && m_providers)
-        m_providers->cabinetView().fmRecordsSortProvider().set(*mode);
+        CabinetViewChoices::of(*m_providers).fmRecordsSortProvider().set(*mode);
 }
 
 void CabinetViewState::openFolder(const QString &folderId)
 {
     if (m_providers && !folderId.isEmpty())
-        m_providers->cabinetView().fmCurrentFolderProvider().set(folderId);
+        CabinetViewChoices::of(*m_providers).fmCurrentFolderProvider().set(folderId);
 }
 
 QString CabinetViewState::filesTitle() const
@@ -201,7 +203,7 @@ bool CabinetViewState::leaveMissingFolder(const QHash<QString, Folder> &byId)
         }
     }
     m_openPath.clear();
-    m_providers->cabinetView().fmCurrentFolderProvider().set(target);
+    CabinetViewChoices::of(*m_providers).fmCurrentFolderProvider().set(target);
     return true;
 }
 
@@ -212,7 +214,7 @@ void CabinetViewState::rebuild()
     const QDateTime now = m_providers->foundation().nowProvider();
     const std::vector<Folder> &folders = m_providers->cabinet().foldersProvider().valueOrEmpty();
     const QString current = currentFolderId();
-    const FmSortMode sort = m_providers->cabinetView().fmRecordsSortProvider().value();
+    const FmSortMode sort = CabinetViewChoices::of(*m_providers).fmRecordsSortProvider().value();
 
     // The breadcrumb: the path's names, or the root's name alone.
     const QHash<QString, Folder> byId = indexFoldersById(folders);

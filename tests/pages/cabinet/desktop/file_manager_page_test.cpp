@@ -2,11 +2,12 @@
 // breadcrumb, the view switch, the search, the file menu with a move, the due dialog and the
 // detail pane; and renders it for the gallery in light and dark and in its narrow form.
 #include "fm_fixture.h"
-#include "folder_chain.h"
+#include "pages/cabinet/folder_chain.h"
 #include "support/qt_test_main.h"
 #include "support/screen_scene.h"
 
 #include "app/find_item.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "pages/cabinet/desktop/fm_selection.h"
 #include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
@@ -298,7 +299,7 @@ private slots:
         };
         for (const Case &c : cases) {
             QVERIFY(scene.click(QStringLiteral("fm-tree-node-") + c.node));
-            QTRY_COMPARE(scene.container->cabinetView().fmSelectedFolderProvider().value(), c.node);
+            QTRY_COMPARE(FmViewState::of(*scene.container).fmSelectedFolderProvider().value(), c.node);
             QVERIFY(scene.click(QStringLiteral("fm-collect-btn")));
             QTRY_VERIFY(scene.item(QStringLiteral("collect-sheet")));
             auto *sheet = scene.item(QStringLiteral("collect-sheet"))->findChild<CollectSheetState *>();

@@ -1,11 +1,11 @@
-#include "providers/fm_visible_files.h"
+#include "pages/cabinet/desktop/fm_visible_files.h"
 
 #include "core/files/cabinet_order.h"
 #include "core/tasks/task_search.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "providers/cabinet_providers.h"
-#include "providers/cabinet_view_providers.h"
 
-FmVisibleFiles::FmVisibleFiles(CabinetProviders &cabinet, CabinetViewProviders &view, QObject *parent)
+FmVisibleFiles::FmVisibleFiles(CabinetProviders &cabinet, FmViewState &view, QObject *parent)
     : ProviderNotifier(parent), m_cabinet(cabinet), m_view(view)
 {
     const auto invalidate = [this] {

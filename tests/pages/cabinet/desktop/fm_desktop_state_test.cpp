@@ -1,6 +1,7 @@
 // The desktop file manager's state classes driven without a window: the tree, the list pane,
-// the actions with their toasts, the detail pane, the due and move dialogs and the menu's place.
-#include "fm_fixture.h"
+// the actions with their toasts and the menu's place (the detail pane's and the dialogs' in
+// detail/ and dialogs/).
+#include "fm_state_fixture.h"
 #include "support/utf8_text.h"
 
 #include "core/backup/backup_fixture.h"
@@ -11,13 +12,12 @@
 #include "core/db/deleted_records_table.h"
 #include "core/devices/share_in_controller.h"
 #include "core/devices/share_in_store.h"
-#include "pages/cabinet/desktop/desktop_file_detail_state.h"
 #include "pages/cabinet/desktop/file_manager_desktop_state.h"
 #include "pages/cabinet/desktop/fm_context_menu.h"
-#include "pages/cabinet/desktop/fm_due_dialog_state.h"
 #include "pages/cabinet/desktop/fm_file_drop_state.h"
 #include "pages/cabinet/desktop/fm_file_actions.h"
-#include "pages/cabinet/desktop/fm_move_dialog_state.h"
+#include "pages/cabinet/desktop/dialogs/fm_move_dialog_state.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "support/qt_printers.h"
 
 #include <QFileInfo>
@@ -51,35 +51,6 @@ std::vector<qint64> fileIds(FileManagerDesktopState &state)
         ids.push_back(line.id);
     return ids;
 }
-
-class FmStateTest : public ::testing::Test, public FmFixture
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(settle());
-        state.attach(*container);
-        actions.attach(*container);
-    }
-
-    // The toasts said from now on.
-    QStringList toasts() const
-    {
-        QStringList said;
-        for (const QList<QVariant> &call : toastSpy)
-            said << call.at(0).toString();
-        return said;
-    }
-
-    bool waitForToast(const QString &message)
-    {
-        return spinUntil([&] { return toasts().contains(message); });
-    }
-
-    FileManagerDesktopState state;
-    FmFileActions actions;
-    QSignalSpy toastSpy{&actions, &FmFileActions::toastRequested};
-};
 
 }  // namespace
 
@@ -129,7 +100,7 @@ TEST_F(FmStateTest, TreeGlyphsCountsAndSelectionExpandTheAncestorsOnly)
 
     state.selectFolder(c);
     EXPECT_EQ(state.selectedFolderId(), c);
-    EXPECT_EQ(container->cabinetView().fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
+    EXPECT_EQ(FmViewState::of(*container).fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
     ASSERT_NE(treeLine(state, c), nullptr);
     EXPECT_FALSE(treeLine(state, c)->expanded);
     EXPECT_EQ(state.breadcrumb().size(), 4);
@@ -216,7 +187,7 @@ TEST_F(FmStateTest, LocatingAFileSelectsItsFolderOrTheRootThenTheFile)
     state.locateFile(double(deep));
     EXPECT_EQ(state.selectedFolderId(), c);
     EXPECT_EQ(state.selectedFileId(), double(deep));
-    EXPECT_EQ(container->cabinetView().fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
+    EXPECT_EQ(FmViewState::of(*container).fmExpandedFoldersProvider().value(), (QSet<QString>{kRoot, a, b}));
 
     state.locateFile(double(lost));
     EXPECT_EQ(state.selectedFolderId(), kRoot);
@@ -319,109 +290,6 @@ TEST_F(FmStateTest, DeletingAFileLeavesATombstoneRemovesItsCopyAndClearsTheSelec
     actions.deleteFile(double(kept));
     ASSERT_TRUE(waitForToast(u8("已删除「kept.pdf」")));
     EXPECT_EQ(state.selectedFileId(), -1);
-}
-
-TEST_F(FmStateTest, TheDetailPaneFollowsTheSelectionAndOpensEachFileOnInfo)
-{
-    const QString a = addFolder(u8("合同"), kRoot);
-    const qint64 first = addFile(u8("甲.pdf"), a, {.dueDate = kNow.addDays(10)});
-    const qint64 second = addFile(u8("乙.docx"), std::nullopt);
-    DesktopFileDetailState detail;
-    detail.attach(*container);
-    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 1; }));
-
-    EXPECT_FALSE(detail.showsFile());
-    EXPECT_EQ(detail.folderName(), u8("文件柜"));
-    const QVariantList rows = detail.folderRows();
-    EXPECT_EQ(rows[2].toMap().value("value").toString(), u8("1 个"));
-    EXPECT_EQ(rows[3].toMap().value("value").toString(), u8("1 个"));
-
-    state.locateFile(double(first));
-    ASSERT_TRUE(spinUntil([&] { return detail.showsFile(); }));
-    EXPECT_EQ(detail.fileName(), u8("甲.pdf"));
-    const QVariantList info = detail.infoRows();
-    EXPECT_EQ(info[5].toMap().value("value").toString(), u8("文件柜 / 合同"));
-    EXPECT_EQ(info.back().toMap().value("value").toString(), u8("2026-03-24 · 期限内"));
-    EXPECT_EQ(info[3].toMap().value("value").toString(), u8("从未打开"));
-    EXPECT_EQ(detail.historyRows()[1].toMap().value("detail").toString(), u8("打开次数 0"));
-
-    detail.setTab(QStringLiteral("history"));
-    EXPECT_EQ(detail.tab(), QStringLiteral("history"));
-    actions.setDone(double(first), true);
-    ASSERT_TRUE(spinUntil([&] { return detail.done(); }));
-    EXPECT_EQ(detail.infoRows().back().toMap().value("value").toString(), u8("2026-03-24 · 已办结"));
-    EXPECT_EQ(detail.tab(), QStringLiteral("history"));
-
-    state.locateFile(double(second));
-    EXPECT_EQ(detail.tab(), QStringLiteral("info"));
-    EXPECT_EQ(detail.infoRows()[5].toMap().value("value").toString(), u8("文件柜"));
-    EXPECT_EQ(detail.infoRows().size(), 8);  // no due date, no "到期状态"
-
-    // Deleted elsewhere: back to the folder card while the id is still selected.
-    waitFor(db.taskDao().deleteAttachment(second));
-    ASSERT_TRUE(spinUntil([&] { return !detail.showsFile(); }));
-    EXPECT_EQ(state.selectedFileId(), double(second));
-}
-
-TEST_F(FmStateTest, TheDueDialogStartsAtTodayAndOffersNextFridayFromASaturday)
-{
-    const qint64 file = addFile("f.pdf", std::nullopt);
-    ASSERT_TRUE(spinUntil([&] { return state.fileCount() == 1; }));
-    FmDueDialogState dialog;
-    dialog.attach(*container);
-    dialog.start(double(file));
-    EXPECT_EQ(dialog.currentLine(), u8("当前期限：未设置"));
-    EXPECT_FALSE(dialog.hasDue());
-    EXPECT_EQ(dialog.pendingText(), QStringLiteral("2026-03-14"));
-    const QVariantList quick = dialog.quickOptions();
-    ASSERT_EQ(quick.size(), 3);
-    EXPECT_EQ(quick[2].toMap().value("text").toString(), u8("下周五（2026-03-27）"));
-    dialog.pickQuick(2);
-    EXPECT_EQ(dialog.pendingText(), QStringLiteral("2026-03-27"));
-
-    // Confirming a done file's date makes it not done again.
-    waitFor(cabinet().setDueDate(file, kNow.addDays(-3)));
-    waitFor(cabinet().setFileDone(file, true));
-    QSignalSpy set(&actions, &FmFileActions::dueSet);
-    ASSERT_TRUE(spinUntil([&] { return state.files()->lines().front().dueStyle == QStringLiteral("done"); }));
-    dialog.start(double(file));
-    EXPECT_EQ(dialog.currentLine(), u8("当前期限：2026-03-11（来源：手动设置）"));
-    actions.setDueDate(double(file), dialog.pending());
-    ASSERT_TRUE(waitForToast(u8("已设置办理期限 2026-03-11")));
-    EXPECT_EQ(set.count(), 1);
-    ASSERT_TRUE(spinUntil([&] { return state.files()->lines().front().dueStyle == QStringLiteral("overdue"); }));
-}
-
-TEST_F(FmStateTest, TheMoveDialogBlocksTheMovingFolderAndItsSubtree)
-{
-    const QString a = addFolder("A", kRoot);
-    const QString b = addFolder("B", a);
-    const QString other = addFolder("O", kRoot);
-    FmMoveDialogState dialog;
-    dialog.attach(*container);
-    QSignalSpy dialogToasts(&dialog, &FmMoveDialogState::toastRequested);
-
-    dialog.startForFolder(a, "A");
-    ASSERT_TRUE(spinUntil([&] { return dialog.targets()->rowCount() == 4; }));
-    QHash<QString, bool> blocked;
-    for (const FmTreeLine &line : dialog.targets()->lines())
-        blocked.insert(line.id, line.blocked);
-    EXPECT_EQ(blocked, (QHash<QString, bool>{{kRoot, false}, {a, true}, {b, true}, {other, false}}));
-    EXPECT_EQ(dialog.title(), u8("移动文件夹到…"));
-    EXPECT_FALSE(dialog.canConfirm());
-    dialog.tap(b);
-    EXPECT_FALSE(dialog.canConfirm());
-    ASSERT_EQ(dialogToasts.count(), 1);
-    EXPECT_EQ(dialogToasts.front().at(0).toString(), u8("目标不能是其自身或其子文件夹"));
-    dialog.tap(other);
-    EXPECT_EQ(dialog.chosen(), other);
-
-    dialog.startForFile(7, "f.pdf");
-    ASSERT_TRUE(spinUntil([&] { return dialog.targets()->rowCount() == 4; }));
-    EXPECT_EQ(dialog.line(), u8("待移动文件：f.pdf"));
-    EXPECT_TRUE(dialog.chosen().isEmpty());
-    for (const FmTreeLine &line : dialog.targets()->lines())
-        EXPECT_FALSE(line.blocked) << line.id.toStdString();
 }
 
 TEST_F(FmStateTest, AChainOfFortyThousandNestedFoldersFromABackupOpensInEveryCabinetScreen)

@@ -3,9 +3,10 @@
 #include "app_export.h"
 #include "core/db/attachments_table.h"
 #include "core/files/cabinet_order.h"
-#include "providers/fm_view_notifiers.h"
+#include "pages/cabinet/shared/fm_value_notifier.h"
 #include "providers/provider_value.h"
 
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -15,19 +16,26 @@
 
 class CabinetProviders;
 class FmVisibleFiles;
+class ProviderContainer;
 
-// The cabinet screens' view state, kept for the whole run and never stored: the desktop file
-// manager's selection, search, filter, order and panes, the files it shows, and the phone
-// cabinet's folder, order and search. Over the cabinet providers.
-class LEDRA_APP_EXPORT CabinetViewProviders
+// The four tabs of the desktop file detail pane, in their order: 信息, 索引, 摘要, 历史.
+enum class FmDetailTab { info, indexed, summary, history };
+
+LEDRA_APP_EXPORT QString nameOf(FmDetailTab tab);
+LEDRA_APP_EXPORT QString labelOf(FmDetailTab tab);
+
+// The desktop file manager's view state, which its panes, menus and dialogs share: the
+// selection, search, filter, order and panes, and the files the list shows. Made on first use
+// as a child of the container (see of()), it lives as long as the container does and is never
+// stored. Each value is made on its first use, over the cabinet providers.
+class LEDRA_APP_EXPORT FmViewState : public QObject
 {
+    Q_OBJECT
 public:
-    explicit CabinetViewProviders(CabinetProviders &cabinet);
-    ~CabinetViewProviders();
-    CabinetViewProviders(const CabinetViewProviders &) = delete;
-    CabinetViewProviders &operator=(const CabinetViewProviders &) = delete;
+    // The container's one state, made on first use.
+    static FmViewState &of(ProviderContainer &providers);
+    ~FmViewState() override;
 
-    // The desktop file manager's view state (fm_view_notifiers.h).
     FmValueNotifier<QString> &fmSelectedFolderProvider();
     FmValueNotifier<QSet<QString>> &fmExpandedFoldersProvider();
     FmValueNotifier<std::optional<qint64>> &fmSelectedFileProvider();
@@ -43,13 +51,9 @@ public:
     ProviderNotifier &fmVisibleFilesProvider();
     const std::vector<Attachment> &fmVisibleFiles();
 
-    // The phone cabinet's view state. The folder it shows, "cabinet-root" at first.
-    FmValueNotifier<QString> &fmCurrentFolderProvider();
-    FmValueNotifier<FmSortMode> &fmRecordsSortProvider();
-    // The phone cabinet's search text as typed.
-    FmValueNotifier<QString> &fmRecordsSearchProvider();
-
 private:
+    FmViewState(CabinetProviders &cabinet, QObject *parent);
+
     CabinetProviders &m_cabinet;
     std::unique_ptr<FmValueNotifier<QString>> m_fmSelectedFolder;
     std::unique_ptr<FmValueNotifier<QSet<QString>>> m_fmExpandedFolders;
@@ -61,7 +65,4 @@ private:
     std::unique_ptr<FmValueNotifier<FmDetailTab>> m_fmDetailTab;
     std::unique_ptr<ComputedProvider<std::optional<Attachment>>> m_fmSelectedFileRow;
     std::unique_ptr<FmVisibleFiles> m_fmVisibleFiles;
-    std::unique_ptr<FmValueNotifier<QString>> m_fmCurrentFolder;
-    std::unique_ptr<FmValueNotifier<FmSortMode>> m_fmRecordsSort;
-    std::unique_ptr<FmValueNotifier<QString>> m_fmRecordsSearch;
 };

@@ -1,14 +1,18 @@
-#include "providers/cabinet_view_providers.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 
 #include "core/db/folder_tree.h"
+#include "pages/cabinet/desktop/fm_visible_files.h"
 #include "providers/cabinet_providers.h"
-#include "providers/fm_visible_files.h"
+#include "providers/provider_container.h"
 
-CabinetViewProviders::CabinetViewProviders(CabinetProviders &cabinet) : m_cabinet(cabinet) {}
+FmViewState::FmViewState(CabinetProviders &cabinet, QObject *parent) : QObject(parent), m_cabinet(cabinet) {}
 
-CabinetViewProviders::~CabinetViewProviders() = default;
+FmViewState::~FmViewState() = default;
 
-// ---- The desktop file manager's view state ----
+FmViewState &FmViewState::of(ProviderContainer &providers)
+{
+    return providers.pageStates().fmView.orMake([&] { return new FmViewState(providers.cabinet(), &providers); });
+}
 
 QString nameOf(FmDetailTab tab)
 {
@@ -40,59 +44,47 @@ QString labelOf(FmDetailTab tab)
     return QString();
 }
 
-namespace {
-
-template<class T>
-FmValueNotifier<T> &fmValue(std::unique_ptr<FmValueNotifier<T>> &slot, T initial)
-{
-    if (!slot)
-        slot = std::make_unique<FmValueNotifier<T>>(std::move(initial));
-    return *slot;
-}
-
-}  // namespace
-
-FmValueNotifier<QString> &CabinetViewProviders::fmSelectedFolderProvider()
+FmValueNotifier<QString> &FmViewState::fmSelectedFolderProvider()
 {
     return fmValue(m_fmSelectedFolder, QString::fromLatin1(kCabinetRootId));
 }
 
-FmValueNotifier<QSet<QString>> &CabinetViewProviders::fmExpandedFoldersProvider()
+FmValueNotifier<QSet<QString>> &FmViewState::fmExpandedFoldersProvider()
 {
     return fmValue(m_fmExpandedFolders, QSet<QString>{QString::fromLatin1(kCabinetRootId)});
 }
 
-FmValueNotifier<std::optional<qint64>> &CabinetViewProviders::fmSelectedFileProvider()
+FmValueNotifier<std::optional<qint64>> &FmViewState::fmSelectedFileProvider()
 {
     return fmValue(m_fmSelectedFile, std::optional<qint64>());
 }
 
-FmValueNotifier<QString> &CabinetViewProviders::fmSearchQueryProvider()
+FmValueNotifier<QString> &FmViewState::fmSearchQueryProvider()
 {
     return fmValue(m_fmSearchQuery, QString());
 }
 
-FmValueNotifier<QString> &CabinetViewProviders::fmTagFilterProvider()
+FmValueNotifier<QString> &FmViewState::fmTagFilterProvider()
 {
     return fmValue(m_fmTagFilter, QString());
 }
 
-FmValueNotifier<FmSortMode> &CabinetViewProviders::fmSortModeProvider()
+FmValueNotifier<FmSortMode> &FmViewState::fmSortModeProvider()
 {
     return fmValue(m_fmSortMode, FmSortMode::name);
 }
 
-FmValueNotifier<FmViewMode> &CabinetViewProviders::fmViewModeProvider()
+FmValueNotifier<FmViewMode> &FmViewState::fmViewModeProvider()
 {
     return fmValue(m_fmViewMode, FmViewMode::basic);
 }
 
-FmValueNotifier<FmDetailTab> &CabinetViewProviders::fmDetailTabProvider()
+FmValueNotifier<FmDetailTab> &FmViewState::fmDetailTabProvider()
 {
     return fmValue(m_fmDetailTab, FmDetailTab::info);
 }
 
-ComputedProvider<std::optional<Attachment>> &CabinetViewProviders::fmSelectedFileRowProvider()
+ComputedProvider<std::optional<Attachment>> &FmViewState::fmSelectedFileRowProvider()
 {
     if (!m_fmSelectedFileRow) {
         FmValueNotifier<std::optional<qint64>> &selected = fmSelectedFileProvider();
@@ -112,32 +104,15 @@ ComputedProvider<std::optional<Attachment>> &CabinetViewProviders::fmSelectedFil
     return *m_fmSelectedFileRow;
 }
 
-ProviderNotifier &CabinetViewProviders::fmVisibleFilesProvider()
+ProviderNotifier &FmViewState::fmVisibleFilesProvider()
 {
     if (!m_fmVisibleFiles)
         m_fmVisibleFiles = std::make_unique<FmVisibleFiles>(m_cabinet, *this);
     return *m_fmVisibleFiles;
 }
 
-const std::vector<Attachment> &CabinetViewProviders::fmVisibleFiles()
+const std::vector<Attachment> &FmViewState::fmVisibleFiles()
 {
     fmVisibleFilesProvider();
     return m_fmVisibleFiles->value();
-}
-
-// ---- The phone cabinet's view state ----
-
-FmValueNotifier<QString> &CabinetViewProviders::fmCurrentFolderProvider()
-{
-    return fmValue(m_fmCurrentFolder, QString::fromLatin1(kCabinetRootId));
-}
-
-FmValueNotifier<FmSortMode> &CabinetViewProviders::fmRecordsSortProvider()
-{
-    return fmValue(m_fmRecordsSort, FmSortMode::name);
-}
-
-FmValueNotifier<QString> &CabinetViewProviders::fmRecordsSearchProvider()
-{
-    return fmValue(m_fmRecordsSearch, QString());
 }

@@ -2,6 +2,7 @@
 
 #include "core/db/cabinet_dao.h"
 #include "core/db/task_dao.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "support/container_home.h"
 #include "support/wait_for.h"
 
@@ -53,7 +54,7 @@ public:
         container->cabinet().foldersProvider();
         container->cabinet().cabinetFilesProvider();
         const StreamLease<std::vector<Attachment>> folder =
-            container->cabinet().folderFilesProvider(container->cabinetView().fmSelectedFolderProvider().value());
+            container->cabinet().folderFilesProvider(FmViewState::of(*container).fmSelectedFolderProvider().value());
         return spinUntil([this, &folder] {
             return container->cabinet().foldersProvider().hasValue()
                    && container->cabinet().cabinetFilesProvider().hasValue() && folder->hasValue();

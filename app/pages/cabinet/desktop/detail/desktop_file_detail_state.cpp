@@ -1,4 +1,4 @@
-#include "pages/cabinet/desktop/desktop_file_detail_state.h"
+#include "pages/cabinet/desktop/detail/desktop_file_detail_state.h"
 
 #include "core/db/folder_tree.h"
 #include "core/files/cabinet_due.h"
@@ -6,6 +6,7 @@
 #include "core/files/cabinet_folders.h"
 #include "core/utils/date_utils.h"
 #include "design_system/fm_tokens.h"
+#include "pages/cabinet/desktop/fm_view_state.h"
 #include "providers/attachment_opening.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
@@ -33,19 +34,19 @@ void DesktopFileDetailState::attach(ProviderContainer &providers)
 {
     m_providers = &providers;
     const auto update = [this] { refresh(); };
-    connect(&providers.cabinetView().fmSelectedFileRowProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.cabinetView().fmSelectedFolderProvider(), &ProviderNotifier::changed, this, update);
-    connect(&providers.cabinetView().fmDetailTabProvider(), &ProviderNotifier::changed, this, update);
+    connect(&FmViewState::of(providers).fmSelectedFileRowProvider(), &ProviderNotifier::changed, this, update);
+    connect(&FmViewState::of(providers).fmSelectedFolderProvider(), &ProviderNotifier::changed, this, update);
+    connect(&FmViewState::of(providers).fmDetailTabProvider(), &ProviderNotifier::changed, this, update);
     connect(&providers.cabinet().foldersProvider(), &ProviderNotifier::changed, this, update);
     connect(&providers.foundation().nowNotifier(), &ProviderNotifier::changed, this, update);
-    connect(&providers.cabinetView().fmSelectedFileProvider(), &ProviderNotifier::changed, this, [this] {
+    connect(&FmViewState::of(providers).fmSelectedFileProvider(), &ProviderNotifier::changed, this, [this] {
         // Every newly selected file (or none) opens on "信息".
-        if (m_providers->cabinetView().fmSelectedFileProvider().value() != m_shownSelection)
-            m_providers->cabinetView().fmDetailTabProvider().set(FmDetailTab::info);
-        m_shownSelection = m_providers->cabinetView().fmSelectedFileProvider().value();
+        if (FmViewState::of(*m_providers).fmSelectedFileProvider().value() != m_shownSelection)
+            FmViewState::of(*m_providers).fmDetailTabProvider().set(FmDetailTab::info);
+        m_shownSelection = FmViewState::of(*m_providers).fmSelectedFileProvider().value();
         refresh();
     });
-    m_shownSelection = providers.cabinetView().fmSelectedFileProvider().value();
+    m_shownSelection = FmViewState::of(providers).fmSelectedFileProvider().value();
     refresh();
 }
 
@@ -53,10 +54,10 @@ void DesktopFileDetailState::refresh()
 {
     if (!m_providers)
         return;
-    m_file = m_providers->cabinetView().fmSelectedFileRowProvider().value();
+    m_file = FmViewState::of(*m_providers).fmSelectedFileRowProvider().value();
     m_sizeText = m_file ? fileSizeText(*m_file) : QString();
     // The folder card's file count follows the selected folder's stream, and no other folder's.
-    const QString folderId = m_providers->cabinetView().fmSelectedFolderProvider().value();
+    const QString folderId = FmViewState::of(*m_providers).fmSelectedFolderProvider().value();
     if (!m_folderFiles || folderId != m_folderFilesOf) {
         disconnect(m_folderFilesLink);
         m_folderFilesOf = folderId;
@@ -72,7 +73,7 @@ QString DesktopFileDetailState::folderName() const
     if (!m_providers)
         return QString();
     const QHash<QString, Folder> byId = indexFoldersById(m_providers->cabinet().foldersProvider().valueOrEmpty());
-    const auto found = byId.constFind(m_providers->cabinetView().fmSelectedFolderProvider().value());
+    const auto found = byId.constFind(FmViewState::of(*m_providers).fmSelectedFolderProvider().value());
     return found != byId.constEnd() ? found->name() : QStringLiteral("文件柜");
 }
 
@@ -80,7 +81,7 @@ bool DesktopFileDetailState::folderRed() const
 {
     if (!m_providers)
         return false;
-    const QString id = m_providers->cabinetView().fmSelectedFolderProvider().value();
+    const QString id = FmViewState::of(*m_providers).fmSelectedFolderProvider().value();
     for (const Folder &folder : m_providers->cabinet().foldersProvider().valueOrEmpty()) {
         if (folder.id() == id)
             return folder.redFlag();
@@ -92,7 +93,7 @@ QVariantList DesktopFileDetailState::folderRows() const
 {
     if (!m_providers)
         return {};
-    const QString id = m_providers->cabinetView().fmSelectedFolderProvider().value();
+    const QString id = FmViewState::of(*m_providers).fmSelectedFolderProvider().value();
     const std::vector<Folder> &folders = m_providers->cabinet().foldersProvider().valueOrEmpty();
     const QHash<QString, Folder> byId = indexFoldersById(folders);
     int children = 0;
@@ -185,7 +186,7 @@ QVariantList DesktopFileDetailState::tabs() const
 
 QString DesktopFileDetailState::tab() const
 {
-    return nameOf(m_providers ? m_providers->cabinetView().fmDetailTabProvider().value() : FmDetailTab::info);
+    return nameOf(m_providers ? FmViewState::of(*m_providers).fmDetailTabProvider().value() : FmDetailTab::info);
 }
 
 void DesktopFileDetailState::setTab(const QString &name)
@@ -194,6 +195,6 @@ void DesktopFileDetailState::setTab(const QString &name)
         return;
     for (FmDetailTab tab : {FmDetailTab::info, FmDetailTab::indexed, FmDetailTab::summary, FmDetailTab::history}) {
         if (nameOf(tab) == name)
-            m_providers->cabinetView().fmDetailTabProvider().set(tab);
+            FmViewState::of(*m_providers).fmDetailTabProvider().set(tab);
     }
 }

@@ -1,4 +1,4 @@
-#include "pages/cabinet/desktop/fm_due_dialog_state.h"
+#include "pages/cabinet/desktop/dialogs/fm_due_dialog_state.h"
 
 #include "core/files/cabinet_due.h"
 #include "core/utils/date_utils.h"

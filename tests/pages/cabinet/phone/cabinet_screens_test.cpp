@@ -3,8 +3,9 @@
 // folder (refused into its own subtree), taking in a shared file, the tag chips of the
 // cabinet page. Also renders both for the gallery.
 #include "cabinet_scene.h"
-#include "folder_chain.h"
+#include "pages/cabinet/folder_chain.h"
 #include "core/auth/auth_controller.h"
+#include "pages/cabinet/phone/cabinet_view_choices.h"
 #include "pages/cabinet/shared/collect_sheet_state.h"
 #include "support/fake_device_services.h"
 #include "support/file_fixtures.h"
@@ -102,7 +103,7 @@ private slots:
     {
         CabinetScene scene;
         const QString bottom = addFolderChain(scene.db, 40'000);
-        scene.container->cabinetView().fmCurrentFolderProvider().set(bottom);
+        CabinetViewChoices::of(*scene.container).fmCurrentFolderProvider().set(bottom);
         QVERIFY(scene.loadUntil(kView, QStringLiteral("fm-breadcrumb")));
         QTRY_VERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).endsWith(QStringLiteral("层39998 / 层39999")));
         QVERIFY(scene.text(QStringLiteral("fm-breadcrumb-text")).startsWith(QStringLiteral("文件柜 / 层0 / 层1")));
@@ -206,7 +207,7 @@ private slots:
         QTRY_VERIFY(scene.item(QStringLiteral("fm-delete-folder-ok")));
         QVERIFY(scene.click(QStringLiteral("fm-delete-folder-ok")));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜 / 人事"));
-        QCOMPARE(scene.container->cabinetView().fmCurrentFolderProvider().value(), hr);
+        QCOMPARE(CabinetViewChoices::of(*scene.container).fmCurrentFolderProvider().value(), hr);
         QVERIFY(!waitFor(scene.db.cabinetDao().getFolder(sick)));
 
         // "新建子文件夹" is asked for; the folder goes before the name is confirmed.
@@ -216,7 +217,8 @@ private slots:
         scene.setFieldText(QStringLiteral("fm-name-field"), QStringLiteral("调动"));
         waitFor(scene.db.cabinetDao().deleteFolder(hr));
         QTRY_COMPARE(scene.text(QStringLiteral("fm-breadcrumb-text")), QStringLiteral("文件柜"));
-        QCOMPARE(scene.container->cabinetView().fmCurrentFolderProvider().value(), QStringLiteral("cabinet-root"));
+        QCOMPARE(CabinetViewChoices::of(*scene.container).fmCurrentFolderProvider().value(),
+                 QStringLiteral("cabinet-root"));
         QVERIFY(scene.click(QStringLiteral("fm-name-ok")));
         QTRY_VERIFY(scene.hasToast(QStringLiteral("上级文件夹已不存在，未新建")));
         QCOMPARE(waitFor(scene.db.cabinetDao().getFolders()).size(), size_t(1));

@@ -1,4 +1,4 @@
-#include "pages/cabinet/desktop/fm_move_dialog_state.h"
+#include "pages/cabinet/desktop/dialogs/fm_move_dialog_state.h"
 
 #include "core/db/app_database.h"
 #include "core/db/cabinet_dao.h"

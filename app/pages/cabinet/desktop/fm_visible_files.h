@@ -11,16 +11,16 @@
 #include <vector>
 
 class CabinetProviders;
-class CabinetViewProviders;
+class FmViewState;
 
 // The files that the desktop file list shows: the selected folder's files (the root's include
 // those without a known folder; none while they load), those whose name holds the search text,
 // those carrying the tag filter exactly, in the chosen order. Follows the folder's stream and
-// the view state; computed on the first read after a change, once per change.
+// the view state (FmViewState); computed on the first read after a change, once per change.
 class LEDRA_APP_EXPORT FmVisibleFiles final : public ProviderNotifier
 {
 public:
-    FmVisibleFiles(CabinetProviders &cabinet, CabinetViewProviders &view, QObject *parent = nullptr);
+    FmVisibleFiles(CabinetProviders &cabinet, FmViewState &view, QObject *parent = nullptr);
 
     const std::vector<Attachment> &value();
 
@@ -28,7 +28,7 @@ private:
     void followFolder();
 
     CabinetProviders &m_cabinet;
-    CabinetViewProviders &m_view;
+    FmViewState &m_view;
     // The selected folder's files, held while it is selected.
     ProviderLease<StreamProvider<std::vector<Attachment>>> m_folder;
     QMetaObject::Connection m_folderFiles;
