@@ -300,6 +300,8 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
 class RootSceneTest : public QObject
 {
     Q_OBJECT
+    // ctest runs the files in parts, each part a process of its own.
+    Q_CLASSINFO("ShardBy", "rows")
 
 private slots:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
@@ -309,14 +311,16 @@ private slots:
         QTest::addColumn<QString>("url");
         QDirIterator files(QStringLiteral(":/qt/qml/Ledra"), {QStringLiteral("*.qml")}, QDir::Files,
                            QDirIterator::Subdirectories);
-        int count = 0;
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QTest::newRow(qPrintable(path.mid(QStringLiteral(":/qt/qml/Ledra/").size())))
-                << QStringLiteral("qrc") + path;
-            ++count;
+        QStringList paths;
+        while (files.hasNext())
+            paths.append(files.next());
+        QVERIFY(!paths.isEmpty());
+        paths.sort();
+        for (int i = 0; i < paths.size(); ++i) {
+            if (QtTestPrograms::rowInShard(i))
+                QTest::newRow(qPrintable(paths[i].mid(QStringLiteral(":/qt/qml/Ledra/").size())))
+                    << QStringLiteral("qrc") + paths[i];
         }
-        QVERIFY(count > 0);
     }
 
     // Each file is made on its own in a window and drawn once, in light and in dark.

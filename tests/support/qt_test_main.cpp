@@ -1,6 +1,11 @@
 // The entry of a program of screen tests: runs the test named by the first argument.
 #include "support/qt_test_main.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QMetaMethod>
+#include <QObject>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -25,7 +30,71 @@ std::string testName(const char *sourceFile)
     return name;
 }
 
+// This process's part of the test as (k, n), k from 1; (1, 1) when the test runs whole.
+std::pair<int, int> shard()
+{
+    const QByteArray value = qgetenv("LEDRA_TEST_SHARD");
+    const QList<QByteArray> parts = value.split('/');
+    bool partOk = false;
+    bool countOk = false;
+    const int part = parts.size() == 2 ? parts[0].toInt(&partOk) : 0;
+    const int count = parts.size() == 2 ? parts[1].toInt(&countOk) : 0;
+    if (value.isEmpty())
+        return {1, 1};
+    if (!partOk || !countOk || count < 1 || part < 1 || part > count) {
+        std::fprintf(stderr, "LEDRA_TEST_SHARD must read k/n with 1 <= k <= n, not %s\n", value.constData());
+        std::abort();
+    }
+    return {part, count};
+}
+
+// The functions QtTest runs of `test`, in its order: private slots without arguments, but
+// the data functions and the set-up and clean-up ones.
+QByteArrayList testFunctions(const QObject *test)
+{
+    static const QByteArrayList special{"initTestCase", "initTestCase_data", "cleanupTestCase", "init", "cleanup"};
+    QByteArrayList names;
+    const QMetaObject *meta = test->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || method.parameterCount() != 0 || method.returnMetaType() != QMetaType::fromType<void>())
+            continue;
+        const QByteArray name = method.name();
+        if (!name.endsWith("_data") && !special.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 }  // namespace
+
+bool QtTestPrograms::rowInShard(int index)
+{
+    const auto [part, count] = shard();
+    return index % count == part - 1;
+}
+
+int QtTestPrograms::exec(QObject *test, int argc, char **argv)
+{
+    const auto [part, count] = shard();
+    const int byRows = test->metaObject()->indexOfClassInfo("ShardBy");
+    if (count == 1 || argc > 1 || (byRows >= 0 && QByteArray(test->metaObject()->classInfo(byRows).value()) == "rows"))
+        return QTest::qExec(test, argc, argv);
+    QByteArrayList chosen;
+    const QByteArrayList functions = testFunctions(test);
+    for (int i = part - 1; i < functions.size(); i += count)
+        chosen.append(functions[i]);
+    if (chosen.isEmpty()) {
+        std::printf("Part %d of %d of %s holds no test function.\n", part, count, argv[0]);
+        return 0;
+    }
+    std::vector<char *> arguments{argv[0]};
+    for (QByteArray &name : chosen)
+        arguments.push_back(name.data());
+    arguments.push_back(nullptr);
+    return QTest::qExec(test, int(arguments.size()) - 1, arguments.data());
+}
 
 bool QtTestPrograms::add(const char *sourceFile, Runner run)
 {
