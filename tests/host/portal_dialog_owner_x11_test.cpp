@@ -7,6 +7,7 @@
 #include "platform/dialog_platform_theme.h"
 #include "platform/qt_file_dialogs.h"
 #include "support/fake_desktop_portal.h"
+#include "support/portal_theme_ready.h"
 #include "support/private_session_bus.h"
 #include "support/qt_test_main.h"
 
@@ -104,6 +105,7 @@ private slots:
         if (!scene().skipReason.isEmpty())
             QSKIP(qPrintable(scene().skipReason));
         QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORMTHEME"), QStringLiteral("xdgdesktopportal"));
+        QVERIFY(waitForPortalTheme());
     }
 
     void thePortalGetsTheWindowAsParentAndTheTypesAsFilters_data()

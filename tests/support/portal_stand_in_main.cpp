@@ -16,8 +16,6 @@
 #include <QMutex>
 #include <QTimer>
 
-#include <unistd.h>
-
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -53,12 +51,13 @@ int main(int argc, char *argv[])
     };
     if (!bus.isConnected() || !portal.serve())
         return 1;
-    // Ends with the bus that started it (or the test that did): once the bus is gone or the
-    // program that started it has ended, it never outlives the test.
-    const pid_t parent = getppid();
+    // Ends with the bus, which is the test's own and ends with it. The process that started it
+    // is no guide: the bus starts a service through a helper process that ends once the
+    // service has taken its name, so a stand-in that ended with its parent ended soon after it
+    // started, and the bus had to start it again for the next question.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&bus, parent] {
-        if (!bus.isConnected() || getppid() != parent)
+    QObject::connect(&watch, &QTimer::timeout, [&bus] {
+        if (!bus.isConnected())
             QCoreApplication::quit();
     });
     watch.start(200);

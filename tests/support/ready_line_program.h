@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +44,8 @@ public:
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(fds[0]);
+            // Ends with the test even when the test is killed.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
