@@ -26,11 +26,13 @@ namespace {
 
 // A recorder that never starts or never finishes its file (a stalled sound server) must not
 // leave the sheet waiting for ever.
-// Now and then the first capture of a process never delivers sound (seen with GStreamer on
-// PulseAudio); a fresh capture then starts at once. So a start waits a while for the first
-// sound, then tries afresh a few times before it gives up.
-constexpr int kFirstSoundTimeoutMs = 2500;
-constexpr int kStartAttempts = 3;
+// Now and then a capture never delivers sound (GStreamer on PulseAudio: on a busy machine
+// the first capture of a process stays silent in about half the starts, a later one in about
+// one in eight, however long it is given), while one that works delivers its first sound
+// within a second even then. So a start waits a while for the first sound, then tries afresh
+// a few times before it gives up.
+constexpr int kFirstSoundTimeoutMs = 2000;
+constexpr int kStartAttempts = 5;
 constexpr int kStopTimeoutMs = 10000;
 // Shorter recordings are not kept: the sheet says the recording was too short.
 constexpr qint64 kShortestRecordingMs = 1000;
