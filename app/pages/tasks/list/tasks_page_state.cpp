@@ -5,28 +5,13 @@
 #include "core/tasks/quick_postpone.h"
 #include "core/tasks/task_selection.h"
 #include "core/utils/date_utils.h"
+#include "core/utils/id_variants.h"
 #include "providers/page_providers.h"
 #include "providers/provider_container.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-QVariantList toVariants(const QList<qint64> &ids)
-{
-    QVariantList list;
-    for (qint64 id : ids)
-        list.append(id);
-    return list;
-}
-
-QList<qint64> toIds(const QVariantList &values)
-{
-    QList<qint64> ids;
-    for (const QVariant &value : values)
-        ids.append(value.toLongLong());
-    return ids;
-}
 
 // The palette colour of a menu entry's tone.
 QColor toneColor(const AppPalette &palette, const QString &tone)
@@ -89,17 +74,17 @@ TaskDao *TasksPageState::dao() const
 
 QVariantList TasksPageState::selectedIdsForView() const
 {
-    return toVariants(m_selected);
+    return idsToVariants(m_selected);
 }
 
 QVariantList TasksPageState::visibleIdsForView() const
 {
-    return toVariants(m_visible);
+    return idsToVariants(m_visible);
 }
 
 void TasksPageState::setVisibleIds(const QVariantList &ids)
 {
-    const QList<qint64> visible = toIds(ids);
+    const QList<qint64> visible = idsFromVariants(ids);
     if (visible == m_visible)
         return;
     m_visible = visible;
@@ -311,13 +296,13 @@ void TasksPageState::runDelete(const QList<qint64> &ids)
 {
     if (ids.isEmpty())
         return;
-    emit deleteConfirmationRequested(toVariants(ids), static_cast<int>(ids.size()));
+    emit deleteConfirmationRequested(idsToVariants(ids), static_cast<int>(ids.size()));
 }
 
 void TasksPageState::deleteConfirmed(const QVariantList &values)
 {
     TaskDao *taskDao = dao();
-    const QList<qint64> ids = toIds(values);
+    const QList<qint64> ids = idsFromVariants(values);
     if (ids.isEmpty() || !taskDao)
         return;
     TaskBatchOps::deleteAll(*taskDao, ids).then(this, [this, taskDao, ids](int deleted) {

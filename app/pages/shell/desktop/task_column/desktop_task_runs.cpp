@@ -5,29 +5,10 @@
 #include "core/tasks/task_batch_ops.h"
 #include "core/tasks/task_row_menu.h"
 #include "core/utils/date_utils.h"
+#include "core/utils/id_variants.h"
 #include "pages/shell/desktop/desktop_state.h"
 
 #include <QCoreApplication>
-
-namespace {
-
-QVariantList toVariants(const QList<qint64> &ids)
-{
-    QVariantList list;
-    for (qint64 id : ids)
-        list.append(id);
-    return list;
-}
-
-QList<qint64> toIds(const QVariantList &values)
-{
-    QList<qint64> ids;
-    for (const QVariant &value : values)
-        ids.append(value.toLongLong());
-    return ids;
-}
-
-}  // namespace
 
 DesktopTaskRuns::DesktopTaskRuns(QObject *parent) : QObject(parent) {}
 
@@ -96,13 +77,13 @@ void DesktopTaskRuns::runResume(const QList<qint64> &ids)
 void DesktopTaskRuns::runDelete(const QList<qint64> &ids)
 {
     if (!ids.isEmpty())
-        emit deleteConfirmationRequested(toVariants(ids), int(ids.size()));
+        emit deleteConfirmationRequested(idsToVariants(ids), int(ids.size()));
 }
 
 void DesktopTaskRuns::deleteConfirmed(const QVariantList &values)
 {
     TaskDao *taskDao = dao();
-    const QList<qint64> ids = toIds(values);
+    const QList<qint64> ids = idsFromVariants(values);
     if (ids.isEmpty() || !taskDao)
         return;
     QPointer<DesktopTaskRuns> self(this);
