@@ -84,6 +84,8 @@ StandInService::Answer StandInService::dispatch(const Request &request)
     if (std::optional<Answer> scripted = scriptedAnswer(request))
         return *scripted;
     const QString &path = request.path;
+    if (m_dataFailing && path == QLatin1String("/api/data"))
+        return refuse(*m_dataFailing, "服务暂不可用");
     if (request.method == "POST" && path == QLatin1String("/api/auth/login"))
         return signIn(request, false);
     if (request.method == "POST" && path == QLatin1String("/api/auth/register"))

@@ -111,6 +111,10 @@ public:
     void answerOnce(const QString &path, Answer answer, const QByteArray &method = {});
     void answerOnce(const QString &path, int status, const OrderedJson &body, const QByteArray &method = {});
 
+    // While set, every call of /api/data (documents read and written) answers this status, as
+    // a service that fails for a while; nothing passes it. Unset, the service answers again.
+    void setDataFailing(std::optional<int> status) { m_dataFailing = status; }
+
     QList<Request> requests() const { return m_requests; }
     // The requests to one path, in arrival order.
     QList<Request> requestsTo(const QString &path) const;
@@ -163,5 +167,6 @@ private:
     QHash<QString, int> m_pongs;
     // Scripted answers by path, each with the method it is for (empty: any).
     QMap<QString, std::deque<std::pair<QByteArray, Answer>>> m_scripted;
+    std::optional<int> m_dataFailing;
     QList<Request> m_requests;
 };

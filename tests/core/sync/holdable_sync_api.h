@@ -23,6 +23,7 @@ public:
 
     QFuture<void> push(const SyncOutgoing &data, const std::optional<SyncHeaders> &headers) override
     {
+        ++m_pushes;
         for (const QString &key : m_counted)
             if (data.contains(key))
                 ++m_postsOf[key];
@@ -37,6 +38,9 @@ public:
     // How many posts carried the document, counted from countPostsOf(key) on.
     void countPostsOf(const QString &key) { m_counted.append(key); }
     int postsOf(const QString &key) const { return m_postsOf.value(key); }
+
+    // How many posts the engine made through this object, sent or not.
+    int pushes() const { return m_pushes; }
 
     // From now on posts wait.
     void hold() { m_holding = true; }
@@ -65,6 +69,7 @@ private:
     SyncApi &m_inner;
     QStringList m_counted;
     QHash<QString, int> m_postsOf;
+    int m_pushes = 0;
     bool m_holding = false;
     std::vector<Held> m_held;
 };
