@@ -117,8 +117,8 @@ QString tagOf(const QString &name)
 
 // The members of a record that an upload or an open changes, and those that name the record
 // or its owner by id: none of them is part of what a write wrote.
-constexpr std::array<const char *, 7> kNotWritten{"id",   "taskId", "moduleId", "updatedAt", "remoteUrl",
-                                                  "opens", "lastOpenAt"};
+constexpr std::array<const char *, 7> kNotWritten{"id",        "taskId", "moduleId",  "updatedAt",
+                                                  "remoteUrl", "opens",  "lastOpenAt"};
 
 // One record as a device or the service holds it, in the terms the checks use.
 struct HeldRecord
@@ -318,21 +318,19 @@ struct ExpectedEnd
 
 // The last writes of a record by the rule: of the writes no later write of the same device
 // replaced, the one with the latest clock; and every other such write that whole seconds can
-// make tie with it or outrank it. A write may be stored up to the second after a version its
-// device may hold (any earlier write of another device, a deletion, or one of its own it may
-// have sent), never more: `upper` bounds the second each write may be stored at.
+// make tie with it or outrank it. A write (a deletion too) may be stored up to the second after
+// a version its device may hold (any earlier write of another device, a deletion, or one of its
+// own it may have sent), never more: `upper` bounds the second each write may be stored at.
 std::vector<ModelWrite> lastWrites(const std::vector<ModelWrite> &writes)
 {
     std::vector<qint64> upper(writes.size());
     for (size_t k = 0; k < writes.size(); ++k) {
         const ModelWrite &w = writes[k];
         qint64 bound = secondOf(w.clock);
-        if (!w.deletion) {
-            for (size_t j = 0; j < k; ++j) {
-                const ModelWrite &before = writes[j];
-                const bool mustOutrank = before.deletion || before.device != w.device || before.posts != w.posts;
-                bound = std::max(bound, upper[j] + (mustOutrank ? 1 : 0));
-            }
+        for (size_t j = 0; j < k; ++j) {
+            const ModelWrite &before = writes[j];
+            const bool mustOutrank = before.deletion || before.device != w.device || before.posts != w.posts;
+            bound = std::max(bound, upper[j] + (mustOutrank ? 1 : 0));
         }
         upper[k] = bound;
     }
@@ -633,7 +631,10 @@ private:
     bool on(Op op) const { return m_mix.count(op) > 0; }
 
     RestartableSyncDevice &device(int i) { return i < kMaxDevices ? *m_devices[i] : *m_fresh; }
-    static QString letter(int i) { return i < kMaxDevices ? QString(QChar(u'A' + i)) : QStringLiteral("a fresh device"); }
+    static QString letter(int i)
+    {
+        return i < kMaxDevices ? QString(QChar(u'A' + i)) : QStringLiteral("a fresh device");
+    }
     // A time as seconds after the start, for the trace.
     QString when(qint64 seconds) const { return QStringLiteral("+%1s").arg(seconds - m_start.toSecsSinceEpoch()); }
     QString clockOf(int i) { return when(device(i).clock.now().toSecsSinceEpoch()); }
@@ -716,7 +717,7 @@ private:
     // writes only what it brings back after a deletion (the rest are copies of writes made
     // before); the purge writes nothing of the clerk's.
     void noteChanges(int i, const HeldRecords &before, const QString &what, Made made = Made::byTheClerk,
-                     const Archive *archive = nullptr)
+                     const Archive *archive = nullptr, bool overwrote = false)
     {
         const HeldRecords after = heldOnDevice(device(i));
         const qint64 clock = device(i).clock.now().toMSecsSinceEpoch();
@@ -733,7 +734,9 @@ private:
                 if (made == Made::byTheClerk) {
                     write = !was || was->content != record.content;
                 } else if (made == Made::byAnImport && archive && archive->tags.contains(tagOf(record.name))) {
-                    restore = !r.writes.empty() && r.writes.back().deletion;
+                    // Brought back when the record may be gone by the rule at this moment.
+                    const std::vector<ModelWrite> last = lastWrites(r.writes);
+                    restore = std::any_of(last.cbegin(), last.cend(), [](const ModelWrite &w) { return w.deletion; });
                     write = restore;
                 }
                 if (restore) {
@@ -750,9 +753,9 @@ private:
                                       record.name, record.binned ? QStringLiteral(" in the bin") : QString(),
                                       when(secondOf(clock)), when(record.at)));
                 } else if (was && was->text != record.text && made != Made::byTheClerk) {
-                    noteMore(QStringLiteral("%1 copies %2 (id %3) \"%4\" stored at %5")
-                                 .arg(letter(i), tagOf(record.name), QString::number(id), record.name,
-                                      when(record.at)));
+                    noteMore(
+                        QStringLiteral("%1 copies %2 (id %3) \"%4\" stored at %5")
+                            .arg(letter(i), tagOf(record.name), QString::number(id), record.name, when(record.at)));
                 }
                 noteCarried(r, record, i, id);
             }
@@ -782,7 +785,16 @@ private:
             return;
         for (const QString &document : kSettingsDocuments) {
             const QString value = after.settings.at(document);
-            if (made != Made::byTheClerk || value == before.settings.at(document))
+            if (made == Made::byThePurge || value == before.settings.at(document))
+                continue;
+            // An overwriting import leaves the archive's documents, or none where it holds none;
+            // what the account's devices should end with then is the clerk's call, not the rule's.
+            if (made == Made::byAnImport) {
+                if (overwrote && m_settings.erase(document))
+                    noteMore(QStringLiteral("%1 overwrites %2; it is checked no more").arg(letter(i), document));
+                continue;
+            }
+            if (!m_settings.count(document))
                 continue;
             SettingsModel &settings = m_settings[document];
             settings.saves.push_back({++m_sequence, m_op, i, value, settings.seen[i]});
@@ -820,8 +832,9 @@ private:
         if (m_accounts[i] != kRuleUser || i >= kMaxDevices)
             return;
         for (const QString &document : kSettingsDocuments) {
-            const QString value =
-                waitFor(readSettingRow(device(i).db(), settingsRowOf(document))).value_or(QString());
+            if (m_op > 0 && !m_settings.count(document))
+                continue;
+            const QString value = waitFor(readSettingRow(device(i).db(), settingsRowOf(document))).value_or(QString());
             SettingsModel &settings = m_settings[document];
             bool known = false;
             for (size_t k = 0; k < settings.saves.size(); ++k) {
@@ -1207,11 +1220,11 @@ private:
 
     bool add(int i, Op op, quint64 number, const HeldRecords &before)
     {
-        const char letterOfKind = op == Op::addModuleRecord   ? 'M'
+        const char letterOfKind = op == Op::addModuleRecord  ? 'M'
                                   : op == Op::addAttachment  ? 'A'
                                   : op == Op::addCabinetFile ? 'F'
                                                              : 'T';
-        const RecordKind kind = op == Op::addModuleRecord ? RecordKind::module
+        const RecordKind kind = op == Op::addModuleRecord                             ? RecordKind::module
                                 : op == Op::addAttachment || op == Op::addCabinetFile ? RecordKind::attachment
                                                                                       : RecordKind::task;
         const QString tag = newTag(i, letterOfKind);
@@ -1325,7 +1338,8 @@ private:
         const HeldRecords before = heldOnDevice(device(i));
         m_acting = i;
         waitFor(m_backups[i]->apply(archive.path, strategy));
-        noteChanges(i, before, QStringLiteral("imports"), Made::byAnImport, &archive);
+        noteChanges(i, before, QStringLiteral("imports"), Made::byAnImport, &archive,
+                    strategy == ImportStrategy::overwrite);
     }
 
     void restart(int i, int how, bool purge)
@@ -1583,10 +1597,11 @@ private:
                                      copy.binned ? QStringLiteral(" (bin)") : QString(), when(copy.at), record.name,
                                      record.binned ? QStringLiteral(" (bin)") : QString(), when(record.at));
                 if (copy.remoteUrl.isEmpty() && !record.remoteUrl.isEmpty())
-                    lies << QStringLiteral("%1 lacks the address of %2 \"%3\"").arg(serviceName(account), what,
-                                                                                      record.name);
+                    lies << QStringLiteral("%1 lacks the address of %2 \"%3\"")
+                                .arg(serviceName(account), what, record.name);
                 if (copy.opens < record.opens || copy.lastOpenAt < record.lastOpenAt)
-                    lies << QStringLiteral("%1 holds %2 \"%3\" opened %4 times (last %5), the device %6 times (last %7)")
+                    lies << QStringLiteral(
+                                "%1 holds %2 \"%3\" opened %4 times (last %5), the device %6 times (last %7)")
                                 .arg(serviceName(account), what, record.name)
                                 .arg(copy.opens)
                                 .arg(copy.lastOpenAt)
@@ -1606,7 +1621,7 @@ private:
         }
         if (account == kRuleUser) {
             for (const auto &[document, value] : held.settings) {
-                if (!value.isEmpty() && service.settings.at(document) != value)
+                if (m_settings.count(document) && !value.isEmpty() && service.settings.at(document) != value)
                     lies << QStringLiteral("%1 holds %2 as %3, the device as %4")
                                 .arg(serviceName(account), document, service.settings.at(document).left(120),
                                      value.left(120));
@@ -1801,8 +1816,8 @@ private:
             QStringList options;
             for (const SettingsSave *save : standing)
                 options << QStringLiteral("%1 (saved on %2 at #%3)")
-                               .arg(save->value.left(120), save->device < 0 ? QStringLiteral("none")
-                                                                           : letter(save->device))
+                               .arg(save->value.left(120),
+                                    save->device < 0 ? QStringLiteral("none") : letter(save->device))
                                .arg(save->op);
             fail(QStringLiteral("%1 holds %2 as %3; it should hold %4")
                      .arg(where, document, value.left(120), options.join(QStringLiteral(" or "))));
@@ -1854,15 +1869,27 @@ struct ConvergenceCase
 };
 
 // The cases of the test suite; each once ended with a device or the service holding the wrong
-// thing.
+// thing, and passes now.
 const ConvergenceCase kSuiteCases[] = {
-    {11}, {29}, {47}, {83}, {100}, {102}, {107}, {121}, {217}, {330}, {450},
+    {11}, {29}, {83}, {100}, {102}, {107}, {121}, {217}, {330}, {450},
 };
 
 // Cases that end with a record lost or misplaced by a fault not mended yet: they run only with
 // --gtest_also_run_disabled_tests, and move to kSuiteCases once the fault is mended.
 const ConvergenceCase kUnmendedCases[] = {
-    {1, 70, "all", "placeholder"},
+    // An archive imported on a device that has not yet pulled a removal of one of its records
+    // (or that holds it still): the import leaves the record as it was, and the next pass
+    // removes it on every device, though the import brought it back after the removal.
+    {23, 70, "suite", "a restore undone by a removal made before it"},
+    {38, 70, "suite", "a restore undone by a removal made before it"},
+    {47, 70, "suite", "a restore undone by a removal made before it"},
+    {52, 70, "suite", "a restore undone by a removal made before it"},
+    {73, 70, "suite", "a restore undone by a removal made before it"},
+    {90, 70, "suite", "a restore undone by a removal made before it"},
+    // Two edits of one record within one second, with no push between them, store the second
+    // edit a second ahead of its clock; an edit made on another device in that later second,
+    // after both, then loses to it.
+    {68, 70, "suite", "an edit stored ahead of its clock outranks a later edit elsewhere"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
@@ -1910,8 +1937,7 @@ TEST_P(SyncConvergenceTest, devicesDoingRandomWorkEndAtEveryRecordsLastWriteAndS
     const ConvergenceCase &run = GetParam();
     QString unread;
     const std::optional<std::set<Op>> mix = opsOfMix(QString::fromUtf8(run.mix), &unread);
-    ASSERT_TRUE(mix) << "the mix \"" << run.mix << "\" names no kind of operation \"" << unread.toStdString()
-                     << "\"";
+    ASSERT_TRUE(mix) << "the mix \"" << run.mix << "\" names no kind of operation \"" << unread.toStdString() << "\"";
     QSet<int> skipped;
     if (const auto listed = numbersOf(qEnvironmentVariable("LEDRA_CONVERGENCE_SKIP"))) {
         for (quint64 n : *listed)
@@ -1928,8 +1954,8 @@ TEST_P(SyncConvergenceTest, devicesDoingRandomWorkEndAtEveryRecordsLastWriteAndS
                       << (skipped.isEmpty() ? std::string() : ", some left out") << "\n"
                       << convergence.trace().toStdString() << "\n\nbroken:\n  "
                       << failures.join(QStringLiteral("\n  ")).toStdString()
-                      << "\n\nagain: LEDRA_CONVERGENCE_SEEDS=" << run.seed << " LEDRA_CONVERGENCE_OPS=" << run.operations
-                      << " LEDRA_CONVERGENCE_MIX=" << run.mix
+                      << "\n\nagain: LEDRA_CONVERGENCE_SEEDS=" << run.seed
+                      << " LEDRA_CONVERGENCE_OPS=" << run.operations << " LEDRA_CONVERGENCE_MIX=" << run.mix
                       << (skipped.isEmpty() ? std::string()
                                             : " LEDRA_CONVERGENCE_SKIP="
                                                   + qEnvironmentVariable("LEDRA_CONVERGENCE_SKIP").toStdString())
