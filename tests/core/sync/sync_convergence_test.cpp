@@ -1890,6 +1890,16 @@ const ConvergenceCase kUnmendedCases[] = {
     // edit a second ahead of its clock; an edit made on another device in that later second,
     // after both, then loses to it.
     {68, 70, "suite", "an edit stored ahead of its clock outranks a later edit elsewhere"},
+    // An open of an attachment or a cabinet file (its count and time) never reaches the service
+    // while the device says synced, and is lost on every other device.
+    {1, 70, "all", "an open never sent"},
+    {14, 70, "all", "an open never sent"},
+    // An upload that finishes stamps the attachment as an edit: a removal or an edit made
+    // elsewhere before it is undone, or a device that edits a copy pulled before it drops the
+    // address for every device.
+    {6, 70, "all", "an upload taken for an edit, its address lost"},
+    {21, 70, "all", "an upload taken for an edit, its address lost"},
+    {40, 70, "all", "an upload taken for an edit"},
 };
 
 // "3,17,40-45" gives 3, 17 and 40 to 45; nothing for a text that does not read so.
