@@ -162,8 +162,12 @@ int main(int argc, char *argv[])
     }
 
     // The first window fits the screen's free area (panels and docks left out) with its frame.
-    const QRect place = probeOptions.windowSize ? QRect(screen->geometry().topLeft(), *probeOptions.windowSize)
-                                                : initialWindowGeometry(screen->availableGeometry());
+    // Wayland names no free area: there the room for the usual panels is kept instead.
+    const bool namesFreeArea = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QRect place =
+        probeOptions.windowSize
+            ? QRect(screen->geometry().topLeft(), *probeOptions.windowSize)
+            : initialWindowGeometry(screenFreeArea(screen->geometry(), screen->availableGeometry(), namesFreeArea));
     if (!window.open(QStringLiteral("Ombrel"), place.topLeft(), place.size()))
         return 1;
     window.setQuitOnClose(true);

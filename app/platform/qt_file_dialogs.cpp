@@ -4,8 +4,12 @@
 #include "core/platform/ready_future.h"
 #include "platform/file_type_filters.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
@@ -84,6 +88,35 @@ QWindow *QtFileDialogs::ownerWindow()
     return nullptr;
 }
 
+bool QtFileDialogs::desktopChooserCanBelong()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool QtFileDialogs::desktopPortalAnswers(int waitMs)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return true;
+    // A question that the portal itself answers (its file chooser's version). Qt's portal
+    // dialog asks its own without a time of its own, so a portal that hangs holds it for the
+    // bus's 25 s while the window ignores input, and the fallback chooser that comes then drops
+    // what is picked in it; a portal that does not answer this one gets no question at all.
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    question << QStringLiteral("org.freedesktop.portal.FileChooser") << QStringLiteral("version");
+    question.setAutoStartService(false);
+    QDBusPendingCallWatcher answer(bus.asyncCall(question, waitMs));
+    if (!answer.isFinished()) {
+        QEventLoop waiting;
+        QObject::connect(&answer, &QDBusPendingCallWatcher::finished, &waiting, &QEventLoop::quit);
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const QDBusError::ErrorType error = answer.error().type();
+    return error != QDBusError::NoReply && error != QDBusError::Timeout && error != QDBusError::TimedOut;
+}
+
 void QtFileDialogs::belongTo(QFileDialog &dialog, QWindow *owner)
 {
     // A dialog without a parent widget finds its transient parent through its own window
@@ -99,6 +132,9 @@ void QtFileDialogs::belongTo(QFileDialog &dialog, QWindow *owner)
 
 void QtFileDialogs::prepare(QFileDialog &dialog)
 {
+    // Before the dialog makes its window: the choice of dialog is made with it.
+    if (!desktopChooserCanBelong() || !desktopPortalAnswers())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     belongTo(dialog, ownerWindow());
     // Both calls change only Qt's own dialog; with the desktop's dialog it has no list of its own.
     dialog.setIconProvider(&chineseFileTypes());

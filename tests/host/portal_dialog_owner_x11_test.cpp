@@ -2,7 +2,8 @@
 // the portal is handed that window as the chooser's parent ("x11:" and its id in hexadecimal)
 // and asked for a modal chooser, with filters that name the types. The portal here is the
 // tests' stand-in, started by a private session bus as a desktop session starts the real one;
-// it notes each question, and the test answers it as a clerk who cancels.
+// it notes each question, and the test answers it as a clerk who cancels. A portal that stops
+// answering (the stand-in stopped) gives way to the program's own dialog within a moment.
 #include "app/private_x_display.h"
 #include "platform/dialog_platform_theme.h"
 #include "platform/qt_file_dialogs.h"
@@ -11,16 +12,23 @@
 #include "support/private_session_bus.h"
 #include "support/qt_test_main.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
+
+#include <csignal>
 
 namespace {
 
@@ -170,6 +178,56 @@ private slots:
         QVERIFY(filters.size() >= 2);
         QVERIFY2(filters.first().toString().startsWith(firstFilter), qPrintable(filters.first().toString()));
         QCOMPARE(filters.last().toString(), QStringLiteral("所有文件: *"));
+    }
+
+    // Runs last: the stand-in is stopped, as a portal that hangs after the start, and goes on
+    // once the test is over. The program's own chooser comes instead of a chooser the window
+    // would wait for without a word; what the clerk picks in it is used, and the portal is asked
+    // nothing, so that no late chooser of its own turns up.
+    void aPortalThatStopsAnsweringGivesWayToTheProgramsOwnChooser()
+    {
+        QQuickWindow owner;
+        owner.setGeometry(100, 100, 640, 480);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("迎检通知.pdf"));
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 ombrel") > 0);
+        file.close();
+
+        const QDBusReply<uint> portalPid =
+            QDBusConnection::sessionBus().interface()->servicePid(FakeDesktopPortal::service);
+        QVERIFY(portalPid.isValid());
+        QCOMPARE(::kill(pid_t(portalPid.value()), SIGSTOP), 0);
+        const auto goOn = qScopeGuard([&portalPid] { ::kill(pid_t(portalPid.value()), SIGCONT); });
+        const qsizetype before = questions().size();
+
+        // The clerk picks the file in Qt's own dialog once it shows (its list is Qt's own).
+        bool ownDialog = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(widget);
+                const auto *list = dialog ? dialog->findChild<QTreeView *>() : nullptr;
+                if (!list || !dialog->isVisible())
+                    continue;
+                ownDialog = true;
+                poll.stop();
+                dialog->selectFile(chosen);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        poll.start();
+        const QFuture<std::optional<PickedFile>> picked = QtFileOpenPicker().pickFile(PickKind::anyFile);
+        poll.stop();
+        QVERIFY2(ownDialog, "no chooser of the program's own came");
+        QTRY_VERIFY(picked.isFinished());
+        QVERIFY(picked.result());
+        QCOMPARE(picked.result()->name, QStringLiteral("迎检通知.pdf"));
+        QCOMPARE(picked.result()->bytes, QByteArray("%PDF-1.4 ombrel"));
+        QCOMPARE(questions().size(), before);
     }
 };
 

@@ -36,3 +36,39 @@ INSTANTIATE_TEST_SUITE_P(Screens, InitialGeometry,
                          [](const ::testing::TestParamInfo<GeometryCase> &info) {
                              return std::string(info.param.name);
                          });
+
+struct FreeAreaCase
+{
+    const char *name;
+    QRect screen;
+    QRect available;
+    bool namesFreeArea;
+    QRect expected;
+};
+
+class FreeArea : public ::testing::TestWithParam<FreeAreaCase>
+{};
+
+// The free area the platform names is taken as it is; where it names none (Wayland gives the
+// whole screen), room is kept for the usual panels, so that the first window with its frame
+// fits beside a 32 to 52 pixel panel at the top or the bottom.
+TEST_P(FreeArea, KeepsRoomForPanelsWhereThePlatformNamesNone)
+{
+    const FreeAreaCase &c = GetParam();
+    const QRect got = screenFreeArea(c.screen, c.available, c.namesFreeArea);
+    EXPECT_EQ(got, c.expected);
+    if (!c.namesFreeArea) {
+        const QRect window = initialWindowGeometry(got).marginsAdded(kWindowFrameRoom);
+        EXPECT_LE(window.height() + 52, c.screen.height());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FreeArea,
+    ::testing::Values(
+        FreeAreaCase{"x11WithPanel", {0, 0, 1366, 768}, {0, 32, 1366, 736}, true, {0, 32, 1366, 736}},
+        FreeAreaCase{"x11WithoutWindowManager", {0, 0, 1366, 768}, {0, 0, 1366, 768}, true, {0, 0, 1366, 768}},
+        FreeAreaCase{"waylandLaptop", {0, 0, 1366, 768}, {0, 0, 1366, 768}, false, {0, 28, 1366, 712}},
+        FreeAreaCase{"waylandSecondScreen", {1920, 0, 1440, 900}, {1920, 0, 1440, 900}, false, {1920, 28, 1440, 844}},
+        FreeAreaCase{"waylandNamingAnArea", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, false, {0, 0, 1920, 1040}}),
+    [](const ::testing::TestParamInfo<FreeAreaCase> &info) { return std::string(info.param.name); });

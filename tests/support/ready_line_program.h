@@ -30,25 +30,14 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return std::string();
-        std::vector<std::string> words{program};
+        std::vector<std::string> words;
         for (std::string argument : arguments) {
             const std::size_t at = argument.find("{fd}");
             if (at != std::string::npos)
                 argument.replace(at, 4, std::to_string(fds[1]));
             words.push_back(argument);
         }
-        std::vector<char *> argv;
-        for (std::string &word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            // Ends with the test even when the test is killed.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
+        launch(program, words, fds[0]);
         ::close(fds[1]);
         std::string line;
         pollfd wait{fds[0], POLLIN, 0};
@@ -57,6 +46,28 @@ public:
             line += c;
         ::close(fds[0]);
         return m_pid > 0 ? line : std::string();
+    }
+
+    // Runs `program` with the arguments and returns at once, for a program that says nothing
+    // when it is ready (the caller looks for what it makes); `closeInChild` is a descriptor the
+    // program does not get.
+    void launch(const std::string &program, const std::vector<std::string> &arguments, int closeInChild = -1)
+    {
+        std::vector<std::string> words{program};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            if (closeInChild >= 0)
+                ::close(closeInChild);
+            // Ends with the test even when the test is killed.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
     }
 
     void stop()

@@ -76,6 +76,7 @@ public:
     X11Client &operator=(const X11Client &) = delete;
 
     bool connected() const { return !xcb_connection_has_error(m_connection); }
+    xcb_connection_t *connection() const { return m_connection; }
     xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
 
     xcb_atom_t atom(const char *name)
