@@ -272,25 +272,27 @@ TEST_F(TaskDaoRecords, OverlappingSyncMergesKeepTheNewestRecord)
 
 // ---- Attachment setters and removal -------------------------------------------------
 
-TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndStampTheUpdateTime)
+TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndAnEditStampsTheUpdateTime)
 {
     struct Case
     {
         const char *what;
         std::function<QFuture<void>(qint64)> set;
         std::function<void(const Attachment &)> check;
+        // An upload is no edit: it leaves the update time as it was.
+        bool edit;
     };
     const std::vector<Case> cases = {
         {"rename", [this](qint64 id) { return dao.renameAttachment(id, QStringLiteral(" 新名 .pdf")); },
-         [](const Attachment &a) { EXPECT_EQ(a.name(), QStringLiteral(" 新名 .pdf")); }},
+         [](const Attachment &a) { EXPECT_EQ(a.name(), QStringLiteral(" 新名 .pdf")); }, true},
         {"tags",
          [this](qint64 id) {
              return dao.updateAttachmentTags(id, {QStringLiteral("合同"), QStringLiteral("a\"b")});
          },
-         [](const Attachment &a) { EXPECT_EQ(a.tags(), QStringLiteral(R"(["合同","a\"b"])")); }},
+         [](const Attachment &a) { EXPECT_EQ(a.tags(), QStringLiteral(R"(["合同","a\"b"])")); }, true},
         {"remote address",
          [this](qint64 id) { return dao.updateAttachmentRemoteUrl(id, QStringLiteral("https://f/x")); },
-         [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://f/x")); }},
+         [](const Attachment &a) { EXPECT_EQ(a.remoteUrl(), QStringLiteral("https://f/x")); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,7 +300,7 @@ TEST_F(TaskDaoRecords, AttachmentSettersWriteTheirColumnAndStampTheUpdateTime)
         waitFor(c.set(id));
         const Attachment changed = attachment(id);
         c.check(changed);
-        EXPECT_EQ(changed.updatedAt(), now());
+        EXPECT_EQ(changed.updatedAt(), c.edit ? now() : todayAt(8));
         EXPECT_EQ(changed.opens(), 5);
     }
 }
