@@ -169,15 +169,13 @@ TEST_F(SyncUploadsOpensTest, anUploadOrAnOpenNeverUndoesAnEditElsewhereAndIsKept
          {'B', 60, renamed},
          Step{'A', 120, uploaded},
          kept(QStringLiteral("改名.docx"), kUploadedAddress)},
-        {"uploaded on A after B removed its task", true, {'B', 60, taskRemoved}, Step{'A', 120, uploaded},
-         gone()},
+        {"uploaded on A after B removed its task", true, {'B', 60, taskRemoved}, Step{'A', 120, uploaded}, gone()},
         {"renamed on B from a copy pulled before A's upload",
          true,
          {'A', 10, uploaded},
          Step{'B', 60, renamed},
          kept(QStringLiteral("改名.docx"), kUploadedAddress)},
-        {"a cabinet file opened on A", false, {'A', 30, openedTwice}, std::nullopt,
-         kept(name, {}, 2, 30)},
+        {"a cabinet file opened on A", false, {'A', 30, openedTwice}, std::nullopt, kept(name, {}, 2, 30)},
         {"opened on A after B renamed it",
          false,
          {'B', 60, renamed},
@@ -188,7 +186,10 @@ TEST_F(SyncUploadsOpensTest, anUploadOrAnOpenNeverUndoesAnEditElsewhereAndIsKept
          {'A', 30, opened},
          Step{'B', 60, renamed},
          kept(QStringLiteral("改名.docx"), {}, 1, 30)},
-        {"opened twice on A and once, later, on B", false, {'A', 30, openedTwice}, Step{'B', 60, opened},
+        {"opened twice on A and once, later, on B",
+         false,
+         {'A', 30, openedTwice},
+         Step{'B', 60, opened},
          kept(name, {}, 2, 60)},
     };
     for (const Case &c : cases) {
@@ -201,8 +202,8 @@ TEST_F(SyncUploadsOpensTest, anUploadOrAnOpenNeverUndoesAnEditElsewhereAndIsKept
         Ids ids;
         if (c.ofTask)
             ids.task = addTaskOn(a, QStringLiteral("带附件的任务"));
-        ids.attachment = addAttachmentOn(a, name, c.ofTask ? std::optional<qint64>(ids.task) : std::nullopt,
-                                         std::nullopt);
+        ids.attachment =
+            addAttachmentOn(a, name, c.ofTask ? std::optional<qint64>(ids.task) : std::nullopt, std::nullopt);
         ASSERT_TRUE(bringToRest(service, user, {&a, &b}));
         ASSERT_EQ(shownOn(b, ids.attachment), expected(kept(name, {})));
 
